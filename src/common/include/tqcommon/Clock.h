@@ -1,0 +1,63 @@
+#pragma once
+// The clock seam: every time-out, poll, pacing sleep and timestamp of the
+// libraries goes through here. Production uses steady_clock; tests install a
+// VirtualClock so long waits cost nothing and their length can be asserted.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace tq {
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    // Microseconds since an arbitrary fixed start.
+    virtual int64_t NowUs() = 0;
+    virtual void SleepUs(int64_t us) = 0;
+};
+
+// The clock in force (the real one unless a test installed another).
+IClock& Clock();
+// Installs a clock (nullptr restores the real one). Not for use while
+// other threads are sleeping on the old clock.
+void SetClock(IClock* clock);
+
+inline int64_t NowUs() { return Clock().NowUs(); }
+inline int64_t NowMs() { return Clock().NowUs() / 1000; }
+inline void SleepUs(int64_t us) { Clock().SleepUs(us); }
+inline void SleepMs(int64_t ms) { Clock().SleepUs(ms * 1000); }
+
+class SteadyClock : public IClock {
+public:
+    int64_t NowUs() override;
+    void SleepUs(int64_t us) override;
+};
+
+// Time moves only when a test advances it, or when code sleeps on it (a sleep
+// advances the clock by its length at once, so paced loops run instantly).
+class VirtualClock : public IClock {
+public:
+    explicit VirtualClock(int64_t startUs = 0) : m_now(startUs) {}
+    int64_t NowUs() override;
+    void SleepUs(int64_t us) override;
+    void AdvanceUs(int64_t us);
+    int64_t TotalSleptUs() const;
+
+private:
+    mutable std::mutex m_mutex;
+    int64_t m_now;
+    int64_t m_slept = 0;
+};
+
+// Installs a clock for the lifetime of a scope (tests).
+class ScopedClock {
+public:
+    explicit ScopedClock(IClock* clock) { SetClock(clock); }
+    ~ScopedClock() { SetClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+} // namespace tq

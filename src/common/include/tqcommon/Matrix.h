@@ -1,0 +1,114 @@
+#pragma once
+// A small dense-matrix kit: row-pointer arrays and CMatrix with multiplication.
+#include "tqcommon/Assert.h"
+
+#include <new>
+
+struct SMatrixDim {
+    int cx = 0; // columns
+    int cy = 0; // rows
+};
+
+template <typename T>
+void New2DArray(T**& array, int rows, int cols)
+{
+    if (rows < 0 || cols < 0)
+        throw std::bad_array_new_length();
+    array = new T*[rows];
+    for (int r = 0; r < rows; ++r)
+        array[r] = new T[cols];
+}
+
+template <typename T>
+void Delete2DArray(T**& array, int rows)
+{
+    if (!array)
+        return;
+    if (rows <= 0) {
+        ::tq::ReportAssert("ppMatrix && nRow > 0", "Matrix", __LINE__);
+    } else {
+        for (int r = 0; r < rows; ++r)
+            delete[] array[r];
+    }
+    delete[] array;
+    array = nullptr;
+}
+
+template <typename T>
+class CMatrix {
+public:
+    CMatrix() = default;
+    CMatrix(int rows, int cols)
+    {
+        m_matrixDim.cx = cols;
+        m_matrixDim.cy = rows;
+        Create();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                m_data[r][c] = T();
+    }
+    CMatrix(const CMatrix&) = delete;
+    CMatrix& operator=(const CMatrix&) = delete;
+    virtual ~CMatrix()
+    {
+        if (m_allocated)
+            Delete2DArray(m_data, m_matrixDim.cy);
+    }
+
+    // Allocates cy rows of cx elements once; a second call changes nothing.
+    virtual bool Create()
+    {
+        if (m_allocated)
+            return false;
+        New2DArray(m_data, m_matrixDim.cy, m_matrixDim.cx);
+        m_allocated = true;
+        return true;
+    }
+
+    int Rows() const { return m_matrixDim.cy; }
+    int Cols() const { return m_matrixDim.cx; }
+    const SMatrixDim& Dim() const { return m_matrixDim; }
+    bool IsCreated() const { return m_allocated; }
+
+    // Element access; an index out of range is reported and clamped to 0,0
+    // of the matrix so that no memory outside it is touched.
+    T& At(int row, int col)
+    {
+        if (!(row >= 0 && col >= 0 && row < m_matrixDim.cy && col < m_matrixDim.cx) || !m_allocated) {
+            ::tq::ReportAssert("row < m_matrixDim.cy && col < m_matrixDim.cx", "Matrix", __LINE__);
+            static T dummy{};
+            dummy = T();
+            return dummy;
+        }
+        return m_data[row][col];
+    }
+    T At(int row, int col) const { return const_cast<CMatrix*>(this)->At(row, col); }
+
+    // result = this x b. False, with the result untouched, when the sizes do not fit.
+    bool Multiply(const CMatrix& b, CMatrix& result) const
+    {
+        const SMatrixDim& mulSize1 = m_matrixDim;
+        const SMatrixDim& mulSize2 = b.m_matrixDim;
+        const SMatrixDim& resSize = result.m_matrixDim;
+        if (!(mulSize1.cx == mulSize2.cy && resSize.cy == mulSize1.cy && resSize.cx == mulSize2.cx)) {
+            ::tq::ReportAssert("mulSize1.cx == mulSize2.cy && resSize.cy == mulSize1.cy && resSize.cx == mulSize2.cx",
+                               "MatrixOperate", 70);
+            ::tq::ReportAssert("0", "MatrixOperate", 75);
+            return false;
+        }
+        for (int i = 0; i < mulSize1.cy; ++i) {
+            for (int j = 0; j < mulSize2.cx; ++j) {
+                double sum = 0.0;
+                for (int k = 0; k < mulSize1.cx; ++k)
+                    sum += double(m_data[i][k]) * double(b.m_data[k][j]);
+                result.m_data[i][j] = T(sum);
+            }
+        }
+        return true;
+    }
+
+protected:
+    SMatrixDim m_matrixDim;
+    T** m_data = nullptr;
+    bool m_allocated = false;
+};

@@ -1,0 +1,55 @@
+#include "tqcommon/Clock.h"
+
+#include <atomic>
+#include <thread>
+
+namespace tq {
+namespace {
+SteadyClock g_steady;
+std::atomic<IClock*> g_clock{&g_steady};
+} // namespace
+
+IClock& Clock() { return *g_clock.load(std::memory_order_acquire); }
+
+void SetClock(IClock* clock) { g_clock.store(clock ? clock : &g_steady, std::memory_order_release); }
+
+int64_t SteadyClock::NowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SteadyClock::SleepUs(int64_t us)
+{
+    if (us > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+int64_t VirtualClock::NowUs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_now;
+}
+
+void VirtualClock::SleepUs(int64_t us)
+{
+    if (us <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_now += us;
+    m_slept += us;
+}
+
+void VirtualClock::AdvanceUs(int64_t us)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_now += us;
+}
+
+int64_t VirtualClock::TotalSleptUs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_slept;
+}
+
+} // namespace tq
