@@ -79,3 +79,43 @@ TEST(CUserThreadPlatform, StartStopRestart)
     EXPECT_EQ(w.runs.load(), 2);
     EXPECT_TRUE(w.IsReady());
 }
+
+#include "tqcommon/RecordOrder.h"
+
+// Protects: receiving-card records sort by port, then card, then the third key.
+TEST(RecordOrder, ReceivingCardRecords)
+{
+    std::vector<SRcvRecordKey> keys = {{1, 2, 0}, {0, 5, 0}, {1, 0, 0}, {0xFFFFFFFFu, 0, 0}, {1, 0, -3}};
+    std::sort(keys.begin(), keys.end(), RcvRecordLess);
+    const std::vector<std::pair<uint32_t, int32_t>> expected = {{0, 5}, {1, 0}, {1, 0}, {1, 2}, {0xFFFFFFFFu, 0}};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].port, expected[i].first) << i;
+        EXPECT_EQ(keys[i].card, expected[i].second) << i;
+    }
+    EXPECT_EQ(keys[1].third, -3); // the third key is compared signed
+}
+
+namespace {
+struct PrcRecord {
+    int32_t id;
+    int tag;
+};
+} // namespace
+
+// Protects: S-family records stay sorted by signed id, unique, a repeated id replacing in place.
+TEST(RecordOrder, ProcessorRecordsUniqueAndSorted)
+{
+    std::vector<PrcRecord*> list;
+    auto id = [](const PrcRecord& r) { return r.id; };
+    InsertOrReplaceById(list, new PrcRecord{2, 0}, id);
+    InsertOrReplaceById(list, new PrcRecord{-1, 0}, id);
+    InsertOrReplaceById(list, new PrcRecord{0, 0}, id);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->id, -1);
+    EXPECT_EQ(list[1]->id, 0);
+    EXPECT_EQ(list[2]->id, 2);
+    InsertOrReplaceById(list, new PrcRecord{2, 7}, id);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2]->tag, 7);
+    ClearOwnedPtrs(list);
+}
