@@ -17,6 +17,5 @@ public:
     virtual void OnAsyncNotify(uint32_t address, uint32_t port, uint32_t channel, int32_t commandId,
                                const uint8_t* payload, int32_t payloadLength) = 0;
 
-protected:
     virtual ~IPelorinAsyncRecallBack() = default;
 };
