@@ -94,7 +94,7 @@ uint16_t CRcvLayout::maxWidth() const
     uint16_t best = 0;
     for (const auto& r : m_regions)
         if (isInUse(r))
-            best = std::max<uint16_t>(best, r.width);
+            best = std::max(best, uint16_t(r.width));
     return best;
 }
 
@@ -103,7 +103,7 @@ uint16_t CRcvLayout::maxHeight() const
     uint16_t best = 0;
     for (const auto& r : m_regions)
         if (isInUse(r))
-            best = std::max<uint16_t>(best, r.height);
+            best = std::max(best, uint16_t(r.height));
     return best;
 }
 

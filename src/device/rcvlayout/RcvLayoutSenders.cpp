@@ -459,7 +459,7 @@ void CRcvLayout::GetInitedSenderList(std::vector<int>& out) const
 {
     std::vector<int> seen;
     for (const auto& r : m_regions) {
-        if (!isInited(r) || std::find(seen.begin(), seen.end(), r.senderIndex) != seen.end())
+        if (!isInited(r) || std::find(seen.begin(), seen.end(), int(r.senderIndex)) != seen.end())
             continue;
         seen.push_back(r.senderIndex);
     }
@@ -478,7 +478,7 @@ void CRcvLayout::GetInitedPortList(int sender, std::vector<int>& out) const
     std::vector<int> seen;
     for (const auto& r : m_regions) {
         if (!isInited(r) || r.senderIndex != sender ||
-            std::find(seen.begin(), seen.end(), r.portIndex) != seen.end())
+            std::find(seen.begin(), seen.end(), int(r.portIndex)) != seen.end())
             continue;
         seen.push_back(r.portIndex);
     }

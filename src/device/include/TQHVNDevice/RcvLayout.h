@@ -222,7 +222,29 @@ public:
     void GetInitedSenderPortRcvList(std::vector<SenderPortRcvList*>& out) const;
     void ResetRealMV260Layout();
 
+    // ---- Layout block and file ----
+    // Length of the layout body.
+    int GetSaveNeedBufLen() const;
+    // Writes the body (at most len bytes) and answers the bytes written; 0 for a null buffer.
+    int SaveToBuffer(uint8_t* body, int len) const;
+    // Room a caller gives SaveToBufferEx: the body plus 40 (container) or 4.
+    int GetFileLength(bool withHeader) const;
+    // Writes the compressed container (or only its zlib data without header);
+    // len is the room on entry and the bytes written on success.
+    int SaveToBufferEx(uint8_t* dst, int& len, bool withHeader) const;
+    int SaveToFile(const char* path) const;
+    // Loads one container; a refused container or body leaves the layout as it was.
+    int LoadFromBufferEx(const uint8_t* data, unsigned long len);
+    int LoadFromFile(const char* path);
+    // The current and the older body loaders: the body bytes consumed, or -1
+    // (then the layout is left as it was).
+    int LoadFromBufferV2(const uint8_t* body, int len, unsigned long version);
+    int LoadFromBuffer(const uint8_t* body, int len, unsigned long version);
+
 private:
+    int loadBodyV2(const uint8_t* body, int len, unsigned long version);
+    int loadBodyOld(const uint8_t* body, int len, unsigned long version);
+    bool setUpLoadedTable(bool simple, uint16_t count, uint16_t cols, uint16_t rows);
     uint16_t maxWidth() const;
     uint16_t maxHeight() const;
     static bool isInited(const SRcvRegionData& r);
