@@ -1,0 +1,66 @@
+#include "link/DeviceChainIO.h"
+
+#include <cmath>
+
+#include "manager/OperationTable.h"
+
+CDeviceChainIO::CDeviceChainIO() : m_pSendTimer(new CMicrosecondTimer) {}
+
+CDeviceChainIO::~CDeviceChainIO() = default;
+
+void CDeviceChainIO::SetNotifySink(IPelorinAsyncRecallBack*) {}
+
+uint32_t CDeviceChainIO::GetIp() { return 0; }
+
+int32_t CDeviceChainIO::GetPort() { return 0; }
+
+uint16_t CDeviceChainIO::GetChannelId() { return 0; }
+
+bool CDeviceChainIO::IsConnected() { return false; }
+
+void CDeviceChainIO::SetProgressRange(SProgressRange* range)
+{
+    std::lock_guard<std::mutex> lock(m_rangeMutex);
+    m_pProgressRange = range;
+}
+
+SProgressRange* CDeviceChainIO::GetProgressRange()
+{
+    std::lock_guard<std::mutex> lock(m_rangeMutex);
+    return m_pProgressRange;
+}
+
+bool CDeviceChainIO::Execute(STransaction*) { return false; }
+
+bool CDeviceChainIO::HandleReplyS(STransaction*) { return false; }
+
+bool CDeviceChainIO::HandleReplyZ(STransaction*) { return false; }
+
+bool CDeviceChainIO::HandleReplyV(STransaction*) { return false; }
+
+void CDeviceChainIO::CancelTransaction(STransaction*) {}
+
+void CDeviceChainIO::ReportReplyProgress13(int32_t replies, int32_t count)
+{
+    float fraction = 0.0f;
+    {
+        std::lock_guard<std::mutex> lock(m_rangeMutex);
+        if (!m_pProgressRange || !m_pProgressRange->pSink || count <= 0)
+            return;
+        fraction = m_pProgressRange->FractionAt(replies, count);
+        if (std::fabs(fraction - m_lastProgress) <= 0.01f)
+            return;
+        m_lastProgress = fraction;
+    }
+    COperationTable::Global().SetProgress(kOpReadCaliCoef, fraction);
+}
+
+void CDeviceChainIO::ReportReplyProgress18(int32_t replies, int32_t count)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_rangeMutex);
+        if (!m_pProgressRange || !m_pProgressRange->pSink || count <= 0)
+            return;
+    }
+    COperationTable::Global().SetProgress(kOpFirmware, static_cast<float>(replies) / static_cast<float>(count));
+}

@@ -1,0 +1,52 @@
+#include "manager/ThreadNotifyCallback.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "tqcommon/Clock.h"
+
+void CThreadNotifyCallback::NotifyDone()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_pending;
+    m_lastActivityMs = tq::NowMs();
+    m_cond.notify_all();
+}
+
+void CThreadNotifyCallback::NoteActivity()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastActivityMs = tq::NowMs();
+}
+
+void CThreadNotifyCallback::SetPending(int32_t count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending = count;
+}
+
+void CThreadNotifyCallback::AddPending(int32_t count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending += count;
+    m_cond.notify_all();
+}
+
+int32_t CThreadNotifyCallback::GetPending()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending;
+}
+
+bool CThreadNotifyCallback::WaitAllDone(int32_t quietLimitMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const int64_t startMs = tq::NowMs();
+    while (m_pending > 0) {
+        const int64_t since = std::max(startMs, m_lastActivityMs);
+        if (tq::NowMs() - since >= quietLimitMs)
+            return false;
+        m_cond.wait_for(lock, std::chrono::milliseconds(kWaitStepMs));
+    }
+    return true;
+}

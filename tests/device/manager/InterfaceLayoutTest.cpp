@@ -1,0 +1,105 @@
+// Protects the slot order of the interfaces that cross library boundaries
+// and the sizes of the records they carry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TQHVNDevice/IDeviceInfo.h"
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IDeviceOP.h"
+#include "TQHVNDevice/IDeviceSet.h"
+#include "TQHVNDevice/IHostCallBack.h"
+#include "TQHVNDevice/IProcessorInfo.h"
+#include "TQHVNDevice/IProcessorOP.h"
+#include "manager/OperationTable.h"
+#include "support/NullHostCallBack.h"
+
+namespace {
+
+// Slot index of a virtual member function (Itanium C++ ABI: a pointer to a
+// virtual member stores 1 + the byte offset of its slot in the vtable).
+template <typename F>
+long Slot(F f)
+{
+    static_assert(sizeof(F) == 2 * sizeof(void*), "Itanium member pointer");
+    uintptr_t words[2];
+    std::memcpy(words, &f, sizeof(words));
+    if ((words[0] & 1) == 0)
+        return -1; // not virtual
+    return static_cast<long>((words[0] - 1) / sizeof(void*));
+}
+
+// The device manager's operations keep their numbers (the lock first, as the control layer counts them).
+TEST(InterfaceLayout, DeviceManagerSlots)
+{
+    EXPECT_EQ(0, Slot(&IDeviceManager::Lock));
+    EXPECT_EQ(2, Slot(&IDeviceManager::TryLock));
+    EXPECT_EQ(3, Slot(&IDeviceManager::SetHostType));
+    EXPECT_EQ(4, Slot(&IDeviceManager::AddLocalPorts));
+    EXPECT_EQ(5, Slot(&IDeviceManager::RemoveLocalPort));
+    EXPECT_EQ(7, Slot(&IDeviceManager::GetTcpPortByUdpPort));
+    EXPECT_EQ(8, Slot(&IDeviceManager::SearchAllDevice));
+    EXPECT_EQ(10, Slot(&IDeviceManager::SearchDevicesByAddress));
+    EXPECT_EQ(11, Slot(&IDeviceManager::RemoveDeviceByAddress));
+    EXPECT_EQ(13, Slot(&IDeviceManager::SetHostCallBack));
+    EXPECT_EQ(25, Slot(&IDeviceManager::SetSearchIpListEx));
+    EXPECT_EQ(26, Slot(&IDeviceManager::GetSearchIpList));
+    EXPECT_EQ(35, Slot(&IDeviceManager::GetCurDeviceSet));
+    EXPECT_EQ(42, Slot(&IDeviceManager::GetCurDeviceInfo));
+    EXPECT_EQ(46, Slot(&IDeviceManager::GetProcessorVInfo));
+    EXPECT_EQ(47, Slot(&IDeviceManager::GetReceiverInfo));
+    EXPECT_EQ(55, Slot(&IDeviceManager::GetProcessorVOP));
+    EXPECT_EQ(57, Slot(&IDeviceManager::GetPelorinOP));
+    EXPECT_EQ(58, Slot(&IDeviceManager::GetReceiverOP));
+    EXPECT_EQ(59, Slot(&IDeviceManager::GetReceiverUpgrade));
+    EXPECT_EQ(63, Slot(&IDeviceManager::GetFiberSRUpgrade));
+    EXPECT_EQ(66, Slot(&IDeviceManager::GetRcvUpgradeCmdManager));
+    EXPECT_EQ(67, Slot(&IDeviceManager::BeginOperation));
+    EXPECT_EQ(74, Slot(&IDeviceManager::IsAllIdle));
+}
+
+// The host sink keeps its 71 slots in order.
+TEST(InterfaceLayout, HostCallBackSlots)
+{
+    EXPECT_EQ(0, Slot(&IHostCallBack::SetStatusFlag));
+    EXPECT_EQ(2, Slot(&IHostCallBack::OnPrcDetected));
+    EXPECT_EQ(19, Slot(&IHostCallBack::OnPrcTemperature));
+    EXPECT_EQ(21, Slot(&IHostCallBack::OnPrcCustomColorGamut));
+    EXPECT_EQ(32, Slot(&IHostCallBack::CompareBkImage));
+    EXPECT_EQ(34, Slot(&IHostCallBack::CompareFrameImages));
+    EXPECT_EQ(41, Slot(&IHostCallBack::OnPrcDisconnected));
+    EXPECT_EQ(42, Slot(&IHostCallBack::OnPrcSlotInfos));
+    EXPECT_EQ(55, Slot(&IHostCallBack::OnReceiverStatus));
+    EXPECT_EQ(57, Slot(&IHostCallBack::OnPortReceiversUpdate));
+    EXPECT_EQ(67, Slot(&IHostCallBack::OnPrcTransferProgress));
+    EXPECT_EQ(70, Slot(&IHostCallBack::OnTaskStatus));
+    tqtest::CNullHostCallBack sink; // every slot implemented
+    EXPECT_FALSE(sink.GetStatusFlag());
+}
+
+// The device interfaces keep the positions the manager's accessors rely on.
+TEST(InterfaceLayout, DeviceInterfaceSlots)
+{
+    EXPECT_EQ(6, Slot(&IDeviceSet::GetChainAddresses));
+    EXPECT_EQ(10, Slot(&IDeviceSet::GetDeviceOP));
+    EXPECT_EQ(8, Slot(&IDeviceInfo::GetFiberSRInfo));
+    EXPECT_EQ(11, Slot(&IDeviceInfo::GetDetectData)); // after the two destructor slots
+    EXPECT_EQ(7, Slot(&IDeviceOP::GetPelorinOP));
+    EXPECT_EQ(2, Slot(&IProcessorInfo::GetProcessorVInfo));
+    EXPECT_EQ(3, Slot(&IProcessorInfo::ClearProcessorInfos));
+    EXPECT_EQ(5, Slot(&IProcessorOP::GetProcessorVUpgrade));
+    EXPECT_EQ(1, Slot(&IProgressSink::OnProgress));
+}
+
+// Records crossing the interfaces have their documented sizes.
+TEST(InterfaceLayout, RecordSizes)
+{
+    EXPECT_EQ(40u, sizeof(SDeviceBrief));
+    EXPECT_EQ(12u, sizeof(SOperationState));
+    EXPECT_EQ(32u + sizeof(void*), sizeof(SProgressRange));
+    EXPECT_EQ(16u, offsetof(SProgressRange, reserved));
+    EXPECT_EQ(28u, offsetof(SDeviceBrief, typeCode));
+    EXPECT_EQ(32u, offsetof(SDeviceBrief, address));
+}
+
+} // namespace
