@@ -9,6 +9,7 @@
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "TQHVNDevice/TQHVNDeviceExport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -222,6 +223,55 @@ public:
     void GetInitedSenderPortRcvList(std::vector<SenderPortRcvList*>& out) const;
     void ResetRealMV260Layout();
 
+    // ---- Card editing ----
+    bool InitRcv(uint16_t pos, int width, int height, bool useBackup);
+    bool InitRcv(uint16_t col, uint16_t row, int width, int height, bool useBackup);
+    bool SetRcvRegionInfo(int pos, SRcvRegionEx& info, bool wholeLine);
+    bool SetIsInited(uint16_t pos, bool inited);
+    bool SetIsInited(uint16_t col, uint16_t row, bool inited);
+    bool SetNoUse(uint16_t pos, bool noUse);
+    bool SetSelectedRcvRegionInfo(SRcvRegionEx& info, bool wholeLine);
+    bool GetSelectedRcvRegionInfo(SRcvRegionEx& info) const;
+    bool RemoveSel();
+    bool DeletePort(int sender, int port);
+    bool DeleteCurPort();
+    bool DeleteAllPort();
+    void ResetIndex();
+    void ResetNoUse();
+    bool AddRcvToCurPort(int count);
+    bool RemoveRcvFromCurPort(int count);
+    bool RemoveRcvFromCurSender(int count);
+    bool AddBatchRcvToCurPort(int rows, int cols, int x0, int y0, int width, int height, int order);
+    bool InsertBatchRcvToCurPort(int before, int rows, int cols, int x0, int y0, int width, int height,
+                                 int order);
+    // Offset in the chain of card j of a rows x cols block in one of the
+    // eight wiring orders (0 for any other order).
+    static int WiringOffset(int order, int rows, int cols, int j);
+
+    // Selection, alignment and sorting.
+    bool SelectNone();
+    void SelectAll();
+    void SelectCol(int col);
+    void SelectRow(int row);
+    bool SelectPort(int sender, int port);
+    bool SelectCurPort();
+    bool SelectRcvByRect(SRect rect);
+    bool SetSelectedRcvRegionStartX(int dx);
+    bool SetSelectedRcvRegionStartY(int dy);
+    bool IsAllInited(std::vector<int>& positions) const;
+    bool IsAllNoUse(std::vector<int>& positions) const;
+    bool IsAllInUse(std::vector<int>& positions) const;
+    bool SelectedRcvLeftAlign();
+    bool SelectedRcvRightAlign();
+    bool SelectedRcvTopAlign();
+    bool SelectedRcvBottomAlign();
+    bool SelectedRcvHorizontalSort();
+    bool SelectedRcvVerticalSort();
+
+    // Turns a complex layout into a grid when its cards tile one; stores the
+    // row and column counts. False (layout unchanged) when they cannot.
+    bool Complex2SimpleStyle(uint16_t* rows, uint16_t* cols);
+
     // ---- Layout block and file ----
     // Length of the layout body.
     int GetSaveNeedBufLen() const;
@@ -242,6 +292,10 @@ public:
     int LoadFromBuffer(const uint8_t* body, int len, unsigned long version);
 
 private:
+    void releaseCard(size_t pos);
+    bool growForCards(int count);
+    bool sortSelected(bool horizontal);
+    template <typename Test> bool allListed(const std::vector<int>& positions, Test test) const;
     int loadBodyV2(const uint8_t* body, int len, unsigned long version);
     int loadBodyOld(const uint8_t* body, int len, unsigned long version);
     bool setUpLoadedTable(bool simple, uint16_t count, uint16_t cols, uint16_t rows);
