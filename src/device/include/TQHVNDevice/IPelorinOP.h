@@ -1,0 +1,69 @@
+#pragma once
+// The operations of the Pelorin processor link, handed out by the device
+// manager and the device operation objects. The control layer calls a
+// command with the processor's 16-byte id; the link object finds the link
+// that leads to that processor, serialises the protobuf request and sends it.
+//
+// The slot order is a contract between the libraries. The command families
+// (detection and status queries, processor settings and upgrade, projects
+// and parameter packs, project operations, receiving cards, VRAX) take their
+// places between the link operations below as they are added to the link.
+#include <cstdint>
+#include <string>
+
+#include "tqcommon/Guid.h"
+
+struct SChainKey;
+
+class IPelorinOP {
+public:
+    // Address (network byte order) of the processor's link; 0xFFFFFFFF (-1)
+    // when the identity text is not known.
+    virtual uint32_t GetDeviceIp(const std::string& identity) = 0;
+    // Port, or channel id, of the processor's link; -1 when not known.
+    virtual int32_t GetDevicePort(const std::string& identity) = 0;
+    virtual int32_t GetDeviceLinkKind(const std::string& identity) = 0;
+    // The identity of the first link (in link-key order) whose port is
+    // `port`; empty when none.
+    virtual std::string GetGuidByIndex(int32_t port) = 0;
+
+    // Sends the link hello on the processor's link without waiting for an
+    // answer. E_FAIL for an unknown processor, 0xE0830001 when the device
+    // set holds no connection for its link.
+    virtual int32_t SendLinkHello(const GUID& id) = 0;
+
+    // Does nothing; E_FAIL.
+    virtual int32_t NotSupported() = 0;
+
+    // Link events of the device set's connections (see IPelorinAsyncRecallBack),
+    // reported to the host with the processor's identity text. Nothing is
+    // reported for a link that no known processor uses.
+    virtual void OnLinkTimeout(uint32_t address, uint32_t port, uint32_t channel) = 0;
+    virtual void OnAsyncProgress(uint32_t address, uint32_t port, uint32_t channel, int32_t percent) = 0;
+    virtual void OnAsyncTransferState(uint32_t address, uint32_t port, uint32_t channel, int32_t state) = 0;
+    virtual void OnAsyncNotify(uint32_t address, uint32_t port, uint32_t channel, int32_t commandId,
+                               const uint8_t* payload, int32_t payloadLength) = 0;
+
+    // One serialised message to the link, in pieces of 16000 bytes, each
+    // answered by the processor's acknowledgement. 0 when every piece was
+    // acknowledged for this command; the transport's failure; E_FAIL for an
+    // empty acknowledgement or one for another command; 0xE0830013 for one
+    // that does not decode; 0xE0830035 when the processor refused the
+    // command (its op_result, not 0, is stored in *opResult when given).
+    virtual int32_t SendSync(const SChainKey& key, uint32_t commandId, const uint8_t* data, int32_t length,
+                             int32_t timeoutMs, int32_t* opResult = nullptr) = 0;
+    // The pieces written to the link without waiting for the processor;
+    // the result of writing the last piece.
+    virtual int32_t SendAsync(const SChainKey& key, uint32_t commandId, const uint8_t* data, int32_t length) = 0;
+    // A long message as an upload: the full pieces are written back to back
+    // with progress reports (up to 80 percent) while the link's transfer
+    // flag stays set; the final piece waits up to 48 s for the processor's
+    // answer, which is copied to `answer` (capacity *answerLength in, bytes
+    // copied out). 0xE0831021 when the flag was clear or cleared on the way
+    // (the upload was cancelled), else the result of the last piece.
+    virtual int32_t SendFileChunked(const SChainKey& key, uint32_t commandId, const uint8_t* data, int32_t length,
+                                    uint8_t* answer, int32_t* answerLength) = 0;
+
+protected:
+    ~IPelorinOP() = default;
+};

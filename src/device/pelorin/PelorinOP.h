@@ -1,0 +1,103 @@
+#pragma once
+// The operations object of the Pelorin processors, one per device set. It
+// keeps which processor sits behind which link of the set (CPelorinLinkTable),
+// sends serialised protobuf messages over the set's command path in three
+// ways (synchronous, asynchronous, cancellable upload with progress), and
+// passes the link events of the set's connections on to the host, always
+// naming the processor by its identity text.
+//
+// The command operations of the families share one shape: the processor's
+// 16-byte id becomes its identity text, the text finds the link key (E_FAIL
+// without sending when the processor is not known), the request message is
+// serialised into max(size, 1) bytes and sent with the operation's variant
+// (SendCommandSync, SendCommandAsync, QueryCommand, SendFileChunked).
+//
+// Threads: commands come on the callers' threads, link events on the
+// connections' receive threads. The link table's mutex is the only lock of
+// this object; it is never held while sending or calling the host.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "TQHVNDevice/IPelorinOP.h"
+#include "manager/ChainKey.h"
+#include "pelorin/IPelorinAsyncRecallBack.h"
+#include "pelorin/PelorinLinkTable.h"
+
+class CDeviceSetIO;
+class IHostCallBack;
+struct SCmdReply;
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+class CPelorinOP : public IPelorinOP, public IPelorinAsyncRecallBack {
+public:
+    // Where the host sink and the host type come from (the device manager in
+    // the library; tests give their own).
+    using HostCallBackSource = std::function<IHostCallBack*()>;
+    using HostTypeSource = std::function<int32_t()>;
+
+    static constexpr int32_t kAnswerBufferBytes = 256;
+    static constexpr int32_t kUploadFinalTimeoutMs = 48000;
+
+    // Registers the object with the command path as the notification sink of
+    // every connection of the set. The path is borrowed.
+    CPelorinOP(CDeviceSetIO* path, HostCallBackSource host, HostTypeSource hostType);
+    virtual ~CPelorinOP();
+    CPelorinOP(const CPelorinOP&) = delete;
+    CPelorinOP& operator=(const CPelorinOP&) = delete;
+
+    // IPelorinOP: link lookups and link operations
+    uint32_t GetDeviceIp(const std::string& identity) override;
+    int32_t GetDevicePort(const std::string& identity) override;
+    int32_t GetDeviceLinkKind(const std::string& identity) override;
+    std::string GetGuidByIndex(int32_t port) override;
+    int32_t SendLinkHello(const GUID& id) override;
+    int32_t NotSupported() override;
+
+    // IPelorinOP and IPelorinAsyncRecallBack: link events
+    void OnLinkTimeout(uint32_t address, uint32_t port, uint32_t channel) override;
+    void OnAsyncProgress(uint32_t address, uint32_t port, uint32_t channel, int32_t percent) override;
+    void OnAsyncTransferState(uint32_t address, uint32_t port, uint32_t channel, int32_t state) override;
+    void OnAsyncNotify(uint32_t address, uint32_t port, uint32_t channel, int32_t commandId,
+                       const uint8_t* payload, int32_t payloadLength) override;
+
+    // IPelorinOP: sending
+    int32_t SendSync(const SChainKey& key, uint32_t commandId, const uint8_t* data, int32_t length,
+                     int32_t timeoutMs, int32_t* opResult = nullptr) override;
+    int32_t SendAsync(const SChainKey& key, uint32_t commandId, const uint8_t* data, int32_t length) override;
+    int32_t SendFileChunked(const SChainKey& key, uint32_t commandId, const uint8_t* data, int32_t length,
+                            uint8_t* answer, int32_t* answerLength) override;
+
+    // The processor-to-link table (recorded by the detections).
+    CPelorinLinkTable& Links() { return m_links; }
+    CDeviceSetIO* Path() { return m_path; }
+    // The host sink now registered, or null.
+    IHostCallBack* HostCallBack();
+
+    // The family shape of one command (see above). `opResult` as in SendSync.
+    int32_t SendCommandSync(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
+                            int32_t timeoutMs, int32_t* opResult = nullptr);
+    int32_t SendCommandAsync(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request);
+    // One frame awaiting an answer; a non-empty answer is decoded into
+    // `answer`. The query's result, or 0xE0830013 when the answer does not
+    // decode, or the reply's own negative result.
+    int32_t QueryCommand(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
+                         int32_t timeoutMs, google::protobuf::MessageLite& answer);
+
+protected:
+    // A complete notification from a known processor; the notification
+    // dispatch to the host is added with the notification handling.
+    virtual void DispatchNotify(const std::string& identity, int32_t commandId, const uint8_t* payload,
+                                int32_t payloadLength);
+
+private:
+    bool IdentityOfLink(uint32_t address, uint32_t port, uint32_t channel, std::string& identity);
+
+    CDeviceSetIO* m_path;
+    HostCallBackSource m_host;
+    HostTypeSource m_hostType;
+    CPelorinLinkTable m_links;
+};
