@@ -1,0 +1,125 @@
+#pragma once
+// Packed register records and fixed-size blocks of a receiving-card
+// parameter set. Each is read and written whole; byte k of a register
+// record is the chip's register byte k as the card receives it.
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+struct SChipCustom {
+    uint8_t bytes[16];
+};
+
+struct SChipCustomEX {
+    uint32_t value;
+};
+
+struct SChipCustomPlus {
+    uint8_t bytes[256];
+};
+
+struct SChipControl {
+    uint8_t bytes[20];
+};
+
+struct SChipGrobalConfig {
+    uint32_t word;
+    uint16_t half;
+};
+
+struct SChipCustom5th {
+    uint32_t word;
+    uint16_t half;
+};
+
+struct SForHwTest {
+    uint8_t bytes[4];
+};
+
+struct SRcvThermalCaliParam {
+    uint16_t word;
+    uint8_t flag;
+    float values[4];
+};
+
+struct SModulePos {
+    uint8_t bytes[10];
+};
+
+struct SHdrGammaParam {
+    uint32_t peakLuminance;
+    uint16_t scale;
+    uint8_t limitFlag;
+    uint8_t mode;
+};
+
+struct SColorGainParam {
+    uint32_t mode;
+    float red;
+    float green;
+    float blue;
+};
+
+// One entry of the pixel sequence: the scan line and the position on it.
+struct SPixelSeqEntry {
+    uint8_t line;
+    uint16_t position;
+};
+
+// The 2048-byte scan-table image sent to a card (two 1024-byte pages).
+struct SScanTable {
+    uint8_t fieldRecords[924];
+    uint8_t tableKind;
+    uint8_t reserved;
+    uint8_t orderCount;
+    uint8_t subFrameCount;
+    uint8_t order[32];
+    uint8_t switchPairs[64];
+    uint8_t secondPage[1024];
+};
+
+// The custom data-remapping sheet kept with a parameter set.
+struct SDataRemappingSheet {
+    uint8_t bytes[4106];
+};
+
+// One record of the driver-IC table: chip type id and its display name
+// (UTF-16, NUL-terminated, zero-padded).
+struct SChipTypeItem {
+    uint16_t id;
+    char16_t name[64];
+};
+
+// Threshold record of the EEPROM image.
+struct SThresholdParam {
+    uint16_t words[4];
+    uint8_t byte;
+};
+
+// Frame-parameter block; bit 0 of the first word is read by the packet builders.
+struct SFrameParamBlock {
+    uint32_t flags;
+    uint16_t word;
+    uint8_t byteA;
+    uint8_t byteB;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(SChipCustom) == 16, "SChipCustom is 16 bytes");
+static_assert(sizeof(SChipCustomEX) == 4, "SChipCustomEX is 4 bytes");
+static_assert(sizeof(SChipCustomPlus) == 256, "SChipCustomPlus is 256 bytes");
+static_assert(sizeof(SChipControl) == 20, "SChipControl is 20 bytes");
+static_assert(sizeof(SChipGrobalConfig) == 6, "SChipGrobalConfig is 6 bytes");
+static_assert(sizeof(SChipCustom5th) == 6, "SChipCustom5th is 6 bytes");
+static_assert(sizeof(SForHwTest) == 4, "SForHwTest is 4 bytes");
+static_assert(sizeof(SRcvThermalCaliParam) == 19, "SRcvThermalCaliParam is 19 bytes");
+static_assert(sizeof(SModulePos) == 10, "SModulePos is 10 bytes");
+static_assert(sizeof(SHdrGammaParam) == 8, "SHdrGammaParam is 8 bytes");
+static_assert(sizeof(SColorGainParam) == 16, "SColorGainParam is 16 bytes");
+static_assert(sizeof(SPixelSeqEntry) == 3, "SPixelSeqEntry is 3 bytes");
+static_assert(sizeof(SScanTable) == 2048, "SScanTable is 2048 bytes");
+static_assert(sizeof(SDataRemappingSheet) == 4106, "SDataRemappingSheet is 4106 bytes");
+static_assert(sizeof(SChipTypeItem) == 130, "SChipTypeItem is 130 bytes");
+static_assert(sizeof(SThresholdParam) == 9, "SThresholdParam is 9 bytes");
+static_assert(sizeof(SFrameParamBlock) == 8, "SFrameParamBlock is 8 bytes");

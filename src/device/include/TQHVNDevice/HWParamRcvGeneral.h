@@ -1,0 +1,758 @@
+#pragma once
+// The complete parameter set of one LED receiving card: driver-IC choice and
+// register records, module geometry, scan and clocks, grey depth and gamma
+// tables, currents, module positions and routes, void pixels and lines,
+// decoding chip, and the process-wide customer id. A passive value object:
+// it talks to no device. Its operations are split over one source file per
+// area (lifecycle, chips, scan, refresh, gamma, currents, geometry).
+#include "TQHVNDevice/ChipRecords.h"
+#include "TQHVNDevice/ChipRegData.h"
+#include "TQHVNDevice/IModify.h"
+#include "TQHVNDevice/IMoudleInfo.h"
+#include "TQHVNDevice/IRcvMaxSize.h"
+#include "TQHVNDevice/TQHVNDeviceExport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CMultiModuleData;
+class CNormalRouteType;
+class CShapeModuleData;
+class CSmallCardData;
+class CSC6660Lib;
+class CSC6618Lib;
+class CSC6618MultiLib;
+class CAXS6018Lib;
+class CChipTypeClassify;
+
+// The value members of a parameter set, grouped by meaning. Holders and the
+// packet builders read many of them directly; setters store without
+// validating. Owned tables are vectors that keep their storage when a set is
+// assigned (equal sizes copy in place).
+struct SRcvGeneralMembers {
+    static constexpr int kModulePosCount = 64;
+    static constexpr int kVoidPointMapBytes = 4096;
+    static constexpr int kCurrentBrightParamBytes = 150;
+    static constexpr int kRcvsInCabinetPosBytes = 28;
+
+
+    // Bookkeeping.
+    uint8_t modified = 0;
+    uint8_t changedSinceSend = 0;
+    uint32_t needSendMask = 0;
+
+    // Module geometry, routing and colour.
+    uint16_t moduleWidth = 0;
+    uint16_t moduleHeight = 0;
+    uint16_t physicalModuleWidth = 0;
+    uint16_t physicalModuleHeight = 0;
+    uint16_t voidPointCount = 0;
+    int32_t lineDir = 0;
+    int32_t hubType = 0;
+    uint8_t splitStyle = 0;
+    uint8_t outputMode = 0;
+    uint8_t outputExtendStyle = 0;
+    uint8_t colorKind = 0;
+    int32_t colorSwap0 = 0;
+    int32_t colorSwap1 = 0;
+    int32_t colorSwap2 = 0;
+    int32_t colorSwap3 = 0;
+    uint8_t spModuleEnabled = 0;
+    uint32_t spModuleType = 0;
+    std::vector<SPixelSeqEntry> pixelSequence;
+    uint8_t customModulePosEnabled = 0;
+    int32_t customModulePosCount = 0;
+    SModulePos customModulePos[kModulePosCount] = {};
+    int32_t voidPointMode = 0;
+    uint32_t voidPointWord1 = 0;
+    uint32_t voidPointWord2 = 0;
+    uint8_t voidPointMap[kVoidPointMapBytes] = {};
+    uint8_t customVoidLineEnabled = 0;
+    std::vector<uint8_t> voidLineTable;
+    uint8_t voidLineStart = 0;
+    uint8_t voidLineCount = 0;
+    uint8_t voidLineInterval = 0;
+    uint8_t voidLineFlags = 0;
+    uint16_t heightWithVoidLines = 0;
+    uint16_t widthWithVoidLines = 0;
+    uint16_t maxWidth = 0;
+    uint16_t maxHeight = 0;
+    uint8_t dataSwap[128] = {};
+    uint8_t dataSwapEx[96] = {};
+    uint8_t swapReserved[16] = {};
+    uint8_t swapByte = 0;
+    uint16_t swapWord = 0;
+    int32_t cabinetKind = 0;
+    uint8_t cabinetRotation = 0;
+    uint8_t cabinetRcvCols = 0;
+    uint8_t cabinetRcvRows = 0;
+    uint8_t rcvsInCabinetFlag = 0;
+    uint8_t rcvsInCabinetPos[kRcvsInCabinetPosBytes] = {};
+    uint32_t multiCabinetParam[2] = {};
+    uint32_t shapeParam = 0;
+    uint8_t shapeByte = 0;
+    uint32_t smallCardParam = 0;
+    uint8_t smallCardByte = 0;
+
+    // Scan, clocks and timing.
+    uint8_t scanMode = 0;
+    uint8_t scanMethod = 0;
+    SScanTable customScanTable = {};
+    uint8_t customScanTableEnabled = 0;
+    uint16_t serialClockFrequency = 0;
+    uint16_t serialClockHalf = 0;
+    uint16_t serialClockShadow = 0;
+    uint16_t minOEWidth = 0;
+    uint16_t luminanceLevelDec = 0;
+    float blankingOpenRatio = 0.0f;
+    float blankingTailRatio = 0.0f;
+    float blankingShiftRatio = 0.0f;
+    uint8_t refreshMultipleIndex = 0;
+    uint8_t refreshMultipleIndexNormal = 0;
+    uint8_t hrLineTimeMode = 0;
+    float hrCalibrationFactor = 0.0f;
+    uint8_t hrCalibrationMode = 0;
+    float hrFrameRate = 0.0f;
+    float hrBaseRefresh = 0.0f;
+    float hrMinOE = 0.0f;
+    int32_t hrScanStyle = 0;
+    uint32_t hrStyleFlags = 0;
+    uint8_t normalScanMethodOn = 0;
+    uint16_t closeTimeEnable4051 = 0;
+    uint16_t closeTimeSwitch = 0;
+    uint16_t closeTimeDisable4051 = 0;
+    uint16_t closeTimeEnd = 0;
+    uint16_t shiftTime = 0;
+    uint8_t isIncreaseRefresh = 0;
+    uint8_t lockRefresh = 0;
+    uint8_t inputFrameRateIndex = 0;
+    float videoFrameRate = 0.0f;
+    float scanScaleRatio = 0.0f;
+    float shutterFrameRate = 0.0f;
+    float shutterAngle = 0.0f;
+    uint8_t shutterFrameMode = 0;
+    uint16_t shutterValue1 = 0;
+    uint16_t shutterValue2 = 0;
+    uint8_t shutterByte = 0;
+
+    // Grey, gamma and currents.
+    uint8_t grayLevel = 0;
+    int32_t curGray = 0;
+    uint8_t gClock = 0;
+    uint8_t storedCurrent1 = 0;
+    uint8_t storedCurrent2 = 0;
+    uint8_t storedCurrent3 = 0;
+    uint8_t virtualRedCurrent = 0;
+    uint8_t sumChipCurrent = 0;
+    uint32_t gammaWeight = 0;
+    std::vector<uint8_t> gammaTable8, gammaTable10, gammaTable12;
+    std::vector<uint8_t> gammaTable8Edited, gammaTable10Edited, gammaTable12Edited;
+    std::vector<uint8_t> hdrTable8, hdrTable10, hdrTable12;
+    std::vector<uint8_t> hdrTable8Edited, hdrTable10Edited, hdrTable12Edited;
+    std::vector<uint8_t> hlgTable8, hlgTable10, hlgTable12;
+    std::vector<uint8_t> hlgTable8Edited, hlgTable10Edited, hlgTable12Edited;
+    SHdrGammaParam hdr12Param = {};
+    SHdrGammaParam hdr10Param = {};
+    SHdrGammaParam hdr8Param = {};
+    uint8_t useEditedGamma8 = 0;
+    uint8_t useEditedGamma10 = 0;
+    uint8_t useEditedGamma12 = 0;
+    uint8_t useSeparateGamma8 = 0;
+    uint8_t useSeparateGamma10 = 0;
+    uint8_t useSeparateGamma12 = 0;
+    uint8_t useEditedHdrHlg[6] = {};
+    uint8_t usePS = 0;
+    uint8_t toneMappingFlags = 0;
+    uint8_t videoSourceBit = 0;
+    uint8_t gammaCaliFlags = 0;
+    uint8_t gammaCalcMethod = 0;
+    uint8_t screenShake = 0;
+    uint8_t showDefaultMaxGammaOn = 0;
+    int32_t showDefaultMaxGamma[3] = {};
+    int32_t showDefaultStartGamma[3] = {};
+    uint8_t shakeGammaOffset = 0;
+    uint8_t gammaCtrlPt[4][129] = {};
+    uint8_t gammaCtrlPt10Bit[4][129] = {};
+    float gammaFloats[6] = {};
+    std::vector<uint8_t> grayCaliTableA, grayCaliTableB, grayCaliTableC, grayCaliTableD;
+    uint8_t grayCaliStepExp = 0;
+    uint8_t gammaCaliEnable = 0;
+    uint8_t grayCompensation[8] = {};
+    uint8_t switchStatus = 0;
+    uint8_t caliParamEnable = 0;
+    float customerFloats[3] = {};
+    SThresholdParam calibrationThreshold = {};
+    SThresholdParam seamCoeffThreshold = {};
+    uint8_t currentBrightParam[kCurrentBrightParamBytes] = {};
+    std::vector<uint8_t> currentBrightSendData, currentBrightBufB, currentBrightBufC;
+    uint8_t currentBrightAdjLevel = 0;
+    uint8_t currentBrightAdjMode = 0;
+    uint8_t adjustBaseDACParam = 0;
+    uint8_t adjustPercentDACParam = 0;
+    uint8_t deadPixelsCurrentGain = 0;
+    uint8_t removeLowGrayMode = 0;
+    uint8_t enableFrequencyDivOpt = 0;
+    uint8_t enableHighFreqMode = 0;
+    uint8_t photoOptimizationMode = 0;
+    int32_t icn2053BrightLevel = 0;
+    uint16_t ihx8864GammaReserve = 0;
+    SColorGainParam colorGain = {};
+    uint8_t thermalCaliEnable = 0;
+    SRcvThermalCaliParam thermalCali = {};
+    uint8_t extraCurrentBytes[3] = {};
+    uint8_t currentByte50 = 0;
+    uint16_t shiftGrayScale = 0;
+
+    // Driver IC and chip registers.
+    uint16_t chipType = 0;
+    uint16_t chipTypeEx = 0;
+    uint8_t serialType = 0;
+    SChipCustom chipCustom = {};
+    SChipCustomEX chipCustomEx = {};
+    SChipCustomPlus chipCustomPlus = {};
+    SChipControl chipControl = {};
+    SChipGrobalConfig chipGlobalConfig = {};
+    SChipCustom5th chipCustom5th = {};
+    uint8_t chipCustom6th[36] = {};
+    CXM11202GRegData xm11202gRegData;
+    CICNChipRegData icnd2260RegData;
+    CICND3065ChipData icnd3065RegData;
+    uint8_t decodingFlags = 0;
+    uint8_t decodingFlags2 = 0;
+    uint8_t decodingSubType = 0;
+    uint8_t decodingSubType2 = 0;
+    uint8_t decodingICNum = 0;
+    uint8_t decodingChipType = 0;
+    uint8_t decodingChipParam[64] = {};
+    std::vector<uint8_t> m_pDecodeParam;
+    uint32_t sc6660Mode = 0;
+    uint8_t sc6660Flag = 0;
+    uint8_t sc6618Flag = 0;
+    uint8_t sc6618MultiParam[17] = {};
+    uint32_t sc6618MultiWord = 0;
+    std::vector<uint8_t> chipParamBuf;
+    uint8_t rgbSelValue = 0;
+    uint8_t chipHwSwReset = 0;
+    uint8_t chipDebugByte = 0;
+    uint8_t chipVersion = 0;
+    uint8_t chipDCLKMode = 0;
+    uint16_t chipOhmValR = 0;
+    uint16_t chipOhmValG = 0;
+    uint16_t chipOhmValB = 0;
+    uint8_t blankingOpenLevel = 0;
+    float blackFieldPercent = 0.0f;
+    uint8_t chipExtraByte = 0;
+    uint8_t intervalTime = 0;
+    uint8_t autoDataResetTime = 0;
+    uint8_t showWhenSendCmd = 0;
+    float chipControlFactor = 0.0f;
+    uint8_t thirdRegLow = 0;
+    uint8_t thirdRegHigh = 0;
+
+    // Other members kept with the file and the card images.
+    SForHwTest forHwTest = {};
+    uint8_t rcvOptionFlag = 0;
+    SFrameParamBlock frameParamBlock = {};
+    SDataRemappingSheet customRemappingSheet = {};
+    uint8_t customRemappingSheetEnabled = 0;
+    std::vector<uint8_t> tripleParam;
+    std::vector<uint8_t> paramBuf2576;
+    uint64_t qwordE114 = 0;
+    std::string text1;
+    std::string text2;
+    uint32_t eepromParamBlock[14] = {};
+    uint8_t largeParamFile = 0;
+    uint8_t moduleRecordCompact[8] = {};
+    uint16_t moduleCountCode = 0;
+    uint16_t moduleAuxWord = 0;
+    uint8_t moduleAuxByte1 = 0;
+    uint8_t moduleAuxByte2 = 0;
+    uint8_t basicSwitch0 = 0, basicSwitch1 = 0, basicSwitch3 = 0, basicSwitch5 = 0;
+    uint8_t basicSwitch7 = 0, basicSwitch10 = 0, basicSwitch11 = 0, basicSwitch14 = 0;
+    uint8_t basicSwitch15 = 0, basicSwitch16 = 0, basicSwitch19 = 0, basicSwitch22 = 0;
+    uint8_t basicByte46 = 0, basicByte52 = 0, basicByte71 = 0, basicByte81 = 0, basicByte83 = 0;
+    int32_t basicWord51 = 0;
+    uint32_t basicWord232 = 0;
+    uint32_t basicWord378 = 0;
+    uint32_t basicWord60 = 0;
+    uint8_t packedModeA = 0;
+    uint8_t packedModeB = 0;
+    uint8_t extSwitch1 = 0, extSwitch9 = 0, extSwitch14 = 0;
+    uint8_t gammaSwitchA = 0, gammaSwitchB = 0, hdr12Switch = 0;
+    uint8_t keepRegisterOrder = 0;
+    uint8_t multiLibFlagA = 0, multiLibFlagB = 0;
+    uint8_t eepromSwitch = 0;
+    uint32_t auxWord = 0;
+    uint8_t auxSwitch = 0;
+    uint16_t auxMode = 0;
+    uint8_t screenShowByte = 0;
+    uint16_t eepromOptionWord = 0;
+    uint8_t eepromOptionByte = 0;
+    uint8_t eepromOptionSwitch = 0;
+    uint8_t eepromOptionFlag = 0;
+    uint8_t eepromOptionByte2 = 0;
+    uint8_t eepromOptionByte3 = 0;
+    uint8_t eepromOptionInverted = 0;
+    uint16_t extParamWord = 0;
+    uint8_t cabinetWordA[8] = {};
+    uint8_t cabinetWordB[8] = {};
+    uint8_t cabinetPosFlag = 0;
+};
+
+class TQHVNDEVICE_EXPORT CHWParamRcvGeneral : public IModify, public IMoudleInfo, public SRcvGeneralMembers {
+public:
+    // Sizes of the owned tables and buffers.
+    static constexpr int kPixelSeqEntries = 16384;
+    static constexpr int kVoidLineTableBytes = 4096;
+    static constexpr int kParamBuf2576Bytes = 2576;
+    static constexpr int kChipParamBufBytes = 16384;
+    static constexpr int kGammaTable8Bytes = 2304;
+    static constexpr int kGammaTable10Bytes = 9216;
+    static constexpr int kGammaTable12Bytes = 36864;
+    static constexpr int kDecodeParamBytes = 76;
+    static constexpr int kGrayCaliTableABytes = 6144;
+    static constexpr int kGrayCaliTableBBytes = 6144;
+    static constexpr int kGrayCaliTableCBytes = 18432;
+    static constexpr int kGrayCaliTableDBytes = 36864;
+    static constexpr int kCurrentBrightBufBytes = 256;
+
+    CHWParamRcvGeneral(IModify* owner = nullptr, IRcvMaxSize* maxSize = nullptr);
+    CHWParamRcvGeneral(const CHWParamRcvGeneral& other);
+    CHWParamRcvGeneral& operator=(const CHWParamRcvGeneral& other);
+
+    // --- IModify and change bookkeeping -----------------------------------
+    bool IsModified() override;
+    void SetModified(bool modified) override;
+    ~CHWParamRcvGeneral() override;
+    virtual void SetNeedSendParam(unsigned long mask, bool add);
+
+    // --- IMoudleInfo -------------------------------------------------------
+    unsigned short GetMoudleWidth() override { return moduleWidth; }
+    unsigned short GetMoudleHeight() override { return moduleHeight; }
+    int GetMoudleLineDir() override { return lineDir; }
+    int GetSplitSegment() override;
+
+    // --- identity and change reports --------------------------------------
+    virtual unsigned short GetChipTypeEx() const { return chipTypeEx; }
+    virtual unsigned short GetChipType() const { return chipType; }
+    virtual void FromChipSetModified();
+    virtual void FromChipSetNeedSendParam(unsigned long mask, bool add);
+    virtual int FromChipSetSckFrequency(unsigned short value);
+    virtual unsigned char FromChipGetScanMode();
+    virtual void SetCurGray(int value) { curGray = value; }
+    virtual int GetCurGray() { return curGray; }
+    virtual void SetGClock(unsigned char value) { gClock = value; }
+    virtual unsigned char IsShowWhenSendCmd() { return showWhenSendCmd; }
+    virtual void SetIsShowWhenSendCmd(unsigned char value) { showWhenSendCmd = value; }
+    virtual unsigned char GetRcvOptionFlag() { return rcvOptionFlag; }
+    virtual void SetRcvOptionFlag(unsigned char value) { rcvOptionFlag = value; }
+    virtual unsigned char GetVoidLineStart() const { return voidLineStart; }
+    virtual void SetVoidLineStart(unsigned char value) { voidLineStart = value; }
+    virtual unsigned char GetVoidLineCount() const { return voidLineCount; }
+    virtual void SetVoidLineCount(unsigned char value) { voidLineCount = value; }
+    virtual unsigned char GetVoidLineInterval() const { return voidLineInterval; }
+    virtual void SetVoidLineInterval(unsigned char value) { voidLineInterval = value; }
+    virtual bool IsVoidLineByCol() const { return (voidLineFlags & 0x01) != 0; }
+    virtual void SetVoidLineMode(unsigned char value) { voidLineFlags = value; }
+    virtual unsigned short FromChipGetSckFrequency();
+
+    // --- register records (copied by value) --------------------------------
+    virtual SChipCustom GetChipCustom() const { return chipCustom; }
+    virtual void SetChipCustom(const SChipCustom& value) { chipCustom = value; }
+    virtual SChipCustomEX GetChipCustomEX() const { return chipCustomEx; }
+    virtual void SetChipCustomEX(const SChipCustomEX& value) { chipCustomEx = value; }
+    virtual SChipCustomPlus GetChipCustomPlus() const { return chipCustomPlus; }
+    virtual void SetChipCustomPlus(const SChipCustomPlus& value) { chipCustomPlus = value; }
+    virtual CXM11202GRegData GetXM11202GRegData() const { return xm11202gRegData; }
+    virtual void SetXM11202GRegData(const CXM11202GRegData& value) { xm11202gRegData = value; }
+    virtual CICNChipRegData GetICND2260RegData() const { return icnd2260RegData; }
+    virtual void SetICND2260RegData(const CICNChipRegData& value) { icnd2260RegData = value; }
+    virtual CICND3065ChipData GetICND3065RegData() const { return icnd3065RegData; }
+    virtual void SetICND3065RegData(const CICND3065ChipData& value) { icnd3065RegData = value; }
+    virtual SChipGrobalConfig GetChipGrobalConfig() const { return chipGlobalConfig; }
+    virtual void SetChipGrobalConfig(const SChipGrobalConfig& value) { chipGlobalConfig = value; }
+    virtual SChipCustom5th GetChipCustom5th() const { return chipCustom5th; }
+    virtual void SetChipCustom5th(const SChipCustom5th& value) { chipCustom5th = value; }
+    virtual SChipControl GetChipControl() const { return chipControl; }
+    virtual void SetChipControl(const SChipControl& value) { chipControl = value; }
+
+    // --- plain accessors ---------------------------------------------------
+    virtual void SetVirtualRedCurrent(unsigned char value) { virtualRedCurrent = value; }
+    virtual unsigned char GetSumChipCurrent() const { return sumChipCurrent; }
+    virtual void SetSumChipCurrent(unsigned char value) { sumChipCurrent = value; }
+    virtual unsigned char GetLockRefresh() const { return lockRefresh; }
+    virtual void SetLockRefresh(unsigned char value) { lockRefresh = value; }
+    virtual void SetChipExtraByte(unsigned char value) { chipExtraByte = value; }
+    virtual unsigned char GetChipExtraByte() const { return chipExtraByte; }
+    virtual void GetFrameRateAndVsncTime(int& rate, int& vsync);
+    virtual unsigned char GetAutoDataResetTime() const { return autoDataResetTime; }
+    virtual void SetAutoDataResetTime(unsigned char value) { autoDataResetTime = value; }
+    virtual unsigned short GetCloseTimeEnable4051() const { return closeTimeEnable4051; }
+    virtual void SetCloseTimeEnable4051(unsigned short value) { closeTimeEnable4051 = value; }
+    virtual unsigned short GetCloseTimeSwitch() const { return closeTimeSwitch; }
+    virtual void SetCloseTimeSwitch(unsigned short value) { closeTimeSwitch = value; }
+    virtual unsigned short GetCloseTimeDisable4051() const { return closeTimeDisable4051; }
+    virtual void SetCloseTimeDisable4051(unsigned short value) { closeTimeDisable4051 = value; }
+    virtual unsigned short GetCloseTimeEnd() const { return closeTimeEnd; }
+    virtual void SetCloseTimeEnd(unsigned short value) { closeTimeEnd = value; }
+    virtual void SetIsIncreaseRefresh(unsigned char value) { isIncreaseRefresh = value; }
+    virtual unsigned char GetIsIncreaseRefresh() const { return isIncreaseRefresh; }
+    virtual bool IsHasColorExchange() const;
+    virtual void SetInPutFrameRateIndex(unsigned char index);
+    virtual void SetParamFrameRate(unsigned char rate);
+    virtual unsigned char GetInPutFrameRateIndex() const { return inputFrameRateIndex; }
+    virtual unsigned char GetAdjustBaseDACParam() const { return adjustBaseDACParam; }
+    virtual void SetAdjustBaseDACParam(unsigned char value) { adjustBaseDACParam = value; }
+    virtual unsigned char GetAdjustPercentDACParam() const { return adjustPercentDACParam; }
+    virtual void SetAdjustPercentDACParam(unsigned char value) { adjustPercentDACParam = value; }
+    virtual CSC6660Lib* GetSC6660Lib() const { return sc6660Lib; }
+    virtual CSC6618Lib* GetSC6618Lib() const { return sc6618Lib; }
+    virtual CSC6618MultiLib* GetSC6618MultiLib() const { return sc6618MultiLib; }
+    virtual CAXS6018Lib* GetAXS6018Lib() const { return axs6018Lib; }
+    virtual int GetICN2053BrightLevel() const { return icn2053BrightLevel; }
+    virtual void SetICN2053BrightLevel(int value) { icn2053BrightLevel = value; }
+    virtual unsigned short GetIHX8864GammaReserve() const { return ihx8864GammaReserve; }
+    virtual void SetIHX8864GammaReserve(unsigned short value) { ihx8864GammaReserve = value; }
+    virtual unsigned short GetShiftTime() const { return shiftTime; }
+    virtual void SetShiftTime(unsigned short value) { shiftTime = value; }
+    virtual unsigned char GetIntervalTime() const { return intervalTime; }
+    virtual void SetIntervalTime(unsigned char value) { intervalTime = value; }
+    virtual unsigned char GetDeadPixelsCurrentGain() const { return deadPixelsCurrentGain; }
+    virtual void SetDeadPixelsCurrentGain(unsigned char value) { deadPixelsCurrentGain = value; }
+    virtual unsigned char GetRemoveLowGrayMode() const { return removeLowGrayMode; }
+    virtual void SetRemoveLowGrayMode(unsigned char value) { removeLowGrayMode = value; }
+    virtual unsigned char GetEnableFrequencyDivOpt() const { return enableFrequencyDivOpt; }
+    virtual void SetEnableFrequencyDivOpt(unsigned char value) { enableFrequencyDivOpt = value; }
+    virtual unsigned char GetEnableHighFreqMode() const { return enableHighFreqMode; }
+    virtual void SetEnableHighFreqMode(unsigned char value) { enableHighFreqMode = value; }
+    virtual unsigned char GetPhotoOptimizationMode() const { return photoOptimizationMode; }
+    virtual void SetPhotoOptimizationMode(unsigned char value) { photoOptimizationMode = value; }
+    virtual unsigned char GetChipHwSwReset() const { return chipHwSwReset; }
+    virtual void SetChipHwSwReset(unsigned char value) { chipHwSwReset = value; }
+    virtual unsigned char GetChipDebugByte() const { return chipDebugByte; }
+    virtual void SetChipDebugByte(unsigned char value) { chipDebugByte = value; }
+    virtual unsigned char GetChipVersion() const { return chipVersion; }
+    virtual void SetChipVersion(unsigned char value) { chipVersion = value; }
+    virtual unsigned short GetChipOhmValR() const { return chipOhmValR; }
+    virtual void SetChipOhmValR(unsigned short value) { chipOhmValR = value; }
+    virtual unsigned short GetChipOhmValG() const { return chipOhmValG; }
+    virtual void SetChipOhmValG(unsigned short value) { chipOhmValG = value; }
+    virtual unsigned short GetChipOhmValB() const { return chipOhmValB; }
+    virtual void SetChipOhmValB(unsigned short value) { chipOhmValB = value; }
+    virtual unsigned char GetChipDCLKMode() const { return chipDCLKMode; }
+    virtual void SetChipDCLKMode(unsigned char value) { chipDCLKMode = value; }
+    virtual unsigned char GetBlankingOpenLevel() const { return blankingOpenLevel; }
+    virtual void SetBlankingOpenLevel(unsigned char value) { blankingOpenLevel = value; }
+    virtual int GetCustomerID() const;
+    virtual SRcvThermalCaliParam GetThermalCaliInfo() const { return thermalCali; }
+    virtual void SetThermalCaliInfo(const SRcvThermalCaliParam& value) { thermalCali = value; }
+    // Copies the 150-byte current-bright record out of / into a caller buffer
+    // of at least that size; 0, or 0xE0830000 for a null or short buffer.
+    virtual int GetCurrentBrightParam(unsigned char* buffer, int length) const;
+    virtual int SetCurrentBrightParam(const unsigned char* buffer, int length);
+    virtual unsigned char* GetCurrentBrightSendData() { return currentBrightSendData.data(); }
+    virtual unsigned char* GetCurrentBrightBufB() { return currentBrightBufB.data(); }
+    virtual unsigned char* GetCurrentBrightBufC() { return currentBrightBufC.data(); }
+    virtual unsigned char GetCurrentBrightAdjLevel() const { return currentBrightAdjLevel; }
+    virtual void SetCurrentBrightAdjLevel(unsigned char value) { currentBrightAdjLevel = value; }
+    virtual unsigned char GetCurrentBrightAdjMode() const { return currentBrightAdjMode; }
+    virtual void SetCurrentBrightAdjMode(unsigned char value) { currentBrightAdjMode = value; }
+    // The chip's display name (UTF-8): the extended chip type's record when
+    // that is not 0, else the chip type's; empty when there is no record.
+    virtual std::string GetChipTypeName() const;
+    virtual unsigned short GetLuminanceLevelDec() const { return luminanceLevelDec; }
+    virtual bool IsHasSL9739() const;
+    virtual unsigned char GetRgbSelValue() const { return rgbSelValue; }
+    virtual void SetRgbSelValue(unsigned char value) { rgbSelValue = value; }
+    virtual unsigned char GetScanMode() const { return scanMode; }
+    virtual int GetChipRegisterType() const;
+    virtual unsigned short GetSerialClockFrequency() const { return serialClockFrequency; }
+    virtual void SetLuminanceLevelDec(unsigned short value) { luminanceLevelDec = value; }
+    virtual unsigned char GetVideoSoureBit() const { return videoSourceBit; }
+    virtual unsigned char IsUseModifiedGamma8bit() const { return useEditedGamma8; }
+    virtual void SetUseModifiedGamma8bit(unsigned char value) { useEditedGamma8 = value; }
+    virtual void SetUseSeparateGamma8bit(unsigned char value) { useSeparateGamma8 = value; }
+    virtual unsigned char IsUseModifiedGamma10bit() const { return useEditedGamma10; }
+    virtual void SetUseModifiedGamma10bit(unsigned char value) { useEditedGamma10 = value; }
+    virtual void SetUseSeparateGamma10bit(unsigned char value) { useSeparateGamma10 = value; }
+    virtual unsigned char IsUseModifiedGamma12bit() const { return useEditedGamma12; }
+    virtual void SetUseModifiedGamma12bit(unsigned char value) { useEditedGamma12 = value; }
+    virtual void SetUseSeparateGamma12bit(unsigned char value) { useSeparateGamma12 = value; }
+    virtual void SetForHwTest(SForHwTest value) { forHwTest = value; }
+    virtual SForHwTest GetForHwTest() const { return forHwTest; }
+    virtual void ResetSwapData();
+    virtual float GetScanScaleRatio() const { return scanScaleRatio; }
+    virtual void SetScanScaleRatio(float value) { scanScaleRatio = value; }
+    virtual void ResetDecodingChipPara();
+    virtual float GetBlackFieldPercent() const { return blackFieldPercent; }
+    virtual unsigned short GetShutterValue1() const { return shutterValue1; }
+    virtual void SetShutterValue1(unsigned short value) { shutterValue1 = value; }
+    virtual unsigned short GetShutterValue2() const { return shutterValue2; }
+    virtual void SetShutterValue2(unsigned short value) { shutterValue2 = value; }
+
+    // Maximum card size (the provider's answer when one is set).
+    virtual int GetRcvMaxWidth();
+    virtual int GetRcvMaxHeight();
+
+    // --- lifecycle ---------------------------------------------------------
+    void Reset();
+    void ResetIS();
+
+    // --- customer id (process-wide) ----------------------------------------
+    static int m_customID;
+
+    // --- non-virtual accessors ---------------------------------------------
+    int GetLineDir() { return lineDir; }
+    void RestForHwTest() { forHwTest = SForHwTest{}; }
+    unsigned short GetMaxWidth() const { return maxWidth; }
+    void SetMaxWidth(unsigned short value) { maxWidth = value; }
+    unsigned short GetMaxHeight() const { return maxHeight; }
+    void SetMaxHeight(unsigned short value) { maxHeight = value; }
+    int GetMaxWidthByVoidCol(int width);
+    int GetMaxHeightByVoidRow(int height);
+    bool IsMaxSizeValid(int width, int height) const;
+    unsigned char GetSerialType() const { return serialType; }
+    unsigned char GetScanMethod_Low() const;
+    bool IsNormalScanMethodOn() const { return normalScanMethodOn != 0; }
+    void GetScreenShakeParam(unsigned char& on, unsigned char& level) const;
+    void SetScreenShakeParam(unsigned char on, unsigned char level);
+    void ResetScreenShakeParam();
+    void SetColorSource(int a, int b, int c, int d);
+    void SetVideoFrameRate(float rate) { videoFrameRate = rate; }
+    float GetVideoFrameRate() const { return videoFrameRate; }
+    static int GetVsyncNum(double rate);
+    static int GetParamFrameMultiNum(float rate);
+
+    // --- driver-IC table (process-wide) ------------------------------------
+    static int GetChipTypeCount();
+    // Record at a table index; null outside 0..274.
+    static SChipTypeItem* GetChipType(int index);
+    static int FindClipType(int id);
+    // Index of the first record named exactly `name` (UTF-8), or -1 (also
+    // for a null name).
+    static int FindChipName(const char* name);
+    // Replaces a record's name for the whole process; indexes outside
+    // 0..274 and a null name are ignored.
+    static void InitChipName(int index, const char* name);
+    static std::string GetChiNameByType(int id);
+    int GetShowChipTypeName(char* buffer, int length) const;
+    // Comma-separated names of a list of chip ids as a card reports them
+    // (one byte an id, or 0xFE and a big-endian 16-bit id). The bounded form
+    // stops at the end of `listBytes`.
+    static std::string GetSupportChipNames(const unsigned char* list, int count);
+    static std::string GetSupportChipNames(const unsigned char* list, int count, size_t listBytes);
+
+    // --- chip classification -----------------------------------------------
+    bool IsNormalChip() const;
+    bool IsChipHasOE() const;
+    bool IsNormalChipInclueSerail() const;
+    bool IsNormalChipSerail() const;
+    bool IsSerialChipEx() const;
+    bool IsPWMChip() const;
+    bool IsUseSelfGCK() const;
+    bool IsSoftSyncPWMChip() const;
+    bool IsSpecialNotPWMType() const;
+    bool IsHasGCLKRatioSetting() const;
+    bool IsLampChip() const;
+    bool IsFixationSerialFrequency() const;
+    bool IsLampDclkSeries() const;
+    bool IsMultiRegisterChip() const;
+    bool IsMultiRegisterDecodingChip() const;
+    bool IsHighRefreshValid() const;
+    bool Is8nsOeEnable() const;
+    bool IsSupportColorChange() const;
+    bool IsSupportNewColorExchange() const;
+    bool IsNeedExChangeReg2() const;
+    bool IsNeedExChangeReg3() const;
+    bool IsNeed16BitGrayWhenSend() const;
+    bool IsChipSupportInsertBlack() const;
+    bool IsShowChipParamButton() const;
+    bool IsNeedDestroyWndWhenUpdate() const;
+    bool IsShixinReducedChip() const;
+    bool IsShixinHasDecoding() const;
+    bool IsSC6660SeriesChip() const;
+    bool IsSC6618SeriesChip() const;
+    bool IsSC6618MultiChip() const;
+    bool IsLS9929Series() const;
+    bool IsLS9929Type() const;
+    bool IsLS9935Type() const;
+    bool IsLS9960Type() const;
+    bool IsLS9961Type() const;
+    bool IsLS9917Series() const;
+    bool IsICN2053Series() const;
+    bool IsICN2055Series() const;
+    bool IsICN2076Series() const;
+    bool IsICN2200Series() const;
+    bool IsICND2112Type() const;
+    bool IsICND2163Type() const;
+    bool IsICND2152Series() const;
+    bool IsICND2168Series() const;
+    bool IsICND2260Series() const;
+    bool IsICND2263Series() const;
+    bool IsICND3065Series() const;
+    bool IsCNS7153Type() const;
+    bool IsHX8864Series() const;
+    bool IsDP3263Series() const;
+    bool IsDP5525Series() const;
+    bool IsDP5125SeriesCLKMode() const;
+    bool IsFM6128Series() const;
+    bool IsFM6356Series() const;
+    bool IsFM6363Series() const;
+    bool IsFM6565Series() const;
+    bool IsSM16159Series() const;
+    bool IsSM16188PSeries() const;
+    bool IsSM16259Series() const;
+    bool IsSM16388Series() const;
+    bool IsSM16389Series() const;
+    bool IsSM16803Series() const;
+    bool IsSM16813PSeries() const;
+    bool IsSUM2028Series() const;
+    bool IsSUM2033Series() const;
+    bool IsSUM2131Series() const;
+    bool IsMY9748Series() const;
+    bool IsMY9758Series() const;
+    bool IsMBI5125Series() const;
+    bool IsMBI5253Series() const;
+    bool IsMBI5254Series() const;
+    bool IsMBI5264Series() const;
+    bool IsMBI5265Series() const;
+    bool IsMBI5353BSeries() const;
+    bool IsMBI5850Series() const;
+    bool IsMBI5754SeriesDLLMode() const;
+    bool IsMBI5759SeriesDLLMode() const;
+    bool IsSCL8060Chip() const;
+    bool IsSCL8080Series() const;
+    bool IsSupportSCL6BitFCCL() const;
+    bool Is1812_1804Type() const;
+    bool IsTM2908Series() const;
+    bool IsUCSChipSerail() const;
+    bool IsHBS1910Series() const;
+    bool IsDM413Series() const;
+    bool IsTLC5971Series() const;
+    bool IsTLC6983Series() const;
+    bool IsCFD555ASeries() const;
+    bool IsD8027Series() const;
+    bool IsGW6808Series() const;
+    bool IsXM11202GSeries() const;
+    bool IsSupportChipLowBright() const;
+    bool IsAXS6018Series() const;
+    bool IsSupportShutterSync() const;
+    bool IsGclkAndDclkLinkage() const;
+    bool IsSupportNormalScanMethod() const;
+    bool IsMBI5124Scan() const;
+    bool IsDoubleBufScan() const;
+    bool IsNeedDropGrayWhenCalGammaTable() const;
+    bool IsSupport10bitVideo() const;
+    bool IsSupport1FrameDelay() const;
+    bool IsSupportLargeLoad();
+    bool GetIsUsePS() const;
+    bool IsSuppotNotFullColor(int chipType) const;
+    bool IsNeedMovePopupDlg(int page) const;
+    int GetISSpecialParamSetType() const;
+    int GetChipBaseType(int id) const;
+    int GetChipTypeExPosition(int chipTypeEx, int& index) const;
+    int GetChipSerialType() const;
+    int GetChipChannals() const;
+    int GetChipMaxScanMode() const;
+    int GetGrayLevelCalType() const;
+    int GetChipDataSendType() const;
+    int GetDoubleBufRegCount() const;
+
+    // --- decoding chips ----------------------------------------------------
+    void SetIsSM5266Enabled(bool enable);
+    void SetIsICN2013Enabled(bool enable, int type, int kind);
+    void SetIsICN2018Enabled(bool enable, bool b, int c);
+    void SetIsSL9739Enabled(bool enable, bool b, int c);
+    void SetIsSM5366Enabled(bool enable, bool b, unsigned char c, unsigned char d);
+    void SetIsSL9737Enabled(bool enable, unsigned char* unused);
+    void SetIsFM7261Enabled(bool enable, unsigned char* unused);
+    void SetIsHX6158HEnabled(bool enable, bool b, unsigned char type);
+    void SetIsMBI5981Enabled(bool enable, unsigned char type);
+    void SetIsDP32019Enabled(bool enable, unsigned char b, unsigned char c);
+    void SetIsDP32020Enabled(bool enable, unsigned char b, unsigned char c);
+    void SetIsSM5368Enabled(bool enable, unsigned char b);
+    void SetIsD7266Enabled(bool enable, unsigned char value);
+    void SetIsTC7239Enabled(bool enable);
+    void SetIsSL9736Enabled(bool enable, unsigned char* unused);
+    void SetIsSL9735Enabled(bool enable);
+    void SetIsGM5018Enabled(bool enable);
+    void SetIsTC6960Enabled(bool enable, unsigned char type, unsigned char b, unsigned char c);
+    void SetIsMBI5988Enabled(bool enable, unsigned char option);
+    void SetIsSM5188Enabled(bool enable, unsigned char b);
+    void SetIsCFD2138SPCEnabled(bool enable, bool b, unsigned char type);
+    void SetIsTA6018Enabled(bool enable, unsigned char type);
+    void SetIsSL9737_1Enabled(bool enable, unsigned char* unused);
+    void SetIsTC6990Enabled(bool enable, bool b, int c, int type);
+    void SetIsRT5990Enabled(bool enable);
+    void SetIsICND2019Enabled(bool enable, bool b, int c);
+    void SetIsVOD5958Enabled(bool enable, bool b, int c);
+    void SetIsTC7559Enabled(bool enable, unsigned char type, unsigned char b, unsigned char c);
+    void SetIsSL9739EnabledEx(bool enable, unsigned char option);
+    void SetSL9739ExOption(int option);
+    void SetDecodingOptionLow3(int value);
+    bool IsHasSM5266() const;
+    bool IsHasICN2013() const;
+    bool IsHasICN2018() const;
+    bool IsHasSM5366() const;
+    bool IsHasSL9737() const;
+    bool IsHasFM7261() const;
+    bool IsHasHX6158H() const;
+    bool IsHasMBI5981() const;
+    bool IsHasDP32019() const;
+    bool IsHasDP32020() const;
+    bool IsHasSM5368() const;
+    bool IsHasD7266() const;
+    bool IsHasTC7239() const;
+    bool IsHasSL9736() const;
+    bool IsHasSL9735() const;
+    bool IsHasGM5018() const;
+    bool IsHasTC6960() const;
+    bool IsHasMBI5988() const;
+    bool IsHasSM5188() const;
+    bool IsHasCFD2138SPC() const;
+    bool IsHasTA6018() const;
+    bool IsHasSL9737_1() const;
+    bool IsHasTC6990() const;
+    bool IsHasRT5990() const;
+    bool IsHasICND2019() const;
+    bool IsHasVOD5958() const;
+    bool IsHasTC7559() const;
+    void SetLS9736ICNum(unsigned char count);
+    int GetLS9736ICNum() const;
+    void ResetDecoding();
+    void ResetDecodingShixin();
+    bool IsNotHasOtherDecodingChip() const;
+    bool IsLS973xSerialDecodingChip() const;
+    int GetShowDecodingTypeName(char* buffer, int length) const;
+    std::string GetDecodingTypeName() const;
+    unsigned char GetNewDecodeChipType(unsigned char flags, unsigned char storedType) const;
+    const unsigned char* GetDecodeParam() const { return m_pDecodeParam.data(); }
+    const unsigned char* GetDecodingChipParam() const { return decodingChipParam; }
+
+private:
+    friend class CChipTypeClassify;
+
+    void InitOwnedBuffers();
+    void ResetPixelSequence();
+    void ApplySerialClock(unsigned short value);
+    void WriteDecodingCode(unsigned char code);
+
+public:
+    // Links and owned objects (never copied between sets).
+    IModify* modifyOwner = nullptr;
+    IRcvMaxSize* rcvMaxSize = nullptr;
+    CMultiModuleData* multiModuleData = nullptr;
+    CNormalRouteType* normalRoute = nullptr;
+    CShapeModuleData* shapeModuleData = nullptr;
+    CSmallCardData* smallCardData = nullptr;
+    CSC6660Lib* sc6660Lib = nullptr;
+    CSC6618Lib* sc6618Lib = nullptr;
+    CSC6618MultiLib* sc6618MultiLib = nullptr;
+    CAXS6018Lib* axs6018Lib = nullptr;
+
+};
+
+// The process-wide customer id.
+TQHVNDEVICE_EXPORT void g_SetCustomID(int id);
+TQHVNDEVICE_EXPORT int g_GetCustomID();
