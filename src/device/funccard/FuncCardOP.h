@@ -12,7 +12,6 @@
 #include <ctime>
 #include <functional>
 
-class CDeviceInfo;
 class CDeviceSetIO;
 class CFuncCardInfo;
 class COperationTable;
@@ -32,10 +31,9 @@ public:
     static constexpr int32_t kMaxCardsPerPort = 64;
 
     // The objects of a device set (all borrowed): the processor operations
-    // (may be null), the information object (processor family, processor
-    // information and the function-card records) and the command path.
-    CFuncCardOP(IProcessorOP* processorOP, CDeviceInfo* info, CDeviceSetIO* path);
-    // The same from the parts; `table` null is the device manager's table.
+    // (may be null), the processor family, the processor information, the
+    // function-card records and the command path; `table` null is the device
+    // manager's table.
     CFuncCardOP(IProcessorOP* processorOP, int32_t processorType, int32_t subType, IProcessorInfo* processorInfo,
                 CFuncCardInfo* cards, CDeviceSetIO* path, COperationTable* table = nullptr);
     virtual ~CFuncCardOP();
