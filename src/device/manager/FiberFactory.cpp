@@ -1,12 +1,15 @@
 #include "manager/FamilyFactories.h"
 
-// Fibre-converter information and operations are added here when they are built.
+#include "fiber/FiberSRInfo.h"
+#include "fiber/FiberSROP.h"
+
 SFamilyObject<IFiberSRInfo> CreateFiberSRInfo()
 {
-    return {};
+    return MakeFamilyObject<IFiberSRInfo>(new CFiberSRInfo());
 }
 
-SFamilyOpObject<IFiberSROP, IFiberSRUpgrade> CreateFiberSROP(IProcessorOP*, CDeviceInfo*, CDeviceSetIO*)
+SFamilyOpObject<IFiberSROP, IFiberSRUpgrade> CreateFiberSROP(IProcessorOP* processorOP, CDeviceInfo* info,
+                                                             CDeviceSetIO* path)
 {
-    return {};
+    return MakeFamilyOpObject<IFiberSROP, IFiberSRUpgrade>(new CFiberSROP(processorOP, info, path));
 }

@@ -3,6 +3,7 @@
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "fiber/FiberReply.h"
+#include "manager/FamilyFactories.h"
 #include "manager/OperationTable.h"
 #include "support/ScriptedCommandPath.h"
 #include "tqcommon/Clock.h"
@@ -341,4 +342,19 @@ TEST(FiberSROP, ThreadedUpgrade)
     EXPECT_TRUE(fx.table.IsIdle(kOpFirmware));
     EXPECT_EQ(hvn::E_REPLY_TIMEOUT, fx.table.GetResult(kOpFirmware));
     EXPECT_EQ(1u + 3u + 1u, fx.path.Commands().size());
+}
+
+// The device set's factory builds one fibre object that serves both interfaces.
+TEST(FiberSROP, FactoryBuildsBothInterfaces)
+{
+    CScriptedCommandPath path;
+    auto info = CreateFiberSRInfo();
+    EXPECT_NE(nullptr, info.iface);
+    auto ops = CreateFiberSROP(nullptr, nullptr, &path);
+    ASSERT_NE(nullptr, ops.op);
+    ASSERT_NE(nullptr, ops.upgrade);
+    EXPECT_EQ(static_cast<CFiberSROP*>(ops.op), static_cast<CFiberSROP*>(ops.upgrade));
+    SFiberQuery query;
+    EXPECT_EQ(0, ops.op->SendCommand9(0, 1, &query));
+    EXPECT_EQ(1u, path.Commands().size());
 }

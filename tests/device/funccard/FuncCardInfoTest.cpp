@@ -1,4 +1,5 @@
 #include "funccard/FuncCardInfo.h"
+#include "manager/FamilyFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -61,4 +62,16 @@ TEST(FuncCardInfo, LookupAndRemoveByKey)
     info.AddInfo(Record(0, 0, 0));
     EXPECT_EQ(1, info.ClearInfos());
     EXPECT_EQ(0, info.GetCount());
+}
+
+// The device set's factory hands out the record list and a clean-up that empties it.
+TEST(FuncCardInfo, FactoryWithClearHook)
+{
+    SFuncCardInfoObject obj = CreateFuncCardInfo();
+    ASSERT_NE(nullptr, obj.iface);
+    auto* info = static_cast<CFuncCardInfo*>(obj.iface);
+    info->AddInfo(Record(0, 0, 0));
+    EXPECT_EQ(1, obj.iface->GetCount());
+    obj.clearInfos();
+    EXPECT_EQ(0, obj.iface->GetCount());
 }
