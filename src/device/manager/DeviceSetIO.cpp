@@ -4,6 +4,9 @@
 #include "link/DeviceChainIO.h"
 #include "manager/DeviceLink.h"
 #include "manager/FamilyFactories.h"
+#include "manager/ThreadNotifyCallback.h"
+
+#include <algorithm>
 
 CDeviceSetIO::CDeviceSetIO(const SDeviceLink& link)
     : m_linkIp(link.pChain ? link.pChain->GetIp() : 0), m_pAnalysis(CreateCmdAnalysis(link))
@@ -79,4 +82,78 @@ int32_t CDeviceSetIO::QueryCmdToChains(const std::vector<SChainKey>&, uint32_t, 
                                        const void*, int32_t, int32_t, std::vector<SCmdReply*>&)
 {
     return 0;
+}
+
+bool CDeviceSetIO::BuildExchange(const SCmdParam& param, STransaction& t, bool query, int32_t timeoutMs)
+{
+    if (!m_pAnalysis || !m_pAnalysis->BuildRequest(param, &t))
+        return false;
+    t.SetWaitReply(query);
+    if (query)
+        t.SetTimeout(timeoutMs);
+    return true;
+}
+
+void CDeviceSetIO::RunExchanges(CThreadNotifyCallback& notifier, std::vector<SExchange*>& exchanges)
+{
+    notifier.SetPending(0);
+    int32_t longestMs = 0;
+    bool anyAccepted = false;
+    for (SExchange* x : exchanges) {
+        if (!x->chain)
+            continue;
+        x->t->SetNotifier(&notifier);
+        x->accepted = x->chain->Execute(x->t.get());
+        if (x->accepted) {
+            notifier.AddPending();
+            anyAccepted = true;
+            longestMs = std::max(longestMs, x->t->GetTimeout());
+        }
+    }
+    if (!anyAccepted)
+        return;
+    if (notifier.WaitAllDone(longestMs + CThreadNotifyCallback::kWaitMarginMs))
+        return;
+    // A connection never completed: take the transactions back so it cannot
+    // touch them after they are gone.
+    for (SExchange* x : exchanges) {
+        if (!x->accepted || x->t->IsCompleted())
+            continue;
+        x->chain->CancelTransaction(x->t.get());
+        x->t->SetNotifier(nullptr);
+    }
+}
+
+int32_t CDeviceSetIO::FinishQuery(STransaction& t, void* reply, int32_t* replyLength)
+{
+    int32_t result = t.GetResult();
+    uint32_t copied = 0;
+    if (result >= 0) {
+        if (!m_pAnalysis->AnalyzeReply(&t)) {
+            result = hvn::E_REPLY_REJECTED;
+        } else if (reply && replyLength && *replyLength > 0) {
+            copied = t.CopyReplies(reply, static_cast<uint32_t>(*replyLength));
+        }
+    }
+    if (replyLength)
+        *replyLength = static_cast<int32_t>(copied);
+    return result;
+}
+
+SCmdReply* CDeviceSetIO::MakeRecord(int32_t id, CDeviceChainIO* chain, STransaction& t, bool withData)
+{
+    SCmdReply* r = new SCmdReply(id, chain ? static_cast<int32_t>(chain->GetPort()) : 0,
+                                 chain ? static_cast<int32_t>(chain->GetChannelId()) : 0, t.GetResult());
+    if (withData && r->result >= 0) {
+        if (!m_pAnalysis->AnalyzeReply(&t)) {
+            r->result = hvn::E_REPLY_REJECTED;
+            return r;
+        }
+        const int32_t total = t.GetReplyTotalLength();
+        if (total > 0) {
+            r->pData = new uint8_t[static_cast<size_t>(total)];
+            r->dataLength = static_cast<int32_t>(t.CopyReplies(r->pData, static_cast<uint32_t>(total)));
+        }
+    }
+    return r;
 }

@@ -22,9 +22,12 @@
 
 #include "link/CmdAnalysis.h"
 #include "manager/ChainKey.h"
+#include "manager/CmdParam.h"
 #include "manager/CmdReply.h"
+#include "manager/Transaction.h"
 
 class CDeviceChainIO;
+class CThreadNotifyCallback;
 class IPelorinAsyncRecallBack;
 struct SDeviceLink;
 
@@ -85,6 +88,29 @@ public:
     static bool IsAllTargets(int32_t target) { return target == -1 || target == 0xFFFF || target == 255; }
 
 protected:
+    // One transaction on its way to one connection.
+    struct SExchange {
+        std::unique_ptr<STransaction> t{new STransaction};
+        CDeviceChainIO* chain = nullptr;
+        int32_t id = 0;        // the reply record's id
+        bool accepted = false; // Execute returned true
+    };
+
+    // Fills the transaction through the analyser (false when it refuses),
+    // then sets wait-reply (and the time-out for queries).
+    bool BuildExchange(const SCmdParam& param, STransaction& t, bool query, int32_t timeoutMs);
+    // Executes the exchanges on their connections and waits for the accepted
+    // ones. The wait gives up when nothing arrived for the largest time-out
+    // plus CThreadNotifyCallback::kWaitMarginMs; transactions still pending
+    // then are taken back from their connections and keep E_FAIL.
+    static void RunExchanges(CThreadNotifyCallback& notifier, std::vector<SExchange*>& exchanges);
+    // For a query whose result is not negative: AnalyzeReply (0xE0830035 when
+    // it refuses), then the replies copied to the caller, bounded by
+    // *replyLength; *replyLength becomes the bytes copied. Returns the result.
+    int32_t FinishQuery(STransaction& t, void* reply, int32_t* replyLength);
+    // A reply record; for queries whose exchange succeeded, with a copy of the analysed replies.
+    SCmdReply* MakeRecord(int32_t id, CDeviceChainIO* chain, STransaction& t, bool withData);
+
     uint32_t m_linkIp = 0;
     std::unique_ptr<CCmdAnalysis> m_pAnalysis;
     std::mutex m_mutex; // held for the whole of every send or query

@@ -37,8 +37,8 @@ public:
     bool WaitAllDone(int32_t quietLimitMs);
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
+    std::mutex m_notifyMutex;
+    std::condition_variable m_notifyCond;
     int32_t m_pending = 0;
     int64_t m_lastActivityMs = 0;
 };
