@@ -96,8 +96,9 @@ TEST(DeviceSet, CommandPathByClass)
             EXPECT_NE(nullptr, dynamic_cast<CDeviceSetIOUSB*>(io)) << cls;
         else
             EXPECT_NE(nullptr, dynamic_cast<CDeviceSetIONet*>(io)) << cls;
-        if (auto* net = dynamic_cast<CDeviceSetIONet*>(io))
+        if (auto* net = dynamic_cast<CDeviceSetIONet*>(io)) {
             EXPECT_EQ(cls == 18 || cls == 34, net->IsAltClass()) << cls;
+        }
         EXPECT_EQ(inet_addr("10.0.0.1"), io->GetLinkId());
         uint32_t ip = 0;
         EXPECT_EQ(1, set.GetChainIps(&ip));
