@@ -1,0 +1,201 @@
+#include "link/DeviceChainIOPcap.h"
+
+#include "hvnnic/HvnNic.h"
+#include "hvnnic/NicFrame.h"
+#include "manager/Transaction.h"
+#include "tqcommon/ResultCodes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kCmdStatusRead = 0x8081;
+constexpr uint32_t kCmdBlockRead = 0x8083;
+constexpr uint32_t kCmdCountedRead = 0x8085;
+constexpr uint32_t kCmdGatherRead = 0x8086;
+constexpr uint32_t kCmdFirmwareStep = 0x808C;
+
+// Sets the library's block flag for one exchange and always clears it again.
+class CBlockFlagScope {
+public:
+    CBlockFlagScope() { Nic_SetBlockFlags(1); }
+    ~CBlockFlagScope() { Nic_SetBlockFlags(0); }
+    CBlockFlagScope(const CBlockFlagScope&) = delete;
+    CBlockFlagScope& operator=(const CBlockFlagScope&) = delete;
+};
+
+} // namespace
+
+CDeviceChainIOPcap::CDeviceChainIOPcap()
+{
+    std::memset(m_frame, 0, sizeof m_frame);
+}
+
+CDeviceChainIOPcap::~CDeviceChainIOPcap() = default;
+
+bool CDeviceChainIOPcap::IsConnected()
+{
+    return Nic_IsSenderRunning() >= 0;
+}
+
+bool CDeviceChainIOPcap::Execute(STransaction* transaction)
+{
+    if (transaction == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(m_execMutex);
+
+    const uint32_t requestLength = transaction->GetRequestLength();
+    if (requestLength == 0) {
+        transaction->SetResult(0);
+        return false;
+    }
+    if (!IsConnected()) {
+        transaction->SetResult(hvn::E_SENDER_NOT_RUNNING);
+        return false;
+    }
+
+    CBlockFlagScope block;
+    int rc = Nic_ClearReadCache();
+    if (rc < 0) {
+        transaction->SetResult(rc);
+        return false;
+    }
+    rc = Nic_Write(transaction->GetRequest(), static_cast<int>(requestLength));
+    if (rc < 0) {
+        transaction->SetResult(rc);
+        return false;
+    }
+    m_pSendTimer->Start();
+    if (!transaction->IsWaitReply()) {
+        transaction->SetResult(0);
+        return false;
+    }
+
+    const uint32_t command = transaction->GetCommand();
+    const int32_t timeoutMs = transaction->GetTimeout();
+    int32_t count = 0;
+    int32_t size = 0;
+    transaction->GetExpectedReplies(&count, &size);
+    const int64_t maxFrames = std::max<int64_t>(kMaxFramesPerExchange, 2 * static_cast<int64_t>(count));
+    m_replyCount = 0;
+
+    for (int64_t frames = 0;; ++frames) {
+        if (frames >= maxFrames) {
+            // The peer kept sending without completing the exchange.
+            transaction->SetResult(hvn::E_REPLY_INCOMPLETE);
+            break;
+        }
+        std::memset(m_frame, 0, sizeof m_frame);
+        m_frameLength = 0;
+        rc = Nic_Read(m_frame, &m_frameLength, timeoutMs, 0, 0);
+        if (rc < 0) {
+            // The line stayed quiet for a whole time-out. A gathering read
+            // succeeds only when it gathered something.
+            const bool gathered = command == kCmdGatherRead && transaction->GetReplyCount() > 0;
+            transaction->SetResult(gathered ? 0 : E_FAIL);
+            break;
+        }
+        m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
+        if (HandleReply(transaction))
+            break;
+    }
+    return false;
+}
+
+bool CDeviceChainIOPcap::Matches(const std::vector<uint16_t>& conditions) const
+{
+    for (uint16_t condition : conditions) {
+        const int32_t offset = condition & 0xFF;
+        const uint8_t expected = static_cast<uint8_t>(condition >> 8);
+        // A byte that did not arrive cannot hold the expected value.
+        if (offset >= m_frameLength || m_frame[offset] != expected)
+            return false;
+    }
+    return true;
+}
+
+void CDeviceChainIOPcap::StoreReply(STransaction* transaction, int32_t offset, int32_t replyLength)
+{
+    // The reply length field is 16 bits wide.
+    replyLength = std::clamp<int32_t>(replyLength, 0, 0xFFFF);
+    std::unique_ptr<SReplyBuf> reply(new SReplyBuf());   // zero-filled
+    reply->length = static_cast<uint16_t>(replyLength);
+    const int32_t available = std::max(0, m_frameLength - offset);
+    const int32_t n = std::min(available, replyLength);
+    if (n > 0)
+        std::memcpy(reply->data, m_frame + offset, static_cast<size_t>(n));
+    transaction->AddReply(reply.get());
+}
+
+bool CDeviceChainIOPcap::HandleReply(STransaction* transaction)
+{
+    if (transaction == nullptr || m_frameLength == 0)
+        return false;
+    // A frame shorter than the card header (addresses, type, serial) is no
+    // card frame: read on.
+    if (m_frameLength < static_cast<int32_t>(hvnnic::kCardHeaderBytes))
+        return false;
+
+    const uint32_t command = transaction->GetCommand();
+    int32_t count = 0;
+    int32_t size = 0;
+    transaction->GetExpectedReplies(&count, &size);
+    size = std::max(0, size);
+
+    switch (command) {
+    case kCmdStatusRead:
+    case kCmdFirmwareStep:
+        transaction->SetResult(0);
+        return true;
+
+    case kCmdBlockRead: {
+        // Block data follows the card header; a frame that does not hold a
+        // whole reply ends the read as incomplete (the short reply is kept,
+        // zero-filled, after the complete ones).
+        const bool whole = m_frameLength - kBlockReplyOffset >= size;
+        StoreReply(transaction, kBlockReplyOffset, size);
+        m_replyCount = transaction->GetReplyCount();
+        if (!whole) {
+            transaction->SetResult(hvn::E_REPLY_INCOMPLETE);
+            return true;
+        }
+        ReportReplyProgress13(m_replyCount, count);
+        if (m_replyCount == count) {
+            transaction->SetResult(0);
+            return true;
+        }
+        return false;
+    }
+
+    case kCmdCountedRead:
+        if (!Matches(transaction->GetMatchConditionList()))
+            return false;
+        StoreReply(transaction, 0, size);
+        m_replyCount = transaction->GetReplyCount();
+        if (m_replyCount == count) {
+            transaction->SetResult(0);
+            return true;
+        }
+        return false;
+
+    case kCmdGatherRead:
+        if (!Matches(transaction->GetMatchConditionList()))
+            return false;
+        StoreReply(transaction, 0, size);
+        m_replyCount = transaction->GetReplyCount();
+        transaction->SetResult(0);
+        return false;   // the exchange ends when the line is quiet
+
+    default:
+        // The first card frame decides.
+        if (Matches(transaction->GetMatchConditionList())) {
+            StoreReply(transaction, 0, m_frameLength);
+            transaction->SetResult(0);
+        } else {
+            transaction->SetResult(E_FAIL);
+        }
+        return true;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The raw-Ethernet connection: carries command transactions as whole card
+// frames through the raw-Ethernet library's one sender. No thread of its own:
+// Execute writes the request and reads the replies on the caller's thread and
+// always finishes the transaction before it returns.
+#include "link/DeviceChainIO.h"
+
+#include <cstdint>
+#include <vector>
+
+class CDeviceChainIOPcap : public CDeviceChainIO {
+public:
+    // Bytes of the frame area (the largest frame one read delivers).
+    static constexpr int32_t kFrameAreaSize = 2048;
+    // Reply data of a block read (0x8083) starts here.
+    static constexpr int32_t kBlockReplyOffset = 15;
+    // One exchange reads at most this many frames (or twice the expected
+    // replies, when more), so a peer that never stops sending cannot hold it.
+    static constexpr int32_t kMaxFramesPerExchange = 1024;
+
+    CDeviceChainIOPcap();
+    ~CDeviceChainIOPcap() override;
+
+    // Connected exactly while the library's sender runs.
+    bool IsConnected() override;
+    // Synchronous; returns false (the transaction is finished).
+    bool Execute(STransaction* transaction) override;
+    // Applies the reply rules of the transaction's command to the frame in
+    // the frame area; true ends the exchange.
+    bool HandleReply(STransaction* transaction);
+
+private:
+    bool Matches(const std::vector<uint16_t>& conditions) const;
+    // Appends a reply of `replyLength` bytes: frame bytes from `offset`
+    // (as many as arrived, at most replyLength), the rest zero.
+    void StoreReply(STransaction* transaction, int32_t offset, int32_t replyLength);
+
+    uint8_t m_frame[kFrameAreaSize];
+    int32_t m_frameLength = 0;
+};

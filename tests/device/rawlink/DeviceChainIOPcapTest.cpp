@@ -1,0 +1,329 @@
+#include "hvnnic/HvnNic.h"
+#include "hvnnic/NicLoop.h"
+#include "link/DeviceChainIOPcap.h"
+#include "manager/OperationTable.h"
+#include "manager/Transaction.h"
+#include "tqcommon/Clock.h"
+#include "tqcommon/ResultCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using hvnnic::CNicLoop;
+using Frame = CNicLoop::Frame;
+
+namespace {
+
+constexpr uint8_t kSerial = 0x3C;
+
+Frame CardFrame(uint8_t type, uint8_t serial, size_t total, uint8_t seed = 0)
+{
+    Frame f = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x22, 0x22, 0x33, 0x44, 0x55, 0x66, type, serial};
+    for (size_t i = f.size(); i < total; ++i)
+        f.push_back(static_cast<uint8_t>(seed + i));
+    f.resize(total);
+    return f;
+}
+
+std::vector<uint8_t> Reply(STransaction& t, int index)
+{
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(t.GetReply(index, out));
+    return out;
+}
+
+class RawChainTest : public ::testing::Test {
+protected:
+    RawChainTest() : m_scopeClock(&m_clock), m_scopeNic(&m_loop)
+    {
+        m_loop.SetAdapters({{"veth0", "test", 1000}});
+        EXPECT_EQ(0, Nic_SenderStart("veth0"));
+    }
+
+    // A request of the given command, waiting for replies that carry the reply
+    // type 0x80 | low byte of the command at byte 12 and the serial at byte 13.
+    void Prepare(uint32_t command, int32_t count, int32_t size, int32_t timeoutMs = 200)
+    {
+        const Frame request = CardFrame(static_cast<uint8_t>(command), kSerial, 60);
+        m_t.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
+        m_t.SetCommand(command);
+        m_t.SetProtocolType(16);
+        m_t.SetWaitReply(true);
+        m_t.SetTimeout(timeoutMs);
+        if (count > 0)
+            m_t.SetExpectedReplies(count, size);
+        const uint16_t c1 = MakeMatchCondition(12, ReplyType(command));
+        const uint16_t c2 = MakeMatchCondition(13, kSerial);
+        m_t.AddMatchCondition(&c1);
+        m_t.AddMatchCondition(&c2);
+    }
+
+    static uint8_t ReplyType(uint32_t command) { return static_cast<uint8_t>(0x80 | (command & 0x7F)); }
+
+    // The responder answers the next written frame with these frames.
+    void AnswerWith(std::vector<Frame> frames)
+    {
+        m_loop.SetResponder([frames](const Frame&, CNicLoop& loop) {
+            for (const Frame& f : frames)
+                loop.PushFrame(f);
+        });
+    }
+
+    tq::VirtualClock m_clock;
+    tq::ScopedClock m_scopeClock;
+    CNicLoop m_loop;
+    hvnnic::ScopedNicBackend m_scopeNic;
+    CDeviceChainIOPcap m_chain;
+    STransaction m_t;
+};
+
+class RecordingSink : public IProgressSink {
+public:
+    void OnStarted(uint32_t, uint32_t) override {}
+    void OnProgress(uint32_t, uint32_t, float, int32_t) override {}
+    void OnNotify(uint32_t, uint32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void OnFinished(uint32_t, uint32_t, int32_t, int32_t, int32_t) override {}
+};
+
+} // namespace
+
+// An empty request succeeds without touching the wire or the block flag.
+TEST_F(RawChainTest, EmptyRequestSucceedsWithoutWire)
+{
+    m_t.SetWaitReply(true);
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(0, m_t.GetResult());
+    EXPECT_TRUE(m_loop.WrittenFrames().empty());
+    EXPECT_TRUE(m_loop.BlockFlagCalls().empty());
+    EXPECT_FALSE(m_chain.Execute(nullptr));
+}
+
+// The chain is connected exactly while the sender runs; without it nothing is sent.
+TEST_F(RawChainTest, SenderNotRunning)
+{
+    EXPECT_TRUE(m_chain.IsConnected());
+    Nic_SenderStop();
+    EXPECT_FALSE(m_chain.IsConnected());
+    Prepare(0x8085, 1, 64);
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(hvn::E_SENDER_NOT_RUNNING, m_t.GetResult());
+    EXPECT_TRUE(m_loop.WrittenFrames().empty());
+    EXPECT_TRUE(m_loop.BlockFlagCalls().empty());
+    EXPECT_EQ(0u, m_chain.GetIp());
+    EXPECT_EQ(0, m_chain.GetPort());
+    EXPECT_EQ(0, m_chain.GetChannelId());
+}
+
+// A failed cache clear or write is the result, and the block flag is off afterwards.
+TEST_F(RawChainTest, FailedClearOrWriteLeavesBlockFlagOff)
+{
+    Prepare(0x8085, 1, 64);
+    m_loop.SetClearReadCacheResult(-77);
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(-77, m_t.GetResult());
+    EXPECT_TRUE(m_loop.WrittenFrames().empty());
+    EXPECT_EQ((std::vector<int>{1, 0}), m_loop.BlockFlagCalls());
+    EXPECT_EQ(0, m_loop.BlockFlag());
+
+    m_loop.SetClearReadCacheResult(0);
+    m_loop.SetWriteResult(hvn::E_NOT_WRITTEN);
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(hvn::E_NOT_WRITTEN, m_t.GetResult());
+    EXPECT_EQ((std::vector<int>{1, 0, 1, 0}), m_loop.BlockFlagCalls());
+}
+
+// The request goes out byte for byte; without a wanted reply the send is the end.
+TEST_F(RawChainTest, SendOnlyWritesRequestUnchanged)
+{
+    Prepare(0x8082, 0, 0);
+    m_t.SetWaitReply(false);
+    AnswerWith({CardFrame(0x82, kSerial, 60)});
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(0, m_t.GetResult());
+    ASSERT_EQ(1u, m_loop.WrittenFrames().size());
+    EXPECT_EQ(CardFrame(0x82, kSerial, 60), m_loop.WrittenFrames()[0]);
+    EXPECT_TRUE(m_loop.ReadTimeouts().empty());
+    EXPECT_EQ(0, m_t.GetReplyCount());
+}
+
+// A counted read skips frames that do not match and ends with the fourth that does;
+// frames received before the exchange are discarded.
+TEST_F(RawChainTest, CountedReadSkipsStrayFrames)
+{
+    Prepare(0x8085, 4, 64);
+    m_loop.PushFrame(CardFrame(0x85, kSerial, 64, 0xF0));   // stale, before the request
+    const Frame stray = CardFrame(0x85, kSerial + 1, 64);
+    const Frame other = CardFrame(0x01, kSerial, 64);
+    std::vector<Frame> matching;
+    for (uint8_t i = 0; i < 5; ++i)
+        matching.push_back(CardFrame(0x85, kSerial, 60, static_cast<uint8_t>(i * 16)));
+    AnswerWith({stray, matching[0], other, matching[1], matching[2], stray, matching[3], matching[4]});
+
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(0, m_t.GetResult());
+    ASSERT_EQ(4, m_t.GetReplyCount());
+    for (int i = 0; i < 4; ++i) {
+        Frame expected = matching[static_cast<size_t>(i)];
+        expected.resize(64, 0);   // reply length is the expected size, zero-filled
+        EXPECT_EQ(expected, Reply(m_t, i)) << i;
+    }
+    EXPECT_EQ(1u, m_loop.QueuedFrames());   // the fifth matching frame is not read
+    EXPECT_EQ((std::vector<int>{1, 0}), m_loop.BlockFlagCalls());
+    EXPECT_EQ(std::vector<int>(7, 200), m_loop.ReadTimeouts());
+}
+
+// A gathering read collects matching frames until the line is quiet for one
+// time-out; with nothing gathered it fails.
+TEST_F(RawChainTest, GatherReadUntilQuiet)
+{
+    struct Case {
+        const char* label;
+        std::vector<Frame> frames;
+        int32_t result;
+        int replies;
+    } cases[] = {
+        {"three with a stray", {CardFrame(0x86, kSerial, 60, 1), CardFrame(0x86, 0, 60), CardFrame(0x86, kSerial, 200, 2),
+                                CardFrame(0x86, kSerial, 14)}, 0, 3},
+        {"silence", {}, E_FAIL, 0},
+        {"only strays", {CardFrame(0x86, 0, 60), CardFrame(0x11, kSerial, 60)}, E_FAIL, 0},
+    };
+    for (const Case& c : cases) {
+        m_t.Reset();
+        Prepare(0x8086, 0, 100, 300);
+        m_t.SetExpectedReplies(0, 100);
+        AnswerWith(c.frames);
+        const int64_t before = tq::NowMs();
+        EXPECT_FALSE(m_chain.Execute(&m_t));
+        EXPECT_EQ(c.result, m_t.GetResult()) << c.label;
+        EXPECT_EQ(c.replies, m_t.GetReplyCount()) << c.label;
+        EXPECT_EQ(300, tq::NowMs() - before) << c.label;   // exactly one quiet time-out
+    }
+    // Replies of the first case: 100 bytes each, the short frame zero-filled.
+    m_t.Reset();
+    Prepare(0x8086, 0, 100, 300);
+    m_t.SetExpectedReplies(0, 100);
+    const Frame shortFrame = CardFrame(0x86, kSerial, 60, 1);
+    const Frame longFrame = CardFrame(0x86, kSerial, 200, 2);
+    AnswerWith({shortFrame, longFrame});
+    m_chain.Execute(&m_t);
+    Frame expectedShort = shortFrame;
+    expectedShort.resize(100, 0);
+    EXPECT_EQ(expectedShort, Reply(m_t, 0));
+    EXPECT_EQ(Frame(longFrame.begin(), longFrame.begin() + 100), Reply(m_t, 1));
+}
+
+// A block read stores the data behind byte 15 of every frame without a match
+// test, completes with the count-th frame and reports progress.
+TEST_F(RawChainTest, BlockReadCompletesWithCount)
+{
+    COperationTable::Global().ResetAll();
+    RecordingSink sink;
+    SProgressRange range;
+    range.pSink = &sink;
+    m_chain.SetProgressRange(&range);
+
+    Prepare(0x8083, 3, 1024);
+    std::vector<Frame> frames;
+    for (uint8_t i = 0; i < 4; ++i)
+        frames.push_back(CardFrame(i == 1 ? 0x00 : 0x83, kSerial, 15 + 1024, static_cast<uint8_t>(i * 3)));
+    AnswerWith(frames);
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(0, m_t.GetResult());
+    ASSERT_EQ(3, m_t.GetReplyCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Frame(frames[i].begin() + 15, frames[i].end()), Reply(m_t, i)) << i;
+    EXPECT_EQ(1u, m_loop.QueuedFrames());
+    EXPECT_FLOAT_EQ(1.0f, COperationTable::Global().GetProgress(kOpReadCaliCoef));
+    m_chain.SetProgressRange(nullptr);
+    COperationTable::Global().ResetAll();
+}
+
+// A block frame too short for a whole reply ends the read as incomplete; the
+// short reply is zero-filled and the replies before it are kept.
+TEST_F(RawChainTest, BlockReadShortFrameIsIncomplete)
+{
+    Prepare(0x8083, 3, 1024);
+    const Frame whole = CardFrame(0x83, kSerial, 15 + 1024, 7);
+    const Frame cut = CardFrame(0x83, kSerial, 15 + 500, 9);
+    AnswerWith({whole, cut, whole});
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(hvn::E_REPLY_INCOMPLETE, m_t.GetResult());
+    ASSERT_EQ(2, m_t.GetReplyCount());
+    EXPECT_EQ(Frame(whole.begin() + 15, whole.end()), Reply(m_t, 0));
+    Frame expected(cut.begin() + 15, cut.end());
+    expected.resize(1024, 0);
+    EXPECT_EQ(expected, Reply(m_t, 1));
+    EXPECT_EQ(1u, m_loop.QueuedFrames());
+
+    // Shorter than the block header itself.
+    m_t.Reset();
+    Prepare(0x8083, 1, 16);
+    AnswerWith({CardFrame(0x83, kSerial, 14)});
+    m_chain.Execute(&m_t);
+    EXPECT_EQ(hvn::E_REPLY_INCOMPLETE, m_t.GetResult());
+    ASSERT_EQ(1, m_t.GetReplyCount());
+    EXPECT_EQ(Frame(16, 0), Reply(m_t, 0));
+}
+
+// Other commands: the first card frame decides; frames shorter than the card
+// header are not card frames; 0x8081 and 0x808C end with any frame.
+TEST_F(RawChainTest, FirstFrameDecides)
+{
+    const Frame good = CardFrame(0xA0, kSerial, 77);
+    const Frame bad = CardFrame(0xA0, kSerial + 1, 77);
+    const Frame runt = CardFrame(0xA0, kSerial, 13);
+    struct Case {
+        const char* label;
+        uint32_t command;
+        std::vector<Frame> frames;
+        int32_t result;
+        std::vector<Frame> replies;
+    } cases[] = {
+        {"match", 0x8020, {good, bad}, 0, {good}},
+        {"mismatch", 0x8020, {bad, good}, E_FAIL, {}},
+        {"silence", 0x8020, {}, E_FAIL, {}},
+        {"runt then match", 0x8020, {runt, good}, 0, {good}},
+        {"status read", 0x8081, {bad}, 0, {}},
+        {"firmware step", 0x808C, {bad}, 0, {}},
+        {"status read, silence", 0x8081, {}, E_FAIL, {}},
+    };
+    for (const Case& c : cases) {
+        m_t.Reset();
+        m_t.SetRequest(good.data(), static_cast<uint32_t>(good.size()));
+        m_t.SetCommand(c.command);
+        m_t.SetWaitReply(true);
+        const uint16_t cond = MakeMatchCondition(13, kSerial);
+        m_t.AddMatchCondition(&cond);
+        AnswerWith(c.frames);
+        EXPECT_FALSE(m_chain.Execute(&m_t));
+        EXPECT_EQ(c.result, m_t.GetResult()) << c.label;
+        ASSERT_EQ(static_cast<int>(c.replies.size()), m_t.GetReplyCount()) << c.label;
+        for (size_t i = 0; i < c.replies.size(); ++i)
+            EXPECT_EQ(c.replies[i], Reply(m_t, static_cast<int>(i))) << c.label;
+    }
+}
+
+// A condition on a byte beyond the received frame does not hold.
+TEST_F(RawChainTest, ConditionBeyondFrameDoesNotMatch)
+{
+    Prepare(0x8020, 0, 0);
+    const uint16_t beyond = MakeMatchCondition(100, 0x00);
+    m_t.AddMatchCondition(&beyond);
+    AnswerWith({CardFrame(0xA0, kSerial, 60)});
+    m_chain.Execute(&m_t);
+    EXPECT_EQ(E_FAIL, m_t.GetResult());
+    EXPECT_EQ(0, m_t.GetReplyCount());
+}
+
+// A peer that never stops sending stray frames cannot hold an exchange forever.
+TEST_F(RawChainTest, EndlessStrayFramesAreBounded)
+{
+    Prepare(0x8085, 2, 64);
+    std::vector<Frame> flood(CDeviceChainIOPcap::kMaxFramesPerExchange + 10, CardFrame(0x85, 0, 60));
+    AnswerWith(flood);
+    EXPECT_FALSE(m_chain.Execute(&m_t));
+    EXPECT_EQ(hvn::E_REPLY_INCOMPLETE, m_t.GetResult());
+    EXPECT_EQ(static_cast<size_t>(CDeviceChainIOPcap::kMaxFramesPerExchange), m_loop.ReadTimeouts().size());
+    EXPECT_EQ(0, m_loop.BlockFlag());
+}
