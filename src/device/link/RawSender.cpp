@@ -3,36 +3,32 @@
 #include "hvnnic/HvnNic.h"
 #include "link/NetAdapterList.h"
 
-bool CRawSender::IsPcapInstalled() const
+bool CRawSender::IsPcapInstalled()
 {
     return Nic_DetectIsInstallWinpCap() >= 0;
 }
 
-void CRawSender::GetNetAdapters(std::vector<SNetAdapter>& adapters) const
+void CRawSender::GetNetAdapters(std::vector<SNetAdapter>& adapters)
 {
     hvnlink::BuildNetAdapterList(adapters);
 }
 
-void CRawSender::StartSender(const std::string& adapterName)
+bool CRawSender::StartSender(const std::string& adapterName)
 {
-    if (Nic_SenderStart(adapterName.c_str()) >= 0)
-        m_curSenderName = adapterName;
+    return Nic_SenderStart(adapterName.c_str()) >= 0;
 }
 
 void CRawSender::ClearSendCache()
 {
     Nic_ClearSendCache();
-    m_curSenderName.clear();
 }
 
 void CRawSender::StopSender()
 {
     Nic_SenderStop();
-    m_curSenderName.clear();
 }
 
 void CRawSender::DestroyAllScreen()
 {
     Nic_DestroyAllScreen();
-    m_curSenderName.clear();
 }

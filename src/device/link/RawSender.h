@@ -1,24 +1,17 @@
 #pragma once
-// The device manager's side of the raw-Ethernet sender: the capture check,
-// the adapter list, starting and stopping the library's one sender and the
-// name of the adapter this library started it on. The callers hold the
-// device manager's lock.
-#include "TQHVNDevice/NetAdapter.h"
+// What the device manager's adapter and sender operations run on: the
+// capture check, the adapter list and the raw-Ethernet library's one sender.
+// The manager keeps the name of the adapter it started the sender on; the
+// callers hold the manager's lock.
+#include "manager/FamilyFactories.h"
 
-#include <string>
-#include <vector>
-
-class CRawSender {
+class CRawSender : public IRawSenderControl {
 public:
-    bool IsPcapInstalled() const;
-    void GetNetAdapters(std::vector<SNetAdapter>& adapters) const;
-    // Remembers the name only when the library started the sender.
-    void StartSender(const std::string& adapterName);
-    void ClearSendCache();
-    void StopSender();
-    void DestroyAllScreen();
-    std::string GetCurSenderName() const { return m_curSenderName; }
-
-private:
-    std::string m_curSenderName;
+    bool IsPcapInstalled() override;
+    void GetNetAdapters(std::vector<SNetAdapter>& adapters) override;
+    // True when the library runs the sender on that adapter.
+    bool StartSender(const std::string& adapterName) override;
+    void ClearSendCache() override;
+    void StopSender() override;
+    void DestroyAllScreen() override;
 };

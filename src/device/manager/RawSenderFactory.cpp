@@ -1,7 +1,8 @@
 #include "manager/FamilyFactories.h"
 
-// The raw-Ethernet adapter list and sender are added here when the raw-Ethernet library is built.
+#include "link/RawSender.h"
+
 std::unique_ptr<IRawSenderControl> CreateRawSenderControl()
 {
-    return nullptr;
+    return std::unique_ptr<IRawSenderControl>(new CRawSender());
 }

@@ -85,34 +85,33 @@ TEST_F(NetAdapterListTest, FailedQueries)
     EXPECT_TRUE(list.empty());
 }
 
-// The remembered sender name follows only what the library accepted; every stop empties it.
-TEST_F(NetAdapterListTest, SenderNameFollowsTheLibrary)
+// The sender control the manager gets reports what the library accepted and
+// every way of stopping ends the sender.
+TEST_F(NetAdapterListTest, SenderControlFollowsTheLibrary)
 {
     m_loop.SetAdapters({{"eth7", "Seven", 1000}});
-    CRawSender sender;
-    EXPECT_TRUE(sender.IsPcapInstalled());
-    EXPECT_EQ("", sender.GetCurSenderName());
-    sender.StopSender();   // nothing running: still fine, still empty
-    EXPECT_EQ("", sender.GetCurSenderName());
+    std::unique_ptr<IRawSenderControl> sender = CreateRawSenderControl();
+    ASSERT_NE(nullptr, sender);
+    EXPECT_TRUE(sender->IsPcapInstalled());
+    sender->StopSender();   // nothing running: harmless
+    EXPECT_EQ("", m_loop.RunningAdapter());
 
-    sender.StartSender("\\Device\\NPF_eth7");
-    EXPECT_EQ("\\Device\\NPF_eth7", sender.GetCurSenderName());
+    EXPECT_TRUE(sender->StartSender("\\Device\\NPF_eth7"));
     EXPECT_EQ("eth7", m_loop.RunningAdapter());
-    sender.StartSender("\\Device\\NPF_nope");
-    EXPECT_EQ("\\Device\\NPF_eth7", sender.GetCurSenderName());
+    EXPECT_FALSE(sender->StartSender("\\Device\\NPF_nope"));
 
-    using Stop = void (CRawSender::*)();
-    for (Stop stop : {&CRawSender::StopSender, &CRawSender::ClearSendCache, &CRawSender::DestroyAllScreen}) {
-        sender.StartSender("eth7");
-        ASSERT_EQ("eth7", sender.GetCurSenderName());
-        (sender.*stop)();
-        EXPECT_EQ("", sender.GetCurSenderName());
+    using Stop = void (IRawSenderControl::*)();
+    for (Stop stop : {&IRawSenderControl::StopSender, &IRawSenderControl::ClearSendCache,
+                      &IRawSenderControl::DestroyAllScreen}) {
+        ASSERT_TRUE(sender->StartSender("eth7"));
+        ((*sender).*stop)();
         EXPECT_EQ("", m_loop.RunningAdapter());
     }
 
     m_loop.SetInstalled(false);
-    EXPECT_FALSE(sender.IsPcapInstalled());
+    EXPECT_FALSE(sender->IsPcapInstalled());
     std::vector<SNetAdapter> list;
-    sender.GetNetAdapters(list);
-    EXPECT_EQ(1u, list.size());
+    sender->GetNetAdapters(list);
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ("Seven(1000M)", list[0].text);
 }

@@ -84,8 +84,7 @@ TEST(RawChainVeth, ExchangeWithCardOnVethPair)
     ASSERT_TRUE(enter.Entered());
 
     CRawSender sender;
-    sender.StartSender("\\Device\\NPF_" + ns.EndA());
-    ASSERT_EQ("\\Device\\NPF_" + ns.EndA(), sender.GetCurSenderName());
+    ASSERT_TRUE(sender.StartSender("\\Device\\NPF_" + ns.EndA()));
     CDeviceChainIOPcap chain;
     ASSERT_TRUE(chain.IsConnected());
 
