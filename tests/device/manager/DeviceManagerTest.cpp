@@ -13,6 +13,7 @@
 #include "TQHVNDevice/IDeviceOP.h"
 #include "TQHVNDevice/IDeviceSet.h"
 #include "TQHVNDevice/ResultCodes.h"
+#include "hvnnic/NicLoop.h"
 #include "manager/DeviceLink.h"
 #include "manager/DeviceManager.h"
 #include "manager/DeviceSet.h"
@@ -469,7 +470,11 @@ TEST_F(ManagerFixture, FixedAnswersAndSettings)
     manager.SetHostCallBack(none);
     EXPECT_EQ(nullptr, manager.GetHostCallBack());
 
-    // Without the raw-Ethernet library: no adapters, no capture library, the sender never starts.
+    // An empty raw-Ethernet loop (no adapter, no capture rights) instead of the
+    // real adapters: no adapters, no capture library, the sender never starts.
+    hvnnic::CNicLoop loop;
+    loop.SetInstalled(false);
+    hvnnic::ScopedNicBackend nic(&loop);
     std::vector<SNetAdapter> adapters{{"x", "y", 1}};
     EXPECT_EQ(0, manager.GetNetAdapters(adapters));
     EXPECT_TRUE(adapters.empty());
