@@ -120,6 +120,12 @@ void storeRecord(SRcvRegionData& dst, const SRcvRegionData& rec)
     dst.height = rec.height;
 }
 
+// Port entries stored for a sender: its port count, never more than it has.
+int storedPorts(const SSenderInfo& s)
+{
+    return std::min<int>(s.portCount, RCV_MAX_PORTS);
+}
+
 // Output-offset bytes per marked region in a body of this version.
 size_t offsetBytes(unsigned long version)
 {
@@ -135,7 +141,7 @@ int CRcvLayout::GetSaveNeedBufLen() const
 {
     int len = kBodyFixed;
     for (const auto& s : m_senders)
-        len += kSenderFixed + kPortEntrySize * s.portCount;
+        len += kSenderFixed + kPortEntrySize * storedPorts(s);
     len += kRegionRecord * int(m_regions.size());
     len += kOffsetData * GetOutOffsetCount();
     return len;
@@ -155,9 +161,10 @@ int CRcvLayout::SaveToBuffer(uint8_t* body, int len) const
     w.I16LE(0);  // x offset
     w.U16LE(uint16_t(m_senders.size()));
     for (const auto& s : m_senders) {
-        w.U16LE(s.portCount);
+        const int ports = storedPorts(s);
+        w.U16LE(uint16_t(ports));
         w.Bytes(s.senderData, sizeof(s.senderData));
-        for (int p = 0; p < s.portCount && p < RCV_MAX_PORTS; ++p)
+        for (int p = 0; p < ports; ++p)
             writePortEntry(w, s.ports[p]);
     }
     for (const auto& r : m_regions) {

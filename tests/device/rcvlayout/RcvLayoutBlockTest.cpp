@@ -299,9 +299,9 @@ TEST(RcvLayoutBlock, RoundTrip)
     EXPECT_EQ(0, std::memcmp(dst.GetHeaderBlock(), src.GetHeaderBlock(), 64));
     ASSERT_EQ(dst.GetSenderInfoCount(), 2);
     EXPECT_EQ(dst.GetPortCount(1), 3);
-    EXPECT_EQ(dst.GetSenderInfo(1, 2)->x, 640);
-    EXPECT_EQ(dst.GetSenderInfo(1, 2)->reserved[3], 7);
-    EXPECT_EQ(dst.GetSenderInfoV2(1)->senderData[29], 0x5A);
+    EXPECT_EQ(+dst.GetSenderInfo(1, 2)->x, 640);
+    EXPECT_EQ(+dst.GetSenderInfo(1, 2)->reserved[3], 7);
+    EXPECT_EQ(+dst.GetSenderInfoV2(1)->senderData[29], 0x5A);
     EXPECT_EQ(dst.GetBackupSrcPort(1, 1), 0);
     ASSERT_EQ(dst.GetTotalCount(), 3);
     for (uint16_t i = 0; i < 3; ++i) {
@@ -309,7 +309,7 @@ TEST(RcvLayoutBlock, RoundTrip)
         const SRcvRegionData* b = dst.GetRcvRegion(i);
         EXPECT_EQ(0, std::memcmp(a, b, 15)) << i;
         EXPECT_EQ(0, std::memcmp(a->outputOffset, b->outputOffset, 64)) << i;
-        EXPECT_EQ(b->reserved[0], 0) << i;  // not carried
+        EXPECT_EQ(+b->reserved[0], 0) << i;  // not carried
     }
     EXPECT_EQ(dst.GetSenderIDByIndex(0), 5u);  // kept: not part of the block
 
@@ -339,9 +339,9 @@ TEST(RcvLayoutBlock, SimpleGridRoundTrip)
     EXPECT_TRUE(dst.IsSimpleStyle());
     EXPECT_EQ(dst.GetColCount(), 1000);
     EXPECT_EQ(dst.GetRowCount(), 2);
-    EXPECT_EQ(dst.GetRcvRegion(uint16_t(999), uint16_t(1))->x, 59940);
-    EXPECT_EQ(dst.GetRcvRegion(uint16_t(999), uint16_t(1))->y, 40);
-    EXPECT_EQ(dst.GetRcvRegion(uint16_t(0), uint16_t(0))->height, 40);
+    EXPECT_EQ(+dst.GetRcvRegion(uint16_t(999), uint16_t(1))->x, 59940);
+    EXPECT_EQ(+dst.GetRcvRegion(uint16_t(999), uint16_t(1))->y, 40);
+    EXPECT_EQ(+dst.GetRcvRegion(uint16_t(0), uint16_t(0))->height, 40);
     EXPECT_EQ(dst.GetCurPort(), 3);  // from the selected region
 }
 
@@ -450,19 +450,19 @@ TEST(RcvLayoutBlock, OlderUncompressedFixtureLoads)
     EXPECT_FALSE(layout.IsSimpleStyle());
     ASSERT_EQ(layout.GetTotalCount(), 3);
     const SRcvRegionData* r1 = layout.GetRcvRegion(uint16_t(1));
-    EXPECT_EQ(r1->index, 1);  // version 2 counted from 1
-    EXPECT_EQ(r1->senderIndex, 2);
-    EXPECT_EQ(r1->portIndex, 5);
-    EXPECT_EQ(r1->x, 128);
-    EXPECT_EQ(r1->outputOffset[31], 0x42);
-    EXPECT_EQ(r1->outputOffset[32], 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->index, 0);
+    EXPECT_EQ(+r1->index, 1);  // version 2 counted from 1
+    EXPECT_EQ(+r1->senderIndex, 2);
+    EXPECT_EQ(+r1->portIndex, 5);
+    EXPECT_EQ(+r1->x, 128);
+    EXPECT_EQ(+r1->outputOffset[31], 0x42);
+    EXPECT_EQ(+r1->outputOffset[32], 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->index, 0);
     // Senders: up to the highest used (2), each with ports up to the highest used (5).
     ASSERT_EQ(layout.GetSenderInfoCount(), 3);
     EXPECT_EQ(layout.GetPortCount(0), 6);
-    EXPECT_EQ(layout.GetSenderInfo(2, 3)->x, 203);
-    EXPECT_EQ(layout.GetSenderInfo(2, 3)->width, 256);
-    EXPECT_EQ(layout.GetSenderInfo(2, 4)->width, 512);  // beyond the four stored entries
+    EXPECT_EQ(+layout.GetSenderInfo(2, 3)->x, 203);
+    EXPECT_EQ(+layout.GetSenderInfo(2, 3)->width, 256);
+    EXPECT_EQ(+layout.GetSenderInfo(2, 4)->width, 512);  // beyond the four stored entries
 }
 
 // An older simple-style body builds the grid and places its cells.
@@ -476,8 +476,8 @@ TEST(RcvLayoutBlock, OlderSimpleBodyLoads)
     EXPECT_EQ(layout.LoadFromBuffer(body.data(), int(body.size()), 9), int(body.size()));
     EXPECT_TRUE(layout.IsSimpleStyle());
     EXPECT_EQ(layout.GetColCount(), 2);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->x, 64);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->index, 1);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->x, 64);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->index, 1);
     EXPECT_EQ(layout.GetSenderInfoCount(), 1);
     EXPECT_EQ(layout.GetPortCount(0), 1);
 }
@@ -493,19 +493,19 @@ TEST(RcvLayoutBlock, CurrentBodyVersions)
     CRcvLayout v2;
     const Bytes file2 = Compressed(Record(body, 2));
     ASSERT_EQ(v2.LoadFromBufferEx(file2.data(), (unsigned long)file2.size()), 0);
-    EXPECT_EQ(v2.GetRcvRegion(uint16_t(0))->index, 0);
-    EXPECT_EQ(v2.GetRcvRegion(uint16_t(1))->index, 1);
-    EXPECT_EQ(v2.GetRcvRegion(uint16_t(2))->index, 2);
+    EXPECT_EQ(+v2.GetRcvRegion(uint16_t(0))->index, 0);
+    EXPECT_EQ(+v2.GetRcvRegion(uint16_t(1))->index, 1);
+    EXPECT_EQ(+v2.GetRcvRegion(uint16_t(2))->index, 2);
 
     CRcvLayout v7;
     const Bytes file7 = Compressed(Record(body, 7));
     ASSERT_EQ(v7.LoadFromBufferEx(file7.data(), (unsigned long)file7.size()), 0);
     const SRcvRegionData* r = v7.GetRcvRegion(uint16_t(1));
-    EXPECT_EQ(r->index, 2);
-    EXPECT_EQ(r->outputOffset[0], 0x77);
-    EXPECT_EQ(r->outputOffset[31], 0x77);
-    EXPECT_EQ(r->outputOffset[32], 0);
-    EXPECT_EQ(r->outputOffset[63], 0);
+    EXPECT_EQ(+r->index, 2);
+    EXPECT_EQ(+r->outputOffset[0], 0x77);
+    EXPECT_EQ(+r->outputOffset[31], 0x77);
+    EXPECT_EQ(+r->outputOffset[32], 0);
+    EXPECT_EQ(+r->outputOffset[63], 0);
 
     // Version 8 needs 64 bytes per marked region: the same body is too short.
     const Bytes file8 = Compressed(Record(body, 8));
@@ -522,11 +522,11 @@ TEST(RcvLayoutBlock, SenderWithTooManyPorts)
     ASSERT_EQ(layout.GetSenderInfoCount(), 2);
     EXPECT_EQ(layout.GetPortCount(0), 80);
     EXPECT_EQ(layout.GetPortCount(1), 80);
-    EXPECT_EQ(layout.GetSenderInfoV2(1)->senderData[0], 0xA1);
-    EXPECT_EQ(layout.GetSenderInfo(1, 79)->x, 79);
-    EXPECT_EQ(layout.GetSenderInfo(1, 79)->y, 1);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->portIndex, 79);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->height, 8);
+    EXPECT_EQ(+layout.GetSenderInfoV2(1)->senderData[0], 0xA1);
+    EXPECT_EQ(+layout.GetSenderInfo(1, 79)->x, 79);
+    EXPECT_EQ(+layout.GetSenderInfo(1, 79)->y, 1);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->portIndex, 79);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->height, 8);
 }
 
 // The file forms: a round trip through a file, a missing file and a short file.
@@ -540,7 +540,7 @@ TEST(RcvLayoutBlock, FileRoundTripAndErrors)
     CRcvLayout dst;
     ASSERT_EQ(dst.LoadFromFile(path.c_str()), 0);
     EXPECT_EQ(dst.GetTotalCount(), 3);
-    EXPECT_EQ(dst.GetRcvRegion(uint16_t(1))->outputOffset[63], 64);
+    EXPECT_EQ(+dst.GetRcvRegion(uint16_t(1))->outputOffset[63], 64);
 
     EXPECT_EQ(dst.LoadFromFile((home.Path() + "/missing").c_str()), int32_t(0xE0830012));
     EXPECT_EQ(src.SaveToFile((home.Path() + "/no/such/folder/x").c_str()), int32_t(0xE0830012));
@@ -553,4 +553,19 @@ TEST(RcvLayoutBlock, FileRoundTripAndErrors)
     std::fclose(f);
     EXPECT_EQ(dst.LoadFromFile(shortPath.c_str()), int32_t(0xE0830010));
     EXPECT_EQ(dst.GetTotalCount(), 3);
+}
+
+// A port count set above 80 by hand is stored as 80, so the body stays readable.
+TEST(RcvLayoutBlock, PortCountAbove80IsStoredAs80)
+{
+    CRcvLayout src;
+    src.GetSenderInfoV2(0)->portCount = 100;
+    EXPECT_EQ(src.GetSaveNeedBufLen(), 124 + 80 * 28);
+    int len = src.GetFileLength(true);
+    Bytes buf(static_cast<size_t>(len));
+    ASSERT_EQ(src.SaveToBufferEx(buf.data(), len, true), 0);
+    CRcvLayout dst;
+    ASSERT_EQ(dst.LoadFromBufferEx(buf.data(), (unsigned long)len), 0);
+    EXPECT_EQ(dst.GetPortCount(0), 80);
+    EXPECT_EQ(dst.GetTotalCount(), 1);
 }

@@ -47,10 +47,10 @@ TEST(RcvLayoutConversion, SquareOfFour)
     const int indexes[] = {4, 5, 6, 7};
     for (uint16_t i = 0; i < 4; ++i) {
         const SRcvRegionData* r = layout.GetRcvRegion(i);
-        EXPECT_EQ(r->index, indexes[i]);
-        EXPECT_EQ(r->flags, 0);
-        EXPECT_EQ(r->senderIndex, 0);
-        EXPECT_EQ(r->portIndex, 0);
+        EXPECT_EQ(+r->index, indexes[i]);
+        EXPECT_EQ(+r->flags, 0);
+        EXPECT_EQ(+r->senderIndex, 0);
+        EXPECT_EQ(+r->portIndex, 0);
     }
     EXPECT_EQ(layout.GetValidRcvCount(), 4);
 }
@@ -67,10 +67,10 @@ TEST(RcvLayoutConversion, MissingCellBecomesPlaceholder)
     const SRcvRegionData* filler = layout.GetRcvRegion(uint16_t(1), uint16_t(1));
     ASSERT_NE(filler, nullptr);
     EXPECT_TRUE(filler->flags & RCV_REGION_NOUSE);
-    EXPECT_EQ(filler->x, 100);
-    EXPECT_EQ(filler->y, 100);
-    EXPECT_EQ(filler->width, 100);
-    EXPECT_EQ(filler->height, 100);
+    EXPECT_EQ(+filler->x, 100);
+    EXPECT_EQ(+filler->y, 100);
+    EXPECT_EQ(+filler->width, 100);
+    EXPECT_EQ(+filler->height, 100);
     EXPECT_EQ(layout.GetValidRcvCount(), 3);
 }
 
@@ -83,11 +83,11 @@ TEST(RcvLayoutConversion, OffsetLayoutGetsCornerFiller)
     ASSERT_TRUE(layout.Complex2SimpleStyle(&rows, &cols));
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(cols, 2);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->width, 50);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->height, 40);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->width, 50);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->height, 40);
     EXPECT_TRUE(layout.IsNoUse(uint16_t(0)));
     EXPECT_FALSE(layout.IsNoUse(uint16_t(3)));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(3))->x, 50);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(3))->x, 50);
 }
 
 // Layouts that cannot form a grid are refused and left as they were.

@@ -95,11 +95,11 @@ TEST(RcvLayoutEditing, BatchContinuesChainOnBackedUpPort)
     EXPECT_FALSE(layout.IsRcvRegionSelected(uint16_t(0)));
     const SRcvRegionData* a = layout.GetRcvRegion(uint16_t(1));
     const SRcvRegionData* b = layout.GetRcvRegion(uint16_t(2));
-    EXPECT_EQ(a->portIndex, 1);
-    EXPECT_EQ(a->index, 1);
-    EXPECT_EQ(b->index, 2);
-    EXPECT_EQ(a->x, 29950);
-    EXPECT_EQ(b->x, 50);  // 30050 wraps
+    EXPECT_EQ(+a->portIndex, 1);
+    EXPECT_EQ(+a->index, 1);
+    EXPECT_EQ(+b->index, 2);
+    EXPECT_EQ(+a->x, 29950);
+    EXPECT_EQ(+b->x, 50);  // 30050 wraps
     EXPECT_FALSE(layout.AddBatchRcvToCurPort(0, 3, 0, 0, 1, 1, 0));
     CRcvLayout simple;
     EXPECT_FALSE(simple.AddBatchRcvToCurPort(1, 1, 0, 0, 1, 1, 0));
@@ -115,22 +115,22 @@ TEST(RcvLayoutEditing, AddRcvToCurPort)
     ASSERT_EQ(layout.GetTotalCount(), 3);
     for (uint16_t i = 0; i < 3; ++i) {
         const SRcvRegionData* r = layout.GetRcvRegion(i);
-        EXPECT_EQ(r->index, i);
-        EXPECT_EQ(r->portIndex, 3);
-        EXPECT_EQ(r->x, 128 * i);
-        EXPECT_EQ(r->y, 0);
-        EXPECT_EQ(r->width, 128);
+        EXPECT_EQ(+r->index, i);
+        EXPECT_EQ(+r->portIndex, 3);
+        EXPECT_EQ(+r->x, 128 * i);
+        EXPECT_EQ(+r->y, 0);
+        EXPECT_EQ(+r->width, 128);
     }
     // A new port starts right of everything placed so far.
     layout.SetCurPort(4);
     ASSERT_TRUE(layout.AddRcvToCurPort(1));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(3))->x, 384);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(3))->index, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(3))->x, 384);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(3))->index, 0);
 
     CRcvLayout wrapping;
     FillComplex(wrapping, {Card(0, 0, 0, 29900, 0, 200, 100)});
     ASSERT_TRUE(wrapping.AddRcvToCurPort(1));
-    EXPECT_EQ(wrapping.GetRcvRegion(uint16_t(1))->x, 100);
+    EXPECT_EQ(+wrapping.GetRcvRegion(uint16_t(1))->x, 100);
     EXPECT_FALSE(wrapping.AddRcvToCurPort(0));
 
     // Removing from the end of the chain.
@@ -149,8 +149,8 @@ TEST(RcvLayoutEditing, ReleaseKeepsChainWithoutGaps)
     FillComplex(layout, {Card(0, 0, 0), Card(1, 0, 0, 100), Card(2, 0, 0, 200)});
     ASSERT_TRUE(layout.SetIsInited(uint16_t(1), false));
     EXPECT_EQ(layout.GetInitedCount(), 2);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->index, 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->index, 1);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->index, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->index, 1);
     EXPECT_TRUE(layout.IsInited(uint16_t(2)));
     EXPECT_FALSE(layout.IsInited(uint16_t(1)));
     EXPECT_FALSE(layout.SetIsInited(uint16_t(3), false));
@@ -158,7 +158,7 @@ TEST(RcvLayoutEditing, ReleaseKeepsChainWithoutGaps)
     // Assigning again puts it on the current port, index unchanged.
     layout.SetCurPort(5);
     ASSERT_TRUE(layout.SetIsInited(uint16_t(1), true));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->portIndex, 5);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->portIndex, 5);
 }
 
 // InitRcv numbers cards after the chain's last and follows sender and port backups.
@@ -170,19 +170,19 @@ TEST(RcvLayoutEditing, InitRcv)
     layout.SetCurSender(1);
     layout.SetCurPort(2);
     ASSERT_TRUE(layout.InitRcv(uint16_t(0), -1, -1, false));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->index, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->index, 0);
     EXPECT_FALSE(layout.InitRcv(uint16_t(0), -1, -1, false));
     ASSERT_TRUE(layout.InitRcv(uint16_t(1), uint16_t(0), 64, -1, false));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->index, 1);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->x, 128 + 64);  // positions recomputed
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->index, 1);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->x, 128 + 64);  // positions recomputed
 
     ASSERT_TRUE(layout.SetBackupSender(0, 1));
     ASSERT_TRUE(layout.SetBackupPort(0, 1, 2));
     ASSERT_TRUE(layout.InitRcv(uint16_t(2), -1, -1, true));
     const SRcvRegionData* r = layout.GetRcvRegion(uint16_t(2));
-    EXPECT_EQ(r->senderIndex, 0);
-    EXPECT_EQ(r->portIndex, 1);
-    EXPECT_EQ(r->index, 0);
+    EXPECT_EQ(+r->senderIndex, 0);
+    EXPECT_EQ(+r->portIndex, 1);
+    EXPECT_EQ(+r->index, 0);
 }
 
 // No-use marking works in simple style only and takes the card out of its chain.
@@ -200,8 +200,8 @@ TEST(RcvLayoutEditing, NoUse)
     ASSERT_TRUE(layout.SetNoUse(uint16_t(0), true));
     EXPECT_TRUE(layout.IsNoUse(uint16_t(0)));
     EXPECT_FALSE(layout.IsInited(uint16_t(0)));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->index, 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->index, 1);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->index, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->index, 1);
     EXPECT_EQ(layout.GetValidRcvCount(), 2);
     layout.ResetNoUse();
     EXPECT_EQ(layout.GetValidRcvCount(), 3);
@@ -222,11 +222,11 @@ TEST(RcvLayoutEditing, InsertBatch)
         ASSERT_TRUE(layout.InsertBatchRcvToCurPort(c.before, 1, 2, 0, 500, 100, 100, 0));
         ASSERT_EQ(layout.GetTotalCount(), 7);
         for (uint16_t i = 0; i < 5; ++i)
-            EXPECT_EQ(layout.GetRcvRegion(i)->index, c.oldIndexes[i]) << "before " << c.before << " card " << i;
+            EXPECT_EQ(+layout.GetRcvRegion(i)->index, c.oldIndexes[i]) << "before " << c.before << " card " << i;
         for (uint16_t i = 5; i < 7; ++i) {
-            EXPECT_EQ(layout.GetRcvRegion(i)->index, c.newIndexes[i - 5u]) << "before " << c.before;
+            EXPECT_EQ(+layout.GetRcvRegion(i)->index, c.newIndexes[i - 5u]) << "before " << c.before;
             EXPECT_FALSE(layout.IsRcvRegionSelected(i));
-            EXPECT_EQ(layout.GetRcvRegion(i)->y, 500);
+            EXPECT_EQ(+layout.GetRcvRegion(i)->y, 500);
         }
     }
     CRcvLayout two;
@@ -263,8 +263,8 @@ TEST(RcvLayoutEditing, DeletePorts)
     EXPECT_FALSE(layout.DeleteAllPort());  // the single region is no card
     layout.SetRcvRegion(uint16_t(0), Card(0, 2, 2, 0, 0, 10, 10, RCV_REGION_INITED | RCV_REGION_SELECTED));
     EXPECT_TRUE(layout.DeleteAllPort());
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->flags, 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->senderIndex, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->flags, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->senderIndex, 0);
 }
 
 // Editing selected cards through a field mask, and reading back what they share.
@@ -285,16 +285,16 @@ TEST(RcvLayoutEditing, SelectedRegionInfo)
     edit.width = 77;
     edit.flags = RCV_REGION_MARKED;
     ASSERT_TRUE(layout.SetSelectedRcvRegionInfo(edit, false));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->width, 77);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->width, 77);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->width, 100);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->width, 77);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->width, 77);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->width, 100);
     EXPECT_EQ(layout.GetValidMarkedCount(), 2);
 
     layout.SelectNone();
     SRcvRegionEx none;
     none.flags = 0xFF;
     EXPECT_FALSE(layout.GetSelectedRcvRegionInfo(none));
-    EXPECT_EQ(none.flags, 0);
+    EXPECT_EQ(+none.flags, 0);
     EXPECT_FALSE(layout.SetSelectedRcvRegionInfo(edit, false));
 }
 
@@ -320,7 +320,7 @@ TEST(RcvLayoutEditing, Selection)
     layout.SelectAll();
     EXPECT_TRUE(layout.IsAllSelected());
     EXPECT_TRUE(layout.SetSelectedRcvRegionStartX(5));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->x, 105);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->x, 105);
 
     CRcvLayout grid;
     ASSERT_EQ(grid.ChangeColRowCount(3, 2), 0);
@@ -363,29 +363,29 @@ TEST(RcvLayoutEditing, AlignAndSort)
     FillComplex(layout, {Card(2, 0, 0, 50, 40, 100, 30, sel), Card(0, 0, 0, 10, 20, 80, 60, sel),
                          Card(1, 0, 0, 70, 0, 60, 10, sel), Card(9, 0, 0, 0, 0, 5, 5)});
     EXPECT_TRUE(layout.SelectedRcvLeftAlign());
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->x, 10);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->x, 10);
     EXPECT_FALSE(layout.SelectedRcvLeftAlign());
     EXPECT_TRUE(layout.SelectedRcvRightAlign());
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->x, 110 - 60);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->x, 110 - 60);
     EXPECT_TRUE(layout.SelectedRcvBottomAlign());
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->y, 80 - 10);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->y, 80 - 10);
     EXPECT_TRUE(layout.SelectedRcvTopAlign());
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->y, 20);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->y, 20);
 
     ASSERT_TRUE(layout.SelectedRcvHorizontalSort());
     const int indexes[] = {0, 1, 2, 9};
     for (uint16_t i = 0; i < 4; ++i)
-        EXPECT_EQ(layout.GetRcvRegion(i)->index, indexes[i]);
+        EXPECT_EQ(+layout.GetRcvRegion(i)->index, indexes[i]);
     const SRcvRegionData* a = layout.GetRcvRegion(uint16_t(0));
     const SRcvRegionData* b = layout.GetRcvRegion(uint16_t(1));
     const SRcvRegionData* c = layout.GetRcvRegion(uint16_t(2));
-    EXPECT_EQ(b->x, a->x + a->width);
-    EXPECT_EQ(c->x, b->x + b->width);
-    EXPECT_EQ(b->y, a->y);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(3))->x, 0);  // not selected: untouched
+    EXPECT_EQ(+b->x, +a->x + a->width);
+    EXPECT_EQ(+c->x, +b->x + b->width);
+    EXPECT_EQ(+b->y, +a->y);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(3))->x, 0);  // not selected: untouched
 
     ASSERT_TRUE(layout.SelectedRcvVerticalSort());
-    EXPECT_EQ(b->x, a->x);
-    EXPECT_EQ(b->y, a->y + a->height);
-    EXPECT_EQ(c->y, b->y + b->height);
+    EXPECT_EQ(+b->x, +a->x);
+    EXPECT_EQ(+b->y, +a->y + a->height);
+    EXPECT_EQ(+c->y, +b->y + b->height);
 }

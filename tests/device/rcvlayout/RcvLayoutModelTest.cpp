@@ -54,11 +54,11 @@ TEST(RcvLayoutModel, ConstructionDefaults)
     EXPECT_EQ(layout.GetInitedCount(), 0);
     SRcvRegionData r;
     ASSERT_TRUE(layout.GetRcvRegion(0, r));
-    EXPECT_EQ(r.x, 0);
-    EXPECT_EQ(r.y, 0);
-    EXPECT_EQ(r.width, 128);
-    EXPECT_EQ(r.height, 128);
-    EXPECT_EQ(r.flags, 0);
+    EXPECT_EQ(+r.x, 0);
+    EXPECT_EQ(+r.y, 0);
+    EXPECT_EQ(+r.width, 128);
+    EXPECT_EQ(+r.height, 128);
+    EXPECT_EQ(+r.flags, 0);
     EXPECT_EQ(layout.GetSenderInfoCount(), 1);
     EXPECT_EQ(layout.GetPortCount(0), 0);
     EXPECT_EQ(layout.GetHeaderBlock()[0], 2);
@@ -105,16 +105,16 @@ TEST(RcvLayoutModel, AssignmentCopiesContentNotIdentity)
     CRcvLayout b;
     b = a;
     EXPECT_EQ(b.GetColCount(), 2);
-    EXPECT_EQ(b.GetRcvRegion(uint16_t(3))->width, 77);
+    EXPECT_EQ(+b.GetRcvRegion(uint16_t(3))->width, 77);
     EXPECT_EQ(b.GetCurSender(), 3);
     EXPECT_EQ(b.GetCurPort(), 4);
     EXPECT_FALSE(b.GetAutoCalPortArea());
     EXPECT_EQ(b.GetSenderInfoCount(), 3);
-    EXPECT_EQ(b.GetSenderInfo(2, 5)->x, 99);
+    EXPECT_EQ(+b.GetSenderInfo(2, 5)->x, 99);
     EXPECT_EQ(b.GetSenderIDByIndex(1), 0u);
     // Deep: changing the source leaves the copy alone.
     a.GetRcvRegion(uint16_t(0))->width = 5;
-    EXPECT_NE(b.GetRcvRegion(uint16_t(0))->width, 5);
+    EXPECT_NE(+b.GetRcvRegion(uint16_t(0))->width, 5);
 }
 
 // Growing a grid repeats the last column's and row's sizes; positions follow from the sizes.
@@ -128,16 +128,16 @@ TEST(RcvLayoutModel, GrowGridCopiesSizesAndPositions)
     ASSERT_EQ(layout.ChangeColRowCount(3, 2), 0);
     EXPECT_EQ(layout.GetTotalCount(), 6);
     for (uint16_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(layout.GetRcvRegion(i)->width, 100) << i;
-        EXPECT_EQ(layout.GetRcvRegion(i)->height, 50) << i;
+        EXPECT_EQ(+layout.GetRcvRegion(i)->width, 100) << i;
+        EXPECT_EQ(+layout.GetRcvRegion(i)->height, 50) << i;
     }
     ASSERT_EQ(layout.ReCalSimpleTopLeft(), 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2), uint16_t(1))->x, 200);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2), uint16_t(1))->y, 50);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2), uint16_t(1))->x, 200);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2), uint16_t(1))->y, 50);
     SRcvShowRect rect;
     ASSERT_TRUE(layout.GetRcvShowRect(uint16_t(5), rect));
-    EXPECT_EQ(rect.x, 200);
-    EXPECT_EQ(rect.y, 50);
+    EXPECT_EQ(+rect.x, 200);
+    EXPECT_EQ(+rect.y, 50);
 }
 
 // The result codes of ChangeColRowCount and what each leaves behind.
@@ -171,10 +171,10 @@ TEST(RcvLayoutModel, SameSizeReshapeClearsAssignments)
     layout.SetRcvRegion(uint16_t(0), Card(4, 1, 2, 0, 0, 90, 60, RCV_REGION_INITED | RCV_REGION_SELECTED | RCV_REGION_NOUSE | RCV_REGION_MARKED));
     ASSERT_EQ(layout.ChangeColRowCount(2, 1), 0);
     const SRcvRegionData* r = layout.GetRcvRegion(uint16_t(0));
-    EXPECT_EQ(r->flags, RCV_REGION_SELECTED | RCV_REGION_MARKED);
-    EXPECT_EQ(r->index, 0);
-    EXPECT_EQ(r->width, 90);
-    EXPECT_EQ(r->height, 60);
+    EXPECT_EQ(+r->flags, RCV_REGION_SELECTED | RCV_REGION_MARKED);
+    EXPECT_EQ(+r->index, 0);
+    EXPECT_EQ(+r->width, 90);
+    EXPECT_EQ(+r->height, 60);
 }
 
 // Shrinking to zero empties the table and resets current sender and port; the counts stay as given.
@@ -192,7 +192,7 @@ TEST(RcvLayoutModel, ZeroGridResets)
     EXPECT_EQ(layout.GetRcvMaxWidth(), 0);
     // From an empty grid every new cell is a fresh region.
     ASSERT_EQ(layout.ChangeColRowCount(2, 2), 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(3))->width, 128);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(3))->width, 128);
 }
 
 // In a simple grid a region edit spreads its width down the column and its height along the row.
@@ -206,8 +206,8 @@ TEST(RcvLayoutModel, SetRcvRegionPropagatesAlongRowAndColumn)
     ASSERT_TRUE(layout.SetRcvRegion(uint16_t(4), r));
     for (uint16_t i = 0; i < 9; ++i) {
         const SRcvRegionData* p = layout.GetRcvRegion(i);
-        EXPECT_EQ(p->width, (i % 3 == 1) ? 40 : 128) << i;
-        EXPECT_EQ(p->height, (i / 3 == 1) ? 30 : 128) << i;
+        EXPECT_EQ(+p->width, (i % 3 == 1) ? 40 : 128) << i;
+        EXPECT_EQ(+p->height, (i / 3 == 1) ? 30 : 128) << i;
     }
     EXPECT_FALSE(layout.SetRcvRegion(uint16_t(9), r));
     EXPECT_FALSE(layout.SetRcvRegion(uint16_t(3), uint16_t(0), r));
@@ -216,10 +216,10 @@ TEST(RcvLayoutModel, SetRcvRegionPropagatesAlongRowAndColumn)
 
     // Width of one cell only, or of its whole column.
     ASSERT_TRUE(layout.SetRcvRegionWidth(uint16_t(0), 10, false));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(3))->width, 128);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(3))->width, 128);
     ASSERT_TRUE(layout.SetRcvRegionHeight(uint16_t(0), uint16_t(2), 20, true));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(8))->height, 20);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(5))->height, 30);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(8))->height, 20);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(5))->height, 30);
 }
 
 // Inserting and removing columns and rows moves cells and keeps sizes with their cells.
@@ -235,13 +235,13 @@ TEST(RcvLayoutModel, InsertAndRemoveColumnsAndRows)
     ASSERT_EQ(layout.GetColCount(), 4);
     const int afterInsert[] = {10, 20, 20, 30};
     for (uint16_t i = 0; i < 4; ++i)
-        EXPECT_EQ(layout.GetRcvRegion(i)->width, afterInsert[i]) << i;
+        EXPECT_EQ(+layout.GetRcvRegion(i)->width, afterInsert[i]) << i;
 
     ASSERT_TRUE(layout.RemoveCol(0));
     const int afterRemove[] = {20, 20, 30};
     ASSERT_EQ(layout.GetColCount(), 3);
     for (uint16_t i = 0; i < 3; ++i)
-        EXPECT_EQ(layout.GetRcvRegion(i)->width, afterRemove[i]) << i;
+        EXPECT_EQ(+layout.GetRcvRegion(i)->width, afterRemove[i]) << i;
 
     EXPECT_FALSE(layout.InsertCol(-1));
     EXPECT_FALSE(layout.InsertCol(4));
@@ -278,7 +278,7 @@ TEST(RcvLayoutModel, StyleSwitches)
     layout.SetSimpleStyle(false);
     EXPECT_FALSE(layout.IsSimpleStyle());
     ASSERT_EQ(layout.GetTotalCount(), 2);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->index, 7);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->index, 7);
     EXPECT_TRUE(layout.IsInited(uint16_t(0)));
 
     // 3 x 1 columns and rows, 2 regions: no longer a grid.
@@ -301,18 +301,18 @@ TEST(RcvLayoutModel, ComplexTableCountChanges)
     layout.SetRcvRegion(uint16_t(2), Card(0, 0, 0, 5, 5, 10, 10));
     ASSERT_TRUE(layout.ChangeTotalCount(4));
     EXPECT_TRUE(layout.IsInited(uint16_t(0)));
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->x, 5);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->x, 5);
     layout.SetCurSender(1);
     ASSERT_TRUE(layout.ChangeTotalCount(0));
     EXPECT_EQ(layout.GetTotalCount(), 0);
     EXPECT_EQ(layout.GetCurSender(), 0);
-    EXPECT_EQ(layout.GetBound().right, 0);
+    EXPECT_EQ(+layout.GetBound().right, 0);
 
     ASSERT_TRUE(layout.AddRegion2Right(3));
     const int xs[] = {0, 128, 256};
     for (uint16_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(layout.GetRcvRegion(i)->x, xs[i]);
-        EXPECT_EQ(layout.GetRcvRegion(i)->index, i);
+        EXPECT_EQ(+layout.GetRcvRegion(i)->x, xs[i]);
+        EXPECT_EQ(+layout.GetRcvRegion(i)->index, i);
     }
 }
 
@@ -376,13 +376,13 @@ TEST(RcvLayoutModel, CountsAndLookups)
 
     SRcvRegionData r;
     ASSERT_TRUE(layout.GetValidRcvRegion(3, r));
-    EXPECT_EQ(r.width, 10);
+    EXPECT_EQ(+r.width, 10);
     EXPECT_FALSE(layout.GetValidRcvRegion(4, r));
     ASSERT_TRUE(layout.GetValidRcvRegion(0, 1, 1, r));
-    EXPECT_EQ(r.x, 100);
+    EXPECT_EQ(+r.x, 100);
     SRcvShowRect rect;
     ASSERT_TRUE(layout.GetValidRcvShowRect(2, &rect));
-    EXPECT_EQ(rect.x, 200);
+    EXPECT_EQ(+rect.x, 200);
     EXPECT_FALSE(layout.GetValidRcvShowRect(0, nullptr));
 
     EXPECT_EQ(layout.GetValidRcvMinX(0, 1), 0);
@@ -397,26 +397,26 @@ TEST(RcvLayoutModel, Bounds)
     layout.SetSimpleStyle(false);
     ASSERT_TRUE(layout.ChangeTotalCount(0));
     SRect b = layout.GetBound();
-    EXPECT_EQ(b.left, 0);
-    EXPECT_EQ(b.bottom, 0);
+    EXPECT_EQ(+b.left, 0);
+    EXPECT_EQ(+b.bottom, 0);
 
     FillComplex(layout, {Card(0, 0, 0, 10, 20, 30, 40), Card(0, 1, 2, 100, 100, 10, 10), Card(0, 0, 0, 0, 0, 5, 5, 0)});
     b = layout.GetBound();
-    EXPECT_EQ(b.left, 0);
-    EXPECT_EQ(b.top, 0);
-    EXPECT_EQ(b.right, 110);
-    EXPECT_EQ(b.bottom, 110);
+    EXPECT_EQ(+b.left, 0);
+    EXPECT_EQ(+b.top, 0);
+    EXPECT_EQ(+b.right, 110);
+    EXPECT_EQ(+b.bottom, 110);
     b = layout.GetInitedPortBound(0, 0);
-    EXPECT_EQ(b.left, 10);
-    EXPECT_EQ(b.top, 20);
-    EXPECT_EQ(b.right, 40);
-    EXPECT_EQ(b.bottom, 60);
+    EXPECT_EQ(+b.left, 10);
+    EXPECT_EQ(+b.top, 20);
+    EXPECT_EQ(+b.right, 40);
+    EXPECT_EQ(+b.bottom, 60);
     b = layout.GetInitedSenderBound(1);
-    EXPECT_EQ(b.left, 100);
+    EXPECT_EQ(+b.left, 100);
     b = layout.GetInitedBound();
-    EXPECT_EQ(b.left, 10);
-    EXPECT_EQ(b.right, 110);
-    EXPECT_EQ(layout.GetInitedPortBound(3, 3).right, 0);
+    EXPECT_EQ(+b.left, 10);
+    EXPECT_EQ(+b.right, 110);
+    EXPECT_EQ(+layout.GetInitedPortBound(3, 3).right, 0);
 }
 
 // The offsets are stored but never reported.
@@ -479,8 +479,8 @@ TEST(RcvLayoutModel, RoundAreaByModuleSize)
         CRcvLayout layout;
         layout.SetRcvRegionWidth(uint16_t(0), c.size, true);
         layout.RoundAreaByModuleSize(c.module, 32);
-        EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->width, c.expected) << c.size << "/" << c.module;
-        EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->height, 128);
+        EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->width, c.expected) << c.size << "/" << c.module;
+        EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->height, 128);
     }
 }
 
@@ -490,7 +490,7 @@ TEST(RcvLayoutModel, ReArrangeByIndex)
     CRcvLayout layout;
     FillComplex(layout, {Card(2, 0, 0, 2, 0, 1, 1), Card(0, 0, 0, 0, 0, 1, 1), Card(0, 0, 0, 9, 0, 1, 1)});
     layout.ReArraneByIndex();
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(0))->x, 0);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(1))->x, 9);
-    EXPECT_EQ(layout.GetRcvRegion(uint16_t(2))->x, 2);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->x, 0);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(1))->x, 9);
+    EXPECT_EQ(+layout.GetRcvRegion(uint16_t(2))->x, 2);
 }

@@ -45,14 +45,14 @@ TEST(RcvLayoutSenders, DefaultsAndTableSize)
     CRcvLayout layout;
     const SSenderPortInfo* e = layout.GetSenderInfo(0, 79);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->x, 0);
-    EXPECT_EQ(e->y, 0);
-    EXPECT_EQ(e->width, 512);
-    EXPECT_EQ(e->height, 512);
-    EXPECT_EQ(e->backupSrcSender, 0xFF);
-    EXPECT_EQ(e->backupSrcPort, 0xFF);
-    EXPECT_EQ(e->multiCntShow, 1);
-    EXPECT_EQ(e->rcvBackupSrcPort, 0xFF);
+    EXPECT_EQ(+e->x, 0);
+    EXPECT_EQ(+e->y, 0);
+    EXPECT_EQ(+e->width, 512);
+    EXPECT_EQ(+e->height, 512);
+    EXPECT_EQ(+e->backupSrcSender, 0xFF);
+    EXPECT_EQ(+e->backupSrcPort, 0xFF);
+    EXPECT_EQ(+e->multiCntShow, 1);
+    EXPECT_EQ(+e->rcvBackupSrcPort, 0xFF);
     EXPECT_EQ(layout.GetSenderInfo(0, 80), nullptr);
     EXPECT_EQ(layout.GetSenderInfo(1, 0), nullptr);
     EXPECT_EQ(layout.GetSenderInfo(-1, 0), nullptr);
@@ -61,8 +61,8 @@ TEST(RcvLayoutSenders, DefaultsAndTableSize)
     layout.GetSenderInfo(0, 3)->x = 42;
     ASSERT_TRUE(layout.ChangeSenderInfoV2(3));
     EXPECT_EQ(layout.GetSenderInfoCount(), 3);
-    EXPECT_EQ(layout.GetSenderInfo(0, 3)->x, 42);
-    EXPECT_EQ(layout.GetSenderInfo(2, 3)->x, 0);
+    EXPECT_EQ(+layout.GetSenderInfo(0, 3)->x, 42);
+    EXPECT_EQ(+layout.GetSenderInfo(2, 3)->x, 0);
     layout.ChangeSenderPort(100);
     EXPECT_EQ(layout.GetPortCount(0), 80);
     EXPECT_EQ(layout.GetPortCount(2), 80);
@@ -86,8 +86,8 @@ TEST(RcvLayoutSenders, SetSenderInfoGrowsTable)
     EXPECT_EQ(layout.GetSenderInfoCount(), 5);
     SSenderPortInfo got;
     ASSERT_TRUE(layout.GetSenderInfo(4, 7, got));
-    EXPECT_EQ(got.width, 300);
-    EXPECT_EQ(got.reserved[7], 9);
+    EXPECT_EQ(+got.width, 300);
+    EXPECT_EQ(+got.reserved[7], 9);
     EXPECT_FALSE(layout.SetSenderInfo(256, 0, info));
     EXPECT_FALSE(layout.SetSenderInfo(255, 0, info));  // the table cannot grow to 256
     EXPECT_FALSE(layout.SetSenderInfo(0, 80, info));
@@ -106,10 +106,10 @@ TEST(RcvLayoutSenders, PortBackup)
     src->height = 14;
     ASSERT_TRUE(layout.SetBackupPort(0, 1, 2));
     const SSenderPortInfo* dst = layout.GetSenderInfo(0, 2);
-    EXPECT_EQ(dst->x, 11);
-    EXPECT_EQ(dst->height, 14);
-    EXPECT_EQ(dst->backupSrcSender, 0);
-    EXPECT_EQ(dst->backupSrcPort, 1);
+    EXPECT_EQ(+dst->x, 11);
+    EXPECT_EQ(+dst->height, 14);
+    EXPECT_EQ(+dst->backupSrcSender, 0);
+    EXPECT_EQ(+dst->backupSrcPort, 1);
     EXPECT_EQ(layout.GetBackupSrcPort(0, 2), 1);
     EXPECT_EQ(layout.GetBackupDestPort(0, 1), 2);
     EXPECT_EQ(layout.GetBackupSrcPort(0, 1), -1);
@@ -146,7 +146,7 @@ TEST(RcvLayoutSenders, SenderBackup)
     EXPECT_EQ(layout.GetBackupSrcSender(1), 0);
     EXPECT_EQ(layout.GetBackupDestSender(0), 1);
     EXPECT_EQ(layout.GetBackupSrcSender(0), -1);
-    EXPECT_EQ(layout.GetSenderInfo(1, 5)->x, 77);
+    EXPECT_EQ(+layout.GetSenderInfo(1, 5)->x, 77);
     EXPECT_EQ(layout.GetPortMultiCntShow(1, 5), 3);
     int s = -1, p = -1;
     ASSERT_TRUE(layout.GetBackupSrcSendAndPort(1, 5, &s, &p));
@@ -170,9 +170,9 @@ TEST(RcvLayoutSenders, CardLevelBackup)
     layout.GetSenderInfo(0, 1)->width = 64;
     ASSERT_TRUE(layout.SetBackupPort_Rcv(0, 1, 2));
     const SSenderPortInfo* e = layout.GetSenderInfo(0, 2);
-    EXPECT_EQ(e->rcvBackupSrcPort, 1);
-    EXPECT_EQ(e->backupSrcPort, 0xFF);
-    EXPECT_EQ(e->width, 64);
+    EXPECT_EQ(+e->rcvBackupSrcPort, 1);
+    EXPECT_EQ(+e->backupSrcPort, 0xFF);
+    EXPECT_EQ(+e->width, 64);
     EXPECT_EQ(layout.GetBackupSrcPort_Rcv(0, 2), 1);
     int s = -1, p = -1;
     EXPECT_FALSE(layout.GetBackupSrcSendAndPort_Rcv(0, 2, &s, &p));  // sender byte still 0xFF
@@ -262,19 +262,19 @@ TEST(RcvLayoutSenders, CardListsBySenderAndPort)
     std::vector<SenderPortRcvCount> counts;
     layout.GetInitedSenderPortRcvCount(counts);
     ASSERT_EQ(counts.size(), 1u);
-    EXPECT_EQ(counts[0].senderIndex, 2);
-    EXPECT_EQ(counts[0].portRcvCount[1], 2);
-    EXPECT_EQ(counts[0].portRcvCount[4], 1);
+    EXPECT_EQ(+counts[0].senderIndex, 2);
+    EXPECT_EQ(+counts[0].portRcvCount[1], 2);
+    EXPECT_EQ(+counts[0].portRcvCount[4], 1);
 
     std::vector<SenderPortRcvCount> countsEx;
     layout.GetInitedSenderPortRcvCountEx(countsEx);
     ASSERT_EQ(countsEx.size(), 3u);  // empty senders before sender 2 stay
-    EXPECT_EQ(countsEx[2].portRcvCount[1], 2);
+    EXPECT_EQ(+countsEx[2].portRcvCount[1], 2);
 
     OwnedLists lists;
     layout.GetInitedSenderPortRcvList(lists.lists);
     ASSERT_EQ(lists.lists.size(), 3u);
-    EXPECT_EQ(lists.lists[2]->senderIndex, 2);
+    EXPECT_EQ(+lists.lists[2]->senderIndex, 2);
     EXPECT_EQ(lists.lists[2]->portRcvList[1], (std::vector<int>{1, -1, 0}));
     EXPECT_TRUE(lists.lists[0]->portRcvList[0].empty());
 }
@@ -289,8 +289,8 @@ TEST(RcvLayoutSenders, BackupSenderMirrorsCountsAndLists)
     std::vector<SenderPortRcvCount> counts;
     layout.GetInitedSenderPortRcvCountEx(counts);
     ASSERT_EQ(counts.size(), 3u);
-    EXPECT_EQ(counts[2].portRcvCount[3], 2);
-    EXPECT_EQ(counts[1].portRcvCount[3], 0);
+    EXPECT_EQ(+counts[2].portRcvCount[3], 2);
+    EXPECT_EQ(+counts[1].portRcvCount[3], 0);
 
     OwnedLists lists;
     layout.GetInitedSenderPortRcvList(lists.lists);
@@ -327,8 +327,8 @@ TEST(RcvLayoutSenders, ResetRealMV260Layout)
     EXPECT_EQ(layout.GetSenderInfoCount(), 3);
     for (uint16_t i = 0; i < 3; ++i) {
         EXPECT_EQ(layout.GetPortCount(i), 1);
-        EXPECT_EQ(layout.GetRcvRegion(i)->senderIndex, i);
-        EXPECT_EQ(layout.GetRcvRegion(i)->index, 0);
+        EXPECT_EQ(+layout.GetRcvRegion(i)->senderIndex, i);
+        EXPECT_EQ(+layout.GetRcvRegion(i)->index, 0);
     }
     EXPECT_EQ(layout.GetCurSender(), 0);
     layout.SetSimpleStyle(false);
