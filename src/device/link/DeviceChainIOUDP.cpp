@@ -1,0 +1,219 @@
+#include "link/DeviceChainIOUDP.h"
+
+#include <arpa/inet.h>
+
+#include "TQHVNDevice/ResultCodes.h"
+#include "link/ReplyRules.h"
+#include "link/UdpFraming.h"
+#include "manager/Transaction.h"
+#include "tqcommon/Clock.h"
+
+CDeviceChainIOUDP::CDeviceChainIOUDP(uint32_t address, uint16_t port)
+    : m_address(address), m_port(port), m_buffer(65536, 0)
+{
+    if (m_socket.CreateUDPClient(address, htons(port), 0, 0))
+        m_socket.SetRecvBufSize(kReceiveBufferBytes);
+    m_socket.SetSendTimeout(kSendTimeoutMs);
+    m_pSendTimer->Start();
+    m_worker = std::thread([this] { workerLoop(); });
+}
+
+CDeviceChainIOUDP::~CDeviceChainIOUDP()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_execMutex);
+        m_stop.store(true, std::memory_order_seq_cst);
+        m_wake.notify_all();
+        m_idle.notify_all();
+    }
+    if (m_worker.joinable())
+        m_worker.join();
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    if (m_current) {
+        // Handed over but never run: its sender still waits for it.
+        STransaction* t = m_current;
+        m_current = nullptr;
+        t->Complete(t->GetResult());
+    }
+}
+
+uint32_t CDeviceChainIOUDP::GetIp() { return m_address; }
+
+int32_t CDeviceChainIOUDP::GetPort() { return m_port; }
+
+bool CDeviceChainIOUDP::IsConnected() { return m_socket.IsReady(); }
+
+uint16_t CDeviceChainIOUDP::GetLocalPort()
+{
+    uint16_t port = 0;
+    m_socket.GetLocalAddress(nullptr, &port);
+    return ntohs(port);
+}
+
+bool CDeviceChainIOUDP::Execute(STransaction* t)
+{
+    if (!t || m_address == 0)
+        return false;
+    std::unique_lock<std::mutex> lock(m_execMutex);
+    // One transaction at a time: a second sender waits for the first to end
+    // instead of replacing it.
+    m_idle.wait(lock, [this] { return m_current == nullptr || m_stop.load(); });
+    if (m_stop.load())
+        return false;
+    if (t->GetRequestLength() == 0) {
+        t->SetResult(hvn::E_EMPTY_REQUEST);
+        return false;
+    }
+    m_current = t;
+    m_wake.notify_all();
+    return true;
+}
+
+void CDeviceChainIOUDP::CancelTransaction(STransaction* t)
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    if (m_current == t) {
+        m_current = nullptr;
+        m_idle.notify_all();
+    }
+}
+
+void CDeviceChainIOUDP::workerLoop()
+{
+    std::unique_lock<std::mutex> lock(m_execMutex);
+    while (!m_stop.load()) {
+        m_wake.wait(lock, [this] { return m_stop.load() || m_current != nullptr; });
+        if (m_stop.load())
+            break;
+        STransaction* t = m_current;
+        runTransaction(t);
+        m_current = nullptr;
+        t->Complete(t->GetResult());
+        m_idle.notify_all();
+    }
+}
+
+void CDeviceChainIOUDP::runTransaction(STransaction* t)
+{
+    // 1. Pace.
+    for (;;) {
+        const uint32_t elapsed = m_pSendTimer->GetElapsedUsNow();
+        if (elapsed > kPacingUs)
+            break;
+        tq::SleepUs(int64_t(kPacingUs - elapsed) + 1);
+    }
+
+    // 2. Send.
+    const uint32_t length = t->GetRequestLength();
+    const int written = m_socket.SendTo(t->GetRequest(), int(length));
+    if (written > 0)
+        m_pSendTimer->Start();
+
+    // 3, 4. No reply awaited.
+    const uint32_t command = t->GetCommand();
+    if (!t->IsWaitReply()) {
+        if (m_socket.IsReady() && written == int(length))
+            t->SetResult(0);
+        return;
+    }
+    if (command == 0x8067) {
+        t->SetResult(0);
+        return;
+    }
+
+    // 5, 6. Gather datagrams until complete or quiet for the time-out.
+    const int64_t timeoutMs = t->GetTimeout();
+    const int32_t type = t->GetProtocolType();
+    int64_t startMs = tq::NowMs();
+    uint32_t gathered = 0;
+    bool timedOut = false;
+    bool acknowledged = false;
+    bool mismatch = false;
+    for (;;) {
+        if (tq::NowMs() - startMs >= timeoutMs) {
+            timedOut = true;
+            break;
+        }
+        uint32_t from = 0;
+        const int n = m_socket.RecvFromWithin(m_buffer.data() + gathered, int(m_buffer.size() - gathered), kPollMs,
+                                              &from, nullptr);
+        if (n <= 0)
+            continue;
+        if (from != m_address)
+            continue; // not the device: neither a reply nor a sign of life
+        startMs = tq::NowMs();
+        if (gathered == 0 && udpframe::IsAcknowledge(m_buffer.data(), uint32_t(n))) {
+            if (command == 0x8082) {
+                acknowledged = true;
+                break;
+            }
+            continue;
+        }
+        gathered += uint32_t(n);
+        const uint32_t frameLength = udpframe::FrameLength(type, command, m_buffer.data(), gathered, uint32_t(n));
+        if (frameLength == udpframe::kNeedMore || (frameLength != udpframe::kMalformed && gathered < frameLength)) {
+            if (gathered >= m_buffer.size())
+                gathered = 0; // cannot grow further: the frame is lost
+            continue;
+        }
+        if (frameLength == udpframe::kMalformed) {
+            gathered = 0;
+            continue;
+        }
+        m_frameLength = frameLength;
+        if (!replyrules::MatchesConditions(*t, m_buffer.data(), frameLength)) {
+            t->SetResult(hvn::E_REPLY_MISMATCH);
+            mismatch = true;
+            break;
+        }
+        bool complete = false;
+        if (type == 1)
+            complete = HandleReplyS(t);
+        else if (type == 2)
+            complete = HandleReplyZ(t);
+        else if (type == 4)
+            complete = HandleReplyV(t);
+        gathered = 0;
+        // The erase-style command 0x8082 ends only with its acknowledgement.
+        if (complete && command != 0x8082)
+            break;
+    }
+
+    // 8. Result.
+    if (mismatch)
+        return;
+    if (command == 0x8082)
+        t->SetResult(acknowledged ? 0 : hvn::E_REPLY_INCOMPLETE);
+    else if (timedOut)
+        t->SetResult(hvn::E_REPLY_INCOMPLETE);
+    else
+        t->SetResult(t->GetReplyTotalLength() > 0 ? 0 : hvn::E_REPLY_INCOMPLETE);
+}
+
+void CDeviceChainIOUDP::reportProgress(int kind, int32_t replies, int32_t count)
+{
+    if (kind == 13)
+        ReportReplyProgress13(replies, count);
+    else if (kind == 18)
+        ReportReplyProgress18(replies, count);
+}
+
+bool CDeviceChainIOUDP::HandleReplyS(STransaction* t)
+{
+    if (!t)
+        return false;
+    const auto out = replyrules::Apply(replyrules::EVariant::UdpSZ, *t, m_buffer.data(), m_frameLength);
+    reportProgress(out.progressKind, out.replies, out.count);
+    return out.complete;
+}
+
+bool CDeviceChainIOUDP::HandleReplyZ(STransaction* t) { return HandleReplyS(t); }
+
+bool CDeviceChainIOUDP::HandleReplyV(STransaction* t)
+{
+    if (!t)
+        return false;
+    const auto out = replyrules::Apply(replyrules::EVariant::UdpV, *t, m_buffer.data(), m_frameLength);
+    reportProgress(out.progressKind, out.replies, out.count);
+    return out.complete;
+}
