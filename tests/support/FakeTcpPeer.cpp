@@ -316,12 +316,12 @@ void FakeTcpPeer::onReadable()
 
 size_t FakeTcpPeer::defaultSplit(const uint8_t* d, size_t size) const
 {
-    if (size < 5)
-        return 0;
-    if (d[0] == 0x82 && d[1] == 0x00 && d[3] == 17 && d[4] == 0)
-        return size >= 17 ? 17 : 0;
-    if (d[0] == 0x99 && d[1] == 0x99)
+    if (size >= 2 && d[0] == 0x99 && d[1] == 0x99)
         return size >= m_headerLength ? m_headerLength : 0;
+    if (size < 4 || (m_headerLength == 8 && size < 5))
+        return 0;
+    if (size >= 5 && d[0] == 0x82 && d[1] == 0x00 && d[3] == 17 && d[4] == 0)
+        return size >= 17 ? 17 : 0;
     if (d[0] == 0x02 && d[1] == 0 && d[2] == 0) {
         // A request of the Pelorin frame: 32-bit length at bytes 3-6.
         if (size < 7)

@@ -5,6 +5,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "link/TcpFrames.h"
+#include "manager/ThreadNotifyCallback.h"
 #include "manager/Transaction.h"
 #include "pelorin/IPelorinAsyncRecallBack.h"
 #include "tqcommon/Clock.h"
@@ -15,6 +16,13 @@ constexpr auto kWaitStep = std::chrono::milliseconds(5);
 
 // A transaction that expects reply data: a keyed answer (match mode 2) or a
 // counted multi-frame read. A header-only acknowledgement does not finish it.
+// A frame arrived for a transaction in flight: its sender keeps waiting.
+void NoteActivity(STransaction* t)
+{
+    if (CThreadNotifyCallback* n = t->GetNotifier())
+        n->NoteActivity();
+}
+
 bool AwaitsData(STransaction& t)
 {
     int32_t count = 0;
@@ -29,6 +37,8 @@ CDeviceChainIOTCP::CDeviceChainIOTCP(int32_t linkKind, uint32_t address, uint16_
       m_stream(tcpframe::HeaderLengthForLinkKind(linkKind))
 {
     m_wasConnected = m_socket.CreateTCPClient(address, htons(port));
+    if (m_wasConnected)
+        m_socket.SetSendBufSize(kSendBufferBytes);
     m_keepAliveDueMs = tq::NowMs() + kKeepAlivePeriodMs;
     m_keepAliveThread = std::thread([this] { keepAliveLoop(); });
     m_receiveThread = std::thread([this] { receiveLoop(); });
@@ -69,6 +79,14 @@ bool CDeviceChainIOTCP::IsConnected() { return m_socket.IsReady(); }
 
 bool CDeviceChainIOTCP::isLocal() const { return m_address == htonl(0x7F000001u); }
 
+void CDeviceChainIOTCP::SetNotifyLimits(size_t maxBytes, size_t maxIds)
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    m_notifyByteCap = maxBytes;
+    m_notifyIdCap = maxIds;
+    m_notify.clear();
+}
+
 size_t CDeviceChainIOTCP::GetPendingCount()
 {
     std::lock_guard<std::mutex> lock(m_execMutex);
@@ -83,6 +101,7 @@ bool CDeviceChainIOTCP::reconnectLocked()
     const bool ok = m_socket.Reconnect();
     if (ok) {
         m_wasConnected = true;
+        m_socket.SetSendBufSize(kSendBufferBytes);
         SendHello();
     }
     return ok;
@@ -344,6 +363,7 @@ void CDeviceChainIOTCP::onLinkFrame(const uint8_t* data, uint32_t length)
         if (it == m_pending.end() || !it->second.transaction)
             return;
         SPending& p = it->second;
+        NoteActivity(p.transaction);
         if (f.fragmentCount == 0 || f.fragmentIndex >= f.fragmentCount || f.fragmentIndex != p.nextFragment) {
             // A fragment was lost or repeated: the reply cannot be whole.
             p.fragmentsBroken = true;
@@ -368,9 +388,9 @@ void CDeviceChainIOTCP::onNotifyFragment(int32_t id, uint16_t count, uint16_t in
     const int64_t now = tq::NowMs();
     auto it = m_notify.find(id);
     if (it == m_notify.end()) {
-        if (m_notify.size() >= kMaxNotifyIds)
+        if (m_notify.size() >= m_notifyIdCap)
             return;
-        it = m_notify.emplace(id, SNotifyAssembly(kMaxNotifyBytes)).first;
+        it = m_notify.emplace(id, SNotifyAssembly(m_notifyByteCap)).first;
     }
     it->second.lastMs = now;
     CPelorinPieceJoiner& joiner = it->second.joiner;
@@ -412,6 +432,7 @@ void CDeviceChainIOTCP::onOtherFrame(const uint8_t* data, uint32_t length)
         completePending(it, hvn::E_REPLY_MISMATCH);
         return;
     }
+    NoteActivity(t);
     m_frame = data;
     m_frameLength = length;
     bool complete = false;

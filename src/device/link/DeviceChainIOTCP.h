@@ -76,6 +76,9 @@ public:
     // the write failed.
     int32_t SendHello();
 
+    // Caps of notifications being joined (defaults kMaxNotifyBytes, kMaxNotifyIds).
+    void SetNotifyLimits(size_t maxBytes, size_t maxIds);
+
     int32_t GetLinkKind() const { return m_linkKind; }
     size_t GetPendingCount();
 
@@ -124,6 +127,8 @@ private:
     // Guarded by the exec mutex.
     std::map<uint64_t, SPending> m_pending;
     std::map<int32_t, SNotifyAssembly> m_notify;
+    size_t m_notifyByteCap = kMaxNotifyBytes;
+    size_t m_notifyIdCap = kMaxNotifyIds;
     bool m_hadActivity = false;
     int64_t m_lastActivityMs = 0;
     int64_t m_lastDataMs = 0;

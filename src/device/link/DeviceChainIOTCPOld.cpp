@@ -107,7 +107,7 @@ bool CDeviceChainIOTCPOld::sendRequest(STransaction* t)
     return false;
 }
 
-bool CDeviceChainIOTCPOld::readUntil(uint32_t target)
+bool CDeviceChainIOTCPOld::readUntil(uint32_t target, bool withinReplyTimeout)
 {
     if (target > m_buffer.size())
         return false;
@@ -123,9 +123,16 @@ bool CDeviceChainIOTCPOld::readUntil(uint32_t target)
             return false; // the peer closed
         if (tq::NowMs() - lastDataMs >= kFrameGapLimitMs)
             return false;
+        if (withinReplyTimeout && replyTimedOut())
+            return false;
         tq::SleepMs(kEmptyReadWaitMs);
     }
     return true;
+}
+
+bool CDeviceChainIOTCPOld::replyTimedOut()
+{
+    return int64_t(m_replyTimer.GetElapsedUsNow()) >= int64_t(m_replyTimeoutMs) * 1000;
 }
 
 void CDeviceChainIOTCPOld::readReplies(STransaction* t)
@@ -152,7 +159,7 @@ void CDeviceChainIOTCPOld::readReplies(STransaction* t)
     // 3. Multi-reply mode: a fixed-size first frame, possibly an acknowledgement.
     if (t->IsMultiReply()) {
         const int32_t size = t->GetMultiReplySize();
-        if (size <= 0 || !readUntil(uint32_t(size)))
+        if (size <= 0 || !readUntil(uint32_t(size), false))
             return;
         m_replyTimer.Start();
         if (command == 0x8081 && m_received == uint32_t(size) && m_buffer[0] == 0xEF)
@@ -164,18 +171,18 @@ void CDeviceChainIOTCPOld::readReplies(STransaction* t)
 
     // 5. Frames until complete, mismatch or time-out.
     for (;;) {
-        if (int64_t(m_replyTimer.GetElapsedUsNow()) >= int64_t(m_replyTimeoutMs) * 1000) {
+        if (replyTimedOut()) {
             t->SetResult(hvn::E_REPLY_TIMEOUT);
             return;
         }
         bool whole = false;
         uint32_t frameLength = 0;
-        if (readUntil(4)) {
+        if (readUntil(4, true)) {
             frameLength = ReplyLength(command, m_buffer.data());
             // A length below the four bytes already read, or beyond the
             // buffer, is not a frame: the bytes are dropped.
             if (frameLength >= 4 && frameLength <= m_buffer.size())
-                whole = readUntil(frameLength);
+                whole = readUntil(frameLength, true);
         }
         if (!m_socket.IsReady()) {
             t->SetResult(hvn::E_LINK_DOWN);

@@ -40,8 +40,10 @@ private:
     bool sendRequest(STransaction* t);
     void readReplies(STransaction* t);
     // Reads until `target` bytes are in the buffer; false when the bytes stop
-    // coming for 300 ms or the link drops.
-    bool readUntil(uint32_t target);
+    // coming for 300 ms, the link drops, or (when asked) the reply time-out
+    // has passed.
+    bool readUntil(uint32_t target, bool withinReplyTimeout);
+    bool replyTimedOut();
     bool isActiveWithin(int64_t ms) const;
 
     const uint32_t m_address;

@@ -5,6 +5,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "link/UdpFraming.h"
+#include "manager/ThreadNotifyCallback.h"
 #include "manager/Transaction.h"
 #include "tqcommon/Clock.h"
 
@@ -103,7 +104,10 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         tq::SleepUs(int64_t(kPacingUs - elapsed) + 1);
     }
 
-    // 2. Send.
+    // 2. Send. Datagrams still queued belong to an earlier exchange (a late
+    // answer): they are dropped so they cannot pass for this one's reply.
+    while (m_socket.RecvFromWithin(m_buffer.data(), int(m_buffer.size()), 0, nullptr, nullptr) > 0) {
+    }
     const uint32_t length = t->GetRequestLength();
     const int written = m_socket.SendTo(t->GetRequest(), int(length));
     if (written > 0)
@@ -142,6 +146,8 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         if (from != m_address)
             continue; // not the device: neither a reply nor a sign of life
         startMs = tq::NowMs();
+        if (CThreadNotifyCallback* notifier = t->GetNotifier())
+            notifier->NoteActivity();
         if (gathered == 0 && udpframe::IsAcknowledge(m_buffer.data(), uint32_t(n))) {
             if (command == 0x8082) {
                 acknowledged = true;

@@ -1,0 +1,257 @@
+// UDP link against a fake device on loopback: multi-datagram replies, acknowledgements, the
+// time-out counted from the last datagram, pacing, and datagrams from other senders.
+#include "link/DeviceChainIOUDP.h"
+#include "support/FakeUdpPeer.h"
+#include "tqcommon/Clock.h"
+#include "ChainTestUtil.h"
+
+#include "TQHVNDevice/ResultCodes.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+using namespace chaintest;
+using tqtest::FakeUdpPeer;
+
+namespace {
+
+// A Z-protocol frame: two bytes, length at 2-3 (little-endian), payload.
+Bytes ZFrame(size_t length, uint8_t fill)
+{
+    Bytes f(length, fill);
+    f[0] = 0x5A;
+    f[1] = 0x01;
+    f[2] = uint8_t(length);
+    f[3] = uint8_t(length >> 8);
+    return f;
+}
+
+uint32_t Ip(const char* text)
+{
+    in_addr a{};
+    inet_pton(AF_INET, text, &a);
+    return a.s_addr;
+}
+
+} // namespace
+
+// A Z reply of 3000 bytes in three datagrams is handled once, when the third arrives.
+TEST(UdpChain, ReplyInThreeDatagramsHandledOnce)
+{
+    FakeUdpPeer peer;
+    const Bytes reply = ZFrame(3000, 0x11);
+    peer.SetSplitReplies(3, 20);
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply(reply); });
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+    ASSERT_TRUE(chain.IsConnected());
+    Exchange x;
+    x.Request({1, 2, 3, 4}, true, 500, 2, 0x1234);
+    ASSERT_TRUE(x.Start(chain));
+    ASSERT_TRUE(x.Wait());
+    EXPECT_EQ(x.Result(), 0);
+    EXPECT_EQ(x.Replies(), std::vector<Bytes>{reply});
+    ASSERT_EQ(peer.Count(), 1u);
+    EXPECT_EQ(peer.Received()[0].bytes, (Bytes{1, 2, 3, 4}));
+}
+
+// The time-out window starts again with every datagram from the device.
+TEST(UdpChain, TimeoutCountsFromLastDatagram)
+{
+    FakeUdpPeer peer;
+    const Bytes reply = ZFrame(3000, 0x22);
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply(reply); });
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+
+    // Gaps of 120 ms against a 250 ms time-out: 240 ms in all, complete.
+    peer.SetSplitReplies(3, 120);
+    Exchange ok;
+    ok.Request({1}, true, 250, 2);
+    ASSERT_TRUE(ok.Start(chain));
+    ASSERT_TRUE(ok.Wait());
+    EXPECT_EQ(ok.Result(), 0);
+
+    // Gaps of 160 ms against a 150 ms time-out: ends incomplete after the first gap.
+    peer.SetSplitReplies(3, 160);
+    Exchange late;
+    late.Request({2}, true, 150, 2);
+    ASSERT_TRUE(late.Start(chain));
+    ASSERT_TRUE(late.Wait());
+    EXPECT_EQ(late.Result(), hvn::E_REPLY_INCOMPLETE);
+    EXPECT_EQ(late.t.GetReplyCount(), 0);
+
+    // The rest of the late reply reaches the idle chain; the next exchange gets its own answer.
+    SleepReal(400);
+    const Bytes fresh = ZFrame(6, 0x77);
+    peer.SetSplitReplies(1, 0);
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply(fresh); });
+    Exchange next;
+    next.Request({3}, true, 500, 2);
+    ASSERT_TRUE(next.Start(chain));
+    ASSERT_TRUE(next.Wait());
+    EXPECT_EQ(next.Result(), 0);
+    EXPECT_EQ(next.Replies(), std::vector<Bytes>{fresh});
+}
+
+// 0x8082 succeeds only with its acknowledgement; other commands ignore acknowledgements.
+TEST(UdpChain, AcknowledgementRules)
+{
+    FakeUdpPeer peer;
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+
+    peer.SetHandler([](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply({0xEF, 0x00, 0x01}); });
+    Exchange acked;
+    acked.Request({0x82}, true, 1000, 1, 0x8082);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(acked.Start(chain));
+    ASSERT_TRUE(acked.Wait());
+    EXPECT_EQ(acked.Result(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(800));
+
+    peer.SetHandler(nullptr);
+    Exchange silent;
+    silent.Request({0x82}, true, 60, 1, 0x8082);
+    ASSERT_TRUE(silent.Start(chain));
+    ASSERT_TRUE(silent.Wait());
+    EXPECT_EQ(silent.Result(), hvn::E_REPLY_INCOMPLETE);
+
+    const Bytes data = {0x10, 0x20, 0x30};
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
+        p.Reply({0xEF, 0x01});
+        p.Reply(data);
+    });
+    Exchange other;
+    other.Request({0x99}, true, 1000, 1, 0x8001);
+    ASSERT_TRUE(other.Start(chain));
+    ASSERT_TRUE(other.Wait());
+    EXPECT_EQ(other.Result(), 0);
+    EXPECT_EQ(other.Replies(), std::vector<Bytes>{data}); // an S datagram is one frame
+}
+
+// A datagram from another address is neither a reply nor a sign of life.
+TEST(UdpChain, DatagramFromAnotherSenderIgnored)
+{
+    FakeUdpPeer peer("127.0.0.1");
+    FakeUdpPeer intruder("127.0.0.2");
+    if (!intruder.IsOpen())
+        GTEST_SKIP() << "127.0.0.2 is not usable here";
+    const Bytes genuine = ZFrame(8, 0x01);
+    const Bytes forged = ZFrame(8, 0x66);
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
+        intruder.SendTo(Ip("127.0.0.1"), chain.GetLocalPort(), forged);
+        SleepReal(20);
+        p.Reply(genuine);
+    });
+    Exchange x;
+    x.Request({1}, true, 1000, 2);
+    ASSERT_TRUE(x.Start(chain));
+    ASSERT_TRUE(x.Wait());
+    EXPECT_EQ(x.Result(), 0);
+    EXPECT_EQ(x.Replies(), std::vector<Bytes>{genuine});
+
+    peer.SetHandler([&](FakeUdpPeer&, const FakeUdpPeer::Datagram&) {
+        for (int i = 0; i < 3; ++i) {
+            intruder.SendTo(Ip("127.0.0.1"), chain.GetLocalPort(), forged);
+            SleepReal(30);
+        }
+    });
+    Exchange y;
+    y.Request({2}, true, 50, 2);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(y.Start(chain));
+    ASSERT_TRUE(y.Wait());
+    EXPECT_EQ(y.Result(), hvn::E_REPLY_INCOMPLETE);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(90)); // not extended
+    SleepReal(100);
+}
+
+// Mismatch, no-reply sends, 0x8067, the empty request, and a malformed length field.
+TEST(UdpChain, MismatchNoReplyEmptyAndMalformed)
+{
+    FakeUdpPeer peer;
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+
+    peer.SetHandler([](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply(ZFrame(6, 0x35)); });
+    Exchange m;
+    m.Request({1}, true, 1000, 2);
+    const uint16_t cond = MakeMatchCondition(5, 0x34);
+    m.t.AddMatchCondition(&cond);
+    ASSERT_TRUE(m.Start(chain));
+    ASSERT_TRUE(m.Wait());
+    EXPECT_EQ(m.Result(), hvn::E_REPLY_MISMATCH);
+
+    peer.SetHandler(nullptr);
+    Exchange n;
+    n.Request({7, 7}, false);
+    ASSERT_TRUE(n.Start(chain));
+    ASSERT_TRUE(n.Wait());
+    EXPECT_EQ(n.Result(), 0);
+    Exchange q;
+    q.Request({8}, true, 5000, 1, 0x8067);
+    ASSERT_TRUE(q.Start(chain));
+    ASSERT_TRUE(q.Wait(1000));
+    EXPECT_EQ(q.Result(), 0);
+    ASSERT_TRUE(peer.WaitForCount(3));
+
+    Exchange e;
+    e.Request({}, true);
+    EXPECT_FALSE(e.Start(chain));
+    EXPECT_EQ(e.Result(), hvn::E_EMPTY_REQUEST);
+
+    // A length field shorter than its header is dropped; the good frame after it completes.
+    peer.SetHandler([](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
+        p.Reply({0x5A, 0x01, 0x02, 0x00, 0x09});
+        p.Reply(ZFrame(5, 0x44));
+    });
+    Exchange g;
+    g.Request({9}, true, 1000, 2);
+    ASSERT_TRUE(g.Start(chain));
+    ASSERT_TRUE(g.Wait());
+    EXPECT_EQ(g.Result(), 0);
+    EXPECT_EQ(g.Replies(), std::vector<Bytes>{ZFrame(5, 0x44)});
+}
+
+// Sends are spaced at least 6 ms apart on the clock.
+TEST(UdpChain, SendsArePaced)
+{
+    tq::VirtualClock clock(1000000000);
+    tq::ScopedClock scoped(&clock);
+    FakeUdpPeer peer;
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+    for (int i = 0; i < 3; ++i) {
+        Exchange x;
+        x.Request({uint8_t(i)}, false);
+        ASSERT_TRUE(x.Start(chain));
+        ASSERT_TRUE(x.Wait());
+    }
+    ASSERT_TRUE(peer.WaitForCount(3));
+    EXPECT_GE(clock.TotalSleptUs(), 3 * 6000);
+    EXPECT_LT(clock.TotalSleptUs(), 3 * 6000 + 100);
+}
+
+// V multi-frame read over UDP: parts with bits 0-1 of byte 7 equal to 3 are stored, 2 ends it.
+TEST(UdpChain, VMultiFrameRead)
+{
+    FakeUdpPeer peer;
+    Bytes part(16, 0);
+    part[0] = 0xEE;
+    part[3] = 16;
+    part[7] = 3;
+    Bytes last = part;
+    last[7] = 2;
+    Bytes odd = part;
+    odd[7] = 1;
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
+        p.Reply(part);
+        p.Reply(odd);
+        p.Reply(part);
+        p.Reply(last);
+    });
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+    Exchange x;
+    x.Request({1}, true, 1000, 4, 0x8081);
+    ASSERT_TRUE(x.Start(chain));
+    ASSERT_TRUE(x.Wait());
+    EXPECT_EQ(x.Result(), 0);
+    EXPECT_EQ(x.Replies(), (std::vector<Bytes>{part, part}));
+}
