@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -412,6 +413,15 @@ size_t FakeTcpPeer::BytesReceivedOnConnection() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_bytesOnConnection;
+}
+
+size_t FakeTcpPeer::UnreadBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int count = 0;
+    if (m_connFd < 0 || ::ioctl(m_connFd, FIONREAD, &count) != 0)
+        return 0;
+    return size_t(count);
 }
 
 bool FakeTcpPeer::WaitFor(const std::function<bool()>& pred, int timeoutMs) const

@@ -71,6 +71,8 @@ public:
     size_t Count(Kind kind) const;
     int ConnectionCount() const;
     size_t BytesReceivedOnConnection() const;
+    // Bytes the kernel holds for the current connection that the peer has not read yet.
+    size_t UnreadBytes() const;
     // Waits (bounded) until pred holds; pred runs under no lock of the peer.
     bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000) const;
     bool WaitForCount(Kind kind, size_t count, int timeoutMs = 3000) const;

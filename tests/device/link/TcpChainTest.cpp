@@ -147,12 +147,12 @@ TEST(TcpChain, ReplyInThreeFragmentsCompletesOnce)
         for (uint16_t i = 0; i < 3; ++i) {
             p.Send(FakeTcpPeer::LinkFrame(1, key, 3, i, Bytes(4, uint8_t(0xA0 + i))));
             if (i < 2)
-                SleepReal(90);
+                SleepReal(200);
         }
     });
     auto chain = MakeChain(peer);
     Exchange x;
-    x.Request(PelorinRequest(1), true, 150);
+    x.Request(PelorinRequest(1), true, 350);
     x.Keyed(key);
     ASSERT_TRUE(x.Start(*chain));
     ASSERT_TRUE(x.Wait());
@@ -464,6 +464,8 @@ TEST(TcpChain, KeepAliveDuringLongSendDoesNotCutIt)
         x.Start(*chain);
         sent = true;
     });
+    // The transfer has begun once bytes reach the device; it then fills the socket.
+    EXPECT_TRUE(WaitUntil([&] { return peer.UnreadBytes() > 0; }));
     SleepReal(50);
     EXPECT_FALSE(sent.load()) << "the request did not fill the socket";
     clock.AdvanceUs(1000000);
@@ -472,6 +474,7 @@ TEST(TcpChain, KeepAliveDuringLongSendDoesNotCutIt)
     sender.join();
     EXPECT_EQ(x.Result(), 0);
     ASSERT_TRUE(peer.WaitForCount(Kind::KeepAlive, 1, 5000));
+    ASSERT_TRUE(peer.WaitForCount(Kind::Request, 1, 5000));
     const auto messages = peer.Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].kind, Kind::Request);
@@ -552,9 +555,9 @@ TEST(TcpChain, VMultiFrameReads)
         f[25] = 0xCC;
         ASSERT_TRUE(peer.SendRaw(f));
         if (i == 1) {
-            SleepReal(30);
-            EXPECT_FALSE(r.t.IsCompleted());
+            EXPECT_TRUE(WaitUntil([] { return COperationTable::Global().GetProgress(kOpReadCaliCoef) > 0.6f; }));
             EXPECT_NEAR(COperationTable::Global().GetProgress(kOpReadCaliCoef), 0.66f, 0.001f);
+            EXPECT_FALSE(r.t.IsCompleted());
         }
     }
     ASSERT_TRUE(r.Wait());

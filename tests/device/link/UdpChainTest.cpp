@@ -62,16 +62,16 @@ TEST(UdpChain, TimeoutCountsFromLastDatagram)
     peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply(reply); });
     CDeviceChainIOUDP chain(peer.Address(), peer.Port());
 
-    // Gaps of 120 ms against a 250 ms time-out: 240 ms in all, complete.
-    peer.SetSplitReplies(3, 120);
+    // Gaps of 250 ms against a 400 ms time-out: 500 ms in all, complete.
+    peer.SetSplitReplies(3, 250);
     Exchange ok;
-    ok.Request({1}, true, 250, 2);
+    ok.Request({1}, true, 400, 2);
     ASSERT_TRUE(ok.Start(chain));
     ASSERT_TRUE(ok.Wait());
     EXPECT_EQ(ok.Result(), 0);
 
-    // Gaps of 160 ms against a 150 ms time-out: ends incomplete after the first gap.
-    peer.SetSplitReplies(3, 160);
+    // Gaps of 300 ms against a 150 ms time-out: ends incomplete after the first gap.
+    peer.SetSplitReplies(3, 300);
     Exchange late;
     late.Request({2}, true, 150, 2);
     ASSERT_TRUE(late.Start(chain));
@@ -80,7 +80,7 @@ TEST(UdpChain, TimeoutCountsFromLastDatagram)
     EXPECT_EQ(late.t.GetReplyCount(), 0);
 
     // The rest of the late reply reaches the idle chain; the next exchange gets its own answer.
-    SleepReal(400);
+    SleepReal(700);
     const Bytes fresh = ZFrame(6, 0x77);
     peer.SetSplitReplies(1, 0);
     peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) { p.Reply(fresh); });
@@ -150,19 +150,20 @@ TEST(UdpChain, DatagramFromAnotherSenderIgnored)
     EXPECT_EQ(x.Replies(), std::vector<Bytes>{genuine});
 
     peer.SetHandler([&](FakeUdpPeer&, const FakeUdpPeer::Datagram&) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 6; ++i) {
             intruder.SendTo(Ip("127.0.0.1"), chain.GetLocalPort(), forged);
-            SleepReal(30);
+            SleepReal(40);
         }
     });
     Exchange y;
-    y.Request({2}, true, 50, 2);
+    y.Request({2}, true, 100, 2);
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(y.Start(chain));
     ASSERT_TRUE(y.Wait());
     EXPECT_EQ(y.Result(), hvn::E_REPLY_INCOMPLETE);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(90)); // not extended
-    SleepReal(100);
+    // Extended by the forged datagrams it would last 340 ms or more.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250));
+    SleepReal(250);
 }
 
 // Mismatch, no-reply sends, 0x8067, the empty request, and a malformed length field.
