@@ -377,6 +377,12 @@ TEST(RcvLayoutBlock, DamagedContainersAreRefused)
     Bytes shortBody = NewLayoutBody();
     shortBody.pop_back();
     Bytes truncatedBody = Record(shortBody, 10);
+    Bytes hugeGrid = NewLayoutBody();
+    hugeGrid[67] = 0xB8;
+    hugeGrid[68] = 0x0B;  // 3000 rows: beyond the grid limit
+    Bytes tooManyCells = NewLayoutBody();
+    tooManyCells[67] = 100;
+    tooManyCells[69] = 100;  // 100 x 100 cells
     Bytes manySenders = NewLayoutBody();
     manySenders[75] = 0x00;
     manySenders[76] = 0x01;  // 256 senders announced
@@ -395,6 +401,8 @@ TEST(RcvLayoutBlock, DamagedContainersAreRefused)
         {"no layout record", Compressed(otherKind), int32_t(0xE0830013)},
         {"truncated body", Compressed(truncatedBody), int32_t(0xE0830013)},
         {"too many senders", Compressed(Record(manySenders, 10)), int32_t(0xE0830013)},
+        {"grid beyond limit", Compressed(Record(hugeGrid, 10)), int32_t(0xE0830013)},
+        {"too many cells", Compressed(Record(tooManyCells, 10)), int32_t(0xE0830013)},
         {"old body too short", Uncompressed(Record(Bytes(2000, 0), 9)), int32_t(0xE0830013)},
     };
     for (const Case& c : cases) {

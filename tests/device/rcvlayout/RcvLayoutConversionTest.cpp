@@ -100,6 +100,7 @@ TEST(RcvLayoutConversion, RefusedLayoutsStayUnchanged)
         {"corner inside another card", {{0, 0, 0, 100, 100}, {1, 50, 50, 100, 100}}},
         {"card starts inside a row", {{0, 0, 0, 100, 100}, {1, 100, 50, 100, 100}}},
         {"empty table", {}},
+        {"wider than 65535 pixels", {{0, 0, 0, 40000, 10}, {1, 40000, 0, 40000, 10}}},
     };
     for (const Case& c : cases) {
         CRcvLayout layout;

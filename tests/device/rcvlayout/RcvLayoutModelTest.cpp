@@ -385,6 +385,8 @@ TEST(RcvLayoutModel, CountsAndLookups)
     EXPECT_EQ(+rect.x, 200);
     EXPECT_FALSE(layout.GetValidRcvShowRect(0, nullptr));
 
+    EXPECT_EQ(layout.GetValidRcvMinX(), 0);
+    EXPECT_EQ(layout.GetValidRcvMinY(), 0);
     EXPECT_EQ(layout.GetValidRcvMinX(0, 1), 0);
     EXPECT_EQ(layout.GetValidRcvMinX(1, 1), 200);
     EXPECT_EQ(layout.GetValidRcvMinY(1, 1), 0);
