@@ -413,9 +413,10 @@ int CRcvLayout::SaveToFile(const char* path) const
     std::FILE* f = std::fopen(path, "wb");
     if (!f)
         return hvn::E_FILE_CANNOT_OPEN;
-    std::fwrite(buf.data(), 1, size_t(len), f);
-    std::fclose(f);
-    return 0;
+    // A short write or a failing close (a full disk) is a failed save.
+    const bool written = std::fwrite(buf.data(), 1, size_t(len), f) == size_t(len);
+    const bool closed = std::fclose(f) == 0;
+    return written && closed ? 0 : E_FAIL;
 }
 
 int CRcvLayout::LoadFromBufferEx(const uint8_t* data, unsigned long len)

@@ -577,3 +577,14 @@ TEST(RcvLayoutBlock, PortCountAbove80IsStoredAs80)
     EXPECT_EQ(dst.GetPortCount(0), 80);
     EXPECT_EQ(dst.GetTotalCount(), 1);
 }
+
+// A save that cannot be written completely is reported, not answered with success.
+TEST(RcvLayoutBlock, FailedFileWriteIsReported)
+{
+    std::FILE* probe = std::fopen("/dev/full", "wb");
+    if (!probe)
+        GTEST_SKIP() << "no /dev/full on this system";
+    std::fclose(probe);
+    CRcvLayout layout;
+    EXPECT_EQ(layout.SaveToFile("/dev/full"), int32_t(0x80004005));
+}
