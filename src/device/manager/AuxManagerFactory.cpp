@@ -1,7 +1,9 @@
 #include "manager/FamilyFactories.h"
 
+#include "TQHVNDevice/HWParamRcvGeneral.h"
+
 // The receiving-card parameter keeper, layout manager, upgrade command
-// manager, customer id and emulation export are added here when they are built.
+// manager and emulation export are added here when they are built.
 SFamilyObject<IRcvParamKeeper> CreateRcvParamKeeper(CDeviceManager*)
 {
     return {};
@@ -17,9 +19,10 @@ SFamilyObject<IRcvUpgradeCmdManager> CreateRcvUpgradeCmdManager(CDeviceManager*)
     return {};
 }
 
-bool ForwardCustomID(int32_t)
+bool ForwardCustomID(int32_t id)
 {
-    return false;
+    g_SetCustomID(id);
+    return true;
 }
 
 int32_t RunEmulationExport(CHWParamReceiver*, int32_t)

@@ -106,8 +106,7 @@ SFamilyObject<IPelorinOP> CreatePelorinOP(CDeviceSetIO* path);
 SFamilyObject<IRcvParamKeeper> CreateRcvParamKeeper(CDeviceManager* manager);
 SFamilyObject<IRcvLayoutManager> CreateRcvLayoutManager(CDeviceManager* manager);
 SFamilyObject<IRcvUpgradeCmdManager> CreateRcvUpgradeCmdManager(CDeviceManager* manager);
-// The customer id of the receiving-card parameter model (g_SetCustomID); false
-// while that model is not part of the library.
+// Sets the customer id of the receiving-card parameter model (g_SetCustomID).
 bool ForwardCustomID(int32_t id);
 // The emulation export; -1 (nothing exported) while the exporter is not part of the library.
 int32_t RunEmulationExport(CHWParamReceiver* receiver, int32_t flag);

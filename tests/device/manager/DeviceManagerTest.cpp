@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/IDeviceOP.h"
 #include "TQHVNDevice/IDeviceSet.h"
@@ -544,7 +545,54 @@ TEST_F(ManagerFixture, AbsentAuxiliaryManagers)
     EXPECT_EQ(nullptr, manager.GetRcvLayoutManager());
     EXPECT_EQ(nullptr, manager.GetRcvUpgradeCmdManager());
     EXPECT_EQ(-1, manager.ExportEmulationData(nullptr, 0));
+}
+
+// SetCustomID reaches the receiving-card parameter model's customer id.
+TEST_F(ManagerFixture, CustomIdForwarded)
+{
+    const int before = g_GetCustomID();
     EXPECT_EQ(0, manager.SetCustomID(31));
+    EXPECT_EQ(31, g_GetCustomID());
+    manager.SetCustomID(before);
+    EXPECT_EQ(before, g_GetCustomID());
+}
+
+} // namespace
+
+namespace {
+
+// Settings that worker and receive threads read without the manager's lock
+// can be changed meanwhile (a race here shows under the thread sanitizer).
+TEST_F(ManagerFixture, SettingsReadWithoutLockWhileChanged)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<long> reads{0};
+    std::thread reader([&] {
+        while (!stop) {
+            long sum = manager.GetHostType() + manager.GetSearchMode() + manager.GetDetectMask() +
+                       (manager.GetAltClassFlag() ? 1 : 0) + (manager.GetHostCallBack() ? 1 : 0) +
+                       static_cast<long>(manager.GetLocalPorts().size());
+            std::vector<uint32_t> list;
+            manager.GetSearchIpList(list);
+            reads += sum >= 0 ? 1 : 0;
+        }
+    });
+    struct Sink : tqtest::CNullHostCallBack {} sink;
+    for (int i = 0; i < 5000 && reads == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000; ++i) {
+        manager.SetHostType(i % 9);
+        manager.SetSearchMode(i % 4);
+        manager.SetAltClassFlag(i % 2 == 0);
+        manager.SetHostCallBack(i % 2 ? &sink : nullptr);
+        const int32_t port = 9100 + i % 5;
+        manager.AddLocalPorts(&port, 1);
+        const uint32_t ip = static_cast<uint32_t>(i);
+        manager.SetSearchIpList(&ip, 1);
+    }
+    stop = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
 }
 
 } // namespace
