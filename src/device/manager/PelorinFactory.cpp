@@ -1,7 +1,13 @@
+#include "manager/DeviceManager.h"
 #include "manager/FamilyFactories.h"
+#include "pelorin/PelorinOP.h"
 
-// The Pelorin operations object is added here when the Pelorin link is built.
-SFamilyObject<IPelorinOP> CreatePelorinOP(CDeviceSetIO*)
+// Every device set gets the Pelorin operations object; it reports to the host
+// sink registered with the process-wide device manager.
+SFamilyObject<IPelorinOP> CreatePelorinOP(CDeviceSetIO* path)
 {
-    return {};
+    auto* op = new CPelorinOP(
+        path, [] { return CDeviceManager::GetInstance()->GetHostCallBack(); },
+        [] { return CDeviceManager::GetInstance()->GetHostType(); });
+    return MakeFamilyObject<IPelorinOP>(op);
 }
