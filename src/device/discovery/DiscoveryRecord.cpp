@@ -8,10 +8,10 @@
 
 int32_t PlainClassCode(int32_t classCode)
 {
-    if (classCode == kClassTcpAlt)
-        return kClassTcp;
-    if (classCode == kClassUdpAlt)
-        return kClassUdp;
+    if (classCode == kClassNetTcpAlt)
+        return kClassNetTcp;
+    if (classCode == kClassNetUdpAlt)
+        return kClassNetUdp;
     return classCode;
 }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-class CDeviceChainIO;
+#include "TQHVNDevice/IDeviceInfo.h" // kDetectDataSize
+#include "manager/DeviceLink.h"     // class codes and processor types
 
 // Detail block of a discovery record. Zero-terminated texts; flag bytes and
 // reserved bytes after them. The first 388 bytes are what a device set keeps
@@ -23,24 +24,9 @@ struct SDiscoveryInfo {
 };
 static_assert(sizeof(SDiscoveryInfo) == 392, "SDiscoveryInfo is 392 bytes");
 
-constexpr size_t kDetectDataSize = 388;
 constexpr size_t kDiscoveryInfoSeenAgainOffset = offsetof(SDiscoveryInfo, seenAgain);
 constexpr size_t kDiscoveryInfoDefaultAddressOffset = offsetof(SDiscoveryInfo, defaultAddress);
-
-// Class codes of a discovery record.
-constexpr int32_t kClassSingle = 0;
-constexpr int32_t kClassTcp = 17;
-constexpr int32_t kClassTcpAlt = 18;
-constexpr int32_t kClassUdp = 33;
-constexpr int32_t kClassUdpAlt = 34;
-constexpr int32_t kClassRawEthernet = 51;
-constexpr int32_t kClassInfoOnly = 68;
-
-// Processor types.
-constexpr int32_t kProcessorS = 1;
-constexpr int32_t kProcessorZ = 2;
-constexpr int32_t kProcessorV = 4;
-constexpr int32_t kProcessorNic = 16;
+static_assert(kDetectDataSize <= int32_t(sizeof(SDiscoveryInfo)), "detect data is the start of the detail block");
 
 // Sub-type of the media players.
 constexpr int32_t kSubTypePlayer = 1;

@@ -36,8 +36,8 @@ bool ParseSearchReply(const uint8_t* data, size_t length, SSearchReply& out)
 int32_t SearchReplyClassCode(const SSearchReply& reply, bool altClass)
 {
     if (reply.link == 1)
-        return altClass ? kClassTcpAlt : kClassTcp;
-    return altClass ? kClassUdpAlt : kClassUdp;
+        return altClass ? kClassNetTcpAlt : kClassNetTcp;
+    return altClass ? kClassNetUdpAlt : kClassNetUdp;
 }
 
 int32_t SearchReplyProcessorType(const SSearchReply& reply)

@@ -1,7 +1,7 @@
+#include "discovery/DetectionRuns.h"
 #include "manager/FamilyFactories.h"
 
-// The detection runs are added here when the discovery is built.
-std::unique_ptr<IDetectionRuns> CreateDetectionRuns(CDeviceManager*)
+std::unique_ptr<IDetectionRuns> CreateDetectionRuns(CDeviceManager* manager)
 {
-    return nullptr;
+    return std::make_unique<CDetectionRuns>(manager);
 }

@@ -72,8 +72,8 @@ TEST(SearchFrames, ReplyParsing)
     EXPECT_EQ(r.tcpPort, 9999);
     EXPECT_EQ(r.link, 1);
     EXPECT_EQ(r.category, 2);
-    EXPECT_EQ(SearchReplyClassCode(r, false), kClassTcp);
-    EXPECT_EQ(SearchReplyClassCode(r, true), kClassTcpAlt);
+    EXPECT_EQ(SearchReplyClassCode(r, false), kClassNetTcp);
+    EXPECT_EQ(SearchReplyClassCode(r, true), kClassNetTcpAlt);
     EXPECT_EQ(SearchReplyProcessorType(r), kProcessorV);
 
     struct Case { const char* what; size_t len; int byte; uint8_t value; };
@@ -101,8 +101,8 @@ TEST(SearchFrames, ReplyParsing)
     SSearchReply u;
     u.link = 0;
     u.category = kCategoryPlayer;
-    EXPECT_EQ(SearchReplyClassCode(u, false), kClassUdp);
-    EXPECT_EQ(SearchReplyClassCode(u, true), kClassUdpAlt);
+    EXPECT_EQ(SearchReplyClassCode(u, false), kClassNetUdp);
+    EXPECT_EQ(SearchReplyClassCode(u, true), kClassNetUdpAlt);
     EXPECT_EQ(SearchReplyProcessorType(u), kProcessorZ);
     u.category = 0;
     EXPECT_EQ(SearchReplyProcessorType(u), 0);
@@ -257,9 +257,9 @@ TEST(DiscoveryRecord, InitAndTextFields)
     EXPECT_EQ(DefaultDeviceAddress(), Ip("192.168.42.129"));
     char text[16];
     EXPECT_STREQ(Ipv4Text(Ip("10.1.2.3"), text), "10.1.2.3");
-    EXPECT_EQ(PlainClassCode(kClassTcpAlt), kClassTcp);
-    EXPECT_EQ(PlainClassCode(kClassUdpAlt), kClassUdp);
-    EXPECT_EQ(PlainClassCode(kClassRawEthernet), kClassRawEthernet);
+    EXPECT_EQ(PlainClassCode(kClassNetTcpAlt), kClassNetTcp);
+    EXPECT_EQ(PlainClassCode(kClassNetUdpAlt), kClassNetUdp);
+    EXPECT_EQ(PlainClassCode(kClassRawProcessor), kClassRawProcessor);
     EXPECT_EQ(offsetof(SDiscoveryRecord, info), 32u);
     EXPECT_EQ(kDiscoveryInfoSeenAgainOffset, 368u);
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The processor families' detection-reply parsers that the discovery calls
+// to learn a device's type code. The S and Z processor families register
+// theirs; while a parser is not registered, detections that need it fail
+// with 0xE0830001 and the device is not kept.
+#include <cstddef>
+#include <cstdint>
+
+// The 512-byte S reply block -> S-family type code. 0 or a failure code.
+using SDetectReplyParser = int32_t (*)(const uint8_t* block, int32_t* typeCode);
+// The Z reply from its byte 4 and that length -> type code and the class
+// flag (0: the processor takes the plain class code). 0 or a failure code.
+using ZDetectReplyParser = int32_t (*)(const uint8_t* data, size_t length, int32_t* typeCode, uint8_t* classFlag);
+
+void SetSDetectReplyParser(SDetectReplyParser parser);
+void SetZDetectReplyParser(ZDetectReplyParser parser);
+SDetectReplyParser GetSDetectReplyParser();
+ZDetectReplyParser GetZDetectReplyParser();

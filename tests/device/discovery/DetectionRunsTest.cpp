@@ -1,0 +1,297 @@
+// Detection runs of the device manager: merging discovery records into the
+// known links, building, pruning and sorting the device sets, keeping their
+// identities from run to run, against fake simulators on 127.0.0.1 and
+// scripted raw-Ethernet chains. No test reaches a real adapter: the fake
+// platform reports no address of the PC.
+#include "DiscoveryTestSupport.h"
+#include "FakeDevices.h"
+
+#include "discovery/DetectionRuns.h"
+#include "discovery/DeviceDiscovery.h"
+#include "link/DeviceChainIO.h"
+#include "manager/DeviceLink.h"
+#include "manager/DeviceManager.h"
+#include "manager/DeviceSet.h"
+#include "manager/DeviceSetIO.h"
+#include "manager/OperationTable.h"
+#include "tqcommon/ResultCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using namespace disctest;
+using fakedev::Bytes;
+
+namespace {
+
+// A simulated V processor: answers the search on its own port and the V
+// detection on a second UDP port, with its type code.
+struct Simulator {
+    Simulator(uint8_t typeCode, uint32_t address = 0)
+        : detector(
+              [typeCode](const Bytes& r) {
+                  std::vector<Bytes> out;
+                  if (r.size() == 128)
+                      out.push_back(VReply(typeCode, true));
+                  return out;
+              },
+              0, address ? address : fakedev::LoopbackAddress()),
+          search(
+              [this](const Bytes& r) {
+                  std::vector<Bytes> out;
+                  if (silent.load())
+                      return out;
+                  if (r.size() == 256 && r[0] == 0xEB)
+                      out.push_back(fakedev::SearchReply(detector.Port(), 0, 2));
+                  return out;
+              },
+              0, address ? address : fakedev::LoopbackAddress())
+    {
+    }
+    int32_t Port() const { return search.Port(); }
+    std::atomic<bool> silent{false};
+    fakedev::UdpResponder detector;
+    fakedev::UdpResponder search;
+};
+
+struct RunsFixture : ::testing::Test {
+    RunsFixture() : manager(&table)
+    {
+        platform.realChains = true;
+        platform.localsResult = hvn::E_HOST_NO_ADDRESS; // never the machine's adapters
+        auto r = std::make_unique<CDetectionRuns>(&manager, &platform);
+        runs = r.get();
+        manager.SetDetectionRuns(std::move(r));
+    }
+    ~RunsFixture() override
+    {
+        manager.DisconnectAllDevice();
+    }
+
+    void AddPort(int32_t port) { manager.AddLocalPorts(&port, 1); }
+    std::vector<CDeviceSet*>& Sets() { return manager.DeviceSetList(); }
+    size_t Chains(CDeviceSet* s)
+    {
+        std::vector<CDeviceChainIO*> c;
+        s->GetSetIO()->GetChains(c);
+        return c.size();
+    }
+
+    ScopedTestParsers parsers;
+    FakePlatform platform;
+    COperationTable table;
+    CDeviceManager manager;
+    CDetectionRuns* runs = nullptr;
+};
+
+} // namespace
+
+// A run that finds the same device again keeps its set and identity; when
+// the device no longer answers its set goes and the current device moves to
+// the first remaining set.
+TEST_F(RunsFixture, IdentityKeptAndLostDevicesDropped)
+{
+    Simulator a(22), b(12);
+    AddPort(a.Port());
+    AddPort(b.Port());
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 2u);
+    ASSERT_EQ(runs->KnownLinks().size(), 2u);
+    CDeviceSet* setA = nullptr;
+    for (CDeviceSet* s : Sets())
+        if (s->GetTypeCode() == 22)
+            setA = s;
+    ASSERT_NE(setA, nullptr);
+    const GUID idA = setA->GetDeviceId();
+    ASSERT_EQ(manager.SetCurDevice(&idA), 0);
+
+    std::vector<CDeviceChainIO*> chainsBefore;
+    for (const SDiscoveryRecord* k : runs->KnownLinks())
+        chainsBefore.push_back(k->pChain);
+    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 2u);
+    bool stillThere = false;
+    for (CDeviceSet* s : Sets())
+        stillThere = stillThere || (s == setA && tq::GuidToText(s->GetDeviceId()) == tq::GuidToText(idA));
+    EXPECT_TRUE(stillThere);
+    // The chains were reused (detected again over them), not opened again.
+    ASSERT_EQ(runs->KnownLinks().size(), 2u);
+    for (const SDiscoveryRecord* k : runs->KnownLinks())
+        EXPECT_NE(std::find(chainsBefore.begin(), chainsBefore.end(), k->pChain), chainsBefore.end());
+    EXPECT_EQ(a.detector.Requests().size(), 2u);
+
+    a.silent = true;
+    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(Sets()[0]->GetTypeCode(), 12);
+    EXPECT_EQ(runs->KnownLinks().size(), 1u);
+    uint32_t ip = 0;
+    EXPECT_EQ(manager.GetCurDeviceIp(&ip), 0);
+    IDeviceSet* cur = manager.GetCurDeviceSet();
+    ASSERT_NE(cur, nullptr);
+    EXPECT_EQ(cur->GetTypeCode(), 12);
+}
+
+// A full search keeps only raw-Ethernet processors and type codes 12 and 22.
+TEST_F(RunsFixture, FullSearchKeepsOnlyPelorinModelsAndRawProcessors)
+{
+    Simulator a(22), b(12), c(7);
+    AddPort(a.Port());
+    AddPort(b.Port());
+    AddPort(c.Port());
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 2u);
+    for (CDeviceSet* s : Sets())
+        EXPECT_NE(s->GetTypeCode(), 7);
+    EXPECT_EQ(c.detector.Requests().size(), 1u); // it was detected, then discarded
+}
+
+// With the alternative class (the default) processors of one type code on
+// several local ports share one set, one connection each; removing one
+// simulator port removes only that connection.
+TEST_F(RunsFixture, AlternativeClassGroupsLocalSimulators)
+{
+    Simulator a(22), b(22);
+    AddPort(a.Port());
+    AddPort(b.Port());
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    CDeviceSet* set = Sets()[0];
+    const GUID id = set->GetDeviceId();
+    EXPECT_EQ(set->GetDeviceClass(), kClassNetUdpAlt);
+    EXPECT_EQ(Chains(set), 2u);
+    EXPECT_EQ(manager.GetTcpPortByUdpPort(a.Port()), a.detector.Port());
+    EXPECT_EQ(manager.GetUdpPortByTcpPort(b.detector.Port()), b.Port());
+
+    ASSERT_EQ(manager.RemoveLocalPort(a.Port()), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(tq::GuidToText(Sets()[0]->GetDeviceId()), tq::GuidToText(id));
+    EXPECT_EQ(Chains(Sets()[0]), 1u);
+    EXPECT_EQ(manager.GetTcpPortByUdpPort(a.Port()), -1);
+}
+
+// With the flag clear, two processors of one type code at different
+// addresses are two sets; the address search and the IP search never drop a
+// known link.
+TEST_F(RunsFixture, PlainClassSeparatesAddressesAndAddressSearchKeepsLinks)
+{
+    manager.SetAltClassFlag(false);
+    Simulator a(22), b(22, disctest::Ip("127.0.0.2"));
+    const uint32_t addresses[2] = {fakedev::LoopbackAddress(), disctest::Ip("127.0.0.2")};
+    const int32_t ports[2] = {a.Port(), b.Port()};
+    ASSERT_EQ(manager.SearchDevicesByAddress(addresses, ports, 2), 0);
+    ASSERT_EQ(Sets().size(), 2u);
+    EXPECT_EQ(Sets()[0]->GetDeviceClass(), kClassNetUdp);
+    EXPECT_EQ(Sets()[1]->GetDeviceClass(), kClassNetUdp);
+    EXPECT_NE(Sets()[0]->GetChainIps(nullptr), 0);
+
+    a.silent = true;
+    b.silent = true;
+    ASSERT_EQ(manager.SearchDevicesByAddress(addresses, ports, 0), 0);
+    EXPECT_EQ(Sets().size(), 2u);
+    ASSERT_EQ(manager.SearchDevicesByIp(nullptr, 0), 0);
+    EXPECT_EQ(Sets().size(), 2u);
+    EXPECT_EQ(runs->KnownLinks().size(), 2u);
+
+    ASSERT_EQ(manager.RemoveDeviceByAddress(disctest::Ip("127.0.0.2")), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(runs->KnownLinks().size(), 1u);
+}
+
+// Raw Ethernet (search mode 3): the processor's set keeps its identity while
+// an adapter is there and goes with the last adapter.
+TEST_F(RunsFixture, RawEthernetProcessor)
+{
+    manager.SetSearchMode(3);
+    platform.adapters = 1;
+    auto* chain = new ScriptedChain();
+    platform.chains.push_back(chain);
+    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    const GUID id = Sets()[0]->GetDeviceId();
+    EXPECT_EQ(Sets()[0]->GetDeviceClass(), kClassRawProcessor);
+    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0); // finds the known chain again
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(tq::GuidToText(Sets()[0]->GetDeviceId()), tq::GuidToText(id));
+    EXPECT_TRUE(platform.chains.empty());
+
+    const int before = ScriptedChain::destroyed;
+    platform.adapters = 0;
+    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+    EXPECT_TRUE(Sets().empty());
+    EXPECT_TRUE(runs->KnownLinks().empty());
+    EXPECT_EQ(ScriptedChain::destroyed, before + 1);
+}
+
+// Search mode 2: a link whose address is not in the search list is never
+// attached to a set and is dropped by the next run.
+TEST_F(RunsFixture, SearchListFiltersLinks)
+{
+    Simulator a(22);
+    AddPort(a.Port());
+    manager.SetSearchMode(2);
+    const uint32_t other = disctest::Ip("10.9.9.9");
+    manager.SetSearchIpList(&other, 1);
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    EXPECT_TRUE(Sets().empty());
+    EXPECT_EQ(runs->KnownLinks().size(), 1u);
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    EXPECT_TRUE(Sets().empty());
+    EXPECT_TRUE(runs->KnownLinks().empty());
+
+    const uint32_t loop = fakedev::LoopbackAddress();
+    manager.SetSearchIpList(&loop, 1);
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    EXPECT_EQ(Sets().size(), 1u);
+}
+
+// Sets are ordered: class 0 and flagged media players, network sets,
+// alternative-class sets, raw Ethernet, information only.
+TEST_F(RunsFixture, SortOrder)
+{
+    struct Made { int32_t cls; int32_t sub; bool flagged; };
+    const Made made[] = {{kClassInfoOnly, 0, false}, {kClassRawProcessor, 0, false}, {kClassNetUdpAlt, 0, false},
+                         {kClassNetTcp, 1, false},   {kClassNetTcp, 1, true},        {kClassNetUdp, 0, false}};
+    for (const Made& m : made) {
+        SDeviceLink link;
+        link.altClass = true;
+        link.deviceClass = m.cls;
+        link.processorType = kProcessorV;
+        link.subType = m.sub;
+        link.pDetectData = new uint8_t[kDetectDataSize]();
+        link.pDetectData[kDiscoveryInfoDefaultAddressOffset] = m.flagged ? 1 : 0;
+        Sets().push_back(new CDeviceSet(link));
+    }
+    runs->SortDeviceSets();
+    std::vector<int32_t> keys, classes;
+    for (CDeviceSet* s : Sets()) {
+        keys.push_back(CDetectionRuns::SortKey(s));
+        classes.push_back(s->GetDeviceClass());
+    }
+    EXPECT_EQ(keys, (std::vector<int32_t>{0, 1, 1, 2, 3, 4}));
+    EXPECT_EQ(classes, (std::vector<int32_t>{17, 17, 33, 34, 51, 68}));
+    manager.DestroyAllDeviceSets();
+}
+
+// The address search groups pairs by index modulo 10: 25 pairs give 10
+// groups, and pairs 0, 10 and 20 fall in the same group.
+TEST(DetectionRunsGroups, AddressPairsByIndexModuloTen)
+{
+    std::vector<uint32_t> addresses(25);
+    std::vector<int32_t> ports(25);
+    for (int i = 0; i < 25; ++i) {
+        addresses[size_t(i)] = uint32_t(i);
+        ports[size_t(i)] = 1000 + i;
+    }
+    const auto groups = CDetectionRuns::GroupAddressPairs(addresses.data(), ports.data(), 25);
+    ASSERT_EQ(groups.size(), 10u);
+    EXPECT_EQ(groups[0].addresses, (std::vector<uint32_t>{0, 10, 20}));
+    EXPECT_EQ(groups[0].ports, (std::vector<int32_t>{1000, 1010, 1020}));
+    EXPECT_EQ(groups[9].addresses, (std::vector<uint32_t>{9, 19}));
+    EXPECT_EQ(CDetectionRuns::GroupAddressPairs(addresses.data(), ports.data(), 3).size(), 3u);
+    EXPECT_TRUE(CDetectionRuns::GroupAddressPairs(addresses.data(), ports.data(), 0).empty());
+    EXPECT_TRUE(CDetectionRuns::GroupAddressPairs(nullptr, ports.data(), 5).empty());
+}

@@ -1,0 +1,198 @@
+// Searches and detections over real sockets and chains, against fake
+// devices on 127.0.0.1.
+#include "DiscoveryTestSupport.h"
+#include "FakeDevices.h"
+
+#include "discovery/DetectFrames.h"
+#include "discovery/DeviceDiscovery.h"
+#include "discovery/SearchFrames.h"
+#include "tqcommon/ResultCodes.h"
+
+#include <gtest/gtest.h>
+
+using namespace disctest;
+using fakedev::Bytes;
+
+namespace {
+
+bool IsSearch(const Bytes& r) { return r.size() == 256 && r[0] == 0xEB; }
+
+// A simulator answering the search with a reply that names its command port.
+fakedev::Responder SearchAnswer(uint16_t commandPort, uint8_t link, uint8_t category)
+{
+    return [=](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (IsSearch(request))
+            out.push_back(fakedev::SearchReply(commandPort, link, category));
+        return out;
+    };
+}
+
+struct LoopbackFixture : ::testing::Test {
+    FakeHost host;
+    FakePlatform platform;
+    ScopedTestParsers parsers;
+    void SetUp() override
+    {
+        platform.realChains = true;
+        host.localPorts.clear();
+    }
+};
+
+} // namespace
+
+// In local mode four simulators answering from 127.0.0.1 on four ports give
+// four records, each with the port its request went to.
+TEST_F(LoopbackFixture, FourLocalSimulatorsGiveFourRecords)
+{
+    std::vector<std::unique_ptr<fakedev::UdpResponder>> sims;
+    for (int i = 0; i < 4; ++i) {
+        sims.push_back(std::make_unique<fakedev::UdpResponder>(SearchAnswer(uint16_t(7000 + i), 0, 2)));
+        host.localPorts[sims.back()->Port()] = i == 0;
+    }
+    CDeviceDiscovery d("h", &host, &platform);
+    d.SetLocalMode(true);
+    EXPECT_EQ(d.FindByBroadcast(0, false, true), 0);
+    ASSERT_EQ(d.Records().size(), 4u);
+    for (const SDiscoveryRecord* r : d.Records()) {
+        EXPECT_EQ(r->ip, fakedev::LoopbackAddress());
+        EXPECT_TRUE(host.localPorts.count(r->udpPort));
+        EXPECT_EQ(r->processorType, kProcessorV);
+        EXPECT_EQ(r->classCode, kClassNetUdpAlt);
+    }
+    // The retried port stopped at its first successful attempt.
+    EXPECT_EQ(sims[0]->Requests().size(), 1u);
+    EXPECT_EQ(sims[0]->Requests()[0], BuildSearchRequest());
+}
+
+// A V processor on UDP: the search finds it, a UDP chain to its command port
+// carries the 128-byte request, the reply's byte 24 becomes the type code and
+// a clear bit 4 of byte 27 lowers class 34 to 33. Local mode sends no hello.
+TEST_F(LoopbackFixture, VProcessorOverUdp)
+{
+    fakedev::UdpResponder device([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 128 && request[22] == 0x60)
+            out.push_back(VReply(22, false));
+        return out;
+    });
+    fakedev::UdpResponder sim(SearchAnswer(device.Port(), 0, 2));
+    host.localPorts[sim.Port()] = false;
+    CDeviceDiscovery d("h", &host, &platform);
+    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    ASSERT_EQ(d.Records().size(), 1u);
+    const SDiscoveryRecord* r = d.Records()[0];
+    EXPECT_EQ(r->processorType, kProcessorV);
+    EXPECT_EQ(r->typeCode, 22);
+    EXPECT_EQ(r->classCode, kClassNetUdp);
+    EXPECT_EQ(r->tcpPort, device.Port());
+    ASSERT_NE(r->pChain, nullptr);
+    EXPECT_FALSE(d.IsBorrowedChain(r->pChain));
+    ASSERT_EQ(device.Requests().size(), 1u);
+    EXPECT_EQ(device.Requests()[0], BuildVDetectRequest());
+}
+
+// A V processor on TCP keeps class 18 when bit 4 of byte 27 is set; with
+// the alternative class off it is class 17.
+TEST_F(LoopbackFixture, VProcessorOverTcp)
+{
+    for (bool alt : {true, false}) {
+        fakedev::TcpResponder device([](const Bytes& request) {
+            std::vector<Bytes> out;
+            if (request.size() == 128)
+                out.push_back(VReply(12, true));
+            return out;
+        });
+        fakedev::UdpResponder sim(SearchAnswer(device.Port(), 1, 2));
+        host.localPorts = {{sim.Port(), false}};
+        host.altClass = alt;
+        CDeviceDiscovery d("h", &host, &platform);
+        EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+        ASSERT_EQ(d.Records().size(), 1u);
+        EXPECT_EQ(d.Records()[0]->classCode, alt ? kClassNetTcpAlt : kClassNetTcp);
+        EXPECT_EQ(d.Records()[0]->typeCode, 12);
+        EXPECT_EQ(device.Connections(), 1);
+        ASSERT_FALSE(device.Requests().empty());
+        EXPECT_EQ(device.Requests()[0], BuildVDetectRequest());
+    }
+}
+
+// A device whose command port refuses the connection is dropped without any
+// exchange.
+TEST_F(LoopbackFixture, UnreachableDeviceIsDroppedWithoutExchange)
+{
+    fakedev::UdpResponder sim(SearchAnswer(fakedev::UnusedTcpPort(), 1, 2));
+    host.localPorts[sim.Port()] = false;
+    CDeviceDiscovery d("h", &host, &platform);
+    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    EXPECT_TRUE(d.Records().empty());
+    ASSERT_EQ(platform.made.size(), 1u);
+    EXPECT_EQ(platform.made[0].what, 'T');
+    EXPECT_EQ(platform.made[0].kind, 4);
+}
+
+// A UDP-class device whose S reply carries the Z mark is detected again with
+// the 62-byte request and ends as processor type 2.
+TEST_F(LoopbackFixture, ZMarkInSReplySwitchesToZRequest)
+{
+    fakedev::UdpResponder device([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 262)
+            out.push_back(SReply(0, 0, true, 0, 300));
+        else if (request.size() == 62)
+            out.push_back(ZReply(33, 0));
+        return out;
+    });
+    fakedev::UdpResponder sim(SearchAnswer(device.Port(), 0, 0));
+    host.localPorts[sim.Port()] = false;
+    CDeviceDiscovery d("h", &host, &platform);
+    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    ASSERT_EQ(d.Records().size(), 1u);
+    EXPECT_EQ(d.Records()[0]->processorType, kProcessorZ);
+    EXPECT_EQ(d.Records()[0]->typeCode, 33);
+    EXPECT_EQ(d.Records()[0]->classCode, kClassNetUdp);
+    const auto requests = device.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], BuildSDetectRequest());
+    EXPECT_EQ(requests[1], BuildZDetectRequest());
+}
+
+// A detection reply over 512 bytes on a real chain costs the device.
+TEST_F(LoopbackFixture, OverlongSReplyDropsDevice)
+{
+    fakedev::UdpResponder device([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 262)
+            out.push_back(SReply(3, 0, false, 0, 600));
+        return out;
+    });
+    fakedev::UdpResponder sim(SearchAnswer(device.Port(), 0, 0));
+    host.localPorts[sim.Port()] = false;
+    CDeviceDiscovery d("h", &host, &platform);
+    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    EXPECT_TRUE(d.Records().empty());
+    EXPECT_EQ(device.Requests().size(), 1u);
+}
+
+// The address search probes each (address, port) pair and detects only V
+// processors; progress is not reported without a sink.
+TEST_F(LoopbackFixture, AddressSearchDetectsOnlyVProcessors)
+{
+    fakedev::UdpResponder vdev([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 128)
+            out.push_back(VReply(22, true));
+        return out;
+    });
+    fakedev::UdpResponder vsim(SearchAnswer(vdev.Port(), 0, 2));
+    fakedev::UdpResponder ssim(SearchAnswer(vdev.Port(), 0, 0));
+    const uint32_t addresses[2] = {fakedev::LoopbackAddress(), fakedev::LoopbackAddress()};
+    const int32_t ports[2] = {vsim.Port(), ssim.Port()};
+    CDeviceDiscovery d("h", &host, &platform);
+    d.SetLocalMode(true);
+    EXPECT_EQ(d.SearchByAddresses(addresses, ports, 2), 0);
+    ASSERT_EQ(d.Records().size(), 1u);
+    EXPECT_EQ(d.Records()[0]->processorType, kProcessorV);
+    EXPECT_EQ(d.Records()[0]->udpPort, vsim.Port());
+    EXPECT_TRUE(host.progress.empty());
+}
