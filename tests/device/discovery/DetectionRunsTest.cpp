@@ -295,3 +295,21 @@ TEST(DetectionRunsGroups, AddressPairsByIndexModuloTen)
     EXPECT_TRUE(CDetectionRuns::GroupAddressPairs(addresses.data(), ports.data(), 0).empty());
     EXPECT_TRUE(CDetectionRuns::GroupAddressPairs(nullptr, ports.data(), 5).empty());
 }
+
+// The automatic search of a new manager finds the simulators before the
+// current device is chosen by address; the address checks keep their codes.
+TEST_F(RunsFixture, CurrentDeviceByAddressSearchesFirst)
+{
+    Simulator a(22);
+    AddPort(a.Port());
+    EXPECT_EQ(manager.SetCurDeviceByIp(0), hvn::E_ADDRESS_ZERO);
+    ASSERT_EQ(Sets().size(), 1u); // the automatic search ran
+    EXPECT_EQ(manager.SetCurDeviceByIp(disctest::Ip("127.0.0.9")), hvn::E_NO_SUCH_ADDRESS);
+    EXPECT_EQ(manager.SetCurDeviceByIp(fakedev::LoopbackAddress()), 0);
+    uint32_t ip = 0;
+    EXPECT_EQ(manager.GetCurDeviceIp(&ip), 0);
+    EXPECT_EQ(ip, fakedev::LoopbackAddress());
+    EXPECT_EQ(manager.SearchOneDeviceByIp(fakedev::LoopbackAddress()), 1);
+    EXPECT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(a.search.Requests().size(), 1u); // the IP search never asks the simulators
+}

@@ -4,7 +4,11 @@
 #include "DiscoveryTestSupport.h"
 #include "FakeDevices.h"
 
+#include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"
+#include "manager/DeviceManager.h"
+#include "manager/OperationTable.h"
+#include "TQHVNDevice/ProgressRange.h"
 #include "discovery/SearchFrames.h"
 #include "support/VethPairNamespace.h"
 #include "tqcommon/ResultCodes.h"
@@ -128,4 +132,75 @@ TEST_F(NamespaceFixture, SilentNetworkGivesNoAnswer)
     EXPECT_EQ(d.FindByBroadcast(0, false, true), hvn::E_NO_ANSWER);
     host.detectMask = 2;
     EXPECT_EQ(d.FindByBroadcast(0, false, true), hvn::E_REPLY_INCOMPLETE);
+}
+
+// Search mode 2: the broadcast admits only listed senders, and only listed
+// addresses outside the PC's own subnets are probed by unicast (progress is
+// reported for those).
+TEST_F(NamespaceFixture, SweepProbesOnlyAddressesOutsideOwnSubnets)
+{
+    fakedev::UdpResponder device([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 256 && request[0] == 0xEB)
+            out.push_back(fakedev::SearchReply(9000, 0, 2));
+        return out;
+    }, kSearchPort);
+    struct Sink : IProgressSink {
+        void OnStarted(uint32_t, uint32_t) override {}
+        void OnProgress(uint32_t, uint32_t, float, int32_t) override {}
+        void OnNotify(uint32_t, uint32_t, int32_t, int32_t, int32_t, int32_t) override {}
+        void OnFinished(uint32_t, uint32_t, int32_t, int32_t, int32_t) override {}
+    } sink;
+    SProgressRange range;
+    range.pSink = &sink;
+
+    FakeHost host;
+    host.searchMode = 2;
+    host.ipList = {Ip("10.231.9.9"), Ip(kLocalAddress)};
+    {
+        CDeviceDiscovery d("h", &host);
+        d.Search(false, &range);
+        ASSERT_EQ(host.progress.size(), 1u); // only 10.231.9.9 (index 0 of 2) was probed
+        EXPECT_FLOAT_EQ(host.progress[0], 0.0f);
+        EXPECT_EQ(device.Requests().size(), 1u);
+    }
+    host.ipList = {Ip("10.231.7.77")};
+    {
+        CDeviceDiscovery d("h", &host);
+        EXPECT_EQ(d.FindByBroadcast(0, true, true), hvn::E_NO_ANSWER); // the sender is not listed
+    }
+}
+
+// SearchProcessors: one network pass; the processors found are reported and
+// become known links, but no device set is built.
+TEST_F(NamespaceFixture, SearchProcessorsReportsWithoutBuildingSets)
+{
+    fakedev::UdpResponder detector([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 128)
+            out.push_back(VReply(22, true));
+        return out;
+    }, 0);
+    const uint16_t commandPort = detector.Port();
+    fakedev::UdpResponder device([commandPort](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 256 && request[0] == 0xEB)
+            out.push_back(fakedev::SearchReply(commandPort, 0, 2));
+        return out;
+    }, kSearchPort);
+
+    ScopedTestParsers parsers;
+    COperationTable table;
+    CDeviceManager manager(&table);
+    auto runs = std::make_unique<CDetectionRuns>(&manager);
+    CDetectionRuns* r = runs.get();
+    manager.SetDetectionRuns(std::move(runs));
+    uint32_t found[4] = {};
+    EXPECT_EQ(manager.SearchProcessors(found), 1);
+    EXPECT_EQ(found[0], Ip(kLocalAddress));
+    EXPECT_TRUE(manager.DeviceSetList().empty());
+    EXPECT_EQ(r->KnownLinks().size(), 1u);
+    EXPECT_EQ(manager.SearchProcessors(nullptr), 1);
+    EXPECT_EQ(r->KnownLinks().size(), 1u);
+    manager.DisconnectAllDevice();
 }
