@@ -196,3 +196,50 @@ TEST_F(LoopbackFixture, AddressSearchDetectsOnlyVProcessors)
     EXPECT_EQ(d.Records()[0]->udpPort, vsim.Port());
     EXPECT_TRUE(host.progress.empty());
 }
+
+// A newer media player (search category 1) is detected over a TCP link of
+// kind 2 with the 62-byte Z request; an older one (from a player answer) over
+// the old-style TCP link with the S request, using the first 512 bytes of
+// its 1024-byte reply.
+TEST_F(LoopbackFixture, MediaPlayersOverTcp)
+{
+    fakedev::TcpResponder newer([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 62)
+            out.push_back(ZReply(31, 1, 48));
+        return out;
+    });
+    fakedev::UdpResponder sim(SearchAnswer(newer.Port(), 1, 1));
+    host.localPorts[sim.Port()] = false;
+    host.detectMask = 2;
+    host.altClass = false;
+    CDeviceDiscovery d("h", &host, &platform);
+    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    ASSERT_EQ(d.Records().size(), 1u);
+    EXPECT_EQ(d.Records()[0]->processorType, kProcessorZ);
+    EXPECT_EQ(d.Records()[0]->subType, 1);
+    EXPECT_EQ(d.Records()[0]->typeCode, 31);
+    ASSERT_EQ(platform.made.size(), 1u);
+    EXPECT_EQ(platform.made[0].kind, 2);
+    ASSERT_EQ(newer.Requests().size(), 1u);
+    EXPECT_EQ(newer.Requests()[0], BuildZDetectRequest());
+
+    fakedev::TcpResponder older([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 262)
+            out.push_back(SReply(4, 0, false, 0, 1024));
+        return out;
+    });
+    CDeviceDiscovery p("h", &host, &platform);
+    const std::string answer = "{\"mType\":74,\"modelName\":\"old9\",\"serial\":\"X\"}\n";
+    p.ParsePlayerReply(answer.data(), answer.size(), fakedev::LoopbackAddress());
+    ASSERT_EQ(p.Records().size(), 1u);
+    p.Records()[0]->tcpPort = older.Port();
+    p.DetectRecords(CDeviceDiscovery::EDetectVariant::Network);
+    ASSERT_EQ(p.Records().size(), 1u);
+    EXPECT_EQ(p.Records()[0]->processorType, kProcessorS);
+    EXPECT_EQ(p.Records()[0]->typeCode, 4);
+    EXPECT_EQ(platform.made.back().what, 'O');
+    ASSERT_EQ(older.Requests().size(), 1u);
+    EXPECT_EQ(older.Requests()[0], BuildSDetectRequest());
+}
