@@ -2,7 +2,11 @@
 // destruction), change bookkeeping and the process-wide customer id.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "chip/AXS6018Lib.h"
 #include "chip/ChipTypeClassify.h"
+#include "chip/SC6618Lib.h"
+#include "chip/SC6618MultiLib.h"
+#include "chip/SC6660Lib.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,10 +127,27 @@ CHWParamRcvGeneral& CHWParamRcvGeneral::operator=(const CHWParamRcvGeneral& othe
         smallCardParam = keptSmallCardParam;
         smallCardByte = keptSmallCardByte;
     }
+
+    // Chip-library objects are never copied; a destination without one gets
+    // a fresh, uninitialised object.
+    if (!sc6660Lib)
+        sc6660Lib = new CSC6660Lib();
+    if (!sc6618Lib)
+        sc6618Lib = new CSC6618Lib();
+    if (!axs6018Lib)
+        axs6018Lib = new CAXS6018Lib();
+    if (!sc6618MultiLib)
+        sc6618MultiLib = new CSC6618MultiLib();
     return *this;
 }
 
-CHWParamRcvGeneral::~CHWParamRcvGeneral() = default;
+CHWParamRcvGeneral::~CHWParamRcvGeneral()
+{
+    delete sc6660Lib;
+    delete sc6618Lib;
+    delete sc6618MultiLib;
+    delete axs6018Lib;
+}
 
 bool CHWParamRcvGeneral::IsModified()
 {
@@ -439,7 +460,15 @@ void CHWParamRcvGeneral::GetScreenShakeParam(unsigned char& on, unsigned char& l
 void CHWParamRcvGeneral::SetScreenShakeParam(unsigned char on, unsigned char level)
 {
     // Chip types 100 and 159 also hand the shake mode to their vendor
-    // library; without a library object there is nothing to tell.
+    // library as its gamma bit count.
+    if ((chipType == 100 || chipType == 159) && sc6618MultiLib) {
+        if (on == 0)
+            sc6618MultiLib->SetGammaBits(16);
+        else if (level == 2)
+            sc6618MultiLib->SetGammaBits(18);
+        else if (level == 6)
+            sc6618MultiLib->SetGammaBits(22);
+    }
     screenShake = uint8_t((on << 7) | (screenShake & 0x78) | ((level - 1) & 0x07));
 }
 

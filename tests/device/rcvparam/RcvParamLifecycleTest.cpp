@@ -1,6 +1,8 @@
 // Parameter set lifecycle: defaults, reset, copy and assignment (what a copy
 // takes and what it keeps), change reporting, the customer id.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
+#include "TQHVNDevice/RcvLayout.h"
+#include "chip/SC6618MultiLib.h"
 
 #include <gtest/gtest.h>
 
@@ -249,9 +251,28 @@ TEST(RcvParamLifecycle, CopyConstruction)
     EXPECT_EQ(copy->hdrTable8[2303], 0x77);
     EXPECT_NE(copy->hdrTable8.data(), a->hdrTable8.data());
     EXPECT_EQ(copy->modifyOwner, nullptr);
-    EXPECT_EQ(copy->GetSC6618MultiLib(), nullptr);
+    // The copy gets its own chip-library objects, created empty (no vendor
+    // library is installed beside the tests); the source keeps none.
+    ASSERT_NE(copy->GetSC6618MultiLib(), nullptr);
+    EXPECT_FALSE(copy->GetSC6618MultiLib()->IsLoaded());
+    EXPECT_NE(copy->GetSC6660Lib(), nullptr);
+    EXPECT_NE(copy->GetSC6618Lib(), nullptr);
+    EXPECT_NE(copy->GetAXS6018Lib(), nullptr);
+    EXPECT_EQ(a->GetSC6618MultiLib(), nullptr);
+    // Assigning again keeps the destination's objects.
+    CSC6618MultiLib* multi = copy->GetSC6618MultiLib();
+    *copy = *a;
+    EXPECT_EQ(copy->GetSC6618MultiLib(), multi);
     *copy = *copy;
     EXPECT_EQ(copy->hdrTable8[2303], 0x77);
+    // Screen shake of chip types 100 and 159 goes through the library
+    // object; without the vendor library the byte is still stored.
+    copy->chipType = 100;
+    copy->SetScreenShakeParam(1, 6);
+    unsigned char on = 0, level = 0;
+    copy->GetScreenShakeParam(on, level);
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(multi->SetGammaBits(22), -1);
 }
 
 // The customer id is one process-wide value.
@@ -334,4 +355,16 @@ TEST(RcvParamLifecycle, SmallOperations)
     EXPECT_EQ(p->serialClockHalf, 15);
     EXPECT_EQ(p->serialClockShadow, 31);
     EXPECT_EQ(p->FromChipGetScanMode(), 32);
+}
+
+// A layout as size provider answers the maximum card size of the set.
+TEST(RcvParamLifecycle, LayoutAsSizeProvider)
+{
+    CRcvLayout layout;
+    ASSERT_TRUE(layout.SetRcvRegionWidth(uint16_t(0), 321, true));
+    auto p = std::make_unique<CHWParamRcvGeneral>(nullptr, &layout);
+    EXPECT_EQ(p->GetRcvMaxWidth(), int(layout.GetRcvMaxWidth()));
+    EXPECT_EQ(p->GetRcvMaxWidth(), 321);
+    EXPECT_EQ(p->GetRcvMaxHeight(), int(layout.GetRcvMaxHeight()));
+    EXPECT_EQ(p->GetMaxWidth(), 64);
 }
