@@ -5,6 +5,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "link/TcpFrames.h"
+#include "manager/DeviceManager.h"
 #include "manager/ThreadNotifyCallback.h"
 #include "manager/Transaction.h"
 #include "pelorin/IPelorinAsyncRecallBack.h"
@@ -111,7 +112,7 @@ int32_t CDeviceChainIOTCP::SendHello()
 {
     if (!m_socket.IsReady())
         return E_FAIL;
-    const auto hello = tcpframe::BuildHello(m_hostType ? m_hostType() : kDefaultHostType);
+    const auto hello = tcpframe::BuildHello(m_hostType ? m_hostType() : CDeviceManager::GetInstance()->GetHostType());
     const int n = m_socket.SendWithin(hello.data(), int(hello.size()), kHelloTimeoutMs);
     return n == int(hello.size()) ? 0 : E_FAIL;
 }

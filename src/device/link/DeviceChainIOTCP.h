@@ -49,14 +49,13 @@ public:
     static constexpr size_t kMaxNotifyBytes = 64u * 1024u * 1024u;
     static constexpr size_t kMaxNotifyIds = 64;
     static constexpr int64_t kNotifyStaleMs = 30000;
-    static constexpr int32_t kDefaultHostType = 3;
 
     // linkKind: 2 newer media player, 3 S or Z processor, 4 V or Pelorin
     // processor (8-byte headers). Address in network byte order, port in
     // host order. Connects (waiting up to 2 s) and starts both threads; a
     // failed connect leaves a usable object that Execute reconnects.
-    // hostType gives the host-type code of the hello (the device manager's);
-    // without one the code is kDefaultHostType.
+    // hostType gives the host-type code of the hello; without one it is the
+    // process-wide device manager's.
     CDeviceChainIOTCP(int32_t linkKind, uint32_t address, uint16_t port, uint16_t channelId,
                       std::function<int32_t()> hostType = nullptr);
     ~CDeviceChainIOTCP() override;

@@ -6,6 +6,7 @@
 #include "ChainTestUtil.h"
 
 #include "TQHVNDevice/ResultCodes.h"
+#include "manager/DeviceManager.h"
 #include "manager/OperationTable.h"
 
 #include <arpa/inet.h>
@@ -581,4 +582,23 @@ TEST(TcpChain, VMultiFrameReads)
     EXPECT_EQ(m.Result(), 0);
     EXPECT_EQ(m.Replies(), std::vector<Bytes>{part});
     COperationTable::Global().ResetAll();
+}
+
+// Without its own source, the hello carries the process-wide device manager's host type.
+TEST(TcpChain, HelloCarriesManagerHostType)
+{
+    CDeviceManager* manager = CDeviceManager::GetInstance();
+    const int32_t saved = manager->GetHostType();
+    manager->SetHostType(5);
+    FakeTcpPeer peer(8);
+    CDeviceChainIOTCP chain(4, peer.Address(), peer.Port(), kChannel);
+    ASSERT_TRUE(peer.WaitForConnections(1));
+    peer.CloseConnection();
+    ASSERT_TRUE(WaitUntil([&] { return !chain.IsConnected(); }));
+    Exchange x;
+    x.Request(PelorinRequest(1), false);
+    EXPECT_FALSE(x.Start(chain));
+    ASSERT_TRUE(peer.WaitForCount(Kind::Hello, 1));
+    EXPECT_EQ(peer.Messages()[0].bytes[16], 5);
+    manager->SetHostType(saved);
 }
