@@ -51,11 +51,16 @@ FakeTcpPeer::FakeTcpPeer(uint32_t headerLength, const std::string& address)
     m_thread = std::thread([this] { run(); });
 }
 
-FakeTcpPeer::~FakeTcpPeer()
+void FakeTcpPeer::Stop()
 {
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
+}
+
+FakeTcpPeer::~FakeTcpPeer()
+{
+    Stop();
     if (m_connFd >= 0)
         ::close(m_connFd);
     if (m_listenFd >= 0)

@@ -38,6 +38,9 @@ public:
     explicit FakeTcpPeer(uint32_t headerLength = 8, const std::string& address = "127.0.0.1");
     ~FakeTcpPeer();
     FakeTcpPeer(const FakeTcpPeer&) = delete;
+    // Ends the peer's thread (handlers included); the records stay readable.
+    // Tests whose handlers use objects declared after the peer call it first.
+    void Stop();
     FakeTcpPeer& operator=(const FakeTcpPeer&) = delete;
 
     bool IsListening() const { return m_port != 0; }

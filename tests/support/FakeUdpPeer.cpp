@@ -31,11 +31,16 @@ FakeUdpPeer::FakeUdpPeer(const std::string& address, uint16_t port)
     m_thread = std::thread([this] { run(); });
 }
 
-FakeUdpPeer::~FakeUdpPeer()
+void FakeUdpPeer::Stop()
 {
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
+}
+
+FakeUdpPeer::~FakeUdpPeer()
+{
+    Stop();
     if (m_fd >= 0)
         ::close(m_fd);
 }

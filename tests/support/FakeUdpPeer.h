@@ -27,6 +27,9 @@ public:
     explicit FakeUdpPeer(const std::string& address = "127.0.0.1", uint16_t port = 0);
     ~FakeUdpPeer();
     FakeUdpPeer(const FakeUdpPeer&) = delete;
+    // Ends the peer's thread (handlers included); the records stay readable.
+    // Tests whose handlers use objects declared after the peer call it first.
+    void Stop();
     FakeUdpPeer& operator=(const FakeUdpPeer&) = delete;
 
     bool IsOpen() const { return m_port != 0; }

@@ -162,6 +162,7 @@ TEST(TcpChain, ReplyInThreeFragmentsCompletesOnce)
     SleepReal(20);
     EXPECT_EQ(x.notifier.GetPending(), 0);
     EXPECT_EQ(chain->GetPendingCount(), 0u);
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // A fragment that goes missing leaves the reply incomplete instead of reporting it whole.
@@ -180,6 +181,7 @@ TEST(TcpChain, MissingReplyFragmentGivesIncomplete)
     ASSERT_TRUE(x.Start(*chain));
     ASSERT_TRUE(x.Wait());
     EXPECT_EQ(x.Result(), hvn::E_REPLY_INCOMPLETE);
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // A notification in two fragments is joined and handed on once; one that never completes or grows
@@ -385,6 +387,7 @@ TEST(TcpChain, PeerClosingMidFrameThenRecovers)
     EXPECT_EQ(b.Replies(), (std::vector<Bytes>{{1, 2, 3}}));
     EXPECT_EQ(peer.ConnectionCount(), 2);
     EXPECT_EQ(peer.Count(Kind::Hello), 1u);
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // Silence limits: 3000 ms to a remote address, 20000 ms to 127.0.0.1; a failed renewal is reported

@@ -130,6 +130,7 @@ TEST(TcpOldChain, SynchronousReads)
     EXPECT_EQ(r.Replies(), (std::vector<Bytes>{Bytes(5, 0), Bytes(5, 1)}));
     EXPECT_EQ(sink.seen, (std::vector<float>{0.5f, 1.0f}));
     chain.SetProgressRange(nullptr);
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // Without a device: the link is reported down and nothing is written.

@@ -52,6 +52,7 @@ TEST(UdpChain, ReplyInThreeDatagramsHandledOnce)
     EXPECT_EQ(x.Replies(), std::vector<Bytes>{reply});
     ASSERT_EQ(peer.Count(), 1u);
     EXPECT_EQ(peer.Received()[0].bytes, (Bytes{1, 2, 3, 4}));
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // The time-out window starts again with every datagram from the device.
@@ -90,6 +91,7 @@ TEST(UdpChain, TimeoutCountsFromLastDatagram)
     ASSERT_TRUE(next.Wait());
     EXPECT_EQ(next.Result(), 0);
     EXPECT_EQ(next.Replies(), std::vector<Bytes>{fresh});
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // 0x8082 succeeds only with its acknowledgement; other commands ignore acknowledgements.
@@ -125,6 +127,7 @@ TEST(UdpChain, AcknowledgementRules)
     ASSERT_TRUE(other.Wait());
     EXPECT_EQ(other.Result(), 0);
     EXPECT_EQ(other.Replies(), std::vector<Bytes>{data}); // an S datagram is one frame
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // A datagram from another address is neither a reply nor a sign of life.
@@ -164,6 +167,7 @@ TEST(UdpChain, DatagramFromAnotherSenderIgnored)
     // Extended by the forged datagrams it would last 340 ms or more.
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250));
     SleepReal(250);
+    peer.Stop(); // its handler uses locals declared after it
 }
 
 // Mismatch, no-reply sends, 0x8067, the empty request, and a malformed length field.
@@ -255,4 +259,5 @@ TEST(UdpChain, VMultiFrameRead)
     ASSERT_TRUE(x.Wait());
     EXPECT_EQ(x.Result(), 0);
     EXPECT_EQ(x.Replies(), (std::vector<Bytes>{part, part}));
+    peer.Stop(); // its handler uses locals declared after it
 }
