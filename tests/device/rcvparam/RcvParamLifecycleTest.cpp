@@ -259,6 +259,11 @@ TEST(RcvParamLifecycle, CopyConstruction)
     EXPECT_NE(copy->GetSC6618Lib(), nullptr);
     EXPECT_NE(copy->GetAXS6018Lib(), nullptr);
     EXPECT_EQ(a->GetSC6618MultiLib(), nullptr);
+    // A copy of a set that has objects gets objects of its own.
+    auto second = std::make_unique<CHWParamRcvGeneral>(*copy);
+    EXPECT_NE(second->GetSC6618MultiLib(), copy->GetSC6618MultiLib());
+    EXPECT_NE(second->GetAXS6018Lib(), copy->GetAXS6018Lib());
+    second.reset();
     // Assigning again keeps the destination's objects.
     CSC6618MultiLib* multi = copy->GetSC6618MultiLib();
     *copy = *a;
