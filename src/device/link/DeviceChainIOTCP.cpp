@@ -298,7 +298,9 @@ void CDeviceChainIOTCP::expirePending()
 
 void CDeviceChainIOTCP::readAvailable()
 {
-    for (;;) {
+    // A bounded number of reads per pass, so a device that floods the link
+    // cannot keep Execute and the time-out checks waiting.
+    for (int reads = 0; reads < kMaxReadsPerPass; ++reads) {
         const uint32_t room = m_stream.WriteRoom();
         const int n = m_socket.RecvWithin(m_stream.WritePtr(), int(room), 0);
         if (n <= 0)

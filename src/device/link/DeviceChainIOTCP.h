@@ -44,6 +44,7 @@ public:
     static constexpr int kKeepAliveTimeoutMs = 20;
     static constexpr int kSendBufferBytes = 0x400000;
     static constexpr int64_t kStalePartialMs = 300;
+    static constexpr int kMaxReadsPerPass = 64;
     // Notifications being joined: bytes per notification, ids at once, and
     // how long an unfinished one is kept after its last fragment.
     static constexpr size_t kMaxNotifyBytes = 64u * 1024u * 1024u;
