@@ -457,8 +457,9 @@ void CDetectionRuns::BuildSetsFromLinks()
     }
 }
 
-void CDetectionRuns::PruneDeviceSets()
+size_t CDetectionRuns::PruneDeviceSets()
 {
+    size_t destroyed = 0;
     std::vector<CDeviceSet*>& sets = m_pManager->DeviceSetList();
     const bool alt = m_pManager->GetAltClassFlag();
     const bool sweepMode = m_pManager->GetSearchMode() == 2;
@@ -468,6 +469,7 @@ void CDetectionRuns::PruneDeviceSets()
     for (size_t i = 0; i < sets.size();) {
         CDeviceSet* s = sets[i];
         if (!s || !s->GetInfoObject()) {
+            destroyed += s ? 1 : 0;
             delete s;
             sets.erase(sets.begin() + long(i));
             continue;
@@ -509,12 +511,14 @@ void CDetectionRuns::PruneDeviceSets()
                 break;
         }
         if (ChainCount(s) == 0) {
+            ++destroyed;
             delete s;
             sets.erase(sets.begin() + long(i));
             continue;
         }
         ++i;
     }
+    return destroyed;
 }
 
 int32_t CDetectionRuns::SortKey(CDeviceSet* set)
@@ -541,6 +545,12 @@ void CDetectionRuns::RebuildDeviceSets()
 {
     ReconcileLinks(true);
     BuildSetsFromLinks();
-    PruneDeviceSets();
+    // A set that a link still matched but could not keep (its class changed
+    // with the alternative-class flag) is gone now: give such links their
+    // set in this run rather than the next.
+    if (PruneDeviceSets() > 0) {
+        BuildSetsFromLinks();
+        PruneDeviceSets();
+    }
     SortDeviceSets();
 }

@@ -55,7 +55,8 @@ public:
     // The steps of a run.
     void ReconcileLinks(bool applyFilter);
     void BuildSetsFromLinks();
-    void PruneDeviceSets();
+    // Returns how many sets it destroyed.
+    size_t PruneDeviceSets();
     void SortDeviceSets();
     void RebuildDeviceSets();
 

@@ -313,3 +313,25 @@ TEST_F(RunsFixture, CurrentDeviceByAddressSearchesFirst)
     EXPECT_EQ(Sets().size(), 1u);
     EXPECT_EQ(a.search.Requests().size(), 1u); // the IP search never asks the simulators
 }
+
+// Switching the alternative-class flag makes the next accessor search again:
+// the known links take the new class codes and the device keeps a set, now
+// of the plain class.
+TEST_F(RunsFixture, AltClassSwitchSearchesAgain)
+{
+    Simulator a(22);
+    AddPort(a.Port());
+    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(Sets()[0]->GetDeviceClass(), kClassNetUdpAlt);
+    const size_t searchesBefore = a.search.Requests().size();
+
+    manager.SetAltClassFlag(false);
+    IDeviceSet* set = manager.GetCurDeviceSet();
+    EXPECT_GT(a.search.Requests().size(), searchesBefore);
+    ASSERT_EQ(runs->KnownLinks().size(), 1u);
+    EXPECT_EQ(runs->KnownLinks()[0]->classCode, kClassNetUdp);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetDeviceClass(), kClassNetUdp);
+    ASSERT_EQ(Sets().size(), 1u);
+}
