@@ -21,26 +21,26 @@ TEST(FiberReply, InfoRecordFromAnswer)
     EXPECT_EQ(25, info.head[2]);
     EXPECT_EQ(8, info.kind);
     EXPECT_EQ(29, info.byte29);
-    EXPECT_EQ(30 | (31 << 8), info.word30);
+    EXPECT_EQ(30 | (31 << 8), uint16_t(info.word30));
     EXPECT_EQ(0, info.reserved);
-    EXPECT_EQ((42u << 24) | (32u << 16) | (33u << 8) | 34u, info.value1);
+    EXPECT_EQ((42u << 24) | (32u << 16) | (33u << 8) | 34u, uint32_t(info.value1));
     const uint32_t v = (43u << 24) | (35u << 16) | (36u << 8) | 37u;
-    EXPECT_EQ(v + ((38u << 8) | 39u), info.value2);
-    EXPECT_EQ(v, info.value3);
+    EXPECT_EQ(v + ((38u << 8) | 39u), uint32_t(info.value2));
+    EXPECT_EQ(v, uint32_t(info.value3));
     EXPECT_EQ(1, info.flags[0]);
     EXPECT_EQ(0, info.flags[1]);
     EXPECT_EQ(1, info.flags[2]);
     EXPECT_EQ(41, info.byte41);
     EXPECT_EQ(44, info.data[0]);
     EXPECT_EQ(uint8_t(307), info.data[263]);
-    EXPECT_EQ((uint8_t(308) << 8) | uint8_t(309), info.tail);
+    EXPECT_EQ((uint8_t(308) << 8) | uint8_t(309), uint16_t(info.tail));
 
     // A short answer reads zeros past its end.
     SFiberSRInfo small;
     ParseFiberSRInfo(r.data(), 30, small);
     EXPECT_EQ(29, small.byte29);
-    EXPECT_EQ(0, small.value1);
-    EXPECT_EQ(0, small.tail);
+    EXPECT_EQ(0, uint32_t(small.value1));
+    EXPECT_EQ(0, uint16_t(small.tail));
 }
 
 // The two preparation patterns hold the same bytes in different orders; other kinds have none.

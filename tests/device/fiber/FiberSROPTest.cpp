@@ -106,7 +106,7 @@ TEST(FiberSROP, ConverterInfo)
     EXPECT_EQ(3, sent[0].data[12]);
     EXPECT_EQ(23, info.head[0]);
     EXPECT_EQ(8, info.kind);
-    EXPECT_EQ((uint8_t(308) << 8) | uint8_t(309), info.tail);
+    EXPECT_EQ((uint8_t(308) << 8) | uint8_t(309), uint16_t(info.tail));
 
     // Byte 28 = 7: E_FAIL and the caller's record untouched; a failed query is returned unchanged.
     answer[28] = 7;

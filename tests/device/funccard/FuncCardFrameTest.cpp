@@ -60,7 +60,7 @@ TEST(FuncCardFrame, FormatA)
                     {514, F(f, 102)}, {515, F(f, 103)},
                     {516, F(f, 106)}, {517, F(f, 108)}, {518, F(f, 109)}, {519, F(f, 110)},
                     {540, F(f, 136)}, {541, F(f, 138)}, {542, F(f, 139)}, {543, F(f, 140)}});
-    EXPECT_EQ(2000 + F(f, 28), r.clockYear);
+    EXPECT_EQ(2000 + F(f, 28), int(r.clockYear));
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ((F(f, 59) >> k) & 1, r.flagBits[k]);
     const uint8_t x = F(f, 102);
@@ -111,7 +111,7 @@ TEST(FuncCardFrame, ShortFrameReadsZeros)
     auto f = PatternFrame(0x02, 20);
     SFuncCardInfo c{};
     ParseFuncCardFrame(CFuncCardFrame(f.data(), f.size()), c);
-    EXPECT_EQ(0, c.statusWord1);
+    EXPECT_EQ(0, int(c.statusWord1));
     EXPECT_EQ(1, c.rawFrameFormat);
     SFuncCardInfo empty{};
     ParseFuncCardFrame(CFuncCardFrame(nullptr, 0), empty);
