@@ -6,6 +6,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "funccard/FuncCardFrame.h"
 #include "funccard/FuncCardInfo.h"
+#include "manager/DeviceInfo.h"
 #include "manager/DeviceSetIO.h"
 #include "manager/OperationTable.h"
 #include "rcvpacket/FuncCardPacks.h"
@@ -55,6 +56,13 @@ CFuncCardOP::CFuncCardOP(IProcessorOP* processorOP, int32_t processorType, int32
       m_pTable(table ? table : &COperationTable::Global()),
       m_wallClock([] { return std::time(nullptr); }),
       m_launcher(m_pTable)
+{
+}
+
+CFuncCardOP::CFuncCardOP(IProcessorOP* processorOP, CDeviceInfo* info, CDeviceSetIO* path)
+    : CFuncCardOP(processorOP, info ? info->GetProcessorType() : 0, info ? info->GetSubType() : 0,
+                  info ? info->GetProcessorInfo() : nullptr,
+                  info ? static_cast<CFuncCardInfo*>(info->GetFuncCardInfo()) : nullptr, path, nullptr)
 {
 }
 

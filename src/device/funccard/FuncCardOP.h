@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 
+class CDeviceInfo;
 class CDeviceSetIO;
 class CFuncCardInfo;
 class COperationTable;
@@ -30,10 +31,12 @@ public:
     static constexpr int32_t kReadbackReplySize = 2048;
     static constexpr int32_t kMaxCardsPerPort = 64;
 
-    // The objects of a device set (all borrowed): the processor operations
-    // (may be null), the processor family, the processor information, the
-    // function-card records and the command path; `table` null is the device
-    // manager's table.
+    // Built by the device set from its objects (all borrowed): the processor
+    // operations (may be null), the information object (processor family,
+    // processor information and the function-card records, taken now) and the
+    // command path. Progress goes to the device manager's table.
+    CFuncCardOP(IProcessorOP* processorOP, CDeviceInfo* info, CDeviceSetIO* path);
+    // The same from the parts; `table` null is the device manager's table.
     CFuncCardOP(IProcessorOP* processorOP, int32_t processorType, int32_t subType, IProcessorInfo* processorInfo,
                 CFuncCardInfo* cards, CDeviceSetIO* path, COperationTable* table = nullptr);
     virtual ~CFuncCardOP();

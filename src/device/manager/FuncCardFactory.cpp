@@ -1,6 +1,7 @@
 #include "manager/FamilyFactories.h"
 
 #include "funccard/FuncCardInfo.h"
+#include "funccard/FuncCardOP.h"
 
 SFuncCardInfoObject CreateFuncCardInfo()
 {
@@ -11,8 +12,8 @@ SFuncCardInfoObject CreateFuncCardInfo()
     return out;
 }
 
-// The operations need the device's information object; they are built here once it exists.
-SFamilyOpObject<IFuncCardOP, IFuncCardUpgrade> CreateFuncCardOP(IProcessorOP*, CDeviceInfo*, CDeviceSetIO*)
+SFamilyOpObject<IFuncCardOP, IFuncCardUpgrade> CreateFuncCardOP(IProcessorOP* processorOP, CDeviceInfo* info,
+                                                                CDeviceSetIO* path)
 {
-    return {};
+    return MakeFamilyOpObject<IFuncCardOP, IFuncCardUpgrade>(new CFuncCardOP(processorOP, info, path));
 }

@@ -6,6 +6,9 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "funccard/FuncCardFrame.h"
 #include "funccard/FuncCardInfo.h"
+#include "manager/DeviceInfo.h"
+#include "manager/DeviceLink.h"
+#include "manager/FamilyFactories.h"
 #include "manager/OperationTable.h"
 #include "support/ScriptedCommandPath.h"
 #include "tqcommon/Clock.h"
@@ -588,4 +591,36 @@ TEST(FuncCardOP, VerifyKeepsCallerRecord)
     SFuncCardUpgradeData none;
     EXPECT_EQ(hvn::E_NULL_ARG, fx.op.PrepareUpgrade(0, 0, 0, &none));
     EXPECT_EQ(hvn::E_BAD_ARG, fx.op.PrepareUpgrade(0, 0, 0, &data));
+}
+
+// The device set's factory builds the operations over the information object's family and record list.
+TEST(FuncCardOP, FactoryOverDeviceInfo)
+{
+    SDeviceLink link;
+    link.deviceClass = 17;
+    link.processorType = 16;
+    CDeviceInfo info(link);
+    ASSERT_NE(nullptr, info.GetFuncCardInfo());
+    CScriptedCommandPath path;
+    auto ops = CreateFuncCardOP(nullptr, &info, &path);
+    ASSERT_NE(nullptr, ops.op);
+    ASSERT_NE(nullptr, ops.upgrade);
+    EXPECT_EQ(static_cast<CFuncCardOP*>(ops.op), static_cast<CFuncCardOP*>(ops.upgrade));
+
+    auto* cards = static_cast<CFuncCardInfo*>(info.GetFuncCardInfo());
+    auto* rec = new SFuncCardInfo{};
+    cards->AddInfo(rec);
+    std::vector<uint8_t> frame(27 + 452, 0x66);
+    frame[6] = 0x11;
+    frame[7] = 0x22;
+    frame[8] = 0x33;
+    path.Script({0, frame});
+    EXPECT_EQ(0, ops.op->ReadbackRelayNameInfo(0, 0, 0)); // type 16 taken from the information object
+    EXPECT_EQ(0x66, rec->relayNames[0]);
+
+    // Without processor information (no processor family object) detection empties the list.
+    if (!info.GetProcessorInfo()) {
+        EXPECT_EQ(0, ops.op->DetectAll(-1, 0xFF));
+        EXPECT_EQ(0, info.GetFuncCardInfo()->GetCount());
+    }
 }
