@@ -179,6 +179,12 @@ int FakePelorinProcessor::LinkCount()
     return int(m_links.size());
 }
 
+bool FakePelorinProcessor::WaitForLinks(int n, int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return int(m_links.size()) >= n; });
+}
+
 std::vector<std::string> FakePelorinProcessor::ProtocolErrors()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

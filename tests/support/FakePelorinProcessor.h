@@ -91,6 +91,9 @@ public:
     int HelloCount();
     int KeepAliveCount();
     int LinkCount();
+    // Waits (real time, bounded) until at least n links are accepted; a
+    // connect can finish before the fake has accepted it.
+    bool WaitForLinks(int n, int timeoutMs);
     // Faults found in what the host wrote (bad checksum, pieces out of order ...).
     std::vector<std::string> ProtocolErrors();
 
