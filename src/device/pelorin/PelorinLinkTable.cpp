@@ -67,6 +67,12 @@ size_t CPelorinLinkTable::Count() const
     return m_linkMap.size();
 }
 
+std::vector<std::pair<SChainKey, std::string>> CPelorinLinkTable::Entries() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_linkMap.begin(), m_linkMap.end()};
+}
+
 void CPelorinLinkTable::SetTransferAllowed(const SChainKey& key, bool allowed)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -13,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "manager/ChainKey.h"
 #include "tqcommon/Guid.h"
@@ -50,6 +52,8 @@ public:
     // The identity of the first link, in key order, whose port is `port`; empty when none.
     std::string IdentityByPort(int32_t port) const;
     size_t Count() const;
+    // Every link with its processor, in link-key order.
+    std::vector<std::pair<SChainKey, std::string>> Entries() const;
 
     // Entries are created on first use and never removed; an absent entry reads as false.
     void SetTransferAllowed(const SChainKey& key, bool allowed);

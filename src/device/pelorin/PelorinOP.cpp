@@ -151,7 +151,6 @@ void CPelorinOP::OnAsyncNotify(uint32_t address, uint32_t port, uint32_t channel
     DispatchNotify(identity, commandId, payload, payloadLength);
 }
 
-void CPelorinOP::DispatchNotify(const std::string&, int32_t, const uint8_t*, int32_t) {}
 
 // ---- sending ------------------------------------------------------------------------
 

@@ -17,7 +17,9 @@
 // this object; it is never held while sending or calling the host.
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "TQHVNDevice/IPelorinOP.h"
 #include "manager/ChainKey.h"
@@ -54,7 +56,24 @@ public:
     int32_t GetDevicePort(const std::string& identity) override;
     int32_t GetDeviceLinkKind(const std::string& identity) override;
     std::string GetGuidByIndex(int32_t port) override;
+    int32_t DetectAll(const std::vector<std::string>& leftOut) override;
+    int32_t DetectPrcBasicInfoByLink(uint32_t address, uint32_t port, uint32_t channel, GUID& id) override;
     int32_t SendLinkHello(const GUID& id) override;
+
+    // IPelorinOP: detection and status queries (PelorinDetect.cpp, PelorinSweep.cpp)
+    int32_t DetectPrcBasicInfo(const GUID& id) override;
+    int32_t DetectPrcStatusInfo(const GUID& id) override;
+    int32_t DetectPrcInputSignal(const GUID& id) override;
+    int32_t DetectPrcOutputPort(const GUID& id) override;
+    int32_t DetectPrcRcvStatus(const GUID& id) override;
+    int32_t DetectPrcCurrentProject(const GUID& id) override;
+    int32_t DetectPrcRcvParamPacks(const GUID& id) override;
+    int32_t DetectPrcLogInfo(const GUID& id) override;
+    int32_t DetectPrcTranscInfo(const GUID& id) override;
+    int32_t DetectAllPrcBasicInfo() override;
+    int32_t DetectAllPrcStatusInfo() override;
+    int32_t DetectAllPrcOutputPort() override;
+    int32_t DetectAllPrcRcvStatus() override;
     int32_t NotSupported() override;
 
     // IPelorinOP and IPelorinAsyncRecallBack: link events
@@ -88,10 +107,31 @@ public:
                          int32_t timeoutMs, google::protobuf::MessageLite& answer);
 
 protected:
-    // A complete notification from a known processor; the notification
-    // dispatch to the host is added with the notification handling.
+    // A complete notification from a known processor, decoded and reported
+    // to the host (PelorinNotify.cpp).
     virtual void DispatchNotify(const std::string& identity, int32_t commandId, const uint8_t* payload,
                                 int32_t payloadLength);
+
+private:
+    // ---- detections (PelorinDetect.cpp, PelorinSweep.cpp) ----
+    // One query to a known processor; `identity` gets its canonical text.
+    // 0 with the answer decoded, E_FAIL, or 0xE0830013 (dropped, reported).
+    int32_t QueryProcessor(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
+                           int32_t timeoutMs, google::protobuf::MessageLite& answer, std::string& identity,
+                           SChainKey* key = nullptr);
+    // One query to several links; the reply records are the caller's.
+    void QueryLinks(const std::vector<SChainKey>& keys, uint32_t commandId,
+                    const google::protobuf::MessageLite& request, int32_t timeoutMs,
+                    std::vector<SCmdReply*>& replies);
+    // Sends the PC's local time to a known processor; the result is not used.
+    void SetClockToLocalTime(const GUID& id);
+    // Notes an identity that answered on a second link (diagnostic and list).
+    void ReportDuplicate(const std::string& identity, const SChainKey& kept, const SChainKey& other);
+
+public:
+    // Identities that answered on more than one link, in the order they were
+    // seen; such a second link is neither recorded nor reported to the host.
+    std::vector<std::string> DuplicateIdentities();
 
 private:
     bool IdentityOfLink(uint32_t address, uint32_t port, uint32_t channel, std::string& identity);
@@ -100,4 +140,6 @@ private:
     HostCallBackSource m_host;
     HostTypeSource m_hostType;
     CPelorinLinkTable m_links;
+    std::mutex m_duplicateMutex;
+    std::vector<std::string> m_duplicates;
 };

@@ -10,6 +10,7 @@
 // places between the link operations below as they are added to the link.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tqcommon/Guid.h"
 
@@ -27,10 +28,41 @@ public:
     // `port`; empty when none.
     virtual std::string GetGuidByIndex(int32_t port) = 0;
 
+    // Finds every processor behind the set's links, rebuilds the link table
+    // from the answers and reports each processor's full state to the host.
+    // The processors named in `leftOut` (identity texts) keep their table
+    // entries and are not asked. 0, or E_FAIL when no host sink is registered.
+    virtual int32_t DetectAll(const std::vector<std::string>& leftOut) = 0;
+    // Asks the processor behind one link for its identity and records it in
+    // the link table; nothing is reported to the host. E_FAIL when nothing
+    // answered or the identity is already held by another link (reported,
+    // the table left as it was).
+    virtual int32_t DetectPrcBasicInfoByLink(uint32_t address, uint32_t port, uint32_t channel, GUID& id) = 0;
+
     // Sends the link hello on the processor's link without waiting for an
     // answer. E_FAIL for an unknown processor, 0xE0830001 when the device
     // set holds no connection for its link.
     virtual int32_t SendLinkHello(const GUID& id) = 0;
+
+    // ---- detection and status queries ----
+    // Each asks one known processor and reports the answer to the host: 0,
+    // E_FAIL for an unknown processor, a failed query or no host sink,
+    // 0xE0830013 for an answer that does not decode (nothing is reported).
+    virtual int32_t DetectPrcBasicInfo(const GUID& id) = 0;
+    virtual int32_t DetectPrcStatusInfo(const GUID& id) = 0;
+    virtual int32_t DetectPrcInputSignal(const GUID& id) = 0;
+    virtual int32_t DetectPrcOutputPort(const GUID& id) = 0;
+    virtual int32_t DetectPrcRcvStatus(const GUID& id) = 0;
+    virtual int32_t DetectPrcCurrentProject(const GUID& id) = 0;
+    virtual int32_t DetectPrcRcvParamPacks(const GUID& id) = 0;
+    virtual int32_t DetectPrcLogInfo(const GUID& id) = 0;
+    virtual int32_t DetectPrcTranscInfo(const GUID& id) = 0;
+    // The same for every processor of the set at once (the basic-info sweep
+    // rebuilds the link table); E_FAIL when a processor's answer failed.
+    virtual int32_t DetectAllPrcBasicInfo() = 0;
+    virtual int32_t DetectAllPrcStatusInfo() = 0;
+    virtual int32_t DetectAllPrcOutputPort() = 0;
+    virtual int32_t DetectAllPrcRcvStatus() = 0;
 
     // Does nothing; E_FAIL.
     virtual int32_t NotSupported() = 0;

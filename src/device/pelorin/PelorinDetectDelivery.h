@@ -1,0 +1,109 @@
+#pragma once
+// Reporting a Pelorin processor's detection answers to the host: one
+// function per answer, calling the host operations in their fixed order with
+// the records of PelorinStatusRecords. Shared by the single-processor
+// queries, the per-family sweeps and the detect-all sweep.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <vector>
+
+#include "TQHVNDevice/IHostCallBack.h"
+#include "TQHVNDevice/PrcStatusRecords.h"
+#include "manager/ChainKey.h"
+#include "manager/CmdReply.h"
+#include "pelorin/PelorinOP.h"
+#include "pelorin/proto/DetectAnswer.pb.h"
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+namespace pelorin {
+
+// Command ids of the detection requests.
+constexpr uint32_t kDetectBasicInfo = 0x010100;
+constexpr uint32_t kDetectStatusInfo = 0x010200;
+constexpr uint32_t kDetectInputSignal = 0x010300;
+constexpr uint32_t kDetectOutputPort = 0x010400;
+constexpr uint32_t kDetectRcvStatus = 0x010500;
+constexpr uint32_t kDetectCurrentProject = 0x010600;
+constexpr uint32_t kDetectRcvParamPacks = 0x010700;
+constexpr uint32_t kDetectLogInfo = 0x010800;
+constexpr uint32_t kDetectTranscInfo = 0x010900;
+// The processor clock setting sent after a basic-info detection.
+constexpr uint32_t kSetPrcTimeInfo = 0x020800;
+constexpr int32_t kSetPrcTimeInfoTimeoutMs = 500;
+// Frame-image flags asked for by the single current-project query.
+constexpr int kCurrentProjectFrameImages = 10;
+
+// Decodes a processor's answer or notification. The single byte 0 is the
+// empty message (that is how an empty message travels); anything else that
+// does not decode clears `message`, writes one diagnostic naming `what` and
+// gives hvn::E_MALFORMED, so it is never taken for an answer of zeros.
+int32_t DecodeProcessorMessage(const uint8_t* data, size_t n, google::protobuf::MessageLite& message,
+                               const char* what);
+
+// OnPrcDetected (with the link's key) to OnPrcVsyncFrameRate.
+void DeliverBasicInfo(IHostCallBack& host, const std::string& identity, const SChainKey& key,
+                      const DetectAnswer::AnswerDetectBasicInfo& a);
+// OnPrcName to OnPrcCabinetRealMaxBright (without the status flag).
+void DeliverStatusInfo(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectStatusInfo& a);
+void DeliverInputSignals(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectInputsignal& a);
+void DeliverOutputPorts(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectOutputPort& a);
+void DeliverReceivers(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectRcvInfo& a);
+// OnPrcProjectFile when the answer holds exactly one file, else OnPrcCurrentProject.
+void DeliverCurrentProject(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectProject& a,
+                           const SProjectFileFlags& asked);
+void DeliverParamPacks(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectCabinetPacks& a);
+void DeliverHistoryLog(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectHistoryLog& a);
+void DeliverTranscInfo(IHostCallBack& host, const std::string& identity, const DetectAnswer::AnswerDetectTranscInfo& a);
+
+// The link key of a reply record of a multi-link query.
+inline SChainKey KeyOfReply(const SCmdReply& reply)
+{
+    SChainKey key;
+    key.address = uint32_t(reply.id);
+    key.port = reply.port;
+    key.channel = reply.channel;
+    return key;
+}
+
+enum class EStepEnd { Done, NoHost };
+
+// One step of a sweep over the known processors: every reply of `replies`
+// (freed here) is decoded as `Answer` and delivered for the processor of
+// its link. A failed reply or an answer that does not decode sets `failed`
+// and is skipped; a link that is not in the table is skipped; with no host
+// sink registered the step stops (NoHost).
+template <class Answer, class Deliver>
+EStepEnd DeliverReplies(CPelorinOP& op, std::vector<SCmdReply*>& replies, bool& failed, Deliver deliver)
+{
+    EStepEnd end = EStepEnd::Done;
+    for (SCmdReply* reply : replies) {
+        if (reply->result < 0) {
+            failed = true;
+            continue;
+        }
+        std::string identity;
+        if (!op.Links().FindIdentity(KeyOfReply(*reply), identity))
+            continue;
+        IHostCallBack* host = op.HostCallBack();
+        if (!host) {
+            end = EStepEnd::NoHost;
+            break;
+        }
+        Answer answer;
+        if (DecodeProcessorMessage(reply->pData, size_t(reply->dataLength > 0 ? reply->dataLength : 0), answer,
+                                   "detection answer") != 0) {
+            failed = true;
+            continue;
+        }
+        deliver(*host, identity, answer);
+    }
+    ClearCmdReplies(replies);
+    return end;
+}
+
+} // namespace pelorin
