@@ -66,6 +66,8 @@ FakePelorinProcessor::~FakePelorinProcessor()
         ::close(l.fd);
     if (m_listenFd >= 0)
         ::close(m_listenFd);
+    if (m_holdFd >= 0)
+        ::close(m_holdFd);
     ::close(m_wake[0]);
     ::close(m_wake[1]);
 }
@@ -75,6 +77,10 @@ bool FakePelorinProcessor::Listen()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_listenFd >= 0)
         return true;
+    if (m_holdFd >= 0) {
+        ::close(m_holdFd);
+        m_holdFd = -1;
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -108,6 +114,16 @@ void FakePelorinProcessor::DropLinks(bool refuse)
     if (refuse && m_listenFd >= 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
+        // Keep the port bound but not listening: connects are refused, and no
+        // other listener of a test running beside this one can take the port.
+        m_holdFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(m_holdFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(m_port);
+        ::bind(m_holdFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     }
     Wake();
 }
@@ -252,6 +268,8 @@ void FakePelorinProcessor::QueueAnswer(int link, uint32_t commandId, uint16_t ta
     auto frames = CutFrames(pelorin::kKindAnswer, id, echoed, payload, f.fragmentBytes);
     if (f.corruptChecksum)
         frames.back().back() ^= 0xFF;
+    if (f.swapFragments && frames.size() >= 2)
+        std::swap(frames[0], frames[1]);
     if (f.truncateFragment && frames.front().size() > pelorin::kLinkOverheadBytes)
         frames.front().resize(frames.front().size() - 1);
     const int64_t due = RealNowMs() + std::max(0, delayMs) + std::max(0, f.answerDelayMs);

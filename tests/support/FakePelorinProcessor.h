@@ -56,6 +56,7 @@ public:
         bool wrongTag = false;           // answers echo another tag
         uint32_t answerIdOverride = 0;   // answers name this command id (0: the request's)
         bool truncateFragment = false;   // the first answer fragment is cut short (its length field still full)
+        bool swapFragments = false;      // the first two answer fragments go out in reverse order
         bool undecodableAnswer = false;  // the acknowledgement's bytes do not decode
         int answerDelayMs = 0;           // every answer goes out this much later
         int32_t opResult = 0;            // op_result of the acknowledgement
@@ -144,6 +145,7 @@ private:
     int m_linkCounter = 0;
 
     int m_listenFd = -1;
+    int m_holdFd = -1;  // keeps the port while connects are refused
     uint16_t m_port = 0;
     int m_wake[2] = {-1, -1};
     bool m_stop = false;

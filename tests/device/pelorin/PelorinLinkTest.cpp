@@ -178,7 +178,8 @@ TEST_F(PelorinLink, UndecodableAnswerIsRefused)
     EXPECT_EQ(op.SendSync(key, 0x020A00, data, 2, 2000), hvn::E_MALFORMED);
 }
 
-// Damaged answers (wrong checksum, a fragment cut short) never complete a request.
+// Damaged answers (wrong checksum, a fragment cut short, fragments out of
+// order) never complete a request.
 TEST_F(PelorinLink, DamagedAnswersAreDropped)
 {
     const uint8_t data[] = {0x08, 0x01};
@@ -189,8 +190,15 @@ TEST_F(PelorinLink, DamagedAnswersAreDropped)
         f.truncateFragment = true;
     });
     EXPECT_EQ(op.SendSync(key, 0x020300, data, 2, 150), hvn::E_REPLY_TIMEOUT);
+    // Fragments out of order: the answer is never joined wrongly.
+    SetFailures([](auto& f) {
+        f.truncateFragment = false;
+        f.swapFragments = true;
+        f.fragmentBytes = 2;
+    });
+    EXPECT_LT(op.SendSync(key, 0x020300, data, 2, 150), 0);
     // The link still works afterwards.
-    SetFailures([](auto& f) { f.truncateFragment = false; });
+    SetFailures([](auto& f) { f.swapFragments = false; });
     EXPECT_EQ(op.SendSync(key, 0x020300, data, 2, 2000), 0);
 }
 
@@ -304,6 +312,7 @@ TEST_F(PelorinLink, LinkTimeoutReachesTheHost)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (chain->IsConnected() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(chain->IsConnected());
     const uint8_t data[] = {0x08, 0x01};
     EXPECT_LT(op.SendSync(key, 0x020300, data, 2, 200), 0);
     ASSERT_TRUE(host.WaitFor("OnPrcDisconnected", 1, 3000));
