@@ -567,3 +567,45 @@ TEST_F(Detection, DetectAllDuplicateIdentity)
     EXPECT_EQ(op.Links().Count(), 1u);
     EXPECT_EQ(host.EventsNamed("OnPrcName").size(), 1u);
 }
+
+// Every single query: its command id, the one-element reserve request (the
+// current project asks for everything), one awaited frame and its time-out.
+TEST_F(Detection, SingleQueryRequests)
+{
+    links.AddLink(Key(1));
+    op.Links().Record(Key(1), kA);
+    const GUID id = Id(kA);
+    const std::vector<uint8_t> reserve = {0x0A, 0x01, 0x00};
+    const std::vector<uint8_t> everything = {0x08, 0x01, 0x10, 0x01, 0x18, 0x01, 0x22, 0x0A, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    struct Row {
+        std::function<int32_t()> query;
+        uint32_t cmd;
+        std::vector<uint8_t> request;
+        int32_t timeoutMs;
+    };
+    const std::vector<Row> rows = {
+        {[&] { return op.DetectPrcStatusInfo(id); }, 0x010200, reserve, 5000},
+        {[&] { return op.DetectPrcInputSignal(id); }, 0x010300, reserve, 5000},
+        {[&] { return op.DetectPrcOutputPort(id); }, 0x010400, reserve, 5000},
+        {[&] { return op.DetectPrcRcvStatus(id); }, 0x010500, reserve, 5000},
+        {[&] { return op.DetectPrcCurrentProject(id); }, 0x010600, everything, 10000},
+        {[&] { return op.DetectPrcRcvParamPacks(id); }, 0x010700, reserve, 5000},
+        {[&] { return op.DetectPrcLogInfo(id); }, 0x010800, reserve, 5000},
+        {[&] { return op.DetectPrcTranscInfo(id); }, 0x010900, reserve, 5000},
+    };
+    for (const Row& row : rows) {
+        links.ClearCommands();
+        links.Answer(Key(1), row.cmd, {0, {0x00}});
+        EXPECT_EQ(row.query(), 0) << std::hex << row.cmd;
+        const auto cmds = links.Commands();
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0].op, "QueryCmdToChainEx");
+        EXPECT_EQ(cmds[0].cmd, row.cmd);
+        EXPECT_EQ(cmds[0].data, row.request) << std::hex << row.cmd;
+        EXPECT_EQ(cmds[0].option, 1);
+        EXPECT_EQ(cmds[0].param1, 1);
+        EXPECT_EQ(cmds[0].param2, 0);
+        EXPECT_EQ(cmds[0].timeoutMs, row.timeoutMs);
+        EXPECT_TRUE(SameChainKey(cmds[0].keys.at(0), Key(1)));
+    }
+}
