@@ -99,7 +99,10 @@ SFamilyOpObject<IFuncCardOP, IFuncCardUpgrade> CreateFuncCardOP(IProcessorOP* pr
 SFamilyOpObject<IFiberSROP, IFiberSRUpgrade> CreateFiberSROP(IProcessorOP* processorOP, CDeviceInfo* info,
                                                              CDeviceSetIO* path);      // FiberFactory.cpp
 // Built for every device, whatever its family (PelorinFactory.cpp). The device
-// set detaches the command path's notify sink before the object is destroyed.
+// set detaches the command path's notify sink (SetNotifySink(nullptr) on every
+// connection) before it releases the object. Connections may outlive the set;
+// when the object must stay valid for a call a connection already started,
+// the factory keeps a copy of `owner` wherever that lifetime is decided.
 SFamilyObject<IPelorinOP> CreatePelorinOP(CDeviceSetIO* path);
 
 // --- the device manager's auxiliary managers (AuxManagerFactory.cpp) -------------
