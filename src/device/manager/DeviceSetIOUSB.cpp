@@ -40,10 +40,9 @@ bool CDeviceSetIOUSB::ClearChains()
 
 bool CDeviceSetIOUSB::GetChains(std::vector<CDeviceChainIO*>& chains)
 {
-    std::lock_guard<std::mutex> io(m_mutex);
     chains.clear();
-    if (m_pChain)
-        chains.push_back(m_pChain);
+    if (CDeviceChainIO* chain = m_pChain.load())
+        chains.push_back(chain);
     return true;
 }
 
@@ -70,10 +69,10 @@ int32_t CDeviceSetIOUSB::SendCmd(int32_t target, uint32_t cmd, uint8_t option, u
     p.pID = &target;
     p.count = 1;
     SExchange x;
-    x.chain = m_pChain;
+    x.chain = m_pChain.load();
     if (!BuildExchange(p, *x.t, false, 0))
         return hvn::E_NOT_WRITTEN;
-    if (!m_pChain)
+    if (!x.chain)
         return hvn::E_NULL_ARG;
     std::vector<SExchange*> xs{&x};
     RunExchanges(m_notify, xs);
@@ -101,10 +100,10 @@ int32_t CDeviceSetIOUSB::QueryCmd(int32_t target, uint32_t cmd, uint8_t option, 
     p.pData = data;
     p.dataLen = dataLen;
     SExchange x;
-    x.chain = m_pChain;
+    x.chain = m_pChain.load();
     if (!BuildExchange(p, *x.t, true, timeoutMs))
         return hvn::E_NOT_WRITTEN;
-    if (!m_pChain)
+    if (!x.chain)
         return hvn::E_NULL_ARG;
     std::vector<SExchange*> xs{&x};
     RunExchanges(m_notify, xs);
@@ -135,36 +134,37 @@ int32_t CDeviceSetIOUSB::SendCmdMulti(const std::vector<int32_t>& targets, uint3
 int32_t CDeviceSetIOUSB::SendMultiLocked(const std::vector<int32_t>& targets, const SCmdParam& param,
                                          std::vector<SCmdReply*>& replies)
 {
-    if (!m_pChain)
+    CDeviceChainIO* chain = m_pChain.load();
+    if (!chain)
         return hvn::E_NULL_ARG;
     SCmdParam p = param;
     p.pID = targets.data();
     p.count = static_cast<int32_t>(targets.size());
     {
         SExchange x;
-        x.chain = m_pChain;
+        x.chain = chain;
         if (BuildExchange(p, *x.t, false, 0)) {
             std::vector<SExchange*> xs{&x};
             RunExchanges(m_notify, xs);
-            replies.push_back(MakeRecord(static_cast<int32_t>(m_pChain->GetIp()), m_pChain, *x.t, false));
+            replies.push_back(MakeRecord(static_cast<int32_t>(chain->GetIp()), chain, *x.t, false));
             return 1;
         }
     }
     int32_t added = 0;
     for (int32_t target : targets) {
         SExchange x;
-        x.chain = m_pChain;
+        x.chain = chain;
         p.pID = &target;
         p.count = 1;
         if (!BuildExchange(p, *x.t, false, 0)) {
             // The first target the analyser refuses ends the walk.
-            replies.push_back(new SCmdReply(target, m_pChain->GetPort(), m_pChain->GetChannelId(),
+            replies.push_back(new SCmdReply(target, chain->GetPort(), chain->GetChannelId(),
                                             hvn::E_NOT_WRITTEN));
             return added + 1;
         }
         std::vector<SExchange*> xs{&x};
         RunExchanges(m_notify, xs);
-        replies.push_back(MakeRecord(target, m_pChain, *x.t, false));
+        replies.push_back(MakeRecord(target, chain, *x.t, false));
         ++added;
     }
     return added;

@@ -2,6 +2,8 @@
 // The command path of a single-connection device (class 0, and class 51: the
 // raw-Ethernet processor). Target ids always go into the frame; the
 // connection-addressed operations are not offered (0xE0830002).
+#include <atomic>
+
 #include "manager/DeviceSetIO.h"
 #include "manager/ThreadNotifyCallback.h"
 
@@ -36,6 +38,7 @@ private:
     int32_t SendMultiLocked(const std::vector<int32_t>& targets, const SCmdParam& param,
                             std::vector<SCmdReply*>& replies);
 
-    CDeviceChainIO* m_pChain = nullptr;
+    // Changed under m_mutex (after any command in flight); GetChains reads it without waiting.
+    std::atomic<CDeviceChainIO*> m_pChain{nullptr};
     CThreadNotifyCallback m_notify;
 };
