@@ -624,3 +624,34 @@ TEST(FuncCardOP, FactoryOverDeviceInfo)
         EXPECT_EQ(0, info.GetFuncCardInfo()->GetCount());
     }
 }
+
+// A list already holding more than 64 records stops every port before any query.
+TEST(FuncCardOP, DetectStopsAtRecordLimit)
+{
+    Fixture fx;
+    for (int i = 0; i < 65; ++i) {
+        auto* r = new SFuncCardInfo{};
+        r->processorIndex = 9;
+        r->cardIndex = i;
+        fx.cards.AddInfo(r);
+    }
+    EXPECT_EQ(0, fx.op.DetectAll(-1, 0xFF));
+    EXPECT_TRUE(fx.Sent().empty());
+    EXPECT_EQ(65, fx.cards.GetCount());
+}
+
+// While another kind runs, a reset with a progress window runs inline on the caller's thread.
+TEST(FuncCardOP, FactoryResetInlineWhileOtherKindRuns)
+{
+    Fixture fx;
+    fx.table.Begin(5);
+    SProgressRange range;
+    SResetFactoryParam param;
+    param.pProgress = &range;
+    fx.path.SetDefaultAnswer({hvn::E_LINK_DOWN, {}});
+    EXPECT_EQ(hvn::E_LINK_DOWN, fx.op.ResetFactory(0, 0, 0, param)); // the sequence's own result
+    EXPECT_EQ(4u, fx.Sent().size()); // time, timing, curve and names; each failure skips the rest of its group
+    EXPECT_EQ(10000000, fx.clock.TotalSleptUs());                    // the window still paces the steps
+    EXPECT_TRUE(fx.table.IsIdle(kOpFuncCardReset));
+    EXPECT_EQ(hvn::E_LINK_DOWN, fx.table.GetResult(kOpFuncCardReset));
+}
