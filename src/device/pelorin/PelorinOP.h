@@ -29,6 +29,7 @@
 class CDeviceSetIO;
 class IHostCallBack;
 struct SCmdReply;
+struct SPelorinCommandRow;
 
 namespace google::protobuf {
 class MessageLite;
@@ -76,6 +77,71 @@ public:
     int32_t DetectAllPrcRcvStatus() override;
     int32_t NotSupported() override;
 
+    // IPelorinOP: processor settings and firmware upgrade (PelorinSettingsCommands.cpp)
+    int32_t SetPrcName(const GUID& id, const std::string& name) override;
+    int32_t SetPrcNetwork(const GUID& id, const SPrcNetworkSetting& network) override;
+    int32_t SetPrcRcvsRearLedlight(const GUID& id, bool on, int32_t identifyType) override;
+    int32_t PrcRestoreFactory(const GUID& id, bool keepAddress, bool keepEdid, bool keepLayout) override;
+    int32_t SetPrcTestpattern(const GUID& id, bool enable, int32_t item) override;
+    int32_t SetPrcFreezeout(const GUID& id, bool on) override;
+    int32_t SetPrcBlackout(const GUID& id, bool on) override;
+    int32_t SetPrcTimeInfo(const GUID& id, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                           int32_t second) override;
+    int32_t ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file) override;
+    int32_t AskForUpgradePack(const GUID& id, std::vector<SPrcUpgradeProgram>& programs) override;
+    int32_t CancelPrcUpgradeFileImport(const GUID& id) override;
+    int32_t AskForUpgradeProcess(const GUID& id, std::vector<SPrcUpgradeTarget>& targets) override;
+    int32_t SetPrcPushrule(const GUID& id, const SPrcPushRule& rule) override;
+    int32_t PrcResetTranscInfo(const GUID& id, bool resetAll, const std::vector<SPrcBoardInfo>& boards) override;
+
+    // IPelorinOP: projects and cabinet parameter packs (PelorinProjectCommands.cpp)
+    int32_t OpenProject(const GUID& id, const std::string& projectId) override;
+    int32_t CloseCurProject(const GUID& id) override;
+    int32_t AddNewProject(const GUID& id, const SPrcNewProject& project) override;
+    int32_t DeleteProject(const GUID& id, const std::string& projectId) override;
+    int32_t ImportProject(const GUID& id, const SPrcProjectImport& file) override;
+    int32_t ExportProject(const GUID& id, SPrcExport& out) override;
+    int32_t RenameProject(const GUID& id, const std::string& projectId, const std::string& name) override;
+    int32_t SaveCurProject(const GUID& id) override;
+    int32_t SaveAsCurProject(const GUID& id, const std::string& fileName, const std::string& newProjectId) override;
+    int32_t ImportCanvasLayout(const GUID& id, const SPrcLayoutData& layout) override;
+    int32_t ImportCabinetParamPack(const GUID& id, SPrcParamPack& pack) override;
+    int32_t ExportCabinetParamPack(const GUID& id, SPrcExport& out) override;
+    int32_t DeleteCabinetParamPack(const GUID& id, const std::string& packageId) override;
+    int32_t SetCabinetParamPackZOrder(const GUID& id, const std::string& packageId, int32_t zorder) override;
+    int32_t SetCabinetParamFirstPack(const GUID& id, int32_t typeId, const std::string& packageId) override;
+    int32_t RestoreDefaultParamPack(const GUID& id) override;
+
+    // IPelorinOP: receiving cards behind the processor (PelorinReceiverCommands.cpp)
+    int32_t SetBeaconEnable(const GUID& id, const std::vector<std::string>& cabinetIds, bool enable) override;
+    int32_t AbandonAllBeacon(const GUID& id) override;
+    int32_t ResetCabinetRcv(const GUID& id, const std::string& cabinetId) override;
+    int32_t ReloadCabinet(const GUID& id, const std::vector<SPrcPortRcvs>& ports) override;
+    int32_t SetRcvTestPattern(const GUID& id, const SPrcCabinetInt& pattern) override;
+    int32_t SetRcvCalibration(const GUID& id, const SPrcCabinetInt& calibration) override;
+    int32_t SaveCabinetParam(const GUID& id, const std::vector<std::string>& cabinetIds) override;
+    int32_t SetOSDEnable(const GUID& id, const SPrcCabinetFlag& enable) override;
+    int32_t SetOSDShowType(const GUID& id, const SPrcCabinetInt& showType) override;
+    int32_t SetOSDBigFontEnable(const GUID& id, const SPrcCabinetFlag& enable) override;
+    int32_t SetOSDShowFrontPage(const GUID& id, const SPrcCabinetInt& page) override;
+    int32_t ClearCableError(const GUID& id, int32_t portIndex) override;
+
+    // IPelorinOP: VRAX seams and colour correction (PelorinVraxCommands.cpp)
+    int32_t SetVRAXStatus(const GUID& id, bool enter, bool saveAndQuit) override;
+    int32_t SetGlobalCalibration(const GUID& id, int32_t calibrationType) override;
+    int32_t SetScreenShowInfo(const GUID& id, int32_t showInfo) override;
+    int32_t SeamsReadbackTargetData(const GUID& id, SPrcSeamTargetData& target) override;
+    int32_t SeamsSendTargetData(const GUID& id, const SPrcSeamTargetData& target) override;
+    int32_t SeamsCrosshair(const GUID& id, const SPrcCrosshair& crosshair) override;
+    int32_t SetSeamsEnable(const GUID& id, bool enable) override;
+    int32_t ResetAllSeam(const GUID& id, int32_t rcvInPort, int32_t rcvIndex) override;
+    int32_t SendSeamDeltaData(const GUID& id, const SPrcSeamDelta& delta) override;
+    int32_t SendMultiSeamDeltaData(const GUID& id, int32_t delayTime,
+                                   const std::vector<SPrcSeamDelta>& deltas) override;
+    int32_t SendMultiSeamRealData(const GUID& id, int32_t delayTime, const std::vector<SPrcSeamReal>& seams) override;
+    int32_t ColorAdjustReadbackData(const GUID& id, const SPrcColorReadback& readback) override;
+    int32_t ColorAdjustSetTargetData(const GUID& id, bool moduleFlag, const std::vector<SPrcGainData>& gains) override;
+
     // IPelorinOP and IPelorinAsyncRecallBack: link events
     void OnLinkTimeout(uint32_t address, uint32_t port, uint32_t channel) override;
     void OnAsyncProgress(uint32_t address, uint32_t port, uint32_t channel, int32_t percent) override;
@@ -105,6 +171,14 @@ public:
     // decode, or the reply's own negative result.
     int32_t QueryCommand(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
                          int32_t timeoutMs, google::protobuf::MessageLite& answer);
+
+    // A command of the command table (PelorinCommandTable.h) with its
+    // request message: synchronous or asynchronous as the row says.
+    int32_t SendCommand(const SPelorinCommandRow& row, const GUID& id, const google::protobuf::MessageLite& request);
+    // One frame awaiting an answer whose bytes are returned unparsed in
+    // `answer` (left untouched when the answer fails or is empty).
+    int32_t QueryCommandRaw(const GUID& id, const SPelorinCommandRow& row,
+                            const google::protobuf::MessageLite& request, std::vector<uint8_t>& answer);
 
 protected:
     // A complete notification from a known processor, decoded and reported

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "tqcommon/Guid.h"
+#include "TQHVNDevice/PelorinProjectArgs.h"
+#include "TQHVNDevice/PelorinReceiverArgs.h"
+#include "TQHVNDevice/PelorinSettingsArgs.h"
 
 struct SChainKey;
 
@@ -64,8 +67,87 @@ public:
     virtual int32_t DetectAllPrcOutputPort() = 0;
     virtual int32_t DetectAllPrcRcvStatus() = 0;
 
+    // ---- processor settings and firmware upgrade ----
+    // Each takes the processor's id first: E_FAIL without sending when the
+    // processor is not known, else the result of the send.
+    virtual int32_t SetPrcName(const GUID& id, const std::string& name) = 0;
+    virtual int32_t SetPrcNetwork(const GUID& id, const SPrcNetworkSetting& network) = 0;
+    virtual int32_t SetPrcRcvsRearLedlight(const GUID& id, bool on, int32_t identifyType) = 0;
+    virtual int32_t PrcRestoreFactory(const GUID& id, bool keepAddress, bool keepEdid, bool keepLayout) = 0;
+    virtual int32_t SetPrcTestpattern(const GUID& id, bool enable, int32_t item) = 0;
+    virtual int32_t SetPrcFreezeout(const GUID& id, bool on) = 0;
+    virtual int32_t SetPrcBlackout(const GUID& id, bool on) = 0;
+    virtual int32_t SetPrcTimeInfo(const GUID& id, int32_t year, int32_t month, int32_t day, int32_t hour,
+                                   int32_t minute, int32_t second) = 0;
+    // Imports a firmware or package file (see SPrcUpgradeFile); a file that
+    // fails its checks gives 0xE0830000 before anything is sent, a cancelled
+    // import 0xE0831021.
+    virtual int32_t ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file) = 0;
+    // Appends the programs of the imported package; the query's result.
+    virtual int32_t AskForUpgradePack(const GUID& id, std::vector<SPrcUpgradeProgram>& programs) = 0;
+    // Clears the link's transfer flag (a running import stops after its
+    // current piece or part) and tells the processor.
+    virtual int32_t CancelPrcUpgradeFileImport(const GUID& id) = 0;
+    // Appends the upgrade targets and their state; 0, or E_FAIL.
+    virtual int32_t AskForUpgradeProcess(const GUID& id, std::vector<SPrcUpgradeTarget>& targets) = 0;
+    virtual int32_t SetPrcPushrule(const GUID& id, const SPrcPushRule& rule) = 0;
+    virtual int32_t PrcResetTranscInfo(const GUID& id, bool resetAll, const std::vector<SPrcBoardInfo>& boards) = 0;
+
+    // ---- projects and cabinet parameter packs ----
+    virtual int32_t OpenProject(const GUID& id, const std::string& projectId) = 0;
+    virtual int32_t CloseCurProject(const GUID& id) = 0;
+    virtual int32_t AddNewProject(const GUID& id, const SPrcNewProject& project) = 0;
+    virtual int32_t DeleteProject(const GUID& id, const std::string& projectId) = 0;
+    virtual int32_t ImportProject(const GUID& id, const SPrcProjectImport& file) = 0;
+    // The processor's answer bytes go to `out.data` (untouched when the
+    // answer fails or is empty); the query's result.
+    virtual int32_t ExportProject(const GUID& id, SPrcExport& out) = 0;
+    virtual int32_t RenameProject(const GUID& id, const std::string& projectId, const std::string& name) = 0;
+    virtual int32_t SaveCurProject(const GUID& id) = 0;
+    virtual int32_t SaveAsCurProject(const GUID& id, const std::string& fileName, const std::string& newProjectId) = 0;
+    virtual int32_t ImportCanvasLayout(const GUID& id, const SPrcLayoutData& layout) = 0;
+    virtual int32_t ImportCabinetParamPack(const GUID& id, SPrcParamPack& pack) = 0;
+    virtual int32_t ExportCabinetParamPack(const GUID& id, SPrcExport& out) = 0;
+    virtual int32_t DeleteCabinetParamPack(const GUID& id, const std::string& packageId) = 0;
+    virtual int32_t SetCabinetParamPackZOrder(const GUID& id, const std::string& packageId, int32_t zorder) = 0;
+    virtual int32_t SetCabinetParamFirstPack(const GUID& id, int32_t typeId, const std::string& packageId) = 0;
+    virtual int32_t RestoreDefaultParamPack(const GUID& id) = 0;
+
     // Does nothing; E_FAIL.
     virtual int32_t NotSupported() = 0;
+
+    // ---- receiving cards behind the processor ----
+    virtual int32_t SetBeaconEnable(const GUID& id, const std::vector<std::string>& cabinetIds,
+                                    bool enable) = 0;
+    virtual int32_t AbandonAllBeacon(const GUID& id) = 0;
+    virtual int32_t ResetCabinetRcv(const GUID& id, const std::string& cabinetId) = 0;
+    virtual int32_t ReloadCabinet(const GUID& id, const std::vector<SPrcPortRcvs>& ports) = 0;
+    virtual int32_t SetRcvTestPattern(const GUID& id, const SPrcCabinetInt& pattern) = 0;
+    virtual int32_t SetRcvCalibration(const GUID& id, const SPrcCabinetInt& calibration) = 0;
+    virtual int32_t SaveCabinetParam(const GUID& id, const std::vector<std::string>& cabinetIds) = 0;
+    virtual int32_t SetOSDEnable(const GUID& id, const SPrcCabinetFlag& enable) = 0;
+    virtual int32_t SetOSDShowType(const GUID& id, const SPrcCabinetInt& showType) = 0;
+    virtual int32_t SetOSDBigFontEnable(const GUID& id, const SPrcCabinetFlag& enable) = 0;
+    virtual int32_t SetOSDShowFrontPage(const GUID& id, const SPrcCabinetInt& page) = 0;
+    virtual int32_t ClearCableError(const GUID& id, int32_t portIndex) = 0;
+
+    // ---- VRAX seams and colour correction ----
+    virtual int32_t SetVRAXStatus(const GUID& id, bool enter, bool saveAndQuit) = 0;
+    virtual int32_t SetGlobalCalibration(const GUID& id, int32_t calibrationType) = 0;
+    virtual int32_t SetScreenShowInfo(const GUID& id, int32_t showInfo) = 0;
+    virtual int32_t SeamsReadbackTargetData(const GUID& id, SPrcSeamTargetData& target) = 0;
+    virtual int32_t SeamsSendTargetData(const GUID& id, const SPrcSeamTargetData& target) = 0;
+    virtual int32_t SeamsCrosshair(const GUID& id, const SPrcCrosshair& crosshair) = 0;
+    virtual int32_t SetSeamsEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t ResetAllSeam(const GUID& id, int32_t rcvInPort, int32_t rcvIndex) = 0;
+    virtual int32_t SendSeamDeltaData(const GUID& id, const SPrcSeamDelta& delta) = 0;
+    virtual int32_t SendMultiSeamDeltaData(const GUID& id,
+                                           int32_t delayTime, const std::vector<SPrcSeamDelta>& deltas) = 0;
+    virtual int32_t SendMultiSeamRealData(const GUID& id,
+                                          int32_t delayTime, const std::vector<SPrcSeamReal>& seams) = 0;
+    virtual int32_t ColorAdjustReadbackData(const GUID& id, const SPrcColorReadback& readback) = 0;
+    virtual int32_t ColorAdjustSetTargetData(const GUID& id,
+                                             bool moduleFlag, const std::vector<SPrcGainData>& gains) = 0;
 
     // Link events of the device set's connections (see IPelorinAsyncRecallBack),
     // reported to the host with the processor's identity text. Nothing is
