@@ -141,3 +141,27 @@ TEST(DeviceSet, DestructionDetachesNotifySink)
 }
 
 } // namespace
+
+namespace {
+
+// Every device, of any family, has a Pelorin operation object; only the Pelorin processor has the Pelorin analyser.
+TEST(DeviceSet, EveryDeviceHasPelorinOperations)
+{
+    CScriptedChain chain(inet_addr("10.0.0.1"), 5200, 9099);
+    struct Case {
+        int32_t type, subType;
+    } cases[] = {{1, 0}, {1, 1}, {2, 0}, {4, 0}, {4, 2}, {16, 0}};
+    for (const Case& c : cases) {
+        SDeviceLink link = MakeLink(c.type == 16 ? 51 : 17, false, &chain);
+        link.processorType = c.type;
+        link.subType = c.subType;
+        CDeviceSet set(link);
+        ASSERT_NE(nullptr, set.GetDeviceOP());
+        EXPECT_NE(nullptr, set.GetDeviceOP()->GetPelorinOP()) << c.type;
+        if (c.type == 4 && c.subType == 2) {
+            EXPECT_NE(nullptr, set.GetSetIO()->GetAnalysis());
+        }
+    }
+}
+
+} // namespace
