@@ -18,7 +18,6 @@
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/proto/Detect.pb.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
-#include "pelorin/proto/PrcStatuSet.pb.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <cstdio>
@@ -97,14 +96,8 @@ void CPelorinOP::SetClockToLocalTime(const GUID& id)
     std::tm local{};
     if (!localtime_r(&now, &local))
         return;
-    PrcStatuSet::CPrcTimeInfo request;
-    request.set_year(local.tm_year + 1900);
-    request.set_month(local.tm_mon + 1);
-    request.set_day(local.tm_mday);
-    request.set_hour(local.tm_hour);
-    request.set_minute(local.tm_min);
-    request.set_second(local.tm_sec);
-    SendCommandSync(id, pelorin::kSetPrcTimeInfo, request, pelorin::kSetPrcTimeInfoTimeoutMs);
+    SetPrcTimeInfo(id, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                   local.tm_sec);
 }
 
 void CPelorinOP::ReportDuplicate(const std::string& identity, const SChainKey& kept, const SChainKey& other)

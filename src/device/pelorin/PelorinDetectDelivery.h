@@ -32,9 +32,6 @@ constexpr uint32_t kDetectCurrentProject = 0x010600;
 constexpr uint32_t kDetectRcvParamPacks = 0x010700;
 constexpr uint32_t kDetectLogInfo = 0x010800;
 constexpr uint32_t kDetectTranscInfo = 0x010900;
-// The processor clock setting sent after a basic-info detection.
-constexpr uint32_t kSetPrcTimeInfo = 0x020800;
-constexpr int32_t kSetPrcTimeInfoTimeoutMs = 500;
 // Frame-image flags asked for by the single current-project query.
 constexpr int kCurrentProjectFrameImages = 10;
 

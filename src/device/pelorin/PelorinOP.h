@@ -197,7 +197,7 @@ private:
     void QueryLinks(const std::vector<SChainKey>& keys, uint32_t commandId,
                     const google::protobuf::MessageLite& request, int32_t timeoutMs,
                     std::vector<SCmdReply*>& replies);
-    // Sends the PC's local time to a known processor; the result is not used.
+    // Sends the PC's local time to a known processor (SetPrcTimeInfo); the result is not used.
     void SetClockToLocalTime(const GUID& id);
     // Notes an identity that answered on a second link (diagnostic and list).
     void ReportDuplicate(const std::string& identity, const SChainKey& kept, const SChainKey& other);
