@@ -89,6 +89,7 @@ public:
                            int32_t second) override;
     int32_t ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file) override;
     int32_t AskForUpgradePack(const GUID& id, std::vector<SPrcUpgradeProgram>& programs) override;
+    int32_t SetPrcUpgradeSelect(const GUID& id, const std::vector<SPrcUpgradeChip>& chips) override;
     int32_t CancelPrcUpgradeFileImport(const GUID& id) override;
     int32_t AskForUpgradeProcess(const GUID& id, std::vector<SPrcUpgradeTarget>& targets) override;
     int32_t SetPrcPushrule(const GUID& id, const SPrcPushRule& rule) override;

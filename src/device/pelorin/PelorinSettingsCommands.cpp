@@ -2,12 +2,14 @@
 // (messages of package PrcStatuSet, main id 0x02). Ids, variants and
 // time-outs come from the command table.
 #include "TQHVNDevice/IHostCallBack.h"
+#include "TQHVNDevice/PrcStatusRecords.h"
 #include "pelorin/PelorinCommandTable.h"
 #include "pelorin/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
+#include "tqcommon/Clock.h"
 #include "tqcommon/Crc32.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -21,6 +23,8 @@ constexpr int64_t kUpgradePartBytes = 8388608;  // parts of a type-3 import
 constexpr int32_t kFileTypeInParts = 3;
 constexpr int32_t kStatusImported = 4;
 constexpr int32_t kStatusFailed = 6;
+constexpr int32_t kUpgradeItemWaiting = 2;     // status of a chip just selected for the upgrade
+constexpr int64_t kUpgradeSelectPauseMs = 100;  // between telling the host and sending the selection
 // Room the message needs around the file's bytes (type, tags, lengths).
 constexpr int64_t kMessageOverheadBytes = 64;
 
@@ -219,6 +223,39 @@ int32_t CPelorinOP::AskForUpgradePack(const GUID& id, std::vector<SPrcUpgradePro
         programs.push_back(std::move(r));
     }
     return result;
+}
+
+int32_t CPelorinOP::SetPrcUpgradeSelect(const GUID& id, const std::vector<SPrcUpgradeChip>& chips)
+{
+    SChainKey key;
+    if (!Links().FindKey(id, key))
+        return E_FAIL;
+    PrcStatuSet::CPrcUpgradeSelect m;
+    for (const SPrcUpgradeChip& c : chips) {
+        PrcStatuSet::SUpgradeChipInfo* e = m.add_select_items();
+        e->set_slot_number(c.slotNumber);
+        e->set_board_type(c.boardType);
+        e->set_board_index(c.boardIndex);
+        e->set_program_type(c.programType);
+        e->set_program_index(c.programIndex);
+    }
+    // The host learns of every selected chip (waiting, progress 0) before
+    // the processor starts reporting their progress.
+    const std::string identity = tq::GuidToText(id);
+    for (const SPrcUpgradeChip& c : chips) {
+        IHostCallBack* host = HostCallBack();
+        if (!host)
+            return E_FAIL;
+        SPrcUpgradeInfo item;
+        item.slotNumber = c.slotNumber;
+        item.boardType = c.boardType;
+        item.boardIndex = c.boardIndex;
+        item.programType = c.programType;
+        item.programIndex = c.programIndex;
+        host->OnPrcUpgradeAsyncReq(identity, item, 0, kUpgradeItemWaiting);
+    }
+    tq::SleepMs(kUpgradeSelectPauseMs);
+    return SendCommand(pelorin::cmd::SetPrcUpgradeSelect, id, m);
 }
 
 int32_t CPelorinOP::CancelPrcUpgradeFileImport(const GUID& id)

@@ -64,7 +64,8 @@ struct SCommandCase {
 struct ScriptedBench {
     tqtest::CScriptedCommandPath path;
     tqtest::CRecordingHost host;
-    CPelorinOP op{&path, [this]() -> IHostCallBack* { return &host; }, [] { return 8; }};
+    bool hostRegistered = true;
+    CPelorinOP op{&path, [this]() -> IHostCallBack* { return hostRegistered ? &host : nullptr; }, [] { return 8; }};
     SChainKey key{};
     ScriptedBench();
 };

@@ -10,6 +10,7 @@
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/TempHome.h"
+#include "tqcommon/Clock.h"
 #include "tqcommon/Crc32.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -74,6 +75,10 @@ std::vector<SCommandCase> SettingsCases()
              return r != 0 ? r : ((programs.size() == 1 && programs[0].pcbVersion == "B") ? 0 : -1);
          },
          Msg<CAskForUpgradePack>("reserve: 0"), Raw(pack)},
+        {"SetPrcUpgradeSelect", 0x020902, EMode::Sync, 500,
+         [](CPelorinOP& op, const GUID& id) { return op.SetPrcUpgradeSelect(id, {{1, 2, 3, 4, 5}}); },
+         Msg<CPrcUpgradeSelect>(
+             "select_items { slot_number: 1 board_type: 2 board_index: 3 program_type: 4 program_index: 5 }")},
         {"CancelPrcUpgradeFileImport", 0x020903, EMode::Async, 0,
          [](CPelorinOP& op, const GUID& id) { return op.CancelPrcUpgradeFileImport(id); },
          Msg<CPrcUpgradeFileImportCancel>("reserve: 1")},
@@ -421,6 +426,38 @@ TEST(PelorinUpgradeQueries, AnswersAreCheckedBeforeUse)
     b.path.Script({0, {}});
     EXPECT_EQ(b.op.AskForUpgradePack(ProcessorId(), programs), 0);
     EXPECT_TRUE(programs.empty());
+}
+
+// The upgrade selection tells the host about every chip (progress 0,
+// status 2) before it sends the selection 100 ms later; without a host
+// nothing is sent.
+TEST(PelorinUpgradeQueries, SelectionTellsTheHostFirst)
+{
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    ScriptedBench b;
+    EXPECT_EQ(b.op.SetPrcUpgradeSelect(ProcessorId(), {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}), 0);
+    const auto events = b.host.EventsNamed("OnPrcUpgradeAsyncReq");
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& e : events) {
+        EXPECT_EQ(e.id, kIdText);
+        EXPECT_EQ(e.values, (std::vector<int64_t>{0, 2}));
+    }
+    EXPECT_EQ(clock.TotalSleptUs(), 100000);
+    ASSERT_EQ(b.path.Commands().size(), 1u);
+
+    // An empty selection: no host call, the empty message after the pause.
+    b.host.Clear();
+    b.path.ClearCommands();
+    EXPECT_EQ(b.op.SetPrcUpgradeSelect(ProcessorId(), {}), 0);
+    EXPECT_TRUE(b.host.Events().empty());
+    EXPECT_EQ(b.path.Commands().at(0).data, (std::vector<uint8_t>{0}));
+    EXPECT_EQ(clock.TotalSleptUs(), 200000);
+
+    b.path.ClearCommands();
+    b.hostRegistered = false;
+    EXPECT_EQ(b.op.SetPrcUpgradeSelect(ProcessorId(), {{1, 2, 3, 4, 5}}), E_FAIL);
+    EXPECT_TRUE(b.path.Commands().empty());
 }
 
 // A cancel for an unknown processor changes no flag and sends nothing.

@@ -85,6 +85,10 @@ public:
     virtual int32_t ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file) = 0;
     // Appends the programs of the imported package; the query's result.
     virtual int32_t AskForUpgradePack(const GUID& id, std::vector<SPrcUpgradeProgram>& programs) = 0;
+    // Tells the host about each selected chip (progress 0, status 2), then
+    // sends the selection after a 100 ms pause; E_FAIL without sending when
+    // no host sink is registered and the list is not empty.
+    virtual int32_t SetPrcUpgradeSelect(const GUID& id, const std::vector<SPrcUpgradeChip>& chips) = 0;
     // Clears the link's transfer flag (a running import stops after its
     // current piece or part) and tells the processor.
     virtual int32_t CancelPrcUpgradeFileImport(const GUID& id) = 0;
