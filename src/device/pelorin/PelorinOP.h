@@ -113,6 +113,56 @@ public:
     int32_t SetCabinetParamFirstPack(const GUID& id, int32_t typeId, const std::string& packageId) override;
     int32_t RestoreDefaultParamPack(const GUID& id) override;
 
+    // IPelorinOP: input signals, colour tools, 3D LUT, scaler, test pattern, global colour (PelorinPictureCommands.cpp)
+    int32_t SetSignalEDID(const GUID& id, const SPrcSignalEdid& edid) override;
+    int32_t SetSignalFormat(const GUID& id, const SPrcSignalFormat& format) override;
+    int32_t SetGlobalHDRInfo(const GUID& id, const SPrcGlobalHdr& hdr) override;
+    int32_t SetSignalColorAdjust(const GUID& id, const SPrcSignalColorAdjust& adjust) override;
+    int32_t SetSignalHightlight(const GUID& id, const SPrcSignalRgb& highlight) override;
+    int32_t SetSignalShadow(const GUID& id, const SPrcSignalRgb& shadow) override;
+    int32_t SetSignalColorspace(const GUID& id, const SPrcColorSpace& space) override;
+    int32_t SetSignalBalance(const GUID& id, const SPrcSignalBalance& balance) override;
+    int32_t SetSignalLowLatency(const GUID& id, const SPrcSignalLowLatency& lowLatency) override;
+    int32_t SetColorRepalceEnable(const GUID& id, bool enable) override;
+    int32_t SetOriTargetColor(const GUID& id, const SPrcOriTargetColor& colors) override;
+    int32_t SetReplaceRule(const GUID& id, const SPrcReplaceRule& rule) override;
+    int32_t SetColorReplaceShow(const GUID& id, const SPrcColorReplaceShow& show) override;
+    int32_t SetPrismoraEnable(const GUID& id, bool enable) override;
+    int32_t SetColorHSV(const GUID& id, const SPrcColorHsv& hsv) override;
+    int32_t SetColorRGB(const GUID& id, const SPrcColorRgb& rgb) override;
+    int32_t SetColorCurvesEnable(const GUID& id, bool enable) override;
+    int32_t SetCurCurvesType(const GUID& id, int32_t curveType) override;
+    int32_t SetCurCurvesLock(const GUID& id, bool locked) override;
+    int32_t SetCurvesPosition(const GUID& id, const SPrcCurvesPosition& position) override;
+    int32_t SetCurvesTable(const GUID& id, const SPrcCurvesTable& table) override;
+    int32_t SetReferencePosition(const GUID& id, const std::vector<SPrcCurvePoint>& points) override;
+    int32_t Set3DLUTEnable(const GUID& id, bool enable) override;
+    int32_t Clear3DLUTData(const GUID& id) override;
+    int32_t Set3DLUTStrength(const GUID& id, int32_t strength) override;
+    int32_t Set3DLUTFileInfo(const GUID& id, const SPrc3DLutFileInfo& info) override;
+    int32_t Set3DLUTTable(const GUID& id, const std::vector<SPrcCubePosition>& table) override;
+    int32_t SetScalerEnable(const GUID& id, bool enable) override;
+    int32_t SetViewportRect(const GUID& id, const SPrcRect& rect) override;
+    int32_t SetViewportScalerMode(const GUID& id, int32_t scalerMode) override;
+    int32_t SetActiveAreaAspectRatio(const GUID& id, int32_t ratioMode) override;
+    int32_t SetActiveAreaRect(const GUID& id, const SPrcRect& rect) override;
+    int32_t SetTestpatternFormat(const GUID& id, const SPrcTestpatternFormat& format) override;
+    int32_t SetAdjustment(const GUID& id, const SPrcPatternAdjustment& adjustment) override;
+    int32_t SetCustomColor(const GUID& id, const SPrcRgb& color) override;
+    int32_t ImportPicture(const GUID& id, const SPrcPicture& picture) override;
+    int32_t CaptureSignalAsPic(const GUID& id) override;
+    int32_t ClearCustomPicture(const GUID& id) override;
+    int32_t SetBlackoutFadeTime(const GUID& id, int32_t fadeTime) override;
+    int32_t SetGlobalBrightness(const GUID& id, const SPrcGlobalBrightness& brightness) override;
+    int32_t SetGlobalColorTemperature(const GUID& id, const SPrcColorTemperature& temperature) override;
+    int32_t SetGamma(const GUID& id, int32_t gamma) override;
+    int32_t SetLightScience(const GUID& id, const SPrcLightScience& science) override;
+    int32_t SetColorGain(const GUID& id, const SPrcColorGain& gain) override;
+    int32_t SetBrightnessAdjustType(const GUID& id, const SPrcBrightnessAdjust& adjust) override;
+    int32_t SetGrayscaleOptimization(const GUID& id, bool enable) override;
+    int32_t SetThermalEffectRemoval(const GUID& id, const SPrcThermalRemoval& removal) override;
+    int32_t SetPeakBrightness(const GUID& id, const SPrcPeakBrightness& peak) override;
+
     // IPelorinOP: receiving cards behind the processor (PelorinReceiverCommands.cpp)
     int32_t SetBeaconEnable(const GUID& id, const std::vector<std::string>& cabinetIds, bool enable) override;
     int32_t AbandonAllBeacon(const GUID& id) override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tqcommon/Guid.h"
+#include "TQHVNDevice/PelorinPictureArgs.h"
 #include "TQHVNDevice/PelorinProjectArgs.h"
 #include "TQHVNDevice/PelorinReceiverArgs.h"
 #include "TQHVNDevice/PelorinSettingsArgs.h"
@@ -119,6 +120,56 @@ public:
 
     // Does nothing; E_FAIL.
     virtual int32_t NotSupported() = 0;
+
+    // ---- current project: input signals, colour tools, 3D LUT, scaler, test pattern, blackout and global colour ----
+    virtual int32_t SetSignalEDID(const GUID& id, const SPrcSignalEdid& edid) = 0;
+    virtual int32_t SetSignalFormat(const GUID& id, const SPrcSignalFormat& format) = 0;
+    virtual int32_t SetGlobalHDRInfo(const GUID& id, const SPrcGlobalHdr& hdr) = 0;
+    virtual int32_t SetSignalColorAdjust(const GUID& id, const SPrcSignalColorAdjust& adjust) = 0;
+    virtual int32_t SetSignalHightlight(const GUID& id, const SPrcSignalRgb& highlight) = 0;
+    virtual int32_t SetSignalShadow(const GUID& id, const SPrcSignalRgb& shadow) = 0;
+    virtual int32_t SetSignalColorspace(const GUID& id, const SPrcColorSpace& space) = 0;
+    virtual int32_t SetSignalBalance(const GUID& id, const SPrcSignalBalance& balance) = 0;
+    virtual int32_t SetSignalLowLatency(const GUID& id, const SPrcSignalLowLatency& lowLatency) = 0;
+    virtual int32_t SetColorRepalceEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetOriTargetColor(const GUID& id, const SPrcOriTargetColor& colors) = 0;
+    virtual int32_t SetReplaceRule(const GUID& id, const SPrcReplaceRule& rule) = 0;
+    virtual int32_t SetColorReplaceShow(const GUID& id, const SPrcColorReplaceShow& show) = 0;
+    virtual int32_t SetPrismoraEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetColorHSV(const GUID& id, const SPrcColorHsv& hsv) = 0;
+    virtual int32_t SetColorRGB(const GUID& id, const SPrcColorRgb& rgb) = 0;
+    virtual int32_t SetColorCurvesEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetCurCurvesType(const GUID& id, int32_t curveType) = 0;
+    virtual int32_t SetCurCurvesLock(const GUID& id, bool locked) = 0;
+    virtual int32_t SetCurvesPosition(const GUID& id, const SPrcCurvesPosition& position) = 0;
+    virtual int32_t SetCurvesTable(const GUID& id, const SPrcCurvesTable& table) = 0;
+    virtual int32_t SetReferencePosition(const GUID& id, const std::vector<SPrcCurvePoint>& points) = 0;
+    virtual int32_t Set3DLUTEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t Clear3DLUTData(const GUID& id) = 0;
+    virtual int32_t Set3DLUTStrength(const GUID& id, int32_t strength) = 0;
+    virtual int32_t Set3DLUTFileInfo(const GUID& id, const SPrc3DLutFileInfo& info) = 0;
+    virtual int32_t Set3DLUTTable(const GUID& id, const std::vector<SPrcCubePosition>& table) = 0;
+    virtual int32_t SetScalerEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetViewportRect(const GUID& id, const SPrcRect& rect) = 0;
+    virtual int32_t SetViewportScalerMode(const GUID& id, int32_t scalerMode) = 0;
+    virtual int32_t SetActiveAreaAspectRatio(const GUID& id, int32_t ratioMode) = 0;
+    virtual int32_t SetActiveAreaRect(const GUID& id, const SPrcRect& rect) = 0;
+    virtual int32_t SetTestpatternFormat(const GUID& id, const SPrcTestpatternFormat& format) = 0;
+    virtual int32_t SetAdjustment(const GUID& id, const SPrcPatternAdjustment& adjustment) = 0;
+    virtual int32_t SetCustomColor(const GUID& id, const SPrcRgb& color) = 0;
+    virtual int32_t ImportPicture(const GUID& id, const SPrcPicture& picture) = 0;
+    virtual int32_t CaptureSignalAsPic(const GUID& id) = 0;
+    virtual int32_t ClearCustomPicture(const GUID& id) = 0;
+    virtual int32_t SetBlackoutFadeTime(const GUID& id, int32_t fadeTime) = 0;
+    virtual int32_t SetGlobalBrightness(const GUID& id, const SPrcGlobalBrightness& brightness) = 0;
+    virtual int32_t SetGlobalColorTemperature(const GUID& id, const SPrcColorTemperature& temperature) = 0;
+    virtual int32_t SetGamma(const GUID& id, int32_t gamma) = 0;
+    virtual int32_t SetLightScience(const GUID& id, const SPrcLightScience& science) = 0;
+    virtual int32_t SetColorGain(const GUID& id, const SPrcColorGain& gain) = 0;
+    virtual int32_t SetBrightnessAdjustType(const GUID& id, const SPrcBrightnessAdjust& adjust) = 0;
+    virtual int32_t SetGrayscaleOptimization(const GUID& id, bool enable) = 0;
+    virtual int32_t SetThermalEffectRemoval(const GUID& id, const SPrcThermalRemoval& removal) = 0;
+    virtual int32_t SetPeakBrightness(const GUID& id, const SPrcPeakBrightness& peak) = 0;
 
     // ---- receiving cards behind the processor ----
     virtual int32_t SetBeaconEnable(const GUID& id, const std::vector<std::string>& cabinetIds,
