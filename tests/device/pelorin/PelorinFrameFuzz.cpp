@@ -8,7 +8,6 @@
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 
-#include <cstdio>
 
 namespace {
 void DecodeAll(const uint8_t* data, size_t size)
@@ -43,10 +42,6 @@ void WalkStream(const uint8_t* data, size_t size, Parse parse, CPelorinPieceJoin
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Quiet the decoder's diagnostics while fuzzing.
-    static bool quiet = (std::freopen("/dev/null", "w", stderr), true);
-    (void)quiet;
-
     CPelorinPieceJoiner requestJoiner(1 << 20);
     struct RequestAsLink {
         uint16_t pieceCount = 0, pieceIndex = 0;
