@@ -64,3 +64,20 @@ bool ParseVDetectReply(const uint8_t* reply, size_t length, int32_t& typeCode, b
     plainClass = (reply[27] & 0x10) == 0;
     return true;
 }
+
+bool IsVDetectRequest(const uint8_t* frame, size_t length)
+{
+    return frame && length >= kVDetectRequestSize && frame[0] == 0x01 && frame[3] == uint8_t(kVDetectRequestSize)
+        && frame[4] == 0 && frame[22] == 0x60;
+}
+
+std::vector<uint8_t> BuildVDetectReply(uint8_t typeCode, bool plainClass)
+{
+    std::vector<uint8_t> r(kVDetectReplyBuiltSize, 0);
+    r[0] = 0x01;
+    r[3] = uint8_t(kVDetectReplyBuiltSize);
+    r[4] = 0;
+    r[24] = typeCode;
+    r[27] = plainClass ? 0x00 : 0x10;
+    return r;
+}

@@ -39,3 +39,11 @@ bool ZReplyFrameLength(const uint8_t* reply, size_t length, uint16_t& frameLengt
 // byte 27.
 constexpr size_t kVDetectReplyMin = 28;
 bool ParseVDetectReply(const uint8_t* reply, size_t length, int32_t& typeCode, bool& plainClass);
+
+// The device's side. A V detection request: 128 bytes announced at bytes
+// 3-4, 0x01 at byte 0 and 0x60 at byte 22 (needs the whole frame).
+bool IsVDetectRequest(const uint8_t* frame, size_t length);
+// A V detection reply of 64 bytes: 0x01, its length at bytes 3-4, the type
+// code at 24 and bit 4 of byte 27 set unless the device takes the plain class.
+constexpr size_t kVDetectReplyBuiltSize = 64;
+std::vector<uint8_t> BuildVDetectReply(uint8_t typeCode, bool plainClass);

@@ -21,6 +21,24 @@ std::vector<uint8_t> BuildSearchRequest()
     return frame;
 }
 
+bool IsSearchRequest(const uint8_t* data, size_t length)
+{
+    return data && length >= 8 && data[0] == 0xEB && data[4] == 0x01 && data[5] == 0x55 && data[6] == 0xEE
+        && data[7] == 0xCC;
+}
+
+std::vector<uint8_t> BuildSearchReply(const SSearchReply& reply)
+{
+    std::vector<uint8_t> frame(kSearchReplyBuiltSize, 0);
+    frame[0] = 0xEA;
+    frame[4] = 1;
+    frame[7] = uint8_t(reply.tcpPort & 0xFF);
+    frame[8] = uint8_t(reply.tcpPort >> 8);
+    frame[21] = reply.link;
+    frame[22] = reply.category;
+    return frame;
+}
+
 bool ParseSearchReply(const uint8_t* data, size_t length, SSearchReply& out)
 {
     if (!data || length < kSearchReplyMin)

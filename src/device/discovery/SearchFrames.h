@@ -19,12 +19,20 @@ constexpr uint8_t kCategoryPlayer = 1;
 constexpr uint8_t kCategoryV = 2;
 
 std::vector<uint8_t> BuildSearchRequest();
+// True for a search request: at least 8 bytes, 0xEB at byte 0 and the four
+// bytes 0x01 0x55 0xEE 0xCC at 4-7 (what a device checks before it answers).
+bool IsSearchRequest(const uint8_t* data, size_t length);
 
 struct SSearchReply {
     uint16_t tcpPort = 0;  // bytes 7-8, little-endian
     uint8_t link = 0;      // byte 21: 1 TCP, other UDP
     uint8_t category = 0;  // byte 22
 };
+
+// The reply a device sends (64 bytes): 0xEA, 1 at byte 4, the TCP port at
+// 7-8 (little-endian), the link at 21 and the category at 22.
+constexpr size_t kSearchReplyBuiltSize = 64;
+std::vector<uint8_t> BuildSearchReply(const SSearchReply& reply);
 
 // True for a well-formed reply: long enough for every field read, byte 0
 // 0xEA and byte 4 1. The output is written only then.

@@ -1,0 +1,1088 @@
+#include "SimProcessor.h"
+
+#include "pelorin/proto/CabinetParamManage.pb.h"
+#include "pelorin/proto/Detect.pb.h"
+#include "pelorin/proto/DetectAnswer.pb.h"
+#include "pelorin/proto/PrcStatuSet.pb.h"
+#include "pelorin/proto/ProjectManage.pb.h"
+#include "pelorin/proto/ProjectOperate.GlobalColor.pb.h"
+#include "pelorin/proto/ResponseFrame.pb.h"
+#include "tqcommon/UserDirs.h"
+
+#include <json/json.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace velmorasim {
+
+namespace {
+
+constexpr const char* kStateFile = "state.json";
+constexpr size_t kMaxStateFileBytes = 4u << 20;
+constexpr size_t kMaxNameBytes = 256;
+constexpr size_t kMaxPacks = 64;
+constexpr size_t kMaxProjects = 64;
+
+std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m)
+{
+    const std::string s = m.SerializeAsString();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+bool Decode(const uint8_t* data, size_t n, google::protobuf::MessageLite& m)
+{
+    if (n > size_t(INT32_MAX))
+        return false;
+    return m.ParseFromArray(data, int(n));
+}
+
+// A package id names a file of the data folder: letters, digits, '-' and '_' only.
+bool IsSafeId(const std::string& id)
+{
+    if (id.empty() || id.size() > 64)
+        return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+    });
+}
+
+std::string Hex(const std::vector<uint8_t>& b)
+{
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    s.reserve(b.size() * 2);
+    for (uint8_t c : b) {
+        s.push_back(d[c >> 4]);
+        s.push_back(d[c & 15]);
+    }
+    return s;
+}
+
+bool FromHex(const std::string& s, std::vector<uint8_t>& out)
+{
+    if (s.size() % 2)
+        return false;
+    out.clear();
+    auto v = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < s.size(); i += 2) {
+        const int hi = v(s[i]), lo = v(s[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out.push_back(uint8_t(hi << 4 | lo));
+    }
+    return true;
+}
+
+void Now(SSimProject& p)
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    p.year = tm.tm_year + 1900;
+    p.month = tm.tm_mon + 1;
+    p.day = tm.tm_mday;
+    p.hour = tm.tm_hour;
+    p.minute = tm.tm_min;
+    p.second = tm.tm_sec;
+}
+
+template <class M>
+void FillProjectInfo(M& m, const SSimProject& p, int64_t size)
+{
+    m.set_project_id(p.id);
+    m.set_project_name(p.name);
+    m.set_rkversion_main(1);
+    m.set_rkversion_sub(0);
+    m.set_last_modify_year(p.year);
+    m.set_last_modify_month(p.month);
+    m.set_last_modify_day(p.day);
+    m.set_last_modify_hour(p.hour);
+    m.set_last_modify_minute(p.minute);
+    m.set_last_modify_second(p.second);
+    m.set_file_size(size);
+}
+
+// A byte derived from the identity, so each simulator has its own serials and MAC.
+uint8_t IdByte(const GUID& id, int i)
+{
+    uint8_t b[16];
+    tq::GuidToBytes(id, b);
+    return b[i & 15];
+}
+
+} // namespace
+
+bool CSimProcessor::IsKnownCommand(uint32_t id)
+{
+    const uint32_t main = (id >> 16) & 0xFF, sub = (id >> 8) & 0xFF;
+    if (id > 0xFFFFFF)
+        return false;
+    switch (main) {
+    case 0x01: return sub >= 0x01 && sub <= 0x09;
+    case 0x02: return sub >= 0x01 && sub <= 0x0B;
+    case 0x03: return sub >= 0x01 && sub <= 0x0A;
+    case 0x04: return sub >= 0x01 && sub <= 0x05;
+    case 0x05: return sub >= 0x01 && sub <= 0x14;
+    case 0x06: return sub >= 0x01 && sub <= 0x02;
+    case 0x07: return id <= 0x070502 && sub >= 0x01;
+    default: return false;
+    }
+}
+
+std::vector<uint8_t> CSimProcessor::SyncAnswer(uint32_t commandId, int32_t opResult, int32_t extra1)
+{
+    ResponseFrame::CSyncResponse a;
+    a.set_original_op_mainframe(int32_t((commandId >> 16) & 0xFF));
+    a.set_original_op_subframe(int32_t((commandId >> 8) & 0xFF));
+    a.set_original_op_grandframe(int32_t(commandId & 0xFF));
+    a.set_op_result(opResult);
+    a.set_res_addtion_1(extra1);
+    return Bytes(a);
+}
+
+// --- state and its folder -----------------------------------------------------
+
+void CSimProcessor::OpenInMemory(uint16_t port, int32_t modelType, const GUID& id)
+{
+    m_state = SSimState();
+    m_state.id = id;
+    m_state.port = port;
+    m_state.modelType = modelType == kModelTypeLarge ? kModelTypeLarge : kModelTypeSmall;
+    m_state.name = "Simulator " + std::to_string(port);
+    SSimProject p;
+    p.id = tq::GuidToText(tq::NewGuid());
+    p.name = "Project 1";
+    Now(p);
+    m_state.projects.push_back(p);
+    m_state.currentProject = p.id;
+    SSimPack pack;
+    pack.id = "pack-" + std::to_string(port);
+    pack.data.assign(64, 0);
+    for (size_t i = 0; i < pack.data.size(); ++i)
+        pack.data[i] = uint8_t(i * 7 + port);
+    m_state.packs.push_back(pack);
+    m_state.firstPack = pack.id;
+    m_state.log.push_back("processor started");
+    m_dataFolder.clear();
+}
+
+bool CSimProcessor::Open(const std::string& folder, uint16_t port, int32_t modelType)
+{
+    // Which identity served this port before: the first data folder (in name
+    // order) whose state names the port.
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (!tq::CanonicalGuidText(n).empty())
+                names.push_back(n);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        CSimProcessor probe;
+        if (probe.Load(folder + n + "/" + kStateFile) && probe.m_state.port == port
+            && tq::GuidToText(probe.m_state.id) == tq::CanonicalGuidText(n)) {
+            m_state = probe.m_state;
+            m_dataFolder = folder + n + "/";
+            return Save();
+        }
+    }
+    OpenInMemory(port, modelType, tq::NewGuid());
+    m_dataFolder = folder + IdentityText() + "/";
+    if (!tq::MakeDirectories(m_dataFolder))
+        return false;
+    return Save();
+}
+
+bool CSimProcessor::Load(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > kMaxStateFileBytes)
+        return false;
+    Json::Value v;
+    Json::CharReaderBuilder b;
+    std::string errors;
+    std::istringstream is(text);
+    if (!Json::parseFromStream(b, is, &v, &errors) || !v.isObject())
+        return false;
+    SSimState s;
+    if (!tq::GuidFromText(v.get("id", "").asString(), s.id))
+        return false;
+    const int port = v.get("port", 0).asInt();
+    if (port <= 0 || port > 65535)
+        return false;
+    s.port = uint16_t(port);
+    s.modelType = v.get("modelType", kModelTypeSmall).asInt() == kModelTypeLarge ? kModelTypeLarge : kModelTypeSmall;
+    s.name = v.get("name", "").asString().substr(0, kMaxNameBytes);
+    s.dhcp = v.get("dhcp", false).asBool();
+    s.ip = v.get("ip", s.ip).asInt();
+    s.mask = v.get("mask", s.mask).asInt();
+    s.gateway = v.get("gateway", s.gateway).asInt();
+    s.rearLed = v.get("rearLed", false).asBool();
+    s.onlyRearIndicator = v.get("onlyRearIndicator", false).asBool();
+    s.freeze = v.get("freeze", false).asBool();
+    s.blackout = v.get("blackout", false).asBool();
+    s.testEnable = v.get("testEnable", false).asBool();
+    s.testType = v.get("testType", 0).asInt();
+    s.logMaxDuration = v.get("logMaxDuration", s.logMaxDuration).asInt();
+    s.logMaxSize = v.get("logMaxSize", s.logMaxSize).asInt();
+    s.brightness = v.get("brightness", s.brightness).asInt();
+    s.colorTemperature = v.get("colorTemperature", s.colorTemperature).asInt();
+    for (const Json::Value& p : v["projects"]) {
+        if (s.projects.size() >= kMaxProjects || !p.isObject())
+            break;
+        SSimProject sp;
+        sp.id = tq::CanonicalGuidText(p.get("id", "").asString());
+        if (sp.id.empty())
+            continue;
+        sp.name = p.get("name", "").asString().substr(0, kMaxNameBytes);
+        sp.year = p.get("year", 2026).asInt();
+        sp.month = p.get("month", 1).asInt();
+        sp.day = p.get("day", 1).asInt();
+        sp.hour = p.get("hour", 0).asInt();
+        sp.minute = p.get("minute", 0).asInt();
+        sp.second = p.get("second", 0).asInt();
+        s.projects.push_back(sp);
+    }
+    s.currentProject = tq::CanonicalGuidText(v.get("currentProject", "").asString());
+    for (const Json::Value& l : v["log"])
+        if (s.log.size() < kMaxLogLines)
+            s.log.push_back(l.asString());
+    for (const Json::Value& p : v["packs"]) {
+        if (s.packs.size() >= kMaxPacks || !p.isObject())
+            break;
+        SSimPack pack;
+        pack.id = p.get("id", "").asString();
+        if (!IsSafeId(pack.id) || !FromHex(p.get("data", "").asString(), pack.data))
+            continue;
+        s.packs.push_back(pack);
+    }
+    s.firstPack = v.get("firstPack", "").asString();
+    m_state = s;
+    return true;
+}
+
+bool CSimProcessor::Save()
+{
+    if (m_dataFolder.empty())
+        return true;
+    const SSimState& s = m_state;
+    Json::Value v(Json::objectValue);
+    v["id"] = IdentityText();
+    v["port"] = int(s.port);
+    v["modelType"] = s.modelType;
+    v["name"] = s.name;
+    v["dhcp"] = s.dhcp;
+    v["ip"] = s.ip;
+    v["mask"] = s.mask;
+    v["gateway"] = s.gateway;
+    v["rearLed"] = s.rearLed;
+    v["onlyRearIndicator"] = s.onlyRearIndicator;
+    v["freeze"] = s.freeze;
+    v["blackout"] = s.blackout;
+    v["testEnable"] = s.testEnable;
+    v["testType"] = s.testType;
+    v["logMaxDuration"] = s.logMaxDuration;
+    v["logMaxSize"] = s.logMaxSize;
+    v["brightness"] = s.brightness;
+    v["colorTemperature"] = s.colorTemperature;
+    Json::Value projects(Json::arrayValue);
+    for (const SSimProject& p : s.projects) {
+        Json::Value j(Json::objectValue);
+        j["id"] = p.id;
+        j["name"] = p.name;
+        j["year"] = p.year;
+        j["month"] = p.month;
+        j["day"] = p.day;
+        j["hour"] = p.hour;
+        j["minute"] = p.minute;
+        j["second"] = p.second;
+        projects.append(j);
+    }
+    v["projects"] = projects;
+    v["currentProject"] = s.currentProject;
+    Json::Value log(Json::arrayValue);
+    for (const std::string& l : s.log)
+        log.append(l);
+    v["log"] = log;
+    Json::Value packs(Json::arrayValue);
+    for (const SSimPack& p : s.packs) {
+        Json::Value j(Json::objectValue);
+        j["id"] = p.id;
+        j["data"] = Hex(p.data);
+        packs.append(j);
+    }
+    v["packs"] = packs;
+    v["firstPack"] = s.firstPack;
+
+    Json::StreamWriterBuilder w;
+    w["indentation"] = "  ";
+    const std::string text = Json::writeString(w, v) + "\n";
+    // Written beside the old file and renamed over it, so a crash never leaves half a state.
+    const std::string file = m_dataFolder + kStateFile;
+    const std::string temp = file + ".new";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void CSimProcessor::AddLog(const std::string& line, SHandled& out)
+{
+    m_state.log.push_back(line);
+    if (m_state.log.size() > kMaxLogLines)
+        m_state.log.erase(m_state.log.begin());
+    ResponseFrame::CRunLogChange n;
+    n.add_history_log_infos(line);
+    out.notifications.push_back({0x010601, Bytes(n)});
+}
+
+std::vector<uint8_t> CSimProcessor::ProjectFile(const SSimProject& project) const
+{
+    // A small stand-in for the project archive: a header naming the project.
+    const std::string text = "VelmoraSimProject\n" + project.id + "\n" + project.name + "\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// --- detection and status queries ---------------------------------------------
+
+std::vector<uint8_t> CSimProcessor::BasicInfo() const
+{
+    DetectAnswer::AnswerDetectBasicInfo a;
+    a.set_processor_id(IdentityText());
+    a.set_processor_type(m_state.modelType);
+    char mac[32];
+    std::snprintf(mac, sizeof mac, "02:56:53:%02X:%02X:%02X", IdByte(m_state.id, 13), IdByte(m_state.id, 14),
+                  IdByte(m_state.id, 15));
+    a.set_mac_address(mac);
+    a.set_is_simulator(true);
+    a.set_pre_echo_view_address("");
+    for (int board = 0; board < 2; ++board) {
+        DetectAnswer::SFirmwareInfo* f = a.add_firmware_infos();
+        f->set_slot_number(board);
+        f->set_board_type(board == 0 ? 1 : 2);
+        f->set_version_main(1);
+        f->set_version_sub(2);
+        f->set_version_svn(300 + board);
+        f->set_pcb_version("A1");
+        f->set_sw_version("1.2." + std::to_string(300 + board));
+    }
+    const bool large = m_state.modelType == kModelTypeLarge;
+    a.set_signal_layer_max_count(large ? 16 : 8);
+    a.set_preset_max_count(large ? 64 : 32);
+    a.set_canvas_max_width(large ? 7680 : 3840);
+    a.set_canvas_max_height(large ? 4320 : 2160);
+    a.set_canvas_max_framerate(240);
+    a.set_canvas_max_pixel(large ? 7680 * 4320 : 3840 * 2160);
+    for (int r : {60000, 50000, 120000})
+        a.add_canvas_support_list(r);
+    a.set_support_hdr(true);
+    a.set_support_10bit(true);
+    a.set_support_12bit(large);
+    a.set_support_genlock(true);
+    a.set_support_3dlut(true);
+    a.set_support_lowlatency(true);
+    a.set_support_gamma(true);
+    a.set_support_scaler(true);
+    a.set_support_osd(true);
+    a.set_work_time(3600);
+    a.set_crypto_status(0);
+    a.set_vsync_framerate(60000);
+    a.mutable_prj_check_info();
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::StatusInfo() const
+{
+    const SSimState& s = m_state;
+    DetectAnswer::AnswerDetectStatusInfo a;
+    a.set_processor_name(s.name);
+    DetectAnswer::STemperatureInfo* t = a.add_temperatures();
+    t->set_slot_number(0);
+    t->set_board_type(1);
+    t->set_temp_valid(true);
+    t->set_temperature(415);
+    a.set_current_project_id(s.currentProject);
+    for (const SSimProject& p : s.projects)
+        FillProjectInfo(*a.add_project_infos(), p, int64_t(ProjectFile(p).size()));
+    DetectAnswer::SNetworkParam* n = a.mutable_network_param();
+    n->set_is_from_dhcp(s.dhcp);
+    n->set_ip_address(s.ip);
+    n->set_subnet_mask(s.mask);
+    n->set_default_gateway(s.gateway);
+    a.set_is_cabinet_rearled(s.rearLed);
+    a.set_is_only_rear_indicator(s.onlyRearIndicator);
+    a.set_is_screen_freezed(s.freeze);
+    a.set_is_screen_blackout(s.blackout);
+    a.set_is_testpattern_enable(s.testEnable);
+    a.set_testpattern_type(s.testType);
+    a.set_log_max_duration(s.logMaxDuration);
+    a.set_log_max_save_size(s.logMaxSize);
+    DetectAnswer::SColorGamutInfo* g = a.mutable_custom_color_gamut();
+    g->set_rx(64000);
+    g->set_ry(33000);
+    g->set_gx(30000);
+    g->set_gy(60000);
+    g->set_bx(15000);
+    g->set_by(6000);
+    g->set_wx(31270);
+    g->set_wy(32900);
+    a.set_is_other_software_connect(false);
+    a.mutable_current_genock_source()->set_internal_framerate(60000);
+    DetectAnswer::SCabinetRealMaxBright* b = a.add_current_max_bright();
+    b->set_type_id(1);
+    b->set_max_bright(s.brightness * 10);
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::InputSignals() const
+{
+    DetectAnswer::AnswerDetectInputsignal a;
+    a.set_is_referencein_connect(false);
+    for (int i = 0; i < 2; ++i) {
+        DetectAnswer::SInputSignal* in = a.add_input_signals();
+        in->set_slot_number(1);
+        in->set_board_type(3);
+        in->set_signal_index(i);
+        in->set_signal_type(i == 0 ? 1 : 2);
+        in->set_edid_width(3840);
+        in->set_edid_height(2160);
+        in->set_edid_framerate(60000);
+        in->set_edid_bitdepth(10);
+        in->set_is_connected(i == 0);
+        in->set_interface_type(i == 0 ? 1 : 2);
+        if (i == 0) {
+            in->set_resolution_width(1920);
+            in->set_resolution_height(1080);
+            in->set_resolution_framerate(60000);
+            in->set_colordepth(8);
+        }
+        in->set_edid_max_width(4096);
+        in->set_edid_max_height(2160);
+        in->set_edid_max_pixel(4096 * 2160);
+    }
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::OutputPorts() const
+{
+    DetectAnswer::AnswerDetectOutputPort a;
+    for (int i = 0; i < 4; ++i) {
+        DetectAnswer::SPortInfo* p = a.add_port_infos();
+        p->set_slot_number(2);
+        p->set_board_type(4);
+        p->set_global_port_index(i);
+        p->set_port_type(1);
+        p->set_is_connected(i < 2);
+        p->set_port_transmit_rate(i < 2 ? 10 : 0);
+    }
+    DetectAnswer::SFiberInfo* f = a.add_fiber_infos();
+    f->set_slot_number(2);
+    f->set_board_type(4);
+    f->set_global_port_index(0);
+    f->set_is_connected(false);
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::Receivers() const
+{
+    DetectAnswer::AnswerDetectRcvInfo a;
+    for (int port = 0; port < 2; ++port) {
+        for (int k = 0; k < 2; ++k) {
+            DetectAnswer::SReceiverInfo* r = a.add_receiver_infos();
+            DetectAnswer::SPortInfo* from = r->mutable_from_port();
+            from->set_slot_number(2);
+            from->set_board_type(4);
+            from->set_global_port_index(port);
+            from->set_port_type(1);
+            from->set_is_connected(true);
+            r->set_string_index(k);
+            r->set_rcv_type(1);
+            char serial[40];
+            std::snprintf(serial, sizeof serial, "SIM%02X%02X-%d-%d", IdByte(m_state.id, 0), IdByte(m_state.id, 1),
+                          port, k);
+            r->add_serial_number(serial);
+            r->add_cabinet_type("Cabinet 500x500");
+            r->set_arm_version_main(2);
+            r->set_fpga_version_main(3);
+            r->set_is_temperature_valid(true);
+            r->set_temperature(352);
+            r->set_frame_sum(1000);
+            r->set_work_time(3600);
+            r->set_max_brightness(1500);
+            r->set_module_row(2);
+            r->set_module_col(2);
+        }
+    }
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::CurrentProject() const
+{
+    DetectAnswer::AnswerDetectProject a;
+    for (const SSimProject& p : m_state.projects) {
+        if (p.id == m_state.currentProject) {
+            const std::vector<uint8_t> file = ProjectFile(p);
+            a.add_project_file_info(std::string(file.begin(), file.end()));
+        }
+    }
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::ParamPacks() const
+{
+    DetectAnswer::AnswerDetectCabinetPacks a;
+    for (const SSimPack& p : m_state.packs) {
+        a.add_package_infos()->add_pack_file_info(std::string(p.data.begin(), p.data.end()));
+        if (p.id == m_state.firstPack)
+            a.add_cabinet_first_pack(std::string(p.data.begin(), p.data.end()));
+    }
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::HistoryLog() const
+{
+    DetectAnswer::AnswerDetectHistoryLog a;
+    for (const std::string& l : m_state.log)
+        a.add_history_log_infos(l);
+    return Bytes(a);
+}
+
+std::vector<uint8_t> CSimProcessor::TranscInfo() const
+{
+    DetectAnswer::AnswerDetectTranscInfo a;
+    DetectAnswer::STranscFirmInfo* t = a.add_transceiver_info();
+    t->set_is_sender(true);
+    t->set_slot_number(2);
+    t->set_board_type(4);
+    for (int lane = 0; lane < 2; ++lane) {
+        DetectAnswer::SSerDesInfo* s = t->add_serdes_info();
+        s->set_serdes_num(lane);
+        s->set_tx_pll(true);
+        s->set_link_status(true);
+        s->set_issued_pack(1000);
+        s->set_received_pack(1000);
+    }
+    return Bytes(a);
+}
+
+// --- requests -----------------------------------------------------------------
+
+SHandled CSimProcessor::Handle(uint32_t commandId, uint16_t mode, const uint8_t* message, size_t length)
+{
+    SHandled out;
+    const bool awaits = mode == 1;
+    if (!IsKnownCommand(commandId)) {
+        out.answer = awaits;
+        out.payload = SyncAnswer(commandId, kOpUnknownCommand);
+        return out;
+    }
+    if (m_refused.count(commandId)) {
+        out.answer = awaits;
+        out.payload = SyncAnswer(commandId, kOpRefused);
+        return out;
+    }
+
+    // Detection and status queries: the request carries nothing we use, but it must decode.
+    if ((commandId >> 16) == 0x01) {
+        Detect::CPrcCurrentProject probe;
+        if (!Decode(message, length, probe)) {
+            out.answer = awaits;
+            out.payload = SyncAnswer(commandId, kOpUndecodable);
+            return out;
+        }
+        out.answer = awaits;
+        switch (commandId) {
+        case 0x010100: out.payload = BasicInfo(); break;
+        case 0x010200: out.payload = StatusInfo(); break;
+        case 0x010300: out.payload = InputSignals(); break;
+        case 0x010400: out.payload = OutputPorts(); break;
+        case 0x010500: out.payload = Receivers(); break;
+        case 0x010600: out.payload = CurrentProject(); break;
+        case 0x010700: out.payload = ParamPacks(); break;
+        case 0x010800: out.payload = HistoryLog(); break;
+        case 0x010900: out.payload = TranscInfo(); break;
+        default: out.payload = SyncAnswer(commandId, kOpUnknownCommand); break;
+        }
+        return out;
+    }
+
+    bool known = true;
+    const int32_t result = Command(commandId, message, length, out, known);
+    if (!awaits) {
+        out.answer = false;
+    } else if (!out.answer || result != kOpOk) {
+        out.answer = true;
+        out.payload = SyncAnswer(commandId, known ? result : kOpUnknownCommand);
+    }
+    if (result == kOpOk)
+        Save();
+    return out;
+}
+
+int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandled& out, bool& known)
+{
+    SSimState& s = m_state;
+    switch (id) {
+    case 0x020100: {
+        PrcStatuSet::CPrcName m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (m.name().empty() || m.name().size() > kMaxNameBytes)
+            return kOpBadArgument;
+        s.name = m.name();
+        ResponseFrame::CPrcNameChange c;
+        c.set_processor_name(s.name);
+        out.notifications.push_back({0x010201, Bytes(c)});
+        AddLog("processor renamed to " + s.name, out);
+        return kOpOk;
+    }
+    case 0x020200: {
+        PrcStatuSet::CPrcNetwork m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.dhcp = m.is_from_dhcp();
+        s.ip = m.static_ip();
+        s.mask = m.subnet_mask();
+        s.gateway = m.defalut_gateway();
+        AddLog("network settings changed", out);
+        return kOpOk;
+    }
+    case 0x020300: {
+        PrcStatuSet::CPrcRcvsRearLedlight m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.rearLed = m.is_turn_on();
+        return kOpOk;
+    }
+    case 0x020400: {
+        PrcStatuSet::CPrcRestoreFactory m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        const SSimState old = s;
+        const std::string folder = m_dataFolder;
+        OpenInMemory(s.port, s.modelType, s.id);
+        m_dataFolder = folder;
+        s.projects.clear();
+        s.currentProject.clear();
+        if (m.save_ip()) {
+            s.dhcp = old.dhcp;
+            s.ip = old.ip;
+            s.mask = old.mask;
+            s.gateway = old.gateway;
+        }
+        ResponseFrame::CPrcSetFactory f;
+        f.set_processor_name(s.name);
+        f.mutable_network_param()->set_is_from_dhcp(s.dhcp);
+        f.mutable_network_param()->set_ip_address(s.ip);
+        f.mutable_network_param()->set_subnet_mask(s.mask);
+        f.mutable_network_param()->set_default_gateway(s.gateway);
+        f.set_is_cabinet_rearled(s.rearLed);
+        f.set_is_only_rear_indicator(s.onlyRearIndicator);
+        f.set_log_max_duration(s.logMaxDuration);
+        f.set_log_max_save_size(s.logMaxSize);
+        out.notifications.push_back({0x010206, Bytes(f)});
+        AddLog("factory settings restored", out);
+        return kOpOk;
+    }
+    case 0x020500: {
+        PrcStatuSet::CPrcTestpattern m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.testEnable = m.is_enable();
+        s.testType = m.select_item();
+        ResponseFrame::CPrcTestModel c;
+        c.set_is_testpattern_enable(s.testEnable);
+        c.set_testpattern_type(s.testType);
+        out.notifications.push_back({0x010205, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x020600: {
+        PrcStatuSet::CPrcFreezeout m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.freeze = m.is_turn_on();
+        ResponseFrame::CPrcScrFreeze c;
+        c.set_is_screen_freezed(s.freeze);
+        out.notifications.push_back({0x010203, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x020700: {
+        PrcStatuSet::CPrcBlackout m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.blackout = m.is_turn_on();
+        ResponseFrame::CPrcScrBlackout c;
+        c.set_is_screen_blackout(s.blackout);
+        out.notifications.push_back({0x010204, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x020800: {
+        PrcStatuSet::CPrcTimeInfo m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (m.month() < 1 || m.month() > 12 || m.day() < 1 || m.day() > 31)
+            return kOpBadArgument;
+        return kOpOk;  // the simulator runs on the PC's clock
+    }
+    case 0x020900:
+    case 0x020905: {
+        // Upgrade file: accepted whole (0x020900) or in parts (0x020905); the
+        // processor then reports the import as a task.
+        int32_t bytes = 0;
+        bool last = true;
+        if (id == 0x020900) {
+            PrcStatuSet::CImportPrcUpgradeFile m;
+            if (!Decode(msg, n, m))
+                return kOpUndecodable;
+            for (const std::string& d : m.file_datas())
+                bytes += int32_t(std::min<size_t>(d.size(), INT32_MAX / 2));
+        } else {
+            PrcStatuSet::CPartImportUpgradeFile m;
+            if (!Decode(msg, n, m))
+                return kOpUndecodable;
+            if (m.pack_sum() <= 0 || m.pack_index() < 0 || m.pack_index() >= m.pack_sum())
+                return kOpBadArgument;
+            for (const std::string& d : m.file_datas())
+                bytes += int32_t(std::min<size_t>(d.size(), INT32_MAX / 2));
+            last = m.pack_index() + 1 == m.pack_sum();
+            if (m.pack_index() == 0)
+                s.upgradeFileBytes = 0;
+        }
+        s.upgradeFileBytes += bytes;
+        if (last) {
+            for (int progress : {50, 100}) {
+                ResponseFrame::CTaskProgress t;
+                t.set_task_type(1);
+                t.set_cur_status(0);
+                t.set_cur_progress(progress);
+                out.notifications.push_back({0x010A01, Bytes(t)});
+            }
+            ResponseFrame::CTaskProgress done;
+            done.set_task_type(1);
+            done.set_cur_status(1);
+            done.set_cur_progress(100);
+            done.set_add_param_1(s.upgradeFileBytes);
+            out.notifications.push_back({0x010A01, Bytes(done)});
+            AddLog("upgrade file imported (" + std::to_string(s.upgradeFileBytes) + " bytes)", out);
+        }
+        return kOpOk;
+    }
+    case 0x020901: {
+        PrcStatuSet::CAskForUpgradePack m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        PrcStatuSet::CAskForUpgradePackAns a;
+        for (int board = 0; board < 2; ++board) {
+            PrcStatuSet::SUpgradeProgram* p = a.add_program_infos();
+            p->set_board_type(board == 0 ? 1 : 2);
+            p->set_program_type(1);
+            p->set_main_version(1);
+            p->set_sub_version(3);
+            p->set_pcb_version("A1");
+        }
+        out.answer = true;
+        out.payload = Bytes(a);
+        return kOpOk;
+    }
+    case 0x020902: {
+        PrcStatuSet::CPrcUpgradeSelect m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        for (const PrcStatuSet::SUpgradeChipInfo& c : m.select_items()) {
+            for (int progress : {0, 50, 100}) {
+                ResponseFrame::CPrcUpgradeAsyncReq r;
+                r.set_slot_number(c.slot_number());
+                r.set_board_type(c.board_type());
+                r.set_board_index(c.board_index());
+                r.set_program_type(c.program_type());
+                r.set_program_index(c.program_index());
+                r.set_cur_progress(progress);
+                r.set_cur_status(progress == 100 ? 1 : 0);
+                out.notifications.push_back({0x020902, Bytes(r)});
+            }
+        }
+        if (m.select_items_size() > 0)
+            AddLog("firmware upgraded", out);
+        return kOpOk;
+    }
+    case 0x020903: {
+        PrcStatuSet::CPrcUpgradeFileImportCancel m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.upgradeFileBytes = 0;
+        return kOpOk;
+    }
+    case 0x020904: {
+        PrcStatuSet::CAskForUpgradeProcess m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        PrcStatuSet::CAnswerForUpgradeProcess a;
+        out.answer = true;
+        out.payload = Bytes(a);
+        return kOpOk;
+    }
+    case 0x020A00: {
+        PrcStatuSet::CPrcPushrule m;
+        return Decode(msg, n, m) ? kOpOk : kOpUndecodable;
+    }
+    case 0x020B00: {
+        PrcStatuSet::CPrcResetTranscInfo m;
+        return Decode(msg, n, m) ? kOpOk : kOpUndecodable;
+    }
+
+    // Projects.
+    case 0x030100: {
+        ProjectManage::COpenProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        const std::string pid = tq::CanonicalGuidText(m.project_id());
+        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        if (it == s.projects.end())
+            return kOpBadArgument;
+        s.currentProject = pid;
+        ResponseFrame::CProjectOpen o;
+        o.set_current_project_id(pid);
+        const std::vector<uint8_t> file = ProjectFile(*it);
+        o.add_project_file_info(std::string(file.begin(), file.end()));
+        out.notifications.push_back({0x010704, Bytes(o)});
+        return kOpOk;
+    }
+    case 0x030200: {
+        ProjectManage::CCloseCurProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        auto it = std::find_if(s.projects.begin(), s.projects.end(),
+                               [&](const SSimProject& p) { return p.id == s.currentProject; });
+        if (it == s.projects.end())
+            return kOpBadArgument;
+        ResponseFrame::CProjectClose c;
+        FillProjectInfo(c, *it, int64_t(ProjectFile(*it).size()));
+        s.currentProject.clear();
+        out.notifications.push_back({0x010703, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x030300: {
+        ProjectManage::CAddNewProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        SSimProject p;
+        p.id = tq::CanonicalGuidText(m.project_id());
+        if (p.id.empty() || m.project_name().size() > kMaxNameBytes || s.projects.size() >= kMaxProjects)
+            return kOpBadArgument;
+        if (std::any_of(s.projects.begin(), s.projects.end(), [&](const SSimProject& q) { return q.id == p.id; }))
+            return kOpBadArgument;
+        p.name = m.project_name();
+        Now(p);
+        s.projects.push_back(p);
+        ResponseFrame::CProjectNew c;
+        FillProjectInfo(c, p, int64_t(ProjectFile(p).size()));
+        out.notifications.push_back({0x010702, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x030400: {
+        ProjectManage::CDeleteProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        const std::string pid = tq::CanonicalGuidText(m.project_id());
+        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        if (it == s.projects.end())
+            return kOpBadArgument;
+        s.projects.erase(it);
+        if (s.currentProject == pid)
+            s.currentProject.clear();
+        ResponseFrame::CProjectDelete c;
+        c.set_current_project_id(pid);
+        out.notifications.push_back({0x010705, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x030500: {
+        ProjectManage::CImportProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        SSimProject p;
+        p.id = tq::CanonicalGuidText(m.project_id());
+        if (p.id.empty() || s.projects.size() >= kMaxProjects)
+            return kOpBadArgument;
+        p.name = m.file_name().substr(0, kMaxNameBytes);
+        Now(p);
+        s.projects.erase(std::remove_if(s.projects.begin(), s.projects.end(),
+                                        [&](const SSimProject& q) { return q.id == p.id; }),
+                         s.projects.end());
+        s.projects.push_back(p);
+        for (int progress : {50, 100}) {
+            ResponseFrame::CTaskProgress t;
+            t.set_task_type(2);
+            t.set_cur_status(progress == 100 ? 1 : 0);
+            t.set_cur_progress(progress);
+            out.notifications.push_back({0x010A01, Bytes(t)});
+        }
+        ResponseFrame::CProjectNew c;
+        FillProjectInfo(c, p, int64_t(ProjectFile(p).size()));
+        out.notifications.push_back({0x010702, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x030600: {
+        ProjectManage::CExportProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        const std::string pid = tq::CanonicalGuidText(m.project_id());
+        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        if (it == s.projects.end())
+            return kOpBadArgument;
+        ProjectManage::CExportProjectData a;
+        const std::vector<uint8_t> file = ProjectFile(*it);
+        a.add_file_datas(std::string(file.begin(), file.end()));
+        out.answer = true;
+        out.payload = Bytes(a);
+        return kOpOk;
+    }
+    case 0x030700: {
+        ProjectManage::CRenameProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        const std::string pid = tq::CanonicalGuidText(m.project_id());
+        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        if (it == s.projects.end() || m.project_name().empty() || m.project_name().size() > kMaxNameBytes)
+            return kOpBadArgument;
+        it->name = m.project_name();
+        ResponseFrame::CProjectRename c;
+        c.set_current_project_id(pid);
+        c.set_project_name(it->name);
+        out.notifications.push_back({0x010706, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x030800: {
+        ProjectManage::CSaveCurProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        return s.currentProject.empty() ? kOpBadArgument : kOpOk;
+    }
+
+    // Cabinet parameter packs.
+    case 0x040100: {
+        CabinetParamManage::CImportCabinetParamPack m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (!IsSafeId(m.package_id()) || m.file_datas_size() < 1 || s.packs.size() >= kMaxPacks)
+            return kOpBadArgument;
+        SSimPack p;
+        p.id = m.package_id();
+        p.data.assign(m.file_datas(0).begin(), m.file_datas(0).end());
+        s.packs.erase(std::remove_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& q) { return q.id == p.id; }),
+                      s.packs.end());
+        s.packs.push_back(p);
+        ResponseFrame::CCabiParamPackAdd c;
+        c.add_file_datas(m.file_datas(0));
+        out.notifications.push_back({0x010901, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x040200: {
+        CabinetParamManage::CExportCabinetParamPack m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        auto it = std::find_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); });
+        if (it == s.packs.end())
+            return kOpBadArgument;
+        CabinetParamManage::CExportCabinetParamPackData a;
+        a.add_file_datas(std::string(it->data.begin(), it->data.end()));
+        out.answer = true;
+        out.payload = Bytes(a);
+        return kOpOk;
+    }
+    case 0x040300: {
+        CabinetParamManage::CDeleteCabinetParamPack m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        auto it = std::find_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); });
+        if (it == s.packs.end())
+            return kOpBadArgument;
+        s.packs.erase(it);
+        if (s.firstPack == m.package_id())
+            s.firstPack.clear();
+        ResponseFrame::CCabiParamPackDelete c;
+        c.set_package_id(m.package_id());
+        out.notifications.push_back({0x010902, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x040400: {
+        CabinetParamManage::CSetCabinetParamPackZOrder m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        auto it = std::find_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); });
+        if (it == s.packs.end() || m.zorder() < 0)
+            return kOpBadArgument;
+        SSimPack p = *it;
+        s.packs.erase(it);
+        s.packs.insert(s.packs.begin() + std::min<ptrdiff_t>(m.zorder(), ptrdiff_t(s.packs.size())), p);
+        return kOpOk;
+    }
+    case 0x040401: {
+        CabinetParamManage::CSetCabinetParamFirstPack m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (std::none_of(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); }))
+            return kOpBadArgument;
+        s.firstPack = m.package_id();
+        return kOpOk;
+    }
+
+    // Colour of the current project.
+    case 0x050901: {
+        ProjectOperate::GlobalColor::CSetGlobalBrightness m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (m.brightness() < 0)
+            return kOpBadArgument;
+        s.brightness = m.brightness();
+        ResponseFrame::CCurPrjBright c;
+        c.set_brightness(s.brightness);
+        out.notifications.push_back({0x010802, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x050902: {
+        ProjectOperate::GlobalColor::CSetGlobalColorTemperature m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        s.colorTemperature = m.color_temperature();
+        ResponseFrame::CCurPrjColorTemperature c;
+        c.set_color_temperature(s.colorTemperature);
+        out.notifications.push_back({0x010803, Bytes(c)});
+        return kOpOk;
+    }
+    default:
+        // A command of the tables that the simulator takes without keeping
+        // anything: accepted, as a processor without that feature's state would.
+        known = true;
+        return kOpOk;
+    }
+}
+
+} // namespace velmorasim
