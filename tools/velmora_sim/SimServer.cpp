@@ -258,7 +258,7 @@ void CSimServer::OnPiece(Link& link, uint16_t mode, uint32_t commandId, uint16_t
     for (const SNotification& note : h.notifications)
         QueueNotification(note.commandId, note.payload);
     if (m_switches.disconnectAfter > 0 && m_requestCount == m_switches.disconnectAfter)
-        m_disconnected = true;
+        m_disconnectDueMs = tq::NowMs() + m_switches.answerLateMs;
 }
 
 bool CSimServer::ParseLink(Link& link)
@@ -317,6 +317,28 @@ bool CSimServer::ParseLink(Link& link)
     return keep && in.size() <= kMaxLinkBuffer;
 }
 
+void CSimServer::AdoptLink(int fd)
+{
+    Link l;
+    l.fd = fd;
+    m_links.push_back(std::move(l));
+}
+
+bool CSimServer::Feed(int fd, const uint8_t* data, size_t n)
+{
+    auto it = std::find_if(m_links.begin(), m_links.end(), [&](const Link& l) { return l.fd == fd; });
+    if (it == m_links.end())
+        return false;
+    it->in.insert(it->in.end(), data, data + n);
+    const bool keep = ParseLink(*it);
+    SendDue();
+    if (!keep) {
+        ::close(fd);
+        m_links.erase(std::find_if(m_links.begin(), m_links.end(), [&](const Link& l) { return l.fd == fd; }));
+    }
+    return keep;
+}
+
 bool CSimServer::ReadLink(Link& link)
 {
     uint8_t buf[65536];
@@ -365,6 +387,8 @@ void CSimServer::Run(int watchFd)
         const int64_t now = tq::NowMs();
         for (const Pending& p : m_pending)
             timeout = int(std::min<int64_t>(timeout, std::max<int64_t>(0, p.dueMs - now)));
+        if (m_disconnectDueMs >= 0)
+            timeout = int(std::min<int64_t>(timeout, std::max<int64_t>(0, m_disconnectDueMs - now)));
         const int n = ::poll(fds.data(), fds.size(), timeout);
         if (n < 0 && errno != EINTR)
             break;
@@ -397,8 +421,8 @@ void CSimServer::Run(int watchFd)
         SendDue();
         m_links.erase(std::remove_if(m_links.begin(), m_links.end(), [](const Link& l) { return l.fd < 0; }),
                       m_links.end());
-        if (m_disconnected) {
-            m_disconnected = false;
+        if (m_disconnectDueMs >= 0 && tq::NowMs() >= m_disconnectDueMs) {
+            m_disconnectDueMs = -1;
             CloseLinks();
         }
     }

@@ -55,6 +55,13 @@ public:
     void Run(int watchFd);
     void Stop();  // async-signal-safe
 
+    // Serves a connected stream socket as a link (tests and the fuzz replay
+    // use one end of a socket pair), and feeds it bytes as if they had been
+    // read from it; due answers are sent at once. The server owns the socket
+    // from then on. False when the bytes made the simulator close the link.
+    void AdoptLink(int fd);
+    bool Feed(int fd, const uint8_t* data, size_t n);
+
     // Counters for tests and the log line at exit.
     int Requests() const { return m_requestCount; }
 
@@ -97,7 +104,7 @@ private:
     std::vector<Link> m_links;
     std::vector<Pending> m_pending;
     int m_requestCount = 0;
-    bool m_disconnected = false;
+    int64_t m_disconnectDueMs = -1;  // when the links are closed (after the last answer went out)
 };
 
 } // namespace velmorasim

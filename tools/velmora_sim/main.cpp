@@ -60,6 +60,12 @@ int StdinToWatch()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(velmorasim::UsageText().c_str(), stdout);
+            return 0;
+        }
+    }
     velmorasim::SSimOptions options;
     std::string error;
     if (!velmorasim::ParseOptions(args, options, error)) {

@@ -1,0 +1,297 @@
+#include "SimOptions.h"
+#include "SimProcessor.h"
+
+#include "pelorin/proto/DetectAnswer.pb.h"
+#include "pelorin/proto/PrcStatuSet.pb.h"
+#include "pelorin/proto/ProjectManage.pb.h"
+#include "pelorin/proto/ResponseFrame.pb.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace velmorasim;
+
+namespace {
+
+std::vector<uint8_t> Ser(const google::protobuf::MessageLite& m)
+{
+    const std::string s = m.SerializeAsString();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+ResponseFrame::CSyncResponse Ack(const SHandled& h)
+{
+    ResponseFrame::CSyncResponse a;
+    EXPECT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+    return a;
+}
+
+GUID FixedId()
+{
+    GUID g;
+    tq::GuidFromText("12345678-9ABC-DEF0-0102030405060708", g);
+    return g;
+}
+
+} // namespace
+
+// Every detection query is answered with its answer message, filled from the processor's own state.
+TEST(SimProcessor, DetectionQueriesAnswerFromState)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9099, kModelTypeLarge, FixedId());
+    const std::vector<uint8_t> req = {0x0A, 0x01, 0x00};  // reserve = [0]
+
+    SHandled h = p.Handle(0x010100, 1, req.data(), req.size());
+    ASSERT_TRUE(h.answer);
+    DetectAnswer::AnswerDetectBasicInfo basic;
+    ASSERT_TRUE(basic.ParseFromArray(h.payload.data(), int(h.payload.size())));
+    EXPECT_EQ(basic.processor_id(), "12345678-9ABC-DEF0-0102030405060708");
+    EXPECT_EQ(basic.processor_type(), 22);
+    EXPECT_TRUE(basic.is_simulator());
+    EXPECT_EQ(basic.vsync_framerate(), 60000);
+
+    h = p.Handle(0x010200, 1, req.data(), req.size());
+    DetectAnswer::AnswerDetectStatusInfo status;
+    ASSERT_TRUE(status.ParseFromArray(h.payload.data(), int(h.payload.size())));
+    EXPECT_EQ(status.processor_name(), "Simulator 9099");
+    ASSERT_EQ(status.project_infos_size(), 1);
+    EXPECT_EQ(status.current_project_id(), status.project_infos(0).project_id());
+
+    struct Row {
+        uint32_t id;
+        int expectedElements;
+    };
+    for (const Row& row : {Row{0x010300, 2}, Row{0x010400, 4}, Row{0x010500, 4}, Row{0x010600, 1},
+                           Row{0x010700, 1}, Row{0x010800, 1}, Row{0x010900, 1}}) {
+        SCOPED_TRACE(row.id);
+        h = p.Handle(row.id, 1, req.data(), req.size());
+        ASSERT_TRUE(h.answer);
+        int n = -1;
+        if (row.id == 0x010300) {
+            DetectAnswer::AnswerDetectInputsignal a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.input_signals_size();
+        } else if (row.id == 0x010400) {
+            DetectAnswer::AnswerDetectOutputPort a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.port_infos_size();
+        } else if (row.id == 0x010500) {
+            DetectAnswer::AnswerDetectRcvInfo a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.receiver_infos_size();
+        } else if (row.id == 0x010600) {
+            DetectAnswer::AnswerDetectProject a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.project_file_info_size();
+        } else if (row.id == 0x010700) {
+            DetectAnswer::AnswerDetectCabinetPacks a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.package_infos_size();
+            EXPECT_EQ(a.cabinet_first_pack_size(), 1);
+        } else if (row.id == 0x010800) {
+            DetectAnswer::AnswerDetectHistoryLog a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.history_log_infos_size();
+        } else {
+            DetectAnswer::AnswerDetectTranscInfo a;
+            ASSERT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+            n = a.transceiver_info_size();
+        }
+        EXPECT_EQ(n, row.expectedElements);
+        EXPECT_TRUE(h.notifications.empty());
+    }
+}
+
+// Commands change the state and raise the notifications a processor sends; the answer names the command.
+TEST(SimProcessor, CommandsChangeStateAndNotify)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9100, kModelTypeSmall, FixedId());
+
+    PrcStatuSet::CPrcName name;
+    name.set_name("Stage left");
+    std::vector<uint8_t> m = Ser(name);
+    SHandled h = p.Handle(0x020100, 1, m.data(), m.size());
+    ResponseFrame::CSyncResponse ack = Ack(h);
+    EXPECT_EQ(ack.original_op_mainframe(), 2);
+    EXPECT_EQ(ack.original_op_subframe(), 1);
+    EXPECT_EQ(ack.op_result(), kOpOk);
+    EXPECT_EQ(p.State().name, "Stage left");
+    ASSERT_EQ(h.notifications.size(), 2u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010201u);
+    ResponseFrame::CPrcNameChange change;
+    ASSERT_TRUE(change.ParseFromArray(h.notifications[0].payload.data(), int(h.notifications[0].payload.size())));
+    EXPECT_EQ(change.processor_name(), "Stage left");
+    EXPECT_EQ(h.notifications[1].commandId, 0x010601u);  // the run log grew
+
+    // Blackout is posted (no answer awaited): state and notification, no answer.
+    PrcStatuSet::CPrcBlackout black;
+    black.set_is_turn_on(true);
+    m = Ser(black);
+    h = p.Handle(0x020700, 2, m.data(), m.size());
+    EXPECT_FALSE(h.answer);
+    EXPECT_TRUE(p.State().blackout);
+    ASSERT_EQ(h.notifications.size(), 1u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010204u);
+
+    // Projects: add, rename, open, delete.
+    ProjectManage::CAddNewProject add;
+    add.set_project_id("AAAAAAAA-BBBB-CCCC-DDDDEEEEFFFF0000");
+    add.set_project_name("Second");
+    m = Ser(add);
+    h = p.Handle(0x030300, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpOk);
+    ASSERT_EQ(h.notifications.size(), 1u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010702u);
+    ProjectManage::CRenameProject rename;
+    rename.set_project_id(add.project_id());
+    rename.set_project_name("Renamed");
+    m = Ser(rename);
+    h = p.Handle(0x030700, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpOk);
+    EXPECT_EQ(p.State().projects.back().name, "Renamed");
+    ProjectManage::COpenProject open;
+    open.set_project_id(add.project_id());
+    m = Ser(open);
+    h = p.Handle(0x030100, 1, m.data(), m.size());
+    EXPECT_EQ(p.State().currentProject, add.project_id());
+    ASSERT_EQ(h.notifications.size(), 1u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010704u);
+    ProjectManage::CDeleteProject del;
+    del.set_project_id(add.project_id());
+    m = Ser(del);
+    h = p.Handle(0x030400, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpOk);
+    EXPECT_TRUE(p.State().currentProject.empty());
+    EXPECT_EQ(p.State().projects.size(), 1u);
+}
+
+// Bad input gets the error answer and changes nothing: unknown ids, undecodable bytes, bad arguments, refused commands.
+TEST(SimProcessor, BadRequestsGetErrorAnswers)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9101, kModelTypeSmall, FixedId());
+    p.SetRefused({0x020700});
+    const std::vector<uint8_t> never = {0x0A, 0x02, 0x20, 0xFF, 0xFF};  // a field that never ends
+    PrcStatuSet::CPrcName empty;
+    const std::vector<uint8_t> emptyName = {0x0A, 0x00};
+    PrcStatuSet::CPrcBlackout black;
+    black.set_is_turn_on(true);
+    const std::vector<uint8_t> blackout = Ser(black);
+    ProjectManage::COpenProject open;
+    open.set_project_id("../../etc");
+    const std::vector<uint8_t> badOpen = Ser(open);
+    struct Row {
+        const char* what;
+        uint32_t id;
+        std::vector<uint8_t> message;
+        int32_t result;
+    } rows[] = {
+        {"main id 0", 0x000100, {}, kOpUnknownCommand},
+        {"main id 8", 0x080100, {}, kOpUnknownCommand},
+        {"sub id beyond the settings table", 0x020C00, {}, kOpUnknownCommand},
+        {"query that does not decode", 0x010100, never, kOpUndecodable},
+        {"rename that does not decode", 0x020100, never, kOpUndecodable},
+        {"empty name", 0x020100, emptyName, kOpBadArgument},
+        {"refused blackout", 0x020700, blackout, kOpRefused},
+        {"open of an unknown project", 0x030100, badOpen, kOpBadArgument},
+    };
+    const SSimState before = p.State();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const SHandled h = p.Handle(r.id, 1, r.message.data(), r.message.size());
+        ASSERT_TRUE(h.answer);
+        const ResponseFrame::CSyncResponse a = Ack(h);
+        EXPECT_EQ(a.op_result(), r.result);
+        EXPECT_EQ(uint32_t(a.original_op_mainframe() << 16 | a.original_op_subframe() << 8 | a.original_op_grandframe()),
+                  r.id);
+        EXPECT_TRUE(h.notifications.empty());
+    }
+    EXPECT_EQ(p.State().name, before.name);
+    EXPECT_FALSE(p.State().blackout);
+    EXPECT_EQ(p.State().log.size(), before.log.size());
+}
+
+// A simulator restarted on the same port keeps its identity and its changed state; another port gets its own.
+TEST(SimProcessor, IdentityKeptInDataFolder)
+{
+    tqtest::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    std::string id;
+    {
+        CSimProcessor p;
+        ASSERT_TRUE(p.Open(folder, 9099, kModelTypeLarge));
+        id = p.IdentityText();
+        EXPECT_EQ(p.DataFolder(), folder + id + "/");
+        PrcStatuSet::CPrcName name;
+        name.set_name("Kept");
+        const std::string m = name.SerializeAsString();
+        p.Handle(0x020100, 1, reinterpret_cast<const uint8_t*>(m.data()), m.size());
+    }
+    CSimProcessor again;
+    ASSERT_TRUE(again.Open(folder, 9099, kModelTypeSmall));
+    EXPECT_EQ(again.IdentityText(), id);
+    EXPECT_EQ(again.State().name, "Kept");
+    EXPECT_EQ(again.State().modelType, kModelTypeLarge);  // the stored model wins
+
+    CSimProcessor other;
+    ASSERT_TRUE(other.Open(folder, 9100, kModelTypeSmall));
+    EXPECT_NE(other.IdentityText(), id);
+
+    // A state file that does not parse is not taken: the port gets a fresh identity.
+    std::ofstream(folder + id + "/state.json") << "{ not json";
+    CSimProcessor fresh;
+    ASSERT_TRUE(fresh.Open(folder, 9099, kModelTypeSmall));
+    EXPECT_NE(fresh.IdentityText(), id);
+}
+
+// The port argument: the control layer's "9099[port]" and a bare port; everything else is refused.
+TEST(SimOptions, PortArgument)
+{
+    struct Row {
+        const char* text;
+        bool ok;
+        uint16_t port;
+    } rows[] = {
+        {"9099[port]", true, 9099}, {"9101", true, 9101},      {"65535[port]", true, 65535},
+        {"0[port]", false, 0},      {"65536[port]", false, 0}, {"[port]", false, 0},
+        {"9099[prt]", false, 0},    {"-1", false, 0},          {"9099 [port]", false, 0},
+        {"123456[port]", false, 0}, {"", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        uint16_t port = 0;
+        EXPECT_EQ(ParsePortArgument(r.text, port), r.ok);
+        if (r.ok)
+            EXPECT_EQ(port, r.port);
+    }
+}
+
+// Switches parse into the failure settings; unknown switches and bad values are refused.
+TEST(SimOptions, Switches)
+{
+    SSimOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions({"9099[port]", "--model=22", "--late=150", "--drop=0x020100,0x010200",
+                              "--refuse=131328", "--cut=0x010100", "--disconnect-after=3", "--fragment=100"},
+                             o, error))
+        << error;
+    EXPECT_EQ(o.port, 9099);
+    EXPECT_EQ(o.modelType, 22);
+    EXPECT_EQ(o.switches.answerLateMs, 150);
+    EXPECT_EQ(o.switches.dropReply, (std::set<uint32_t>{0x020100, 0x010200}));
+    EXPECT_EQ(o.refuse, (std::set<uint32_t>{0x020100}));
+    EXPECT_EQ(o.switches.cutFragment, (std::set<uint32_t>{0x010100}));
+    EXPECT_EQ(o.switches.disconnectAfter, 3);
+    EXPECT_EQ(o.switches.fragmentBytes, 100u);
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{}, {"--late=5"}, {"9099[port]", "9100[port]"}, {"9099[port]", "--model=13"},
+          {"9099[port]", "--drop=0x1000000"}, {"9099[port]", "--bogus"}, {"9099[port]", "--late=-1"}}) {
+        SSimOptions x;
+        EXPECT_FALSE(ParseOptions(bad, x, error));
+    }
+}
