@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tqcommon/Guid.h"
+#include "TQHVNDevice/PelorinLayoutArgs.h"
 #include "TQHVNDevice/PelorinPictureArgs.h"
 #include "TQHVNDevice/PelorinProjectArgs.h"
 #include "TQHVNDevice/PelorinReceiverArgs.h"
@@ -170,6 +171,93 @@ public:
     virtual int32_t SetGrayscaleOptimization(const GUID& id, bool enable) = 0;
     virtual int32_t SetThermalEffectRemoval(const GUID& id, const SPrcThermalRemoval& removal) = 0;
     virtual int32_t SetPeakBrightness(const GUID& id, const SPrcPeakBrightness& peak) = 0;
+
+    // ---- current project: video network, failover, view, cabinet layout, output ports, presets, signal splicing, health and dynamic gamut ----
+    virtual int32_t SetVideoNetworkBitDepth(const GUID& id, int32_t bitDepth) = 0;
+    virtual int32_t SetAdditionalVideoDelay(const GUID& id, int32_t videoDelay) = 0;
+    virtual int32_t SetGenlockSource(const GUID& id, const SPrcGenlockSource& source) = 0;
+    virtual int32_t SetPhaseOffset(const GUID& id, const SPrcPhaseOffset& offset) = 0;
+    virtual int32_t SetFramerateMulti(const GUID& id, const SPrcFramerateMulti& multi) = 0;
+    virtual int32_t SetFrameMultiplexing(const GUID& id, const std::vector<SPrcFrameMultiplexing>& frames) = 0;
+    virtual int32_t SetShuttersync(const GUID& id, const SPrcShutterSync& shutter) = 0;
+    virtual int32_t SetGenLockFrameMulti(const GUID& id, int32_t frameMulti) = 0;
+    virtual int32_t SetLowLatency(const GUID& id, bool enable) = 0;
+    virtual int32_t SetVirtualPixels(const GUID& id, const SPrcVirtualPixels& pixels) = 0;
+    virtual int32_t Set3DInfo(const GUID& id, const SPrc3DInfo& info) = 0;
+    virtual int32_t SetFrameImage(const GUID& id, const SPrcFrameImage& image) = 0;
+    virtual int32_t SetFailOverRole(const GUID& id, int32_t role) = 0;
+    virtual int32_t SetFailOverBehavior(const GUID& id, int32_t behavior) = 0;
+    virtual int32_t SetNetportBackup(const GUID& id, const std::vector<SPrcPortBackup>& backups) = 0;
+    virtual int32_t SetForbiddenVSyncSwitch(const GUID& id, bool forbidden) = 0;
+    virtual int32_t SetFiberBackup(const GUID& id, const std::vector<SPrcPortBackup>& backups) = 0;
+    virtual int32_t SetCanvasSizeFramerate(const GUID& id, const SPrcCanvasSize& size) = 0;
+    virtual int32_t SetBackgroundConfig(const GUID& id, const SPrcBackgroundConfig& config) = 0;
+    virtual int32_t ImportBackground(const GUID& id, const SPrcPicture& picture) = 0;
+    virtual int32_t ClearBackground(const GUID& id) = 0;
+    virtual int32_t SetGridInfo(const GUID& id, const SPrcGridInfo& grid) = 0;
+    virtual int32_t SetHDREnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetCanvasEditEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetShowGroupName(const GUID& id, bool enable) = 0;
+    virtual int32_t SetViewScalingOffset(const GUID& id, const SPrcViewScaling& scaling) = 0;
+    virtual int32_t AddNewLayer(const GUID& id, const SPrcNewLayer& layer) = 0;
+    virtual int32_t DeleteLayer(const GUID& id, const std::string& layerId) = 0;
+    virtual int32_t SetLayerName(const GUID& id, const SPrcIdName& layer) = 0;
+    virtual int32_t SetLayersZorder(const GUID& id, const SPrcIdInt& layer) = 0;
+    virtual int32_t SetLayersShow(const GUID& id, const SPrcIdFlag& layer) = 0;
+    virtual int32_t AddNewGroup(const GUID& id, const SPrcNewGroup& group) = 0;
+    virtual int32_t DeleteGroup(const GUID& id, const std::string& groupId) = 0;
+    virtual int32_t SetGroupName(const GUID& id, const SPrcIdName& group) = 0;
+    virtual int32_t SetGroupColor(const GUID& id, const SPrcGroupColor& color) = 0;
+    virtual int32_t SetGroupLock(const GUID& id, const SPrcIdFlag& group) = 0;
+    virtual int32_t SetGroupPositon(const GUID& id, const SPrcIdPosition& group) = 0;
+    virtual int32_t SetGroupOverrideColor(const GUID& id, const SPrcGroupOverrideColor& color) = 0;
+    virtual int32_t SetGroupOverrideGain(const GUID& id, const SPrcGroupOverrideGain& gain) = 0;
+    virtual int32_t AddNewCabinet(const GUID& id, const SPrcCabinet& cabinet) = 0;
+    virtual int32_t DeleteCabinet(const GUID& id, const std::vector<std::string>& cabinetIds) = 0;
+    virtual int32_t SetCabinetZOrder(const GUID& id, const SPrcIdInt& cabinet) = 0;
+    virtual int32_t SetCabinetBelongLayer(const GUID& id, const SPrcCabinetsText& cabinets) = 0;
+    virtual int32_t SetCabinetBelongGroup(const GUID& id, const SPrcCabinetsText& cabinets) = 0;
+    virtual int32_t SetCabinetParamType(const GUID& id, const SPrcCabinetsParamType& cabinets) = 0;
+    virtual int32_t SetCabinetPosition(const GUID& id, const std::vector<SPrcIdPosition>& positions) = 0;
+    virtual int32_t SetCabinetStringIndex(const GUID& id, const std::vector<SPrcIdInt>& indexes) = 0;
+    virtual int32_t SetCabinetLocked(const GUID& id, const SPrcCabinetsFlag& cabinets) = 0;
+    virtual int32_t SetCabinetOverrideGain(const GUID& id, const SPrcCabinetsOverrideGain& cabinets) = 0;
+    virtual int32_t SetUsedParamColorSpace(const GUID& id,
+                                           const std::vector<SPrcUsedParamColorSpace>& spaces) = 0;
+    virtual int32_t AddMultiCabinet(const GUID& id, const std::vector<SPrcCabinet>& cabinets) = 0;
+    virtual int32_t DeleteAndSetLayout(const GUID& id, const SPrcDeleteAndSetLayout& layout) = 0;
+    virtual int32_t SetNetworkPortColor(const GUID& id, const SPrcPortColor& color) = 0;
+    virtual int32_t SetNetworkPortOrder(const GUID& id, const SPrcPortOrder& order) = 0;
+    virtual int32_t CancelPreset(const GUID& id, int32_t presetIndex) = 0;
+    virtual int32_t SetPresetName(const GUID& id, const SPrcPresetName& preset) = 0;
+    virtual int32_t SetPresetConfig(const GUID& id, const SPrcPresetConfig& preset) = 0;
+    virtual int32_t LoadPreset(const GUID& id, int32_t presetIndex) = 0;
+    virtual int32_t AddNewSignalLayer(const GUID& id, const SPrcNewSignalLayer& layer) = 0;
+    virtual int32_t DeleteSignalLayer(const GUID& id, const SPrcIdFlag& layer) = 0;
+    virtual int32_t LockSignalLayer(const GUID& id, const SPrcIdFlag& layer) = 0;
+    virtual int32_t SetSignalLayerScaler(const GUID& id, const SPrcSignalLayerScaler& layer) = 0;
+    virtual int32_t SetSignalLayerZOrder(const GUID& id, const std::vector<SPrcIdInt>& orders) = 0;
+    virtual int32_t SetSignalCutInfo(const GUID& id, const SPrcSignalCut& cut) = 0;
+    virtual int32_t SetLayerLayoutInfo(const GUID& id, int32_t layoutType) = 0;
+    virtual int32_t SetSignalCropSwith(const GUID& id, const SPrcSignalCrop& crop) = 0;
+    virtual int32_t SetLayerInputSource(const GUID& id, const SPrcLayerInput& input) = 0;
+    virtual int32_t SetBInputAlert(const GUID& id, bool alert) = 0;
+    virtual int32_t SetInputSignalInfo(const GUID& id, const SPrcInputSignalAlert& input) = 0;
+    virtual int32_t SetCableErrorRate(const GUID& id, bool alert) = 0;
+    virtual int32_t SetRcvTemperatureInfo(const GUID& id, const SPrcAlertLimit& temperature) = 0;
+    virtual int32_t SetRcvHumidity(const GUID& id, const SPrcAlertLimit& humidity) = 0;
+    virtual int32_t SetVoltage(const GUID& id, const SPrcVoltages& voltages) = 0;
+    virtual int32_t SetPSU(const GUID& id, bool allPowerAlert) = 0;
+    virtual int32_t SetBFan(const GUID& id, bool alert) = 0;
+    virtual int32_t SetBEmailNotify(const GUID& id, bool notify) = 0;
+    virtual int32_t SetBRecoveryNotify(const GUID& id, bool notify) = 0;
+    virtual int32_t SetSenderMail(const GUID& id, const SPrcSenderMail& mail) = 0;
+    virtual int32_t SetReceiverMails(const GUID& id, const std::vector<SPrcReceiverMail>& receivers) = 0;
+    virtual int32_t SetAlwaysDisplay(const GUID& id, bool alert) = 0;
+    virtual int32_t SetDynamicEnable(const GUID& id, bool enable) = 0;
+    virtual int32_t SetDynaColorSpace(const GUID& id, const SPrcColorSpace& space) = 0;
+    virtual int32_t SetCustomColorGamut(const GUID& id, const SPrcCustomColorGamut& gamut) = 0;
+    virtual int32_t SetDynamicColorTemp(const GUID& id, bool enable) = 0;
 
     // ---- receiving cards behind the processor ----
     virtual int32_t SetBeaconEnable(const GUID& id, const std::vector<std::string>& cabinetIds,
