@@ -622,6 +622,8 @@ int32_t CDeviceDiscovery::FinishS(SDiscoveryRecord* record, const uint8_t* block
     if (SReplyTakesPlainClass(block))
         ApplyPlainClass(record);
     record->typeCode = typeCode;
+    if (IsPelorinTypeCode(typeCode))
+        record->subType = kSubTypePelorin;
     return 0;
 }
 
@@ -719,6 +721,8 @@ int32_t CDeviceDiscovery::DetectZ(SDiscoveryRecord* record)
     if (classFlag == 0)
         ApplyPlainClass(record);
     record->typeCode = typeCode;
+    if (IsPelorinTypeCode(typeCode))
+        record->subType = kSubTypePelorin;
     return 0;
 }
 
@@ -743,5 +747,7 @@ int32_t CDeviceDiscovery::DetectV(SDiscoveryRecord* record)
     if (plain)
         ApplyPlainClass(record);
     record->typeCode = typeCode;
+    if (IsPelorinTypeCode(typeCode))
+        record->subType = kSubTypePelorin;
     return 0;
 }
