@@ -4,10 +4,11 @@
 // command with the processor's 16-byte id; the link object finds the link
 // that leads to that processor, serialises the protobuf request and sends it.
 //
-// The slot order is a contract between the libraries. The command families
-// (detection and status queries, processor settings and upgrade, projects
-// and parameter packs, project operations, receiving cards, VRAX) take their
-// places between the link operations below as they are added to the link.
+// The slot order is a contract between the libraries: link lookups,
+// detection and status queries, processor settings and upgrade, projects and
+// parameter packs, NotSupported, the operations on the current project,
+// receiving cards, VRAX, then link events and sending. The argument records
+// of the command operations are in the Pelorin*Args.h headers.
 #include <cstdint>
 #include <string>
 #include <vector>
