@@ -313,8 +313,17 @@ TEST_F(PelorinLink, LinkTimeoutReachesTheHost)
     while (chain->IsConnected() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(chain->IsConnected());
+    // A command now finds no link it can renew; the chain reports the loss.
+    // (Bounded retries: the loss is reported by whichever attempt fails to reconnect.)
     const uint8_t data[] = {0x08, 0x01};
-    EXPECT_LT(op.SendSync(key, 0x020300, data, 2, 200), 0);
-    ASSERT_TRUE(host.WaitFor("OnPrcDisconnected", 1, 3000));
+    std::string results;
+    bool reported = false;
+    for (int attempt = 0; attempt < 5 && !reported; ++attempt) {
+        const int32_t r = op.SendSync(key, 0x020300, data, 2, 200);
+        results += std::to_string(r) + (chain->IsConnected() ? "(connected) " : " ");
+        EXPECT_LT(r, 0);
+        reported = host.WaitFor("OnPrcDisconnected", 1, 500);
+    }
+    ASSERT_TRUE(reported) << "results: " << results << " fake links: " << fake.LinkCount();
     EXPECT_EQ(host.EventsNamed("OnPrcDisconnected")[0].id, kIdText);
 }
