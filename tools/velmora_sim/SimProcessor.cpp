@@ -5,7 +5,11 @@
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ProjectManage.pb.h"
+#include "pelorin/proto/ProjectOperate.Blackout.pb.h"
 #include "pelorin/proto/ProjectOperate.GlobalColor.pb.h"
+#include "pelorin/proto/ProjectOperate.InputSignal.pb.h"
+#include "pelorin/proto/ProjectOperate.Network.pb.h"
+#include "pelorin/proto/ProjectOperate.PresetsParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "tqcommon/UserDirs.h"
 
@@ -30,6 +34,7 @@ constexpr size_t kMaxStateFileBytes = 4u << 20;
 constexpr size_t kMaxNameBytes = 256;
 constexpr size_t kMaxPacks = 64;
 constexpr size_t kMaxProjects = 64;
+constexpr size_t kMaxPresets = 64;
 
 std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m)
 {
@@ -279,6 +284,18 @@ bool CSimProcessor::Load(const std::string& file)
         s.packs.push_back(pack);
     }
     s.firstPack = v.get("firstPack", "").asString();
+    const Json::Value& g = v["genlock"];
+    if (g.isArray() && g.size() == 7)
+        for (Json::ArrayIndex i = 0; i < 7; ++i)
+            s.genlock[i] = g[i].asInt();
+    for (const Json::Value& p : v["presets"]) {
+        if (s.presets.size() >= kMaxPresets || !p.isObject())
+            break;
+        const int index = p.get("index", -1).asInt();
+        if (index >= 0 && index < int(kMaxPresets))
+            s.presets[index] = p.get("name", "").asString().substr(0, kMaxNameBytes);
+    }
+    s.blackoutFadeMs = v.get("blackoutFadeMs", 0).asInt();
     m_state = s;
     return true;
 }
@@ -335,6 +352,19 @@ bool CSimProcessor::Save()
     }
     v["packs"] = packs;
     v["firstPack"] = s.firstPack;
+    Json::Value genlock(Json::arrayValue);
+    for (int32_t g : s.genlock)
+        genlock.append(g);
+    v["genlock"] = genlock;
+    Json::Value presets(Json::arrayValue);
+    for (const auto& p : s.presets) {
+        Json::Value j(Json::objectValue);
+        j["index"] = p.first;
+        j["name"] = p.second;
+        presets.append(j);
+    }
+    v["presets"] = presets;
+    v["blackoutFadeMs"] = s.blackoutFadeMs;
 
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
@@ -455,7 +485,14 @@ std::vector<uint8_t> CSimProcessor::StatusInfo() const
     g->set_wx(31270);
     g->set_wy(32900);
     a.set_is_other_software_connect(false);
-    a.mutable_current_genock_source()->set_internal_framerate(60000);
+    DetectAnswer::SGenlockSource* gs = a.mutable_current_genock_source();
+    gs->set_genlock_source(s.genlock[0]);
+    gs->set_slot_number(s.genlock[1]);
+    gs->set_board_type(s.genlock[2]);
+    gs->set_same_board_index(s.genlock[3]);
+    gs->set_signal_index(s.genlock[4]);
+    gs->set_signal_type(s.genlock[5]);
+    gs->set_internal_framerate(s.genlock[6]);
     DetectAnswer::SCabinetRealMaxBright* b = a.add_current_max_bright();
     b->set_type_id(1);
     b->set_max_bright(s.brightness * 10);
@@ -1075,6 +1112,96 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ResponseFrame::CCurPrjColorTemperature c;
         c.set_color_temperature(s.colorTemperature);
         out.notifications.push_back({0x010803, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x050105: {
+        ProjectOperate::InputSignal::CSetSignalColorAdjust m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        ResponseFrame::CCurPrjSignalColorAdjust c;
+        c.set_slot_number(m.slot_number());
+        c.set_board_type(m.board_type());
+        c.set_same_board_index(m.same_board_index());
+        c.set_signal_index(m.signal_index());
+        c.set_signal_type(m.signal_type());
+        c.set_blacklevel(m.blacklevel());
+        c.set_contrast(m.contrast());
+        c.set_hue(m.hue());
+        c.set_saturation(m.saturation());
+        out.notifications.push_back({0x010805, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x050801: {
+        ProjectOperate::Blackout::CSetBlackoutFadeTime m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (m.fade_time() < 0)
+            return kOpBadArgument;
+        s.blackoutFadeMs = m.fade_time();
+        return kOpOk;
+    }
+    case 0x050A03: {
+        ProjectOperate::Network::CSetGenlockSource m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        const int32_t g[7] = {m.genlock_source(), m.slot_number(), m.board_type(), m.same_board_index(),
+                              m.signal_index(), m.signal_type(), m.internal_framerate()};
+        std::copy(g, g + 7, s.genlock);
+        ResponseFrame::CCurPrjGenlock c;
+        c.set_genlock_source(g[0]);
+        c.set_slot_number(g[1]);
+        c.set_board_type(g[2]);
+        c.set_same_board_index(g[3]);
+        c.set_signal_index(g[4]);
+        c.set_signal_type(g[5]);
+        c.set_internal_framerate(g[6]);
+        out.notifications.push_back({0x010804, Bytes(c)});
+        return kOpOk;
+    }
+    case 0x051101: {
+        ProjectOperate::PresetsParam::CCancelPreset m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        return s.presets.erase(m.preset_index()) ? kOpOk : kOpBadArgument;
+    }
+    case 0x051102:
+    case 0x051103: {
+        int32_t index = -1;
+        std::string name;
+        if (id == 0x051102) {
+            ProjectOperate::PresetsParam::CSetPresetName m;
+            if (!Decode(msg, n, m))
+                return kOpUndecodable;
+            index = m.preset_index();
+            name = m.preset_name();
+        } else {
+            ProjectOperate::PresetsParam::CSetPresetConfig m;
+            if (!Decode(msg, n, m))
+                return kOpUndecodable;
+            index = m.preset_index();
+            name = m.preset_name();
+        }
+        const int32_t limit = s.modelType == kModelTypeLarge ? 64 : 32;
+        if (index < 0 || index >= limit || name.size() > kMaxNameBytes)
+            return kOpBadArgument;
+        s.presets[index] = name;
+        return kOpOk;
+    }
+    case 0x051104: {
+        ProjectOperate::PresetsParam::CLoadPreset m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        if (!s.presets.count(m.preset_index()))
+            return kOpBadArgument;
+        auto it = std::find_if(s.projects.begin(), s.projects.end(),
+                               [&](const SSimProject& p) { return p.id == s.currentProject; });
+        if (it == s.projects.end())
+            return kOpBadArgument;
+        ResponseFrame::CPresetLoad c;
+        const std::vector<uint8_t> file = ProjectFile(*it);
+        c.add_project_file_info(std::string(file.begin(), file.end()));
+        out.notifications.push_back({0x010801, Bytes(c)});
+        AddLog("preset " + std::to_string(m.preset_index()) + " loaded", out);
         return kOpOk;
     }
     default:

@@ -14,6 +14,7 @@
 // synchronous answer with a negative op_result and changes nothing.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ struct SSimState {
     std::vector<SSimPack> packs;     // cabinet parameter packs, in z-order
     std::string firstPack;           // id of the pack that comes first for its cabinet type
     int32_t upgradeFileBytes = 0;    // bytes of the last upgrade file accepted
+    int32_t genlock[7] = {0, 0, 0, 0, 0, 0, 60000};  // source, the five ids of its input, internal frame rate
+    std::map<int32_t, std::string> presets;          // preset index -> name
+    int32_t blackoutFadeMs = 0;
 };
 
 class CSimProcessor {

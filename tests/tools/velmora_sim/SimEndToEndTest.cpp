@@ -3,6 +3,8 @@
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IPelorinOP.h"
+#include "TQHVNDevice/PelorinLayoutArgs.h"
+#include "TQHVNDevice/PelorinPictureArgs.h"
 #include "support/RecordKeepingHost.h"
 #include "support/TempHome.h"
 #include "tqcommon/Guid.h"
@@ -76,6 +78,19 @@ TEST(SimEndToEnd, TwoSimulatorsThroughTheDeviceLibrary)
     EXPECT_EQ(host.EventsNamed("OnPrcName").back().texts.at(0), "Left wing");
     ASSERT_EQ(op->DetectPrcStatusInfo(idA), 0);
     EXPECT_EQ(host.EventsNamed("OnPrcName").back().texts.at(0), "Left wing");
+
+    // Project commands: brightness is posted and comes back as a notification; a preset is named and loaded.
+    SPrcGlobalBrightness brightness;
+    brightness.brightness = 42;
+    ASSERT_EQ(op->SetGlobalBrightness(idA, brightness), 0);
+    ASSERT_TRUE(host.WaitFor("OnCurPrjBright", 1, 3000));
+    EXPECT_EQ(host.EventsNamed("OnCurPrjBright")[0].values.at(0), 42);
+    SPrcPresetName preset;
+    preset.presetIndex = 3;
+    preset.presetName = "Show";
+    ASSERT_EQ(op->SetPresetName(idA, preset), 0);
+    ASSERT_EQ(op->LoadPreset(idA, 3), 0);
+    EXPECT_TRUE(host.WaitFor("OnPresetLoad", 1, 3000));
 
     // The second simulator has a device set of its own (model 22): made current, it is detected the same way.
     const int32_t sets = mgr->GetAllDeviceIp(nullptr);

@@ -4,6 +4,9 @@
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ProjectManage.pb.h"
+#include "pelorin/proto/ProjectOperate.InputSignal.pb.h"
+#include "pelorin/proto/ProjectOperate.Network.pb.h"
+#include "pelorin/proto/ProjectOperate.PresetsParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/TempHome.h"
 
@@ -167,6 +170,55 @@ TEST(SimProcessor, CommandsChangeStateAndNotify)
     EXPECT_EQ(Ack(h).op_result(), kOpOk);
     EXPECT_TRUE(p.State().currentProject.empty());
     EXPECT_EQ(p.State().projects.size(), 1u);
+}
+
+// Project operations keep their state and raise the current-project notifications: genlock, colour adjust, presets.
+TEST(SimProcessor, ProjectOperations)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9102, kModelTypeSmall, FixedId());
+    ProjectOperate::Network::CSetGenlockSource g;
+    g.set_genlock_source(2);
+    g.set_signal_index(1);
+    g.set_internal_framerate(50000);
+    std::vector<uint8_t> m = Ser(g);
+    SHandled h = p.Handle(0x050A03, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpOk);
+    ASSERT_EQ(h.notifications.size(), 1u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010804u);
+    const std::vector<uint8_t> q = {0x0A, 0x01, 0x00};
+    h = p.Handle(0x010200, 1, q.data(), q.size());
+    DetectAnswer::AnswerDetectStatusInfo status;
+    ASSERT_TRUE(status.ParseFromArray(h.payload.data(), int(h.payload.size())));
+    EXPECT_EQ(status.current_genock_source().genlock_source(), 2);
+    EXPECT_EQ(status.current_genock_source().internal_framerate(), 50000);
+
+    ProjectOperate::InputSignal::CSetSignalColorAdjust c;
+    c.set_contrast(70);
+    m = Ser(c);
+    h = p.Handle(0x050105, 2, m.data(), m.size());
+    EXPECT_FALSE(h.answer);
+    ASSERT_EQ(h.notifications.size(), 1u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010805u);
+
+    // Loading a preset that was never named is refused; a named one loads the current project's file.
+    ProjectOperate::PresetsParam::CLoadPreset load;
+    load.set_preset_index(5);
+    m = Ser(load);
+    EXPECT_EQ(Ack(p.Handle(0x051104, 1, m.data(), m.size())).op_result(), kOpBadArgument);
+    ProjectOperate::PresetsParam::CSetPresetName name;
+    name.set_preset_index(5);
+    name.set_preset_name("Evening");
+    std::vector<uint8_t> nm = Ser(name);
+    p.Handle(0x051102, 2, nm.data(), nm.size());
+    EXPECT_EQ(p.State().presets.at(5), "Evening");
+    h = p.Handle(0x051104, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpOk);
+    ASSERT_GE(h.notifications.size(), 1u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010801u);
+    name.set_preset_index(32);  // beyond the 32 presets of the small model
+    nm = Ser(name);
+    EXPECT_EQ(Ack(p.Handle(0x051102, 1, nm.data(), nm.size())).op_result(), kOpBadArgument);
 }
 
 // Bad input gets the error answer and changes nothing: unknown ids, undecodable bytes, bad arguments, refused commands.
