@@ -1,0 +1,30 @@
+// Feeds arbitrary request messages to the simulated processor: three bytes
+// of command id, one byte of exchange mode, then the message. Whatever the
+// bytes, it answers or stays silent and its state stays within its limits.
+#include "SimProcessor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static velmorasim::CSimProcessor* processor = [] {
+        auto* p = new velmorasim::CSimProcessor;
+        GUID id;
+        id.Data1 = 0x0BADF00D;
+        p->OpenInMemory(9099, velmorasim::kModelTypeLarge, id);
+        return p;
+    }();
+    if (size < 4)
+        return 0;
+    const uint32_t id = uint32_t(data[0]) << 16 | uint32_t(data[1]) << 8 | data[2];
+    const uint16_t mode = uint16_t(1 + (data[3] & 1));
+    const velmorasim::SHandled h = processor->Handle(id, mode, data + 4, size - 4);
+    if (h.answer && mode != 1)
+        std::abort();  // nothing is answered to a posted command
+    const velmorasim::SSimState& s = processor->State();
+    if (s.log.size() > velmorasim::CSimProcessor::kMaxLogLines || s.projects.size() > 64 || s.packs.size() > 64)
+        std::abort();
+    return 0;
+}
