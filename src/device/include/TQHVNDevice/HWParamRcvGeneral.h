@@ -753,6 +753,9 @@ public:
 
 };
 
-// The process-wide customer id.
+// The process-wide customer id; exported as C functions for programs that
+// load the device library.
+extern "C" {
 TQHVNDEVICE_EXPORT void g_SetCustomID(int id);
 TQHVNDEVICE_EXPORT int g_GetCustomID();
+}
