@@ -34,6 +34,7 @@ TEST(SimEndToEnd, TwoSimulatorsThroughTheDeviceLibrary)
 
     IDeviceManager* mgr = GetHwDeviceManager();
     ASSERT_NE(mgr, nullptr);
+    ASSERT_EQ(mgr->DisconnectAllDevice(), 0);  // the process-wide manager starts from no devices
     tqtest::CRecordKeepingHost host;
     mgr->SetHostCallBack(&host);
     const int32_t ports[2] = {portA, portB};
@@ -120,4 +121,7 @@ TEST(SimEndToEnd, TwoSimulatorsThroughTheDeviceLibrary)
     EXPECT_LT(afterStop, 0);
     EXPECT_TRUE(host.WaitFor("OnPrcDisconnected", 1, 5000));
     mgr->SetHostCallBack(nullptr);
+    mgr->DisconnectAllDevice();
+    mgr->RemoveLocalPort(portA);
+    mgr->RemoveLocalPort(portB);
 }
