@@ -85,8 +85,9 @@ TEST(TcpChain, HelloAfterEveryReconnectAndOnlyThen)
         {1, Kind::Request}, {2, Kind::Hello}, {2, Kind::Request}, {3, Kind::Hello}, {3, Kind::Request}};
     EXPECT_EQ(seen, expected);
     for (const auto& m : messages) {
-        if (m.kind == Kind::Hello)
+        if (m.kind == Kind::Hello) {
             EXPECT_EQ(m.bytes, kHello);
+        }
     }
 }
 
@@ -115,8 +116,9 @@ TEST(TcpChain, KeepAliveEverySecondAndEchoesDropped)
     clock.AdvanceUs(1000);
     ASSERT_TRUE(peer.WaitForCount(Kind::KeepAlive, 2));
     for (const auto& m : peer.Messages()) {
-        if (m.kind == Kind::KeepAlive)
+        if (m.kind == Kind::KeepAlive) {
             EXPECT_EQ(m.bytes, kKeepAlive8);
+        }
     }
 
     // Both echoes went back; the transaction is still waiting.
