@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,40 @@ size_t offsetBytes(unsigned long version)
     return version >= 8 ? 64 : 32;
 }
 
+// Reads `count` region records (15-byte ones when `wide`, 13-byte ones in the
+// older body) into the loaded table, each with its output offset from
+// `offsets` when it is marked. Records beyond the table are read and dropped.
+// When `selection` is given, a region marked selected names the current
+// sender and port. False when an output offset is cut short.
+bool readRegions(tq::ByteReader& r, tq::ByteReader& offsets, int count, unsigned long version,
+                 bool wide, std::vector<SRcvRegionData>& regions, std::pair<int*, int*> selection)
+{
+    const size_t offsetLen = offsetBytes(version);
+    for (int k = 0; k < count; ++k) {
+        SRcvRegionData rec;
+        readRecord(r, rec, wide);
+        if (version == 2 && rec.index > 0)
+            --rec.index;
+        if (selection.first && (rec.flags & RCV_REGION_SELECTED)) {
+            *selection.first = rec.senderIndex;
+            *selection.second = rec.portIndex;
+        }
+        uint8_t offset[kOffsetData] = {};
+        const bool hasOffset = (rec.flags & RCV_REGION_OUTOFFSET) != 0;
+        if (hasOffset && !offsets.Bytes(offset, offsetLen))
+            return false;
+        if (size_t(k) >= regions.size())
+            continue;
+        SRcvRegionData& dst = regions[size_t(k)];
+        storeRecord(dst, rec);
+        if (hasOffset)
+            std::memcpy(dst.outputOffset, offset, offsetLen);
+        else
+            std::memset(dst.outputOffset, 0, sizeof(dst.outputOffset));
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -246,29 +281,8 @@ int CRcvLayout::loadBodyV2(const uint8_t* body, int len, unsigned long version)
 
     tq::ByteReader offsets(body + r.Pos() + size_t(kRegionRecord) * count,
                            r.Remaining() - size_t(kRegionRecord) * count);
-    const size_t offsetLen = offsetBytes(version);
-    for (int k = 0; k < count; ++k) {
-        SRcvRegionData rec;
-        readRecord(r, rec, true);
-        if (version == 2 && rec.index > 0)
-            --rec.index;
-        if (rec.flags & RCV_REGION_SELECTED) {
-            m_curSender = rec.senderIndex;
-            m_curPort = rec.portIndex;
-        }
-        uint8_t offset[kOffsetData] = {};
-        const bool hasOffset = (rec.flags & RCV_REGION_OUTOFFSET) != 0;
-        if (hasOffset && !offsets.Bytes(offset, offsetLen))
-            return -1;
-        if (size_t(k) >= m_regions.size())
-            continue;
-        SRcvRegionData& dst = m_regions[size_t(k)];
-        storeRecord(dst, rec);
-        if (hasOffset)
-            std::memcpy(dst.outputOffset, offset, offsetLen);
-        else
-            std::memset(dst.outputOffset, 0, sizeof(dst.outputOffset));
-    }
+    if (!readRegions(r, offsets, count, version, true, m_regions, {&m_curSender, &m_curPort}))
+        return -1;
     if (simple)
         ReCalSimpleTopLeft();
     if (m_curSender < 0 || size_t(m_curSender) >= m_senders.size())
@@ -310,25 +324,8 @@ int CRcvLayout::loadBodyOld(const uint8_t* body, int len, unsigned long version)
     tq::ByteReader r(body + kOldRegionStart, size_t(kOldRegionRecord) * count);
     tq::ByteReader offsets(body + kOldRegionStart + size_t(kOldRegionRecord) * count,
                            left - size_t(kOldRegionRecord) * count);
-    const size_t offsetLen = offsetBytes(version);
-    for (int k = 0; k < count; ++k) {
-        SRcvRegionData rec;
-        readRecord(r, rec, false);
-        if (version == 2 && rec.index > 0)
-            --rec.index;
-        uint8_t offset[kOffsetData] = {};
-        const bool hasOffset = (rec.flags & RCV_REGION_OUTOFFSET) != 0;
-        if (hasOffset && !offsets.Bytes(offset, offsetLen))
-            return -1;
-        if (size_t(k) >= m_regions.size())
-            continue;
-        SRcvRegionData& dst = m_regions[size_t(k)];
-        storeRecord(dst, rec);
-        if (hasOffset)
-            std::memcpy(dst.outputOffset, offset, offsetLen);
-        else
-            std::memset(dst.outputOffset, 0, sizeof(dst.outputOffset));
-    }
+    if (!readRegions(r, offsets, count, version, false, m_regions, {nullptr, nullptr}))
+        return -1;
     if (simple)
         ReCalSimpleTopLeft();
 
