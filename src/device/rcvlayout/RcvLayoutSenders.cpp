@@ -18,6 +18,26 @@ bool validPort(int port)
     return port >= 0 && port < RCV_MAX_PORTS;
 }
 
+// The sender and port an entry backs up, given the source port field in use
+// (the sender-level or the card-level one): a named port, or the same port
+// when only the sender is named. False when the entry backs up nothing.
+bool backupSourceOf(const SSenderPortInfo& e, uint8_t sourcePort, int port, int* srcSender, int* srcPort)
+{
+    if (e.backupSrcSender == kNoBackup)
+        return false;
+    if (sourcePort < RCV_MAX_PORTS) {
+        *srcSender = e.backupSrcSender;
+        *srcPort = sourcePort;
+        return true;
+    }
+    if (sourcePort == kNoBackup) {
+        *srcSender = e.backupSrcSender;
+        *srcPort = port;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SSenderPortInfo* CRcvLayout::entry(int sender, int port)
@@ -218,20 +238,8 @@ bool CRcvLayout::GetBackupSrcSendAndPort(int sender, int port, int* srcSender, i
         tq::ReportAssert("srcPortIndex && srcPortIndex", kUnit, __LINE__);
         return false;
     }
-    if (sender < 0 || size_t(sender) >= m_senders.size() || port < 0 || port > 79)
-        return false;
-    const SSenderPortInfo& e = m_senders[size_t(sender)].ports[port];
-    if (e.backupSrcPort < RCV_MAX_PORTS && e.backupSrcSender != kNoBackup) {
-        *srcSender = e.backupSrcSender;
-        *srcPort = e.backupSrcPort;
-        return true;
-    }
-    if (e.backupSrcPort == kNoBackup && e.backupSrcSender != kNoBackup) {
-        *srcSender = e.backupSrcSender;
-        *srcPort = port;
-        return true;
-    }
-    return false;
+    const SSenderPortInfo* e = entry(sender, port);
+    return e && backupSourceOf(*e, e->backupSrcPort, port, srcSender, srcPort);
 }
 
 bool CRcvLayout::SetBackupPort(int sender, int srcPort, int destPort)
@@ -409,20 +417,8 @@ bool CRcvLayout::GetBackupSrcSendAndPort_Rcv(int sender, int port, int* srcSende
         tq::ReportAssert("srcPortIndex && srcPortIndex", kUnit, __LINE__);
         return false;
     }
-    if (sender < 0 || size_t(sender) >= m_senders.size() || port < 0 || port > 79)
-        return false;
-    const SSenderPortInfo& e = m_senders[size_t(sender)].ports[port];
-    if (e.rcvBackupSrcPort < RCV_MAX_PORTS && e.backupSrcSender != kNoBackup) {
-        *srcSender = e.backupSrcSender;
-        *srcPort = e.rcvBackupSrcPort;
-        return true;
-    }
-    if (e.rcvBackupSrcPort == kNoBackup && e.backupSrcSender != kNoBackup) {
-        *srcSender = e.backupSrcSender;
-        *srcPort = port;
-        return true;
-    }
-    return false;
+    const SSenderPortInfo* e = entry(sender, port);
+    return e && backupSourceOf(*e, e->rcvBackupSrcPort, port, srcSender, srcPort);
 }
 
 // ---------------------------------------------------------------------------

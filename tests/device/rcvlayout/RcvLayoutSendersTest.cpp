@@ -187,6 +187,41 @@ TEST(RcvLayoutSenders, CardLevelBackup)
     EXPECT_EQ(two.GetBackupDestPort_Rcv(0, 2), -1);
 }
 
+// The sender-level and card-level source lookups read the same entry the same
+// way, each through its own source-port field.
+TEST(RcvLayoutSenders, BackupSourceLookupByField)
+{
+    struct Case {
+        uint8_t sender, field;  // the entry's source sender and source-port field
+        bool found;
+        int srcSender, srcPort;
+    };
+    const Case cases[] = {
+        {1, 7, true, 1, 7},        // a named port
+        {1, 0xFF, true, 1, 4},     // sender only: the same port
+        {0xFF, 7, false, -1, -1},  // no source sender
+        {1, 80, false, -1, -1},    // a port byte beyond the table
+    };
+    for (const Case& c : cases) {
+        for (bool card : {false, true}) {
+            CRcvLayout layout;
+            layout.ChangeSenderInfoV2(2);
+            SSenderPortInfo* e = layout.GetSenderInfo(0, 4);
+            e->backupSrcSender = c.sender;
+            (card ? e->rcvBackupSrcPort : e->backupSrcPort) = c.field;
+            int s = -1, p = -1;
+            const bool found = card ? layout.GetBackupSrcSendAndPort_Rcv(0, 4, &s, &p)
+                                    : layout.GetBackupSrcSendAndPort(0, 4, &s, &p);
+            EXPECT_EQ(found, c.found) << int(c.sender) << "/" << int(c.field) << " card " << card;
+            EXPECT_EQ(s, c.srcSender);
+            EXPECT_EQ(p, c.srcPort);
+            // Outside the table nothing is found.
+            EXPECT_FALSE(layout.GetBackupSrcSendAndPort(0, 80, &s, &p));
+            EXPECT_FALSE(layout.GetBackupSrcSendAndPort_Rcv(2, 4, &s, &p));
+        }
+    }
+}
+
 // Caller errors are reported through the consistency check and change nothing.
 TEST(RcvLayoutSenders, CallerErrorsAreReported)
 {
