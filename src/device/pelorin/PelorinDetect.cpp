@@ -26,18 +26,12 @@
 
 namespace {
 
-constexpr int32_t kSingleQueryTimeoutMs = 5000;
+using pelorin::kSingleQueryTimeoutMs;
+using pelorin::ReserveRequest;
+
 constexpr int32_t kCurrentProjectTimeoutMs = 10000;
 constexpr int32_t kSweepTimeoutMs = 500;
 
-// Requests whose only field is `reserve` carry it with one element, 0.
-template <class R>
-R ReserveRequest()
-{
-    R request;
-    request.add_reserve(0);
-    return request;
-}
 
 std::string KeyText(const SChainKey& key)
 {
@@ -242,47 +236,17 @@ int32_t CPelorinOP::DetectPrcStatusInfo(const GUID& id)
 
 int32_t CPelorinOP::DetectPrcInputSignal(const GUID& id)
 {
-    DetectAnswer::AnswerDetectInputsignal answer;
-    std::string identity;
-    const int32_t result = QueryProcessor(id, pelorin::kDetectInputSignal, ReserveRequest<Detect::CPrcInputSignal>(),
-                                          kSingleQueryTimeoutMs, answer, identity);
-    if (result != 0)
-        return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    pelorin::DeliverInputSignals(*host, identity, answer);
-    return 0;
+    return QueryAndDeliver<Detect::CPrcInputSignal, DetectAnswer::AnswerDetectInputsignal>(id, pelorin::kDetectInputSignal, pelorin::DeliverInputSignals);
 }
 
 int32_t CPelorinOP::DetectPrcOutputPort(const GUID& id)
 {
-    DetectAnswer::AnswerDetectOutputPort answer;
-    std::string identity;
-    const int32_t result = QueryProcessor(id, pelorin::kDetectOutputPort, ReserveRequest<Detect::CPrcOutputPort>(),
-                                          kSingleQueryTimeoutMs, answer, identity);
-    if (result != 0)
-        return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    pelorin::DeliverOutputPorts(*host, identity, answer);
-    return 0;
+    return QueryAndDeliver<Detect::CPrcOutputPort, DetectAnswer::AnswerDetectOutputPort>(id, pelorin::kDetectOutputPort, pelorin::DeliverOutputPorts);
 }
 
 int32_t CPelorinOP::DetectPrcRcvStatus(const GUID& id)
 {
-    DetectAnswer::AnswerDetectRcvInfo answer;
-    std::string identity;
-    const int32_t result = QueryProcessor(id, pelorin::kDetectRcvStatus, ReserveRequest<Detect::CPrcRcvStatus>(),
-                                          kSingleQueryTimeoutMs, answer, identity);
-    if (result != 0)
-        return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    pelorin::DeliverReceivers(*host, identity, answer);
-    return 0;
+    return QueryAndDeliver<Detect::CPrcRcvStatus, DetectAnswer::AnswerDetectRcvInfo>(id, pelorin::kDetectRcvStatus, pelorin::DeliverReceivers);
 }
 
 int32_t CPelorinOP::DetectPrcCurrentProject(const GUID& id)
@@ -311,17 +275,8 @@ int32_t CPelorinOP::DetectPrcCurrentProject(const GUID& id)
 
 int32_t CPelorinOP::DetectPrcRcvParamPacks(const GUID& id)
 {
-    DetectAnswer::AnswerDetectCabinetPacks answer;
-    std::string identity;
-    const int32_t result = QueryProcessor(id, pelorin::kDetectRcvParamPacks, ReserveRequest<Detect::CPrcRcvParamPacks>(),
-                                          kSingleQueryTimeoutMs, answer, identity);
-    if (result != 0)
-        return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    pelorin::DeliverParamPacks(*host, identity, answer);
-    return 0;
+    return QueryAndDeliver<Detect::CPrcRcvParamPacks, DetectAnswer::AnswerDetectCabinetPacks>(
+        id, pelorin::kDetectRcvParamPacks, pelorin::DeliverParamPacks);
 }
 
 // ---- the per-family sweeps over every known processor ----------------------------------------

@@ -15,6 +15,7 @@
 #include "manager/CmdReply.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
+#include "tqcommon/ResultCodes.h"
 
 namespace google::protobuf {
 class MessageLite;
@@ -104,3 +105,36 @@ EStepEnd DeliverReplies(CPelorinOP& op, std::vector<SCmdReply*>& replies, bool& 
 }
 
 } // namespace pelorin
+
+namespace pelorin {
+
+// Time-out of a single query to one processor.
+constexpr int32_t kSingleQueryTimeoutMs = 5000;
+
+// Requests whose only field is `reserve` carry it with one element, 0.
+template <class R>
+R ReserveRequest()
+{
+    R request;
+    request.add_reserve(0);
+    return request;
+}
+
+} // namespace pelorin
+
+template <class Request, class Answer>
+int32_t CPelorinOP::QueryAndDeliver(const GUID& id, uint32_t commandId,
+                                    void (*deliver)(IHostCallBack&, const std::string&, const Answer&))
+{
+    Answer answer;
+    std::string identity;
+    const int32_t result = QueryProcessor(id, commandId, pelorin::ReserveRequest<Request>(),
+                                          pelorin::kSingleQueryTimeoutMs, answer, identity);
+    if (result != 0)
+        return result;
+    IHostCallBack* host = HostCallBack();
+    if (!host)
+        return E_FAIL;
+    deliver(*host, identity, answer);
+    return 0;
+}

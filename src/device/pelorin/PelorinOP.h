@@ -334,6 +334,11 @@ private:
     void QueryLinks(const std::vector<SChainKey>& keys, uint32_t commandId,
                     const google::protobuf::MessageLite& request, int32_t timeoutMs,
                     std::vector<SCmdReply*>& replies);
+    // One query to a known processor whose decoded answer `deliver` reports
+    // to the host; E_FAIL without a host (PelorinDetectDelivery.h).
+    template <class Request, class Answer>
+    int32_t QueryAndDeliver(const GUID& id, uint32_t commandId,
+                            void (*deliver)(IHostCallBack&, const std::string&, const Answer&));
     // Sends the PC's local time to a known processor (SetPrcTimeInfo); the result is not used.
     void SetClockToLocalTime(const GUID& id);
     // Notes an identity that answered on a second link (diagnostic and list).

@@ -21,18 +21,12 @@
 
 namespace {
 
+using pelorin::ReserveRequest;
+
 constexpr int32_t kBasicStepTimeoutMs = 1000;
 constexpr int32_t kStatusStepTimeoutMs = 500;
 constexpr int32_t kProjectStepTimeoutMs = 5000;
-constexpr int32_t kSingleQueryTimeoutMs = 5000;
 
-template <class R>
-R ReserveRequest()
-{
-    R request;
-    request.add_reserve(0);
-    return request;
-}
 
 // What the host's copies of the project pictures lack, over every processor
 // that answered the basic step.
@@ -190,30 +184,10 @@ int32_t CPelorinOP::DetectAll(const std::vector<std::string>& leftOut)
 
 int32_t CPelorinOP::DetectPrcLogInfo(const GUID& id)
 {
-    DetectAnswer::AnswerDetectHistoryLog answer;
-    std::string identity;
-    const int32_t result = QueryProcessor(id, pelorin::kDetectLogInfo, ReserveRequest<Detect::CPrcLogInfo>(),
-                                          kSingleQueryTimeoutMs, answer, identity);
-    if (result != 0)
-        return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    pelorin::DeliverHistoryLog(*host, identity, answer);
-    return 0;
+    return QueryAndDeliver<Detect::CPrcLogInfo, DetectAnswer::AnswerDetectHistoryLog>(id, pelorin::kDetectLogInfo, pelorin::DeliverHistoryLog);
 }
 
 int32_t CPelorinOP::DetectPrcTranscInfo(const GUID& id)
 {
-    DetectAnswer::AnswerDetectTranscInfo answer;
-    std::string identity;
-    const int32_t result = QueryProcessor(id, pelorin::kDetectTranscInfo, ReserveRequest<Detect::CPrcTranscInfo>(),
-                                          kSingleQueryTimeoutMs, answer, identity);
-    if (result != 0)
-        return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    pelorin::DeliverTranscInfo(*host, identity, answer);
-    return 0;
+    return QueryAndDeliver<Detect::CPrcTranscInfo, DetectAnswer::AnswerDetectTranscInfo>(id, pelorin::kDetectTranscInfo, pelorin::DeliverTranscInfo);
 }
