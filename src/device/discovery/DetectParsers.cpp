@@ -1,9 +1,26 @@
 #include "discovery/DetectParsers.h"
 
+#include "processor/s/ProcessorSInfo.h"
+#include "processor/s/RcvLayoutSenderRecord.h"
+#include "processor/s/ScDetectBack.h"
+
 #include <atomic>
+#include <cstring>
+
+int32_t ProcessorSDetectTypeCode(const uint8_t* block, int32_t* typeCode)
+{
+    SScDetectBack reply;
+    std::memcpy(reply.bytes, block, sizeof(reply.bytes));
+    SRcvLayoutSenderRecord record = DefaultRcvLayoutSenderRecord();
+    const int32_t rc = CProcessorSInfo::ParseDetectReply(&reply, &record);
+    if (rc < 0)
+        return rc;
+    *typeCode = record.typeCode;
+    return 0;
+}
 
 namespace {
-std::atomic<SDetectReplyParser> g_sParser{nullptr};
+std::atomic<SDetectReplyParser> g_sParser{&ProcessorSDetectTypeCode};
 std::atomic<ZDetectReplyParser> g_zParser{nullptr};
 } // namespace
 

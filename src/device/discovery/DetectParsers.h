@@ -1,8 +1,8 @@
 #pragma once
 // The processor families' detection-reply parsers that the discovery calls
-// to learn a device's type code. The S and Z processor families register
-// theirs; while a parser is not registered, detections that need it fail
-// with 0xE0830001 and the device is not kept.
+// to learn a device's type code. The S family's parser is registered from
+// the start; while a family's parser is not registered, detections that need
+// it fail with 0xE0830001 and the device is not kept.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +11,10 @@ using SDetectReplyParser = int32_t (*)(const uint8_t* block, int32_t* typeCode);
 // The Z reply from its byte 4 and that length -> type code and the class
 // flag (0: the processor takes the plain class code). 0 or a failure code.
 using ZDetectReplyParser = int32_t (*)(const uint8_t* data, size_t length, int32_t* typeCode, uint8_t* classFlag);
+
+// The S family's parser: the type code of the processor record parsed from
+// the block.
+int32_t ProcessorSDetectTypeCode(const uint8_t* block, int32_t* typeCode);
 
 void SetSDetectReplyParser(SDetectReplyParser parser);
 void SetZDetectReplyParser(ZDetectReplyParser parser);

@@ -243,3 +243,28 @@ TEST_F(LoopbackFixture, MediaPlayersOverTcp)
     ASSERT_EQ(older.Requests().size(), 1u);
     EXPECT_EQ(older.Requests()[0], BuildSDetectRequest());
 }
+
+// With the S family's own parser an S processor on UDP is found with the
+// type code of its processor record: byte 0xA1 = 4 wins over byte 0x51.
+TEST_F(LoopbackFixture, SProcessorFoundWithRecordTypeCode)
+{
+    ScopedTestParsers real(&ProcessorSDetectTypeCode, GetZDetectReplyParser());
+    fakedev::UdpResponder device([](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 262) {
+            Bytes reply = SReply(9);
+            reply[0xA1] = 4;
+            out.push_back(reply);
+        }
+        return out;
+    });
+    fakedev::UdpResponder sim(SearchAnswer(device.Port(), 0, 0));
+    host.localPorts[sim.Port()] = false;
+    CDeviceDiscovery d("h", &host, &platform);
+    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    ASSERT_EQ(d.Records().size(), 1u);
+    EXPECT_EQ(d.Records()[0]->processorType, kProcessorS);
+    EXPECT_EQ(d.Records()[0]->typeCode, 4);
+    ASSERT_EQ(device.Requests().size(), 1u);
+    EXPECT_EQ(device.Requests()[0], BuildSDetectRequest());
+}

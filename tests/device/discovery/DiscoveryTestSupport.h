@@ -178,16 +178,22 @@ int32_t TestZParser(const uint8_t* data, size_t length, int32_t* typeCode, uint8
 
 class ScopedTestParsers {
 public:
-    ScopedTestParsers()
+    ScopedTestParsers() : ScopedTestParsers(&TestSParser, &TestZParser) {}
+    ScopedTestParsers(SDetectReplyParser s, ZDetectReplyParser z)
+        : oldS_(GetSDetectReplyParser()), oldZ_(GetZDetectReplyParser())
     {
-        SetSDetectReplyParser(&TestSParser);
-        SetZDetectReplyParser(&TestZParser);
+        SetSDetectReplyParser(s);
+        SetZDetectReplyParser(z);
     }
     ~ScopedTestParsers()
     {
-        SetSDetectReplyParser(nullptr);
-        SetZDetectReplyParser(nullptr);
+        SetSDetectReplyParser(oldS_);
+        SetZDetectReplyParser(oldZ_);
     }
+
+private:
+    SDetectReplyParser oldS_;
+    ZDetectReplyParser oldZ_;
 };
 
 // Replies of the three families.
