@@ -11,7 +11,13 @@ STransaction::STransaction()
     ResetLocked();
 }
 
-STransaction::~STransaction() = default;
+STransaction::~STransaction()
+{
+    // A chain thread that completed this transaction may still be leaving
+    // Complete when the waiter wakes and lets the transaction go: wait until
+    // it has released the mutex before the object disappears.
+    std::lock_guard<std::mutex> lock(m_mutex);
+}
 
 void STransaction::ResetLocked()
 {

@@ -141,34 +141,42 @@ public:
     CDeviceChainIO* NewTcpChain(int32_t kind, uint32_t ip, uint16_t port, uint16_t channel,
                                 std::function<int32_t()> hostType) override
     {
-        made.push_back({'T', kind, ip, port, channel});
+        Record({'T', kind, ip, port, channel});
         return realChains ? CDiscoveryPlatform::NewTcpChain(kind, ip, port, channel, std::move(hostType)) : Next();
     }
     CDeviceChainIO* NewTcpOldChain(uint32_t ip, uint16_t port) override
     {
-        made.push_back({'O', 0, ip, port, 0});
+        Record({'O', 0, ip, port, 0});
         return realChains ? CDiscoveryPlatform::NewTcpOldChain(ip, port) : Next();
     }
     CDeviceChainIO* NewUdpChain(uint32_t ip, uint16_t port) override
     {
-        made.push_back({'U', 0, ip, port, 0});
+        Record({'U', 0, ip, port, 0});
         return realChains ? CDiscoveryPlatform::NewUdpChain(ip, port) : Next();
     }
     CDeviceChainIO* NewPcapChain() override
     {
-        made.push_back({'P', 0, 0, 0, 0});
+        Record({'P', 0, 0, 0, 0});
         return Next();
     }
 
 private:
+    // The address search's discovery threads create chains at the same time.
+    void Record(const Made& m)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        made.push_back(m);
+    }
     CDeviceChainIO* Next()
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (chains.empty())
             return nullptr;
         CDeviceChainIO* c = chains.front();
         chains.pop_front();
         return c;
     }
+    std::mutex m_mutex;
 };
 
 // Test parsers: the S type code is block byte 0x51; the Z type code is the

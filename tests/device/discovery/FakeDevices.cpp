@@ -163,7 +163,10 @@ void TcpResponder::Run()
                 ++m_connections;
             }
         }
-        for (size_t i = 0; i < clients.size(); ++i) {
+        // Only the clients polled in this pass have an entry in fds; one
+        // accepted just now waits for the next pass.
+        const size_t polled = fds.size() - 1;
+        for (size_t i = 0; i < polled; ++i) {
             if (!(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             uint8_t buffer[4096];
