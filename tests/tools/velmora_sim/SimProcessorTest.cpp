@@ -317,8 +317,9 @@ TEST(SimOptions, PortArgument)
         SCOPED_TRACE(r.text);
         uint16_t port = 0;
         EXPECT_EQ(ParsePortArgument(r.text, port), r.ok);
-        if (r.ok)
+        if (r.ok) {
             EXPECT_EQ(port, r.port);
+        }
     }
 }
 
