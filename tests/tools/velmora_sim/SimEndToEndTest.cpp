@@ -119,7 +119,15 @@ TEST(SimEndToEnd, TwoSimulatorsThroughTheDeviceLibrary)
     EXPECT_EQ(simB.Signal(SIGTERM), 0);
     const int32_t afterStop = opB->DetectPrcStatusInfo(idB);
     EXPECT_LT(afterStop, 0);
-    EXPECT_TRUE(host.WaitFor("OnPrcDisconnected", 1, 5000));
+    // A loopback link's loss is noticed when a command meets the closed
+    // link; under load the first command may end before the chain has seen
+    // the close, so a bounded number of further commands may be needed.
+    bool lost = host.WaitFor("OnPrcDisconnected", 1, 2000);
+    for (int attempt = 0; !lost && attempt < 5; ++attempt) {
+        EXPECT_LT(opB->DetectPrcStatusInfo(idB), 0);
+        lost = host.WaitFor("OnPrcDisconnected", 1, 2000);
+    }
+    EXPECT_TRUE(lost);
     mgr->SetHostCallBack(nullptr);
     mgr->DisconnectAllDevice();
     mgr->RemoveLocalPort(portA);
