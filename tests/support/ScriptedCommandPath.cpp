@@ -137,16 +137,25 @@ SCmdReply* CScriptedCommandPath::MakeReply(int32_t id, int32_t port, int32_t cha
     return r;
 }
 
-int32_t CScriptedCommandPath::SendCmd(int32_t target, uint32_t cmd, uint8_t option, uint16_t param1,
-                                      uint8_t param2, const void* data, int32_t dataLen)
+namespace {
+// The fields every recorded command has.
+SPathCommand Command(const char* op, uint32_t cmd, uint8_t option, int32_t param1, int32_t param2)
 {
     SPathCommand c;
-    c.op = "SendCmd";
-    c.target = target;
+    c.op = op;
     c.cmd = cmd;
     c.option = option;
     c.param1 = param1;
     c.param2 = param2;
+    return c;
+}
+} // namespace
+
+int32_t CScriptedCommandPath::SendCmd(int32_t target, uint32_t cmd, uint8_t option, uint16_t param1,
+                                      uint8_t param2, const void* data, int32_t dataLen)
+{
+    SPathCommand c = Command("SendCmd", cmd, option, param1, param2);
+    c.target = target;
     return Record(c, data, dataLen, 1)[0].result;
 }
 
@@ -154,13 +163,8 @@ int32_t CScriptedCommandPath::SendCmdMulti(const std::vector<int32_t>& targets, 
                                            uint16_t param1, uint8_t param2, const void* data, int32_t dataLen,
                                            std::vector<SCmdReply*>& replies)
 {
-    SPathCommand c;
-    c.op = "SendCmdMulti";
+    SPathCommand c = Command("SendCmdMulti", cmd, option, param1, param2);
     c.targets = targets;
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     const std::vector<SPathAnswer> answers = Record(c, data, dataLen, targets.size());
     int32_t n = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -175,13 +179,8 @@ int32_t CScriptedCommandPath::QueryCmd(int32_t target, uint32_t cmd, uint8_t opt
                                        uint8_t param2, const void* data, int32_t dataLen, int32_t timeoutMs,
                                        void* reply, int32_t* replyLength)
 {
-    SPathCommand c;
-    c.op = "QueryCmd";
+    SPathCommand c = Command("QueryCmd", cmd, option, param1, param2);
     c.target = target;
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     c.timeoutMs = timeoutMs;
     c.capacity = replyLength ? *replyLength : 0;
     return CopyOut(Record(c, data, dataLen, 1)[0], reply, replyLength);
@@ -191,13 +190,8 @@ int32_t CScriptedCommandPath::QueryCmdMulti(const std::vector<int32_t>& targets,
                                             uint16_t param1, uint8_t param2, const void* data, int32_t dataLen,
                                             int32_t timeoutMs, std::vector<SCmdReply*>& replies)
 {
-    SPathCommand c;
-    c.op = "QueryCmdMulti";
+    SPathCommand c = Command("QueryCmdMulti", cmd, option, param1, param2);
     c.targets = targets;
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     c.timeoutMs = timeoutMs;
     const std::vector<SPathAnswer> answers = Record(c, data, dataLen, targets.size());
     int32_t n = 0;
@@ -212,14 +206,9 @@ int32_t CScriptedCommandPath::QueryCmdMulti(const std::vector<int32_t>& targets,
 int32_t CScriptedCommandPath::PostCmdToChain(const SChainKey* key, uint32_t cmd, uint8_t option, int32_t param1,
                                              int32_t param2, const void* data, int32_t dataLen)
 {
-    SPathCommand c;
-    c.op = "PostCmdToChain";
+    SPathCommand c = Command("PostCmdToChain", cmd, option, param1, param2);
     if (key)
         c.keys.push_back(*key);
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     return Record(c, data, dataLen, 1)[0].result;
 }
 
@@ -227,13 +216,8 @@ int32_t CScriptedCommandPath::SendCmdToChains(const std::vector<SChainKey>& keys
                                               int32_t param1, int32_t param2, const void* data, int32_t dataLen,
                                               std::vector<SCmdReply*>& replies)
 {
-    SPathCommand c;
-    c.op = "SendCmdToChains";
+    SPathCommand c = Command("SendCmdToChains", cmd, option, param1, param2);
     c.keys = keys;
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     const std::vector<SPathAnswer> answers = Record(c, data, dataLen, keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         const SPathAnswer& a = answers[i];
@@ -246,14 +230,9 @@ int32_t CScriptedCommandPath::QueryCmdToChain(const SChainKey* key, uint32_t cmd
                                               int32_t param2, const void* data, int32_t dataLen, int32_t timeoutMs,
                                               void* reply, int32_t* replyLength)
 {
-    SPathCommand c;
-    c.op = "QueryCmdToChain";
+    SPathCommand c = Command("QueryCmdToChain", cmd, option, param1, param2);
     if (key)
         c.keys.push_back(*key);
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     c.timeoutMs = timeoutMs;
     c.capacity = replyLength ? *replyLength : 0;
     return CopyOut(Record(c, data, dataLen, 1)[0], reply, replyLength);
@@ -263,14 +242,9 @@ int32_t CScriptedCommandPath::QueryCmdToChainEx(const SChainKey* key, uint32_t c
                                                 int32_t param2, const void* data, int32_t dataLen,
                                                 int32_t timeoutMs, SCmdReply** out)
 {
-    SPathCommand c;
-    c.op = "QueryCmdToChainEx";
+    SPathCommand c = Command("QueryCmdToChainEx", cmd, option, param1, param2);
     if (key)
         c.keys.push_back(*key);
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     c.timeoutMs = timeoutMs;
     const SPathAnswer a = Record(c, data, dataLen, 1)[0];
     if (a.result == 0 && out)
@@ -283,13 +257,8 @@ int32_t CScriptedCommandPath::QueryCmdToChains(const std::vector<SChainKey>& key
                                                int32_t param1, int32_t param2, const void* data, int32_t dataLen,
                                                int32_t timeoutMs, std::vector<SCmdReply*>& replies)
 {
-    SPathCommand c;
-    c.op = "QueryCmdToChains";
+    SPathCommand c = Command("QueryCmdToChains", cmd, option, param1, param2);
     c.keys = keys;
-    c.cmd = cmd;
-    c.option = option;
-    c.param1 = param1;
-    c.param2 = param2;
     c.timeoutMs = timeoutMs;
     const std::vector<SPathAnswer> answers = Record(c, data, dataLen, keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
