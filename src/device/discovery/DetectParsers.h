@@ -1,8 +1,8 @@
 #pragma once
 // The processor families' detection-reply parsers that the discovery calls
-// to learn a device's type code. The S family's parser is registered from
-// the start; while a family's parser is not registered, detections that need
-// it fail with 0xE0830001 and the device is not kept.
+// to learn a device's type code. The S and Z families' parsers are
+// registered from the start; while a family's parser is not registered,
+// detections that need it fail with 0xE0830001 and the device is not kept.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +15,11 @@ using ZDetectReplyParser = int32_t (*)(const uint8_t* data, size_t length, int32
 // The S family's parser: the type code of the processor record parsed from
 // the block.
 int32_t ProcessorSDetectTypeCode(const uint8_t* block, int32_t* typeCode);
+
+// The Z family's parser: the type code of the processor record parsed from
+// the information reply, and as class flag the record's end-of-cascade
+// feature flag (see the definition for why).
+int32_t ProcessorZDetectTypeCode(const uint8_t* data, size_t length, int32_t* typeCode, uint8_t* classFlag);
 
 void SetSDetectReplyParser(SDetectReplyParser parser);
 void SetZDetectReplyParser(ZDetectReplyParser parser);
