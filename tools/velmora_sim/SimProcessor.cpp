@@ -296,6 +296,9 @@ bool CSimProcessor::Load(const std::string& file)
             s.presets[index] = p.get("name", "").asString().substr(0, kMaxNameBytes);
     }
     s.blackoutFadeMs = v.get("blackoutFadeMs", 0).asInt();
+    s.health.FromJson(v["health"]);
+    s.receivers.FromJson(v["receivers"]);
+    s.picture.FromJson(v["picture"]);
     m_state = s;
     return true;
 }
@@ -365,6 +368,9 @@ bool CSimProcessor::Save()
     }
     v["presets"] = presets;
     v["blackoutFadeMs"] = s.blackoutFadeMs;
+    v["health"] = s.health.ToJson();
+    v["receivers"] = s.receivers.ToJson();
+    v["picture"] = s.picture.ToJson();
 
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
@@ -475,15 +481,7 @@ std::vector<uint8_t> CSimProcessor::StatusInfo() const
     a.set_testpattern_type(s.testType);
     a.set_log_max_duration(s.logMaxDuration);
     a.set_log_max_save_size(s.logMaxSize);
-    DetectAnswer::SColorGamutInfo* g = a.mutable_custom_color_gamut();
-    g->set_rx(64000);
-    g->set_ry(33000);
-    g->set_gx(30000);
-    g->set_gy(60000);
-    g->set_bx(15000);
-    g->set_by(6000);
-    g->set_wx(31270);
-    g->set_wy(32900);
+    s.health.FillCustomGamut(*a.mutable_custom_color_gamut());
     a.set_is_other_software_connect(false);
     DetectAnswer::SGenlockSource* gs = a.mutable_current_genock_source();
     gs->set_genlock_source(s.genlock[0]);
@@ -501,31 +499,7 @@ std::vector<uint8_t> CSimProcessor::StatusInfo() const
 
 std::vector<uint8_t> CSimProcessor::InputSignals() const
 {
-    DetectAnswer::AnswerDetectInputsignal a;
-    a.set_is_referencein_connect(false);
-    for (int i = 0; i < 2; ++i) {
-        DetectAnswer::SInputSignal* in = a.add_input_signals();
-        in->set_slot_number(1);
-        in->set_board_type(3);
-        in->set_signal_index(i);
-        in->set_signal_type(i == 0 ? 1 : 2);
-        in->set_edid_width(3840);
-        in->set_edid_height(2160);
-        in->set_edid_framerate(60000);
-        in->set_edid_bitdepth(10);
-        in->set_is_connected(i == 0);
-        in->set_interface_type(i == 0 ? 1 : 2);
-        if (i == 0) {
-            in->set_resolution_width(1920);
-            in->set_resolution_height(1080);
-            in->set_resolution_framerate(60000);
-            in->set_colordepth(8);
-        }
-        in->set_edid_max_width(4096);
-        in->set_edid_max_height(2160);
-        in->set_edid_max_pixel(4096 * 2160);
-    }
-    return Bytes(a);
+    return m_state.picture.InputAnswer();
 }
 
 std::vector<uint8_t> CSimProcessor::OutputPorts() const
@@ -550,35 +524,7 @@ std::vector<uint8_t> CSimProcessor::OutputPorts() const
 
 std::vector<uint8_t> CSimProcessor::Receivers() const
 {
-    DetectAnswer::AnswerDetectRcvInfo a;
-    for (int port = 0; port < 2; ++port) {
-        for (int k = 0; k < 2; ++k) {
-            DetectAnswer::SReceiverInfo* r = a.add_receiver_infos();
-            DetectAnswer::SPortInfo* from = r->mutable_from_port();
-            from->set_slot_number(2);
-            from->set_board_type(4);
-            from->set_global_port_index(port);
-            from->set_port_type(1);
-            from->set_is_connected(true);
-            r->set_string_index(k);
-            r->set_rcv_type(1);
-            char serial[40];
-            std::snprintf(serial, sizeof serial, "SIM%02X%02X-%d-%d", IdByte(m_state.id, 0), IdByte(m_state.id, 1),
-                          port, k);
-            r->add_serial_number(serial);
-            r->add_cabinet_type("Cabinet 500x500");
-            r->set_arm_version_main(2);
-            r->set_fpga_version_main(3);
-            r->set_is_temperature_valid(true);
-            r->set_temperature(352);
-            r->set_frame_sum(1000);
-            r->set_work_time(3600);
-            r->set_max_brightness(1500);
-            r->set_module_row(2);
-            r->set_module_col(2);
-        }
-    }
-    return Bytes(a);
+    return m_state.receivers.DetectionAnswer(m_state.id);
 }
 
 std::vector<uint8_t> CSimProcessor::CurrentProject() const
@@ -1204,11 +1150,25 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         AddLog("preset " + std::to_string(m.preset_index()) + " loaded", out);
         return kOpOk;
     }
-    default:
+    default: {
+        // Families kept in files of their own.
+        std::vector<std::string> log;
+        std::optional<int32_t> result = s.health.Handle(id, msg, n, CSimPictureCommands::Inputs(), out, log);
+        if (!result)
+            result = s.receivers.Handle(s.id, id, msg, n, out, log);
+        if (!result)
+            result = s.picture.Handle(id, msg, n, out, log);
+        if (result) {
+            if (*result == kOpOk)
+                for (const std::string& line : log)
+                    AddLog(line, out);
+            return *result;
+        }
         // A command of the tables that the simulator takes without keeping
         // anything: accepted, as a processor without that feature's state would.
         known = true;
         return kOpOk;
+    }
     }
 }
 

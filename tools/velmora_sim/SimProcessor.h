@@ -5,7 +5,9 @@
 // The state lives in the processor's data folder (below the simulator
 // folder, one folder per identity, "state.json"), so a simulator restarted on
 // the same port keeps its identity, name and settings. Receiving cards,
-// inputs and outputs are derived from the identity; they do not change.
+// inputs and outputs are derived from the identity and do not come and go;
+// what commands set on cards and inputs is kept with the rest of the state
+// (SimReceiverCommands.h, SimPictureCommands.h).
 //
 // Handle() takes one complete request message (all its pieces joined) and
 // says what to send back: an answer message (only for requests that await
@@ -19,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "SimHealthCommands.h"
+#include "SimPictureCommands.h"
+#include "SimReceiverCommands.h"
 #include "tqcommon/Guid.h"
 
 namespace velmorasim {
@@ -84,6 +89,9 @@ struct SSimState {
     int32_t genlock[7] = {0, 0, 0, 0, 0, 0, 60000};  // source, the five ids of its input, internal frame rate
     std::map<int32_t, std::string> presets;          // preset index -> name
     int32_t blackoutFadeMs = 0;
+    CSimHealthCommands health;        // health alerts and dynamic gamut
+    CSimReceiverCommands receivers;   // the receiving cards, receiver operations and VRAX
+    CSimPictureCommands picture;      // inputs and the picture settings of the project
 };
 
 class CSimProcessor {
