@@ -105,6 +105,19 @@ int32_t IntField(const Message& m, const char* name)
     return m.GetReflection()->GetInt32(m, f);
 }
 
+// Whether every text of the message keeps within the cap.
+bool TextsFit(const Message& m)
+{
+    const google::protobuf::Descriptor* d = m.GetDescriptor();
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        if (f->type() == FieldDescriptor::TYPE_STRING && !f->is_repeated() &&
+            m.GetReflection()->GetString(m, f).size() > CSimPictureCommands::kMaxTextBytes)
+            return false;
+    }
+    return true;
+}
+
 int FieldSize(const Message& m, const char* name)
 {
     const FieldDescriptor* f = m.GetDescriptor()->FindFieldByName(name);
@@ -421,6 +434,8 @@ std::optional<int32_t> CSimPictureCommands::Handle(uint32_t id, const uint8_t* m
     case ECheck::None:
         break;
     }
+    if (!TextsFit(*m))
+        return kOpBadArgument;
     const std::string keyText = KeyText(id, key);
     if (!m_state.settings.count(keyText) && m_state.settings.size() >= kMaxStoredKeys)
         return kOpBadArgument;

@@ -309,6 +309,9 @@ TEST(SimHealthCommands, BadInputChangesNothing)
     for (size_t i = 0; i <= CSimPictureCommands::kMaxCurvePoints; ++i)
         tooManyPoints.add_curve_points()->set_x(1.0);
     TestPattern::CImportPicture noPicture;
+    C3DLUT::CSet3DLUTFileInfo longTitle;
+    longTitle.set_file_name("warm.cube");
+    longTitle.set_title(std::string(CSimPictureCommands::kMaxTextBytes + 1, 't'));
 
     struct Row {
         const char* what;
@@ -340,6 +343,7 @@ TEST(SimHealthCommands, BadInputChangesNothing)
         {"curve type beyond the curves", 0x050405, &curveType, kOpBadArgument},
         {"too many curve points", 0x050404, &tooManyPoints, kOpBadArgument},
         {"picture without bytes", 0x050704, &noPicture, kOpBadArgument},
+        {"LUT title beyond its cap", 0x050504, &longTitle, kOpBadArgument},
     };
     const std::string before = StateText(p);
     const std::vector<uint8_t> receiversBefore = p.Handle(0x010500, 1, kQuery.data(), kQuery.size()).payload;
