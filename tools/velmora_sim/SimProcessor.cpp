@@ -185,6 +185,8 @@ void CSimProcessor::OpenInMemory(uint16_t port, int32_t modelType, const GUID& i
     m_state.firstPack = pack.id;
     m_state.log.push_back("processor started");
     m_dataFolder.clear();
+    m_screen.Reset();
+    m_projectFiles.SetFolder(std::string());
 }
 
 bool CSimProcessor::Open(const std::string& folder, uint16_t port, int32_t modelType)
@@ -206,7 +208,13 @@ bool CSimProcessor::Open(const std::string& folder, uint16_t port, int32_t model
         if (probe.Load(folder + n + "/" + kStateFile) && probe.m_state.port == port
             && tq::GuidToText(probe.m_state.id) == tq::CanonicalGuidText(n)) {
             m_state = probe.m_state;
+            m_screen = probe.m_screen;
             m_dataFolder = folder + n + "/";
+            m_projectFiles.SetFolder(m_dataFolder);
+            std::vector<std::string> projectIds;
+            for (const SSimProject& p : m_state.projects)
+                projectIds.push_back(p.id);
+            m_projectFiles.Load(projectIds);
             return Save();
         }
     }
@@ -214,6 +222,7 @@ bool CSimProcessor::Open(const std::string& folder, uint16_t port, int32_t model
     m_dataFolder = folder + IdentityText() + "/";
     if (!tq::MakeDirectories(m_dataFolder))
         return false;
+    m_projectFiles.SetFolder(m_dataFolder);
     return Save();
 }
 
@@ -299,6 +308,7 @@ bool CSimProcessor::Load(const std::string& file)
     s.health.FromJson(v["health"]);
     s.receivers.FromJson(v["receivers"]);
     s.picture.FromJson(v["picture"]);
+    m_screen.FromJson(v["screen"]);
     m_state = s;
     return true;
 }
@@ -371,6 +381,7 @@ bool CSimProcessor::Save()
     v["health"] = s.health.ToJson();
     v["receivers"] = s.receivers.ToJson();
     v["picture"] = s.picture.ToJson();
+    v["screen"] = m_screen.ToJson();
 
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
@@ -402,8 +413,14 @@ void CSimProcessor::AddLog(const std::string& line, SHandled& out)
 
 std::vector<uint8_t> CSimProcessor::ProjectFile(const SSimProject& project) const
 {
-    // A small stand-in for the project archive: a header naming the project.
-    const std::string text = "VelmoraSimProject\n" + project.id + "\n" + project.name + "\n";
+    // An imported project keeps the file it came with.
+    if (const std::vector<uint8_t>* imported = m_projectFiles.Get(project.id))
+        return *imported;
+    // Otherwise a small stand-in for the project archive: a header naming the
+    // project; the current project's adds its screen as one line of JSON.
+    std::string text = "VelmoraSimProject\n" + project.id + "\n" + project.name + "\n";
+    if (project.id == m_state.currentProject)
+        text += m_screen.ProjectSection() + "\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -450,7 +467,7 @@ std::vector<uint8_t> CSimProcessor::BasicInfo() const
     a.set_support_osd(true);
     a.set_work_time(3600);
     a.set_crypto_status(0);
-    a.set_vsync_framerate(60000);
+    a.set_vsync_framerate(m_screen.VsyncFramerate());
     a.mutable_prj_check_info();
     return Bytes(a);
 }
@@ -504,6 +521,13 @@ std::vector<uint8_t> CSimProcessor::InputSignals() const
 
 std::vector<uint8_t> CSimProcessor::OutputPorts() const
 {
+    DetectAnswer::AnswerDetectOutputPort a = BareOutputPorts();
+    m_screen.AddBackups(a);
+    return Bytes(a);
+}
+
+DetectAnswer::AnswerDetectOutputPort CSimProcessor::BareOutputPorts() const
+{
     DetectAnswer::AnswerDetectOutputPort a;
     for (int i = 0; i < 4; ++i) {
         DetectAnswer::SPortInfo* p = a.add_port_infos();
@@ -514,12 +538,38 @@ std::vector<uint8_t> CSimProcessor::OutputPorts() const
         p->set_is_connected(i < 2);
         p->set_port_transmit_rate(i < 2 ? 10 : 0);
     }
-    DetectAnswer::SFiberInfo* f = a.add_fiber_infos();
-    f->set_slot_number(2);
-    f->set_board_type(4);
-    f->set_global_port_index(0);
-    f->set_is_connected(false);
-    return Bytes(a);
+    for (int i = 0; i < 2; ++i) {
+        DetectAnswer::SFiberInfo* f = a.add_fiber_infos();
+        f->set_slot_number(2);
+        f->set_board_type(4);
+        f->set_global_port_index(i);
+        f->set_is_connected(false);
+    }
+    return a;
+}
+
+SScreenContext CSimProcessor::ScreenContext() const
+{
+    SScreenContext c;
+    const bool large = m_state.modelType == kModelTypeLarge;
+    c.canvasMaxWidth = large ? 7680 : 3840;
+    c.canvasMaxHeight = large ? 4320 : 2160;
+    c.signalLayerMax = large ? 16 : 8;
+    c.ports = BareOutputPorts();
+    return c;
+}
+
+void CSimProcessor::CurrentProjectChanged(SHandled& out) const
+{
+    auto it = std::find_if(m_state.projects.begin(), m_state.projects.end(),
+                           [&](const SSimProject& p) { return p.id == m_state.currentProject; });
+    if (it == m_state.projects.end())
+        return;
+    ResponseFrame::CCurPrjChange c;
+    c.set_current_project_id(it->id);
+    const std::vector<uint8_t> file = ProjectFile(*it);
+    c.add_project_file_info(std::string(file.begin(), file.end()));
+    out.notifications.push_back({0x010701, Bytes(c)});
 }
 
 std::vector<uint8_t> CSimProcessor::Receivers() const
@@ -671,8 +721,10 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             return kOpUndecodable;
         const SSimState old = s;
         const std::string folder = m_dataFolder;
+        m_projectFiles.Clear();
         OpenInMemory(s.port, s.modelType, s.id);
         m_dataFolder = folder;
+        m_projectFiles.SetFolder(folder);
         s.projects.clear();
         s.currentProject.clear();
         if (m.save_ip()) {
@@ -899,6 +951,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (it == s.projects.end())
             return kOpBadArgument;
         s.projects.erase(it);
+        m_projectFiles.Drop(pid);
         if (s.currentProject == pid)
             s.currentProject.clear();
         ResponseFrame::CProjectDelete c;
@@ -912,8 +965,17 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             return kOpUndecodable;
         SSimProject p;
         p.id = tq::CanonicalGuidText(m.project_id());
-        if (p.id.empty() || s.projects.size() >= kMaxProjects)
+        size_t bytes = 0;
+        for (const std::string& d : m.file_datas())
+            bytes += d.size();
+        if (p.id.empty() || s.projects.size() >= kMaxProjects || bytes == 0 || !m_projectFiles.Fits(p.id, bytes))
             return kOpBadArgument;
+        std::vector<uint8_t> content;
+        content.reserve(bytes);
+        for (const std::string& d : m.file_datas())
+            content.insert(content.end(), d.begin(), d.end());
+        if (!m_projectFiles.Put(p.id, std::move(content)))
+            return kOpRefused;
         p.name = m.file_name().substr(0, kMaxNameBytes);
         Now(p);
         s.projects.erase(std::remove_if(s.projects.begin(), s.projects.end(),
@@ -1163,6 +1225,14 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
                 for (const std::string& line : log)
                     AddLog(line, out);
             return *result;
+        }
+        // The screen of the current project: layout, ports, splicing, network, view.
+        bool screen = false;
+        const int32_t screenResult = m_screen.Handle(id, msg, n, ScreenContext(), out, screen);
+        if (screen) {
+            if (screenResult == kOpOk)
+                CurrentProjectChanged(out);
+            return screenResult;
         }
         // A command of the tables that the simulator takes without keeping
         // anything: accepted, as a processor without that feature's state would.

@@ -24,6 +24,8 @@
 #include "SimHealthCommands.h"
 #include "SimPictureCommands.h"
 #include "SimReceiverCommands.h"
+#include "SimProjectFiles.h"
+#include "SimScreenCommands.h"
 #include "tqcommon/Guid.h"
 
 namespace velmorasim {
@@ -110,6 +112,7 @@ public:
     void OpenInMemory(uint16_t port, int32_t modelType, const GUID& id);
 
     const SSimState& State() const { return m_state; }
+    const SScreenState& Screen() const { return m_screen.State(); }
     std::string IdentityText() const { return tq::GuidToText(m_state.id); }
     std::string DataFolder() const { return m_dataFolder; }
 
@@ -134,6 +137,9 @@ private:
     std::vector<uint8_t> StatusInfo() const;
     std::vector<uint8_t> InputSignals() const;
     std::vector<uint8_t> OutputPorts() const;
+    DetectAnswer::AnswerDetectOutputPort BareOutputPorts() const;
+    SScreenContext ScreenContext() const;
+    void CurrentProjectChanged(SHandled& out) const;
     std::vector<uint8_t> Receivers() const;
     std::vector<uint8_t> CurrentProject() const;
     std::vector<uint8_t> ParamPacks() const;
@@ -146,6 +152,8 @@ private:
     SSimState m_state;
     std::string m_dataFolder;  // empty for a state held in memory
     std::set<uint32_t> m_refused;
+    CSimScreenCommands m_screen;
+    CSimProjectFiles m_projectFiles;  // files of imported projects
 };
 
 } // namespace velmorasim
