@@ -563,7 +563,8 @@ void CSimProcessor::CurrentProjectChanged(SHandled& out) const
 {
     auto it = std::find_if(m_state.projects.begin(), m_state.projects.end(),
                            [&](const SSimProject& p) { return p.id == m_state.currentProject; });
-    if (it == m_state.projects.end())
+    // An imported project's file stays the one imported: nothing new to report.
+    if (it == m_state.projects.end() || m_projectFiles.Get(it->id))
         return;
     ResponseFrame::CCurPrjChange c;
     c.set_current_project_id(it->id);

@@ -26,5 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const velmorasim::SSimState& s = processor->State();
     if (s.log.size() > velmorasim::CSimProcessor::kMaxLogLines || s.projects.size() > 64 || s.packs.size() > 64)
         std::abort();
+    const velmorasim::SScreenState& screen = processor->Screen();
+    using Screen = velmorasim::CSimScreenCommands;
+    if (screen.layers.size() > Screen::kMaxLayers || screen.groups.size() > Screen::kMaxGroups
+        || screen.cabinets.size() > Screen::kMaxCabinets || screen.signalLayers.size() > 16
+        || screen.signalCuts.size() > Screen::kMaxSignalKeys || screen.colorSpaces.size() > Screen::kMaxColorSpaces)
+        std::abort();
     return 0;
 }

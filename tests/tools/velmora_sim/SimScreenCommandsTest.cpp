@@ -673,6 +673,14 @@ TEST(SimScreen, ImportedProjectKeepsItsFile)
     const auto opened = Parse<ResponseFrame::CProjectOpen>(Note(h, 0x010704)->payload);
     EXPECT_EQ(opened.project_file_info(0), content);
     EXPECT_EQ(CurrentFile(p), content);
+    // Screen commands on it are kept, but its file stays the imported one: no project change to report.
+    Layout::CAddNewLayer layer;
+    layer.set_layer_id("L1");
+    h = Send(p, 0x050D01, layer);
+    EXPECT_EQ(Result(h), kOpOk);
+    EXPECT_EQ(Note(h, 0x010701), nullptr);
+    EXPECT_EQ(p.Screen().layers.size(), 1u);
+    EXPECT_EQ(CurrentFile(p), content);
 
     // Refused: no identity as id, no data, a file beyond the cap. Nothing is stored.
     ProjectManage::CImportProject bad;
