@@ -136,7 +136,7 @@ TEST(ZInfoReply, MalformedRepliesLeaveRecordUntouched)
     const Case cases[] = {
         {"reply of 8 bytes", Bytes(8, 0)},
         {"empty reply", Bytes()},
-        {"first block announces 7 bytes", Join({Block(2, 7, 7), Bytes(20, 0)})},
+        {"first block announces 7 bytes", Join({Block(2, 8, 7), Bytes(20, 0)})},
         {"first block announces more than the reply", Block(2, 40, 41)},
         {"second block announces more than is left", Join({name, Block(3, 20, 21)})},
         {"second block announces fewer than 8", Join({name, Block(3, 20, 4)})},
