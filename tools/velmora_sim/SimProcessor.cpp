@@ -1,4 +1,5 @@
 #include "SimProcessor.h"
+#include "SimWire.h"
 
 #include "pelorin/proto/CabinetParamManage.pb.h"
 #include "pelorin/proto/Detect.pb.h"
@@ -417,10 +418,16 @@ std::vector<uint8_t> CSimProcessor::ProjectFile(const SSimProject& project) cons
     if (const std::vector<uint8_t>* imported = m_projectFiles.Get(project.id))
         return *imported;
     // Otherwise a small stand-in for the project archive: a header naming the
-    // project; the current project's adds its screen as one line of JSON.
+    // project; the current project's adds its screen and its other settings
+    // (health, dynamic gamut, picture) as one line of JSON each.
     std::string text = "VelmoraSimProject\n" + project.id + "\n" + project.name + "\n";
-    if (project.id == m_state.currentProject)
+    if (project.id == m_state.currentProject) {
         text += m_screen.ProjectSection() + "\n";
+        Json::Value settings(Json::objectValue);
+        settings["health"] = m_state.health.ToJson();
+        settings["picture"] = m_state.picture.ToJson();
+        text += OneLineJson(settings) + "\n";
+    }
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -1222,9 +1229,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (!result)
             result = s.picture.Handle(id, msg, n, out, log);
         if (result) {
-            if (*result == kOpOk)
+            if (*result == kOpOk) {
                 for (const std::string& line : log)
                     AddLog(line, out);
+                if (CSimHealthCommands::Owns(id) || CSimPictureCommands::Owns(id))
+                    CurrentProjectChanged(out);  // settings of the current project
+            }
             return *result;
         }
         // The screen of the current project: layout, ports, splicing, network, view.

@@ -37,6 +37,14 @@ inline bool JsonBool(const Json::Value& v, const char* key, bool fallback)
     return x.isBool() ? x.asBool() : fallback;
 }
 
+// A JSON value as one line of text.
+inline std::string OneLineJson(const Json::Value& v)
+{
+    Json::StreamWriterBuilder w;
+    w["indentation"] = "";
+    return Json::writeString(w, v);
+}
+
 inline std::string JsonText(const Json::Value& v, const char* key, size_t maxBytes)
 {
     const Json::Value& x = v.isObject() ? v[key] : Json::Value::nullSingleton();

@@ -164,7 +164,7 @@ TEST(SimHealthCommands, SettingsKeptLoggedAndGamutReported)
         SCOPED_TRACE(r.logWord);
         const SHandled h = Send(p, r.id, *r.m);
         EXPECT_EQ(OpResult(h), kOpOk);
-        ASSERT_EQ(NoteIds(h), std::vector<uint32_t>{0x010601});
+        ASSERT_EQ(NoteIds(h), (std::vector<uint32_t>{0x010601, 0x010701}));  // run log, current project
         const auto log = Note<ResponseFrame::CRunLogChange>(h, 0x010601);
         ASSERT_EQ(log.history_log_infos_size(), 1);
         EXPECT_NE(log.history_log_infos(0).find(r.logWord), std::string::npos) << log.history_log_infos(0);
@@ -183,6 +183,11 @@ TEST(SimHealthCommands, SettingsKeptLoggedAndGamutReported)
     EXPECT_EQ(s.mailReceivers[0].address, "desk@example.invalid");
     EXPECT_TRUE(s.fanAlert);
     EXPECT_TRUE(s.dynamicGamut);
+    // The settings belong to the current project: its file carries them.
+    const auto project = Answer<DetectAnswer::AnswerDetectProject>(p, 0x010600);
+    ASSERT_EQ(project.project_file_info_size(), 1);
+    EXPECT_NE(project.project_file_info(0).find("\"fanAlert\":true"), std::string::npos);
+    EXPECT_NE(project.project_file_info(0).find("desk@example.invalid"), std::string::npos);
 
     // The custom gamut is posted (no answer) and the status detection reports it.
     DynamicGamut::CSetCustomColorGamut gamut;
@@ -639,6 +644,7 @@ TEST(SimPictureCommands, InputSettingsReportedOthersKept)
     edid.set_bit_depth(12);
     SHandled h = Send(p, 0x050102, edid, 2);
     EXPECT_FALSE(h.answer);
+    EXPECT_EQ(NoteIds(h), (std::vector<uint32_t>{0x010303, 0x010701}));
     auto change = Note<ResponseFrame::CInputSourceChange>(h, 0x010303);
     EXPECT_EQ(change.signal_index(), 1);
     EXPECT_EQ(change.signal_type(), 2);
@@ -681,7 +687,11 @@ TEST(SimPictureCommands, InputSettingsReportedOthersKept)
     GlobalColor::CSetGamma gamma;
     gamma.set_gamma(24);
     h = Send(p, 0x050903, gamma, 2);
-    EXPECT_TRUE(h.notifications.empty());
+    ASSERT_EQ(NoteIds(h), std::vector<uint32_t>{0x010701});  // only the current project's file tells
+    const auto project = Note<ResponseFrame::CCurPrjChange>(h, 0x010701);
+    EXPECT_EQ(project.current_project_id(), p.State().currentProject);
+    ASSERT_EQ(project.project_file_info_size(), 1);
+    EXPECT_NE(project.project_file_info(0).find("\"050903\""), std::string::npos);
     Prismora::CSetColorHSV hsv;
     hsv.set_color_type(2);
     hsv.set_hue(30);
