@@ -73,9 +73,38 @@ private:
     std::vector<SNotify> m_notifications;
 };
 
+// A recording host that can hold the uploading thread inside a progress
+// report until the test opens the gate, so a cancel from another thread
+// lands between pieces however the machine schedules the two threads.
+class CGatedHost : public CRecordingHost {
+public:
+    void HoldAtProgress(int32_t count) { m_holdAt.store(count); }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_cv.notify_all();
+    }
+    void OnPrcTransferProgress(const std::string& id, int32_t percent) override
+    {
+        CRecordingHost::OnPrcTransferProgress(id, percent);
+        if (++m_calls != m_holdAt.load())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_open; });
+    }
+
+private:
+    std::atomic<int32_t> m_holdAt{0};
+    std::atomic<int32_t> m_calls{0};
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;
+};
+
 struct PelorinLink : ::testing::Test {
     FakePelorinProcessor fake;
-    CRecordingHost host;
+    CGatedHost host;
     CDeviceSetIONet path{std::make_unique<CCmdAnalysisProtocolPelorin>(2), FakePelorinProcessor::AddressNetworkOrder(),
                          false};
     CNotifyRecordingOP op{&path, [this]() -> IHostCallBack* { return &host; }, [] { return 8; }};
@@ -265,16 +294,17 @@ TEST_F(PelorinLink, ChunkedUploadCancelledFromAnotherThread)
 {
     op.Links().SetTransferAllowed(key, true);
     std::vector<uint8_t> file(400 * 16000, 0x33);
+    host.HoldAtProgress(3);
     std::thread canceller([&] {
         host.WaitFor("OnPrcTransferProgress", 3, 5000);
         op.Links().SetTransferAllowed(key, false);
+        host.Open();
     });
     const int32_t r = op.SendFileChunked(key, 0x020900, file.data(), int32_t(file.size()), nullptr, nullptr);
     canceller.join();
     EXPECT_EQ(r, hvn::E_CANCELLED);
     const size_t reported = host.EventsNamed("OnPrcTransferProgress").size();
-    EXPECT_GE(reported, 3u);
-    EXPECT_LT(reported, 400u);
+    EXPECT_EQ(reported, 3u);  // the cancel came while the third piece was reported
     // No final piece: the processor never saw a complete message.
     EXPECT_EQ(fake.RequestCount(), 0u);
 }
