@@ -1224,8 +1224,20 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         // Families kept in files of their own.
         std::vector<std::string> log;
         std::optional<int32_t> result = s.health.Handle(id, msg, n, CSimPictureCommands::Inputs(), out, log);
-        if (!result)
-            result = s.receivers.Handle(s.id, id, msg, n, out, log);
+        if (!result) {
+            // Cabinets of the current project's layout name the card at their port and string index.
+            auto layout = [this](const std::string& cabinet, int32_t& port, int32_t& index) {
+                for (const SScreenCabinet& c : m_screen.State().cabinets) {
+                    if (c.id == cabinet) {
+                        port = c.port;
+                        index = c.stringIndex;
+                        return true;
+                    }
+                }
+                return false;
+            };
+            result = s.receivers.Handle(s.id, id, msg, n, out, log, layout);
+        }
         if (!result)
             result = s.picture.Handle(id, msg, n, out, log);
         if (result) {

@@ -254,8 +254,8 @@ bool CSimReceiverCommands::FindCabinet(const GUID& processor, const std::string&
 {
     int32_t port = -1, index = -1;
     if (lookup && lookup(cabinetId, port, index)) {
-        card = CardNumber(port, index);
-        return card >= 0;
+        card = CardNumber(port, index);  // -1: the layout places it where no card answers
+        return true;
     }
     const std::string text = tq::CanonicalGuidText(cabinetId);
     if (text.empty())
@@ -331,7 +331,8 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
             int card = -1;
             if (!one(cabinet, card))
                 return kOpBadArgument;
-            cards.push_back(card);
+            if (card >= 0)
+                cards.push_back(card);
         }
         for (int c : cards)
             s.cards[size_t(c)].beacon = m.is_enable();
@@ -357,6 +358,8 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
         int card = -1;
         if (!one(m.cabinet_id(), card))
             return kOpBadArgument;
+        if (card < 0)
+            return kOpOk;  // no card to reset
         // A card that restarts forgets what it showed: beacon and test pattern end.
         SSimCard& c = s.cards[size_t(card)];
         c.restarted = true;
@@ -421,6 +424,8 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
         int card = -1;
         if (!one(cabinet, card) || value < 0)
             return kOpBadArgument;
+        if (card < 0)
+            return kOpOk;  // a layout cabinet without a card: nothing to set
         (id == 0x060105 ? s.cards[size_t(card)].testPattern : s.cards[size_t(card)].calibration) = value;
         changed.push_back(card);
         return kOpOk;
@@ -436,7 +441,8 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
             int card = -1;
             if (!one(cabinet, card))
                 return kOpBadArgument;
-            cards.push_back(card);
+            if (card >= 0)
+                cards.push_back(card);
         }
         for (int c : cards)
             ++s.cards[size_t(c)].parameterSaves;
@@ -464,6 +470,8 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
         int card = -1;
         if (!one(cabinet, card))
             return kOpBadArgument;
+        if (card < 0)
+            return kOpOk;  // a layout cabinet without a card: nothing to set
         (id == 0x060201 ? s.cards[size_t(card)].osdEnable : s.cards[size_t(card)].osdBigFont) = on;
         changed.push_back(card);
         return kOpOk;
@@ -488,6 +496,8 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
         int card = -1;
         if (!one(cabinet, card) || value < 0)
             return kOpBadArgument;
+        if (card < 0)
+            return kOpOk;  // a layout cabinet without a card: nothing to set
         // What the display shows has no place in the card's record: kept, not reported.
         (id == 0x060202 ? s.cards[size_t(card)].osdShowType : s.cards[size_t(card)].osdFrontPage) = value;
         return kOpOk;

@@ -13,8 +13,10 @@
 // seam readback answers from them.
 //
 // Cabinets are named by a cabinet id. A card's own cabinet id is derived
-// from the processor identity, the port and the card index (CabinetId); a
-// cabinet layout may name further ids through the lookup passed to Handle.
+// from the processor identity, the port and the card index (CabinetId); the
+// cabinets of the current project's layout are found through the lookup
+// passed to Handle. A layout cabinet placed where no card answers is taken
+// and nothing changes for it; an id that names no cabinet is a bad argument.
 #include <json/json.h>
 
 #include <array>

@@ -10,6 +10,7 @@
 #include "TQHVNDevice/PelorinReceiverArgs.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/ProjectOperate.C3DLUT.pb.h"
+#include "pelorin/proto/ProjectOperate.CabinetLayout.pb.h"
 #include "pelorin/proto/ProjectOperate.ColorCurves.pb.h"
 #include "pelorin/proto/ProjectOperate.DynamicGamut.pb.h"
 #include "pelorin/proto/ProjectOperate.GlobalColor.pb.h"
@@ -911,4 +912,51 @@ TEST(SimReceiverCommands, CabinetIdOfACard)
 {
     EXPECT_EQ(CSimReceiverCommands::CabinetId(FixedId(), 1, 1), "12345678-9ABC-DEF0-01020304CAB10101");
     EXPECT_EQ(CSimReceiverCommands::CabinetId(FixedId(), 0, 1), "12345678-9ABC-DEF0-01020304CAB10001");
+}
+
+// Cabinets of the layout name the card at their port and string index; one placed where no card answers is
+// taken without change, and an id that is neither a card's nor the layout's is refused.
+TEST(SimReceiverCommands, LayoutCabinetsNameCards)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9208, kModelTypeSmall, FixedId());
+    CabinetLayout::CAddNewCabinet onCard;
+    onCard.set_cabinet_id("cab-left");
+    onCard.set_port_index(1);
+    onCard.set_string_index(0);
+    onCard.set_width(128);
+    onCard.set_height(128);
+    ASSERT_EQ(OpResult(Send(p, 0x050F01, onCard)), kOpOk);
+    CabinetLayout::CAddNewCabinet noCard = onCard;
+    noCard.set_cabinet_id("cab-far");
+    noCard.set_port_index(3);
+    ASSERT_EQ(OpResult(Send(p, 0x050F01, noCard)), kOpOk);
+
+    GeneralSet::CSetRcvTestPattern pattern;
+    pattern.set_cabinet_id("cab-left");
+    pattern.set_select_item(4);
+    SHandled h = Send(p, 0x060105, pattern);
+    EXPECT_EQ(OpResult(h), kOpOk);
+    auto change = Note<ResponseFrame::CReceiverChange>(h, 0x010506);
+    ASSERT_EQ(change.changed_rcv_infos_size(), 1);
+    EXPECT_EQ(change.changed_rcv_infos(0).from_port().global_port_index(), 1);
+    EXPECT_EQ(change.changed_rcv_infos(0).string_index(), 0);
+    EXPECT_EQ(p.State().receivers.Card(1, 0)->testPattern, 4);
+
+    pattern.set_cabinet_id("cab-far");
+    h = Send(p, 0x060105, pattern);
+    EXPECT_EQ(OpResult(h), kOpOk);
+    EXPECT_TRUE(h.notifications.empty());
+
+    GeneralSet::CSetBeaconEnable beacon;
+    beacon.add_cabinet_id("cab-far");
+    beacon.add_cabinet_id(CSimReceiverCommands::CabinetId(FixedId(), 0, 0));
+    beacon.set_is_enable(true);
+    h = Send(p, 0x060101, beacon);
+    EXPECT_EQ(OpResult(h), kOpOk);
+    EXPECT_EQ(Note<ResponseFrame::CReceiverChange>(h, 0x010506).changed_rcv_infos_size(), 1);
+    EXPECT_TRUE(p.State().receivers.Card(0, 0)->beacon);
+
+    pattern.set_cabinet_id("cab-gone");
+    EXPECT_EQ(OpResult(Send(p, 0x060105, pattern)), kOpBadArgument);
 }
