@@ -29,8 +29,6 @@ using namespace ProjectOperate;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 
-constexpr size_t kMaxStoredKeys = 256;
-
 // How a kept setting is keyed and checked.
 enum class EKey { None, Signal, Field };
 enum class ECheck { None, Rect, CurvePoints, CurveTable };
@@ -437,7 +435,7 @@ std::optional<int32_t> CSimPictureCommands::Handle(uint32_t id, const uint8_t* m
     if (!TextsFit(*m))
         return kOpBadArgument;
     const std::string keyText = KeyText(id, key);
-    if (!m_state.settings.count(keyText) && m_state.settings.size() >= kMaxStoredKeys)
+    if (!m_state.settings.count(keyText) && m_state.settings.size() >= CSimPictureCommands::kMaxSettings)
         return kOpBadArgument;
     m->DiscardUnknownFields();
     m_state.settings[keyText] = MessageBytes(*m);
@@ -505,7 +503,7 @@ void CSimPictureCommands::FromJson(const Json::Value& v)
         const Json::Value& settings = v["settings"];
         if (settings.isObject()) {
             for (const std::string& key : settings.getMemberNames()) {
-                if (s.settings.size() >= kMaxStoredKeys)
+                if (s.settings.size() >= CSimPictureCommands::kMaxSettings)
                     break;
                 unsigned id = 0;
                 int extra = 0;

@@ -32,5 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || screen.cabinets.size() > Screen::kMaxCabinets || screen.signalLayers.size() > 16
         || screen.signalCuts.size() > Screen::kMaxSignalKeys || screen.colorSpaces.size() > Screen::kMaxColorSpaces)
         std::abort();
+    using Health = velmorasim::CSimHealthCommands;
+    const velmorasim::SSimHealthState& health = s.health.State();
+    if (health.inputs.size() > Health::kMaxInputAlerts || health.mailReceivers.size() > Health::kMaxMailReceivers
+        || s.picture.State().settings.size() > velmorasim::CSimPictureCommands::kMaxSettings)
+        std::abort();
+    const size_t seamBytes = size_t(velmorasim::kSimCardWidth) * size_t(velmorasim::kSimCardHeight);
+    for (const velmorasim::SSimCard& card : s.receivers.State().cards)
+        if (!card.vrax.seams.empty() && card.vrax.seams.size() != seamBytes)
+            std::abort();
     return 0;
 }
