@@ -296,8 +296,7 @@ std::optional<int32_t> CSimHealthCommands::Handle(uint32_t id, const uint8_t* ms
         return kOpOk;
     }
     default:
-        // An unused grand id of the two groups: accepted without state, as before.
-        return kOpOk;
+        return std::nullopt;
     }
 }
 

@@ -250,10 +250,14 @@ std::vector<SSimSignalKey> CSimPictureCommands::Inputs()
 
 bool CSimPictureCommands::Owns(uint32_t id)
 {
-    const uint32_t group = id >> 8, grand = id & 0xFF;
-    if (group >= 0x0501 && group <= 0x0507)
+    switch (id) {
+    case 0x050102: case 0x050103: case 0x050108:  // input settings the input detection reports
+    case 0x050502: case 0x050505:                  // 3D LUT table
+    case 0x050704: case 0x050705: case 0x050706:  // test-pattern picture
         return true;
-    return group == 0x0509 && grand >= 0x03;
+    default:
+        return FindRow(id) != nullptr;
+    }
 }
 
 const std::vector<uint8_t>* CSimPictureCommands::Setting(const std::string& key) const
@@ -402,7 +406,7 @@ std::optional<int32_t> CSimPictureCommands::Handle(uint32_t id, const uint8_t* m
 
     const SSettingRow* row = FindRow(id);
     if (!row)
-        return kOpOk;  // an unused id of these groups: accepted without state
+        return std::nullopt;
     std::unique_ptr<Message> m(row->prototype->New());
     if (!DecodeMessage(msg, n, *m))
         return kOpUndecodable;

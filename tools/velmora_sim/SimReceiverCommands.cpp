@@ -235,7 +235,9 @@ SSimCardVrax VraxFromJson(const Json::Value& j)
 
 bool CSimReceiverCommands::Owns(uint32_t id)
 {
-    return (id >> 16) == 0x06 || (id >> 16) == 0x07;
+    return (id >= 0x060101 && id <= 0x060107) || (id >= 0x060201 && id <= 0x060205) || id == 0x070101 ||
+           id == 0x070200 || id == 0x070300 || (id >= 0x070401 && id <= 0x070408) || id == 0x070501 ||
+           id == 0x070502;
 }
 
 std::string CSimReceiverCommands::CabinetId(const GUID& processor, int32_t port, int32_t index)
@@ -518,7 +520,7 @@ std::optional<int32_t> CSimReceiverCommands::ReceiverOperate(const GUID& process
         return kOpOk;
     }
     default:
-        return kOpOk;  // an unused id of the receiver tables: accepted without state
+        return std::nullopt;
     }
 }
 
@@ -745,7 +747,7 @@ std::optional<int32_t> CSimReceiverCommands::Vrax(uint32_t id, const uint8_t* ms
         return kOpOk;
     }
     default:
-        return kOpOk;  // an unused id of the VRAX table: accepted without state
+        return std::nullopt;
     }
 }
 

@@ -960,3 +960,19 @@ TEST(SimReceiverCommands, LayoutCabinetsNameCards)
     pattern.set_cabinet_id("cab-gone");
     EXPECT_EQ(OpResult(Send(p, 0x060105, pattern)), kOpBadArgument);
 }
+
+// Ids of these groups that name no command are accepted as before, keep nothing and report nothing.
+TEST(SimHealthCommands, UnusedIdsOfTheGroupsKeepNothing)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9209, kModelTypeSmall, FixedId());
+    const std::string before = StateText(p);
+    for (uint32_t id : {0x050101u, 0x05010Bu, 0x050507u, 0x05090Au, 0x05130Eu, 0x051405u, 0x060108u, 0x060206u,
+                        0x070102u, 0x070409u}) {
+        SCOPED_TRACE(id);
+        const SHandled h = p.Handle(id, 1, kQuery.data(), kQuery.size());
+        EXPECT_EQ(OpResult(h), kOpOk);
+        EXPECT_TRUE(h.notifications.empty());
+    }
+    EXPECT_EQ(StateText(p), before);
+}
