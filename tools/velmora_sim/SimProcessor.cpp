@@ -472,6 +472,10 @@ std::vector<uint8_t> CSimProcessor::BasicInfo() const
     a.set_support_gamma(true);
     a.set_support_scaler(true);
     a.set_support_osd(true);
+    a.set_support_vrax(true);
+    a.set_support_prismora(true);
+    a.set_support_colorcurve(true);
+    a.set_support_colorreplace(true);
     a.set_work_time(3600);
     a.set_crypto_status(0);
     a.set_vsync_framerate(m_screen.VsyncFramerate());

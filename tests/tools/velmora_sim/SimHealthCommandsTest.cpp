@@ -961,6 +961,21 @@ TEST(SimReceiverCommands, LayoutCabinetsNameCards)
     EXPECT_EQ(OpResult(Send(p, 0x060105, pattern)), kOpBadArgument);
 }
 
+// The basic information offers the features whose commands the simulator keeps.
+TEST(SimHealthCommands, BasicInfoOffersTheKeptFeatures)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9210, kModelTypeSmall, FixedId());
+    const auto basic = Answer<DetectAnswer::AnswerDetectBasicInfo>(p, 0x010100);
+    EXPECT_TRUE(basic.support_vrax());
+    EXPECT_TRUE(basic.support_prismora());
+    EXPECT_TRUE(basic.support_colorcurve());
+    EXPECT_TRUE(basic.support_colorreplace());
+    EXPECT_TRUE(basic.support_3dlut());
+    EXPECT_TRUE(basic.support_scaler());
+    EXPECT_TRUE(basic.support_osd());
+}
+
 // Ids of these groups that name no command are accepted as before, keep nothing and report nothing.
 TEST(SimHealthCommands, UnusedIdsOfTheGroupsKeepNothing)
 {
