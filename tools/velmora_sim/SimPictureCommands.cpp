@@ -374,13 +374,21 @@ std::optional<int32_t> CSimPictureCommands::Handle(uint32_t id, const uint8_t* m
         TestPattern::CImportPicture m;
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
-        std::string bytes;
+        size_t total = 0;
         for (const std::string& d : m.file_datas())
-            bytes += d;
-        if (bytes.empty())
+            total += d.size();
+        if (total == 0 || total > kMaxPictureBytes)
             return kOpBadArgument;
-        m_state.picture = SSimBlobInfo{int64_t(bytes.size()), Crc32(bytes.data(), bytes.size()), "import"};
-        log.push_back("test pattern picture imported (" + std::to_string(bytes.size()) + " bytes)");
+        std::string joined;
+        const std::string* bytes = &m.file_datas(0);
+        if (m.file_datas_size() > 1) {
+            joined.reserve(total);
+            for (const std::string& d : m.file_datas())
+                joined += d;
+            bytes = &joined;
+        }
+        m_state.picture = SSimBlobInfo{int64_t(total), Crc32(bytes->data(), bytes->size()), "import"};
+        log.push_back("test pattern picture imported (" + std::to_string(total) + " bytes)");
         return kOpOk;
     }
     case 0x050705: {

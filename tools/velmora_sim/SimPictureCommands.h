@@ -62,7 +62,8 @@ public:
     static constexpr int32_t kMaxColorTypes = 16;
     static constexpr size_t kMaxLutEntries = 65 * 65 * 65;
     static constexpr size_t kMaxTextBytes = 256;
-    static constexpr size_t kMaxSettings = 256;  // kept settings (keys)  // a text of a kept setting (a LUT file name or title)
+    static constexpr size_t kMaxSettings = 256;  // kept settings (keys)
+    static constexpr size_t kMaxPictureBytes = 32u << 20;  // a text of a kept setting (a LUT file name or title)
 
     // The processor's input signals.
     static std::vector<SSimSignalKey> Inputs();

@@ -315,6 +315,9 @@ TEST(SimHealthCommands, BadInputChangesNothing)
     for (size_t i = 0; i <= CSimPictureCommands::kMaxCurvePoints; ++i)
         tooManyPoints.add_curve_points()->set_x(1.0);
     TestPattern::CImportPicture noPicture;
+    TestPattern::CImportPicture hugePicture;  // two parts, one byte beyond the cap together
+    hugePicture.add_file_datas(std::string(CSimPictureCommands::kMaxPictureBytes / 2, 'J'));
+    hugePicture.add_file_datas(std::string(CSimPictureCommands::kMaxPictureBytes / 2 + 1, 'J'));
     C3DLUT::CSet3DLUTFileInfo longTitle;
     longTitle.set_file_name("warm.cube");
     longTitle.set_title(std::string(CSimPictureCommands::kMaxTextBytes + 1, 't'));
@@ -349,6 +352,7 @@ TEST(SimHealthCommands, BadInputChangesNothing)
         {"curve type beyond the curves", 0x050405, &curveType, kOpBadArgument},
         {"too many curve points", 0x050404, &tooManyPoints, kOpBadArgument},
         {"picture without bytes", 0x050704, &noPicture, kOpBadArgument},
+        {"picture beyond its cap", 0x050704, &hugePicture, kOpBadArgument},
         {"LUT title beyond its cap", 0x050504, &longTitle, kOpBadArgument},
     };
     const std::string before = StateText(p);
@@ -728,6 +732,12 @@ TEST(SimPictureCommands, InputSettingsReportedOthersKept)
     Send(p, 0x050704, picture, 2);
     ASSERT_TRUE(p.State().picture.State().picture.has_value());
     EXPECT_EQ(p.State().picture.State().picture->count, 40000);
+    const uint32_t whole = p.State().picture.State().picture->crc;
+    picture.clear_file_datas();  // the same picture in two parts
+    picture.add_file_datas(std::string(15000, 'J'));
+    picture.add_file_datas(std::string(25000, 'J'));
+    Send(p, 0x050704, picture, 2);
+    EXPECT_EQ(p.State().picture.State().picture->crc, whole);
     TestPattern::CClearCustomPicture clearPicture;
     clearPicture.add_reserve(0);
     EXPECT_EQ(OpResult(Send(p, 0x050706, clearPicture)), kOpOk);
