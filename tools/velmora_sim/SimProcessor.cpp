@@ -31,11 +31,21 @@ namespace velmorasim {
 namespace {
 
 constexpr const char* kStateFile = "state.json";
-constexpr size_t kMaxStateFileBytes = 4u << 20;
+constexpr size_t kMaxStateFileBytes = CSimProcessor::kMaxStateFileBytes;
 constexpr size_t kMaxNameBytes = 256;
 constexpr size_t kMaxPacks = 64;
+constexpr size_t kMaxPackBytes = CSimProcessor::kMaxPackBytes;
+constexpr size_t kMaxPackTotalBytes = CSimProcessor::kMaxPackTotalBytes;
 constexpr size_t kMaxProjects = 64;
 constexpr size_t kMaxPresets = 64;
+
+size_t PackBytes(const std::vector<SSimPack>& packs)
+{
+    size_t total = 0;
+    for (const SSimPack& p : packs)
+        total += p.data.size();
+    return total;
+}
 
 std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m)
 {
@@ -289,7 +299,8 @@ bool CSimProcessor::Load(const std::string& file)
             break;
         SSimPack pack;
         pack.id = p.get("id", "").asString();
-        if (!IsSafeId(pack.id) || !FromHex(p.get("data", "").asString(), pack.data))
+        if (!IsSafeId(pack.id) || !FromHex(p.get("data", "").asString(), pack.data) || pack.data.size() > kMaxPackBytes
+            || PackBytes(s.packs) + pack.data.size() > kMaxPackTotalBytes)
             continue;
         s.packs.push_back(pack);
     }
@@ -306,6 +317,18 @@ bool CSimProcessor::Load(const std::string& file)
             s.presets[index] = p.get("name", "").asString().substr(0, kMaxNameBytes);
     }
     s.blackoutFadeMs = v.get("blackoutFadeMs", 0).asInt();
+    const size_t inputCount = CSimPictureCommands::Inputs().size();
+    for (const Json::Value& a : v["signalColorAdjust"]) {
+        if (!a.isObject() || !a["input"].isInt() || !a["values"].isArray() || a["values"].size() != 4)
+            continue;
+        const int32_t input = a["input"].asInt();
+        if (input < 0 || size_t(input) >= inputCount)
+            continue;
+        std::array<int32_t, 4> values{};
+        for (Json::ArrayIndex i = 0; i < 4; ++i)
+            values[i] = a["values"][i].isInt() ? a["values"][i].asInt() : 0;
+        s.signalColorAdjust[input] = values;
+    }
     s.health.FromJson(v["health"]);
     s.receivers.FromJson(v["receivers"]);
     s.picture.FromJson(v["picture"]);
@@ -379,6 +402,15 @@ bool CSimProcessor::Save()
     }
     v["presets"] = presets;
     v["blackoutFadeMs"] = s.blackoutFadeMs;
+    Json::Value adjust(Json::arrayValue);
+    for (const auto& [input, values] : s.signalColorAdjust) {
+        Json::Value a(Json::objectValue);
+        a["input"] = input;
+        for (int32_t value : values)
+            a["values"].append(value);
+        adjust.append(a);
+    }
+    v["signalColorAdjust"] = adjust;
     v["health"] = s.health.ToJson();
     v["receivers"] = s.receivers.ToJson();
     v["picture"] = s.picture.ToJson();
@@ -387,6 +419,13 @@ bool CSimProcessor::Save()
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     const std::string text = Json::writeString(w, v) + "\n";
+    // A file the loader would refuse is not written: the previous state
+    // stays readable instead of the next start coming up as a new identity.
+    if (text.size() > kMaxStateFileBytes) {
+        std::fprintf(stderr, "velmora_sim: state of %zu bytes not saved (at most %zu)\n", text.size(),
+                     kMaxStateFileBytes);
+        return false;
+    }
     // Written beside the old file and renamed over it, so a crash never leaves half a state.
     const std::string file = m_dataFolder + kStateFile;
     const std::string temp = file + ".new";
@@ -1048,13 +1087,17 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         CabinetParamManage::CImportCabinetParamPack m;
         if (!Decode(msg, n, m))
             return kOpUndecodable;
-        if (!IsSafeId(m.package_id()) || m.file_datas_size() < 1 || s.packs.size() >= kMaxPacks)
+        if (!IsSafeId(m.package_id()) || m.file_datas_size() < 1 || m.file_datas(0).size() > kMaxPackBytes)
             return kOpBadArgument;
         SSimPack p;
         p.id = m.package_id();
         p.data.assign(m.file_datas(0).begin(), m.file_datas(0).end());
-        s.packs.erase(std::remove_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& q) { return q.id == p.id; }),
-                      s.packs.end());
+        std::vector<SSimPack> others = s.packs;
+        others.erase(std::remove_if(others.begin(), others.end(), [&](const SSimPack& q) { return q.id == p.id; }),
+                     others.end());
+        if (others.size() >= kMaxPacks || PackBytes(others) + p.data.size() > kMaxPackTotalBytes)
+            return kOpBadArgument;
+        s.packs = std::move(others);
         s.packs.push_back(p);
         ResponseFrame::CCabiParamPackAdd c;
         c.add_file_datas(m.file_datas(0));
@@ -1138,6 +1181,14 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ProjectOperate::InputSignal::CSetSignalColorAdjust m;
         if (!Decode(msg, n, m))
             return kOpUndecodable;
+        const std::vector<SSimSignalKey> inputs = CSimPictureCommands::Inputs();
+        const SSimSignalKey key{m.slot_number(), m.board_type(), m.same_board_index(), m.signal_index(),
+                                m.signal_type()};
+        const auto input = std::find(inputs.begin(), inputs.end(), key);
+        if (input == inputs.end())
+            return kOpBadArgument;
+        s.signalColorAdjust[int32_t(input - inputs.begin())] = {m.blacklevel(), m.contrast(), m.hue(),
+                                                                m.saturation()};
         ResponseFrame::CCurPrjSignalColorAdjust c;
         c.set_slot_number(m.slot_number());
         c.set_board_type(m.board_type());

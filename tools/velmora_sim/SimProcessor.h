@@ -14,6 +14,7 @@
 // one) and the notifications the change raises. Bad input (a message that
 // does not decode, a command id outside the command tables) gets the
 // synchronous answer with a negative op_result and changes nothing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -91,6 +92,9 @@ struct SSimState {
     int32_t genlock[7] = {0, 0, 0, 0, 0, 0, 60000};  // source, the five ids of its input, internal frame rate
     std::map<int32_t, std::string> presets;          // preset index -> name
     int32_t blackoutFadeMs = 0;
+    // Colour adjustment per input signal (index in the input list): black
+    // level, contrast, hue, saturation.
+    std::map<int32_t, std::array<int32_t, 4>> signalColorAdjust;
     CSimHealthCommands health;        // health alerts and dynamic gamut
     CSimReceiverCommands receivers;   // the receiving cards, receiver operations and VRAX
     CSimPictureCommands picture;      // inputs and the picture settings of the project
@@ -99,6 +103,12 @@ struct SSimState {
 class CSimProcessor {
 public:
     static constexpr size_t kMaxLogLines = 200;
+    // The state file holds every kept setting; the packs (as hex) are its
+    // largest part. The pack caps keep every state the commands can build
+    // well inside the size the loader reads back.
+    static constexpr size_t kMaxStateFileBytes = 16u << 20;
+    static constexpr size_t kMaxPackBytes = 1u << 20;       // one cabinet parameter pack
+    static constexpr size_t kMaxPackTotalBytes = 4u << 20;  // all packs together
 
     CSimProcessor() = default;
 

@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 #include "SimProcessor.h"
 
+#include "pelorin/proto/CabinetParamManage.pb.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ProjectManage.pb.h"
@@ -193,13 +194,27 @@ TEST(SimProcessor, ProjectOperations)
     EXPECT_EQ(status.current_genock_source().genlock_source(), 2);
     EXPECT_EQ(status.current_genock_source().internal_framerate(), 50000);
 
+    // The colour adjustment of the second input signal is kept for that input.
     ProjectOperate::InputSignal::CSetSignalColorAdjust c;
+    c.set_slot_number(1);
+    c.set_board_type(3);
+    c.set_signal_index(1);
+    c.set_signal_type(2);
     c.set_contrast(70);
     m = Ser(c);
     h = p.Handle(0x050105, 2, m.data(), m.size());
     EXPECT_FALSE(h.answer);
     ASSERT_EQ(h.notifications.size(), 1u);
     EXPECT_EQ(h.notifications[0].commandId, 0x010805u);
+    ASSERT_EQ(p.State().signalColorAdjust.count(1), 1u);
+    EXPECT_EQ(p.State().signalColorAdjust.at(1)[1], 70);
+    // An input the processor does not have is refused and raises nothing.
+    c.set_signal_index(7);
+    m = Ser(c);
+    h = p.Handle(0x050105, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpBadArgument);
+    EXPECT_TRUE(h.notifications.empty());
+    EXPECT_EQ(p.State().signalColorAdjust.size(), 1u);
 
     // Loading a preset that was never named is refused; a named one loads the current project's file.
     ProjectOperate::PresetsParam::CLoadPreset load;
@@ -298,6 +313,57 @@ TEST(SimProcessor, IdentityKeptInDataFolder)
     CSimProcessor fresh;
     ASSERT_TRUE(fresh.Open(folder, 9099, kModelTypeSmall));
     EXPECT_NE(fresh.IdentityText(), id);
+}
+
+// The largest state the commands let a client build is still read back on
+// restart (identity, packs and settings kept), and a pack past its caps is refused.
+TEST(SimProcessor, LargestStateSurvivesRestart)
+{
+    tqtest::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    std::string id;
+    size_t packs = 0;
+    {
+        CSimProcessor p;
+        ASSERT_TRUE(p.Open(folder, 9099, kModelTypeSmall));
+        id = p.IdentityText();
+        auto import = [&](const std::string& packId, size_t bytes) {
+            CabinetParamManage::CImportCabinetParamPack m;
+            m.set_package_id(packId);
+            m.add_file_datas(std::string(bytes, char(0xA5)));
+            const std::vector<uint8_t> b = Ser(m);
+            return Ack(p.Handle(0x040100, 1, b.data(), b.size())).op_result();
+        };
+        EXPECT_EQ(import("too-big", CSimProcessor::kMaxPackBytes + 1), kOpBadArgument);
+        // Whole-size packs until the total is reached (the processor starts
+        // with a small pack of its own), then the room left filled exactly.
+        size_t accepted = 0;
+        while (accepted < 8 && import("pack" + std::to_string(accepted), CSimProcessor::kMaxPackBytes) == kOpOk)
+            ++accepted;
+        EXPECT_EQ(accepted, CSimProcessor::kMaxPackTotalBytes / CSimProcessor::kMaxPackBytes - 1);
+        size_t held = 0;
+        for (const SSimPack& pack : p.State().packs)
+            held += pack.data.size();
+        EXPECT_EQ(import("rest", CSimProcessor::kMaxPackTotalBytes - held), kOpOk);
+        EXPECT_EQ(import("one-more", 1), kOpBadArgument);
+        // Replacing a pack by a pack of the same size stays within the total.
+        EXPECT_EQ(import("pack0", CSimProcessor::kMaxPackBytes), kOpOk);
+        packs = p.State().packs.size();
+
+        ProjectOperate::InputSignal::CSetSignalColorAdjust c;
+        c.set_slot_number(1);
+        c.set_board_type(3);
+        c.set_signal_type(1);
+        c.set_hue(-12);
+        const std::vector<uint8_t> b = Ser(c);
+        EXPECT_EQ(Ack(p.Handle(0x050105, 1, b.data(), b.size())).op_result(), kOpOk);
+    }
+    CSimProcessor again;
+    ASSERT_TRUE(again.Open(folder, 9099, kModelTypeSmall));
+    EXPECT_EQ(again.IdentityText(), id);
+    EXPECT_EQ(again.State().packs.size(), packs);
+    ASSERT_EQ(again.State().signalColorAdjust.count(0), 1u);
+    EXPECT_EQ(again.State().signalColorAdjust.at(0)[2], -12);
 }
 
 // The port argument: the control layer's "9099[port]" and a bare port; everything else is refused.
