@@ -12,6 +12,7 @@
 #include "pelorin/proto/ProjectOperate.Network.pb.h"
 #include "pelorin/proto/ProjectOperate.PresetsParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
+#include "tqcommon/Crc32.h"
 #include "tqcommon/UserDirs.h"
 
 #include <json/json.h>
@@ -36,8 +37,20 @@ constexpr size_t kMaxNameBytes = 256;
 constexpr size_t kMaxPacks = 64;
 constexpr size_t kMaxPackBytes = CSimProcessor::kMaxPackBytes;
 constexpr size_t kMaxPackTotalBytes = CSimProcessor::kMaxPackTotalBytes;
+constexpr size_t kMaxCanvasLayoutBytes = 32u << 20;
 constexpr size_t kMaxProjects = 64;
 constexpr size_t kMaxPresets = 64;
+
+// The cabinet parameter pack a processor comes with (and restores).
+SSimPack DefaultPack(uint16_t port)
+{
+    SSimPack pack;
+    pack.id = "pack-" + std::to_string(port);
+    pack.data.assign(64, 0);
+    for (size_t i = 0; i < pack.data.size(); ++i)
+        pack.data[i] = uint8_t(i * 7 + port);
+    return pack;
+}
 
 size_t PackBytes(const std::vector<SSimPack>& packs)
 {
@@ -187,11 +200,7 @@ void CSimProcessor::OpenInMemory(uint16_t port, int32_t modelType, const GUID& i
     Now(p);
     m_state.projects.push_back(p);
     m_state.currentProject = p.id;
-    SSimPack pack;
-    pack.id = "pack-" + std::to_string(port);
-    pack.data.assign(64, 0);
-    for (size_t i = 0; i < pack.data.size(); ++i)
-        pack.data[i] = uint8_t(i * 7 + port);
+    const SSimPack pack = DefaultPack(port);
     m_state.packs.push_back(pack);
     m_state.firstPack = pack.id;
     m_state.log.push_back("processor started");
@@ -317,6 +326,13 @@ bool CSimProcessor::Load(const std::string& file)
             s.presets[index] = p.get("name", "").asString().substr(0, kMaxNameBytes);
     }
     s.blackoutFadeMs = v.get("blackoutFadeMs", 0).asInt();
+    if (v["canvasLayoutBytes"].isIntegral() && v["canvasLayoutCrc"].isUInt()) {
+        const int64_t bytes = v["canvasLayoutBytes"].asInt64();
+        if (bytes > 0 && uint64_t(bytes) <= kMaxCanvasLayoutBytes) {
+            s.canvasLayoutBytes = bytes;
+            s.canvasLayoutCrc = v["canvasLayoutCrc"].asUInt();
+        }
+    }
     const size_t inputCount = CSimPictureCommands::Inputs().size();
     for (const Json::Value& a : v["signalColorAdjust"]) {
         if (!a.isObject() || !a["input"].isInt() || !a["values"].isArray() || a["values"].size() != 4)
@@ -402,6 +418,10 @@ bool CSimProcessor::Save()
     }
     v["presets"] = presets;
     v["blackoutFadeMs"] = s.blackoutFadeMs;
+    if (s.canvasLayoutBytes > 0) {
+        v["canvasLayoutBytes"] = Json::Int64(s.canvasLayoutBytes);
+        v["canvasLayoutCrc"] = Json::UInt(s.canvasLayoutCrc);
+    }
     Json::Value adjust(Json::arrayValue);
     for (const auto& [input, values] : s.signalColorAdjust) {
         Json::Value a(Json::objectValue);
@@ -1081,6 +1101,62 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             return kOpUndecodable;
         return s.currentProject.empty() ? kOpBadArgument : kOpOk;
     }
+    case 0x030900: {
+        // Save as: the current project is stored again under a new id and
+        // name, and the copy becomes the current project.
+        ProjectManage::CSaveAsCurProject m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        auto current = std::find_if(s.projects.begin(), s.projects.end(),
+                                    [&](const SSimProject& p) { return p.id == s.currentProject; });
+        SSimProject p;
+        p.id = tq::CanonicalGuidText(m.new_project_id());
+        if (current == s.projects.end() || p.id.empty() || m.file_name().empty()
+            || m.file_name().size() > kMaxNameBytes || s.projects.size() >= kMaxProjects)
+            return kOpBadArgument;
+        if (std::any_of(s.projects.begin(), s.projects.end(), [&](const SSimProject& q) { return q.id == p.id; }))
+            return kOpBadArgument;
+        if (const std::vector<uint8_t>* imported = m_projectFiles.Get(current->id)) {
+            if (!m_projectFiles.Fits(p.id, imported->size()))
+                return kOpBadArgument;
+            if (!m_projectFiles.Put(p.id, std::vector<uint8_t>(*imported)))
+                return kOpRefused;
+        }
+        p.name = m.file_name();
+        Now(p);
+        s.projects.push_back(p);
+        s.currentProject = p.id;
+        const std::vector<uint8_t> file = ProjectFile(p);
+        ResponseFrame::CProjectNew c;
+        FillProjectInfo(c, p, int64_t(file.size()));
+        out.notifications.push_back({0x010702, Bytes(c)});
+        ResponseFrame::CProjectOpen o;
+        o.set_current_project_id(p.id);
+        o.add_project_file_info(std::string(file.begin(), file.end()));
+        out.notifications.push_back({0x010704, Bytes(o)});
+        return kOpOk;
+    }
+    case 0x030A00: {
+        // A canvas layout file for the current project: kept as its size and
+        // checksum (no query hands it back).
+        ProjectManage::CImportCanvasLayout m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        size_t bytes = 0;
+        for (const std::string& d : m.file_datas())
+            bytes += d.size();
+        if (s.currentProject.empty() || bytes == 0 || bytes > kMaxCanvasLayoutBytes)
+            return kOpBadArgument;
+        std::string joined;
+        joined.reserve(bytes);
+        for (const std::string& d : m.file_datas())
+            joined += d;
+        s.canvasLayoutBytes = int64_t(bytes);
+        s.canvasLayoutCrc = Crc32(joined.data(), joined.size());
+        AddLog("canvas layout imported (" + std::to_string(bytes) + " bytes)", out);
+        CurrentProjectChanged(out);
+        return kOpOk;
+    }
 
     // Cabinet parameter packs.
     case 0x040100: {
@@ -1115,6 +1191,25 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         a.add_file_datas(std::string(it->data.begin(), it->data.end()));
         out.answer = true;
         out.payload = Bytes(a);
+        return kOpOk;
+    }
+    case 0x040500: {
+        // Back to the pack the processor came with: every other pack is deleted.
+        CabinetParamManage::CRestoreDefaultParamPack m;
+        if (!Decode(msg, n, m))
+            return kOpUndecodable;
+        for (const SSimPack& p : s.packs) {
+            ResponseFrame::CCabiParamPackDelete c;
+            c.set_package_id(p.id);
+            out.notifications.push_back({0x010902, Bytes(c)});
+        }
+        const SSimPack pack = DefaultPack(s.port);
+        s.packs = {pack};
+        s.firstPack = pack.id;
+        ResponseFrame::CCabiParamPackAdd c;
+        c.add_file_datas(std::string(pack.data.begin(), pack.data.end()));
+        out.notifications.push_back({0x010901, Bytes(c)});
+        AddLog("cabinet parameter packs restored to the default", out);
         return kOpOk;
     }
     case 0x040300: {

@@ -95,6 +95,10 @@ struct SSimState {
     // Colour adjustment per input signal (index in the input list): black
     // level, contrast, hue, saturation.
     std::map<int32_t, std::array<int32_t, 4>> signalColorAdjust;
+    // The canvas layout file last imported into the current project, kept
+    // as its size and CRC-32 (0 bytes: none).
+    int64_t canvasLayoutBytes = 0;
+    uint32_t canvasLayoutCrc = 0;
     CSimHealthCommands health;        // health alerts and dynamic gamut
     CSimReceiverCommands receivers;   // the receiving cards, receiver operations and VRAX
     CSimPictureCommands picture;      // inputs and the picture settings of the project

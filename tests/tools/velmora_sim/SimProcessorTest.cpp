@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace velmorasim;
@@ -313,6 +314,95 @@ TEST(SimProcessor, IdentityKeptInDataFolder)
     CSimProcessor fresh;
     ASSERT_TRUE(fresh.Open(folder, 9099, kModelTypeSmall));
     EXPECT_NE(fresh.IdentityText(), id);
+}
+
+// Save-as copies the current project under a new id and opens the copy; a
+// canvas layout is kept for the current project; restoring the packs leaves
+// only the processor's own pack. Bad arguments change nothing.
+TEST(SimProcessor, SaveAsCanvasLayoutAndDefaultPacks)
+{
+    tqtest::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    std::string copyId;
+    {
+        CSimProcessor p;
+        ASSERT_TRUE(p.Open(folder, 9099, kModelTypeSmall));
+        const std::string original = p.State().currentProject;
+        ASSERT_FALSE(original.empty());
+
+        ProjectManage::CSaveAsCurProject saveAs;
+        saveAs.set_file_name("Evening show");
+        saveAs.set_new_project_id(original);  // an id already held
+        std::vector<uint8_t> m = Ser(saveAs);
+        EXPECT_EQ(Ack(p.Handle(0x030900, 1, m.data(), m.size())).op_result(), kOpBadArgument);
+        saveAs.set_new_project_id("not an id");
+        m = Ser(saveAs);
+        EXPECT_EQ(Ack(p.Handle(0x030900, 1, m.data(), m.size())).op_result(), kOpBadArgument);
+        EXPECT_EQ(p.State().projects.size(), 1u);
+
+        copyId = "0A0B0C0D-1111-2222-3344556677889900";
+        saveAs.set_new_project_id(copyId);
+        m = Ser(saveAs);
+        SHandled h = p.Handle(0x030900, 1, m.data(), m.size());
+        EXPECT_EQ(Ack(h).op_result(), kOpOk);
+        ASSERT_EQ(h.notifications.size(), 2u);
+        EXPECT_EQ(h.notifications[0].commandId, 0x010702u);
+        EXPECT_EQ(h.notifications[1].commandId, 0x010704u);
+        ResponseFrame::CProjectOpen opened;
+        ASSERT_TRUE(opened.ParseFromArray(h.notifications[1].payload.data(), int(h.notifications[1].payload.size())));
+        EXPECT_EQ(opened.current_project_id(), copyId);
+        ASSERT_EQ(p.State().projects.size(), 2u);
+        EXPECT_EQ(p.State().projects[1].name, "Evening show");
+        EXPECT_EQ(p.State().currentProject, copyId);
+
+        ProjectManage::CImportCanvasLayout layout;
+        layout.add_file_datas("canvas");
+        layout.add_file_datas("-layout");
+        m = Ser(layout);
+        h = p.Handle(0x030A00, 2, m.data(), m.size());
+        EXPECT_FALSE(h.answer);
+        EXPECT_EQ(p.State().canvasLayoutBytes, 13);
+        EXPECT_TRUE(std::any_of(h.notifications.begin(), h.notifications.end(),
+                                [](const SNotification& n) { return n.commandId == 0x010701u; }));
+
+        // Restoring the packs deletes every pack and adds the processor's own.
+        CabinetParamManage::CImportCabinetParamPack pack;
+        pack.set_package_id("extra");
+        pack.add_file_datas("abc");
+        m = Ser(pack);
+        p.Handle(0x040100, 2, m.data(), m.size());
+        ASSERT_EQ(p.State().packs.size(), 2u);
+        const std::vector<uint8_t> ownPack = p.State().packs[0].data;
+        CabinetParamManage::CRestoreDefaultParamPack restore;
+        restore.add_reserve(0);
+        m = Ser(restore);
+        h = p.Handle(0x040500, 2, m.data(), m.size());
+        ASSERT_EQ(p.State().packs.size(), 1u);
+        EXPECT_EQ(p.State().packs[0].id, "pack-9099");
+        EXPECT_EQ(p.State().packs[0].data, ownPack);
+        EXPECT_EQ(p.State().firstPack, "pack-9099");
+        std::vector<uint32_t> ids;
+        for (const SNotification& n : h.notifications)
+            ids.push_back(n.commandId);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x010902u), 2);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x010901u), 1);
+
+        // Without an open project there is nothing to take a layout or a save-as.
+        ProjectManage::CCloseCurProject close;
+        m = Ser(close);
+        EXPECT_EQ(Ack(p.Handle(0x030200, 1, m.data(), m.size())).op_result(), kOpOk);
+        m = Ser(layout);
+        EXPECT_EQ(Ack(p.Handle(0x030A00, 1, m.data(), m.size())).op_result(), kOpBadArgument);
+        saveAs.set_new_project_id("0A0B0C0D-1111-2222-3344556677889901");
+        m = Ser(saveAs);
+        EXPECT_EQ(Ack(p.Handle(0x030900, 1, m.data(), m.size())).op_result(), kOpBadArgument);
+        EXPECT_EQ(p.State().projects.size(), 2u);
+    }
+    CSimProcessor again;
+    ASSERT_TRUE(again.Open(folder, 9099, kModelTypeSmall));
+    EXPECT_EQ(again.State().projects.size(), 2u);
+    EXPECT_EQ(again.State().canvasLayoutBytes, 13);
+    EXPECT_EQ(again.State().packs.size(), 1u);
 }
 
 // The largest state the commands let a client build is still read back on
