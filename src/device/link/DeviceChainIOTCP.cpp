@@ -1,6 +1,9 @@
 #include "link/DeviceChainIOTCP.h"
 
 #include <arpa/inet.h>
+#include <cstdio>
+#include <chrono>
+#include <algorithm>
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
@@ -66,9 +69,43 @@ CDeviceChainIOTCP::~CDeviceChainIOTCP()
     failAllPending(hvn::E_LINK_DOWN);
 }
 
-void CDeviceChainIOTCP::SetNotifySink(IPelorinAsyncRecallBack* sink) { m_sink.store(sink); }
+void CDeviceChainIOTCP::SetNotifySink(IPelorinAsyncRecallBack* sink)
+{
+    std::unique_lock<std::mutex> lock(m_sinkMutex);
+    m_sink = sink;
+    // A call of the old sink still running on another thread finishes
+    // before the caller may destroy that sink. A call running on this very
+    // thread (the sink detaching itself from inside a callback) is not
+    // waited for. The wait is bounded so a host that blocks inside a
+    // callback on the thread detaching the sink stalls it, not forever.
+    const std::thread::id self = std::this_thread::get_id();
+    const bool done = m_sinkCond.wait_for(lock, std::chrono::milliseconds(kSinkDetachWaitMs), [&] {
+        return std::all_of(m_sinkCallers.begin(), m_sinkCallers.end(),
+                           [&](const std::thread::id& caller) { return caller == self; });
+    });
+    if (!done)
+        std::fprintf(stderr, "TCP link: a notify callback still runs after %d ms; sink replaced anyway\n",
+                     kSinkDetachWaitMs);
+}
 
-IPelorinAsyncRecallBack* CDeviceChainIOTCP::sink() { return m_sink.load(); }
+void CDeviceChainIOTCP::callSink(const std::function<void(IPelorinAsyncRecallBack*)>& call)
+{
+    IPelorinAsyncRecallBack* sink = nullptr;
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> lock(m_sinkMutex);
+        sink = m_sink;
+        if (!sink)
+            return;
+        m_sinkCallers.push_back(self);
+    }
+    call(sink);
+    {
+        std::lock_guard<std::mutex> lock(m_sinkMutex);
+        m_sinkCallers.erase(std::find(m_sinkCallers.begin(), m_sinkCallers.end(), self));
+    }
+    m_sinkCond.notify_all();
+}
 
 uint32_t CDeviceChainIOTCP::GetIp() { return m_address; }
 
@@ -128,8 +165,7 @@ bool CDeviceChainIOTCP::Execute(STransaction* t)
         return false;
     }
     if (!m_socket.IsReady() && !reconnectLocked()) {
-        if (IPelorinAsyncRecallBack* s = sink())
-            s->OnLinkTimeout(m_address, m_port, m_channelId);
+        callSink([&](IPelorinAsyncRecallBack* s) { s->OnLinkTimeout(m_address, m_port, m_channelId); });
         return false;
     }
     const int written = m_socket.SendWithin(t->GetRequest(), int(length), kSendTimeoutMs);
@@ -246,8 +282,7 @@ void CDeviceChainIOTCP::receiveStep()
             m_lastActivityMs = tq::NowMs();
             m_wasConnected = false;
             if (wasConnected && !(isLocal() && m_keepAliveState.load() == 1)) {
-                if (IPelorinAsyncRecallBack* s = sink())
-                    s->OnLinkTimeout(m_address, m_port, m_channelId);
+                callSink([&](IPelorinAsyncRecallBack* s) { s->OnLinkTimeout(m_address, m_port, m_channelId); });
             }
         }
     }
@@ -405,8 +440,9 @@ void CDeviceChainIOTCP::onNotifyFragment(int32_t id, uint16_t count, uint16_t in
     if (step == CPelorinPieceJoiner::EStep::Complete) {
         const std::vector<uint8_t> message = joiner.Message();
         m_notify.erase(it);
-        if (IPelorinAsyncRecallBack* s = sink())
+        callSink([&](IPelorinAsyncRecallBack* s) {
             s->OnAsyncNotify(m_address, m_port, m_channelId, id, message.data(), int32_t(message.size()));
+        });
         return;
     }
     // Out of order, malformed or too long: what was collected is gone.

@@ -26,7 +26,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "link/DeviceChainIO.h"
 #include "link/LinkFrameStream.h"
@@ -45,6 +47,7 @@ public:
     static constexpr int kSendBufferBytes = 0x400000;
     static constexpr int64_t kStalePartialMs = 300;
     static constexpr int kMaxReadsPerPass = 64;
+    static constexpr int kSinkDetachWaitMs = 2000;
     // Notifications being joined: bytes per notification, ids at once, and
     // how long an unfinished one is kept after its last fragment.
     static constexpr size_t kMaxNotifyBytes = 64u * 1024u * 1024u;
@@ -114,7 +117,9 @@ private:
     void onAcknowledge();
     void dropStaleNotifications(int64_t nowMs);
     void updateWanted();
-    IPelorinAsyncRecallBack* sink();
+    // Runs `call` on the notify sink, if one is set, and counts the call as
+    // running until it returns, so SetNotifySink can wait for it.
+    void callSink(const std::function<void(IPelorinAsyncRecallBack*)>& call);
 
     const int32_t m_linkKind;
     const uint32_t m_address;
@@ -138,7 +143,13 @@ private:
 
     std::atomic<bool> m_stop{false};
     std::atomic<uint8_t> m_keepAliveState{1};
-    std::atomic<IPelorinAsyncRecallBack*> m_sink{nullptr};
+    // The notify sink and the threads inside one of its calls right now.
+    // Replacing the sink waits (bounded) until no other thread is inside a
+    // call of the old one, so its owner may be destroyed after the switch.
+    std::mutex m_sinkMutex;
+    std::condition_variable m_sinkCond;
+    IPelorinAsyncRecallBack* m_sink = nullptr;
+    std::vector<std::thread::id> m_sinkCallers;
     int64_t m_keepAliveDueMs = 0;
     std::condition_variable m_keepAliveCond;
     std::condition_variable m_receiveCond;

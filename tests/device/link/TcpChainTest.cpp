@@ -12,7 +12,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace chaintest;
 using tqtest::FakeTcpPeer;
@@ -606,4 +609,64 @@ TEST(TcpChain, HelloCarriesManagerHostType)
     ASSERT_TRUE(peer.WaitForCount(Kind::Hello, 1));
     EXPECT_EQ(peer.Messages()[0].bytes[16], 5);
     manager->SetHostType(saved);
+}
+
+// Replacing the notify sink waits for a callback of the old sink that runs
+// on the receive thread, so the old sink's owner may be destroyed right after.
+TEST(TcpChain, SinkReplacementWaitsForRunningCallback)
+{
+    struct BlockingSink : RecordingSink {
+        std::mutex m;
+        std::condition_variable cv;
+        bool inside = false, release = false;
+        void OnAsyncNotify(uint32_t address, uint32_t port, uint32_t channel, int32_t id, const uint8_t* payload,
+                           int32_t length) override
+        {
+            std::unique_lock<std::mutex> lock(m);
+            inside = true;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+            lock.unlock();
+            RecordingSink::OnAsyncNotify(address, port, channel, id, payload, length);
+        }
+    } sink;
+    FakeTcpPeer peer(8);
+    auto chain = MakeChain(peer);
+    chain->SetNotifySink(&sink);
+    ASSERT_TRUE(peer.WaitForConnections(1));
+    ASSERT_TRUE(peer.Send(FakeTcpPeer::NotifyFrame(0x010201, 1, 0, {'a'})));
+    {
+        std::unique_lock<std::mutex> lock(sink.m);
+        ASSERT_TRUE(sink.cv.wait_for(lock, std::chrono::seconds(5), [&] { return sink.inside; }));
+    }
+    std::atomic<bool> replaced{false};
+    std::thread detacher([&] {
+        chain->SetNotifySink(nullptr);
+        replaced = true;
+    });
+    SleepReal(100);
+    EXPECT_FALSE(replaced.load());  // the callback is still running
+    {
+        std::lock_guard<std::mutex> lock(sink.m);
+        sink.release = true;
+    }
+    sink.cv.notify_all();
+    detacher.join();
+    EXPECT_TRUE(replaced.load());
+    EXPECT_EQ(sink.Notifies().size(), 1u);
+    // A sink that detaches itself from inside its own callback is not waited for.
+    struct SelfDetachingSink : RecordingSink {
+        CDeviceChainIOTCP* chain = nullptr;
+        std::atomic<bool> detached{false};
+        void OnAsyncNotify(uint32_t, uint32_t, uint32_t, int32_t, const uint8_t*, int32_t) override
+        {
+            const auto start = std::chrono::steady_clock::now();
+            chain->SetNotifySink(nullptr);
+            detached = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000);
+        }
+    } self;
+    self.chain = chain.get();
+    chain->SetNotifySink(&self);
+    ASSERT_TRUE(peer.Send(FakeTcpPeer::NotifyFrame(0x010201, 1, 0, {'b'})));
+    ASSERT_TRUE(WaitUntil([&] { return self.detached.load(); }));
 }
