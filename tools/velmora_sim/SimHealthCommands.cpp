@@ -46,27 +46,6 @@ bool SignalFromJson(const Json::Value& v, SSimSignalKey& k)
     return true;
 }
 
-template <size_t N>
-Json::Value ArrayJson(const std::array<int32_t, N>& a)
-{
-    Json::Value v(Json::arrayValue);
-    for (int32_t x : a)
-        v.append(x);
-    return v;
-}
-
-template <size_t N>
-void ArrayFromJson(const Json::Value& v, std::array<int32_t, N>& a)
-{
-    if (!v.isArray() || v.size() != N)
-        return;
-    for (Json::ArrayIndex i = 0; i < N; ++i)
-        if (!v[i].isInt())
-            return;
-    for (Json::ArrayIndex i = 0; i < N; ++i)
-        a[i] = v[i].asInt();
-}
-
 } // namespace
 
 bool CSimHealthCommands::Owns(uint32_t id)
@@ -371,10 +350,10 @@ Json::Value CSimHealthCommands::ToJson() const
     v["mailReceivers"] = receivers;
     v["alwaysDisplay"] = s.alwaysDisplay;
     v["dynamicGamut"] = s.dynamicGamut;
-    v["colorSpace"] = ArrayJson(s.colorSpace);
+    v["colorSpace"] = IntArrayJson(s.colorSpace);
     v["colorSpaceTemperature"] = s.colorSpaceTemperature;
     v["hdmiConvert"] = s.hdmiConvert;
-    v["customGamut"] = ArrayJson(s.customGamut);
+    v["customGamut"] = IntArrayJson(s.customGamut);
     v["dynamicColorTemperature"] = s.dynamicColorTemperature;
     return v;
 }
@@ -431,10 +410,10 @@ void CSimHealthCommands::FromJson(const Json::Value& v)
     }
     s.alwaysDisplay = JsonBool(v, "alwaysDisplay", false);
     s.dynamicGamut = JsonBool(v, "dynamicGamut", false);
-    ArrayFromJson(v["colorSpace"], s.colorSpace);
+    IntArrayFromJson(v["colorSpace"], s.colorSpace);
     s.colorSpaceTemperature = JsonInt(v, "colorSpaceTemperature", 0);
     s.hdmiConvert = JsonBool(v, "hdmiConvert", false);
-    ArrayFromJson(v["customGamut"], s.customGamut);
+    IntArrayFromJson(v["customGamut"], s.customGamut);
     s.dynamicColorTemperature = JsonBool(v, "dynamicColorTemperature", false);
     m_state = s;
 }

@@ -188,39 +188,6 @@ void FillSignal(M& in, int i, const SSimSignalKey& k, const SSimSignal& s)
     }
 }
 
-std::string Hex(const std::vector<uint8_t>& b)
-{
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (uint8_t c : b) {
-        s.push_back(d[c >> 4]);
-        s.push_back(d[c & 15]);
-    }
-    return s;
-}
-
-bool FromHex(const std::string& s, std::vector<uint8_t>& out)
-{
-    auto v = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    if (s.size() % 2)
-        return false;
-    std::vector<uint8_t> b;
-    for (size_t i = 0; i < s.size(); i += 2) {
-        const int hi = v(s[i]), lo = v(s[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        b.push_back(uint8_t(hi << 4 | lo));
-    }
-    out.swap(b);
-    return true;
-}
-
 Json::Value BlobJson(const SSimBlobInfo& b)
 {
     Json::Value j(Json::objectValue);
@@ -479,7 +446,7 @@ Json::Value CSimPictureCommands::ToJson() const
     v["signals"] = signals;
     Json::Value settings(Json::objectValue);
     for (const auto& e : s.settings)
-        settings[e.first] = Hex(e.second);
+        settings[e.first] = HexText(e.second);
     v["settings"] = settings;
     if (s.lutTable)
         v["lutTable"] = BlobJson(*s.lutTable);
@@ -523,7 +490,7 @@ void CSimPictureCommands::FromJson(const Json::Value& v)
                 const int got = std::sscanf(key.c_str(), "%6X:%d%c", &id, &extra, &tail);
                 std::vector<uint8_t> bytes;
                 if ((got == 1 || got == 2) && KeyText(id, got == 2 ? extra : -1) == key && FindRow(id) &&
-                    settings[key].isString() && FromHex(settings[key].asString(), bytes))
+                    settings[key].isString() && BytesFromHex(settings[key].asString(), bytes))
                     s.settings[key] = bytes;
             }
         }

@@ -60,19 +60,6 @@ size_t PackBytes(const std::vector<SSimPack>& packs)
     return total;
 }
 
-std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m)
-{
-    const std::string s = m.SerializeAsString();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-bool Decode(const uint8_t* data, size_t n, google::protobuf::MessageLite& m)
-{
-    if (n > size_t(INT32_MAX))
-        return false;
-    return m.ParseFromArray(data, int(n));
-}
-
 // A package id names a file of the data folder: letters, digits, '-' and '_' only.
 bool IsSafeId(const std::string& id)
 {
@@ -81,41 +68,6 @@ bool IsSafeId(const std::string& id)
     return std::all_of(id.begin(), id.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
     });
-}
-
-std::string Hex(const std::vector<uint8_t>& b)
-{
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    s.reserve(b.size() * 2);
-    for (uint8_t c : b) {
-        s.push_back(d[c >> 4]);
-        s.push_back(d[c & 15]);
-    }
-    return s;
-}
-
-bool FromHex(const std::string& s, std::vector<uint8_t>& out)
-{
-    if (s.size() % 2)
-        return false;
-    out.clear();
-    auto v = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    for (size_t i = 0; i < s.size(); i += 2) {
-        const int hi = v(s[i]), lo = v(s[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        out.push_back(uint8_t(hi << 4 | lo));
-    }
-    return true;
 }
 
 void Now(SSimProject& p)
@@ -182,7 +134,7 @@ std::vector<uint8_t> CSimProcessor::SyncAnswer(uint32_t commandId, int32_t opRes
     a.set_original_op_grandframe(int32_t(commandId & 0xFF));
     a.set_op_result(opResult);
     a.set_res_addtion_1(extra1);
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 // --- state and its folder -----------------------------------------------------
@@ -308,8 +260,8 @@ bool CSimProcessor::Load(const std::string& file)
             break;
         SSimPack pack;
         pack.id = p.get("id", "").asString();
-        if (!IsSafeId(pack.id) || !FromHex(p.get("data", "").asString(), pack.data) || pack.data.size() > kMaxPackBytes
-            || PackBytes(s.packs) + pack.data.size() > kMaxPackTotalBytes)
+        if (!IsSafeId(pack.id) || !BytesFromHex(p.get("data", "").asString(), pack.data)
+            || pack.data.size() > kMaxPackBytes || PackBytes(s.packs) + pack.data.size() > kMaxPackTotalBytes)
             continue;
         s.packs.push_back(pack);
     }
@@ -400,7 +352,7 @@ bool CSimProcessor::Save()
     for (const SSimPack& p : s.packs) {
         Json::Value j(Json::objectValue);
         j["id"] = p.id;
-        j["data"] = Hex(p.data);
+        j["data"] = HexText(p.data);
         packs.append(j);
     }
     v["packs"] = packs;
@@ -468,7 +420,7 @@ void CSimProcessor::AddLog(const std::string& line, SHandled& out)
         m_state.log.erase(m_state.log.begin());
     ResponseFrame::CRunLogChange n;
     n.add_history_log_infos(line);
-    out.notifications.push_back({0x010601, Bytes(n)});
+    out.notifications.push_back({0x010601, MessageBytes(n)});
 }
 
 std::vector<uint8_t> CSimProcessor::ProjectFile(const SSimProject& project) const
@@ -539,7 +491,7 @@ std::vector<uint8_t> CSimProcessor::BasicInfo() const
     a.set_crypto_status(0);
     a.set_vsync_framerate(m_screen.VsyncFramerate());
     a.mutable_prj_check_info();
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 std::vector<uint8_t> CSimProcessor::StatusInfo() const
@@ -581,7 +533,7 @@ std::vector<uint8_t> CSimProcessor::StatusInfo() const
     DetectAnswer::SCabinetRealMaxBright* b = a.add_current_max_bright();
     b->set_type_id(1);
     b->set_max_bright(s.brightness * 10);
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 std::vector<uint8_t> CSimProcessor::InputSignals() const
@@ -593,7 +545,7 @@ std::vector<uint8_t> CSimProcessor::OutputPorts() const
 {
     DetectAnswer::AnswerDetectOutputPort a = BareOutputPorts();
     m_screen.AddBackups(a);
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 DetectAnswer::AnswerDetectOutputPort CSimProcessor::BareOutputPorts() const
@@ -640,7 +592,7 @@ void CSimProcessor::CurrentProjectChanged(SHandled& out) const
     c.set_current_project_id(it->id);
     const std::vector<uint8_t> file = ProjectFile(*it);
     c.add_project_file_info(std::string(file.begin(), file.end()));
-    out.notifications.push_back({0x010701, Bytes(c)});
+    out.notifications.push_back({0x010701, MessageBytes(c)});
 }
 
 std::vector<uint8_t> CSimProcessor::Receivers() const
@@ -657,7 +609,7 @@ std::vector<uint8_t> CSimProcessor::CurrentProject() const
             a.add_project_file_info(std::string(file.begin(), file.end()));
         }
     }
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 std::vector<uint8_t> CSimProcessor::ParamPacks() const
@@ -668,7 +620,7 @@ std::vector<uint8_t> CSimProcessor::ParamPacks() const
         if (p.id == m_state.firstPack)
             a.add_cabinet_first_pack(std::string(p.data.begin(), p.data.end()));
     }
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 std::vector<uint8_t> CSimProcessor::HistoryLog() const
@@ -676,7 +628,7 @@ std::vector<uint8_t> CSimProcessor::HistoryLog() const
     DetectAnswer::AnswerDetectHistoryLog a;
     for (const std::string& l : m_state.log)
         a.add_history_log_infos(l);
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 std::vector<uint8_t> CSimProcessor::TranscInfo() const
@@ -694,7 +646,7 @@ std::vector<uint8_t> CSimProcessor::TranscInfo() const
         s->set_issued_pack(1000);
         s->set_received_pack(1000);
     }
-    return Bytes(a);
+    return MessageBytes(a);
 }
 
 // --- requests -----------------------------------------------------------------
@@ -717,7 +669,7 @@ SHandled CSimProcessor::Handle(uint32_t commandId, uint16_t mode, const uint8_t*
     // Detection and status queries: the request carries nothing we use, but it must decode.
     if ((commandId >> 16) == 0x01) {
         Detect::CPrcCurrentProject probe;
-        if (!Decode(message, length, probe)) {
+        if (!DecodeMessage(message, length, probe)) {
             out.answer = awaits;
             out.payload = SyncAnswer(commandId, kOpUndecodable);
             return out;
@@ -757,20 +709,20 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     switch (id) {
     case 0x020100: {
         PrcStatuSet::CPrcName m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (m.name().empty() || m.name().size() > kMaxNameBytes)
             return kOpBadArgument;
         s.name = m.name();
         ResponseFrame::CPrcNameChange c;
         c.set_processor_name(s.name);
-        out.notifications.push_back({0x010201, Bytes(c)});
+        out.notifications.push_back({0x010201, MessageBytes(c)});
         AddLog("processor renamed to " + s.name, out);
         return kOpOk;
     }
     case 0x020200: {
         PrcStatuSet::CPrcNetwork m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.dhcp = m.is_from_dhcp();
         s.ip = m.static_ip();
@@ -781,14 +733,14 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     }
     case 0x020300: {
         PrcStatuSet::CPrcRcvsRearLedlight m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.rearLed = m.is_turn_on();
         return kOpOk;
     }
     case 0x020400: {
         PrcStatuSet::CPrcRestoreFactory m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const SSimState old = s;
         const std::string folder = m_dataFolder;
@@ -814,45 +766,45 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         f.set_is_only_rear_indicator(s.onlyRearIndicator);
         f.set_log_max_duration(s.logMaxDuration);
         f.set_log_max_save_size(s.logMaxSize);
-        out.notifications.push_back({0x010206, Bytes(f)});
+        out.notifications.push_back({0x010206, MessageBytes(f)});
         AddLog("factory settings restored", out);
         return kOpOk;
     }
     case 0x020500: {
         PrcStatuSet::CPrcTestpattern m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.testEnable = m.is_enable();
         s.testType = m.select_item();
         ResponseFrame::CPrcTestModel c;
         c.set_is_testpattern_enable(s.testEnable);
         c.set_testpattern_type(s.testType);
-        out.notifications.push_back({0x010205, Bytes(c)});
+        out.notifications.push_back({0x010205, MessageBytes(c)});
         return kOpOk;
     }
     case 0x020600: {
         PrcStatuSet::CPrcFreezeout m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.freeze = m.is_turn_on();
         ResponseFrame::CPrcScrFreeze c;
         c.set_is_screen_freezed(s.freeze);
-        out.notifications.push_back({0x010203, Bytes(c)});
+        out.notifications.push_back({0x010203, MessageBytes(c)});
         return kOpOk;
     }
     case 0x020700: {
         PrcStatuSet::CPrcBlackout m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.blackout = m.is_turn_on();
         ResponseFrame::CPrcScrBlackout c;
         c.set_is_screen_blackout(s.blackout);
-        out.notifications.push_back({0x010204, Bytes(c)});
+        out.notifications.push_back({0x010204, MessageBytes(c)});
         return kOpOk;
     }
     case 0x020800: {
         PrcStatuSet::CPrcTimeInfo m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (m.month() < 1 || m.month() > 12 || m.day() < 1 || m.day() > 31)
             return kOpBadArgument;
@@ -866,13 +818,13 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         bool last = true;
         if (id == 0x020900) {
             PrcStatuSet::CImportPrcUpgradeFile m;
-            if (!Decode(msg, n, m))
+            if (!DecodeMessage(msg, n, m))
                 return kOpUndecodable;
             for (const std::string& d : m.file_datas())
                 bytes += int32_t(std::min<size_t>(d.size(), INT32_MAX / 2));
         } else {
             PrcStatuSet::CPartImportUpgradeFile m;
-            if (!Decode(msg, n, m))
+            if (!DecodeMessage(msg, n, m))
                 return kOpUndecodable;
             if (m.pack_sum() <= 0 || m.pack_index() < 0 || m.pack_index() >= m.pack_sum())
                 return kOpBadArgument;
@@ -889,21 +841,21 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
                 t.set_task_type(1);
                 t.set_cur_status(0);
                 t.set_cur_progress(progress);
-                out.notifications.push_back({0x010A01, Bytes(t)});
+                out.notifications.push_back({0x010A01, MessageBytes(t)});
             }
             ResponseFrame::CTaskProgress done;
             done.set_task_type(1);
             done.set_cur_status(1);
             done.set_cur_progress(100);
             done.set_add_param_1(s.upgradeFileBytes);
-            out.notifications.push_back({0x010A01, Bytes(done)});
+            out.notifications.push_back({0x010A01, MessageBytes(done)});
             AddLog("upgrade file imported (" + std::to_string(s.upgradeFileBytes) + " bytes)", out);
         }
         return kOpOk;
     }
     case 0x020901: {
         PrcStatuSet::CAskForUpgradePack m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         PrcStatuSet::CAskForUpgradePackAns a;
         for (int board = 0; board < 2; ++board) {
@@ -915,12 +867,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             p->set_pcb_version("A1");
         }
         out.answer = true;
-        out.payload = Bytes(a);
+        out.payload = MessageBytes(a);
         return kOpOk;
     }
     case 0x020902: {
         PrcStatuSet::CPrcUpgradeSelect m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         for (const PrcStatuSet::SUpgradeChipInfo& c : m.select_items()) {
             for (int progress : {0, 50, 100}) {
@@ -932,7 +884,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
                 r.set_program_index(c.program_index());
                 r.set_cur_progress(progress);
                 r.set_cur_status(progress == 100 ? 1 : 0);
-                out.notifications.push_back({0x020902, Bytes(r)});
+                out.notifications.push_back({0x020902, MessageBytes(r)});
             }
         }
         if (m.select_items_size() > 0)
@@ -941,33 +893,33 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     }
     case 0x020903: {
         PrcStatuSet::CPrcUpgradeFileImportCancel m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.upgradeFileBytes = 0;
         return kOpOk;
     }
     case 0x020904: {
         PrcStatuSet::CAskForUpgradeProcess m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         PrcStatuSet::CAnswerForUpgradeProcess a;
         out.answer = true;
-        out.payload = Bytes(a);
+        out.payload = MessageBytes(a);
         return kOpOk;
     }
     case 0x020A00: {
         PrcStatuSet::CPrcPushrule m;
-        return Decode(msg, n, m) ? kOpOk : kOpUndecodable;
+        return DecodeMessage(msg, n, m) ? kOpOk : kOpUndecodable;
     }
     case 0x020B00: {
         PrcStatuSet::CPrcResetTranscInfo m;
-        return Decode(msg, n, m) ? kOpOk : kOpUndecodable;
+        return DecodeMessage(msg, n, m) ? kOpOk : kOpUndecodable;
     }
 
     // Projects.
     case 0x030100: {
         ProjectManage::COpenProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
         auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
@@ -978,12 +930,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         o.set_current_project_id(pid);
         const std::vector<uint8_t> file = ProjectFile(*it);
         o.add_project_file_info(std::string(file.begin(), file.end()));
-        out.notifications.push_back({0x010704, Bytes(o)});
+        out.notifications.push_back({0x010704, MessageBytes(o)});
         return kOpOk;
     }
     case 0x030200: {
         ProjectManage::CCloseCurProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         auto it = std::find_if(s.projects.begin(), s.projects.end(),
                                [&](const SSimProject& p) { return p.id == s.currentProject; });
@@ -992,12 +944,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ResponseFrame::CProjectClose c;
         FillProjectInfo(c, *it, int64_t(ProjectFile(*it).size()));
         s.currentProject.clear();
-        out.notifications.push_back({0x010703, Bytes(c)});
+        out.notifications.push_back({0x010703, MessageBytes(c)});
         return kOpOk;
     }
     case 0x030300: {
         ProjectManage::CAddNewProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SSimProject p;
         p.id = tq::CanonicalGuidText(m.project_id());
@@ -1010,12 +962,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         s.projects.push_back(p);
         ResponseFrame::CProjectNew c;
         FillProjectInfo(c, p, int64_t(ProjectFile(p).size()));
-        out.notifications.push_back({0x010702, Bytes(c)});
+        out.notifications.push_back({0x010702, MessageBytes(c)});
         return kOpOk;
     }
     case 0x030400: {
         ProjectManage::CDeleteProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
         auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
@@ -1027,12 +979,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             s.currentProject.clear();
         ResponseFrame::CProjectDelete c;
         c.set_current_project_id(pid);
-        out.notifications.push_back({0x010705, Bytes(c)});
+        out.notifications.push_back({0x010705, MessageBytes(c)});
         return kOpOk;
     }
     case 0x030500: {
         ProjectManage::CImportProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SSimProject p;
         p.id = tq::CanonicalGuidText(m.project_id());
@@ -1058,16 +1010,16 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             t.set_task_type(2);
             t.set_cur_status(progress == 100 ? 1 : 0);
             t.set_cur_progress(progress);
-            out.notifications.push_back({0x010A01, Bytes(t)});
+            out.notifications.push_back({0x010A01, MessageBytes(t)});
         }
         ResponseFrame::CProjectNew c;
         FillProjectInfo(c, p, int64_t(ProjectFile(p).size()));
-        out.notifications.push_back({0x010702, Bytes(c)});
+        out.notifications.push_back({0x010702, MessageBytes(c)});
         return kOpOk;
     }
     case 0x030600: {
         ProjectManage::CExportProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
         auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
@@ -1077,12 +1029,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         const std::vector<uint8_t> file = ProjectFile(*it);
         a.add_file_datas(std::string(file.begin(), file.end()));
         out.answer = true;
-        out.payload = Bytes(a);
+        out.payload = MessageBytes(a);
         return kOpOk;
     }
     case 0x030700: {
         ProjectManage::CRenameProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
         auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
@@ -1092,12 +1044,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ResponseFrame::CProjectRename c;
         c.set_current_project_id(pid);
         c.set_project_name(it->name);
-        out.notifications.push_back({0x010706, Bytes(c)});
+        out.notifications.push_back({0x010706, MessageBytes(c)});
         return kOpOk;
     }
     case 0x030800: {
         ProjectManage::CSaveCurProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         return s.currentProject.empty() ? kOpBadArgument : kOpOk;
     }
@@ -1105,7 +1057,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         // Save as: the current project is stored again under a new id and
         // name, and the copy becomes the current project.
         ProjectManage::CSaveAsCurProject m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         auto current = std::find_if(s.projects.begin(), s.projects.end(),
                                     [&](const SSimProject& p) { return p.id == s.currentProject; });
@@ -1129,18 +1081,18 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         const std::vector<uint8_t> file = ProjectFile(p);
         ResponseFrame::CProjectNew c;
         FillProjectInfo(c, p, int64_t(file.size()));
-        out.notifications.push_back({0x010702, Bytes(c)});
+        out.notifications.push_back({0x010702, MessageBytes(c)});
         ResponseFrame::CProjectOpen o;
         o.set_current_project_id(p.id);
         o.add_project_file_info(std::string(file.begin(), file.end()));
-        out.notifications.push_back({0x010704, Bytes(o)});
+        out.notifications.push_back({0x010704, MessageBytes(o)});
         return kOpOk;
     }
     case 0x030A00: {
         // A canvas layout file for the current project: kept as its size and
         // checksum (no query hands it back).
         ProjectManage::CImportCanvasLayout m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         size_t bytes = 0;
         for (const std::string& d : m.file_datas())
@@ -1161,7 +1113,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     // Cabinet parameter packs.
     case 0x040100: {
         CabinetParamManage::CImportCabinetParamPack m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!IsSafeId(m.package_id()) || m.file_datas_size() < 1 || m.file_datas(0).size() > kMaxPackBytes)
             return kOpBadArgument;
@@ -1177,12 +1129,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         s.packs.push_back(p);
         ResponseFrame::CCabiParamPackAdd c;
         c.add_file_datas(m.file_datas(0));
-        out.notifications.push_back({0x010901, Bytes(c)});
+        out.notifications.push_back({0x010901, MessageBytes(c)});
         return kOpOk;
     }
     case 0x040200: {
         CabinetParamManage::CExportCabinetParamPack m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         auto it = std::find_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); });
         if (it == s.packs.end())
@@ -1190,31 +1142,31 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         CabinetParamManage::CExportCabinetParamPackData a;
         a.add_file_datas(std::string(it->data.begin(), it->data.end()));
         out.answer = true;
-        out.payload = Bytes(a);
+        out.payload = MessageBytes(a);
         return kOpOk;
     }
     case 0x040500: {
         // Back to the pack the processor came with: every other pack is deleted.
         CabinetParamManage::CRestoreDefaultParamPack m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         for (const SSimPack& p : s.packs) {
             ResponseFrame::CCabiParamPackDelete c;
             c.set_package_id(p.id);
-            out.notifications.push_back({0x010902, Bytes(c)});
+            out.notifications.push_back({0x010902, MessageBytes(c)});
         }
         const SSimPack pack = DefaultPack(s.port);
         s.packs = {pack};
         s.firstPack = pack.id;
         ResponseFrame::CCabiParamPackAdd c;
         c.add_file_datas(std::string(pack.data.begin(), pack.data.end()));
-        out.notifications.push_back({0x010901, Bytes(c)});
+        out.notifications.push_back({0x010901, MessageBytes(c)});
         AddLog("cabinet parameter packs restored to the default", out);
         return kOpOk;
     }
     case 0x040300: {
         CabinetParamManage::CDeleteCabinetParamPack m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         auto it = std::find_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); });
         if (it == s.packs.end())
@@ -1224,12 +1176,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             s.firstPack.clear();
         ResponseFrame::CCabiParamPackDelete c;
         c.set_package_id(m.package_id());
-        out.notifications.push_back({0x010902, Bytes(c)});
+        out.notifications.push_back({0x010902, MessageBytes(c)});
         return kOpOk;
     }
     case 0x040400: {
         CabinetParamManage::CSetCabinetParamPackZOrder m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         auto it = std::find_if(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); });
         if (it == s.packs.end() || m.zorder() < 0)
@@ -1241,7 +1193,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     }
     case 0x040401: {
         CabinetParamManage::CSetCabinetParamFirstPack m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (std::none_of(s.packs.begin(), s.packs.end(), [&](const SSimPack& p) { return p.id == m.package_id(); }))
             return kOpBadArgument;
@@ -1252,29 +1204,29 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     // Colour of the current project.
     case 0x050901: {
         ProjectOperate::GlobalColor::CSetGlobalBrightness m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (m.brightness() < 0)
             return kOpBadArgument;
         s.brightness = m.brightness();
         ResponseFrame::CCurPrjBright c;
         c.set_brightness(s.brightness);
-        out.notifications.push_back({0x010802, Bytes(c)});
+        out.notifications.push_back({0x010802, MessageBytes(c)});
         return kOpOk;
     }
     case 0x050902: {
         ProjectOperate::GlobalColor::CSetGlobalColorTemperature m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.colorTemperature = m.color_temperature();
         ResponseFrame::CCurPrjColorTemperature c;
         c.set_color_temperature(s.colorTemperature);
-        out.notifications.push_back({0x010803, Bytes(c)});
+        out.notifications.push_back({0x010803, MessageBytes(c)});
         return kOpOk;
     }
     case 0x050105: {
         ProjectOperate::InputSignal::CSetSignalColorAdjust m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::vector<SSimSignalKey> inputs = CSimPictureCommands::Inputs();
         const SSimSignalKey key{m.slot_number(), m.board_type(), m.same_board_index(), m.signal_index(),
@@ -1294,12 +1246,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         c.set_contrast(m.contrast());
         c.set_hue(m.hue());
         c.set_saturation(m.saturation());
-        out.notifications.push_back({0x010805, Bytes(c)});
+        out.notifications.push_back({0x010805, MessageBytes(c)});
         return kOpOk;
     }
     case 0x050801: {
         ProjectOperate::Blackout::CSetBlackoutFadeTime m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (m.fade_time() < 0)
             return kOpBadArgument;
@@ -1308,7 +1260,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     }
     case 0x050A03: {
         ProjectOperate::Network::CSetGenlockSource m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const int32_t g[7] = {m.genlock_source(), m.slot_number(), m.board_type(), m.same_board_index(),
                               m.signal_index(), m.signal_type(), m.internal_framerate()};
@@ -1321,12 +1273,12 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         c.set_signal_index(g[4]);
         c.set_signal_type(g[5]);
         c.set_internal_framerate(g[6]);
-        out.notifications.push_back({0x010804, Bytes(c)});
+        out.notifications.push_back({0x010804, MessageBytes(c)});
         return kOpOk;
     }
     case 0x051101: {
         ProjectOperate::PresetsParam::CCancelPreset m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         return s.presets.erase(m.preset_index()) ? kOpOk : kOpBadArgument;
     }
@@ -1336,13 +1288,13 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         std::string name;
         if (id == 0x051102) {
             ProjectOperate::PresetsParam::CSetPresetName m;
-            if (!Decode(msg, n, m))
+            if (!DecodeMessage(msg, n, m))
                 return kOpUndecodable;
             index = m.preset_index();
             name = m.preset_name();
         } else {
             ProjectOperate::PresetsParam::CSetPresetConfig m;
-            if (!Decode(msg, n, m))
+            if (!DecodeMessage(msg, n, m))
                 return kOpUndecodable;
             index = m.preset_index();
             name = m.preset_name();
@@ -1355,7 +1307,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     }
     case 0x051104: {
         ProjectOperate::PresetsParam::CLoadPreset m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!s.presets.count(m.preset_index()))
             return kOpBadArgument;
@@ -1366,7 +1318,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ResponseFrame::CPresetLoad c;
         const std::vector<uint8_t> file = ProjectFile(*it);
         c.add_project_file_info(std::string(file.begin(), file.end()));
-        out.notifications.push_back({0x010801, Bytes(c)});
+        out.notifications.push_back({0x010801, MessageBytes(c)});
         AddLog("preset " + std::to_string(m.preset_index()) + " loaded", out);
         return kOpOk;
     }

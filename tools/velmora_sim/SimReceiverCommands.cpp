@@ -149,69 +149,14 @@ void FillCard(R& r, const GUID& processor, int card, const SSimCard& c, const SS
     r.set_support_color_cali(true);
 }
 
-Json::Value IntArray(const int32_t* v, size_t n)
-{
-    Json::Value a(Json::arrayValue);
-    for (size_t i = 0; i < n; ++i)
-        a.append(v[i]);
-    return a;
-}
-
-template <size_t N>
-void IntArrayFromJson(const Json::Value& v, std::array<int32_t, N>& out)
-{
-    if (!v.isArray() || v.size() != N)
-        return;
-    for (Json::ArrayIndex i = 0; i < N; ++i)
-        if (!v[i].isInt())
-            return;
-    for (Json::ArrayIndex i = 0; i < N; ++i)
-        out[i] = v[i].asInt();
-}
-
-std::string Hex(const std::vector<uint8_t>& b)
-{
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    s.reserve(b.size() * 2);
-    for (uint8_t c : b) {
-        s.push_back(d[c >> 4]);
-        s.push_back(d[c & 15]);
-    }
-    return s;
-}
-
-bool FromHex(const std::string& s, std::vector<uint8_t>& out)
-{
-    auto v = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    if (s.size() % 2)
-        return false;
-    std::vector<uint8_t> b;
-    b.reserve(s.size() / 2);
-    for (size_t i = 0; i < s.size(); i += 2) {
-        const int hi = v(s[i]), lo = v(s[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        b.push_back(uint8_t(hi << 4 | lo));
-    }
-    out.swap(b);
-    return true;
-}
-
 Json::Value VraxJson(const SSimCardVrax& v)
 {
     Json::Value j(Json::objectValue);
     if (v.seams.size() == kSeamBytes)
-        j["seams"] = Hex(v.seams);
+        j["seams"] = HexText(v.seams);
     Json::Value gains(Json::arrayValue);
     for (const SimModuleGains& g : v.gains)
-        gains.append(IntArray(g.data(), g.size()));
+        gains.append(IntArrayJson(g));
     j["gains"] = gains;
     return j;
 }
@@ -222,7 +167,7 @@ SSimCardVrax VraxFromJson(const Json::Value& j)
     if (!j.isObject())
         return v;
     std::vector<uint8_t> seams;
-    if (j["seams"].isString() && FromHex(j["seams"].asString(), seams) && seams.size() == kSeamBytes)
+    if (j["seams"].isString() && BytesFromHex(j["seams"].asString(), seams) && seams.size() == kSeamBytes)
         v.seams.swap(seams);
     const Json::Value& gains = j["gains"];
     if (gains.isArray() && gains.size() == v.gains.size())
@@ -781,7 +726,7 @@ Json::Value CSimReceiverCommands::ToJson() const
     v["screenShowInfo"] = s.screenShowInfo;
     v["seamsEnable"] = s.seamsEnable;
     v["globalCalibration"] = s.globalCalibration;
-    v["crosshair"] = IntArray(s.crosshair.data(), s.crosshair.size());
+    v["crosshair"] = IntArrayJson(s.crosshair);
     return v;
 }
 

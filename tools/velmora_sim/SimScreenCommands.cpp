@@ -1,5 +1,7 @@
 #include "SimScreenCommands.h"
 
+#include "SimWire.h"
+
 #include "SimProcessor.h"
 #include "pelorin/proto/ProjectOperate.CabinetLayout.pb.h"
 #include "pelorin/proto/ProjectOperate.Failover.pb.h"
@@ -32,19 +34,6 @@ namespace View = ProjectOperate::ViewParam;
 namespace Port = ProjectOperate::OutputPort;
 
 using S = CSimScreenCommands;
-
-std::vector<uint8_t> Bytes(const google::protobuf::MessageLite& m)
-{
-    const std::string s = m.SerializeAsString();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-bool Decode(const uint8_t* data, size_t n, google::protobuf::MessageLite& m)
-{
-    if (n > size_t(INT32_MAX))
-        return false;
-    return m.ParseFromArray(data, int(n));
-}
 
 bool ValidId(const std::string& id)
 {
@@ -305,7 +294,7 @@ int32_t CSimScreenCommands::PlainSetting(uint32_t id, const uint8_t* msg, size_t
         return kOpOk;
     }
     std::unique_ptr<Message> m(row->prototype->New());
-    if (!Decode(msg, n, *m))
+    if (!DecodeMessage(msg, n, *m))
         return kOpUndecodable;
     Json::Value fields;
     if (!ListsWithin(*m, kMaxSettingList) || !MessageToJson(*m, fields))
@@ -354,7 +343,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     // Layers.
     case 0x050D01: {
         Layout::CAddNewLayer m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!ValidId(m.layer_id()) || !ValidName(m.layer_name()) || Find(s.layers, m.layer_id())
             || s.layers.size() >= kMaxLayers)
@@ -364,7 +353,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050D02: {
         Layout::CDeleteLayer m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!Find(s.layers, m.layer_id()))
             return kOpBadArgument;
@@ -378,7 +367,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050D03: {
         Layout::CSetLayerName m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenLayer* l = Find(s.layers, m.layer_id());
         if (!l || !ValidName(m.layer_name()))
@@ -388,7 +377,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050D04: {
         Layout::CSetLayersZorder m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenLayer* l = Find(s.layers, m.layer_id());
         if (!l)
@@ -398,7 +387,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050D05: {
         Layout::CSetLayersShow m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenLayer* l = Find(s.layers, m.layer_id());
         if (!l)
@@ -410,7 +399,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     // Groups.
     case 0x050E01: {
         Layout::CAddNewGroup m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!ValidId(m.group_id()) || !ValidName(m.group_name()) || Find(s.groups, m.group_id())
             || s.groups.size() >= kMaxGroups)
@@ -428,7 +417,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E02: {
         Layout::CDeleteGroup m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!Find(s.groups, m.group_id()))
             return kOpBadArgument;
@@ -442,7 +431,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E03: {
         Layout::CSetGroupName m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenGroup* g = Find(s.groups, m.group_id());
         if (!g || !ValidName(m.group_name()))
@@ -452,7 +441,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E04: {
         Layout::SetGroupColor m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenGroup* g = Find(s.groups, m.group_id());
         if (!g)
@@ -465,7 +454,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E05: {
         Layout::CSetGroupLock m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenGroup* g = Find(s.groups, m.group_id());
         if (!g)
@@ -475,7 +464,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E06: {
         Layout::CSetGroupPositon m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenGroup* g = Find(s.groups, m.group_id());
         if (!g)
@@ -486,7 +475,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E07: {
         Layout::CSetGroupOverrideColor m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenGroup* g = Find(s.groups, m.group_id());
         if (!g)
@@ -502,7 +491,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050E08: {
         Layout::CSetGroupOverrideGain m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenGroup* g = Find(s.groups, m.group_id());
         if (!g)
@@ -514,7 +503,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     // Cabinets.
     case 0x050F01: {
         Layout::CAddNewCabinet m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!validCabinet(m, {}) || s.cabinets.size() >= kMaxCabinets)
             return kOpBadArgument;
@@ -523,7 +512,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F02: {
         Layout::CDeleteCabinet m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!allCabinets(m.cabinet_id()))
             return kOpBadArgument;
@@ -535,7 +524,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F03: {
         Layout::CSetCabinetZOrder m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenCabinet* c = Find(s.cabinets, m.cabinet_id());
         if (!c)
@@ -545,7 +534,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F04: {
         Layout::CSetCabinetBelongLayer m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!allCabinets(m.cabinet_id()) || (!m.layer_id().empty() && !Find(s.layers, m.layer_id())))
             return kOpBadArgument;
@@ -554,7 +543,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F05: {
         Layout::CSetCabinetBelongGroup m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!allCabinets(m.cabinet_id()) || (!m.group_id().empty() && !Find(s.groups, m.group_id())))
             return kOpBadArgument;
@@ -563,7 +552,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F06: {
         Layout::CSetCabinetParamType m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!allCabinets(m.cabinet_id()) || m.width() < 0 || m.height() < 0)
             return kOpBadArgument;
@@ -576,7 +565,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F07: {
         Layout::CSetCabinetPosition m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (size_t(m.cabinet_pos_infos_size()) > kMaxCabinets
             || !std::all_of(m.cabinet_pos_infos().begin(), m.cabinet_pos_infos().end(),
@@ -595,10 +584,10 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
         Layout::CDeleteAndSetLayout m;
         if (id == 0x050F08) {
             Layout::CSetCabinetStringIndex only;
-            if (!Decode(msg, n, only))
+            if (!DecodeMessage(msg, n, only))
                 return kOpUndecodable;
             *m.mutable_cabinet_string_indexs() = only.cabinet_string_indexs();
-        } else if (!Decode(msg, n, m)) {
+        } else if (!DecodeMessage(msg, n, m)) {
             return kOpUndecodable;
         }
         if (!allCabinets(m.delete_cabinet_id()) || size_t(m.cabinet_string_indexs_size()) > kMaxCabinets)
@@ -616,7 +605,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F09: {
         Layout::CSetCabinetLocked m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!allCabinets(m.cabinet_id()))
             return kOpBadArgument;
@@ -625,7 +614,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F0A: {
         Layout::CSetCabinetOverrideGain m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!allCabinets(m.cabinet_id()))
             return kOpBadArgument;
@@ -634,7 +623,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F0B: {
         Layout::CSetUsedParamColorSpace m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (size_t(m.used_param_space_infos_size()) > kMaxColorSpaces)
             return kOpBadArgument;
@@ -654,7 +643,7 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
     }
     case 0x050F0C: {
         Layout::CAddMultiCabinet m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (s.cabinets.size() + size_t(m.cabinets_infos_size()) > kMaxCabinets)
             return kOpBadArgument;
@@ -689,7 +678,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     // Output ports as the canvas shows them.
     case 0x051001: {
         Port::CSetNetworkPortColor m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!HasPort(context, m.global_port_index()))
             return kOpBadArgument;
@@ -702,7 +691,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051002: {
         Port::CSetNetworkPortOrder m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!HasPort(context, m.global_port_index()))
             return kOpBadArgument;
@@ -713,7 +702,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     // Signal layers.
     case 0x051201: {
         Splice::CAddNewSignalLayer m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (!ValidId(m.layer_id()) || Find(s.signalLayers, m.layer_id())
             || s.signalLayers.size() >= size_t(std::max(context.signalLayerMax, 0)) || m.layer_scaler_width() < 0
@@ -729,7 +718,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051202: {
         Splice::CDeleteSignalLayer m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (m.is_delete_all()) {
             s.signalLayers.clear();
@@ -744,7 +733,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051203: {
         Splice::CLockSignalLayer m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenSignalLayer* l = Find(s.signalLayers, m.layer_id());
         if (!l)
@@ -754,7 +743,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051204: {
         Splice::CSetSignalLayerScaler m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenSignalLayer* l = Find(s.signalLayers, m.layer_id());
         if (!l || m.layer_scaler_width() < 0 || m.layer_scaler_height() < 0)
@@ -764,7 +753,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051205: {
         Splice::CSetSignalLayerZOrder m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         if (size_t(m.orders_size()) > kMaxSettingList
             || !std::all_of(m.orders().begin(), m.orders().end(), [&](const Splice::CSignalLayerZOrder& o) {
@@ -777,7 +766,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051206: {
         Splice::CSetSignalCutInfo m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const SSignalKey key = SignalOf(m);
         if (m.cut_area_width() < 0 || m.cut_area_height() < 0
@@ -789,7 +778,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051208: {
         Splice::CSetSignalCropSwith m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const SSignalKey key = SignalOf(m);
         if (!s.signalCrops.count(key) && s.signalCrops.size() >= kMaxSignalKeys)
@@ -799,7 +788,7 @@ int32_t CSimScreenCommands::SplicingCommand(uint32_t id, const uint8_t* msg, siz
     }
     case 0x051209: {
         Splice::CSetLayerInputSource m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenSignalLayer* l = Find(s.signalLayers, m.layer_id());
         if (!l)
@@ -825,13 +814,13 @@ int32_t CSimScreenCommands::BackupCommand(uint32_t id, const uint8_t* msg, size_
     const bool fibres = id == 0x050B05;
     if (fibres) {
         ProjectOperate::Failover::CSetFiberBackup m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         for (const auto& e : m.fibers_backup())
             elements.push_back({e.global_fiber_index(), e.primary_fiber_index(), e.is_backup()});
     } else {
         ProjectOperate::Failover::CSetNetportBackup m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         for (const auto& e : m.ports_backup())
             elements.push_back({e.global_port_index(), e.primary_port_index(), e.is_backup()});
@@ -880,7 +869,7 @@ int32_t CSimScreenCommands::BackupCommand(uint32_t id, const uint8_t* msg, size_
                 note.add_add_ports()->ParseFromString(p.SerializeAsString());
     }
     if (note.add_ports_size() > 0 || note.add_fibers_size() > 0)
-        out.notifications.push_back({0x010401, Bytes(note)});
+        out.notifications.push_back({0x010401, MessageBytes(note)});
     return kOpOk;
 }
 
@@ -906,7 +895,7 @@ int32_t CSimScreenCommands::ViewCommand(uint32_t id, const uint8_t* msg, size_t 
     switch (id) {
     case 0x050A0C: {
         Net::CSetFrameImage m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenPicture p;
         if (m.frame_index() < 0 || m.frame_index() >= kMaxFrameImages || !picture(m.image_datas(), p))
@@ -919,7 +908,7 @@ int32_t CSimScreenCommands::ViewCommand(uint32_t id, const uint8_t* msg, size_t 
     }
     case 0x050C01: {
         View::CSetCanvasSizeFramerate m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         // A frame rate of 0 leaves the rate as it is (the size alone is set).
         if (m.width() <= 0 || m.height() <= 0 || m.width() > context.canvasMaxWidth
@@ -932,13 +921,13 @@ int32_t CSimScreenCommands::ViewCommand(uint32_t id, const uint8_t* msg, size_t 
             s.canvas.framerate = m.framerate();
             ResponseFrame::CPrcVsyncFrameRate v;
             v.set_vsync_frame_rate(s.canvas.framerate);
-            out.notifications.push_back({0x010207, Bytes(v)});
+            out.notifications.push_back({0x010207, MessageBytes(v)});
         }
         return kOpOk;
     }
     case 0x050C03: {
         View::CImportBackground m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         SScreenPicture p;
         if (!picture(m.file_datas(), p) || p.bytes == 0)
@@ -949,7 +938,7 @@ int32_t CSimScreenCommands::ViewCommand(uint32_t id, const uint8_t* msg, size_t 
     }
     case 0x050C04: {
         View::CClearBackground m;
-        if (!Decode(msg, n, m))
+        if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         s.hasBackground = false;
         s.background = SScreenPicture();

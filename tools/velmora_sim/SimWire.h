@@ -4,6 +4,7 @@
 #include <google/protobuf/message_lite.h>
 #include <json/json.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,68 @@ inline std::string JsonText(const Json::Value& v, const char* key, size_t maxByt
 {
     const Json::Value& x = v.isObject() ? v[key] : Json::Value::nullSingleton();
     return x.isString() ? x.asString().substr(0, maxBytes) : std::string();
+}
+
+// Bytes as lower-case hex text, as the state file keeps them.
+inline std::string HexText(const std::vector<uint8_t>& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        text.push_back(digits[b >> 4]);
+        text.push_back(digits[b & 15]);
+    }
+    return text;
+}
+
+// Hex text (either case) back to bytes; `out` is left as it was when the
+// text is not whole hex pairs.
+inline bool BytesFromHex(const std::string& text, std::vector<uint8_t>& out)
+{
+    if (text.size() % 2)
+        return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int hi = digit(text[i]), lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes.push_back(uint8_t(hi << 4 | lo));
+    }
+    out.swap(bytes);
+    return true;
+}
+
+template <size_t N>
+Json::Value IntArrayJson(const std::array<int32_t, N>& values)
+{
+    Json::Value v(Json::arrayValue);
+    for (int32_t x : values)
+        v.append(x);
+    return v;
+}
+
+// A stored array of exactly N ints; anything else leaves `values` as it was.
+template <size_t N>
+void IntArrayFromJson(const Json::Value& v, std::array<int32_t, N>& values)
+{
+    if (!v.isArray() || v.size() != N)
+        return;
+    for (Json::ArrayIndex i = 0; i < N; ++i)
+        if (!v[i].isInt())
+            return;
+    for (Json::ArrayIndex i = 0; i < N; ++i)
+        values[i] = v[i].asInt();
 }
 
 } // namespace velmorasim
