@@ -99,14 +99,6 @@ void FillProjectInfo(M& m, const SSimProject& p, int64_t size)
     m.set_file_size(size);
 }
 
-// A byte derived from the identity, so each simulator has its own serials and MAC.
-uint8_t IdByte(const GUID& id, int i)
-{
-    uint8_t b[16];
-    tq::GuidToBytes(id, b);
-    return b[i & 15];
-}
-
 } // namespace
 
 bool CSimProcessor::IsKnownCommand(uint32_t id)

@@ -29,13 +29,6 @@ int CardNumber(int32_t port, int32_t index)
     return port * kSimCardsPerPort + index;
 }
 
-uint8_t IdByte(const GUID& id, int i)
-{
-    uint8_t b[16];
-    tq::GuidToBytes(id, b);
-    return b[i & 15];
-}
-
 // A seam area of a card, checked against the card's pixels.
 struct SArea {
     int card = -1;

@@ -4,6 +4,8 @@
 #include <google/protobuf/message_lite.h>
 #include <json/json.h>
 
+#include "tqcommon/Guid.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,14 @@ inline std::vector<uint8_t> MessageBytes(const google::protobuf::MessageLite& m)
 {
     const std::string s = m.SerializeAsString();
     return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A byte of the identity (i taken modulo 16), so each simulator has its own serials and MAC.
+inline uint8_t IdByte(const GUID& id, int i)
+{
+    uint8_t b[16];
+    tq::GuidToBytes(id, b);
+    return b[i & 15];
 }
 
 inline bool DecodeMessage(const uint8_t* data, size_t n, google::protobuf::MessageLite& m)
