@@ -146,13 +146,6 @@ bool ParseJson(const std::string& text, Json::Value& out)
     return Json::parseFromStream(b, in, &out, &errors);
 }
 
-std::string JsonText(const Json::Value& v)
-{
-    Json::StreamWriterBuilder w;
-    w["indentation"] = "";
-    return Json::writeString(w, v);
-}
-
 // The fields of a message as a JSON object with the schema's field names, zeros included.
 bool MessageToJson(const Message& m, Json::Value& out)
 {
@@ -165,23 +158,11 @@ bool MessageToJson(const Message& m, Json::Value& out)
 
 // --- reading stored JSON: a field of the wrong type keeps the default ---
 
-int32_t Int(const Json::Value& o, const char* key, int32_t fallback)
-{
-    if (!o.isObject() || !o.isMember(key) || !o[key].isInt())
-        return fallback;
-    return o[key].asInt();
-}
-
 uint32_t UInt(const Json::Value& o, const char* key)
 {
     if (!o.isObject() || !o.isMember(key) || !o[key].isUInt())
         return 0;
     return o[key].asUInt();
-}
-
-bool Bool(const Json::Value& o, const char* key)
-{
-    return o.isObject() && o.isMember(key) && o[key].isBool() && o[key].asBool();
 }
 
 std::string Text(const Json::Value& o, const char* key, size_t cap)
@@ -212,20 +193,12 @@ Json::Value GainJson(const SScreenGain& g)
 SScreenGain GainFrom(const Json::Value& j)
 {
     SScreenGain g;
-    g.enable = Bool(j, "enable");
-    g.intensity = Int(j, "intensity", 0);
-    g.red = Int(j, "red", 0);
-    g.green = Int(j, "green", 0);
-    g.blue = Int(j, "blue", 0);
+    g.enable = JsonBool(j, "enable", false);
+    g.intensity = JsonInt(j, "intensity", 0);
+    g.red = JsonInt(j, "red", 0);
+    g.green = JsonInt(j, "green", 0);
+    g.blue = JsonInt(j, "blue", 0);
     return g;
-}
-
-Json::Value SignalJson(const SSignalKey& k)
-{
-    Json::Value j(Json::arrayValue);
-    for (int32_t v : k)
-        j.append(v);
-    return j;
 }
 
 bool SignalFrom(const Json::Value& j, SSignalKey& k)
@@ -1083,7 +1056,7 @@ Json::Value CSimScreenCommands::ToJson() const
     for (const SScreenSignalLayer& l : s.signalLayers) {
         Json::Value j(Json::objectValue);
         j["id"] = l.id;
-        j["signal"] = SignalJson(l.signal);
+        j["signal"] = IntArrayJson(l.signal);
         j["zorder"] = l.zorder;
         j["x"] = l.x;
         j["y"] = l.y;
@@ -1097,7 +1070,7 @@ Json::Value CSimScreenCommands::ToJson() const
     Json::Value cuts(Json::arrayValue);
     for (const auto& c : s.signalCuts) {
         Json::Value j(Json::objectValue);
-        j["signal"] = SignalJson(c.first);
+        j["signal"] = IntArrayJson(c.first);
         j["x"] = c.second.x;
         j["y"] = c.second.y;
         j["width"] = c.second.width;
@@ -1109,7 +1082,7 @@ Json::Value CSimScreenCommands::ToJson() const
     Json::Value crops(Json::arrayValue);
     for (const auto& c : s.signalCrops) {
         Json::Value j(Json::objectValue);
-        j["signal"] = SignalJson(c.first);
+        j["signal"] = IntArrayJson(c.first);
         j["enable"] = c.second;
         crops.append(j);
     }
@@ -1145,8 +1118,8 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
         return l.isArray() ? l : none;
     };
     for (const Json::Value& j : list("layers")) {
-        SScreenLayer l{Text(j, "id", kMaxIdBytes), Text(j, "name", kMaxNameBytes), Int(j, "zorder", 0),
-                       Bool(j, "show")};
+        SScreenLayer l{Text(j, "id", kMaxIdBytes), Text(j, "name", kMaxNameBytes), JsonInt(j, "zorder", 0),
+                       JsonBool(j, "show", false)};
         if (s.layers.size() < kMaxLayers && !l.id.empty() && !Find(s.layers, l.id))
             s.layers.push_back(l);
     }
@@ -1154,20 +1127,20 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
         SScreenGroup g;
         g.id = Text(j, "id", kMaxIdBytes);
         g.name = Text(j, "name", kMaxNameBytes);
-        g.red = Int(j, "red", 0);
-        g.green = Int(j, "green", 0);
-        g.blue = Int(j, "blue", 0);
-        g.alpha = Int(j, "alpha", 255);
-        g.x = Int(j, "x", 0);
-        g.y = Int(j, "y", 0);
-        g.locked = Bool(j, "locked");
-        g.colorEnable = Bool(j, "colorEnable");
-        g.brightness = Int(j, "brightness", 0);
-        g.overdrive = Bool(j, "overdrive");
-        g.colorTemperature = Int(j, "colorTemperature", 0);
-        g.gamma = Int(j, "gamma", 0);
-        g.gradix = Bool(j, "gradix");
-        g.grayscaleRefinement = Bool(j, "grayscaleRefinement");
+        g.red = JsonInt(j, "red", 0);
+        g.green = JsonInt(j, "green", 0);
+        g.blue = JsonInt(j, "blue", 0);
+        g.alpha = JsonInt(j, "alpha", 255);
+        g.x = JsonInt(j, "x", 0);
+        g.y = JsonInt(j, "y", 0);
+        g.locked = JsonBool(j, "locked", false);
+        g.colorEnable = JsonBool(j, "colorEnable", false);
+        g.brightness = JsonInt(j, "brightness", 0);
+        g.overdrive = JsonBool(j, "overdrive", false);
+        g.colorTemperature = JsonInt(j, "colorTemperature", 0);
+        g.gamma = JsonInt(j, "gamma", 0);
+        g.gradix = JsonBool(j, "gradix", false);
+        g.grayscaleRefinement = JsonBool(j, "grayscaleRefinement", false);
         g.gain = GainFrom(Member(j, "gain"));
         if (s.groups.size() < kMaxGroups && !g.id.empty() && !Find(s.groups, g.id))
             s.groups.push_back(g);
@@ -1175,21 +1148,21 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
     for (const Json::Value& j : list("cabinets")) {
         SScreenCabinet c;
         c.id = Text(j, "id", kMaxIdBytes);
-        c.port = Int(j, "port", 0);
-        c.stringIndex = Int(j, "stringIndex", 0);
-        c.zorder = Int(j, "zorder", 0);
+        c.port = JsonInt(j, "port", 0);
+        c.stringIndex = JsonInt(j, "stringIndex", 0);
+        c.zorder = JsonInt(j, "zorder", 0);
         c.layer = Text(j, "layer", kMaxIdBytes);
         c.group = Text(j, "group", kMaxIdBytes);
         if (!c.layer.empty() && !Find(s.layers, c.layer))
             c.layer.clear();
         if (!c.group.empty() && !Find(s.groups, c.group))
             c.group.clear();
-        c.typeId = Int(j, "typeId", 0);
-        c.x = Int(j, "x", 0);
-        c.y = Int(j, "y", 0);
-        c.width = std::max(Int(j, "width", 0), 0);
-        c.height = std::max(Int(j, "height", 0), 0);
-        c.locked = Bool(j, "locked");
+        c.typeId = JsonInt(j, "typeId", 0);
+        c.x = JsonInt(j, "x", 0);
+        c.y = JsonInt(j, "y", 0);
+        c.width = std::max(JsonInt(j, "width", 0), 0);
+        c.height = std::max(JsonInt(j, "height", 0), 0);
+        c.locked = JsonBool(j, "locked", false);
         c.gain = GainFrom(Member(j, "gain"));
         if (s.cabinets.size() < kMaxCabinets && !c.id.empty() && !Find(s.cabinets, c.id))
             s.cabinets.push_back(c);
@@ -1209,12 +1182,12 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
     for (const Json::Value& j : list("portDisplay")) {
         if (s.portDisplay.size() >= kMaxSettingList || !j.isObject())
             continue;
-        SScreenPortDisplay& p = s.portDisplay[Int(j, "port", 0)];
-        p.red = Int(j, "red", p.red);
-        p.green = Int(j, "green", p.green);
-        p.blue = Int(j, "blue", p.blue);
-        p.alpha = Int(j, "alpha", p.alpha);
-        p.orderEnable = Bool(j, "orderEnable");
+        SScreenPortDisplay& p = s.portDisplay[JsonInt(j, "port", 0)];
+        p.red = JsonInt(j, "red", p.red);
+        p.green = JsonInt(j, "green", p.green);
+        p.blue = JsonInt(j, "blue", p.blue);
+        p.alpha = JsonInt(j, "alpha", p.alpha);
+        p.orderEnable = JsonBool(j, "orderEnable", false);
     }
     for (const char* key : {"portBackups", "fiberBackups"}) {
         std::map<int32_t, int32_t>& table = std::string(key) == "portBackups" ? s.portBackups : s.fiberBackups;
@@ -1228,32 +1201,32 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
         l.id = Text(j, "id", kMaxIdBytes);
         if (!SignalFrom(Member(j, "signal"), l.signal))
             continue;
-        l.zorder = Int(j, "zorder", 0);
-        l.x = Int(j, "x", 0);
-        l.y = Int(j, "y", 0);
-        l.width = std::max(Int(j, "width", 0), 0);
-        l.height = std::max(Int(j, "height", 0), 0);
-        l.zoomMode = Int(j, "zoomMode", 0);
-        l.locked = Bool(j, "locked");
+        l.zorder = JsonInt(j, "zorder", 0);
+        l.x = JsonInt(j, "x", 0);
+        l.y = JsonInt(j, "y", 0);
+        l.width = std::max(JsonInt(j, "width", 0), 0);
+        l.height = std::max(JsonInt(j, "height", 0), 0);
+        l.zoomMode = JsonInt(j, "zoomMode", 0);
+        l.locked = JsonBool(j, "locked", false);
         if (s.signalLayers.size() < kMaxSettingList && !l.id.empty() && !Find(s.signalLayers, l.id))
             s.signalLayers.push_back(l);
     }
     for (const Json::Value& j : list("signalCuts")) {
         SSignalKey key{};
         if (s.signalCuts.size() < kMaxSignalKeys && SignalFrom(Member(j, "signal"), key))
-            s.signalCuts[key] = {Int(j, "x", 0), Int(j, "y", 0), std::max(Int(j, "width", 0), 0),
-                                 std::max(Int(j, "height", 0), 0), Int(j, "zoomMode", 0)};
+            s.signalCuts[key] = {JsonInt(j, "x", 0), JsonInt(j, "y", 0), std::max(JsonInt(j, "width", 0), 0),
+                                 std::max(JsonInt(j, "height", 0), 0), JsonInt(j, "zoomMode", 0)};
     }
     for (const Json::Value& j : list("signalCrops")) {
         SSignalKey key{};
         if (s.signalCrops.size() < kMaxSignalKeys && SignalFrom(Member(j, "signal"), key))
-            s.signalCrops[key] = Bool(j, "enable");
+            s.signalCrops[key] = JsonBool(j, "enable", false);
     }
     const Json::Value& canvas = Member(v, "canvas");
-    s.canvas.selectItem = Int(canvas, "selectItem", s.canvas.selectItem);
-    s.canvas.width = Int(canvas, "width", s.canvas.width);
-    s.canvas.height = Int(canvas, "height", s.canvas.height);
-    const int32_t rate = Int(canvas, "framerate", s.canvas.framerate);
+    s.canvas.selectItem = JsonInt(canvas, "selectItem", s.canvas.selectItem);
+    s.canvas.width = JsonInt(canvas, "width", s.canvas.width);
+    s.canvas.height = JsonInt(canvas, "height", s.canvas.height);
+    const int32_t rate = JsonInt(canvas, "framerate", s.canvas.framerate);
     if (rate > 0 && rate <= kMaxFramerate)
         s.canvas.framerate = rate;
     if (Member(v, "background").isObject()) {
@@ -1261,7 +1234,7 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
         s.background = PictureFrom(v["background"]);
     }
     for (const Json::Value& j : list("frameImages")) {
-        const int32_t index = Int(j, "index", -1);
+        const int32_t index = JsonInt(j, "index", -1);
         if (index >= 0 && index < kMaxFrameImages)
             s.frameImages[index] = PictureFrom(j);
     }
@@ -1274,7 +1247,7 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
         google::protobuf::util::JsonParseOptions o;
         o.ignore_unknown_fields = true;
         Json::Value fields;
-        if (google::protobuf::util::JsonStringToMessage(JsonText(settings[row.name]), m.get(), o).ok()
+        if (google::protobuf::util::JsonStringToMessage(OneLineJson(settings[row.name]), m.get(), o).ok()
             && ListsWithin(*m, kMaxSettingList) && MessageToJson(*m, fields))
             s.settings[row.name] = fields;
     }
@@ -1283,7 +1256,7 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
 
 std::string CSimScreenCommands::ProjectSection() const
 {
-    return JsonText(ToJson());
+    return OneLineJson(ToJson());
 }
 
 } // namespace velmorasim
