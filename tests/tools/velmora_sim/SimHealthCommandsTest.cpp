@@ -35,31 +35,12 @@
 using namespace velmorasim;
 using namespace ProjectOperate;
 using namespace ReceiverOperate;
+using simtest::FixedId;
+using simtest::kQuery;
+using simtest::OpResult;
+using simtest::Send;
 
 namespace {
-
-const std::vector<uint8_t> kQuery = {0x0A, 0x01, 0x00};  // reserve = [0]
-
-GUID FixedId()
-{
-    GUID g;
-    tq::GuidFromText("12345678-9ABC-DEF0-0102030405060708", g);
-    return g;
-}
-
-SHandled Send(CSimProcessor& p, uint32_t id, const google::protobuf::MessageLite& m, uint16_t mode = 1)
-{
-    const std::string s = m.SerializeAsString();
-    return p.Handle(id, mode, reinterpret_cast<const uint8_t*>(s.data()), s.size());
-}
-
-int32_t OpResult(const SHandled& h)
-{
-    ResponseFrame::CSyncResponse a;
-    EXPECT_TRUE(h.answer);
-    EXPECT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
-    return a.op_result();
-}
 
 template <class M>
 M Answer(CSimProcessor& p, uint32_t query)

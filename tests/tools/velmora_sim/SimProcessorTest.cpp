@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 #include "SimProcessor.h"
+#include "SimTestSupport.h"
+#include "SimWire.h"
 
 #include "pelorin/proto/CabinetParamManage.pb.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
@@ -17,27 +19,15 @@
 #include <fstream>
 
 using namespace velmorasim;
+using simtest::FixedId;
 
 namespace {
-
-std::vector<uint8_t> Ser(const google::protobuf::MessageLite& m)
-{
-    const std::string s = m.SerializeAsString();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 ResponseFrame::CSyncResponse Ack(const SHandled& h)
 {
     ResponseFrame::CSyncResponse a;
     EXPECT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
     return a;
-}
-
-GUID FixedId()
-{
-    GUID g;
-    tq::GuidFromText("12345678-9ABC-DEF0-0102030405060708", g);
-    return g;
 }
 
 } // namespace
@@ -118,7 +108,7 @@ TEST(SimProcessor, CommandsChangeStateAndNotify)
 
     PrcStatuSet::CPrcName name;
     name.set_name("Stage left");
-    std::vector<uint8_t> m = Ser(name);
+    std::vector<uint8_t> m = MessageBytes(name);
     SHandled h = p.Handle(0x020100, 1, m.data(), m.size());
     ResponseFrame::CSyncResponse ack = Ack(h);
     EXPECT_EQ(ack.original_op_mainframe(), 2);
@@ -135,7 +125,7 @@ TEST(SimProcessor, CommandsChangeStateAndNotify)
     // Blackout is posted (no answer awaited): state and notification, no answer.
     PrcStatuSet::CPrcBlackout black;
     black.set_is_turn_on(true);
-    m = Ser(black);
+    m = MessageBytes(black);
     h = p.Handle(0x020700, 2, m.data(), m.size());
     EXPECT_FALSE(h.answer);
     EXPECT_TRUE(p.State().blackout);
@@ -146,7 +136,7 @@ TEST(SimProcessor, CommandsChangeStateAndNotify)
     ProjectManage::CAddNewProject add;
     add.set_project_id("AAAAAAAA-BBBB-CCCC-DDDDEEEEFFFF0000");
     add.set_project_name("Second");
-    m = Ser(add);
+    m = MessageBytes(add);
     h = p.Handle(0x030300, 1, m.data(), m.size());
     EXPECT_EQ(Ack(h).op_result(), kOpOk);
     ASSERT_EQ(h.notifications.size(), 1u);
@@ -154,20 +144,20 @@ TEST(SimProcessor, CommandsChangeStateAndNotify)
     ProjectManage::CRenameProject rename;
     rename.set_project_id(add.project_id());
     rename.set_project_name("Renamed");
-    m = Ser(rename);
+    m = MessageBytes(rename);
     h = p.Handle(0x030700, 1, m.data(), m.size());
     EXPECT_EQ(Ack(h).op_result(), kOpOk);
     EXPECT_EQ(p.State().projects.back().name, "Renamed");
     ProjectManage::COpenProject open;
     open.set_project_id(add.project_id());
-    m = Ser(open);
+    m = MessageBytes(open);
     h = p.Handle(0x030100, 1, m.data(), m.size());
     EXPECT_EQ(p.State().currentProject, add.project_id());
     ASSERT_EQ(h.notifications.size(), 1u);
     EXPECT_EQ(h.notifications[0].commandId, 0x010704u);
     ProjectManage::CDeleteProject del;
     del.set_project_id(add.project_id());
-    m = Ser(del);
+    m = MessageBytes(del);
     h = p.Handle(0x030400, 1, m.data(), m.size());
     EXPECT_EQ(Ack(h).op_result(), kOpOk);
     EXPECT_TRUE(p.State().currentProject.empty());
@@ -183,7 +173,7 @@ TEST(SimProcessor, ProjectOperations)
     g.set_genlock_source(2);
     g.set_signal_index(1);
     g.set_internal_framerate(50000);
-    std::vector<uint8_t> m = Ser(g);
+    std::vector<uint8_t> m = MessageBytes(g);
     SHandled h = p.Handle(0x050A03, 1, m.data(), m.size());
     EXPECT_EQ(Ack(h).op_result(), kOpOk);
     ASSERT_EQ(h.notifications.size(), 1u);
@@ -202,7 +192,7 @@ TEST(SimProcessor, ProjectOperations)
     c.set_signal_index(1);
     c.set_signal_type(2);
     c.set_contrast(70);
-    m = Ser(c);
+    m = MessageBytes(c);
     h = p.Handle(0x050105, 2, m.data(), m.size());
     EXPECT_FALSE(h.answer);
     ASSERT_EQ(h.notifications.size(), 1u);
@@ -211,7 +201,7 @@ TEST(SimProcessor, ProjectOperations)
     EXPECT_EQ(p.State().signalColorAdjust.at(1)[1], 70);
     // An input the processor does not have is refused and raises nothing.
     c.set_signal_index(7);
-    m = Ser(c);
+    m = MessageBytes(c);
     h = p.Handle(0x050105, 1, m.data(), m.size());
     EXPECT_EQ(Ack(h).op_result(), kOpBadArgument);
     EXPECT_TRUE(h.notifications.empty());
@@ -220,12 +210,12 @@ TEST(SimProcessor, ProjectOperations)
     // Loading a preset that was never named is refused; a named one loads the current project's file.
     ProjectOperate::PresetsParam::CLoadPreset load;
     load.set_preset_index(5);
-    m = Ser(load);
+    m = MessageBytes(load);
     EXPECT_EQ(Ack(p.Handle(0x051104, 1, m.data(), m.size())).op_result(), kOpBadArgument);
     ProjectOperate::PresetsParam::CSetPresetName name;
     name.set_preset_index(5);
     name.set_preset_name("Evening");
-    std::vector<uint8_t> nm = Ser(name);
+    std::vector<uint8_t> nm = MessageBytes(name);
     p.Handle(0x051102, 2, nm.data(), nm.size());
     EXPECT_EQ(p.State().presets.at(5), "Evening");
     h = p.Handle(0x051104, 1, m.data(), m.size());
@@ -233,7 +223,7 @@ TEST(SimProcessor, ProjectOperations)
     ASSERT_GE(h.notifications.size(), 1u);
     EXPECT_EQ(h.notifications[0].commandId, 0x010801u);
     name.set_preset_index(32);  // beyond the 32 presets of the small model
-    nm = Ser(name);
+    nm = MessageBytes(name);
     EXPECT_EQ(Ack(p.Handle(0x051102, 1, nm.data(), nm.size())).op_result(), kOpBadArgument);
 }
 
@@ -248,10 +238,10 @@ TEST(SimProcessor, BadRequestsGetErrorAnswers)
     const std::vector<uint8_t> emptyName = {0x0A, 0x00};
     PrcStatuSet::CPrcBlackout black;
     black.set_is_turn_on(true);
-    const std::vector<uint8_t> blackout = Ser(black);
+    const std::vector<uint8_t> blackout = MessageBytes(black);
     ProjectManage::COpenProject open;
     open.set_project_id("../../etc");
-    const std::vector<uint8_t> badOpen = Ser(open);
+    const std::vector<uint8_t> badOpen = MessageBytes(open);
     struct Row {
         const char* what;
         uint32_t id;
@@ -333,16 +323,16 @@ TEST(SimProcessor, SaveAsCanvasLayoutAndDefaultPacks)
         ProjectManage::CSaveAsCurProject saveAs;
         saveAs.set_file_name("Evening show");
         saveAs.set_new_project_id(original);  // an id already held
-        std::vector<uint8_t> m = Ser(saveAs);
+        std::vector<uint8_t> m = MessageBytes(saveAs);
         EXPECT_EQ(Ack(p.Handle(0x030900, 1, m.data(), m.size())).op_result(), kOpBadArgument);
         saveAs.set_new_project_id("not an id");
-        m = Ser(saveAs);
+        m = MessageBytes(saveAs);
         EXPECT_EQ(Ack(p.Handle(0x030900, 1, m.data(), m.size())).op_result(), kOpBadArgument);
         EXPECT_EQ(p.State().projects.size(), 1u);
 
         copyId = "0A0B0C0D-1111-2222-3344556677889900";
         saveAs.set_new_project_id(copyId);
-        m = Ser(saveAs);
+        m = MessageBytes(saveAs);
         SHandled h = p.Handle(0x030900, 1, m.data(), m.size());
         EXPECT_EQ(Ack(h).op_result(), kOpOk);
         ASSERT_EQ(h.notifications.size(), 2u);
@@ -358,7 +348,7 @@ TEST(SimProcessor, SaveAsCanvasLayoutAndDefaultPacks)
         ProjectManage::CImportCanvasLayout layout;
         layout.add_file_datas("canvas");
         layout.add_file_datas("-layout");
-        m = Ser(layout);
+        m = MessageBytes(layout);
         h = p.Handle(0x030A00, 2, m.data(), m.size());
         EXPECT_FALSE(h.answer);
         EXPECT_EQ(p.State().canvasLayoutBytes, 13);
@@ -369,13 +359,13 @@ TEST(SimProcessor, SaveAsCanvasLayoutAndDefaultPacks)
         CabinetParamManage::CImportCabinetParamPack pack;
         pack.set_package_id("extra");
         pack.add_file_datas("abc");
-        m = Ser(pack);
+        m = MessageBytes(pack);
         p.Handle(0x040100, 2, m.data(), m.size());
         ASSERT_EQ(p.State().packs.size(), 2u);
         const std::vector<uint8_t> ownPack = p.State().packs[0].data;
         CabinetParamManage::CRestoreDefaultParamPack restore;
         restore.add_reserve(0);
-        m = Ser(restore);
+        m = MessageBytes(restore);
         h = p.Handle(0x040500, 2, m.data(), m.size());
         ASSERT_EQ(p.State().packs.size(), 1u);
         EXPECT_EQ(p.State().packs[0].id, "pack-9099");
@@ -389,12 +379,12 @@ TEST(SimProcessor, SaveAsCanvasLayoutAndDefaultPacks)
 
         // Without an open project there is nothing to take a layout or a save-as.
         ProjectManage::CCloseCurProject close;
-        m = Ser(close);
+        m = MessageBytes(close);
         EXPECT_EQ(Ack(p.Handle(0x030200, 1, m.data(), m.size())).op_result(), kOpOk);
-        m = Ser(layout);
+        m = MessageBytes(layout);
         EXPECT_EQ(Ack(p.Handle(0x030A00, 1, m.data(), m.size())).op_result(), kOpBadArgument);
         saveAs.set_new_project_id("0A0B0C0D-1111-2222-3344556677889901");
-        m = Ser(saveAs);
+        m = MessageBytes(saveAs);
         EXPECT_EQ(Ack(p.Handle(0x030900, 1, m.data(), m.size())).op_result(), kOpBadArgument);
         EXPECT_EQ(p.State().projects.size(), 2u);
     }
@@ -421,7 +411,7 @@ TEST(SimProcessor, LargestStateSurvivesRestart)
             CabinetParamManage::CImportCabinetParamPack m;
             m.set_package_id(packId);
             m.add_file_datas(std::string(bytes, char(0xA5)));
-            const std::vector<uint8_t> b = Ser(m);
+            const std::vector<uint8_t> b = MessageBytes(m);
             return Ack(p.Handle(0x040100, 1, b.data(), b.size())).op_result();
         };
         EXPECT_EQ(import("too-big", CSimProcessor::kMaxPackBytes + 1), kOpBadArgument);
@@ -445,7 +435,7 @@ TEST(SimProcessor, LargestStateSurvivesRestart)
         c.set_board_type(3);
         c.set_signal_type(1);
         c.set_hue(-12);
-        const std::vector<uint8_t> b = Ser(c);
+        const std::vector<uint8_t> b = MessageBytes(c);
         EXPECT_EQ(Ack(p.Handle(0x050105, 1, b.data(), b.size())).op_result(), kOpOk);
     }
     CSimProcessor again;

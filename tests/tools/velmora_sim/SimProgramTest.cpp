@@ -16,8 +16,6 @@ using namespace simtest;
 
 namespace {
 
-const Bytes kQuery = {0x0A, 0x01, 0x00};  // reserve = [0]
-
 bool Exists(const std::string& path)
 {
     struct stat st {};

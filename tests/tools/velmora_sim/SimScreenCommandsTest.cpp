@@ -34,31 +34,12 @@ namespace Net = ProjectOperate::Network;
 namespace Fail = ProjectOperate::Failover;
 namespace ViewP = ProjectOperate::ViewParam;
 namespace PortP = ProjectOperate::OutputPort;
+using simtest::FixedId;
+using simtest::kQuery;
+using simtest::OpResult;
+using simtest::Send;
 
 namespace {
-
-const std::vector<uint8_t> kQuery = {0x0A, 0x01, 0x00};  // reserve = [0]
-
-GUID FixedId()
-{
-    GUID g;
-    tq::GuidFromText("12345678-9ABC-DEF0-0102030405060708", g);
-    return g;
-}
-
-SHandled Send(CSimProcessor& p, uint32_t id, const google::protobuf::MessageLite& m, uint16_t mode = 1)
-{
-    const std::string s = m.SerializeAsString();
-    return p.Handle(id, mode, reinterpret_cast<const uint8_t*>(s.data()), s.size());
-}
-
-int32_t Result(const SHandled& h)
-{
-    ResponseFrame::CSyncResponse a;
-    EXPECT_TRUE(h.answer);
-    EXPECT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
-    return a.op_result();
-}
 
 std::vector<uint8_t> Query(CSimProcessor& p, uint32_t id)
 {
@@ -114,7 +95,7 @@ Json::Value CurrentScreen(CSimProcessor& p)
 // A successful screen command answers 0 and reports the current project's new file.
 void ExpectProjectChange(CSimProcessor& p, const SHandled& h)
 {
-    EXPECT_EQ(Result(h), kOpOk);
+    EXPECT_EQ(OpResult(h), kOpOk);
     const SNotification* n = Note(h, 0x010701);
     ASSERT_NE(n, nullptr);
     const auto c = Parse<ResponseFrame::CCurPrjChange>(n->payload);
@@ -254,8 +235,8 @@ TEST(SimScreen, BadLayoutCommandsChangeNothing)
     p.OpenInMemory(9201, kModelTypeSmall, FixedId());
     Layout::CAddNewLayer layer;
     layer.set_layer_id("L1");
-    ASSERT_EQ(Result(Send(p, 0x050D01, layer)), kOpOk);
-    ASSERT_EQ(Result(Send(p, 0x050F01, Cabinet("C1", 0, "L1"))), kOpOk);
+    ASSERT_EQ(OpResult(Send(p, 0x050D01, layer)), kOpOk);
+    ASSERT_EQ(OpResult(Send(p, 0x050F01, Cabinet("C1", 0, "L1"))), kOpOk);
     const std::string before = CurrentFile(p);
 
     Layout::CAddNewLayer longId;
@@ -308,7 +289,7 @@ TEST(SimScreen, BadLayoutCommandsChangeNothing)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const SHandled h = p.Handle(r.id, 1, reinterpret_cast<const uint8_t*>(r.message.data()), r.message.size());
-        EXPECT_EQ(Result(h), r.result);
+        EXPECT_EQ(OpResult(h), r.result);
         EXPECT_TRUE(h.notifications.empty());
         EXPECT_EQ(CurrentFile(p), before);
     }
@@ -330,7 +311,7 @@ TEST(SimScreen, OutputPortAndSplicingCommands)
     order.set_enable(true);
     ExpectProjectChange(p, Send(p, 0x051002, order));
     color.set_global_port_index(4);  // the simulator has ports 0 to 3
-    EXPECT_EQ(Result(Send(p, 0x051001, color)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x051001, color)), kOpBadArgument);
 
     Splice::CAddNewSignalLayer add;
     add.set_layer_id("S1");
@@ -389,12 +370,12 @@ TEST(SimScreen, OutputPortAndSplicingCommands)
     // The small model splices at most eight layers.
     for (int i = 2; i <= 8; ++i) {
         add.set_layer_id("S" + std::to_string(i));
-        ASSERT_EQ(Result(Send(p, 0x051201, add)), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x051201, add)), kOpOk);
     }
     add.set_layer_id("S9");
-    EXPECT_EQ(Result(Send(p, 0x051201, add)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x051201, add)), kOpBadArgument);
     zo->set_layer_id("S99");
-    EXPECT_EQ(Result(Send(p, 0x051205, z)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x051205, z)), kOpBadArgument);
     EXPECT_EQ(p.Screen().signalLayers[0].zorder, 5);
     Splice::CDeleteSignalLayer del;
     del.set_layer_id("S2");
@@ -440,7 +421,7 @@ TEST(SimScreen, FailoverBackupsReachTheOutputPorts)
     f->set_is_backup(true);
     f->set_primary_fiber_index(0);
     h = Send(p, 0x050B05, fibres);
-    EXPECT_EQ(Result(h), kOpOk);
+    EXPECT_EQ(OpResult(h), kOpOk);
     ASSERT_NE(Note(h, 0x010401), nullptr);
     added = Parse<ResponseFrame::COutputportAdd>(Note(h, 0x010401)->payload);
     ASSERT_EQ(added.add_fibers_size(), 1);
@@ -459,7 +440,7 @@ TEST(SimScreen, FailoverBackupsReachTheOutputPorts)
         b->set_global_port_index(r.backup);
         b->set_primary_port_index(r.primary);
         h = Send(p, 0x050B03, backups);
-        EXPECT_EQ(Result(h), kOpBadArgument);
+        EXPECT_EQ(OpResult(h), kOpBadArgument);
         EXPECT_TRUE(h.notifications.empty());
         EXPECT_EQ(p.Screen().portBackups, (std::map<int32_t, int32_t>{{2, 0}}));
     }
@@ -468,7 +449,7 @@ TEST(SimScreen, FailoverBackupsReachTheOutputPorts)
     b->set_global_port_index(2);
     b->set_is_backup(false);
     h = Send(p, 0x050B03, backups);
-    EXPECT_EQ(Result(h), kOpOk);
+    EXPECT_EQ(OpResult(h), kOpOk);
     added = Parse<ResponseFrame::COutputportAdd>(Note(h, 0x010401)->payload);
     ASSERT_EQ(added.add_ports_size(), 1);
     EXPECT_FALSE(added.add_ports(0).is_exist_fixed_backup());
@@ -527,7 +508,7 @@ TEST(SimScreen, NetworkAndViewSettings)
     EXPECT_EQ(p.Screen().canvas.width, 3840);
     canvas.set_framerate(50000);
     h = Send(p, 0x050C01, canvas);
-    EXPECT_EQ(Result(h), kOpOk);
+    EXPECT_EQ(OpResult(h), kOpOk);
     ASSERT_NE(Note(h, 0x010207), nullptr);
     EXPECT_EQ(Parse<ResponseFrame::CPrcVsyncFrameRate>(Note(h, 0x010207)->payload).vsync_frame_rate(), 50000);
     const auto basic = Parse<DetectAnswer::AnswerDetectBasicInfo>(Query(p, 0x010100));
@@ -535,18 +516,18 @@ TEST(SimScreen, NetworkAndViewSettings)
 
     const std::string before = CurrentFile(p);
     canvas.set_width(3841);  // beyond the small model's canvas
-    EXPECT_EQ(Result(Send(p, 0x050C01, canvas)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x050C01, canvas)), kOpBadArgument);
     canvas.set_width(1920);
     canvas.set_framerate(-1);
-    EXPECT_EQ(Result(Send(p, 0x050C01, canvas)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x050C01, canvas)), kOpBadArgument);
     frame.set_frame_index(CSimScreenCommands::kMaxFrameImages);
-    EXPECT_EQ(Result(Send(p, 0x050A0C, frame)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x050A0C, frame)), kOpBadArgument);
     Net::CSetFrameMultiplexing manyFrames;
     for (size_t i = 0; i <= CSimScreenCommands::kMaxSettingList; ++i)
         manyFrames.add_frame_multiplexings()->set_frame_type(1);
-    EXPECT_EQ(Result(Send(p, 0x050A06, manyFrames)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x050A06, manyFrames)), kOpBadArgument);
     const std::string never = std::string("\x0A\x20\x41", 3);
-    EXPECT_EQ(Result(p.Handle(0x050A09, 1, reinterpret_cast<const uint8_t*>(never.data()), never.size())),
+    EXPECT_EQ(OpResult(p.Handle(0x050A09, 1, reinterpret_cast<const uint8_t*>(never.data()), never.size())),
               kOpUndecodable);
     EXPECT_EQ(CurrentFile(p), before);
 
@@ -570,25 +551,25 @@ TEST(SimScreen, ScreenKeptInDataFolder)
         id = p.IdentityText();
         Layout::CAddNewLayer layer;
         layer.set_layer_id("L1");
-        ASSERT_EQ(Result(Send(p, 0x050D01, layer)), kOpOk);
-        ASSERT_EQ(Result(Send(p, 0x050F01, Cabinet("C1", 0, "L1"))), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x050D01, layer)), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x050F01, Cabinet("C1", 0, "L1"))), kOpOk);
         Fail::CSetNetportBackup backups;
         Fail::SPortBackup* b = backups.add_ports_backup();
         b->set_global_port_index(3);
         b->set_is_backup(true);
         b->set_primary_port_index(1);
-        ASSERT_EQ(Result(Send(p, 0x050B03, backups)), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x050B03, backups)), kOpOk);
         ViewP::CSetCanvasSizeFramerate canvas;
         canvas.set_width(7680);
         canvas.set_height(2160);
         canvas.set_framerate(120000);
-        ASSERT_EQ(Result(Send(p, 0x050C01, canvas)), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x050C01, canvas)), kOpOk);
         Splice::CAddNewSignalLayer add;
         add.set_layer_id("S1");
-        ASSERT_EQ(Result(Send(p, 0x051201, add)), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x051201, add)), kOpOk);
         Net::CSetLowLatency low;
         low.set_is_enable(true);
-        ASSERT_EQ(Result(Send(p, 0x050A09, low)), kOpOk);
+        ASSERT_EQ(OpResult(Send(p, 0x050A09, low)), kOpOk);
         file = CurrentFile(p);
     }
     CSimProcessor again;
@@ -650,7 +631,7 @@ TEST(SimScreen, ImportedProjectKeepsItsFile)
         import.add_file_datas(content.substr(0, 40000));
         import.add_file_datas(content.substr(40000));
         const SHandled h = Send(p, 0x030500, import);
-        EXPECT_EQ(Result(h), kOpOk);
+        EXPECT_EQ(OpResult(h), kOpOk);
         const SNotification* created = Note(h, 0x010702);
         ASSERT_NE(created, nullptr);
         EXPECT_EQ(Parse<ResponseFrame::CProjectNew>(created->payload).file_size(), 70000);
@@ -677,7 +658,7 @@ TEST(SimScreen, ImportedProjectKeepsItsFile)
     Layout::CAddNewLayer layer;
     layer.set_layer_id("L1");
     h = Send(p, 0x050D01, layer);
-    EXPECT_EQ(Result(h), kOpOk);
+    EXPECT_EQ(OpResult(h), kOpOk);
     EXPECT_EQ(Note(h, 0x010701), nullptr);
     EXPECT_EQ(p.Screen().layers.size(), 1u);
     EXPECT_EQ(CurrentFile(p), content);
@@ -686,17 +667,17 @@ TEST(SimScreen, ImportedProjectKeepsItsFile)
     ProjectManage::CImportProject bad;
     bad.set_project_id("../../etc/passwd");
     bad.add_file_datas("x");
-    EXPECT_EQ(Result(Send(p, 0x030500, bad)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x030500, bad)), kOpBadArgument);
     bad.set_project_id("BBBBBBBB-BBBB-CCCC-DDDDEEEEFFFF0000");
     bad.clear_file_datas();
-    EXPECT_EQ(Result(Send(p, 0x030500, bad)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x030500, bad)), kOpBadArgument);
     bad.add_file_datas(std::string(CSimProjectFiles::kMaxFileBytes + 1, 'P'));
-    EXPECT_EQ(Result(Send(p, 0x030500, bad)), kOpBadArgument);
+    EXPECT_EQ(OpResult(Send(p, 0x030500, bad)), kOpBadArgument);
     EXPECT_EQ(p.State().projects.size(), 2u);
 
     ProjectManage::CDeleteProject del;
     del.set_project_id(pid);
-    EXPECT_EQ(Result(Send(p, 0x030400, del)), kOpOk);
+    EXPECT_EQ(OpResult(Send(p, 0x030400, del)), kOpOk);
     EXPECT_NE(::stat((dataFolder + "projects/" + pid + ".prj").c_str(), &st), 0);
 }
 
@@ -719,7 +700,7 @@ TEST(SimScreen, GarbageToEveryScreenCommand)
                     b = next();
                 const std::string before = CurrentFile(p);
                 const SHandled h = p.Handle(group | grand, 1, junk.data(), junk.size());
-                if (Result(h) != kOpOk) {
+                if (OpResult(h) != kOpOk) {
                     EXPECT_TRUE(h.notifications.empty());
                     EXPECT_EQ(CurrentFile(p), before);
                 }

@@ -1,6 +1,7 @@
 #include "SimTestSupport.h"
 
 #include "discovery/SearchFrames.h"
+#include "pelorin/proto/ResponseFrame.pb.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace simtest {
 
@@ -308,6 +311,28 @@ bool LinkClient::ClosedByPeer(int timeoutMs)
             return false;
     }
     return false;
+}
+
+GUID FixedId()
+{
+    GUID g;
+    tq::GuidFromText("12345678-9ABC-DEF0-0102030405060708", g);
+    return g;
+}
+
+velmorasim::SHandled Send(velmorasim::CSimProcessor& p, uint32_t id, const google::protobuf::MessageLite& m,
+                          uint16_t mode)
+{
+    const std::string s = m.SerializeAsString();
+    return p.Handle(id, mode, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+int32_t OpResult(const velmorasim::SHandled& h)
+{
+    ResponseFrame::CSyncResponse a;
+    EXPECT_TRUE(h.answer);
+    EXPECT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
+    return a.op_result();
 }
 
 } // namespace simtest

@@ -1,13 +1,18 @@
 #pragma once
 // Helpers of the simulator tests: the real program started as a child with
-// a pipe on its standard input, and a plain loopback client that speaks the
-// link with the library's frame code.
+// a pipe on its standard input, a plain loopback client that speaks the
+// link with the library's frame code, and a few helpers for tests that drive
+// a processor in-process.
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+#include <google/protobuf/message_lite.h>
+
+#include "SimProcessor.h"
 #include "pelorin/PelorinFrame.h"
+#include "tqcommon/Guid.h"
 
 namespace simtest {
 
@@ -83,5 +88,20 @@ private:
     Bytes m_in;
     std::vector<Frame> m_notes;
 };
+
+// --- a processor driven in-process ---
+
+// The message of a detection query: reserve = [0].
+inline const Bytes kQuery = {0x0A, 0x01, 0x00};
+
+// The identity the in-process tests give their processor.
+GUID FixedId();
+
+// Hands the message to the processor as the link would, pieces joined.
+velmorasim::SHandled Send(velmorasim::CSimProcessor& p, uint32_t id, const google::protobuf::MessageLite& m,
+                          uint16_t mode = 1);
+
+// The op_result of a command's answer; the answer must be there and decode.
+int32_t OpResult(const velmorasim::SHandled& h);
 
 } // namespace simtest
