@@ -70,6 +70,27 @@ bool IsSafeId(const std::string& id)
     });
 }
 
+// Reading the stored state: a value is taken wherever it converts to its
+// field's type; a missing key, or a value that does not convert (a damaged
+// file), keeps the fallback.
+int32_t StoredInt(const Json::Value& o, const char* key, int32_t fallback)
+{
+    const Json::Value x = o.get(key, fallback);
+    return x.isConvertibleTo(Json::intValue) ? x.asInt() : fallback;
+}
+
+bool StoredBool(const Json::Value& o, const char* key, bool fallback)
+{
+    const Json::Value x = o.get(key, fallback);
+    return x.isConvertibleTo(Json::booleanValue) ? x.asBool() : fallback;
+}
+
+std::string StoredText(const Json::Value& o, const char* key)
+{
+    const Json::Value x = o.get(key, "");
+    return x.isConvertibleTo(Json::stringValue) ? x.asString() : std::string();
+}
+
 void Now(SSimProject& p)
 {
     const std::time_t t = std::time(nullptr);
@@ -205,72 +226,74 @@ bool CSimProcessor::Load(const std::string& file)
     if (!Json::parseFromStream(b, is, &v, &errors) || !v.isObject())
         return false;
     SSimState s;
-    if (!tq::GuidFromText(v.get("id", "").asString(), s.id))
+    if (!tq::GuidFromText(StoredText(v, "id"), s.id))
         return false;
-    const int port = v.get("port", 0).asInt();
+    const int port = StoredInt(v, "port", 0);
     if (port <= 0 || port > 65535)
         return false;
     s.port = uint16_t(port);
-    s.modelType = v.get("modelType", kModelTypeSmall).asInt() == kModelTypeLarge ? kModelTypeLarge : kModelTypeSmall;
-    s.name = v.get("name", "").asString().substr(0, kMaxNameBytes);
-    s.dhcp = v.get("dhcp", false).asBool();
-    s.ip = v.get("ip", s.ip).asInt();
-    s.mask = v.get("mask", s.mask).asInt();
-    s.gateway = v.get("gateway", s.gateway).asInt();
-    s.rearLed = v.get("rearLed", false).asBool();
-    s.onlyRearIndicator = v.get("onlyRearIndicator", false).asBool();
-    s.freeze = v.get("freeze", false).asBool();
-    s.blackout = v.get("blackout", false).asBool();
-    s.testEnable = v.get("testEnable", false).asBool();
-    s.testType = v.get("testType", 0).asInt();
-    s.logMaxDuration = v.get("logMaxDuration", s.logMaxDuration).asInt();
-    s.logMaxSize = v.get("logMaxSize", s.logMaxSize).asInt();
-    s.brightness = v.get("brightness", s.brightness).asInt();
-    s.colorTemperature = v.get("colorTemperature", s.colorTemperature).asInt();
+    s.modelType = StoredInt(v, "modelType", kModelTypeSmall) == kModelTypeLarge ? kModelTypeLarge : kModelTypeSmall;
+    s.name = StoredText(v, "name").substr(0, kMaxNameBytes);
+    s.dhcp = StoredBool(v, "dhcp", false);
+    s.ip = StoredInt(v, "ip", s.ip);
+    s.mask = StoredInt(v, "mask", s.mask);
+    s.gateway = StoredInt(v, "gateway", s.gateway);
+    s.rearLed = StoredBool(v, "rearLed", false);
+    s.onlyRearIndicator = StoredBool(v, "onlyRearIndicator", false);
+    s.freeze = StoredBool(v, "freeze", false);
+    s.blackout = StoredBool(v, "blackout", false);
+    s.testEnable = StoredBool(v, "testEnable", false);
+    s.testType = StoredInt(v, "testType", 0);
+    s.logMaxDuration = StoredInt(v, "logMaxDuration", s.logMaxDuration);
+    s.logMaxSize = StoredInt(v, "logMaxSize", s.logMaxSize);
+    s.brightness = StoredInt(v, "brightness", s.brightness);
+    s.colorTemperature = StoredInt(v, "colorTemperature", s.colorTemperature);
     for (const Json::Value& p : v["projects"]) {
         if (s.projects.size() >= kMaxProjects || !p.isObject())
             break;
         SSimProject sp;
-        sp.id = tq::CanonicalGuidText(p.get("id", "").asString());
+        sp.id = tq::CanonicalGuidText(StoredText(p, "id"));
         if (sp.id.empty())
             continue;
-        sp.name = p.get("name", "").asString().substr(0, kMaxNameBytes);
-        sp.year = p.get("year", 2026).asInt();
-        sp.month = p.get("month", 1).asInt();
-        sp.day = p.get("day", 1).asInt();
-        sp.hour = p.get("hour", 0).asInt();
-        sp.minute = p.get("minute", 0).asInt();
-        sp.second = p.get("second", 0).asInt();
+        sp.name = StoredText(p, "name").substr(0, kMaxNameBytes);
+        sp.year = StoredInt(p, "year", 2026);
+        sp.month = StoredInt(p, "month", 1);
+        sp.day = StoredInt(p, "day", 1);
+        sp.hour = StoredInt(p, "hour", 0);
+        sp.minute = StoredInt(p, "minute", 0);
+        sp.second = StoredInt(p, "second", 0);
         s.projects.push_back(sp);
     }
-    s.currentProject = tq::CanonicalGuidText(v.get("currentProject", "").asString());
+    s.currentProject = tq::CanonicalGuidText(StoredText(v, "currentProject"));
     for (const Json::Value& l : v["log"])
         if (s.log.size() < kMaxLogLines)
-            s.log.push_back(l.asString());
+            if (l.isConvertibleTo(Json::stringValue))
+                s.log.push_back(l.asString());
     for (const Json::Value& p : v["packs"]) {
         if (s.packs.size() >= kMaxPacks || !p.isObject())
             break;
         SSimPack pack;
-        pack.id = p.get("id", "").asString();
-        if (!IsSafeId(pack.id) || !BytesFromHex(p.get("data", "").asString(), pack.data)
+        pack.id = StoredText(p, "id");
+        if (!IsSafeId(pack.id) || !BytesFromHex(StoredText(p, "data"), pack.data)
             || pack.data.size() > kMaxPackBytes || PackBytes(s.packs) + pack.data.size() > kMaxPackTotalBytes)
             continue;
         s.packs.push_back(pack);
     }
-    s.firstPack = v.get("firstPack", "").asString();
+    s.firstPack = StoredText(v, "firstPack");
     const Json::Value& g = v["genlock"];
     if (g.isArray() && g.size() == 7)
         for (Json::ArrayIndex i = 0; i < 7; ++i)
-            s.genlock[i] = g[i].asInt();
+            if (g[i].isConvertibleTo(Json::intValue))
+                s.genlock[i] = g[i].asInt();
     for (const Json::Value& p : v["presets"]) {
         if (s.presets.size() >= kMaxPresets || !p.isObject())
             break;
-        const int index = p.get("index", -1).asInt();
+        const int index = StoredInt(p, "index", -1);
         if (index >= 0 && index < int(kMaxPresets))
-            s.presets[index] = p.get("name", "").asString().substr(0, kMaxNameBytes);
+            s.presets[index] = StoredText(p, "name").substr(0, kMaxNameBytes);
     }
-    s.blackoutFadeMs = v.get("blackoutFadeMs", 0).asInt();
-    if (v["canvasLayoutBytes"].isIntegral() && v["canvasLayoutCrc"].isUInt()) {
+    s.blackoutFadeMs = StoredInt(v, "blackoutFadeMs", 0);
+    if (v["canvasLayoutBytes"].isInt64() && v["canvasLayoutCrc"].isUInt()) {
         const int64_t bytes = v["canvasLayoutBytes"].asInt64();
         if (bytes > 0 && uint64_t(bytes) <= kMaxCanvasLayoutBytes) {
             s.canvasLayoutBytes = bytes;

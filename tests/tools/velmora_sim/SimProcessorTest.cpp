@@ -12,11 +12,14 @@
 #include "pelorin/proto/ProjectOperate.PresetsParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/TempHome.h"
+#include "tqcommon/UserDirs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 using namespace velmorasim;
 using simtest::FixedId;
@@ -304,6 +307,131 @@ TEST(SimProcessor, IdentityKeptInDataFolder)
     CSimProcessor fresh;
     ASSERT_TRUE(fresh.Open(folder, 9099, kModelTypeSmall));
     EXPECT_NE(fresh.IdentityText(), id);
+}
+
+// A state file that parses but holds values of the wrong type never stops the start: a damaged field
+// takes its default and the rest is kept; an identity or port that cannot be read gives the port a
+// fresh identity, and the damaged folder is left as it was.
+TEST(SimProcessor, WrongTypesInTheStateFile)
+{
+    std::string id, base;
+    {
+        tqtest::TempDir dir;
+        CSimProcessor p;
+        ASSERT_TRUE(p.Open(dir.Path() + "/", 9301, kModelTypeLarge));
+        id = p.IdentityText();
+        PrcStatuSet::CPrcName name;
+        name.set_name("Kept");
+        const std::vector<uint8_t> m = MessageBytes(name);
+        ASSERT_EQ(Ack(p.Handle(0x020100, 1, m.data(), m.size())).op_result(), kOpOk);
+        std::ifstream in(p.DataFolder() + "state.json");
+        base.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    Json::Value good;
+    {
+        Json::CharReaderBuilder b;
+        std::string errors;
+        std::istringstream in(base);
+        ASSERT_TRUE(Json::parseFromStream(b, in, &good, &errors));
+    }
+    const Json::Value object(Json::objectValue), array(Json::arrayValue);
+    Json::Value badLog(Json::arrayValue);
+    badLog.append(object);
+    badLog.append("kept line");
+    Json::Value badGenlock(Json::arrayValue);
+    for (int i = 0; i < 7; ++i)
+        badGenlock.append(i == 2 ? Json::Value("x") : Json::Value(i));
+    Json::Value badProject = good["projects"];
+    badProject[0]["name"] = array;
+    badProject[0]["year"] = "soon";
+    Json::Value badPreset(Json::arrayValue);
+    badPreset.append(Json::Value(Json::objectValue));
+    badPreset[0]["index"] = "first";
+    badPreset[0]["name"] = object;
+    Json::Value badPack = good["packs"];
+    badPack[0]["id"] = object;
+    struct Row {
+        const char* key;
+        Json::Value value;
+        bool keepsIdentity;
+    };
+    const Row rows[] = {
+        {"id", object, false},
+        {"port", "9301", false},
+        {"port", 1e300, false},
+        {"name", object, true},
+        {"modelType", array, true},
+        {"dhcp", "yes", true},
+        {"ip", array, true},
+        {"testType", Json::Value(Json::UInt64(1) << 40), true},
+        {"brightness", object, true},
+        {"currentProject", object, true},
+        {"firstPack", array, true},
+        {"log", badLog, true},
+        {"genlock", badGenlock, true},
+        {"projects", badProject, true},
+        {"presets", badPreset, true},
+        {"packs", badPack, true},
+        {"blackoutFadeMs", "slow", true},
+        {"canvasLayoutBytes", Json::Value(Json::UInt64(-1)), true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        tqtest::TempDir dir;
+        const std::string folder = dir.Path() + "/";
+        Json::Value state = good;
+        state[r.key] = r.value;
+        if (std::string(r.key) == "canvasLayoutBytes")
+            state["canvasLayoutCrc"] = 7;
+        const std::string damaged = Json::writeString(Json::StreamWriterBuilder(), state);
+        ASSERT_TRUE(tq::MakeDirectories(folder + id));
+        std::ofstream(folder + id + "/state.json") << damaged;
+        CSimProcessor p;
+        ASSERT_TRUE(p.Open(folder, 9301, kModelTypeSmall));
+        if (!r.keepsIdentity) {
+            EXPECT_NE(p.IdentityText(), id);
+            std::ifstream in(folder + id + "/state.json");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
+            continue;
+        }
+        EXPECT_EQ(p.IdentityText(), id);
+        EXPECT_EQ(p.State().name, std::string(r.key) == "name" ? "" : "Kept");
+        EXPECT_EQ(p.State().modelType, std::string(r.key) == "modelType" ? kModelTypeSmall : kModelTypeLarge);
+        EXPECT_EQ(p.State().canvasLayoutBytes, 0);
+        EXPECT_EQ(p.State().projects.size(), 1u);
+    }
+    const SSimState defaults = [] {
+        CSimProcessor p;
+        p.OpenInMemory(9301, kModelTypeSmall, GUID());
+        return p.State();
+    }();
+    // The damaged fields themselves, one by one.
+    auto load = [&](const char* key, const Json::Value& value) {
+        tqtest::TempDir dir;
+        Json::Value state = good;
+        state[key] = value;
+        tq::MakeDirectories(dir.Path() + "/" + id);
+        std::ofstream(dir.Path() + "/" + id + "/state.json") << Json::writeString(Json::StreamWriterBuilder(), state);
+        CSimProcessor p;
+        EXPECT_TRUE(p.Open(dir.Path() + "/", 9301, kModelTypeSmall));
+        return p.State();
+    };
+    EXPECT_FALSE(load("dhcp", "yes").dhcp);
+    EXPECT_EQ(load("ip", array).ip, defaults.ip);
+    EXPECT_EQ(load("testType", Json::Value(Json::UInt64(1) << 40)).testType, 0);
+    EXPECT_EQ(load("brightness", object).brightness, defaults.brightness);
+    EXPECT_EQ(load("log", badLog).log, std::vector<std::string>{"kept line"});
+    const SSimState g = load("genlock", badGenlock);
+    EXPECT_EQ(g.genlock[1], 1);
+    EXPECT_EQ(g.genlock[2], defaults.genlock[2]);
+    EXPECT_EQ(g.genlock[6], 6);
+    const SSimState pr = load("projects", badProject);
+    ASSERT_EQ(pr.projects.size(), 1u);
+    EXPECT_EQ(pr.projects[0].id, good["projects"][0]["id"].asString());
+    EXPECT_EQ(pr.projects[0].name, "");
+    EXPECT_EQ(pr.projects[0].year, 2026);
+    EXPECT_TRUE(load("presets", badPreset).presets.empty());
+    EXPECT_EQ(load("blackoutFadeMs", "slow").blackoutFadeMs, 0);
 }
 
 // Save-as copies the current project under a new id and opens the copy; a
