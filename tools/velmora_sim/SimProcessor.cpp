@@ -1,4 +1,5 @@
 #include "SimProcessor.h"
+#include "SimFileWrite.h"
 #include "SimWire.h"
 
 #include "pelorin/proto/CabinetParamManage.pb.h"
@@ -413,19 +414,8 @@ bool CSimProcessor::Save()
                      kMaxStateFileBytes);
         return false;
     }
-    // Written beside the old file and renamed over it, so a crash never leaves half a state.
     const std::string file = m_dataFolder + kStateFile;
-    const std::string temp = file + ".new";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileWhole(file, file + ".new", text.data(), text.size());
 }
 
 void CSimProcessor::AddLog(const std::string& line, SHandled& out)

@@ -1,5 +1,7 @@
 #include "SimProjectFiles.h"
 
+#include "SimFileWrite.h"
+
 #include "tqcommon/Guid.h"
 #include "tqcommon/UserDirs.h"
 
@@ -75,18 +77,9 @@ bool CSimProjectFiles::Put(const std::string& projectId, std::vector<uint8_t> by
     if (!m_folder.empty()) {
         if (!tq::MakeDirectories(m_folder))
             return false;
-        // Written beside the old file and renamed over it, so a crash never leaves half a file.
         const std::string file = PathOf(projectId);
-        const std::string temp = file + ".new";
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f)
+        if (!WriteFileWhole(file, file + ".new", bytes.data(), bytes.size()))
             return false;
-        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const bool closed = std::fclose(f) == 0;
-        if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
-            std::remove(temp.c_str());
-            return false;
-        }
     }
     m_files[projectId] = std::move(bytes);
     return true;

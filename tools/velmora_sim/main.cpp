@@ -5,6 +5,7 @@
 // on a TCP command port, and only then writes its ready marker: a file named
 // after the port in the simulator folder. It serves until SIGTERM/SIGINT or
 // until its standard input closes (when that is a pipe, socket or terminal).
+#include "SimFileWrite.h"
 #include "SimOptions.h"
 #include "SimProcessor.h"
 #include "SimServer.h"
@@ -29,17 +30,8 @@ extern "C" void OnSignal(int)
 
 bool WriteMarker(const std::string& path, uint16_t tcpPort)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fprintf(f, "%u\n", unsigned(tcpPort)) > 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const std::string text = std::to_string(tcpPort) + "\n";
+    return velmorasim::WriteFileWhole(path, path + ".tmp", text.data(), text.size());
 }
 
 // Standard input is watched only when closing it means something: a pipe or
