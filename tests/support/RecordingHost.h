@@ -110,6 +110,9 @@ public:
 
 protected:
     void Add(SHostEvent e);
+    // Records one call: its name, the identity text, then numbers and texts in argument order.
+    void Record(const char* op, const std::string& id, std::vector<int64_t> values = {},
+                std::vector<std::string> texts = {});
 
 private:
     std::mutex m_mutex;
