@@ -9,6 +9,7 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace pelorin {
@@ -65,9 +66,12 @@ const SPelorinCommandRow* const* AllCommandRows(size_t& count)
     return rows;
 }
 
-bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes)
+bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes, const char* what)
 {
-    return length >= 0 && (length == 0 || data != nullptr) && int64_t(length) <= maxBytes;
+    if (length >= 0 && (length == 0 || data != nullptr) && int64_t(length) <= maxBytes)
+        return true;
+    std::fprintf(stderr, "Pelorin: %s of %d bytes refused (no data or too long)\n", what, length);
+    return false;
 }
 
 void AssignBytes(std::string* field, const uint8_t* data, int32_t length)

@@ -241,8 +241,9 @@ const SPelorinCommandRow* const* AllCommandRows(size_t& count);
 
 // A file handed over as length and bytes is usable when the length is not
 // negative, the bytes are there for a non-empty file and the length is at
-// most `maxBytes`. Checked before anything of it is sent.
-bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes);
+// most `maxBytes`. Checked before anything of it is sent; a refused file
+// gets one diagnostic naming `what`.
+bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes, const char* what);
 
 // Fills a bytes field (an element just added to a repeated one) with a copy
 // of the caller's bytes; nothing is read when `length` is not above 0.

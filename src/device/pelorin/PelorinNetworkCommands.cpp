@@ -9,8 +9,6 @@
 #include "pelorin/proto/ProjectOperate.ViewParam.pb.h"
 #include "tqcommon/ResultCodes.h"
 
-#include <cstdio>
-
 using namespace ProjectOperate;
 namespace cmd = pelorin::cmd;
 
@@ -28,10 +26,7 @@ void SetInput(Network::SInputMask& m, const SSignalMask& s)
 // A picture handed over as length and bytes, checked before it is sent.
 bool PictureUsable(int32_t length, const uint8_t* data, const char* what)
 {
-    if (pelorin::FileDataUsable(length, data, int64_t(pelorin::kMaxMessageBytes) - 64))
-        return true;
-    std::fprintf(stderr, "Pelorin: %s of %d bytes refused (no data or too long)\n", what, length);
-    return false;
+    return pelorin::FileDataUsable(length, data, int64_t(pelorin::kMaxMessageBytes) - 64, what);
 }
 
 } // namespace

@@ -16,8 +16,6 @@
 #include "pelorin/proto/ProjectOperate.TestPattern.pb.h"
 #include "tqcommon/ResultCodes.h"
 
-#include <cstdio>
-
 using namespace ProjectOperate;
 namespace cmd = pelorin::cmd;
 
@@ -382,10 +380,8 @@ int32_t CPelorinOP::SetCustomColor(const GUID& id, const SPrcRgb& color)
 
 int32_t CPelorinOP::ImportPicture(const GUID& id, const SPrcPicture& picture)
 {
-    if (!pelorin::FileDataUsable(picture.length, picture.data, int64_t(pelorin::kMaxMessageBytes) - 64)) {
-        std::fprintf(stderr, "Pelorin: picture of %d bytes refused (no data or too long)\n", picture.length);
+    if (!pelorin::FileDataUsable(picture.length, picture.data, int64_t(pelorin::kMaxMessageBytes) - 64, "picture"))
         return hvn::E_BAD_ARG;
-    }
     TestPattern::CImportPicture m;
     pelorin::AssignBytes(m.add_file_datas(), picture.data, picture.length);
     return SendCommand(cmd::ImportPicture, id, m);

@@ -8,8 +8,6 @@
 #include "tqcommon/Crc32.h"
 #include "tqcommon/ResultCodes.h"
 
-#include <cstdio>
-
 namespace {
 
 // Room a message needs around a file's bytes (ids, tags, lengths).
@@ -75,10 +73,9 @@ int32_t CPelorinOP::DeleteProject(const GUID& id, const std::string& projectId)
 
 int32_t CPelorinOP::ImportProject(const GUID& id, const SPrcProjectImport& file)
 {
-    if (!pelorin::FileDataUsable(file.length, file.data, FileLimit(file.fileName.size() + file.projectId.size()))) {
-        std::fprintf(stderr, "Pelorin: project file of %d bytes refused (no data or too long)\n", file.length);
+    if (!pelorin::FileDataUsable(file.length, file.data, FileLimit(file.fileName.size() + file.projectId.size()),
+                                 "project file"))
         return hvn::E_BAD_ARG;
-    }
     ProjectManage::CImportProject m;
     m.set_file_name(file.fileName);
     m.set_project_id(file.projectId);
@@ -118,10 +115,8 @@ int32_t CPelorinOP::SaveAsCurProject(const GUID& id, const std::string& fileName
 
 int32_t CPelorinOP::ImportCanvasLayout(const GUID& id, const SPrcLayoutData& layout)
 {
-    if (!pelorin::FileDataUsable(layout.length, layout.data, FileLimit(0))) {
-        std::fprintf(stderr, "Pelorin: canvas layout of %d bytes refused (no data or too long)\n", layout.length);
+    if (!pelorin::FileDataUsable(layout.length, layout.data, FileLimit(0), "canvas layout"))
         return hvn::E_BAD_ARG;
-    }
     ProjectManage::CImportCanvasLayout m;
     pelorin::AssignBytes(m.add_file_datas(), layout.data, int32_t(layout.length));
     return SendCommand(pelorin::cmd::ImportCanvasLayout, id, m);
@@ -129,10 +124,8 @@ int32_t CPelorinOP::ImportCanvasLayout(const GUID& id, const SPrcLayoutData& lay
 
 int32_t CPelorinOP::ImportCabinetParamPack(const GUID& id, SPrcParamPack& pack)
 {
-    if (!pelorin::FileDataUsable(pack.length, pack.data, FileLimit(pack.packageId.size()))) {
-        std::fprintf(stderr, "Pelorin: parameter pack of %d bytes refused (no data or too long)\n", pack.length);
+    if (!pelorin::FileDataUsable(pack.length, pack.data, FileLimit(pack.packageId.size()), "parameter pack"))
         return hvn::E_BAD_ARG;
-    }
     pack.checksum = Crc32(pack.length > 0 ? static_cast<const void*>(pack.data) : "", size_t(pack.length));
     CabinetParamManage::CImportCabinetParamPack m;
     m.set_package_id(pack.packageId);

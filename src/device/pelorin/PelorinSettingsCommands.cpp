@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 namespace {
 
@@ -115,10 +114,8 @@ int32_t CPelorinOP::ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file)
     // The file is checked before anything is sent or reported: a part or
     // the one message must fit the link.
     const int64_t limit = int64_t(pelorin::kMaxMessageBytes) - kMessageOverheadBytes;
-    if (!pelorin::FileDataUsable(file.length, file.data, inParts ? INT32_MAX : limit)) {
-        std::fprintf(stderr, "Pelorin: upgrade file of %d bytes refused (no data or too long)\n", file.length);
+    if (!pelorin::FileDataUsable(file.length, file.data, inParts ? INT32_MAX : limit, "upgrade file"))
         return hvn::E_BAD_ARG;
-    }
     file.checksum = Crc32(file.length > 0 ? static_cast<const void*>(file.data) : "", size_t(file.length));
     const std::string identity = tq::GuidToText(id);
     const uint32_t address = key.address, port = uint32_t(key.port), channel = uint32_t(key.channel);
