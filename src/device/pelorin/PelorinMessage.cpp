@@ -1,5 +1,6 @@
 #include "pelorin/PelorinMessage.h"
 
+#include "pelorin/proto/ResponseFrame.pb.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <google/protobuf/message_lite.h>
@@ -32,6 +33,12 @@ int32_t DecodeAnswer(const uint8_t* data, size_t n, google::protobuf::MessageLit
         return hvn::E_MALFORMED;
     }
     return 0;
+}
+
+uint32_t AnsweredCommand(const ResponseFrame::CSyncResponse& ack)
+{
+    return (uint32_t(ack.original_op_mainframe() & 0xFF) << 16) | (uint32_t(ack.original_op_subframe() & 0xFF) << 8) |
+           uint32_t(ack.original_op_grandframe() & 0xFF);
 }
 
 } // namespace pelorin

@@ -7,6 +7,9 @@
 namespace google::protobuf {
 class MessageLite;
 }
+namespace ResponseFrame {
+class CSyncResponse;
+}
 
 namespace pelorin {
 
@@ -20,5 +23,8 @@ std::vector<uint8_t> SerializeForSend(const google::protobuf::MessageLite& messa
 // and a diagnostic names `what`), so undecodable bytes are never taken for
 // valid data. An empty payload decodes to the all-default message.
 int32_t DecodeAnswer(const uint8_t* data, size_t n, google::protobuf::MessageLite& message, const char* what);
+
+// The command id (0xMMSSGG) an acknowledgement answers.
+uint32_t AnsweredCommand(const ResponseFrame::CSyncResponse& ack);
 
 } // namespace pelorin

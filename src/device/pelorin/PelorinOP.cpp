@@ -32,12 +32,6 @@ SChainKey MakeKey(uint32_t address, uint32_t port, uint32_t channel)
     return key;
 }
 
-uint32_t AnsweredCommand(const ResponseFrame::CSyncResponse& ack)
-{
-    return (uint32_t(ack.original_op_mainframe() & 0xFF) << 16) | (uint32_t(ack.original_op_subframe() & 0xFF) << 8) |
-           uint32_t(ack.original_op_grandframe() & 0xFF);
-}
-
 } // namespace
 
 CPelorinOP::CPelorinOP(CDeviceSetIO* path, HostCallBackSource host, HostTypeSource hostType)
@@ -182,7 +176,7 @@ int32_t CPelorinOP::SendSync(const SChainKey& key, uint32_t commandId, const uin
         ResponseFrame::CSyncResponse ack;
         if (pelorin::DecodeAnswer(answer, size_t(answerLength), ack, "acknowledgement") != 0)
             return hvn::E_MALFORMED;
-        if (AnsweredCommand(ack) != id)
+        if (pelorin::AnsweredCommand(ack) != id)
             return E_FAIL;
         if (ack.op_result() != 0) {
             // The processor refused the command: a failure for the caller,

@@ -27,14 +27,7 @@ constexpr int64_t kUpgradeSelectPauseMs = 100;  // between telling the host and 
 // Room the message needs around the file's bytes (type, tags, lengths).
 constexpr int64_t kMessageOverheadBytes = 64;
 
-uint32_t AnsweredCommand(const ResponseFrame::CSyncResponse& ack)
-{
-    return (uint32_t(ack.original_op_mainframe() & 0xFF) << 16) | (uint32_t(ack.original_op_subframe() & 0xFF) << 8) |
-           uint32_t(ack.original_op_grandframe() & 0xFF);
-}
-
 } // namespace
-
 
 int32_t CPelorinOP::SetPrcName(const GUID& id, const std::string& name)
 {
@@ -139,7 +132,7 @@ int32_t CPelorinOP::ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file)
         ResponseFrame::CSyncResponse ack;
         if (pelorin::DecodeAnswer(answer, size_t(answerLength), ack, "upgrade-file answer") != 0)
             return hvn::E_MALFORMED;
-        if (AnsweredCommand(ack) != pelorin::cmd::ImportPrcUpgradeFile.id)
+        if (pelorin::AnsweredCommand(ack) != pelorin::cmd::ImportPrcUpgradeFile.id)
             return E_FAIL;
         file.status = ack.op_result();
         file.extra[0] = ack.res_addtion_1();
