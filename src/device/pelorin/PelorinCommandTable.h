@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "TQHVNDevice/PrcStatusRecords.h"
+
 enum class EPelorinVariant : uint8_t {
     Sync,    // every piece waits for the processor's acknowledgement
     Async,   // pieces written without waiting
@@ -248,5 +250,18 @@ bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes, const
 // Fills a bytes field (an element just added to a repeated one) with a copy
 // of the caller's bytes; nothing is read when `length` is not above 0.
 void AssignBytes(std::string* field, const uint8_t* data, int32_t length);
+
+// Fills the five fields that name an input signal (slot, board type, index
+// among boards of that type, signal index and type), which many request
+// messages and their embedded masks carry under these names.
+template <class M>
+void SetSignalFields(M& m, const SSignalMask& s)
+{
+    m.set_slot_number(s.slotNum);
+    m.set_board_type(s.boardType);
+    m.set_same_board_index(s.sameBoardIndex);
+    m.set_signal_index(s.sourceIndex);
+    m.set_signal_type(s.eSignalType);
+}
 
 } // namespace pelorin

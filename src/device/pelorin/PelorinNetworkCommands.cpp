@@ -14,15 +14,6 @@ namespace cmd = pelorin::cmd;
 
 namespace {
 
-void SetInput(Network::SInputMask& m, const SSignalMask& s)
-{
-    m.set_slot_number(s.slotNum);
-    m.set_board_type(s.boardType);
-    m.set_same_board_index(s.sameBoardIndex);
-    m.set_signal_index(s.sourceIndex);
-    m.set_signal_type(s.eSignalType);
-}
-
 // A picture handed over as length and bytes, checked before it is sent.
 bool PictureUsable(int32_t length, const uint8_t* data, const char* what)
 {
@@ -145,7 +136,7 @@ int32_t CPelorinOP::Set3DInfo(const GUID& id, const SPrc3DInfo& info)
     Network::CSigle3D* single = m.mutable_sigle_3d();
     for (const SPrc3DInput& in : info.inputs) {
         Network::C3DInputInfo* e = single->add_inputs();
-        SetInput(*e->mutable_input_mask(), in.signal);
+        pelorin::SetSignalFields(*e->mutable_input_mask(), in.signal);
         e->set_source_format(in.sourceFormat);
     }
     single->set_is_left_priority(info.leftPriority);
@@ -153,10 +144,10 @@ int32_t CPelorinOP::Set3DInfo(const GUID& id, const SPrc3DInfo& info)
     single->set_us_delay(info.singleUsDelay);
     single->set_ns_delay(info.singleNsDelay);
     Network::CDouble3D* dbl = m.mutable_double_3d();
-    SetInput(*dbl->mutable_right_eye1(), info.rightEye1);
+    pelorin::SetSignalFields(*dbl->mutable_right_eye1(), info.rightEye1);
     dbl->set_source_format1(info.sourceFormat1);
-    SetInput(*dbl->mutable_left_eye2(), info.leftEye2);
-    SetInput(*dbl->mutable_right_eye2(), info.rightEye2);
+    pelorin::SetSignalFields(*dbl->mutable_left_eye2(), info.leftEye2);
+    pelorin::SetSignalFields(*dbl->mutable_right_eye2(), info.rightEye2);
     dbl->set_source_format2(info.sourceFormat2);
     for (int32_t p : info.eyePriority)
         dbl->add_eye_priority(p);

@@ -21,17 +21,6 @@ namespace cmd = pelorin::cmd;
 
 namespace {
 
-// The five fields that name an input signal, fields 1-5 of most InputSignal messages.
-template <class M>
-void SetSignal(M& m, const SSignalMask& s)
-{
-    m.set_slot_number(s.slotNum);
-    m.set_board_type(s.boardType);
-    m.set_same_board_index(s.sameBoardIndex);
-    m.set_signal_index(s.sourceIndex);
-    m.set_signal_type(s.eSignalType);
-}
-
 template <class M>
 void AddPoints(M& m, const std::vector<SPrcCurvePoint>& points)
 {
@@ -49,7 +38,7 @@ void AddPoints(M& m, const std::vector<SPrcCurvePoint>& points)
 int32_t CPelorinOP::SetSignalEDID(const GUID& id, const SPrcSignalEdid& edid)
 {
     InputSignal::CSetSignalEDID m;  // edid_select_index is not part of this request
-    SetSignal(m, edid.signal);
+    pelorin::SetSignalFields(m, edid.signal);
     m.set_width(edid.width);
     m.set_height(edid.height);
     m.set_framerate(edid.framerate);
@@ -61,7 +50,7 @@ int32_t CPelorinOP::SetSignalEDID(const GUID& id, const SPrcSignalEdid& edid)
 int32_t CPelorinOP::SetSignalFormat(const GUID& id, const SPrcSignalFormat& format)
 {
     InputSignal::CSetSignalFormat m;
-    SetSignal(m, format.signal);
+    pelorin::SetSignalFields(m, format.signal);
     m.set_color_format(format.colorFormat);
     m.set_quanti_range(format.quantiRange);
     return SendCommand(cmd::SetSignalFormat, id, m);
@@ -82,7 +71,7 @@ int32_t CPelorinOP::SetGlobalHDRInfo(const GUID& id, const SPrcGlobalHdr& hdr)
 int32_t CPelorinOP::SetSignalColorAdjust(const GUID& id, const SPrcSignalColorAdjust& adjust)
 {
     InputSignal::CSetSignalColorAdjust m;
-    SetSignal(m, adjust.signal);
+    pelorin::SetSignalFields(m, adjust.signal);
     m.set_blacklevel(adjust.blackLevel);
     m.set_contrast(adjust.contrast);
     m.set_hue(adjust.hue);
@@ -93,7 +82,7 @@ int32_t CPelorinOP::SetSignalColorAdjust(const GUID& id, const SPrcSignalColorAd
 int32_t CPelorinOP::SetSignalHightlight(const GUID& id, const SPrcSignalRgb& highlight)
 {
     InputSignal::CSetSignalHightlight m;
-    SetSignal(m, highlight.signal);
+    pelorin::SetSignalFields(m, highlight.signal);
     m.set_red_hightlight(highlight.red);
     m.set_green_hightlight(highlight.green);
     m.set_blue_hightlight(highlight.blue);
@@ -103,7 +92,7 @@ int32_t CPelorinOP::SetSignalHightlight(const GUID& id, const SPrcSignalRgb& hig
 int32_t CPelorinOP::SetSignalShadow(const GUID& id, const SPrcSignalRgb& shadow)
 {
     InputSignal::CSetSignalShadow m;
-    SetSignal(m, shadow.signal);
+    pelorin::SetSignalFields(m, shadow.signal);
     m.set_red_shadow(shadow.red);
     m.set_green_shadow(shadow.green);
     m.set_blue_shadow(shadow.blue);
@@ -113,7 +102,7 @@ int32_t CPelorinOP::SetSignalShadow(const GUID& id, const SPrcSignalRgb& shadow)
 int32_t CPelorinOP::SetSignalColorspace(const GUID& id, const SPrcColorSpace& space)
 {
     InputSignal::CSetSignalColorspace m;  // the record's colour temperature is not part of this request
-    SetSignal(m, space.signal);
+    pelorin::SetSignalFields(m, space.signal);
     m.set_global_space_select(space.globalSelect);
     m.set_red_space_select(space.redSelect);
     m.set_red_space_x(space.redX);
@@ -134,7 +123,7 @@ int32_t CPelorinOP::SetSignalColorspace(const GUID& id, const SPrcColorSpace& sp
 int32_t CPelorinOP::SetSignalBalance(const GUID& id, const SPrcSignalBalance& balance)
 {
     InputSignal::CSetSignalBalance m;
-    SetSignal(m, balance.signal);
+    pelorin::SetSignalFields(m, balance.signal);
     m.set_balance_value(balance.balanceValue);
     m.set_de_emphasis(balance.deEmphasis);
     m.set_output_swing(balance.outputSwing);
@@ -144,7 +133,7 @@ int32_t CPelorinOP::SetSignalBalance(const GUID& id, const SPrcSignalBalance& ba
 int32_t CPelorinOP::SetSignalLowLatency(const GUID& id, const SPrcSignalLowLatency& lowLatency)
 {
     InputSignal::CSetSignalLowLatency m;
-    SetSignal(m, lowLatency.signal);
+    pelorin::SetSignalFields(m, lowLatency.signal);
     m.set_benable(lowLatency.enable);
     return SendCommand(cmd::SetSignalLowLatency, id, m);
 }

@@ -12,17 +12,6 @@ namespace cmd = pelorin::cmd;
 
 namespace {
 
-// The five fields that name an input signal.
-template <class M>
-void SetSignal(M& m, const SSignalMask& s)
-{
-    m.set_slot_number(s.slotNum);
-    m.set_board_type(s.boardType);
-    m.set_same_board_index(s.sameBoardIndex);
-    m.set_signal_index(s.sourceIndex);
-    m.set_signal_type(s.eSignalType);
-}
-
 template <class M>
 void SetLayerScaler(M& m, const SPrcScalerRect& r)
 {
@@ -98,7 +87,7 @@ int32_t CPelorinOP::AddNewSignalLayer(const GUID& id, const SPrcNewSignalLayer& 
 {
     SignalSplicing::CAddNewSignalLayer m;
     m.set_layer_id(layer.layerId);
-    SetSignal(m, layer.signal);
+    pelorin::SetSignalFields(m, layer.signal);
     m.set_layer_z_order(layer.zorder);
     SetLayerScaler(m, layer.scaler);
     return SendCommand(cmd::AddNewSignalLayer, id, m);
@@ -142,7 +131,7 @@ int32_t CPelorinOP::SetSignalLayerZOrder(const GUID& id, const std::vector<SPrcI
 int32_t CPelorinOP::SetSignalCutInfo(const GUID& id, const SPrcSignalCut& cut)
 {
     SignalSplicing::CSetSignalCutInfo m;
-    SetSignal(m, cut.signal);
+    pelorin::SetSignalFields(m, cut.signal);
     m.set_cut_area_x(cut.cut.x);
     m.set_cut_area_y(cut.cut.y);
     m.set_cut_area_width(cut.cut.width);
@@ -161,7 +150,7 @@ int32_t CPelorinOP::SetLayerLayoutInfo(const GUID& id, int32_t layoutType)
 int32_t CPelorinOP::SetSignalCropSwith(const GUID& id, const SPrcSignalCrop& crop)
 {
     SignalSplicing::CSetSignalCropSwith m;
-    SetSignal(m, crop.signal);
+    pelorin::SetSignalFields(m, crop.signal);
     m.set_signal_crop_enable(crop.enable);
     return SendCommand(cmd::SetSignalCropSwith, id, m);
 }
@@ -170,6 +159,6 @@ int32_t CPelorinOP::SetLayerInputSource(const GUID& id, const SPrcLayerInput& in
 {
     SignalSplicing::CSetLayerInputSource m;
     m.set_layer_id(input.layerId);
-    SetSignal(m, input.signal);
+    pelorin::SetSignalFields(m, input.signal);
     return SendCommand(cmd::SetLayerInputSource, id, m);
 }
