@@ -1,9 +1,6 @@
 #include "pelorin/PelorinCommandTable.h"
 
 #include "manager/CmdReply.h"
-#include "manager/DeviceSetIO.h"
-#include "pelorin/PelorinFrame.h"
-#include "pelorin/PelorinMessage.h"
 #include "pelorin/PelorinOP.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -100,18 +97,8 @@ int32_t CPelorinOP::SendCommand(const SPelorinCommandRow& row, const GUID& id,
 int32_t CPelorinOP::QueryCommandRaw(const GUID& id, const SPelorinCommandRow& row,
                                     const google::protobuf::MessageLite& request, std::vector<uint8_t>& answer)
 {
-    SChainKey key;
-    if (!Links().FindKey(id, key))
-        return E_FAIL;
-    if (!Path())
-        return hvn::E_NULL_ARG;
-    const std::vector<uint8_t> bytes = pelorin::SerializeForSend(request);
-    if (bytes.empty() || bytes.size() > pelorin::kPieceBytes)
-        return hvn::E_BAD_ARG;  // a query is one frame
-    SCmdReply* raw = nullptr;
-    const int32_t result = Path()->QueryCmdToChainEx(&key, row.id, uint8_t(pelorin::kModeAwaitAnswer), 1, 0,
-                                                     bytes.data(), int32_t(bytes.size()), row.timeoutMs, &raw);
-    std::unique_ptr<SCmdReply> reply(raw);
+    std::unique_ptr<SCmdReply> reply;
+    const int32_t result = QueryOneFrame(id, row.id, request, row.timeoutMs, reply);
     if (result >= 0 && reply && reply->result >= 0 && reply->pData && reply->dataLength > 0)
         answer.assign(reply->pData, reply->pData + reply->dataLength);
     return result;

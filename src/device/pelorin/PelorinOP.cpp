@@ -292,8 +292,8 @@ int32_t CPelorinOP::SendCommandAsync(const GUID& id, uint32_t commandId, const g
     return SendAsync(key, commandId, bytes.data(), int32_t(bytes.size()));
 }
 
-int32_t CPelorinOP::QueryCommand(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
-                                 int32_t timeoutMs, google::protobuf::MessageLite& answer)
+int32_t CPelorinOP::QueryOneFrame(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
+                                  int32_t timeoutMs, std::unique_ptr<SCmdReply>& reply)
 {
     SChainKey key;
     if (!m_links.FindKey(id, key))
@@ -304,12 +304,18 @@ int32_t CPelorinOP::QueryCommand(const GUID& id, uint32_t commandId, const googl
     if (bytes.empty() || bytes.size() > pelorin::kPieceBytes)
         return hvn::E_BAD_ARG;  // a query is one frame
     SCmdReply* raw = nullptr;
-    int32_t result = m_path->QueryCmdToChainEx(&key, commandId, uint8_t(pelorin::kModeAwaitAnswer), 1, 0,
-                                               bytes.data(), int32_t(bytes.size()), timeoutMs, &raw);
-    std::unique_ptr<SCmdReply> reply(raw);
-    if (result < 0)
-        return result;
-    if (!reply)
+    const int32_t result = m_path->QueryCmdToChainEx(&key, commandId, uint8_t(pelorin::kModeAwaitAnswer), 1, 0,
+                                                     bytes.data(), int32_t(bytes.size()), timeoutMs, &raw);
+    reply.reset(raw);
+    return result;
+}
+
+int32_t CPelorinOP::QueryCommand(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
+                                 int32_t timeoutMs, google::protobuf::MessageLite& answer)
+{
+    std::unique_ptr<SCmdReply> reply;
+    const int32_t result = QueryOneFrame(id, commandId, request, timeoutMs, reply);
+    if (result < 0 || !reply)
         return result;
     if (reply->result < 0)
         return reply->result;

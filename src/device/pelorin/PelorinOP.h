@@ -17,6 +17,7 @@
 // this object; it is never held while sending or calling the host.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -324,6 +325,13 @@ protected:
                                 int32_t payloadLength);
 
 private:
+    // One frame awaiting an answer, the common part of QueryCommand and
+    // QueryCommandRaw: E_FAIL for an unknown processor, E_NULL_ARG without a
+    // command path, E_BAD_ARG for a request that is not one frame; otherwise
+    // the path's result, with its reply record (if any) in `reply`.
+    int32_t QueryOneFrame(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
+                          int32_t timeoutMs, std::unique_ptr<SCmdReply>& reply);
+
     // ---- detections (PelorinDetect.cpp, PelorinSweep.cpp) ----
     // One query to a known processor; `identity` gets its canonical text.
     // 0 with the answer decoded, E_FAIL, or 0xE0830013 (dropped, reported).
