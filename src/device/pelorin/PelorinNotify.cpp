@@ -37,18 +37,6 @@ void Decoded(CPelorinOP& op, const std::string& identity, Payload payload, Repor
     report(*host, identity, message);
 }
 
-template <class M>
-SSignalMask SignalMask(const M& m)
-{
-    SSignalMask mask;
-    mask.slotNum = m.slot_number();
-    mask.boardType = m.board_type();
-    mask.sameBoardIndex = m.same_board_index();
-    mask.sourceIndex = m.signal_index();
-    mask.eSignalType = m.signal_type();
-    return mask;
-}
-
 template <class L>
 std::vector<SReceiverStatus> Receivers(const L& list)
 {
@@ -72,30 +60,24 @@ void ReportProjectChange(IHostCallBack& host, const std::string& identity, const
 
 using Row = void (*)(CPelorinOP& op, const std::string& identity, Payload payload);
 
-void TaskProgress(CPelorinOP& op, const std::string& identity, Payload payload)
+void ReportTaskProgress(IHostCallBack& host, const std::string& identity, const ResponseFrame::CTaskProgress& m)
 {
-    ResponseFrame::CTaskProgress m;
-    if (pelorin::DecodeProcessorMessage(payload.first, payload.second, m, "notification") != 0)
-        return;
-    IHostCallBack* host = op.HostCallBack();
-    if (!host)
-        return;
     if (m.task_type() != 1) {
         STaskProgress progress;
         progress.taskType = m.task_type();
         progress.status = m.cur_status();
         progress.progress = m.cur_progress();
-        host->OnTaskProgress(identity, progress);
+        host.OnTaskProgress(identity, progress);
         return;
     }
     // The task that follows a chunked upload: its 0 to 100 continue the
     // upload's own 0 to 80 as 80 to 100.
     if (m.cur_status() == 0) {
-        host->OnPrcTransferProgress(identity, m.cur_progress() / 5 + 80);
+        host.OnPrcTransferProgress(identity, m.cur_progress() / 5 + 80);
         return;
     }
-    host->OnPrcTransferProgress(identity, 100);
-    host->OnTaskStatus(identity, m.cur_status(), m.add_param_1(), m.add_param_2(), m.add_param_3(), m.add_param_4());
+    host.OnPrcTransferProgress(identity, 100);
+    host.OnTaskStatus(identity, m.cur_status(), m.add_param_1(), m.add_param_2(), m.add_param_3(), m.add_param_4());
 }
 
 const std::map<int32_t, Row>& Rows()
@@ -198,7 +180,7 @@ const std::map<int32_t, Row>& Rows()
         {0x010302,
          [](CPelorinOP& op, const std::string& id, Payload p) {
              Decoded<CInputSourceMiss>(op, id, p, [](IHostCallBack& h, const std::string& i, const CInputSourceMiss& m) {
-                 h.OnInputSourceMiss(i, SignalMask(m));
+                 h.OnInputSourceMiss(i, pelorin::SignalMaskRecord(m));
              });
          }},
         {0x010303,
@@ -349,7 +331,7 @@ const std::map<int32_t, Row>& Rows()
                      adjust.contrast = m.contrast();
                      adjust.hue = m.hue();
                      adjust.saturation = m.saturation();
-                     h.OnCurPrjSignalColorAdjust(i, SignalMask(m), adjust);
+                     h.OnCurPrjSignalColorAdjust(i, pelorin::SignalMaskRecord(m), adjust);
                  });
          }},
         {0x010901,
@@ -369,7 +351,8 @@ const std::map<int32_t, Row>& Rows()
                                                h.OnCabiParamPackDelete(i, m.package_id());
                                            });
          }},
-        {0x010A01, TaskProgress},
+        {0x010A01,
+         [](CPelorinOP& op, const std::string& id, Payload p) { Decoded<CTaskProgress>(op, id, p, ReportTaskProgress); }},
         {0x020902,
          [](CPelorinOP& op, const std::string& id, Payload p) {
              Decoded<CPrcUpgradeAsyncReq>(op, id, p,

@@ -143,11 +143,7 @@ template <class S>
 SInputSourceInfo Input(const S& s)
 {
     SInputSourceInfo out;
-    out.sMask.slotNum = s.slot_number();
-    out.sMask.boardType = s.board_type();
-    out.sMask.sameBoardIndex = s.same_board_index();
-    out.sMask.sourceIndex = s.signal_index();
-    out.sMask.eSignalType = s.signal_type();
+    out.sMask = SignalMaskRecord(s);
     out.bConnected = s.is_connected();
     out.eInterfaceType = s.interface_type();
     out.iResolutionWidth = s.resolution_width();

@@ -36,6 +36,19 @@ uint64_t Pack64(uint32_t low, uint32_t high);
 // The first element of a repeated bytes field as text; empty when there is none.
 std::string FirstBytes(const google::protobuf::RepeatedPtrField<std::string>& list);
 
+// The five fields that name an input signal, from any message carrying them.
+template <class M>
+SSignalMask SignalMaskRecord(const M& m)
+{
+    SSignalMask mask;
+    mask.slotNum = m.slot_number();
+    mask.boardType = m.board_type();
+    mask.sameBoardIndex = m.same_board_index();
+    mask.sourceIndex = m.signal_index();
+    mask.eSignalType = m.signal_type();
+    return mask;
+}
+
 SOutputMask MaskRecord(const DetectAnswer::SPortMask& m);
 SOutputMask MaskRecord(const ResponseFrame::SPortMask& m);
 SPColorGamutInfo GamutRecord(const DetectAnswer::SColorGamutInfo& g);
