@@ -254,6 +254,39 @@ TEST(PelorinFrame, LinkFrameIsByteExactAndParses)
     EXPECT_EQ(ParseLinkFrame(bad.data(), bad.size(), back, used), EFrameParse::Malformed);
 }
 
+// A link frame whose piece fields cannot be right is malformed even with a
+// good checksum, and the reader is told its length to step over it.
+TEST(PelorinFrame, LinkFramePieceFieldsChecked)
+{
+    const uint8_t payload[] = {0x08, 0x01};
+    struct Case {
+        uint16_t count;
+        uint16_t index;
+        EFrameParse expected;
+    };
+    const Case cases[] = {
+        {1, 0, EFrameParse::Ok},
+        {3, 2, EFrameParse::Ok},
+        {0, 0, EFrameParse::Malformed},  // no pieces at all
+        {1, 1, EFrameParse::Malformed},  // index not below the count
+        {3, 7, EFrameParse::Malformed},
+    };
+    for (const Case& c : cases) {
+        SPelorinLinkFrame f;
+        f.kind = kKindNotify;
+        f.commandId = 0x010201;
+        f.pieceCount = c.count;
+        f.pieceIndex = c.index;
+        f.payload = payload;
+        f.payloadLength = sizeof payload;
+        const auto frame = BuildLinkFrame(f);
+        SPelorinLinkFrame back;
+        size_t used = 0;
+        EXPECT_EQ(ParseLinkFrame(frame.data(), frame.size(), back, used), c.expected) << c.count << "/" << c.index;
+        EXPECT_EQ(used, frame.size()) << c.count << "/" << c.index;
+    }
+}
+
 // Pieces join in order; out-of-order, changed counts and oversize messages are refused.
 TEST(PelorinFrame, PieceJoinerOrderAndLimits)
 {

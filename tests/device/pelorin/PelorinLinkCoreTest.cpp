@@ -7,6 +7,7 @@
 #include "manager/Transaction.h"
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 
+#include "pelorin/PelorinCommandTable.h"
 #include "pelorin/PelorinFrame.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
@@ -401,6 +402,54 @@ TEST_F(LinkCore, CommandShape)
     path.Script({0, {0x0A, 0x20, 0x01}});
     EXPECT_EQ(op.QueryCommand(ExampleId(), 0x010100, off, 500, answer), hvn::E_MALFORMED);
     EXPECT_EQ(answer.op_result(), 0);
+}
+
+// Sends that cannot be carried are refused before anything goes out: a
+// negative length, no bytes for a non-empty message, more pieces than the
+// 16-bit count holds (E_BAD_ARG), a query longer than one frame (E_BAD_ARG);
+// without a command path every send gives E_NULL_ARG.
+TEST_F(LinkCore, UncarriableSendsAreRefusedBeforeSending)
+{
+    AckEverything();
+    const uint8_t one[] = {1};
+    struct Case {
+        const uint8_t* data;
+        int32_t length;
+        const char* what;
+    };
+    const Case cases[] = {
+        {one, -1, "negative length"},
+        {nullptr, 5, "no bytes for a non-empty message"},
+        // Checked before a byte is read, so the short buffer is never touched.
+        {one, int32_t(pelorin::kMaxMessageBytes + 1), "one piece more than the count holds"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(op.SendSync(key, 0x020100, c.data, c.length, 500), hvn::E_BAD_ARG) << c.what;
+        EXPECT_EQ(op.SendAsync(key, 0x020100, c.data, c.length), hvn::E_BAD_ARG) << c.what;
+        uint8_t answer[16] = {};
+        int32_t answerLength = int32_t(sizeof answer);
+        EXPECT_EQ(op.SendFileChunked(key, 0x020900, c.data, c.length, answer, &answerLength), hvn::E_BAD_ARG)
+            << c.what;
+    }
+
+    PrcStatuSet::CPrcName longName;
+    longName.set_name(std::string(pelorin::kPieceBytes, 'N'));
+    ResponseFrame::CSyncResponse decoded;
+    EXPECT_EQ(op.QueryCommand(ExampleId(), 0x010100, longName, 500, decoded), hvn::E_BAD_ARG);
+    std::vector<uint8_t> raw = {7};
+    EXPECT_EQ(op.QueryCommandRaw(ExampleId(), pelorin::cmd::ExportProject, longName, raw), hvn::E_BAD_ARG);
+    EXPECT_EQ(raw, std::vector<uint8_t>{7});  // left untouched
+    EXPECT_TRUE(path.Commands().empty());
+
+    CPelorinOP noPath(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(noPath.Links().Record(key, kIdText));
+    EXPECT_EQ(noPath.SendSync(key, 0x020100, one, 1, 500), hvn::E_NULL_ARG);
+    EXPECT_EQ(noPath.SendAsync(key, 0x020100, one, 1), hvn::E_NULL_ARG);
+    EXPECT_EQ(noPath.SendFileChunked(key, 0x020900, one, 1, nullptr, nullptr), hvn::E_NULL_ARG);
+    PrcStatuSet::CPrcBlackout off;
+    EXPECT_EQ(noPath.QueryCommand(ExampleId(), 0x010100, off, 500, decoded), hvn::E_NULL_ARG);
+    EXPECT_EQ(noPath.QueryCommandRaw(ExampleId(), pelorin::cmd::ExportProject, off, raw), hvn::E_NULL_ARG);
+    EXPECT_EQ(noPath.SendCommand(pelorin::cmd::SetPrcName, ExampleId(), off), hvn::E_NULL_ARG);
 }
 
 // The link hello goes out on the processor's own connection, unawaited, with the host type.
