@@ -346,15 +346,7 @@ std::optional<int32_t> CSimPictureCommands::Handle(uint32_t id, const uint8_t* m
             total += d.size();
         if (total == 0 || total > kMaxPictureBytes)
             return kOpBadArgument;
-        std::string joined;
-        const std::string* bytes = &m.file_datas(0);
-        if (m.file_datas_size() > 1) {
-            joined.reserve(total);
-            for (const std::string& d : m.file_datas())
-                joined += d;
-            bytes = &joined;
-        }
-        m_state.picture = SSimBlobInfo{int64_t(total), Crc32(bytes->data(), bytes->size()), "import"};
+        m_state.picture = SSimBlobInfo{int64_t(total), PartsCrc32(m.file_datas()), "import"};
         log.push_back("test pattern picture imported (" + std::to_string(total) + " bytes)");
         return kOpOk;
     }

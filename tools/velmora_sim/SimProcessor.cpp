@@ -13,7 +13,6 @@
 #include "pelorin/proto/ProjectOperate.Network.pb.h"
 #include "pelorin/proto/ProjectOperate.PresetsParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
-#include "tqcommon/Crc32.h"
 #include "tqcommon/UserDirs.h"
 
 #include <json/json.h>
@@ -1104,12 +1103,8 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             bytes += d.size();
         if (s.currentProject.empty() || bytes == 0 || bytes > kMaxCanvasLayoutBytes)
             return kOpBadArgument;
-        std::string joined;
-        joined.reserve(bytes);
-        for (const std::string& d : m.file_datas())
-            joined += d;
         s.canvasLayoutBytes = int64_t(bytes);
-        s.canvasLayoutCrc = Crc32(joined.data(), joined.size());
+        s.canvasLayoutCrc = PartsCrc32(m.file_datas());
         AddLog("canvas layout imported (" + std::to_string(bytes) + " bytes)", out);
         CurrentProjectChanged(out);
         return kOpOk;

@@ -10,7 +10,6 @@
 #include "pelorin/proto/ProjectOperate.SignalSplicing.pb.h"
 #include "pelorin/proto/ProjectOperate.ViewParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
-#include "tqcommon/Crc32.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -852,17 +851,13 @@ int32_t CSimScreenCommands::ViewCommand(uint32_t id, const uint8_t* msg, size_t 
     SScreenState& s = m_state;
     auto picture = [](const RepeatedPtrField<std::string>& parts, SScreenPicture& p) {
         size_t bytes = 0;
-        uint32_t crc = 0;
-        std::string joined;
         for (const std::string& part : parts) {
             bytes += part.size();
             if (bytes > kMaxPictureBytes)
                 return false;
-            joined += part;
         }
-        crc = ::Crc32(joined.data(), joined.size());
         p.bytes = uint32_t(bytes);
-        p.crc = crc;
+        p.crc = PartsCrc32(parts);
         return true;
     };
     switch (id) {

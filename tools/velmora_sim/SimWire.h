@@ -2,8 +2,10 @@
 // Small helpers shared by the simulator's command families: messages to and
 // from bytes, and the checks every family makes on values from the wire.
 #include <google/protobuf/message_lite.h>
+#include <google/protobuf/repeated_ptr_field.h>
 #include <json/json.h>
 
+#include "tqcommon/Crc32.h"
 #include "tqcommon/Guid.h"
 
 #include <array>
@@ -33,6 +35,22 @@ inline bool DecodeMessage(const uint8_t* data, size_t n, google::protobuf::Messa
     if (n > size_t(INT32_MAX) || (n > 0 && !data))
         return false;
     return m.ParseFromArray(data, int(n));
+}
+
+// The checksum (Crc32) of a file sent in parts, taken over the parts as one;
+// a single part is checksummed where it lies.
+inline uint32_t PartsCrc32(const google::protobuf::RepeatedPtrField<std::string>& parts)
+{
+    if (parts.size() == 1)
+        return ::Crc32(parts.Get(0).data(), parts.Get(0).size());
+    size_t total = 0;
+    for (const std::string& d : parts)
+        total += d.size();
+    std::string joined;
+    joined.reserve(total);
+    for (const std::string& d : parts)
+        joined += d;
+    return ::Crc32(joined.data(), joined.size());
 }
 
 // An int from a stored state, or the fallback when the value is missing or of another type.

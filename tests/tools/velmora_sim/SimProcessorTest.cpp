@@ -574,6 +574,27 @@ TEST(SimProcessor, LargestStateSurvivesRestart)
     EXPECT_EQ(again.State().signalColorAdjust.at(0)[2], -12);
 }
 
+// A file sent in parts is checksummed as the whole file: the IEEE check value over any split, and 0 for nothing.
+TEST(SimWire, PartsChecksumIsTheWholeFilesCrc32)
+{
+    const struct {
+        std::vector<std::string> parts;
+        uint32_t crc;
+    } rows[] = {
+        {{}, 0},
+        {{""}, 0},
+        {{"123456789"}, 0xCBF43926u},
+        {{"1234", "56789"}, 0xCBF43926u},
+        {{"", "1", "", "23456789", ""}, 0xCBF43926u},
+    };
+    for (const auto& r : rows) {
+        google::protobuf::RepeatedPtrField<std::string> parts;
+        for (const std::string& part : r.parts)
+            *parts.Add() = part;
+        EXPECT_EQ(PartsCrc32(parts), r.crc) << r.parts.size() << " parts";
+    }
+}
+
 // The port argument: the control layer's "9099[port]" and a bare port; everything else is refused.
 TEST(SimOptions, PortArgument)
 {
