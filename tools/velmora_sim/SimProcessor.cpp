@@ -91,6 +91,13 @@ std::string StoredText(const Json::Value& o, const char* key)
     return x.isConvertibleTo(Json::stringValue) ? x.asString() : std::string();
 }
 
+// The project of the id, or the list's end.
+template <class Projects>
+auto FindProject(Projects& projects, const std::string& id)
+{
+    return std::find_if(projects.begin(), projects.end(), [&](const SSimProject& p) { return p.id == id; });
+}
+
 void Now(SSimProject& p)
 {
     const std::time_t t = std::time(nullptr);
@@ -587,8 +594,7 @@ SScreenContext CSimProcessor::ScreenContext() const
 
 void CSimProcessor::CurrentProjectChanged(SHandled& out) const
 {
-    auto it = std::find_if(m_state.projects.begin(), m_state.projects.end(),
-                           [&](const SSimProject& p) { return p.id == m_state.currentProject; });
+    auto it = FindProject(m_state.projects, m_state.currentProject);
     // An imported project's file stays the one imported: nothing new to report.
     if (it == m_state.projects.end() || m_projectFiles.Get(it->id))
         return;
@@ -926,7 +932,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
-        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        auto it = FindProject(s.projects, pid);
         if (it == s.projects.end())
             return kOpBadArgument;
         s.currentProject = pid;
@@ -941,8 +947,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ProjectManage::CCloseCurProject m;
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
-        auto it = std::find_if(s.projects.begin(), s.projects.end(),
-                               [&](const SSimProject& p) { return p.id == s.currentProject; });
+        auto it = FindProject(s.projects, s.currentProject);
         if (it == s.projects.end())
             return kOpBadArgument;
         ResponseFrame::CProjectClose c;
@@ -959,7 +964,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         p.id = tq::CanonicalGuidText(m.project_id());
         if (p.id.empty() || m.project_name().size() > kMaxNameBytes || s.projects.size() >= kMaxProjects)
             return kOpBadArgument;
-        if (std::any_of(s.projects.begin(), s.projects.end(), [&](const SSimProject& q) { return q.id == p.id; }))
+        if (FindProject(s.projects, p.id) != s.projects.end())
             return kOpBadArgument;
         p.name = m.project_name();
         Now(p);
@@ -974,7 +979,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
-        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        auto it = FindProject(s.projects, pid);
         if (it == s.projects.end())
             return kOpBadArgument;
         s.projects.erase(it);
@@ -1026,7 +1031,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
-        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        auto it = FindProject(s.projects, pid);
         if (it == s.projects.end())
             return kOpBadArgument;
         ProjectManage::CExportProjectData a;
@@ -1041,7 +1046,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
         const std::string pid = tq::CanonicalGuidText(m.project_id());
-        auto it = std::find_if(s.projects.begin(), s.projects.end(), [&](const SSimProject& p) { return p.id == pid; });
+        auto it = FindProject(s.projects, pid);
         if (it == s.projects.end() || m.project_name().empty() || m.project_name().size() > kMaxNameBytes)
             return kOpBadArgument;
         it->name = m.project_name();
@@ -1063,14 +1068,13 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         ProjectManage::CSaveAsCurProject m;
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
-        auto current = std::find_if(s.projects.begin(), s.projects.end(),
-                                    [&](const SSimProject& p) { return p.id == s.currentProject; });
+        auto current = FindProject(s.projects, s.currentProject);
         SSimProject p;
         p.id = tq::CanonicalGuidText(m.new_project_id());
         if (current == s.projects.end() || p.id.empty() || m.file_name().empty()
             || m.file_name().size() > kMaxNameBytes || s.projects.size() >= kMaxProjects)
             return kOpBadArgument;
-        if (std::any_of(s.projects.begin(), s.projects.end(), [&](const SSimProject& q) { return q.id == p.id; }))
+        if (FindProject(s.projects, p.id) != s.projects.end())
             return kOpBadArgument;
         if (const std::vector<uint8_t>* imported = m_projectFiles.Get(current->id)) {
             if (!m_projectFiles.Fits(p.id, imported->size()))
@@ -1311,8 +1315,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             return kOpUndecodable;
         if (!s.presets.count(m.preset_index()))
             return kOpBadArgument;
-        auto it = std::find_if(s.projects.begin(), s.projects.end(),
-                               [&](const SSimProject& p) { return p.id == s.currentProject; });
+        auto it = FindProject(s.projects, s.currentProject);
         if (it == s.projects.end())
             return kOpBadArgument;
         ResponseFrame::CPresetLoad c;
