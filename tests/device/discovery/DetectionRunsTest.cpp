@@ -44,7 +44,7 @@ struct Simulator {
                   std::vector<Bytes> out;
                   if (silent.load())
                       return out;
-                  if (r.size() == 256 && r[0] == 0xEB)
+                  if (fakedev::IsSearchRequest(r))
                       out.push_back(fakedev::SearchReply(detector.Port(), 0, 2));
                   return out;
               },

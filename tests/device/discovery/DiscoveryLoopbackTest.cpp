@@ -12,21 +12,9 @@
 
 using namespace disctest;
 using fakedev::Bytes;
+using fakedev::SearchAnswer;
 
 namespace {
-
-bool IsSearch(const Bytes& r) { return r.size() == 256 && r[0] == 0xEB; }
-
-// A simulator answering the search with a reply that names its command port.
-fakedev::Responder SearchAnswer(uint16_t commandPort, uint8_t link, uint8_t category)
-{
-    return [=](const Bytes& request) {
-        std::vector<Bytes> out;
-        if (IsSearch(request))
-            out.push_back(fakedev::SearchReply(commandPort, link, category));
-        return out;
-    };
-}
 
 struct LoopbackFixture : ::testing::Test {
     FakeHost host;

@@ -76,12 +76,7 @@ TEST_F(NamespaceFixture, BroadcastSearchFindsAndDetectsDevice)
         return out;
     }, 0);
     const uint16_t commandPort = detector.Port();
-    fakedev::UdpResponder device([commandPort](const Bytes& request) {
-        std::vector<Bytes> out;
-        if (request.size() == 256 && request[0] == 0xEB)
-            out.push_back(fakedev::SearchReply(commandPort, 0, 2));
-        return out;
-    }, kSearchPort);
+    fakedev::UdpResponder device(fakedev::SearchAnswer(commandPort, 0, 2), kSearchPort);
 
     FakeHost host;
     CDeviceDiscovery d("h", &host);
@@ -139,12 +134,7 @@ TEST_F(NamespaceFixture, SilentNetworkGivesNoAnswer)
 // reported for those).
 TEST_F(NamespaceFixture, SweepProbesOnlyAddressesOutsideOwnSubnets)
 {
-    fakedev::UdpResponder device([](const Bytes& request) {
-        std::vector<Bytes> out;
-        if (request.size() == 256 && request[0] == 0xEB)
-            out.push_back(fakedev::SearchReply(9000, 0, 2));
-        return out;
-    }, kSearchPort);
+    fakedev::UdpResponder device(fakedev::SearchAnswer(9000, 0, 2), kSearchPort);
     struct Sink : IProgressSink {
         void OnStarted(uint32_t, uint32_t) override {}
         void OnProgress(uint32_t, uint32_t, float, int32_t) override {}
@@ -182,12 +172,7 @@ TEST_F(NamespaceFixture, SearchProcessorsReportsWithoutBuildingSets)
         return out;
     }, 0);
     const uint16_t commandPort = detector.Port();
-    fakedev::UdpResponder device([commandPort](const Bytes& request) {
-        std::vector<Bytes> out;
-        if (request.size() == 256 && request[0] == 0xEB)
-            out.push_back(fakedev::SearchReply(commandPort, 0, 2));
-        return out;
-    }, kSearchPort);
+    fakedev::UdpResponder device(fakedev::SearchAnswer(commandPort, 0, 2), kSearchPort);
 
     ScopedTestParsers parsers;
     COperationTable table;

@@ -25,6 +25,18 @@ Bytes SearchReply(uint16_t tcpPort, uint8_t link, uint8_t category, size_t lengt
     return r;
 }
 
+bool IsSearchRequest(const Bytes& request) { return request.size() == 256 && request[0] == 0xEB; }
+
+Responder SearchAnswer(uint16_t commandPort, uint8_t link, uint8_t category)
+{
+    return [=](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (IsSearchRequest(request))
+            out.push_back(SearchReply(commandPort, link, category));
+        return out;
+    };
+}
+
 namespace {
 
 int BindLoopback(int type, uint16_t* port, uint32_t address = htonl(INADDR_LOOPBACK))

@@ -21,6 +21,13 @@ uint32_t LoopbackAddress(); // network byte order
 // A search reply: EA .. 01 .. tcpPort .. link category, length bytes long.
 Bytes SearchReply(uint16_t tcpPort, uint8_t link, uint8_t category, size_t length = 64);
 
+// Whether a request is the 256-byte search request (first byte EB).
+bool IsSearchRequest(const Bytes& request);
+
+// A simulator's answer to the search: a search reply naming its command port,
+// to the search request only.
+Responder SearchAnswer(uint16_t commandPort, uint8_t link, uint8_t category);
+
 class UdpResponder {
 public:
     explicit UdpResponder(Responder responder);

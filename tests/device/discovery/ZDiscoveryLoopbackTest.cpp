@@ -10,23 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace disctest;
 using fakedev::Bytes;
 
 namespace {
-
-bool IsSearch(const Bytes& r) { return r.size() == 256 && r[0] == 0xEB; }
-
-fakedev::Responder SearchAnswer(uint16_t commandPort, uint8_t link, uint8_t category)
-{
-    return [=](const Bytes& request) {
-        std::vector<Bytes> out;
-        if (IsSearch(request))
-            out.push_back(fakedev::SearchReply(commandPort, link, category));
-        return out;
-    };
-}
 
 // A Z information reply frame: F1, 0, the frame length, then an identity
 // block with the type code and a status block whose word A has bit 6 (end of
@@ -51,6 +40,20 @@ Bytes ZInfoFrame(uint8_t typeCode, bool endOfCascade, bool brokenChain = false)
     return frame;
 }
 
+// A UDP-class device: the S request gets an S reply with the Z mark, the Z
+// request the given frame.
+fakedev::Responder ZMarkedUdpDevice(const Bytes& zFrame)
+{
+    return [zFrame](const Bytes& request) {
+        std::vector<Bytes> out;
+        if (request.size() == 262)
+            out.push_back(SReply(0, 0, true, 0, 300));
+        else if (request.size() == 62)
+            out.push_back(zFrame);
+        return out;
+    };
+}
+
 struct ZLoopbackFixture : ::testing::Test {
     FakeHost host;
     FakePlatform platform;
@@ -58,6 +61,16 @@ struct ZLoopbackFixture : ::testing::Test {
     {
         platform.realChains = true;
         host.localPorts.clear();
+    }
+    // One search through a simulator that names the device's command port on
+    // the given link; the discovery is kept for the test's checks.
+    std::unique_ptr<CDeviceDiscovery> SearchVia(uint16_t devicePort, uint8_t link)
+    {
+        fakedev::UdpResponder sim(fakedev::SearchAnswer(devicePort, link, 0));
+        host.localPorts = {{sim.Port(), false}};
+        auto d = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
+        EXPECT_EQ(d->Search(true, nullptr), hvn::E_SEARCH_RAN);
+        return d;
     }
 };
 
@@ -96,20 +109,10 @@ TEST(ZDetectParser, TypeCodeAndClassFlag)
 TEST_F(ZLoopbackFixture, ZProcessorOverUdpKeptWithTypeCodeAndClass)
 {
     for (bool end : {true, false}) {
-        fakedev::UdpResponder device([end](const Bytes& request) {
-            std::vector<Bytes> out;
-            if (request.size() == 262)
-                out.push_back(SReply(0, 0, true, 0, 300));
-            else if (request.size() == 62)
-                out.push_back(ZInfoFrame(51, end));
-            return out;
-        });
-        fakedev::UdpResponder sim(SearchAnswer(device.Port(), 0, 0));
-        host.localPorts = {{sim.Port(), false}};
-        CDeviceDiscovery d("h", &host, &platform);
-        EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
-        ASSERT_EQ(d.Records().size(), 1u) << "end of cascade " << end;
-        const SDiscoveryRecord* r = d.Records()[0];
+        fakedev::UdpResponder device(ZMarkedUdpDevice(ZInfoFrame(51, end)));
+        const auto d = SearchVia(device.Port(), 0);
+        ASSERT_EQ(d->Records().size(), 1u) << "end of cascade " << end;
+        const SDiscoveryRecord* r = d->Records()[0];
         EXPECT_EQ(r->processorType, kProcessorZ);
         EXPECT_EQ(r->typeCode, 51);
         EXPECT_EQ(r->classCode, end ? kClassNetUdpAlt : kClassNetUdp);
@@ -132,12 +135,9 @@ TEST_F(ZLoopbackFixture, ZProcessorOverTcpKeptWithTypeCodeAndClass)
                 out.push_back(ZInfoFrame(30, end));
             return out;
         });
-        fakedev::UdpResponder sim(SearchAnswer(device.Port(), 1, 0));
-        host.localPorts = {{sim.Port(), false}};
-        CDeviceDiscovery d("h", &host, &platform);
-        EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
-        ASSERT_EQ(d.Records().size(), 1u) << "end of cascade " << end;
-        const SDiscoveryRecord* r = d.Records()[0];
+        const auto d = SearchVia(device.Port(), 1);
+        ASSERT_EQ(d->Records().size(), 1u) << "end of cascade " << end;
+        const SDiscoveryRecord* r = d->Records()[0];
         EXPECT_EQ(r->processorType, kProcessorZ);
         EXPECT_EQ(r->typeCode, 30);
         EXPECT_EQ(r->classCode, end ? kClassNetTcpAlt : kClassNetTcp);
@@ -150,18 +150,8 @@ TEST_F(ZLoopbackFixture, ZProcessorOverTcpKeptWithTypeCodeAndClass)
 // A Z reply whose block chain is malformed costs the device.
 TEST_F(ZLoopbackFixture, MalformedZReplyDropsDevice)
 {
-    fakedev::UdpResponder device([](const Bytes& request) {
-        std::vector<Bytes> out;
-        if (request.size() == 262)
-            out.push_back(SReply(0, 0, true, 0, 300));
-        else if (request.size() == 62)
-            out.push_back(ZInfoFrame(51, true, true));
-        return out;
-    });
-    fakedev::UdpResponder sim(SearchAnswer(device.Port(), 0, 0));
-    host.localPorts = {{sim.Port(), false}};
-    CDeviceDiscovery d("h", &host, &platform);
-    EXPECT_EQ(d.Search(true, nullptr), hvn::E_SEARCH_RAN);
-    EXPECT_TRUE(d.Records().empty());
+    fakedev::UdpResponder device(ZMarkedUdpDevice(ZInfoFrame(51, true, true)));
+    const auto d = SearchVia(device.Port(), 0);
+    EXPECT_TRUE(d->Records().empty());
     EXPECT_EQ(device.Requests().size(), 2u);
 }
