@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "manager/OperationTable.h"
+#include "tqcommon/Clock.h"
 
 CDeviceChainIO::CDeviceChainIO() : m_pSendTimer(new CMicrosecondTimer) {}
 
@@ -63,4 +64,22 @@ void CDeviceChainIO::ReportReplyProgress18(int32_t replies, int32_t count)
             return;
     }
     COperationTable::Global().SetProgress(kOpFirmware, static_cast<float>(replies) / static_cast<float>(count));
+}
+
+void CDeviceChainIO::ReportReplyProgress(int32_t kind, int32_t replies, int32_t count)
+{
+    if (kind == 13)
+        ReportReplyProgress13(replies, count);
+    else if (kind == 18)
+        ReportReplyProgress18(replies, count);
+}
+
+void CDeviceChainIO::PaceSend(uint32_t pacingUs)
+{
+    for (;;) {
+        const uint32_t elapsed = m_pSendTimer->GetElapsedUsNow();
+        if (elapsed > pacingUs)
+            break;
+        tq::SleepUs(int64_t(pacingUs - elapsed) + 1);
+    }
 }

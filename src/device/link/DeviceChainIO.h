@@ -73,6 +73,12 @@ protected:
     void ReportReplyProgress13(int32_t replies, int32_t count);
     // Progress under kind 18: replies / count after every stored reply, without filter.
     void ReportReplyProgress18(int32_t replies, int32_t count);
+    // The progress a reply rule names: kind 13 or 18 as above, any other
+    // kind reports nothing.
+    void ReportReplyProgress(int32_t kind, int32_t replies, int32_t count);
+    // Waits (through the clock seam) until more than pacingUs have passed
+    // since the last completed send.
+    void PaceSend(uint32_t pacingUs);
 
     std::mutex m_execMutex;        // serialises Execute with the chain's receive work
     std::mutex m_keepAliveMutex;   // the TCP chain's keep-alive thread

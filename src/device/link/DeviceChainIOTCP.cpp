@@ -491,10 +491,7 @@ bool CDeviceChainIOTCP::TakeReplyZ(STransaction* t)
     if (!t || !m_frame)
         return false;
     const replyrules::SOutcome out = replyrules::Apply(replyrules::EVariant::TcpZ, *t, m_frame, m_frameLength);
-    if (out.progressKind == 13)
-        ReportReplyProgress13(out.replies, out.count);
-    else if (out.progressKind == 18)
-        ReportReplyProgress18(out.replies, out.count);
+    ReportReplyProgress(out.progressKind, out.replies, out.count);
     return out.complete;
 }
 
@@ -503,10 +500,7 @@ bool CDeviceChainIOTCP::HandleReplyV(STransaction* t)
     if (!t || !m_frame)
         return false;
     const replyrules::SOutcome out = replyrules::Apply(replyrules::EVariant::TcpV, *t, m_frame, m_frameLength);
-    if (out.progressKind == 13)
-        ReportReplyProgress13(out.replies, out.count);
-    else if (out.progressKind == 18)
-        ReportReplyProgress18(out.replies, out.count);
+    ReportReplyProgress(out.progressKind, out.replies, out.count);
     if (out.restartTimer) {
         for (auto& entry : m_pending)
             if (entry.second.transaction == t)

@@ -76,12 +76,7 @@ bool CDeviceChainIOTCPOld::sendRequest(STransaction* t)
         }
     }
     // 2. Pace.
-    for (;;) {
-        const uint32_t elapsed = m_pSendTimer->GetElapsedUsNow();
-        if (elapsed > kPacingUs)
-            break;
-        tq::SleepUs(int64_t(kPacingUs - elapsed) + 1);
-    }
+    PaceSend(kPacingUs);
     // 3-5. Write.
     const uint32_t length = t->GetRequestLength();
     const int written = m_socket.SendWithin(t->GetRequest(), int(length), kSendTimeoutMs);

@@ -97,12 +97,7 @@ void CDeviceChainIOUDP::workerLoop()
 void CDeviceChainIOUDP::runTransaction(STransaction* t)
 {
     // 1. Pace.
-    for (;;) {
-        const uint32_t elapsed = m_pSendTimer->GetElapsedUsNow();
-        if (elapsed > kPacingUs)
-            break;
-        tq::SleepUs(int64_t(kPacingUs - elapsed) + 1);
-    }
+    PaceSend(kPacingUs);
 
     // 2. Send. Datagrams still queued belong to an earlier exchange (a late
     // answer): they are dropped so they cannot pass for this one's reply.
@@ -196,20 +191,12 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         t->SetResult(t->GetReplyTotalLength() > 0 ? 0 : hvn::E_REPLY_INCOMPLETE);
 }
 
-void CDeviceChainIOUDP::reportProgress(int kind, int32_t replies, int32_t count)
-{
-    if (kind == 13)
-        ReportReplyProgress13(replies, count);
-    else if (kind == 18)
-        ReportReplyProgress18(replies, count);
-}
-
 bool CDeviceChainIOUDP::HandleReplyS(STransaction* t)
 {
     if (!t)
         return false;
     const auto out = replyrules::Apply(replyrules::EVariant::UdpSZ, *t, m_buffer.data(), m_frameLength);
-    reportProgress(out.progressKind, out.replies, out.count);
+    ReportReplyProgress(out.progressKind, out.replies, out.count);
     return out.complete;
 }
 
@@ -220,6 +207,6 @@ bool CDeviceChainIOUDP::HandleReplyV(STransaction* t)
     if (!t)
         return false;
     const auto out = replyrules::Apply(replyrules::EVariant::UdpV, *t, m_buffer.data(), m_frameLength);
-    reportProgress(out.progressKind, out.replies, out.count);
+    ReportReplyProgress(out.progressKind, out.replies, out.count);
     return out.complete;
 }

@@ -44,7 +44,6 @@ public:
 private:
     void workerLoop();
     void runTransaction(STransaction* t);
-    void reportProgress(int kind, int32_t replies, int32_t count);
 
     const uint32_t m_address;
     const uint16_t m_port;
