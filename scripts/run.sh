@@ -10,3 +10,4 @@ if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
   exec "$BUILD_DIR/bin/VelmoraTQ" "$@"
 fi
 echo "The program VelmoraTQ is not built yet: so far the device library and its tests exist (run scripts/test.sh)."
+echo "A processor simulator can be started by hand: $BUILD_DIR/bin/Simulator/velmora_sim 9099[port] (see the README)."
