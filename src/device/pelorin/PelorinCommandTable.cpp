@@ -1,6 +1,7 @@
 #include "pelorin/PelorinCommandTable.h"
 
 #include "manager/CmdReply.h"
+#include "pelorin/PelorinFrame.h"
 #include "pelorin/PelorinOP.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -69,6 +70,11 @@ bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes, const
         return true;
     std::fprintf(stderr, "Pelorin: %s of %d bytes refused (no data or too long)\n", what, length);
     return false;
+}
+
+bool PictureUsable(int32_t length, const uint8_t* data, const char* what)
+{
+    return FileDataUsable(length, data, int64_t(kMaxMessageBytes) - 64, what);
 }
 
 void AssignBytes(std::string* field, const uint8_t* data, int32_t length)

@@ -246,6 +246,9 @@ const SPelorinCommandRow* const* AllCommandRows(size_t& count);
 // most `maxBytes`. Checked before anything of it is sent; a refused file
 // gets one diagnostic naming `what`.
 bool FileDataUsable(int32_t length, const uint8_t* data, int64_t maxBytes, const char* what);
+// The same for a picture, which goes out alone in one message (64 bytes
+// left for its tags and lengths).
+bool PictureUsable(int32_t length, const uint8_t* data, const char* what);
 
 // Fills a bytes field (an element just added to a repeated one) with a copy
 // of the caller's bytes; nothing is read when `length` is not above 0.

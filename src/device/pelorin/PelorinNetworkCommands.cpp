@@ -2,7 +2,6 @@
 // genlock (sub id 0x0A), failover (0x0B) and canvas view (0x0C). Every
 // value is passed to the processor unchanged.
 #include "pelorin/PelorinCommandTable.h"
-#include "pelorin/PelorinFrame.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/ProjectOperate.Failover.pb.h"
 #include "pelorin/proto/ProjectOperate.Network.pb.h"
@@ -11,16 +10,6 @@
 
 using namespace ProjectOperate;
 namespace cmd = pelorin::cmd;
-
-namespace {
-
-// A picture handed over as length and bytes, checked before it is sent.
-bool PictureUsable(int32_t length, const uint8_t* data, const char* what)
-{
-    return pelorin::FileDataUsable(length, data, int64_t(pelorin::kMaxMessageBytes) - 64, what);
-}
-
-} // namespace
 
 // ---- video network and genlock ----
 
@@ -159,7 +148,7 @@ int32_t CPelorinOP::Set3DInfo(const GUID& id, const SPrc3DInfo& info)
 
 int32_t CPelorinOP::SetFrameImage(const GUID& id, const SPrcFrameImage& image)
 {
-    if (!PictureUsable(image.length, image.data, "frame image"))
+    if (!pelorin::PictureUsable(image.length, image.data, "frame image"))
         return hvn::E_BAD_ARG;
     Network::CSetFrameImage m;
     m.set_frame_index(image.frameIndex);
@@ -238,7 +227,7 @@ int32_t CPelorinOP::SetBackgroundConfig(const GUID& id, const SPrcBackgroundConf
 
 int32_t CPelorinOP::ImportBackground(const GUID& id, const SPrcPicture& picture)
 {
-    if (!PictureUsable(picture.length, picture.data, "background picture"))
+    if (!pelorin::PictureUsable(picture.length, picture.data, "background picture"))
         return hvn::E_BAD_ARG;
     ViewParam::CImportBackground m;
     pelorin::AssignBytes(m.add_file_datas(), picture.data, picture.length);

@@ -3,7 +3,6 @@
 // 3D LUT, scaler, test pattern, blackout and global colour (05-09).
 // Every value is passed to the processor unchanged.
 #include "pelorin/PelorinCommandTable.h"
-#include "pelorin/PelorinFrame.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/ProjectOperate.Blackout.pb.h"
 #include "pelorin/proto/ProjectOperate.C3DLUT.pb.h"
@@ -369,7 +368,7 @@ int32_t CPelorinOP::SetCustomColor(const GUID& id, const SPrcRgb& color)
 
 int32_t CPelorinOP::ImportPicture(const GUID& id, const SPrcPicture& picture)
 {
-    if (!pelorin::FileDataUsable(picture.length, picture.data, int64_t(pelorin::kMaxMessageBytes) - 64, "picture"))
+    if (!pelorin::PictureUsable(picture.length, picture.data, "picture"))
         return hvn::E_BAD_ARG;
     TestPattern::CImportPicture m;
     pelorin::AssignBytes(m.add_file_datas(), picture.data, picture.length);
