@@ -52,7 +52,18 @@ int32_t CPelorinOP::QueryProcessor(const GUID& id, uint32_t commandId, const goo
 {
     identity = tq::GuidToText(id);
     SChainKey key;
-    if (!m_links.FindKey(identity, key) || !m_path)
+    if (!m_links.FindKey(identity, key))
+        return E_FAIL;
+    const int32_t result = QueryLink(key, commandId, request, timeoutMs, answer, "detection answer");
+    if (result == 0 && keyOut)
+        *keyOut = key;
+    return result;
+}
+
+int32_t CPelorinOP::QueryLink(const SChainKey& key, uint32_t commandId, const google::protobuf::MessageLite& request,
+                              int32_t timeoutMs, google::protobuf::MessageLite& answer, const char* what)
+{
+    if (!m_path)
         return E_FAIL;
     const std::vector<uint8_t> bytes = pelorin::SerializeForSend(request);
     if (bytes.empty())
@@ -64,10 +75,8 @@ int32_t CPelorinOP::QueryProcessor(const GUID& id, uint32_t commandId, const goo
     if (result < 0 || !reply || reply->result < 0)
         return E_FAIL;
     if (pelorin::DecodeProcessorMessage(reply->pData, size_t(reply->dataLength > 0 ? reply->dataLength : 0), answer,
-                                        "detection answer") != 0)
+                                        what) != 0)
         return hvn::E_MALFORMED;
-    if (keyOut)
-        *keyOut = key;
     return 0;
 }
 
@@ -112,25 +121,15 @@ std::vector<std::string> CPelorinOP::DuplicateIdentities()
 
 int32_t CPelorinOP::DetectPrcBasicInfoByLink(uint32_t address, uint32_t port, uint32_t channel, GUID& id)
 {
-    if (!m_path)
-        return E_FAIL;
     SChainKey key;
     key.address = address;
     key.port = int32_t(port);
     key.channel = int32_t(channel);
-    const auto request = ReserveRequest<Detect::CPrcBasicInfo>();
-    const std::vector<uint8_t> bytes = pelorin::SerializeForSend(request);
-    SCmdReply* raw = nullptr;
-    const int32_t result = m_path->QueryCmdToChainEx(&key, pelorin::kDetectBasicInfo, uint8_t(pelorin::kModeAwaitAnswer),
-                                                     1, 0, bytes.data(), int32_t(bytes.size()), kSingleQueryTimeoutMs,
-                                                     &raw);
-    std::unique_ptr<SCmdReply> reply(raw);
-    if (result < 0 || !reply || reply->result < 0)
-        return E_FAIL;
     DetectAnswer::AnswerDetectBasicInfo answer;
-    if (pelorin::DecodeProcessorMessage(reply->pData, size_t(reply->dataLength > 0 ? reply->dataLength : 0), answer,
-                                        "basic-info answer") != 0)
-        return hvn::E_MALFORMED;
+    const int32_t result = QueryLink(key, pelorin::kDetectBasicInfo, ReserveRequest<Detect::CPrcBasicInfo>(),
+                                     kSingleQueryTimeoutMs, answer, "basic-info answer");
+    if (result != 0)
+        return result;
     const std::string text = tq::CanonicalGuidText(answer.processor_id());
     if (text.empty()) {
         std::fprintf(stderr, "Pelorin: the processor on %s gave no valid identity\n", KeyText(key).c_str());

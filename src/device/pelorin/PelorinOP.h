@@ -338,6 +338,10 @@ private:
     int32_t QueryProcessor(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,
                            int32_t timeoutMs, google::protobuf::MessageLite& answer, std::string& identity,
                            SChainKey* key = nullptr);
+    // One query on one link, the answer decoded (diagnostics name `what`):
+    // 0, E_FAIL (no command path, no answer) or 0xE0830013 (does not decode).
+    int32_t QueryLink(const SChainKey& key, uint32_t commandId, const google::protobuf::MessageLite& request,
+                      int32_t timeoutMs, google::protobuf::MessageLite& answer, const char* what);
     // One query to several links; the reply records are the caller's.
     void QueryLinks(const std::vector<SChainKey>& keys, uint32_t commandId,
                     const google::protobuf::MessageLite& request, int32_t timeoutMs,
