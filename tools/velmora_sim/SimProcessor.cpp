@@ -543,7 +543,7 @@ std::vector<uint8_t> CSimProcessor::StatusInfo() const
     gs->set_internal_framerate(s.genlock[6]);
     DetectAnswer::SCabinetRealMaxBright* b = a.add_current_max_bright();
     b->set_type_id(1);
-    b->set_max_bright(s.brightness * 10);
+    b->set_max_bright(int32_t(std::clamp<int64_t>(int64_t(s.brightness) * 10, 0, INT32_MAX)));
     return MessageBytes(a);
 }
 
@@ -824,14 +824,14 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
     case 0x020905: {
         // Upgrade file: accepted whole (0x020900) or in parts (0x020905); the
         // processor then reports the import as a task.
-        int32_t bytes = 0;
+        int64_t bytes = 0;
         bool last = true;
         if (id == 0x020900) {
             PrcStatuSet::CImportPrcUpgradeFile m;
             if (!DecodeMessage(msg, n, m))
                 return kOpUndecodable;
             for (const std::string& d : m.file_datas())
-                bytes += int32_t(std::min<size_t>(d.size(), INT32_MAX / 2));
+                bytes += int64_t(d.size());
         } else {
             PrcStatuSet::CPartImportUpgradeFile m;
             if (!DecodeMessage(msg, n, m))
@@ -839,12 +839,13 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             if (m.pack_sum() <= 0 || m.pack_index() < 0 || m.pack_index() >= m.pack_sum())
                 return kOpBadArgument;
             for (const std::string& d : m.file_datas())
-                bytes += int32_t(std::min<size_t>(d.size(), INT32_MAX / 2));
+                bytes += int64_t(d.size());
             last = m.pack_index() + 1 == m.pack_sum();
             if (m.pack_index() == 0)
                 s.upgradeFileBytes = 0;
         }
-        s.upgradeFileBytes += bytes;
+        // The count is reported in a 32-bit field: it stops at the largest value.
+        s.upgradeFileBytes = int32_t(std::min<int64_t>(int64_t(s.upgradeFileBytes) + bytes, INT32_MAX));
         if (last) {
             for (int progress : {50, 100}) {
                 ResponseFrame::CTaskProgress t;

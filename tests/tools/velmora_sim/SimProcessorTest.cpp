@@ -6,6 +6,7 @@
 #include "pelorin/proto/CabinetParamManage.pb.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
+#include "pelorin/proto/ProjectOperate.GlobalColor.pb.h"
 #include "pelorin/proto/ProjectManage.pb.h"
 #include "pelorin/proto/ProjectOperate.InputSignal.pb.h"
 #include "pelorin/proto/ProjectOperate.Network.pb.h"
@@ -642,4 +643,21 @@ TEST(SimOptions, Switches)
         SSimOptions x;
         EXPECT_FALSE(ParseOptions(bad, x, error));
     }
+}
+
+// Values at the top of their range stay within the 32-bit fields that report
+// them: the largest brightness gives the largest maximum brightness.
+TEST(SimProcessor, LargestBrightnessIsReportedWithoutOverflow)
+{
+    CSimProcessor p;
+    p.OpenInMemory(9099, kModelTypeSmall, FixedId());
+    ProjectOperate::GlobalColor::CSetGlobalBrightness b;
+    b.set_brightness(INT32_MAX);
+    const std::vector<uint8_t> m = MessageBytes(b);
+    EXPECT_EQ(Ack(p.Handle(0x050901, 1, m.data(), m.size())).op_result(), kOpOk);
+    const SHandled h = p.Handle(0x010200, 1, simtest::kQuery.data(), simtest::kQuery.size());
+    DetectAnswer::AnswerDetectStatusInfo status;
+    ASSERT_TRUE(status.ParseFromArray(h.payload.data(), int(h.payload.size())));
+    ASSERT_EQ(status.current_max_bright_size(), 1);
+    EXPECT_EQ(status.current_max_bright(0).max_bright(), INT32_MAX);
 }
