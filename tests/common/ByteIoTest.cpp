@@ -1,7 +1,11 @@
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ByteWriter.h"
+#include "tqcommon/ZeroPaddedBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 // Protects: reads past the end fail without touching the output and mark the reader truncated.
 TEST(ByteReader, ShortReadsFailAndAreRemembered)
@@ -66,4 +70,36 @@ TEST(ByteReader, Utf16TextFields)
     EXPECT_TRUE(r.AtEnd());
     tq::ByteReader shortReader(w.Data().data(), 3);
     EXPECT_FALSE(shortReader.Utf16LE(text, 2));
+}
+
+// Protects: a zero-padded view reads zeros past its end (also inside a cut value) and never outside its bytes.
+TEST(ZeroPaddedBytes, ReadsPastTheEndAsZero)
+{
+    const uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    const tq::ZeroPaddedBytes v(bytes, 3);
+    EXPECT_EQ(v.Size(), 3u);
+    EXPECT_EQ(v.U8(2), 0x03);
+    EXPECT_EQ(v.U8(3), 0);
+    EXPECT_EQ(v.U16LE(0), 0x0201);
+    EXPECT_EQ(v.U16LE(2), 0x0003);
+    EXPECT_EQ(v.U32LE(0), 0x00030201u);
+    EXPECT_EQ(v.U64LE(1), 0x0000000000000302ull);
+    EXPECT_EQ(v.U32LE(size_t(1) << 40), 0u);
+    uint8_t out[5];
+    std::memset(out, 0xEE, sizeof out);
+    v.Copy(1, out, sizeof out);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 5), (std::vector<uint8_t>{0x02, 0x03, 0, 0, 0}));
+
+    const tq::ZeroPaddedBytes whole(bytes, sizeof bytes);
+    EXPECT_EQ(whole.From(4).U16LE(0), 0x0605);
+    EXPECT_EQ(whole.From(6).Size(), 0u);
+    EXPECT_EQ(whole.From(7).Size(), 0u);
+    EXPECT_EQ(whole.From(7).U8(0), 0);
+    EXPECT_EQ(whole.Limit(2).U32LE(0), 0x00000201u);
+    EXPECT_EQ(whole.Limit(100).Size(), sizeof bytes);
+    EXPECT_EQ(tq::ZeroPaddedBytes(nullptr, 10).Size(), 0u);
+    EXPECT_EQ(tq::ZeroPaddedBytes(nullptr, 10).U8(0), 0);
+
+    const uint8_t oneAndHalf[] = {0x00, 0x00, 0xC0, 0x3F};
+    EXPECT_EQ(tq::ZeroPaddedBytes(oneAndHalf, 4).F32LE(0), 1.5f);
 }

@@ -1,11 +1,11 @@
 #include "fiber/FiberReply.h"
 
+#include "tqcommon/ZeroPaddedBytes.h"
+
 #include <array>
 #include <cstring>
 
 namespace {
-
-uint8_t At(const uint8_t* reply, size_t size, size_t n) { return (reply && n < size) ? reply[n] : 0; }
 
 // Pattern 1 alternates rising bytes with their complements so that every bit
 // lane toggles; pattern 2 holds the same bytes in reverse order.
@@ -28,13 +28,14 @@ const std::array<uint8_t, 256>& Pattern(int which)
 
 void ParseFiberSRInfo(const uint8_t* reply, size_t size, SFiberSRInfo& info)
 {
-    auto r = [&](size_t n) { return At(reply, size, n); };
+    const tq::ZeroPaddedBytes bytes(reply, size);
+    auto r = [&](size_t n) { return bytes.U8(n); };
     info.head[0] = r(23);
     info.head[1] = r(24);
     info.head[2] = r(25);
     info.kind = kFiberInfoKind;
     info.byte29 = r(29);
-    info.word30 = uint16_t(r(30) | (r(31) << 8));
+    info.word30 = bytes.U16LE(30);
     info.reserved = 0;
     info.value1 = (uint32_t(r(42)) << 24) | (uint32_t(r(32)) << 16) | (uint32_t(r(33)) << 8) | r(34);
     const uint32_t v = (uint32_t(r(43)) << 24) | (uint32_t(r(35)) << 16) | (uint32_t(r(36)) << 8) | r(37);
@@ -44,8 +45,7 @@ void ParseFiberSRInfo(const uint8_t* reply, size_t size, SFiberSRInfo& info)
     info.flags[1] = (r(40) >> 1) & 1;
     info.flags[2] = (r(40) >> 2) & 1;
     info.byte41 = r(41);
-    for (size_t i = 0; i < sizeof(info.data); ++i)
-        info.data[i] = r(44 + i);
+    bytes.Copy(44, info.data, sizeof(info.data));
     info.tail = uint16_t((r(308) << 8) | r(309));
 }
 

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstring>
 
-void CFuncCardFrame::Copy(size_t n, void* out, size_t count) const
+namespace {
+
+// Frame bytes 6..8 hold the 0x11 0x22 0x33 marker.
+bool HasMarker(const CFuncCardFrame& frame)
 {
-    auto* o = static_cast<uint8_t*>(out);
-    for (size_t i = 0; i < count; ++i)
-        o[i] = At(n + i);
+    return frame.U8(6) == 0x11 && frame.U8(7) == 0x22 && frame.U8(8) == 0x33;
 }
+
+} // namespace
 
 bool LocateFuncCardFrame(EFuncCardReplyCheck check, int32_t processorType, int32_t subType,
                          const uint8_t* reply, size_t replySize, int32_t replyLength, size_t& frameStart,
@@ -20,7 +23,7 @@ bool LocateFuncCardFrame(EFuncCardReplyCheck check, int32_t processorType, int32
     if (unknownType)
         *unknownType = false;
     const CFuncCardFrame whole(reply, replySize);
-    auto markerAt = [&](size_t start) { return whole.From(start).HasMarker(); };
+    auto markerAt = [&](size_t start) { return HasMarker(whole.From(start)); };
     auto lengthField = [&](size_t pos) { return int32_t(whole.U16LE(pos)); };
 
     auto typeTwo = [&]() {
@@ -71,16 +74,16 @@ uint8_t NibbleFull(uint8_t v) { return (v & 0x0F) == 0x0F ? 1 : 0; }
 void ParseFormatA(const CFuncCardFrame& f, SFuncCardInfo& r)
 {
     r.statusWord1 = f.U16LE(17);
-    r.statusByte1 = f.At(103);
+    r.statusByte1 = f.U8(103);
     r.cascade = 1;
     r.rawFrameFormat = 0;
     r.extendedFormat = 1;
-    r.clockYear = uint16_t(2000 + f.At(28));
+    r.clockYear = uint16_t(2000 + f.U8(28));
     f.Copy(29, r.clockFields, 4);
-    r.clockField5 = f.At(33);
+    r.clockField5 = f.U8(33);
     r.statusWord2 = f.U16LE(20);
-    r.statusByte2 = f.At(22);
-    const uint8_t groups = f.At(23);
+    r.statusByte2 = f.U8(22);
+    const uint8_t groups = f.U8(23);
     if (groups & 0x0F)
         r.relayGroupPresent[0] = 1;
     if (groups & 0x10)
@@ -89,50 +92,50 @@ void ParseFormatA(const CFuncCardFrame& f, SFuncCardInfo& r)
         r.relayGroupPresent[2] = 1;
     if (groups & 0x40)
         r.relayGroupPresent[3] = 1;
-    r.statusBit333 = Bit(f.At(24), 0);
+    r.statusBit333 = Bit(f.U8(24), 0);
     f.Copy(166, r.statusTable, 128);
-    r.statusBit462 = Bit(f.At(70), 0);
-    r.statusBit463 = Bit(f.At(57), 0);
+    r.statusBit462 = Bit(f.U8(70), 0);
+    r.statusBit463 = Bit(f.U8(57), 0);
     r.modeWord = f.U16LE(72);
 
     uint8_t* m = r.modeFields;
-    if (f.At(72) == 3) {
-        m[0] = f.At(84);
-        m[1] = f.At(76);
+    if (f.U8(72) == 3) {
+        m[0] = f.U8(84);
+        m[1] = f.U8(76);
         tq::StoreU32LE(m + 2, f.U32LE(77));
         tq::StoreU16LE(m + 6, f.U16LE(81));
-        m[8] = f.At(85);
+        m[8] = f.U8(85);
         m[9] = 0x0F;
         m[10] = 0x55;
     } else {
         tq::StoreU16LE(m + 0, f.U16LE(76));
         tq::StoreU32LE(m + 2, f.U32LE(78));
-        m[6] = f.At(82);
-        m[7] = f.At(83);
+        m[6] = f.U8(82);
+        m[7] = f.U8(83);
         m[8] = 0;
-        m[9] = f.At(84);
-        m[10] = f.At(85);
+        m[9] = f.U8(84);
+        m[10] = f.U8(85);
     }
 
     r.statusWord3 = f.U16LE(55);
     r.statusWord4 = f.U16LE(53);
     for (int k = 0; k < 7; ++k)
-        r.flagBits[k] = Bit(f.At(59), k);
-    const uint8_t x = f.At(102);
+        r.flagBits[k] = Bit(f.U8(59), k);
+    const uint8_t x = f.U8(102);
     r.nibbleFullX = NibbleFull(x);
     r.bitsX[0] = Bit(x, 4);
     r.bitsX[1] = Bit(x, 5);
     r.bitsX[2] = Bit(x, 6);
-    const uint8_t f58 = f.At(58);
+    const uint8_t f58 = f.U8(58);
     r.nibbleFull58 = NibbleFull(f58);
     r.bits58[0] = Bit(f58, 4);
     r.bits58[1] = Bit(f58, 5);
     r.bit6Of102 = Bit(x, 6);
-    r.autoCtrl.header[0] = f.At(102);
-    r.autoCtrl.header[1] = f.At(103);
+    r.autoCtrl.header[0] = f.U8(102);
+    r.autoCtrl.header[1] = f.U8(103);
     for (int k = 0; k < 7; ++k) {
-        r.autoCtrl.conditions[k].first = f.At(size_t(106 + 5 * k));
-        r.autoCtrl.conditions[k].second = f.At(size_t(108 + 5 * k));
+        r.autoCtrl.conditions[k].first = f.U8(size_t(106 + 5 * k));
+        r.autoCtrl.conditions[k].second = f.U8(size_t(108 + 5 * k));
         r.autoCtrl.conditions[k].value = f.U16LE(size_t(109 + 5 * k));
     }
 }
@@ -141,14 +144,14 @@ void ParseFormatB(const CFuncCardFrame& f, SFuncCardInfo& r)
 {
     f.Copy(13, r.legacyStatus, sizeof(r.legacyStatus));
     r.statusWord1 = f.U16LE(18);
-    r.statusByte1 = f.At(106);
+    r.statusByte1 = f.U8(106);
     r.statusWord2 = f.U16LE(21);
-    r.statusByte2 = f.At(23);
-    r.statusBit333 = Bit(f.At(25), 0);
+    r.statusByte2 = f.U8(23);
+    r.statusBit333 = Bit(f.U8(25), 0);
     f.Copy(177, r.statusTable, 128);
     for (int k = 0; k < 7; ++k)
-        r.flagBits[k] = Bit(f.At(61), k);
-    const uint8_t x = f.At(105);
+        r.flagBits[k] = Bit(f.U8(61), k);
+    const uint8_t x = f.U8(105);
     r.nibbleFullX = NibbleFull(x);
     r.bitsX[0] = Bit(x, 4);
     r.bitsX[1] = Bit(x, 5);
@@ -160,17 +163,17 @@ void ParseFormatC(const CFuncCardFrame& f, SFuncCardInfo& r)
     r.statusWord1 = f.U16LE(783);
     r.statusByte1 = 1;
     r.rawFrameFormat = 1;
-    r.statusWord2 = f.At(788);
-    r.statusByte2 = f.At(554);
+    r.statusWord2 = f.U8(788);
+    r.statusByte2 = f.U8(554);
     for (int k = 0; k < 7; ++k)
-        r.flagBits[k] = Bit(f.At(785), k);
+        r.flagBits[k] = Bit(f.U8(785), k);
 }
 
 } // namespace
 
 void ParseFuncCardFrame(const CFuncCardFrame& frame, SFuncCardInfo& record)
 {
-    const uint8_t format = frame.At(13);
+    const uint8_t format = frame.U8(13);
     if (format & 0x04)
         ParseFormatA(frame, record);
     else if (format & 0x01)
@@ -196,7 +199,7 @@ void EncodeRelayTiming(const SRelayTimingGroup& group, uint8_t out[kRelayTimingP
 
 int DecodeRelayTiming(const CFuncCardFrame& p, SRelayTimingGroup groups[4])
 {
-    const uint8_t selector = p.At(0);
+    const uint8_t selector = p.U8(0);
     int index = 0;
     if ((selector & 0x0F) == 0x0F)
         index = 0;
@@ -210,9 +213,9 @@ int DecodeRelayTiming(const CFuncCardFrame& p, SRelayTimingGroup groups[4])
         tq::ReportAssert("0", "FuncCardInfo", __LINE__);
 
     SRelayTimingGroup& g = groups[index];
-    g.groupMask = p.At(0);
-    g.settings[0] = p.At(1);
-    g.settings[1] = p.At(2);
+    g.groupMask = p.U8(0);
+    g.settings[0] = p.U8(1);
+    g.settings[1] = p.U8(2);
     for (int k = 0; k < 10; ++k) {
         const size_t base = size_t(16 + 16 * k);
         p.Copy(base + 0, g.entries[k] + 0, 3);

@@ -1,33 +1,13 @@
 #pragma once
 // Reading the function card's reply frames out of a processor's reply.
 #include "TQHVNDevice/FuncCardTypes.h"
+#include "tqcommon/ZeroPaddedBytes.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// A bounded view of a received reply buffer: bytes past the buffer read as 0.
-class CFuncCardFrame {
-public:
-    CFuncCardFrame(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
-    uint8_t At(size_t n) const { return n < m_size ? m_bytes[n] : 0; }
-    uint16_t U16LE(size_t n) const { return uint16_t(At(n) | (At(n + 1) << 8)); }
-    uint32_t U32LE(size_t n) const
-    {
-        return uint32_t(At(n)) | (uint32_t(At(n + 1)) << 8) | (uint32_t(At(n + 2)) << 16) |
-               (uint32_t(At(n + 3)) << 24);
-    }
-    void Copy(size_t n, void* out, size_t count) const;
-    // Bytes 6..8 hold the 0x11 0x22 0x33 marker.
-    bool HasMarker() const { return At(6) == 0x11 && At(7) == 0x22 && At(8) == 0x33; }
-    CFuncCardFrame From(size_t offset) const
-    {
-        return offset <= m_size ? CFuncCardFrame(m_bytes + offset, m_size - offset) : CFuncCardFrame(nullptr, 0);
-    }
-
-private:
-    const uint8_t* m_bytes;
-    size_t m_size;
-};
+// A received reply buffer, read at fixed offsets: bytes past the buffer read as 0.
+using CFuncCardFrame = tq::ZeroPaddedBytes;
 
 // Where the card's frame starts in a processor's reply, by processor family.
 // `replyLength` is the number of bytes received; the buffer (`replySize`

@@ -5,6 +5,7 @@
 
 #include <tqcommon/Assert.h>
 #include <tqcommon/ResultCodes.h>
+#include <tqcommon/ZeroPaddedBytes.h>
 
 #include <algorithm>
 #include <cstring>
@@ -65,41 +66,15 @@ constexpr uint8_t kPortMapDefaultMultiplier = 10;
 // A block's bytes as far as its cap; every read beyond them gives zero, so
 // a short block leaves the fields it does not carry zero and nothing is
 // ever read outside the reply.
-class CBlockBytes {
-public:
-    CBlockBytes(const SZBlockView& block, size_t cap) : m_data(block.data), m_size(std::min(block.length, cap)) {}
+using CBlockBytes = tq::ZeroPaddedBytes;
 
-    size_t Size() const { return m_size; }
-    // The same bytes, cut to at most `size`.
-    CBlockBytes Limit(size_t size) const
-    {
-        CBlockBytes b = *this;
-        b.m_size = std::min(m_size, size);
-        return b;
-    }
-    uint8_t U8(size_t at) const { return at < m_size ? m_data[at] : 0; }
-    uint8_t Set(size_t at) const { return U8(at) != 0 ? 1 : 0; }
-    uint16_t U16(size_t at) const { return uint16_t(U8(at) | (U8(at + 1) << 8)); }
-    uint32_t U32(size_t at) const { return uint32_t(U16(at)) | (uint32_t(U16(at + 2)) << 16); }
-    uint64_t U64(size_t at) const { return uint64_t(U32(at)) | (uint64_t(U32(at + 4)) << 32); }
-    float F32(size_t at) const
-    {
-        const uint32_t bits = U32(at);
-        float f;
-        std::memcpy(&f, &bits, sizeof(f));
-        return f;
-    }
-    void Copy(void* out, size_t at, size_t count) const
-    {
-        uint8_t* o = static_cast<uint8_t*>(out);
-        for (size_t i = 0; i < count; ++i)
-            o[i] = U8(at + i);
-    }
+CBlockBytes BlockBytes(const SZBlockView& block, size_t cap)
+{
+    return CBlockBytes(block.data, std::min(block.length, cap));
+}
 
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-};
+// 1 when the byte at `at` is not zero.
+uint8_t IsSet(const CBlockBytes& b, size_t at) { return b.U8(at) != 0 ? 1 : 0; }
 
 // Whole entries of `entryBytes` after the 8-byte header, at most `capacity`.
 size_t EntriesAfterHeader(const SZBlockView& block, size_t entryBytes, size_t capacity)
@@ -117,7 +92,7 @@ bool FillsWholeEntries(const SZBlockView& block, size_t entryBytes)
 void ApplyIdentity(const CBlockBytes& b, SZProcessorRecord& r)
 {
     r.typeCode = b.U8(8);
-    r.firmwareVersion = b.U16(9);
+    r.firmwareVersion = b.U16LE(9);
     const size_t a = b.U8(11);
     const size_t bc = b.U8(12);
     const size_t c = b.U8(13);
@@ -135,29 +110,29 @@ void ApplyIdentity(const CBlockBytes& b, SZProcessorRecord& r)
         const size_t e = at + i * kListAEntryBytes;
         SZListAEntry& x = r.listA[i];
         x.byteAt0 = b.U8(e);
-        x.u16At1 = b.U16(e + 1);
+        x.u16At1 = b.U16LE(e + 1);
         x.byteAt3 = b.U8(e + 3);
         x.byteAt4 = b.U8(e + 4);
         x.byteAt5 = b.U8(e + 5);
         x.byteAt6 = b.U8(e + 6);
-        x.u16At7 = b.U16(e + 7);
-        x.u16At9 = b.U16(e + 9);
-        x.u16At11 = b.U16(e + 11);
-        x.u16At13 = b.U16(e + 13);
+        x.u16At7 = b.U16LE(e + 7);
+        x.u16At9 = b.U16LE(e + 9);
+        x.u16At11 = b.U16LE(e + 11);
+        x.u16At13 = b.U16LE(e + 13);
     }
     at += a * kListAEntryBytes;
     for (size_t i = 0; i < r.listBCount; ++i) {
         const size_t e = at + i * kListBEntryBytes;
         SZListBEntry& x = r.listB[i];
         x.byteAt0 = b.U8(e);
-        x.u16At1 = b.U16(e + 1);
+        x.u16At1 = b.U16LE(e + 1);
         x.byteAt3 = b.U8(e + 3);
         x.byteAt4 = b.U8(e + 4);
         x.byteAt5 = b.U8(e + 5);
         x.byteAt6 = b.U8(e + 6);
-        x.u16At7 = b.U16(e + 7);
-        x.u32At9 = b.U32(e + 9);
-        x.u16At13 = b.U16(e + 13);
+        x.u16At7 = b.U16LE(e + 7);
+        x.u32At9 = b.U32LE(e + 9);
+        x.u16At13 = b.U16LE(e + 13);
     }
     at += bc * kListBEntryBytes;
     for (size_t i = 0; i < r.listCCount; ++i) {
@@ -165,19 +140,19 @@ void ApplyIdentity(const CBlockBytes& b, SZProcessorRecord& r)
         SZListCEntry& x = r.listC[i];
         x.byteAt0 = b.U8(e);
         x.byteAt1 = b.U8(e + 1);
-        x.u16At2 = b.U16(e + 2);
+        x.u16At2 = b.U16LE(e + 2);
     }
 }
 
 void ApplyNaming(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZNamingGroup n{};
-    b.Copy(n.name, 8, sizeof(n.name));
+    b.Copy(8, n.name, sizeof(n.name));
     n.productTypeFlag0 = b.U8(104) & 1;
     n.productTypeFlag1 = (b.U8(104) >> 1) & 1;
-    b.Copy(n.customProductType, 105, sizeof(n.customProductType));
+    b.Copy(105, n.customProductType, sizeof(n.customProductType));
     n.byteAt121 = b.U8(121);
-    b.Copy(n.bytesAt122, 122, sizeof(n.bytesAt122));
+    b.Copy(122, n.bytesAt122, sizeof(n.bytesAt122));
     r.naming = n;
 }
 
@@ -212,56 +187,56 @@ SZFeatureFlags UnpackFeatureFlags(uint64_t wordA, uint64_t wordB)
 void ApplyStatus(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZStatusGroup s{};
-    s.wordA = b.U64(8);
-    s.wordB = b.U64(16);
+    s.wordA = b.U64LE(8);
+    s.wordB = b.U64LE(16);
     s.portCount = uint8_t(std::min<size_t>(b.U8(32), kZPortCapacity));
-    s.u32At33 = b.U32(33);
-    s.u16At37 = b.U16(37);
-    s.byte39Set = b.Set(39);
-    s.u16At40 = b.U16(40);
-    b.Copy(s.bytesAt42, 42, sizeof(s.bytesAt42));
+    s.u32At33 = b.U32LE(33);
+    s.u16At37 = b.U16LE(37);
+    s.byte39Set = IsSet(b, 39);
+    s.u16At40 = b.U16LE(40);
+    b.Copy(42, s.bytesAt42, sizeof(s.bytesAt42));
     s.bitDepthCode = b.U8(50);
-    s.u32At51 = b.U32(51);
-    s.u16At55 = b.U16(55);
+    s.u32At51 = b.U32LE(51);
+    s.u16At55 = b.U16LE(55);
     s.frameRateIndex = b.U8(58);
     s.byteAt57 = b.U8(57);
-    s.u16At59 = b.U16(59);
-    s.u32At61 = b.U32(61);
+    s.u16At59 = b.U16LE(59);
+    s.u32At61 = b.U32LE(61);
     s.byteAt94 = b.U8(94);
-    s.u32At65 = b.U32(65);
+    s.u32At65 = b.U32LE(65);
     s.byteAt103 = b.U8(103);
-    s.u32At90 = b.U32(90);
-    s.u32At75 = b.U32(75);
+    s.u32At90 = b.U32LE(90);
+    s.u32At75 = b.U32LE(75);
     s.byteAt89 = b.U8(89);
     s.byteAt98 = b.U8(98);
     s.byteAt100 = b.U8(100);
-    s.u16At101 = b.U16(101);
+    s.u16At101 = b.U16LE(101);
     r.status = s;
     r.statusByteAt73 = b.U8(73);
     r.statusByteAt74 = b.U8(74);
     r.statusByteAt110 = b.U8(110);
     r.flags = UnpackFeatureFlags(s.wordA, s.wordB);
-    r.statusByte108Set = b.Set(108);
-    r.statusByte113Set = b.Set(113);
+    r.statusByte108Set = IsSet(b, 108);
+    r.statusByte113Set = IsSet(b, 113);
 }
 
 void ApplyPicture(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZPictureGroup p{};
-    p.level = b.F32(8);
-    b.Copy(p.bytesAt12, 12, sizeof(p.bytesAt12));
-    b.Copy(p.bytesAt16, 16, sizeof(p.bytesAt16));
-    p.colourTemperature = b.U16(24);
+    p.level = b.F32LE(8);
+    b.Copy(12, p.bytesAt12, sizeof(p.bytesAt12));
+    b.Copy(16, p.bytesAt16, sizeof(p.bytesAt16));
+    p.colourTemperature = b.U16LE(24);
     p.byteAt28 = b.U8(28);
-    p.byte26Set = b.Set(26);
-    b.Copy(p.groupsAt29, 29, sizeof(p.groupsAt29));
+    p.byte26Set = IsSet(b, 26);
+    b.Copy(29, p.groupsAt29, sizeof(p.groupsAt29));
     p.byteAt81 = b.U8(81);
-    b.Copy(p.valuesAt82, 82, sizeof(p.valuesAt82));
+    b.Copy(82, p.valuesAt82, sizeof(p.valuesAt82));
     p.byteAt114 = b.U8(114);
-    p.u16At115 = b.U16(115);
+    p.u16At115 = b.U16LE(115);
     p.byte125IsOne = b.U8(125) == 1 ? 1 : 0;
     p.byteAt130 = b.U8(130);
-    b.Copy(p.groupsAt131, 131, sizeof(p.groupsAt131));
+    b.Copy(131, p.groupsAt131, sizeof(p.groupsAt131));
     r.picture = p;
 }
 
@@ -270,10 +245,10 @@ void ApplyPicture(const CBlockBytes& b, SZProcessorRecord& r)
 void ApplyPortAreas(const SZBlockView& block, SZProcessorRecord& r)
 {
     const size_t n = EntriesAfterHeader(block, kPortAreaBytes, kZPortCapacity);
-    const CBlockBytes b = CBlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kPortAreaBytes);
+    const CBlockBytes b = BlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kPortAreaBytes);
     for (size_t i = 0; i < kZPortCapacity; ++i) {
         const size_t e = kZBlockHeaderLength + i * kPortAreaBytes;
-        r.portAreas[i] = SZPortArea{b.U16(e), b.U16(e + 2), b.U16(e + 4), b.U16(e + 6)};
+        r.portAreas[i] = SZPortArea{b.U16LE(e), b.U16LE(e + 2), b.U16LE(e + 4), b.U16LE(e + 6)};
     }
 }
 
@@ -297,7 +272,7 @@ void ApplyPortMap(const CBlockBytes& b, SZProcessorRecord& r)
     auto setPort = [&](size_t port, size_t entry) {
         if (port >= kZPortCapacity)
             return; // more ports than the record holds: cut
-        map.values[port] = b.U16(entry);
+        map.values[port] = b.U16LE(entry);
         map.attributes[port] = b.U8(entry + 2);
     };
     const uint32_t type = r.typeCode;
@@ -342,13 +317,13 @@ void ApplyInputs(const CBlockBytes& b, SZProcessorRecord& r)
         x.kind = b.U8(e);
         x.status = status;
         x.byteAt2 = b.U8(e + 2);
-        x.u16At3 = b.U16(e + 3);
-        x.u16At5 = b.U16(e + 5);
-        x.u16At7 = b.U16(e + 7);
-        x.u16At9 = b.U16(e + 9);
-        x.u16At11 = b.U16(e + 11);
-        x.u16At13 = b.U16(e + 13);
-        x.frameRate = b.F32(e + 15);
+        x.u16At3 = b.U16LE(e + 3);
+        x.u16At5 = b.U16LE(e + 5);
+        x.u16At7 = b.U16LE(e + 7);
+        x.u16At9 = b.U16LE(e + 9);
+        x.u16At11 = b.U16LE(e + 11);
+        x.u16At13 = b.U16LE(e + 13);
+        x.frameRate = b.F32LE(e + 15);
         x.byteAt19 = b.U8(e + 19);
         x.statusBit1 = (status >> 1) & 1;
         x.statusBit4 = (status >> 4) & 1;
@@ -361,34 +336,34 @@ void ApplyInputs(const CBlockBytes& b, SZProcessorRecord& r)
 void ApplyBlock9(const SZBlockView& block, SZProcessorRecord& r)
 {
     const size_t n = EntriesAfterHeader(block, kBlock9EntryBytes, kZBlock9Entries);
-    const CBlockBytes b = CBlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kBlock9EntryBytes);
+    const CBlockBytes b = BlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kBlock9EntryBytes);
     for (size_t i = 0; i < kZBlock9Entries; ++i) {
         const size_t e = kZBlockHeaderLength + i * kBlock9EntryBytes;
         SZBlock9Entry x{};
         x.byteAt0 = b.U8(e);
         x.byte1Bit0 = b.U8(e + 1) & 1;
         x.byte1Mask2 = b.U8(e + 1) & 2;
-        x.u16At2 = b.U16(e + 2);
-        x.u16At4 = b.U16(e + 4);
-        x.u16At6 = b.U16(e + 6);
-        x.u16At8 = b.U16(e + 8);
+        x.u16At2 = b.U16LE(e + 2);
+        x.u16At4 = b.U16LE(e + 4);
+        x.u16At6 = b.U16LE(e + 6);
+        x.u16At8 = b.U16LE(e + 8);
         r.block9[i] = x;
     }
 }
 
 void ApplyBlock10(const CBlockBytes& b, SZProcessorRecord& r)
 {
-    r.block10Value = b.U32(8);
+    r.block10Value = b.U32LE(8);
     for (size_t i = 0; i < kZBlock10Entries; ++i) {
         const size_t e = 12 + i * kBlock10EntryBytes;
         SZBlock10Entry x{};
         x.byteAt0 = b.U8(e);
-        x.floatAt1 = b.F32(e + 1);
+        x.floatAt1 = b.F32LE(e + 1);
         x.byteAt5 = b.U8(e + 5);
-        x.u16At6 = b.U16(e + 6);
-        x.u16At8 = b.U16(e + 8);
-        x.u16At10 = b.U16(e + 10);
-        x.u16At12 = b.U16(e + 12);
+        x.u16At6 = b.U16LE(e + 6);
+        x.u16At8 = b.U16LE(e + 8);
+        x.u16At10 = b.U16LE(e + 10);
+        x.u16At12 = b.U16LE(e + 12);
         r.block10[i] = x;
     }
 }
@@ -401,8 +376,8 @@ void ReadOutputHeader(const CBlockBytes& b, size_t e, SZOutputRecord& o)
     o.byteAt0 = b.U8(e);
     o.byteAt1 = b.U8(e + 1);
     o.byte7Mask16 = byte7 & 16;
-    o.u16At2 = b.U16(e + 2);
-    o.u16At4 = b.U16(e + 4);
+    o.u16At2 = b.U16LE(e + 2);
+    o.u16At4 = b.U16LE(e + 4);
     o.byteAt6 = b.U8(e + 6);
     o.byte7Mask7 = byte7 & 7;
     o.byte7Bit3 = (byte7 >> 3) & 1;
@@ -411,7 +386,7 @@ void ReadOutputHeader(const CBlockBytes& b, size_t e, SZOutputRecord& o)
 void ApplyOutputHeaders(const SZBlockView& block, SZProcessorRecord& r)
 {
     const size_t n = EntriesAfterHeader(block, kOutputHeaderBytes, kZOutputHeaderRecords);
-    const CBlockBytes b = CBlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kOutputHeaderBytes);
+    const CBlockBytes b = BlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kOutputHeaderBytes);
     for (size_t i = 0; i < kZOutputHeaderRecords; ++i)
         ReadOutputHeader(b, kZBlockHeaderLength + i * kOutputHeaderBytes, r.outputs[i]);
 }
@@ -424,20 +399,20 @@ void ApplyBlock12(const CBlockBytes& b, SZProcessorRecord& r)
         const size_t at = g * kBlock12GroupBytes;
         SZBlock12Group x{};
         x.byteAt8 = b.U8(at + 8);
-        x.u16At12 = b.U16(at + 12);
-        x.u16At14 = b.U16(at + 14);
+        x.u16At12 = b.U16LE(at + 12);
+        x.u16At14 = b.U16LE(at + 14);
         x.subEntryCount = uint8_t(std::min<size_t>(b.U8(at + 16), kZBlock12SubEntries));
         for (size_t j = 0; j < x.subEntryCount; ++j) {
             const size_t e = at + 17 + j * kBlock12SubEntryBytes;
             SZBlock12SubEntry& s = x.subEntries[j];
             s.byteAt0 = b.U8(e);
             s.byteAt1 = b.U8(e + 1);
-            s.u16At4 = b.U16(e + 4);
-            s.u16At6 = b.U16(e + 6);
-            s.u16At8 = b.U16(e + 8);
-            s.u16At10 = b.U16(e + 10);
-            s.u16At12 = b.U16(e + 12);
-            s.u16At14 = b.U16(e + 14);
+            s.u16At4 = b.U16LE(e + 4);
+            s.u16At6 = b.U16LE(e + 6);
+            s.u16At8 = b.U16LE(e + 8);
+            s.u16At10 = b.U16LE(e + 10);
+            s.u16At12 = b.U16LE(e + 12);
+            s.u16At14 = b.U16LE(e + 14);
         }
         r.block12[g] = x;
     }
@@ -446,11 +421,11 @@ void ApplyBlock12(const CBlockBytes& b, SZProcessorRecord& r)
 void ApplyBlock13(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZBlock13Group x{};
-    x.u16At8 = b.U16(8);
-    x.u32At10 = b.U32(10);
+    x.u16At8 = b.U16LE(8);
+    x.u32At10 = b.U32LE(10);
     x.byteAt14 = b.U8(14);
-    x.u32At15 = b.U32(15);
-    b.Copy(x.bytesAt28, 28, sizeof(x.bytesAt28));
+    x.u32At15 = b.U32LE(15);
+    b.Copy(28, x.bytesAt28, sizeof(x.bytesAt28));
     r.block13 = x;
 }
 
@@ -458,10 +433,10 @@ void ApplyBlock14(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZBlock14Group x{};
     x.byteAt8 = b.U8(8);
-    x.u32At9 = b.U32(9);
-    x.u32At13 = b.U32(13);
-    x.u32At17 = b.U32(17);
-    x.u16At21 = b.U16(21);
+    x.u32At9 = b.U32LE(9);
+    x.u32At13 = b.U32LE(13);
+    x.u32At17 = b.U32LE(17);
+    x.u16At21 = b.U16LE(21);
     r.block14 = x;
 }
 
@@ -469,15 +444,15 @@ void ApplyBlock15(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZBlock15Group x{};
     const uint8_t byte10 = b.U8(10);
-    x.u16At8 = b.U16(8);
+    x.u16At8 = b.U16LE(8);
     x.byte10Mask1 = byte10 & 1;
     x.byte10Mask2 = byte10 & 2;
     x.byte10Mask4 = byte10 & 4;
     x.byte10Mask8 = byte10 & 8;
-    b.Copy(x.bytesAt11, 11, sizeof(x.bytesAt11));
-    b.Copy(x.bytesAt19, 19, sizeof(x.bytesAt19));
-    x.u16At35 = b.U16(35);
-    x.u32At27 = b.U32(27);
+    b.Copy(11, x.bytesAt11, sizeof(x.bytesAt11));
+    b.Copy(19, x.bytesAt19, sizeof(x.bytesAt19));
+    x.u16At35 = b.U16LE(35);
+    x.u32At27 = b.U32LE(27);
     r.block15 = x;
 }
 
@@ -485,29 +460,29 @@ void ApplyBlock17(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZBlock17Group x{};
     x.byteAt8 = b.U8(8);
-    b.Copy(x.bytesAt9, 9, sizeof(x.bytesAt9));
-    b.Copy(x.bytesAt17, 17, sizeof(x.bytesAt17));
+    b.Copy(9, x.bytesAt9, sizeof(x.bytesAt9));
+    b.Copy(17, x.bytesAt17, sizeof(x.bytesAt17));
     r.block17 = x;
 }
 
 void ApplyBlock18(const CBlockBytes& b, SZProcessorRecord& r)
 {
     for (size_t i = 0; i < kZBlock18Values; ++i)
-        r.block18[i] = b.U32(8 + 4 * i);
+        r.block18[i] = b.U32LE(8 + 4 * i);
 }
 
 void ApplyBlock25(const CBlockBytes& b, SZProcessorRecord& r)
 {
-    const size_t n = std::min<size_t>(b.U16(8), kZBlock25Entries);
+    const size_t n = std::min<size_t>(b.U16LE(8), kZBlock25Entries);
     r.block25Count = uint16_t(n);
     std::memset(r.block25, 0, sizeof(r.block25));
     for (size_t i = 0; i < n; ++i) {
         const size_t e = kBlock25Head + i * kBlock25EntryBytes;
         SZBlock25Entry& x = r.block25[i];
-        x.u16At0 = b.U16(e);
-        x.u16At3 = b.U16(e + 3);
+        x.u16At0 = b.U16LE(e);
+        x.u16At3 = b.U16LE(e + 3);
         x.byteAt2 = b.U8(e + 2);
-        b.Copy(x.bytesAt6, e + 6, sizeof(x.bytesAt6));
+        b.Copy(e + 6, x.bytesAt6, sizeof(x.bytesAt6));
     }
 }
 
@@ -520,9 +495,9 @@ void ApplyBlock33(const CBlockBytes& b, SZProcessorRecord& r)
 void ApplyBlock41(const SZBlockView& block, SZProcessorRecord& r)
 {
     const size_t n = EntriesAfterHeader(block, kBlock41EntryBytes, kZBlock41Entries);
-    const CBlockBytes b = CBlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kBlock41EntryBytes);
+    const CBlockBytes b = BlockBytes(block, kNoCap).Limit(kZBlockHeaderLength + n * kBlock41EntryBytes);
     for (size_t i = 0; i < kZBlock41Entries; ++i)
-        b.Copy(r.block41[i].bytes, kZBlockHeaderLength + i * kBlock41EntryBytes, sizeof(r.block41[i].bytes));
+        b.Copy(kZBlockHeaderLength + i * kBlock41EntryBytes, r.block41[i].bytes, sizeof(r.block41[i].bytes));
 }
 
 bool IsBasicKeptType(uint8_t type)
@@ -543,10 +518,10 @@ void ApplyDetail19(const CBlockBytes& b, SZProcessorRecord& r)
     for (size_t i = 0; i < kZDetail19Entries; ++i) {
         const size_t e = 8 + i * sizeof(SZDetail19Entry);
         SZDetail19Entry& x = r.detail19[i];
-        b.Copy(x.bytes, e, sizeof(x.bytes));
+        b.Copy(e, x.bytes, sizeof(x.bytes));
         x.lastByteBit0 = b.U8(e + 47) & 1;
     }
-    r.detail19Value = b.U32(776);
+    r.detail19Value = b.U32LE(776);
 }
 
 void ApplyDetail20(const CBlockBytes& b, SZProcessorRecord& r)
@@ -559,23 +534,23 @@ void ApplyDetail20(const CBlockBytes& b, SZProcessorRecord& r)
     r.detail20Count = uint8_t(std::min<size_t>(n, kZDetail20Entries));
     for (size_t i = 0; i < r.detail20Count; ++i) {
         const size_t e = 9 + i * sizeof(SZDetail20Entry);
-        b.Copy(r.detail20[i].bytesAt32, e + 32, sizeof(r.detail20[i].bytesAt32));
-        b.Copy(r.detail20[i].bytesAt0, e, sizeof(r.detail20[i].bytesAt0));
+        b.Copy(e + 32, r.detail20[i].bytesAt32, sizeof(r.detail20[i].bytesAt32));
+        b.Copy(e, r.detail20[i].bytesAt0, sizeof(r.detail20[i].bytesAt0));
     }
 }
 
 void ApplyDetail21(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZDetail21Group x{};
-    x.u64At8 = b.U64(8);
-    x.u32At16 = b.U32(16);
-    x.u32At24 = b.U32(24);
+    x.u64At8 = b.U64LE(8);
+    x.u32At16 = b.U32LE(16);
+    x.u32At24 = b.U32LE(24);
     x.byte32Bit0 = b.U8(32) & 1;
-    b.Copy(x.bytesAt33, 33, sizeof(x.bytesAt33));
-    x.u32At41 = b.U32(41);
-    x.u16At45 = b.U16(45);
+    b.Copy(33, x.bytesAt33, sizeof(x.bytesAt33));
+    x.u32At41 = b.U32LE(41);
+    x.u16At45 = b.U16LE(45);
     x.byteAt47 = b.U8(47);
-    x.u32At48 = b.U32(48);
+    x.u32At48 = b.U32LE(48);
     r.detail21 = x;
 }
 
@@ -585,7 +560,7 @@ void ApplyDetail24(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZOutputRecord& o = r.outputs[kZOutputRecords - 1];
     ReadOutputHeader(b, 8, o);
-    b.Copy(o.data, 16, sizeof(o.data));
+    b.Copy(16, o.data, sizeof(o.data));
 }
 
 void ApplyDetail35(const CBlockBytes& b, SZProcessorRecord& r)
@@ -594,7 +569,7 @@ void ApplyDetail35(const CBlockBytes& b, SZProcessorRecord& r)
     x.byte8Bit0 = b.U8(8) & 1;
     x.byteAt9 = b.U8(9);
     x.byteAt10 = b.U8(10);
-    b.Copy(x.bytesAt15, 15, sizeof(x.bytesAt15));
+    b.Copy(15, x.bytesAt15, sizeof(x.bytesAt15));
     r.detail35 = x;
 }
 
@@ -603,22 +578,22 @@ void ApplyDetail37(const CBlockBytes& b, SZProcessorRecord& r)
     for (size_t i = 0; i < kZDetail37Entries; ++i) {
         const size_t e = 12 + i * 10;
         for (size_t k = 0; k < 4; ++k)
-            r.detail37[i].values[k] = b.U16(e + 2 * k);
+            r.detail37[i].values[k] = b.U16LE(e + 2 * k);
     }
 }
 
 void ApplyDetail38(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZDetail38Group x{};
-    x.byte8Set = b.Set(8);
-    b.Copy(x.bytesAt9, 9, sizeof(x.bytesAt9));
-    b.Copy(x.bytesAt41, 41, sizeof(x.bytesAt41));
+    x.byte8Set = IsSet(b, 8);
+    b.Copy(9, x.bytesAt9, sizeof(x.bytesAt9));
+    b.Copy(41, x.bytesAt41, sizeof(x.bytesAt41));
     x.byteAt57 = b.U8(57);
     for (size_t i = 0; i < sizeof(x.bytes58Set); ++i)
-        x.bytes58Set[i] = b.Set(58 + i);
+        x.bytes58Set[i] = IsSet(b, 58 + i);
     x.byteAt64 = b.U8(64);
-    x.byte65Set = b.Set(65);
-    x.u16At66 = b.U16(66);
+    x.byte65Set = IsSet(b, 65);
+    x.u16At66 = b.U16LE(66);
     x.byteAt68 = b.U8(68);
     r.detail38 = x;
 }
@@ -632,11 +607,11 @@ void ApplyDetail39(const CBlockBytes& b, SZProcessorRecord& r)
         SZDetail39Group x{};
         x.byteAt0 = b.U8(at);
         x.byteAt4 = b.U8(at + 4);
-        x.u16At5 = b.U16(at + 5);
+        x.u16At5 = b.U16LE(at + 5);
         for (size_t k = 0; k < 6; ++k)
-            x.u16At8[k] = b.U16(at + 8 + 2 * k);
+            x.u16At8[k] = b.U16LE(at + 8 + 2 * k);
         for (size_t k = 0; k < 36; ++k)
-            x.u16At20[k] = b.U16(at + 20 + 2 * k);
+            x.u16At20[k] = b.U16LE(at + 20 + 2 * k);
         r.detail39[g] = x;
     }
 }
@@ -652,10 +627,10 @@ void ApplyDetail43(const CBlockBytes& b, SZProcessorRecord& r)
 void ApplyDetail44(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZDetail44Group& x = r.detail44;
-    x.u16At8 = b.U16(8);
-    b.Copy(x.bytesAt10, 10, sizeof(x.bytesAt10));
-    x.u16At266 = b.U16(266);
-    x.u32At268 = b.U32(268);
+    x.u16At8 = b.U16LE(8);
+    b.Copy(10, x.bytesAt10, sizeof(x.bytesAt10));
+    x.u16At266 = b.U16LE(266);
+    x.u32At268 = b.U32LE(268);
     for (size_t i = 0; i < kZDetail44Entries; ++i) {
         const size_t e = 272 + i * 12;
         SZDetail44Entry y{};
@@ -664,7 +639,7 @@ void ApplyDetail44(const CBlockBytes& b, SZProcessorRecord& r)
         y.byteAt3 = b.U8(e + 3);
         y.byteAt4 = b.U8(e + 4);
         y.byteAt5 = b.U8(e + 5);
-        y.u16At6 = b.U16(e + 6);
+        y.u16At6 = b.U16LE(e + 6);
         x.entries[i] = y;
     }
 }
@@ -677,8 +652,8 @@ void ApplyDetail45(const CBlockBytes& b, SZProcessorRecord& r)
     for (size_t i = 0; i < kZDetail45Entries; ++i) {
         const size_t e = 9 + i * 16;
         SZDetail45Entry y{};
-        b.Copy(y.bytesAt0, e, sizeof(y.bytesAt0));
-        y.u16At6 = b.U16(e + 6);
+        b.Copy(e, y.bytesAt0, sizeof(y.bytesAt0));
+        y.u16At6 = b.U16LE(e + 6);
         x.entries[i] = y;
     }
 }
@@ -695,39 +670,39 @@ void ApplyDetail46(const CBlockBytes& b, SZProcessorRecord& r)
         x.byteAt4 = b.U8(at + 4);
         x.byteAt5 = b.U8(at + 5);
         for (size_t k = 0; k < 44; ++k)
-            x.u16At8[k] = b.U16(at + 8 + 2 * k);
+            x.u16At8[k] = b.U16LE(at + 8 + 2 * k);
     }
 }
 
 void ApplyDetail47(const CBlockBytes& b, SZProcessorRecord& r)
 {
-    r.detail47U32At8 = b.U32(8);
-    r.detail47U16At12 = b.U16(12);
+    r.detail47U32At8 = b.U32LE(8);
+    r.detail47U16At12 = b.U16LE(12);
     for (size_t i = 0; i < kZDetail47Entries; ++i) {
         const size_t e = 32 + i * 263;
         SZDetail47Entry& x = r.detail47[i];
         std::memset(&x, 0, sizeof(x));
         x.byteAt0 = b.U8(e);
-        x.byte1Set = b.Set(e + 1);
-        x.u16At2 = b.U16(e + 2);
-        b.Copy(x.bytesAt7, e + 7, sizeof(x.bytesAt7));
+        x.byte1Set = IsSet(b, e + 1);
+        x.u16At2 = b.U16LE(e + 2);
+        b.Copy(e + 7, x.bytesAt7, sizeof(x.bytesAt7));
     }
 }
 
 void ApplyDetail48(const CBlockBytes& b, SZProcessorRecord& r)
 {
-    r.detail48U32At13 = b.U32(13);
+    r.detail48U32At13 = b.U32LE(13);
     r.detail48ByteAt17 = b.U8(17);
     for (size_t i = 0; i < kZDetail48Entries; ++i) {
         const size_t e = 32 + i * 20;
         SZDetail48Entry x{};
         x.byteAt0 = b.U8(e);
         x.byteAt1 = b.U8(e + 1);
-        x.u16At4 = b.U16(e + 4);
-        x.u16At6 = b.U16(e + 6);
-        x.u16At8 = b.U16(e + 8);
-        x.u32At12 = b.U32(e + 12);
-        x.u32At16 = b.U32(e + 16);
+        x.u16At4 = b.U16LE(e + 4);
+        x.u16At6 = b.U16LE(e + 6);
+        x.u16At8 = b.U16LE(e + 8);
+        x.u32At12 = b.U32LE(e + 12);
+        x.u32At16 = b.U32LE(e + 16);
         r.detail48[i] = x;
     }
 }
@@ -736,8 +711,8 @@ void ApplyDetail49(const CBlockBytes& b, SZProcessorRecord& r)
 {
     SZDetail49Group x{};
     x.byteAt8 = b.U8(8);
-    b.Copy(x.bytesAt9, 9, sizeof(x.bytesAt9));
-    x.u32At17 = b.U32(17);
+    b.Copy(9, x.bytesAt9, sizeof(x.bytesAt9));
+    x.u32At17 = b.U32LE(17);
     r.detail49 = x;
 }
 
@@ -792,7 +767,7 @@ int32_t CProcessorZInfo::ParseDetectReply(const uint8_t* reply, size_t length, S
             break;
         case 25: {
             // The type code of the identity block met so far decides.
-            const uint32_t typeSoFar = staged[1] ? CBlockBytes(*staged[1], kNoCap).U8(8) : 0;
+            const uint32_t typeSoFar = staged[1] ? BlockBytes(*staged[1], kNoCap).U8(8) : 0;
             block25Met = true;
             if (TypeHasNoBlock25(typeSoFar)) {
                 staged[25] = nullptr; // met, nothing kept
@@ -812,7 +787,7 @@ int32_t CProcessorZInfo::ParseDetectReply(const uint8_t* reply, size_t length, S
         return hvn::E_MALFORMED;
 
     SZProcessorRecord& r = *record;
-    auto bytes = [&](uint8_t type, size_t cap) { return CBlockBytes(*staged[type], cap); };
+    auto bytes = [&](uint8_t type, size_t cap) { return BlockBytes(*staged[type], cap); };
     if (staged[1])
         ApplyIdentity(bytes(1, kNoCap), r);
     if (staged[2])
@@ -820,7 +795,7 @@ int32_t CProcessorZInfo::ParseDetectReply(const uint8_t* reply, size_t length, S
     if (staged[3])
         ApplyStatus(bytes(3, kCapBlock3), r);
     if (staged[4])
-        r.block4Value = bytes(4, kCapBlock4).U64(8);
+        r.block4Value = bytes(4, kCapBlock4).U64LE(8);
     if (staged[5])
         ApplyPicture(bytes(5, kCapBlock5), r);
     if (staged[6])
@@ -878,7 +853,7 @@ int32_t CProcessorZInfo::ParseDetailReply(const uint8_t* reply, size_t length, S
         return hvn::E_MALFORMED;
     for (const SDetailType& t : kDetailTypes) {
         if (staged[t.type])
-            t.apply(CBlockBytes(*staged[t.type], t.cap), *record);
+            t.apply(BlockBytes(*staged[t.type], t.cap), *record);
     }
     return 0;
 }
