@@ -1,10 +1,11 @@
 #include "processor/z/ZBlockChain.h"
 
+#include <tqcommon/ByteReader.h>
 #include <tqcommon/ResultCodes.h>
 
 namespace {
 
-size_t HeaderLength(const uint8_t* header) { return size_t(header[6]) | (size_t(header[7]) << 8); }
+size_t HeaderLength(const uint8_t* header) { return tq::LoadU16LE(header + 6); }
 
 bool HeaderFits(const uint8_t* header, size_t left)
 {
