@@ -2,14 +2,9 @@
 // The parameters of one sending card: six output-port rectangles and the
 // per-card settings, turned into a fixed 105-byte block and back.
 #include "TQHVNDevice/TQHVNDeviceExport.h"
+#include "edid/EdidBlock.h" // SEdidBlock: the 128-byte EDID block of the card's input
 
 #include <cstdint>
-
-// 128-byte EDID block of the card's input.
-struct SEdidBlock {
-    uint8_t bytes[128];
-    SEdidBlock() : bytes{} {}
-};
 
 class TQHVNDEVICE_EXPORT CHWParamSendingCard {
 public:
