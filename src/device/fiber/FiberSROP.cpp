@@ -22,10 +22,7 @@ constexpr int32_t kPageGapMs = 15;
 constexpr int32_t kCloseWaitMs = 16000;
 constexpr int32_t kCloseStepMs = 200;
 
-struct PackDeleter {
-    void operator()(uint8_t* p) const { delete[] p; }
-};
-using OwnedPack = std::unique_ptr<uint8_t[], PackDeleter>;
+using OwnedPack = std::unique_ptr<uint8_t[]>;
 
 } // namespace
 
