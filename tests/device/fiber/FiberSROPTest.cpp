@@ -121,6 +121,23 @@ TEST(FiberSROP, ConverterInfo)
     EXPECT_EQ(hvn::E_BAD_ARG, fx.op.GetConverterInfo(4, 1, nullptr));
 }
 
+// Answers that end before byte 28 (empty, or cut just before it) are refused with E_FAIL and leave the record alone.
+TEST(FiberSROP, ConverterInfoShortAnswerRefused)
+{
+    const std::vector<std::vector<uint8_t>> answers = {{}, std::vector<uint8_t>(1, 8), std::vector<uint8_t>(28, 8)};
+    for (const auto& answer : answers) {
+        Fixture fx;
+        fx.path.Script({0, answer});
+        SFiberSRInfo untouched;
+        std::memset(&untouched, 0xEE, sizeof(untouched));
+        SFiberQuery query;
+        query.pInfo = &untouched;
+        EXPECT_EQ(E_FAIL, fx.op.GetConverterInfo(4, 1, &query)) << answer.size();
+        EXPECT_EQ(0xEE, untouched.kind) << answer.size();
+        EXPECT_EQ(0xEE, untouched.head[0]) << answer.size();
+    }
+}
+
 // Command 9 and the preparation patterns go out as sends of the kind-9 and pattern packs.
 TEST(FiberSROP, CommandAndPatterns)
 {
