@@ -1,11 +1,15 @@
 // Tests of the layout model: construction, styles, the grid, the region
 // table and the queries.
 #include "TQHVNDevice/RcvLayout.h"
+#include "RcvLayoutTestRegions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+using rcvlayouttest::Card;
+using rcvlayouttest::FillComplex;
 
 namespace {
 
@@ -15,30 +19,6 @@ public:
     void SetModified(bool m) override { modified = m; }
     bool modified = false;
 };
-
-SRcvRegionData Card(int index, int sender, int port, int x, int y, int w, int h, uint8_t flags = RCV_REGION_INITED)
-{
-    SRcvRegionData r;
-    r.index = int16_t(index);
-    r.flags = flags;
-    r.senderIndex = uint16_t(sender);
-    r.portIndex = uint16_t(port);
-    r.x = uint16_t(x);
-    r.y = uint16_t(y);
-    r.width = uint16_t(w);
-    r.height = uint16_t(h);
-    return r;
-}
-
-// A complex layout holding the given regions in table order.
-void FillComplex(CRcvLayout& layout, const std::vector<SRcvRegionData>& regions)
-{
-    layout.SetSimpleStyle(false);
-    ASSERT_TRUE(layout.ChangeTotalCount(0));
-    ASSERT_TRUE(layout.ChangeTotalCount(uint16_t(regions.size())));
-    for (size_t i = 0; i < regions.size(); ++i)
-        ASSERT_TRUE(layout.SetRcvRegion(uint16_t(i), regions[i]));
-}
 
 } // namespace
 

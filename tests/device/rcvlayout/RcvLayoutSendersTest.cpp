@@ -1,11 +1,14 @@
 // Tests of the layout's sender table, backup relations and card lists.
 #include "TQHVNDevice/RcvLayout.h"
+#include "RcvLayoutTestRegions.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+using rcvlayouttest::FillComplex;
 
 namespace {
 
@@ -17,15 +20,6 @@ SRcvRegionData Card(int index, int sender, int port, uint8_t flags = RCV_REGION_
     r.senderIndex = uint16_t(sender);
     r.portIndex = uint16_t(port);
     return r;
-}
-
-void FillComplex(CRcvLayout& layout, const std::vector<SRcvRegionData>& regions)
-{
-    layout.SetSimpleStyle(false);
-    ASSERT_TRUE(layout.ChangeTotalCount(0));
-    ASSERT_TRUE(layout.ChangeTotalCount(uint16_t(regions.size())));
-    for (size_t i = 0; i < regions.size(); ++i)
-        ASSERT_TRUE(layout.SetRcvRegion(uint16_t(i), regions[i]));
 }
 
 struct OwnedLists {
