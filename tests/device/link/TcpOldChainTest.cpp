@@ -133,6 +133,44 @@ TEST(TcpOldChain, SynchronousReads)
     peer.Stop(); // its handler uses locals declared after it
 }
 
+// A reply header whose length field is below its own four bytes, or beyond
+// the receive buffer, is dropped and the well-formed frame behind it is the
+// reply; a frame cut short ends in a time-out with nothing stored.
+TEST(TcpOldChain, BadLengthFieldsAndTruncatedFrames)
+{
+    FakeTcpPeer peer(4);
+    CDeviceChainIOTCPOld chain(peer.Address(), peer.Port());
+    ASSERT_TRUE(peer.WaitForConnections(1));
+    const Bytes good = {0x11, 0x22, 0x00, 0x06, 0x33, 0x44};      // length field 6
+    const Bytes goodFF09 = {0x11, 0x22, 0x00, 0x01, 0x33, 0x44};  // 1 + 5 bytes
+    struct Case {
+        const char* what;
+        uint32_t command;
+        Bytes sent;
+        int32_t result;
+        std::vector<Bytes> replies;
+    } cases[] = {
+        {"length 2, below the header", 0x1234, {0xAA, 0xAA, 0x00, 0x02}, 0, {good}},
+        {"length 0xFFFF + 5, beyond the buffer", 0xFF09, {0xAA, 0xAA, 0xFF, 0xFF}, 0, {goodFF09}},
+        {"announces 10 bytes, 6 arrive", 0x1234, {0x11, 0x22, 0x00, 0x0A, 0x33, 0x44}, hvn::E_REPLY_TIMEOUT, {}},
+        {"two bytes of a header", 0x1234, {0x11, 0x22}, hvn::E_REPLY_TIMEOUT, {}},
+    };
+    for (const Case& c : cases) {
+        Bytes out = c.sent;
+        if (c.result == 0) {
+            const Bytes& behind = c.command == 0xFF09 ? goodFF09 : good;
+            out.insert(out.end(), behind.begin(), behind.end());
+        }
+        peer.SetHandler([out](FakeTcpPeer& p, const Bytes&) { p.Send(out); });
+        Exchange x;
+        x.Request(FakeTcpPeer::ShortFrame(9, 0xFF, {}), true, c.result == 0 ? 500 : 150, 1, c.command);
+        EXPECT_FALSE(x.Start(chain)) << c.what;
+        EXPECT_EQ(x.Result(), c.result) << c.what;
+        EXPECT_EQ(x.Replies(), c.replies) << c.what;
+    }
+    peer.Stop();
+}
+
 // Without a device: the link is reported down and nothing is written.
 TEST(TcpOldChain, NoDevice)
 {
