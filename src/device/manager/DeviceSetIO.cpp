@@ -84,6 +84,19 @@ int32_t CDeviceSetIO::QueryCmdToChains(const std::vector<SChainKey>&, uint32_t, 
     return 0;
 }
 
+SCmdParam CDeviceSetIO::TargetParam(uint32_t cmd, uint8_t option, uint16_t param1, uint8_t param2, const void* data,
+                                    int32_t dataLen)
+{
+    SCmdParam p;
+    p.cmd = cmd;
+    p.option = option;
+    p.param1 = param1;
+    p.param2 = param2;
+    p.pData = data;
+    p.dataLen = dataLen;
+    return p;
+}
+
 bool CDeviceSetIO::BuildExchange(const SCmdParam& param, STransaction& t, bool query, int32_t timeoutMs)
 {
     if (!m_pAnalysis || !m_pAnalysis->BuildRequest(param, &t))

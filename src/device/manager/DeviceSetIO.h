@@ -96,6 +96,10 @@ protected:
         bool accepted = false; // Execute returned true
     };
 
+    // The fields every target-addressed operation fills (see CmdParam.h);
+    // ids, count and param3 are the caller's.
+    static SCmdParam TargetParam(uint32_t cmd, uint8_t option, uint16_t param1, uint8_t param2, const void* data,
+                                 int32_t dataLen);
     // Fills the transaction through the analyser (false when it refuses),
     // then sets wait-reply (and the time-out for queries).
     bool BuildExchange(const SCmdParam& param, STransaction& t, bool query, int32_t timeoutMs);

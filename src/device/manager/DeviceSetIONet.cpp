@@ -129,15 +129,9 @@ int32_t CDeviceSetIONet::SendCmd(int32_t target, uint32_t cmd, uint8_t option, u
     }
     if (!chain)
         return hvn::E_NULL_ARG;
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
+    SCmdParam p = TargetParam(cmd, option, param1, param2, data, dataLen);
     p.pID = &id;
     p.count = 1;
-    p.param1 = param1;
-    p.param2 = param2;
-    p.pData = data;
-    p.dataLen = dataLen;
     SExchange x;
     x.chain = chain;
     if (!BuildExchange(p, *x.t, false, 0))
@@ -167,16 +161,10 @@ int32_t CDeviceSetIONet::QueryCmd(int32_t target, uint32_t cmd, uint8_t option, 
     }
     if (!chain)
         return hvn::E_NULL_ARG;
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
+    SCmdParam p = TargetParam(cmd, option, param1, param2, data, dataLen);
     p.pID = &id;
     p.count = 1;
-    p.param1 = param1;
-    p.param2 = param2;
     p.param3 = static_cast<uint16_t>(capacity / 1024);
-    p.pData = data;
-    p.dataLen = dataLen;
     SExchange x;
     x.chain = chain;
     if (!BuildExchange(p, *x.t, true, timeoutMs))
@@ -204,13 +192,7 @@ int32_t CDeviceSetIONet::SendMultiLocked(const std::vector<int32_t>& targets, ui
                                          uint16_t param1, uint8_t param2, const void* data, int32_t dataLen,
                                          std::vector<SCmdReply*>& replies)
 {
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
-    p.param1 = param1;
-    p.param2 = param2;
-    p.pData = data;
-    p.dataLen = dataLen;
+    SCmdParam p = TargetParam(cmd, option, param1, param2, data, dataLen);
     if (m_altClass)
         return MultiByAddressLocked(targets, p, false, 0, replies);
 
@@ -301,14 +283,8 @@ int32_t CDeviceSetIONet::QueryCmdMulti(const std::vector<int32_t>& targets, uint
     std::lock_guard<std::mutex> io(m_mutex);
     if (!m_altClass)
         return 0;
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
-    p.param1 = param1;
-    p.param2 = param2;
+    SCmdParam p = TargetParam(cmd, option, param1, param2, data, dataLen);
     p.param3 = 1;
-    p.pData = data;
-    p.dataLen = dataLen;
     return MultiByAddressLocked(targets, p, true, timeoutMs, replies);
 }
 

@@ -52,13 +52,7 @@ int32_t CDeviceSetIOUSB::SendCmd(int32_t target, uint32_t cmd, uint8_t option, u
     if (!m_pAnalysis)
         return hvn::E_NULL_ARG;
     std::lock_guard<std::mutex> io(m_mutex);
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
-    p.param1 = param1;
-    p.param2 = param2;
-    p.pData = data;
-    p.dataLen = dataLen;
+    SCmdParam p = TargetParam(cmd, option, param1, param2, data, dataLen);
     if (IsAllTargets(target)) {
         std::vector<SCmdReply*> replies;
         SendMultiLocked({-1}, p, replies);
@@ -89,16 +83,10 @@ int32_t CDeviceSetIOUSB::QueryCmd(int32_t target, uint32_t cmd, uint8_t option, 
     if (!m_pAnalysis)
         return hvn::E_NULL_ARG;
     std::lock_guard<std::mutex> io(m_mutex);
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
+    SCmdParam p = TargetParam(cmd, option, param1, param2, data, dataLen);
     p.pID = &target;
     p.count = 1;
-    p.param1 = param1;
-    p.param2 = param2;
     p.param3 = static_cast<uint16_t>(capacity / 1024);
-    p.pData = data;
-    p.dataLen = dataLen;
     SExchange x;
     x.chain = m_pChain.load();
     if (!BuildExchange(p, *x.t, true, timeoutMs))
@@ -121,14 +109,7 @@ int32_t CDeviceSetIOUSB::SendCmdMulti(const std::vector<int32_t>& targets, uint3
     if (!m_pAnalysis || targets.empty())
         return 0;
     std::lock_guard<std::mutex> io(m_mutex);
-    SCmdParam p;
-    p.cmd = cmd;
-    p.option = option;
-    p.param1 = param1;
-    p.param2 = param2;
-    p.pData = data;
-    p.dataLen = dataLen;
-    return SendMultiLocked(targets, p, replies);
+    return SendMultiLocked(targets, TargetParam(cmd, option, param1, param2, data, dataLen), replies);
 }
 
 int32_t CDeviceSetIOUSB::SendMultiLocked(const std::vector<int32_t>& targets, const SCmdParam& param,
