@@ -42,10 +42,16 @@ bool Contains(const std::vector<uint32_t>& list, uint32_t value)
 bool IsAltOrPlainTcp(int32_t c) { return c == kClassNetTcp || c == kClassNetTcpAlt; }
 bool IsAltOrPlainUdp(int32_t c) { return c == kClassNetUdp || c == kClassNetUdpAlt; }
 
-// The plain-class rule: 18 becomes 17, 34 becomes 33.
-void ApplyPlainClass(SDiscoveryRecord* record)
+// What every detection keeps of a parsed reply: the plain-class rule (18
+// becomes 17, 34 becomes 33) when the reply asks for it, the type code, and
+// the Pelorin sub-type for its codes.
+void KeepDetected(SDiscoveryRecord* record, int32_t typeCode, bool plainClass)
 {
-    record->classCode = PlainClassCode(record->classCode);
+    if (plainClass)
+        record->classCode = PlainClassCode(record->classCode);
+    record->typeCode = typeCode;
+    if (IsPelorinTypeCode(typeCode))
+        record->subType = kSubTypePelorin;
 }
 
 } // namespace
@@ -619,11 +625,7 @@ int32_t CDeviceDiscovery::FinishS(SDiscoveryRecord* record, const uint8_t* block
     if (rc < 0)
         return rc;
     record->processorType = kProcessorS;
-    if (SReplyTakesPlainClass(block))
-        ApplyPlainClass(record);
-    record->typeCode = typeCode;
-    if (IsPelorinTypeCode(typeCode))
-        record->subType = kSubTypePelorin;
+    KeepDetected(record, typeCode, SReplyTakesPlainClass(block));
     return 0;
 }
 
@@ -718,11 +720,7 @@ int32_t CDeviceDiscovery::DetectZ(SDiscoveryRecord* record)
     const int32_t rc = parser(reply.data() + 4, parseLength, &typeCode, &classFlag);
     if (rc < 0)
         return rc;
-    if (classFlag == 0)
-        ApplyPlainClass(record);
-    record->typeCode = typeCode;
-    if (IsPelorinTypeCode(typeCode))
-        record->subType = kSubTypePelorin;
+    KeepDetected(record, typeCode, classFlag == 0);
     return 0;
 }
 
@@ -744,10 +742,6 @@ int32_t CDeviceDiscovery::DetectV(SDiscoveryRecord* record)
     bool plain = false;
     if (!ParseVDetectReply(reply.data(), reply.size(), typeCode, plain))
         return hvn::E_REPLY_INCOMPLETE;
-    if (plain)
-        ApplyPlainClass(record);
-    record->typeCode = typeCode;
-    if (IsPelorinTypeCode(typeCode))
-        record->subType = kSubTypePelorin;
+    KeepDetected(record, typeCode, plain);
     return 0;
 }
