@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 namespace fakedev {
 
@@ -61,53 +62,39 @@ bool WaitReadable(int fd, int ms)
     return poll(&p, 1, ms) > 0;
 }
 
+std::string AddressText(uint32_t address)
+{
+    in_addr a{};
+    a.s_addr = address;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+void Answer(tqtest::FakeUdpPeer& peer, const Responder& responder)
+{
+    peer.SetHandler([responder](tqtest::FakeUdpPeer& p, const tqtest::FakeUdpPeer::Datagram& request) {
+        for (const Bytes& reply : responder(request.bytes))
+            p.Reply(reply);
+    });
+}
+
 } // namespace
 
-UdpResponder::UdpResponder(Responder responder) : m_responder(std::move(responder))
-{
-    m_fd = BindLoopback(SOCK_DGRAM, &m_port);
-    m_thread = std::thread([this] { Run(); });
-}
+UdpResponder::UdpResponder(Responder responder) : m_peer("127.0.0.1", 0) { Answer(m_peer, responder); }
 
 UdpResponder::UdpResponder(Responder responder, uint16_t port, uint32_t address)
-    : m_port(port), m_responder(std::move(responder))
+    : m_peer(AddressText(address), port)
 {
-    m_fd = BindLoopback(SOCK_DGRAM, &m_port, address);
-    m_thread = std::thread([this] { Run(); });
-}
-
-UdpResponder::~UdpResponder()
-{
-    m_stop = true;
-    m_thread.join();
-    close(m_fd);
+    Answer(m_peer, responder);
 }
 
 std::vector<Bytes> UdpResponder::Requests()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
-}
-
-void UdpResponder::Run()
-{
-    uint8_t buffer[65536];
-    while (!m_stop) {
-        if (!WaitReadable(m_fd, 5))
-            continue;
-        sockaddr_in from{};
-        socklen_t len = sizeof(from);
-        const ssize_t n = recvfrom(m_fd, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &len);
-        if (n <= 0)
-            continue;
-        Bytes request(buffer, buffer + n);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.push_back(request);
-        }
-        for (const Bytes& reply : m_responder(request))
-            sendto(m_fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
-    }
+    std::vector<Bytes> requests;
+    for (const tqtest::FakeUdpPeer::Datagram& d : m_peer.Received())
+        requests.push_back(d.bytes);
+    return requests;
 }
 
 TcpResponder::TcpResponder(Responder responder) : m_responder(std::move(responder))

@@ -3,6 +3,8 @@
 // UDP, and detection responders on UDP and TCP that answer the requests
 // they recognise with scripted frames. Each runs one thread, polls with
 // short time-outs and stops when destroyed.
+#include "support/FakeUdpPeer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,8 @@ bool IsSearchRequest(const Bytes& request);
 // to the search request only.
 Responder SearchAnswer(uint16_t commandPort, uint8_t link, uint8_t category);
 
+// The shared fake UDP peer, answering each request with the responder's
+// frames, one datagram each.
 class UdpResponder {
 public:
     explicit UdpResponder(Responder responder);
@@ -35,19 +39,11 @@ public:
     // (host order; 0 ephemeral): other loopback addresses, or tests inside a
     // network namespace of their own.
     UdpResponder(Responder responder, uint16_t port, uint32_t address = 0);
-    ~UdpResponder();
-    uint16_t Port() const { return m_port; } // host order
+    uint16_t Port() const { return m_peer.Port(); } // host order
     std::vector<Bytes> Requests();
 
 private:
-    void Run();
-    int m_fd = -1;
-    uint16_t m_port = 0;
-    Responder m_responder;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<Bytes> m_requests;
-    std::thread m_thread;
+    tqtest::FakeUdpPeer m_peer;
 };
 
 // Accepts connections and cuts the byte stream into the frames the
