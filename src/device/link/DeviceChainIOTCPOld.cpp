@@ -5,6 +5,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "manager/Transaction.h"
+#include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 
 CDeviceChainIOTCPOld::CDeviceChainIOTCPOld(uint32_t address, uint16_t port)
@@ -27,7 +28,7 @@ bool CDeviceChainIOTCPOld::isActiveWithin(int64_t ms) const
 
 uint32_t CDeviceChainIOTCPOld::ReplyLength(uint32_t command, const uint8_t* head)
 {
-    const uint32_t field = uint32_t(head[2]) << 8 | uint32_t(head[3]);
+    const uint32_t field = tq::LoadU16BE(head + 2);
     switch (command) {
     case 0x8000:
     case 0x8002:

@@ -1,6 +1,7 @@
 #include "link/LinkFrameStream.h"
 
 #include "link/TcpFrames.h"
+#include "tqcommon/ByteReader.h"
 
 #include <cstring>
 
@@ -119,7 +120,7 @@ bool CLinkFrameStream::Next(SLinkFrameView& out)
             if (p[1] == 0x00) {
                 if (held < 5)
                     return false;
-                const uint32_t length = uint32_t(p[3]) | uint32_t(p[4]) << 8;
+                const uint32_t length = tq::LoadU16LE(p + 3);
                 if (length < tcpframe::kLinkMinLength) {
                     discard(1);
                     m_resync = true;

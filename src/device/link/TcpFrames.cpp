@@ -1,5 +1,7 @@
 #include "link/TcpFrames.h"
 
+#include "tqcommon/ByteReader.h"
+
 namespace tcpframe {
 
 uint32_t HeaderLengthForLinkKind(int32_t linkKind)
@@ -12,8 +14,7 @@ std::array<uint8_t, kHelloLength> BuildHello(int32_t hostType)
     std::array<uint8_t, kHelloLength> f{};
     f[0] = 0x82;
     f[1] = 0x00;
-    f[3] = uint8_t(kHelloLength & 0xFF);
-    f[4] = uint8_t(kHelloLength >> 8);
+    tq::StoreU16LE(&f[3], uint16_t(kHelloLength));
     f[16] = uint8_t(hostType & 0xFF);
     return f;
 }
@@ -34,7 +35,7 @@ uint32_t BuildKeepAlive(uint32_t headerLength, uint8_t out[kLongHeader])
 
 bool IsKeepAliveEcho(const uint8_t* head, uint32_t headerLength)
 {
-    const uint32_t v = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    const uint32_t v = tq::LoadU32LE(head);
     if (headerLength == kLongHeader)
         return (v & 0xFF00FFFFu) == 0x08009999u;
     return v == 0x00049999u;
@@ -43,8 +44,8 @@ bool IsKeepAliveEcho(const uint8_t* head, uint32_t headerLength)
 uint32_t GenericFrameLength(const uint8_t* head, uint32_t headerLength)
 {
     if (headerLength == kLongHeader)
-        return uint32_t(head[3]) | uint32_t(head[4]) << 8;
-    return uint32_t(head[2]) | uint32_t(head[3]) << 8;
+        return tq::LoadU16LE(head + 3);
+    return tq::LoadU16LE(head + 2);
 }
 
 uint8_t ByteSum(const uint8_t* data, uint32_t length)
@@ -59,7 +60,7 @@ bool DecodeLinkFrame(const uint8_t* frame, uint32_t length, SLinkFrame& out)
 {
     if (!frame || length < kLinkMinLength || frame[0] != 0xF6 || frame[1] != 0x00)
         return false;
-    const uint32_t field = uint32_t(frame[3]) | uint32_t(frame[4]) << 8;
+    const uint32_t field = tq::LoadU16LE(frame + 3);
     if (field != length)
         return false;
     if (ByteSum(frame, length - 1) != frame[length - 1])
@@ -68,8 +69,8 @@ bool DecodeLinkFrame(const uint8_t* frame, uint32_t length, SLinkFrame& out)
     out.replyKey = uint64_t(frame[9]) << 32 | uint64_t(frame[10]) << 24 | uint64_t(frame[11]) << 16
         | uint64_t(frame[12]) << 8 | uint64_t(frame[13]);
     out.notifyId = int32_t(uint32_t(frame[9]) << 16 | uint32_t(frame[10]) << 8 | uint32_t(frame[11]));
-    out.fragmentCount = uint16_t(frame[14] | frame[15] << 8);
-    out.fragmentIndex = uint16_t(frame[16] | frame[17] << 8);
+    out.fragmentCount = tq::LoadU16LE(frame + 14);
+    out.fragmentIndex = tq::LoadU16LE(frame + 16);
     out.payload = frame + kLinkHeaderLength;
     out.payloadLength = length - kLinkMinLength;
     return true;

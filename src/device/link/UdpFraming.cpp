@@ -1,5 +1,7 @@
 #include "link/UdpFraming.h"
 
+#include "tqcommon/ByteReader.h"
+
 namespace udpframe {
 
 namespace {
@@ -27,21 +29,21 @@ uint32_t FrameLength(int32_t protocolType, uint32_t command, const uint8_t* f, u
     switch (protocolType) {
     case 1:
         if (command == 0x8000 && HasDetectionMagic(f, gathered))
-            return Checked(uint32_t(f[2]) | uint32_t(f[3]) << 8, 12);
+            return Checked(tq::LoadU16LE(f + 2), 12);
         if (command == 0x8081) {
             if (gathered < 4)
                 return kNeedMore;
-            return Checked(uint32_t(f[2]) << 8 | uint32_t(f[3]), 4);
+            return Checked(tq::LoadU16BE(f + 2), 4);
         }
         return datagramLength;
     case 2:
         if (gathered < 4)
             return kNeedMore;
-        return Checked(uint32_t(f[2]) | uint32_t(f[3]) << 8, 4);
+        return Checked(tq::LoadU16LE(f + 2), 4);
     case 4:
         if (gathered < 5)
             return kNeedMore;
-        return Checked(uint32_t(f[3]) | uint32_t(f[4]) << 8, 5);
+        return Checked(tq::LoadU16LE(f + 3), 5);
     default:
         return datagramLength;
     }
