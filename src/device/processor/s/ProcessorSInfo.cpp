@@ -4,6 +4,7 @@
 #include "processor/s/ScDetectBack.h"
 
 #include <tqcommon/Assert.h>
+#include <tqcommon/ByteReader.h>
 #include <tqcommon/ResultCodes.h>
 
 #include <cstring>
@@ -28,8 +29,6 @@ int32_t PortCountForType(int32_t typeCode)
 
 uint16_t Bcd(uint8_t b) { return uint16_t((b >> 4) * 10 + (b & 0x0F)); }
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-
 int32_t Be24(const uint8_t* p) { return int32_t((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]); }
 
 // Year, month, day-of-week, day, hour, minute, second from their reply bytes;
@@ -50,10 +49,10 @@ void ReadTime(const uint8_t* r, int year, int month, int dow, int day, int hour,
 // A port group holds y, height, x, width as little-endian 16-bit values.
 void ReadPortArea(const uint8_t* group, int32_t* area)
 {
-    area[0] = Le16(group + 4);
-    area[1] = Le16(group);
-    area[2] = Le16(group + 6);
-    area[3] = Le16(group + 2);
+    area[0] = tq::LoadU16LE(group + 4);
+    area[1] = tq::LoadU16LE(group);
+    area[2] = tq::LoadU16LE(group + 6);
+    area[3] = tq::LoadU16LE(group + 2);
 }
 
 } // namespace
@@ -108,8 +107,8 @@ int32_t CProcessorSInfo::ParseDetectReply(const SScDetectBack* reply, SRcvLayout
     record->value46 = uint16_t(reply->GetValue46());
     std::memcpy(record->bytes76, r + 0x76, 8);
     std::memcpy(record->bytes7E, r + 0x7E, 4);
-    record->value85 = uint16_t(r[0x85] * 256 + r[0x86]);
-    record->value83 = uint16_t(r[0x83] * 256 + r[0x84]);
+    record->value85 = tq::LoadU16BE(r + 0x85);
+    record->value83 = tq::LoadU16BE(r + 0x83);
     record->byte48 = r[0x48];
     ReadTime(r, 0x52, 0x53, 0x58, 0x54, 0x55, 0x56, 0x57, record->timeA);
     ReadTime(r, 0x5A, 0x5B, 0x60, 0x5C, 0x5D, 0x5E, 0x5F, record->timeB);
@@ -123,7 +122,7 @@ int32_t CProcessorSInfo::ParseDetectReply(const SScDetectBack* reply, SRcvLayout
     record->byte88 = r[0x88];
     record->flashBase = Be24(r + 0xA2);
     record->flashSizeA = Be24(r + 0xA5);
-    record->flashSizeB = uint16_t(r[0xA8] * 256 + r[0xA9]);
+    record->flashSizeB = tq::LoadU16BE(r + 0xA8);
     record->upgradeStageADone = (r[0xAA] >> 4) & 1;
     record->upgradeStageBDone = r[0xAA] & 1;
     record->byte38 = r[0x38];

@@ -1,7 +1,8 @@
 #include "processor/s/ScDetectBack.h"
 
+#include <tqcommon/ByteReader.h>
+
 namespace {
-int32_t Be16(const uint8_t* p) { return (int32_t(p[0]) << 8) | p[1]; }
 int32_t NotFfff(int32_t v) { return v == 0xFFFF ? 0 : v; }
 } // namespace
 
@@ -16,14 +17,13 @@ int32_t SScDetectBack::GetTypeCode() const
 
 int32_t SScDetectBack::GetValue3C() const
 {
-    return int32_t((uint32_t(bytes[0x3C]) << 24) | (uint32_t(bytes[0x3D]) << 16) | (uint32_t(bytes[0x3E]) << 8)
-                   | bytes[0x3F]);
+    return int32_t(tq::LoadU32BE(bytes + 0x3C));
 }
 
-int32_t SScDetectBack::GetValue40() const { return Be16(bytes + 0x40); }
-int32_t SScDetectBack::GetValue42() const { return Be16(bytes + 0x42); }
-int32_t SScDetectBack::GetValue44() const { return NotFfff(Be16(bytes + 0x44)); }
-int32_t SScDetectBack::GetValue46() const { return NotFfff(Be16(bytes + 0x46)); }
+int32_t SScDetectBack::GetValue40() const { return tq::LoadU16BE(bytes + 0x40); }
+int32_t SScDetectBack::GetValue42() const { return tq::LoadU16BE(bytes + 0x42); }
+int32_t SScDetectBack::GetValue44() const { return NotFfff(tq::LoadU16BE(bytes + 0x44)); }
+int32_t SScDetectBack::GetValue46() const { return NotFfff(tq::LoadU16BE(bytes + 0x46)); }
 
 int32_t SScDetectBack::GetDepthKind() const
 {
