@@ -332,6 +332,36 @@ TEST(RcvLayoutEditing, ListTests)
     EXPECT_EQ(capture.Reports()[0].expression, "pRegionData");
 }
 
+// Each alignment lines up only the selected cards on the outermost edge and reports no change the second time.
+TEST(RcvLayoutEditing, AlignEachEdgeMovesOnlySelected)
+{
+    struct Case {
+        const char* what;
+        bool (CRcvLayout::*align)();
+        int x[3]; // selected, selected, unselected card after the alignment
+        int y[3];
+    };
+    const Case cases[] = {
+        {"left", &CRcvLayout::SelectedRcvLeftAlign, {10, 10, 5}, {40, 20, 7}},
+        {"right", &CRcvLayout::SelectedRcvRightAlign, {50, 70, 5}, {40, 20, 7}},
+        {"top", &CRcvLayout::SelectedRcvTopAlign, {50, 10, 5}, {20, 20, 7}},
+        {"bottom", &CRcvLayout::SelectedRcvBottomAlign, {50, 10, 5}, {50, 20, 7}},
+    };
+    const uint8_t sel = RCV_REGION_INITED | RCV_REGION_SELECTED;
+    for (const Case& c : cases) {
+        CRcvLayout layout;
+        // Right edges 150 and 90, bottom edges 70 and 80; the unselected card lies beyond both.
+        FillComplex(layout, {Card(0, 0, 0, 50, 40, 100, 30, sel), Card(1, 0, 0, 10, 20, 80, 60, sel),
+                             Card(2, 0, 0, 5, 7, 300, 300)});
+        EXPECT_TRUE((layout.*c.align)()) << c.what;
+        for (uint16_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(+layout.GetRcvRegion(i)->x, c.x[i]) << c.what << " " << i;
+            EXPECT_EQ(+layout.GetRcvRegion(i)->y, c.y[i]) << c.what << " " << i;
+        }
+        EXPECT_FALSE((layout.*c.align)()) << c.what;
+    }
+}
+
 // Aligning and sorting the selected cards.
 TEST(RcvLayoutEditing, AlignAndSort)
 {
