@@ -27,6 +27,34 @@ bool hasFlag(const SRcvRegionData& r, uint8_t bit)
     return (r.flags & bit) != 0;
 }
 
+// Lines the selected regions up along one axis (`pos` and `size` name its
+// fields): their near edges on the smallest near edge, or with `farEdge` their
+// far edges (pos + size) on the largest far edge. True when any region moved.
+bool alignSelected(std::vector<SRcvRegionData>& regions, uint16_t SRcvRegionData::*pos,
+                   uint16_t SRcvRegionData::*size, bool farEdge)
+{
+    int target = -1;
+    for (const auto& r : regions) {
+        if (!hasFlag(r, RCV_REGION_SELECTED))
+            continue;
+        if (farEdge)
+            target = std::max(target, r.*pos + r.*size);
+        else if (target < 0 || r.*pos < target)
+            target = r.*pos;
+    }
+    bool changed = false;
+    for (auto& r : regions) {
+        if (!hasFlag(r, RCV_REGION_SELECTED))
+            continue;
+        const uint16_t v = uint16_t(farEdge ? target - r.*size : target);
+        if (r.*pos != v) {
+            r.*pos = v;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -629,70 +657,22 @@ bool CRcvLayout::IsAllInUse(std::vector<int>& positions) const
 
 bool CRcvLayout::SelectedRcvLeftAlign()
 {
-    int target = -1;
-    for (const auto& r : m_regions)
-        if (hasFlag(r, RCV_REGION_SELECTED) && (target < 0 || r.x < target))
-            target = r.x;
-    bool changed = false;
-    for (auto& r : m_regions)
-        if (hasFlag(r, RCV_REGION_SELECTED) && r.x != target) {
-            r.x = uint16_t(target);
-            changed = true;
-        }
-    return changed;
+    return alignSelected(m_regions, &SRcvRegionData::x, &SRcvRegionData::width, false);
 }
 
 bool CRcvLayout::SelectedRcvRightAlign()
 {
-    int right = -1;
-    for (const auto& r : m_regions)
-        if (hasFlag(r, RCV_REGION_SELECTED))
-            right = std::max(right, r.x + r.width);
-    bool changed = false;
-    for (auto& r : m_regions) {
-        if (!hasFlag(r, RCV_REGION_SELECTED))
-            continue;
-        const uint16_t x = uint16_t(right - r.width);
-        if (r.x != x) {
-            r.x = x;
-            changed = true;
-        }
-    }
-    return changed;
+    return alignSelected(m_regions, &SRcvRegionData::x, &SRcvRegionData::width, true);
 }
 
 bool CRcvLayout::SelectedRcvTopAlign()
 {
-    int target = -1;
-    for (const auto& r : m_regions)
-        if (hasFlag(r, RCV_REGION_SELECTED) && (target < 0 || r.y < target))
-            target = r.y;
-    bool changed = false;
-    for (auto& r : m_regions)
-        if (hasFlag(r, RCV_REGION_SELECTED) && r.y != target) {
-            r.y = uint16_t(target);
-            changed = true;
-        }
-    return changed;
+    return alignSelected(m_regions, &SRcvRegionData::y, &SRcvRegionData::height, false);
 }
 
 bool CRcvLayout::SelectedRcvBottomAlign()
 {
-    int bottom = -1;
-    for (const auto& r : m_regions)
-        if (hasFlag(r, RCV_REGION_SELECTED))
-            bottom = std::max(bottom, r.y + r.height);
-    bool changed = false;
-    for (auto& r : m_regions) {
-        if (!hasFlag(r, RCV_REGION_SELECTED))
-            continue;
-        const uint16_t y = uint16_t(bottom - r.height);
-        if (r.y != y) {
-            r.y = y;
-            changed = true;
-        }
-    }
-    return changed;
+    return alignSelected(m_regions, &SRcvRegionData::y, &SRcvRegionData::height, true);
 }
 
 bool CRcvLayout::sortSelected(bool horizontal)
