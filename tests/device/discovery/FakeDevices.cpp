@@ -56,12 +56,6 @@ int BindLoopback(int type, uint16_t* port, uint32_t address = htonl(INADDR_LOOPB
     return fd;
 }
 
-bool WaitReadable(int fd, int ms)
-{
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, ms) > 0;
-}
-
 std::string AddressText(uint32_t address)
 {
     in_addr a{};
