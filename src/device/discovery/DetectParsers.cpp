@@ -1,7 +1,7 @@
 #include "discovery/DetectParsers.h"
 
 #include "processor/s/ProcessorSInfo.h"
-#include "processor/s/RcvLayoutSenderRecord.h"
+#include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "processor/s/ScDetectBack.h"
 #include "processor/z/ProcessorZInfo.h"
 #include "processor/z/ZProcessorRecord.h"

@@ -95,13 +95,13 @@ int32_t CFuncCardOP::Detect(int32_t processorId, uint8_t port, int32_t card, boo
     int32_t result = 0;
     std::vector<uint8_t> reply(kDetectReplySize);
     for (int32_t d = 0; d < count; ++d) {
-        if (!IsAnyProcessor(processorId) && m_pProcessorInfo->GetProcessorIdAt(d) != processorId)
+        if (!IsAnyProcessor(processorId) && m_pProcessorInfo->GetIdByIndex(d) != processorId)
             continue;
         const int32_t ports = m_pProcessorInfo->GetPortCount(d, 0);
         for (int32_t p = 0; p < ports; ++p) {
             if (port != 0xFF && port != p)
                 continue;
-            if (onlyOne && !m_pProcessorInfo->IsPortUsable(d, p))
+            if (onlyOne && !m_pProcessorInfo->IsPortOnline(d, p))
                 continue;
             const bool oneCard = onlyOne && !IsAnyCard(card);
             const int32_t first = oneCard ? card : 0;

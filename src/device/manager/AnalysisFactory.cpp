@@ -2,11 +2,24 @@
 #include "manager/DeviceLink.h"
 #include "manager/FamilyFactories.h"
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
+#include "processor/base/CmdAnalysisProtocolNic.h"
+#include "processor/s/CmdAnalysisProtocolS.h"
 
 // The family analysers are added here as their families are built.
 std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link)
 {
-    if (link.processorType == kProcessorV && link.subType == 2)
-        return std::make_unique<CCmdAnalysisProtocolPelorin>(link);
-    return nullptr;
+    switch (link.processorType) {
+    case kProcessorS:
+        if (link.subType == 1)
+            return std::make_unique<CCmdAnalysisProtocolSCastPod>(link);
+        return std::make_unique<CCmdAnalysisProtocolS>(link);
+    case kProcessorV:
+        if (link.subType == 2)
+            return std::make_unique<CCmdAnalysisProtocolPelorin>(link);
+        return nullptr;
+    case kProcessorNic:
+        return std::make_unique<CCmdAnalysisProtocolNic>(link);
+    default:
+        return nullptr;
+    }
 }

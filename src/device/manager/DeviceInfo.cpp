@@ -23,7 +23,7 @@ CDeviceInfo::CDeviceInfo(SDeviceLink& link)
         m_pDetectData.reset(new uint8_t[kDetectDataSize]);
         std::memset(m_pDetectData.get(), 0, kDetectDataSize);
     }
-    m_processorInfo = CreateProcessorInfo(link);
+    m_processorInfo = CreateProcessorInfo(link, m_pDetectData.get());
     m_receiverInfo = CreateReceiverInfo();
     m_funcCardInfo = CreateFuncCardInfo();
     m_fiberSRInfo = CreateFiberSRInfo();
@@ -41,7 +41,7 @@ CDeviceInfo::~CDeviceInfo()
 void CDeviceInfo::ClearProcessorDetectData()
 {
     if (m_processorInfo.iface)
-        m_processorInfo.iface->ClearProcessorInfos();
+        m_processorInfo.iface->ClearDetectData();
 }
 
 void CDeviceInfo::ClearReceiverDetectData()

@@ -82,8 +82,10 @@ struct SFuncCardInfoObject : SFamilyObject<IFuncCardInfo> {
 std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link);
 
 // --- information objects --------------------------------------------------------
-// By processor type: 1 S, 2 Z, 4 V, 16 raw Ethernet (ProcessorFactory.cpp).
-SFamilyObject<IProcessorInfo> CreateProcessorInfo(const SDeviceLink& link);
+// By processor type: 1 S, 2 Z, 4 V, 16 raw Ethernet (ProcessorFactory.cpp);
+// another type is reported as a consistency failure. `detectData` is the
+// device's detect-data block, owned by the device information.
+SFamilyObject<IProcessorInfo> CreateProcessorInfo(const SDeviceLink& link, const uint8_t* detectData);
 SReceiverInfoObject CreateReceiverInfo();                 // ReceiverFactory.cpp
 SFuncCardInfoObject CreateFuncCardInfo();                 // FuncCardFactory.cpp
 SFamilyObject<IFiberSRInfo> CreateFiberSRInfo();          // FiberFactory.cpp

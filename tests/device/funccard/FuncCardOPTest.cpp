@@ -2,6 +2,8 @@
 
 #include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/IProcessorOP.h"
+#include "processor/base/ProcessorInfo.h"
+#include "processor/base/ProcessorOP.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "funccard/FuncCardFrame.h"
@@ -29,29 +31,29 @@ using tqtest::SPathCommand;
 namespace {
 
 // Processors with a number of ports each; ids 100 + index; odd ports unusable when asked.
-class FakeProcessorInfo : public IProcessorInfo {
+class FakeProcessorInfo : public CProcessorInfo {
 public:
+    FakeProcessorInfo() : CProcessorInfo(SDeviceLink{}, nullptr) {}
     std::vector<int32_t> ports{4};
     bool oddPortsUnusable = false;
-    IProcessorSInfo* GetProcessorSInfo() override { return nullptr; }
-    IProcessorZInfo* GetProcessorZInfo() override { return nullptr; }
-    IProcessorVInfo* GetProcessorVInfo() override { return nullptr; }
-    void ClearProcessorInfos() override {}
+    bool IsValidIndex(int32_t) override { return true; }
+    bool IsDeviceExist(int32_t) override { return true; }
+    uint8_t GetDeviceFlag(int32_t) override { return 0; }
     int32_t GetDeviceCount() override { return int32_t(ports.size()); }
+    int32_t GetFamilyCapacity() override { return 8; }
     int32_t GetPortCount(int32_t processor, int32_t) override { return ports.at(size_t(processor)); }
-    bool IsPortUsable(int32_t, int32_t port) override { return !(oddPortsUnusable && (port & 1)); }
-    int32_t GetProcessorIdAt(int32_t index) override { return 100 + index; }
+    bool IsPortOnline(int32_t, int32_t port) override { return !(oddPortsUnusable && (port & 1)); }
+    double GetPortUsePercent(int32_t, int32_t, int32_t) override { return 0.0; }
+    void GetTypeName(int32_t, char*, int32_t*) override {}
+    void GetTypeNameAndVersion(int32_t, char*, int32_t*) override {}
+    SPortArea GetPortArea(int32_t, int32_t) override { return {}; }
+    int32_t GetIdByIndex(int32_t index) override { return 100 + index; }
 };
 
-class FakeProcessorOP : public IProcessorOP {
+class FakeProcessorOP : public CProcessorOP {
 public:
+    FakeProcessorOP() : CProcessorOP(nullptr, nullptr) {}
     int delays = 0;
-    IProcessorSOP* GetProcessorSOP() override { return nullptr; }
-    IProcessorZOP* GetProcessorZOP() override { return nullptr; }
-    IProcessorVOP* GetProcessorVOP() override { return nullptr; }
-    IProcessorSUpgrade* GetProcessorSUpgrade() override { return nullptr; }
-    IProcessorZUpgrade* GetProcessorZUpgrade() override { return nullptr; }
-    IProcessorVUpgrade* GetProcessorVUpgrade() override { return nullptr; }
     void InsertDelay(int32_t ms) override
     {
         if (ms == 15)

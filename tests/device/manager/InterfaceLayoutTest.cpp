@@ -11,6 +11,9 @@
 #include "TQHVNDevice/IHostCallBack.h"
 #include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/IProcessorOP.h"
+#include "TQHVNDevice/IProcessorSInfo.h"
+#include "TQHVNDevice/IProcessorSOP.h"
+#include "TQHVNDevice/IProcessorZOP.h"
 #include "manager/OperationTable.h"
 #include "support/NullHostCallBack.h"
 
@@ -86,9 +89,31 @@ TEST(InterfaceLayout, DeviceInterfaceSlots)
     EXPECT_EQ(11, Slot(&IDeviceInfo::GetDetectData)); // after the two destructor slots
     EXPECT_EQ(7, Slot(&IDeviceOP::GetPelorinOP));
     EXPECT_EQ(2, Slot(&IProcessorInfo::GetProcessorVInfo));
-    EXPECT_EQ(3, Slot(&IProcessorInfo::ClearProcessorInfos));
+    EXPECT_EQ(3, Slot(&IProcessorInfo::ClearDetectData));
     EXPECT_EQ(5, Slot(&IProcessorOP::GetProcessorVUpgrade));
     EXPECT_EQ(1, Slot(&IProgressSink::OnProgress));
+}
+
+// The processor interfaces: the base class's own operations follow the
+// destructor, so callers holding the interface reach them.
+TEST(InterfaceLayout, ProcessorInterfaceSlots)
+{
+    EXPECT_EQ(9, Slot(&IProcessorInfo::GetPortCount));
+    EXPECT_EQ(15, Slot(&IProcessorInfo::GetPortArea));
+    EXPECT_EQ(23, Slot(&IProcessorInfo::GetDetectPortCount));
+    EXPECT_EQ(27, Slot(&IProcessorInfo::GetIdByIndex));
+    EXPECT_EQ(31, Slot(&IProcessorInfo::GetPortRect));
+    EXPECT_EQ(33, Slot(&IProcessorInfo::GetReservedC));
+    EXPECT_EQ(6, Slot(&IProcessorOP::DetectAll));
+    EXPECT_EQ(7, Slot(&IProcessorOP::DetectOne));
+    EXPECT_EQ(10, Slot(&IProcessorOP::InsertDelay));
+    EXPECT_EQ(12, Slot(&IProcessorOP::ShowScreen));
+    EXPECT_EQ(0, Slot(&IProcessorSInfo::GetInfo));
+    EXPECT_EQ(11, Slot(&IProcessorSInfo::GetPortUsePercent));
+    EXPECT_EQ(14, Slot(&IProcessorSInfo::GetStatusBit4));
+    EXPECT_EQ(1, Slot(&IProcessorSOP::DetectOne));
+    EXPECT_EQ(2, Slot(&IProcessorZOP::DetectOne));
+    EXPECT_EQ(40u, sizeof(SPrcSVersionInfo));
 }
 
 // Records crossing the interfaces have their documented sizes.

@@ -62,6 +62,39 @@ const SCardRevision kCardRevisions[] = {
     {80, 0x00010000u, " (V1.0/V1.1)"},
 };
 
+struct SSFamilyName {
+    int32_t code;
+    const char* name;
+};
+
+// S-family display names; codes of one hardware platform share a name.
+const SSFamilyName kSFamilyNames[] = {
+    {2, "HS-Series "},   {4, "HS-Series "},   {13, "HS-Series "},  {19, "HS-Series "},
+    {3, "HS-300 "},      {6, "HS-600 "},      {7, "HS-800 "},      {8, "HS-800 Pro "},
+    {9, "HS-900 "},      {10, "HS-1000 "},    {11, "HS-1200 "},    {12, "HS-1200 Pro "},
+    {18, "HS-1800 "},    {47, "HS-4700 "},
+};
+
+// Short S names of the compact senders: with and without the variant flag.
+const char* const kSFamilyShortNames[2] = {"HS-Link", "HS-Mini"};
+
+struct SPlayerModel {
+    const char* name;
+    int32_t ports;
+    bool longCardHeader;
+};
+
+// Media-player models and their output ports.
+const SPlayerModel kPlayerModels[] = {
+    {"m10", 1, false}, {"m20", 1, false}, {"t2", 1, false},  {"q1", 1, false},
+    {"c1", 1, false},  {"c2", 1, false},
+    {"m30", 2, false}, {"m50", 2, false}, {"mx1", 2, false}, {"t4", 2, false},
+    {"q3", 2, false},  {"c3", 2, false},  {"c5", 2, false},
+    {"mx3", 4, false}, {"t6", 4, false},  {"c8", 4, false},  {"c10", 4, false},
+    {"p4", 4, false},
+    {"tx8", 6, false}, {"p6", 6, true},
+};
+
 bool IsClassicCard(uint8_t cardType)
 {
     return cardType <= 16 && cardType != 7 && cardType != 8 && cardType != 9 && cardType != 10 &&
@@ -119,4 +152,51 @@ std::string GetCardModelName(uint8_t cardType, uint8_t major, uint8_t minor, int
         }
     }
     return name;
+}
+
+const char* GetSFamilyDisplayName(int32_t typeCode)
+{
+    for (const SSFamilyName& entry : kSFamilyNames) {
+        if (entry.code == typeCode)
+            return entry.name;
+    }
+    return nullptr;
+}
+
+const char* GetSFamilyShortName(uint8_t modelVariant)
+{
+    return kSFamilyShortNames[modelVariant != 0 ? 0 : 1];
+}
+
+int32_t GetPlayerPortCount(const char* modelName, size_t fieldSize)
+{
+    if (!modelName)
+        return 0;
+    const size_t length = strnlen(modelName, fieldSize);
+    if (length == fieldSize)
+        return 0; // not terminated inside its field
+    for (const SPlayerModel& model : kPlayerModels) {
+        if (std::strcmp(model.name, modelName) == 0)
+            return model.ports;
+    }
+    return 0;
+}
+
+bool IsLongCardHeaderPlayer(const std::string& modelName)
+{
+    for (const SPlayerModel& model : kPlayerModels) {
+        if (model.longCardHeader && modelName == model.name)
+            return true;
+    }
+    return false;
+}
+
+int32_t GetPlayerModelCount()
+{
+    return static_cast<int32_t>(sizeof(kPlayerModels) / sizeof(kPlayerModels[0]));
+}
+
+const char* GetPlayerModelName(int32_t index)
+{
+    return index >= 0 && index < GetPlayerModelCount() ? kPlayerModels[index].name : nullptr;
 }

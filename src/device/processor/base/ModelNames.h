@@ -1,6 +1,7 @@
 #pragma once
 // Model names shown to the operator for the type codes that processors and
 // receiving cards report.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,22 @@ void GetProcessorModelName(uint32_t typeCode, char* out, int* length);
 // the version word. The two reserved arguments are not used.
 std::string GetCardModelName(uint8_t cardType, uint8_t major, uint8_t minor, int reserved1,
                              int reserved2, uint32_t versionWord, bool variant);
+
+// S-family display name of a type code, ending in one blank (null for a
+// code outside the table: 2, 3, 4, 6-13, 18, 19, 47).
+const char* GetSFamilyDisplayName(int32_t typeCode);
+// The short S model names of type codes 0 and 100-102, chosen by the
+// record's model-variant byte (nonzero: the first of the pair).
+const char* GetSFamilyShortName(uint8_t modelVariant);
+
+// Media players: output ports of a model (0 for a name not in the table).
+// The name is read within `fieldSize` bytes and must be terminated there.
+int32_t GetPlayerPortCount(const char* modelName, size_t fieldSize);
+// The one player model whose cards are addressed with the long card header.
+bool IsLongCardHeaderPlayer(const std::string& modelName);
+// Number of models the player table holds, and the name at an index (tests).
+int32_t GetPlayerModelCount();
+const char* GetPlayerModelName(int32_t index);
 
 // Exposed for tests and for the information objects.
 constexpr const char* kUnknownProcessorName = "Unknown Type";

@@ -1,13 +1,19 @@
 #include "processor/s/ProcessorSInfo.h"
 
-#include "processor/s/RcvLayoutSenderRecord.h"
+#include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "processor/s/ScDetectBack.h"
 
 #include <tqcommon/Assert.h>
 #include <tqcommon/ByteReader.h>
 #include <tqcommon/ResultCodes.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "processor/base/ModelNames.h"
 
 namespace {
 
@@ -56,6 +62,13 @@ void ReadPortArea(const uint8_t* group, int32_t* area)
 }
 
 } // namespace
+
+CProcessorSInfo::CProcessorSInfo(const SDeviceLink& link, const uint8_t* detectData)
+    : CProcessorInfo(link, detectData)
+{
+}
+
+CProcessorSInfo::~CProcessorSInfo() = default;
 
 int32_t CProcessorSInfo::ParseDetectReply(const SScDetectBack* reply, SRcvLayoutSenderRecord* record)
 {
@@ -160,4 +173,284 @@ int32_t CProcessorSInfo::ParseDetectReply(const SScDetectBack* reply, SRcvLayout
     std::memcpy(record->bytes192, r + 0x192, 4);
     record->bitBF0 = uint8_t(reply->GetBitBF0());
     return 0;
+}
+
+// --- the record list ---------------------------------------------------------------
+
+SRcvLayoutSenderRecord* CProcessorSInfo::GetInfo(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_records.size()))
+        return nullptr;
+    return m_records[static_cast<size_t>(index)].get();
+}
+
+SRcvLayoutSenderRecord* CProcessorSInfo::FindById(int32_t id)
+{
+    for (const auto& r : m_records) {
+        if (r->id == id)
+            return r.get();
+    }
+    return nullptr;
+}
+
+void CProcessorSInfo::AddRecord(SRcvLayoutSenderRecord* record)
+{
+    if (!record)
+        return;
+    std::unique_ptr<SRcvLayoutSenderRecord> owned(record);
+    for (auto& r : m_records) {
+        if (r->id == owned->id) {
+            r = std::move(owned);
+            return;
+        }
+    }
+    m_records.push_back(std::move(owned));
+    std::stable_sort(m_records.begin(), m_records.end(),
+                     [](const auto& a, const auto& b) { return a->id < b->id; });
+}
+
+void CProcessorSInfo::ClearRecords()
+{
+    m_records.clear();
+}
+
+void CProcessorSInfo::RemoveRecord(int32_t id)
+{
+    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                   [id](const auto& r) { return r->id == id; }),
+                    m_records.end());
+}
+
+// --- base queries ----------------------------------------------------------------------
+
+bool CProcessorSInfo::IsValidIndex(int32_t index)
+{
+    return GetInfo(index) != nullptr;
+}
+
+bool CProcessorSInfo::IsDeviceExist(int32_t id)
+{
+    return FindById(id) != nullptr;
+}
+
+uint8_t CProcessorSInfo::GetDeviceFlag(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    return r && r->bytesAB[4] == 1 ? 1 : 0;
+}
+
+int32_t CProcessorSInfo::GetDeviceCount()
+{
+    return static_cast<int32_t>(m_records.size());
+}
+
+int32_t CProcessorSInfo::GetPortCount(int32_t index, int32_t)
+{
+    const SRcvLayoutSenderRecord* r = GetInfo(index);
+    return r ? r->portCount : 0;
+}
+
+int32_t CProcessorSInfo::GetPortCountById(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    return r ? r->portCount : 0;
+}
+
+int32_t CProcessorSInfo::GetIndexById(int32_t id)
+{
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (m_records[i]->id == id)
+            return static_cast<int32_t>(i);
+    }
+    return 0;
+}
+
+int32_t CProcessorSInfo::GetIdByIndex(int32_t index)
+{
+    const SRcvLayoutSenderRecord* r = GetInfo(index);
+    return r ? r->id : 0;
+}
+
+SPortArea CProcessorSInfo::GetPortArea(int32_t id, int32_t port)
+{
+    SPortArea area;
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r || port < 0 || port > 5)
+        return area;
+    area.x = r->portAreas[port][0];
+    area.y = r->portAreas[port][1];
+    area.width = r->portAreas[port][2];
+    area.height = r->portAreas[port][3];
+    return area;
+}
+
+void CProcessorSInfo::GetPortRect(int32_t id, int32_t port, int32_t* left, int32_t* top, int32_t* right,
+                                  int32_t* bottom)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r || port < 0 || port > 5)
+        return;
+    const int32_t x = r->portAreas[port][0];
+    const int32_t y = r->portAreas[port][1];
+    if (left)
+        *left = x;
+    if (top)
+        *top = y;
+    if (right)
+        *right = x + r->portAreas[port][2];
+    if (bottom)
+        *bottom = y + r->portAreas[port][3];
+}
+
+double CProcessorSInfo::GetPortUsePercent(int32_t id, int32_t width, int32_t height)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r || width == 0 || height == 0)
+        return 0.0;
+    const int32_t depth = r->colourDepth;
+    const double rowsByPixels = 655360.0 / width * 60 / 60;
+    int64_t cycles = 0;
+    if (r->portTimingFlag != 0) {
+        cycles = int64_t(width) * 24 / (depth != 0 ? depth : 8) + 16;
+    } else {
+        int64_t l = 1542, h = 497, g = 3;
+        if (depth == 10) {
+            l = 1539; h = 372; g = 4;
+        } else if (depth == 12) {
+            l = 1541; h = 298; g = 5;
+        }
+        const int64_t q = width / h;
+        const int64_t rest = width % h;
+        cycles = l * q + (rest == 0 ? 16 : g * rest + 67);
+    }
+    if (cycles == 0)
+        return 0.0;
+    const double rowsByClock = 2083333.3333333333 / double(cycles);
+    return height / std::min(rowsByPixels, rowsByClock);
+}
+
+void CProcessorSInfo::GetTypeName(int32_t, char* text, int32_t* length)
+{
+    GetProcessorModelName(static_cast<uint32_t>(m_typeCode), text, length);
+}
+
+namespace {
+
+// A minor version part: two digits when nonzero, plain otherwise.
+std::string MinorPart(int32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), v != 0 ? "%.2d" : "%d", v);
+    return buf;
+}
+
+std::string VersionText(const SRcvLayoutSenderRecord& r)
+{
+    const int32_t build = r.buildNumber[0] * 256 + r.buildNumber[1];
+    char buf[96];
+    std::snprintf(buf, sizeof(buf), "%d.%s ARM %d.%s(%d)", r.versionMajor, MinorPart(r.versionMinor).c_str(),
+                  r.armVersionMajor, MinorPart(r.armVersionMinor).c_str(), build);
+    return buf;
+}
+
+} // namespace
+
+void CProcessorSInfo::GetTypeNameAndVersion(int32_t id, char* text, int32_t* length)
+{
+    if (!text || !length || *length <= 0)
+        return;
+    std::memset(text, 0, static_cast<size_t>(*length));
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r)
+        return;
+    std::string out;
+    char buf[96];
+    switch (r->typeCode) {
+    case 0: case 100: case 101: case 102:
+        std::snprintf(buf, sizeof(buf), " %d.%d", r->versionMajor, r->versionMinor);
+        out = std::string(GetSFamilyShortName(r->modelVariant)) + buf;
+        break;
+    default:
+        if (const char* name = GetSFamilyDisplayName(r->typeCode)) {
+            out = std::string(name) + VersionText(*r);
+        } else {
+            std::snprintf(buf, sizeof(buf), "Unknow Type %d.%d", r->versionMajor, r->versionMinor);
+            out = buf;
+        }
+        break;
+    }
+    // A text longer than the buffer is cut so that its terminator fits.
+    const size_t copied = std::min(out.size(), static_cast<size_t>(*length - 1));
+    std::memcpy(text, out.data(), copied);
+    text[copied] = '\0';
+    *length = static_cast<int32_t>(out.size());
+}
+
+// --- S queries ------------------------------------------------------------------------
+
+bool CProcessorSInfo::IsBrightnessLinear(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    return r && r->brightnessLinear != 0;
+}
+
+int32_t CProcessorSInfo::GetBrightness(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    return r ? r->brightness : 0;
+}
+
+float CProcessorSInfo::GetBrightnessPercent(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r)
+        return 0.0f;
+    float f = static_cast<float>(r->brightness) / 255.0f;
+    if (r->brightnessLinear == 0)
+        f = std::pow(f, 2.5f);
+    return std::round(f * 100.0f);
+}
+
+bool CProcessorSInfo::HasColorTemperature(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    return r && (r->colourTemperature[0] != 0 || r->colourTemperature[1] != 0);
+}
+
+int32_t CProcessorSInfo::GetColorTemperature(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r)
+        return 0;
+    const uint8_t hi = r->colourTemperature[0];
+    const uint8_t lo = r->colourTemperature[1];
+    if ((hi == 0 && lo == 0) || (hi == 0xFF && lo == 0xFF))
+        return 6500;
+    return hi * 256 + lo;
+}
+
+void CProcessorSInfo::GetVersionInfo(SPrcSVersionInfo* out, int32_t id)
+{
+    if (!out)
+        return;
+    std::memset(out, 0, sizeof(*out));
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    if (!r)
+        return;
+    out->typeCode = static_cast<uint8_t>(r->typeCode);
+    out->armMajor = static_cast<uint8_t>(r->armVersionMajor);
+    out->armMinor = static_cast<uint8_t>(r->armVersionMinor);
+    // Build number: high byte first in the record, little-endian here.
+    out->buildNumber[0] = r->buildNumber[1];
+    out->buildNumber[1] = r->buildNumber[0];
+    out->major = static_cast<uint8_t>(r->versionMajor);
+    out->minor = static_cast<uint8_t>(r->versionMinor);
+    out->extra[0] = r->bytesC6[1];
+    out->extra[1] = r->bytesC6[2];
+}
+
+int32_t CProcessorSInfo::GetStatusBit4(int32_t id)
+{
+    const SRcvLayoutSenderRecord* r = FindById(id);
+    return r ? static_cast<int32_t>((r->statusFlags >> 4) & 1) : 0;
 }

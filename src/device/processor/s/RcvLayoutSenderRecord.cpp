@@ -1,4 +1,4 @@
-#include "processor/s/RcvLayoutSenderRecord.h"
+#include "TQHVNDevice/RcvLayoutSenderRecord.h"
 
 #include <cstring>
 
@@ -18,5 +18,13 @@ SRcvLayoutSenderRecord DefaultRcvLayoutSenderRecord()
     r.level2 = 255;
     r.colourLevelB = 1.0f;
     r.colourLevelC = 1.0f;
+    return r;
+}
+
+SRcvLayoutSenderRecord NicRcvLayoutSenderRecord()
+{
+    SRcvLayoutSenderRecord r = DefaultRcvLayoutSenderRecord();
+    r.typeCode = 0;
+    r.portCount = 1;
     return r;
 }

@@ -108,3 +108,6 @@ static_assert(offsetof(SRcvLayoutSenderRecord, bitBF0) == 504, "record layout");
 // A newly made record: zero except the defaults a processor is shown with
 // before its first detection reply.
 SRcvLayoutSenderRecord DefaultRcvLayoutSenderRecord();
+// The one record a raw-Ethernet link presents: the default record with type
+// code 0 and a single output port.
+SRcvLayoutSenderRecord NicRcvLayoutSenderRecord();
