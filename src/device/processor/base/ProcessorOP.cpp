@@ -4,6 +4,7 @@
 
 #include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/IProcessorSOP.h"
+#include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IProcessorZOP.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceLink.h"
@@ -47,10 +48,18 @@ int32_t CProcessorOP::DetectAll(uint8_t flag)
         IProcessorZOP* z = GetProcessorZOP();
         return z ? z->DetectAll(param) : hvn::E_NULL_ARG;
     }
+    case kProcessorV: {
+        IProcessorVOP* v = GetProcessorVOP();
+        if (!v)
+            return hvn::E_NULL_ARG;
+        SDetectParam vParam{};
+        vParam.mode = 2;
+        vParam.clearFirst = flag;
+        return v->DetectAll(&vParam);
+    }
     case kProcessorNic:
         return 0;
     default:
-        // The V family's view is added with its operations object.
         return hvn::E_NULL_ARG;
     }
 }
@@ -66,6 +75,15 @@ int32_t CProcessorOP::DetectOne(int32_t id)
     case kProcessorZ: {
         IProcessorZOP* z = GetProcessorZOP();
         return z ? z->DetectOne(id, 0) : hvn::E_NULL_ARG;
+    }
+    case kProcessorV: {
+        IProcessorVOP* v = GetProcessorVOP();
+        if (!v)
+            return hvn::E_NULL_ARG;
+        SDetectParam vParam{};
+        vParam.mode = 2;
+        vParam.clearFirst = 1;
+        return v->DetectOne(static_cast<uint32_t>(id), &vParam.mode);
     }
     default:
         return hvn::E_NULL_ARG;

@@ -20,6 +20,7 @@
 #include "processor/s/CmdAnalysisProtocolS.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "support/AssertCapture.h"
+#include "support/FakeProcessorVOP.h"
 #include "support/ScriptedCommandPath.h"
 #include "tqcommon/Clock.h"
 
@@ -170,20 +171,24 @@ public:
     SDetectCalls& m_c;
 };
 
-// An operations object that offers the S and Z views when asked to.
+// An operations object that offers the S, Z and V views when asked to.
 class ViewOP : public CProcessorOP {
 public:
     ViewOP(CDeviceInfo* info, CDeviceSetIO* io, bool views, SDetectCalls& c)
         : CProcessorOP(info, io), m_views(views), m_s(c), m_z(c)
     {
+        m_v.result = 41;
     }
     IProcessorSOP* GetProcessorSOP() override { return m_views ? &m_s : nullptr; }
     IProcessorZOP* GetProcessorZOP() override { return m_views ? &m_z : nullptr; }
+    IProcessorVOP* GetProcessorVOP() override { return m_views ? &m_v : nullptr; }
+    const tqtest::CFakeProcessorVOP& V() const { return m_v; }
 
 private:
     bool m_views;
     FakeSOP m_s;
     FakeZOP m_z;
+    tqtest::CFakeProcessorVOP m_v;
 };
 
 } // namespace
@@ -201,6 +206,7 @@ TEST(ProcessorOPDispatch, ByProcessorType)
     const Case cases[] = {
         {1, true, 11, 12, {"S all 1", "S one 5"}},
         {2, true, 21, 22, {"Z all 1", "Z one 5 0"}},
+        {4, true, 41, 41, {}},
         {16, true, 0, hvn::E_NULL_ARG, {}},
         {7, true, hvn::E_NULL_ARG, hvn::E_NULL_ARG, {}},
         {1, false, hvn::E_NULL_ARG, hvn::E_NULL_ARG, {}},
@@ -218,6 +224,20 @@ TEST(ProcessorOPDispatch, ByProcessorType)
         EXPECT_EQ(op.DetectOne(5), c.one) << c.type << " " << c.views;
         EXPECT_EQ(calls.calls, c.calls) << c.type << " " << c.views;
         EXPECT_TRUE(path.Commands().empty());
+        if (c.type == 4 && c.views) {
+            // V: mode 2 with the caller's flag for all, flag 1 for one.
+            const auto& v = op.V().calls;
+            ASSERT_EQ(v.size(), 2u);
+            EXPECT_TRUE(v[0].all);
+            EXPECT_EQ(v[0].param.mode, 2u);
+            EXPECT_EQ(v[0].param.clearFirst, 1);
+            EXPECT_FALSE(v[1].all);
+            EXPECT_EQ(v[1].processor, 5u);
+            EXPECT_EQ(v[1].mode, 2u);
+            EXPECT_EQ(v[1].param.clearFirst, 1);
+            op.DetectAll(0);
+            EXPECT_EQ(op.V().calls.back().param.clearFirst, 0);
+        }
         if (c.type == 7) {
             ASSERT_EQ(capture.Count(), 1u);
             EXPECT_EQ(capture.Reports()[0].expression, "m_pProcessorInfo");
