@@ -1,10 +1,15 @@
-# tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT])
+# tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE])
 # One GoogleTest program per subsystem folder. QT marks programs that need
-# the offscreen platform plugin.
+# the offscreen platform plugin. NODEVICE links only the device-free part of
+# the test support.
 function(tq_add_gtest name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NODEVICE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tq_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set(support tq_test_support)
+  if(ARG_NODEVICE)
+    set(support tq_test_support_base)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock GTest::gtest_main)
   set(props "")
   if(ARG_QT)
     set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -11,218 +11,16 @@
 // notification and in tenths in a detection answer.
 //
 // A field commented "host" is never filled by the link; it keeps its default
-// and its meaning belongs to the host.
+// and its meaning belongs to the host. The port, board, signal and card
+// records and the receiving-card status come from the shared definitions.
 #include <cstdint>
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tqcommon/DevicesDataDefine.h"
 #include "tqcommon/Guid.h"
-
-// One output port (ordered by its four fields in turn).
-struct SOutputMask {
-    int32_t slotNum = 0;
-    int32_t boardType = 0;
-    int32_t sameBoardIndex = 0;
-    int32_t globalPortIndex = 0;
-};
-
-inline bool operator<(const SOutputMask& a, const SOutputMask& b)
-{
-    if (a.slotNum != b.slotNum)
-        return a.slotNum < b.slotNum;
-    if (a.boardType != b.boardType)
-        return a.boardType < b.boardType;
-    if (a.sameBoardIndex != b.sameBoardIndex)
-        return a.sameBoardIndex < b.sameBoardIndex;
-    return a.globalPortIndex < b.globalPortIndex;
-}
-inline bool operator==(const SOutputMask& a, const SOutputMask& b)
-{
-    return a.slotNum == b.slotNum && a.boardType == b.boardType && a.sameBoardIndex == b.sameBoardIndex &&
-           a.globalPortIndex == b.globalPortIndex;
-}
-
-// One sub-board of the processor.
-struct SBoardMask {
-    int32_t slotNumber = 0;
-    int32_t boardType = 0;
-    int32_t boardIndex = 0;
-};
-
-// One input signal.
-struct SSignalMask {
-    int32_t slotNum = 0;
-    int32_t boardType = 0;
-    int32_t sameBoardIndex = 0;
-    int32_t sourceIndex = 0;
-    int32_t eSignalType = 0;
-};
-
-// One receiving card: its port and its index in the string of cards on that port.
-struct SRcvCardKey {
-    SOutputMask sPortMask;
-    int32_t index = 0;
-};
-
-// Colour gamut of a cabinet or module: brightness and x, y of red, green, blue and white.
-struct SPColorGamutInfo {
-    float rb = 244.0f, rx = 0.687f, ry = 0.3128f;
-    float gb = 584.0f, gx = 0.188f, gy = 0.711f;
-    float bb = 55.0f, bx = 0.137f, by = 0.051f;
-    float wb = 883.0f, wx = 0.3127f, wy = 0.3295f;
-};
-
-struct SPModuleGain {
-    int32_t rGain = 0;
-    int32_t gGain = 0;
-    int32_t bGain = 0;
-    int32_t globalGain = 0;
-};
-
-// One module of a receiving card.
-struct SPModuleInfo {
-    int32_t jxIndex = -1;
-    int32_t inIndex = -1;
-    std::string id;
-    bool bValid = false;
-    int16_t manufacturerID = -1;
-    int16_t productFamily = -1;
-    int16_t vardenKQSID = -1;
-    int32_t offsetX = -1;
-    int32_t offsetY = -1;
-    int32_t width = -1;
-    int32_t height = -1;
-    SPModuleGain gain;
-    SPColorGamutInfo origin;
-    SPColorGamutInfo after;
-};
-
-struct SPVoltageInfo {
-    int32_t type = 0;
-    int32_t index = 0;
-    bool valid = false;
-    double voltage = 0.0;  // volts
-};
-
-struct SPPowerInfo {
-    int32_t type = 0;
-    int32_t index = 0;
-    bool valid = false;
-    bool normal = false;
-};
-
-struct SPFanInfo {
-    int32_t type = 0;
-    int32_t index = 0;
-    bool valid = false;
-    int32_t fanSpeed = 0;
-};
-
-// A receiving card's firmware-upgrade state.
-struct SRcvUpgradeStatus {
-    int32_t cur_status = 0;
-    bool crc_check = false;
-    int32_t op_flash_type = 0;
-    int32_t op_flash_frame = 0;
-    bool b_support_sdram = false;
-    bool b_has_golden_backup = false;
-    bool b_support_sel_part = false;
-    bool b_support_golden_upgrade = false;
-    int32_t golden_start_addr = 0;
-    int32_t start_addr = 0;
-    int32_t real_length = 0;
-    int32_t file_length = 0;
-};
-
-enum ERcvCaliMode : int32_t {
-    enCaliOff = 0,
-    enRcvBrightCali = 1,
-    enRcvColorCabi = 2,
-    enModuleBrightCali = 3,
-    enModuleColorCali = 4,
-    enDiffCali = 5,
-};
-
-// Test pattern of a receiving card. The link stores the number the
-// processor sent without checking it against this list.
-enum ERcvTestMode : int32_t {
-    enTest_None = 0,
-    enTest_Identify = 1,
-    enTest_Black = 2,
-    enTest_White = 3,
-    enTest_Red = 4,
-    enTest_Green = 5,
-    enTest_Blue = 6,
-    enTest_Greyscale_Ramp = 7,
-    enTest_Scrolling_Greyscale_Ramp = 8,
-    enTest_Scrolling_Lines_Hori = 9,
-    enTest_Scrolling_Lines_Vert = 10,
-    enTest_Scrolling_Lines_45 = 11,
-    enTest_Scrolling_Lines_135 = 12,
-    enTest_Cycle_patterns = 13,
-    enTest_LDM_Coloring = 14,
-    enTest_Red_Ramp = 15,
-    enTest_Green_Ramp = 16,
-    enTest_Blue_Ramp = 17,
-    enTest_Scrolling_Red_Ramp = 18,
-    enTest_Scrolling_Green_Ramp = 19,
-    enTest_Scrolling_Blue_Ramp = 20,
-    enTest_Checkboard = 21,
-    enTest_Scrolling_Checkboard = 22,
-};
-
-// One receiving card.
-struct SReceiverStatus {
-    SReceiverStatus() { sPortMask.globalPortIndex = -1; }
-
-    SOutputMask sPortMask;  // 0, 0, 0, -1 until filled
-    int32_t index = 0;
-    int32_t type = 0;
-    std::string sSerialNum;
-    std::string cabinetType;
-    int32_t iArmVersionMain = 0;
-    int32_t iArmVersionSub = 0;
-    int32_t iFPGAVersionMain = 0;
-    int32_t iFPGAVersionSub = 0;
-    bool bTemperatureValid = false;
-    double dTemperature = 0.0;
-    bool bHumidityValid = false;
-    double dHumidity = 0.0;
-    uint32_t uiErrorFrameCount = 0;
-    uint32_t uiFrameSum = 0;
-    uint32_t uiRunTime = 0;
-    bool bBeaconEnable = false;
-    bool bSupport22A = true;
-    bool bSupportMultiCali = false;  // host
-    bool bSupportBrightCali = false;
-    bool bSupportColorCali = false;
-    bool bSupportGradix = true;
-    ERcvCaliMode eRcvCaliMode = enCaliOff;
-    ERcvTestMode eRcvTestMode = enTest_None;
-    float fTestModeFrameRate = 0.0f;  // host
-    bool bOSDEnable = false;
-    bool bLargeFont = false;
-    int32_t manufacturerID = 0;
-    int32_t productFamily = 0;
-    int32_t vardenKQSID = 0;
-    int32_t maxBrightness = 4000;
-    float curBrightness = 1.0f;  // host
-    bool bAdvSeamEnable = false;
-    int32_t moduleRow = 0;
-    int32_t moduleCol = 0;
-    std::map<int32_t, SPModuleInfo> moduleInfos;    // key: position in the list
-    std::map<int32_t, SPVoltageInfo> voltageInfos;  // key: the element's index
-    std::map<int32_t, SPPowerInfo> powerInfos;
-    std::map<int32_t, SPFanInfo> fanInfos;
-    SRcvUpgradeStatus upgradeStatus;
-    SPColorGamutInfo origin;
-    SPColorGamutInfo after;
-    int32_t chipType = 0;  // host
-    int32_t width = 0;     // host
-    int32_t height = 0;    // host
-};
 
 // One SFP cage of an ST 2110 input.
 struct SSfpStatus {
@@ -308,7 +106,7 @@ struct SInputSourceInfo {
 
 // One output port.
 struct SPortStatusInfo {
-    SOutputMask sPortMask;
+    SOutputMask sPortMask{0, 0, 0, 0};
     int32_t portType = 0;
     bool bConnected = false;
     bool hostFlag1 = false;   // host
@@ -320,7 +118,7 @@ struct SPortStatusInfo {
     double dTransmitRate = 0.0;
     int32_t colorRed = 193, colorGreen = 203, colorBlue = 206, colorAlpha = 255;  // host
     bool bHasFixedBackup = false;
-    SOutputMask sBackupMask;
+    SOutputMask sBackupMask{0, 0, 0, 0};  // all zero when there is no backup
     int32_t backupPortType = 0;
     bool bBackupConnected = false;
     double dBackupTransmitRate = 0.0;
@@ -328,7 +126,7 @@ struct SPortStatusInfo {
 
 // One fibre output.
 struct SFiberStatusInfo {
-    SOutputMask sFiberMask;
+    SOutputMask sFiberMask{0, 0, 0, 0};
     bool bConnected = false;
     bool hostFlag = false;    // host
     int32_t hostValue1 = 0;   // host
@@ -337,7 +135,7 @@ struct SFiberStatusInfo {
     int32_t hostValue4 = -1;  // host
     std::vector<SOutputMask> ports;
     bool bHasFixedBackup = false;
-    SOutputMask sBackupMask;
+    SOutputMask sBackupMask{0, 0, 0, 0};  // all zero when there is no backup
     bool bBackupConnected = false;
     std::vector<SOutputMask> backupPorts;
 };

@@ -1,0 +1,360 @@
+#include "tqxmlarchive/ArchiveHelper.h"
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include "tqxmlarchive/FileHelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kMaxEntryName = 1024;
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// ---- packing -------------------------------------------------------------
+
+zip_fileinfo InfoFor(const std::string& path, bool folder)
+{
+    zip_fileinfo info{};
+    struct stat st;
+    std::time_t t = std::time(nullptr);
+    if (::stat(path.c_str(), &st) == 0)
+        t = st.st_mtime;
+    std::tm local{};
+    localtime_r(&t, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    if (folder)
+        info.external_fa = 0x10;  // the folder attribute
+    return info;
+}
+
+bool AddFolderEntry(zipFile zf, const std::string& name, const std::string& path)
+{
+    const zip_fileinfo info = InfoFor(path, true);
+    const std::string entry = name + "/";
+    if (zipOpenNewFileInZip64(zf, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) != ZIP_OK)
+        return false;
+    return zipCloseFileInZip(zf) == ZIP_OK;
+}
+
+bool AddFileEntry(zipFile zf, const std::string& name, const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const zip_fileinfo info = InfoFor(path, false);
+    if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 1) != ZIP_OK) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<char> buf(kChunk);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (zipWriteInFileInZip(zf, buf.data(), static_cast<unsigned>(n)) != ZIP_OK) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (zipCloseFileInZip(zf) != ZIP_OK)
+        ok = false;
+    return ok;
+}
+
+// Adds the folder's entries in the order the file system lists them, each
+// sub-folder's entry before its contents. Stops at the first failure and
+// names the entry.
+bool AddContents(zipFile zf, const std::string& folder, const std::string& prefix, std::string& failed)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        failed = prefix.empty() ? std::string(".") : prefix;
+        return false;
+    }
+    for (fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) {
+            failed = prefix.empty() ? std::string(".") : prefix;
+            return false;
+        }
+        const std::string leaf = it->path().filename().string();
+        const std::string name = prefix.empty() ? leaf : prefix + "/" + leaf;
+        const std::string path = it->path().string();
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_directory(st)) {
+            if (!AddFolderEntry(zf, name, path) || !AddContents(zf, path, name, failed)) {
+                if (failed.empty())
+                    failed = name;
+                return false;
+            }
+        } else if (fs::is_regular_file(st)) {
+            if (!AddFileEntry(zf, name, path)) {
+                failed = name;
+                return false;
+            }
+        }
+        // Links and special files are left out.
+    }
+    return true;
+}
+
+// ---- unpacking -----------------------------------------------------------
+
+// The entry name as a relative path below the folder, with "\" taken as a
+// separator; empty when the name would leave the folder.
+std::string SafeRelativeName(std::string name)
+{
+    for (char& c : name) {
+        if (c == '\\')
+            c = '/';
+    }
+    if (name.empty() || name[0] == '/')
+        return std::string();
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return std::string();
+    std::string out;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..")
+            return std::string();
+        if (!part.empty() && part != ".") {
+            if (!out.empty())
+                out += '/';
+            out += part;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// Creates the folders of the relative path below the root, refusing to pass
+// through anything that is not a real folder (a symbolic link above all).
+bool MakeSafeFolders(const std::string& root, const std::string& relativeFolders)
+{
+    std::string path = root;
+    size_t start = 0;
+    while (start < relativeFolders.size()) {
+        size_t end = relativeFolders.find('/', start);
+        if (end == std::string::npos)
+            end = relativeFolders.size();
+        path += "/" + relativeFolders.substr(start, end - start);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+        } else if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+enum class EntryResult { Written, Skipped, Failed };
+
+} // namespace
+
+bool CArchiveHelper::ZipFolder(const std::string& folder, const std::string& archive)
+{
+    m_failedEntry.clear();
+    if (folder.empty() || archive.empty() || !tqfile::FolderExists(folder))
+        return false;
+    const size_t slash = archive.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string archiveFolder = archive.substr(0, slash + 1);
+        tqfile::EnsureFolder(archiveFolder, false);
+        if (!tqfile::FolderExists(archiveFolder))
+            return false;
+    }
+    m_folder = WithoutTrailingSlash(folder);
+
+    // Written beside the archive and renamed into place only when complete.
+    std::string temp = archive + ".XXXXXX";
+    const int fd = ::mkstemp(&temp[0]);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    zipFile zf = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
+    if (!zf) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const bool added = AddContents(zf, m_folder, std::string(), m_failedEntry);
+    const bool closed = zipClose(zf, nullptr) == ZIP_OK;
+    if (!added || !closed || ::rename(temp.c_str(), archive.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return tqfile::FileExists(archive);
+}
+
+bool CArchiveHelper::RelativeEntryName(const std::string& path, std::string& result) const
+{
+    const size_t cut = m_folder.size() + 1;
+    if (path.size() < cut) {
+        result.clear();
+        return false;
+    }
+    result = path.substr(cut);
+    return true;
+}
+
+bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string& folder)
+{
+    m_skipped = 0;
+    if (archive.empty() || folder.empty() || !tqfile::FileExists(archive))
+        return false;
+    tqfile::EnsureFolder(folder, false);
+    if (!tqfile::FolderExists(folder))
+        return false;
+    const std::string root = WithoutTrailingSlash(folder);
+
+    unzFile uf = unzOpen64(archive.c_str());
+    if (!uf)
+        return false;
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > m_limits.maxEntries) {
+        unzClose(uf);
+        return false;
+    }
+
+    uint64_t total = 0;
+    std::vector<char> buf(kChunk);
+    auto extractCurrent = [&]() -> EntryResult {
+        unz_file_info64 info{};
+        char nameBuf[kMaxEntryName + 1] = {};
+        if (unzGetCurrentFileInfo64(uf, &info, nameBuf, sizeof nameBuf - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return EntryResult::Failed;
+        if (info.size_filename > kMaxEntryName)
+            return EntryResult::Failed;
+        const std::string stored(nameBuf, info.size_filename);
+        const bool isFolder = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
+        const std::string rel = SafeRelativeName(stored);
+        if (rel.empty())
+            return isFolder && SafeRelativeName(stored + "x") == "x" ? EntryResult::Written : EntryResult::Skipped;
+        if (isFolder)
+            return MakeSafeFolders(root, rel) ? EntryResult::Written : EntryResult::Skipped;
+
+        const size_t slash = rel.rfind('/');
+        if (slash != std::string::npos && !MakeSafeFolders(root, rel.substr(0, slash)))
+            return EntryResult::Skipped;
+        const std::string target = root + "/" + rel;
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return EntryResult::Failed;
+
+        if (unzOpenCurrentFile(uf) != UNZ_OK)
+            return EntryResult::Failed;
+        // A temporary file renamed over the target replaces a link instead of
+        // writing through it.
+        std::string temp = target + ".XXXXXX";
+        const int fd = ::mkstemp(&temp[0]);
+        if (fd < 0) {
+            unzCloseCurrentFile(uf);
+            return EntryResult::Failed;
+        }
+        bool ok = true;
+        uint64_t entryBytes = 0;
+        for (;;) {
+            const int n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()));
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            entryBytes += static_cast<uint64_t>(n);
+            total += static_cast<uint64_t>(n);
+            if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
+                ok = false;
+                break;
+            }
+            const char* p = buf.data();
+            size_t left = static_cast<size_t>(n);
+            while (ok && left > 0) {
+                const ssize_t w = ::write(fd, p, left);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    ok = false;
+                else {
+                    p += w;
+                    left -= static_cast<size_t>(w);
+                }
+            }
+            if (!ok)
+                break;
+        }
+        // A stream that ends early is no CRC error to the kit: the inflated
+        // length must match the recorded one as well.
+        if (ok && entryBytes != info.uncompressed_size)
+            ok = false;
+        if (unzCloseCurrentFile(uf) != UNZ_OK)  // a CRC mismatch shows here
+            ok = false;
+        if (::close(fd) != 0)
+            ok = false;
+        if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
+            ok = false;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return EntryResult::Failed;
+        }
+        return EntryResult::Written;
+    };
+
+    bool ok = true;
+    int rc = unzGoToFirstFile(uf);
+    for (uint64_t i = 0; i < global.number_entry; ++i) {
+        if (rc != UNZ_OK) {
+            ok = false;
+            break;
+        }
+        const EntryResult r = extractCurrent();
+        if (r == EntryResult::Failed) {
+            ok = false;
+            break;
+        }
+        if (r == EntryResult::Skipped)
+            ++m_skipped;
+        rc = unzGoToNextFile(uf);
+    }
+    unzClose(uf);
+    return ok;
+}

@@ -1,0 +1,370 @@
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/TempHome.h"
+#include "tqxmlarchive/ArchiveHelper.h"
+#include "tqxmlarchive/FileHelpers.h"
+
+using namespace tqfile;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry names of an archive in stored order.
+std::vector<std::string> EntryNames(const std::string& archive)
+{
+    std::vector<std::string> names;
+    unzFile uf = unzOpen64(archive.c_str());
+    if (!uf)
+        return names;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        char name[1025] = {};
+        unz_file_info64 info{};
+        unzGetCurrentFileInfo64(uf, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        names.emplace_back(name);
+    }
+    unzClose(uf);
+    return names;
+}
+
+// Writes an archive whose entries carry any names and contents, the way a
+// hostile or foreign tool could.
+void MakeArchive(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& e : entries) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        if (!e.second.empty())
+            zipWriteInFileInZip(zf, e.second.data(), static_cast<unsigned>(e.second.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+} // namespace
+
+// A project-shaped folder packs into BasicInformation, Preset/ and
+// Preset/Preset0 (each folder before its contents), with or without a
+// trailing "/", and unpacks to the same bytes.
+TEST(ArchiveHelper, PackAndUnpackRoundTrip)
+{
+    tqtest::TempDir dir;
+    const std::string src = dir.Path() + "/work";
+    EnsureFolder(src + "/Preset/", false);
+    WriteFile(src + "/BasicInformation", "<ProjectID>1</ProjectID>");
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
+    WriteFile(src + "/Preset/Preset0", big);
+
+    for (const std::string& folder : {src, src + "/"}) {
+        SCOPED_TRACE(folder);
+        CArchiveHelper helper;
+        const std::string archive = dir.Path() + "/out/show.capf";
+        ASSERT_TRUE(helper.ZipFolder(folder, archive));
+        auto names = EntryNames(archive);
+        ASSERT_EQ(names.size(), 3u);
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"BasicInformation", "Preset/", "Preset/Preset0"}));
+        EXPECT_LT(std::find(names.begin(), names.end(), "Preset/"),
+                  std::find(names.begin(), names.end(), "Preset/Preset0"));
+
+        std::string rel;
+        EXPECT_TRUE(helper.RelativeEntryName(src + "/c/d.txt", rel));
+        EXPECT_EQ(rel, "c/d.txt");
+        EXPECT_TRUE(helper.RelativeEntryName(src + "/", rel));
+        EXPECT_EQ(rel, "");
+        EXPECT_FALSE(helper.RelativeEntryName("ab", rel));
+
+        const std::string back = dir.Path() + "/back";
+        RemoveFolder(back);
+        ASSERT_TRUE(helper.UnzipToFolder(archive, back));
+        EXPECT_EQ(ReadFile(back + "/BasicInformation"), "<ProjectID>1</ProjectID>");
+        EXPECT_EQ(ReadFile(back + "/Preset/Preset0"), big);
+    }
+    CArchiveHelper fresh;
+    std::string rel;
+    EXPECT_TRUE(fresh.RelativeEntryName("/x", rel));
+    EXPECT_EQ(rel, "x");
+}
+
+// Packing refuses what it cannot do and leaves no partial archive: a
+// missing folder, and an unreadable file in the folder.
+TEST(ArchiveHelper, PackFailuresLeaveNoArchive)
+{
+    tqtest::TempDir dir;
+    CArchiveHelper helper;
+    EXPECT_FALSE(helper.ZipFolder(dir.Path() + "/missing", dir.Path() + "/a.zip"));
+    EXPECT_FALSE(helper.ZipFolder("", dir.Path() + "/a.zip"));
+    EXPECT_FALSE(Exists(dir.Path() + "/a.zip"));
+
+    const std::string src = dir.Path() + "/src";
+    EnsureFolder(src + "/", false);
+    WriteFile(src + "/fine", "ok");
+    ::mkfifo((src + "/pipe").c_str(), 0600);  // a special file is left out
+    ::symlink("/etc/passwd", (src + "/link").c_str());
+    const std::string archive = dir.Path() + "/ok.zip";
+    ASSERT_TRUE(helper.ZipFolder(src, archive));
+    EXPECT_EQ(EntryNames(archive), (std::vector<std::string>{"fine"}));
+
+    if (geteuid() != 0) {
+        WriteFile(src + "/secret", "x");
+        ::chmod((src + "/secret").c_str(), 0);
+        WriteFile(archive, "old");
+        EXPECT_FALSE(helper.ZipFolder(src, archive));
+        EXPECT_EQ(helper.FailedEntry(), "secret");
+        EXPECT_EQ(ReadFile(archive), "old");  // the old archive stays
+    }
+    EXPECT_EQ(EntryNames(archive).size(), geteuid() != 0 ? 0u : 1u);
+}
+
+// Entries that would land outside the folder are skipped; the others are
+// written.
+TEST(ArchiveHelper, UnsafeNamesAreSkipped)
+{
+    tqtest::TempDir dir;
+    const std::string archive = dir.Path() + "/evil.zip";
+    MakeArchive(archive, {{"/abs", "1"},
+                          {"\\back", "2"},
+                          {"C:drive", "3"},
+                          {"../up", "4"},
+                          {"a/../../up2", "5"},
+                          {"a\\..\\..\\up3", "6"},
+                          {"good/file", "7"},
+                          {"./dot", "8"}});
+    const std::string out = dir.Path() + "/deep/out";
+    CArchiveHelper helper;
+    ASSERT_TRUE(helper.UnzipToFolder(archive, out));
+    EXPECT_EQ(helper.SkippedEntries(), 6u);
+    EXPECT_EQ(ReadFile(out + "/good/file"), "7");
+    EXPECT_EQ(ReadFile(out + "/dot"), "8");
+    EXPECT_FALSE(Exists(dir.Path() + "/deep/up"));
+    EXPECT_FALSE(Exists(dir.Path() + "/deep/up2"));
+    EXPECT_FALSE(Exists(dir.Path() + "/deep/up3"));
+    EXPECT_FALSE(Exists("/abs"));
+}
+
+// Nothing is written through a symbolic link inside the folder: a linked
+// folder is not entered, a linked file is replaced, not followed.
+TEST(ArchiveHelper, NoWritingThroughLinks)
+{
+    tqtest::TempDir dir;
+    const std::string outside = dir.Path() + "/outside";
+    EnsureFolder(outside + "/", false);
+    WriteFile(outside + "/target", "keep");
+    const std::string out = dir.Path() + "/out";
+    EnsureFolder(out + "/", false);
+    ::symlink(outside.c_str(), (out + "/linkdir").c_str());
+    ::symlink((outside + "/target").c_str(), (out + "/linkfile").c_str());
+
+    const std::string archive = dir.Path() + "/a.zip";
+    MakeArchive(archive, {{"linkdir/target", "evil"}, {"linkdir/new", "evil"}, {"linkfile", "mine"}});
+    CArchiveHelper helper;
+    ASSERT_TRUE(helper.UnzipToFolder(archive, out));
+    EXPECT_EQ(ReadFile(outside + "/target"), "keep");
+    EXPECT_FALSE(Exists(outside + "/new"));
+    EXPECT_EQ(ReadFile(out + "/linkfile"), "mine");
+    struct stat st;
+    ASSERT_EQ(::lstat((out + "/linkfile").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+// The caps on entries, entry size and total size stop the unpacking, counted
+// from the bytes actually inflated.
+TEST(ArchiveHelper, LimitsStopTheUnpacking)
+{
+    tqtest::TempDir dir;
+    const std::string archive = dir.Path() + "/bomb.zip";
+    MakeArchive(archive, {{"a", std::string(5000, 'a')}, {"b", std::string(5000, 'b')}, {"c", "c"}});
+    struct Case {
+        const char* what;
+        CArchiveHelper::SLimits limits;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"within", {3, 5000, 10001}, true},
+        {"too many entries", {2, 5000, 10001}, false},
+        {"entry too large", {3, 4999, 10001}, false},
+        {"total too large", {3, 5000, 10000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CArchiveHelper helper;
+        helper.SetLimits(c.limits);
+        EXPECT_EQ(helper.UnzipToFolder(archive, dir.Path() + "/" + c.what), c.ok);
+    }
+    EXPECT_EQ(CArchiveHelper().Limits().maxEntries, 16384u);
+    EXPECT_EQ(CArchiveHelper().Limits().maxEntryBytes, 256ull << 20);
+    EXPECT_EQ(CArchiveHelper().Limits().maxTotalBytes, 1ull << 30);
+}
+
+// Truncated, corrupt and missing archives give false without a crash.
+TEST(ArchiveHelper, DamagedArchivesFail)
+{
+    tqtest::TempDir dir;
+    const std::string good = dir.Path() + "/good.zip";
+    MakeArchive(good, {{"file", std::string(20000, 'x') + "tail"}});
+    const std::string bytes = ReadFile(good);
+
+    auto le16 = [&bytes](size_t at) {
+        return static_cast<size_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    const size_t dataStart = 30 + le16(26) + le16(28);                  // behind the local header
+    const size_t central = le16(bytes.size() - 22 + 16);                // from the end record
+    auto flip = [&bytes](size_t at) {
+        std::string b = bytes;
+        b[at] = static_cast<char>(b[at] ^ 0x55);
+        return b;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", bytes.substr(0, bytes.size() / 2)},
+        {"no end record", bytes.substr(0, bytes.size() - 10)},
+        {"broken deflate stream", flip(dataStart)},
+        {"checksum mismatch", flip(central + 16)},
+        {"empty file", ""},
+        {"not a zip", "hello world"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string path = dir.Path() + "/bad.zip";
+        WriteFile(path, c.second);
+        CArchiveHelper helper;
+        EXPECT_FALSE(helper.UnzipToFolder(path, dir.Path() + "/x"));
+    }
+    CArchiveHelper helper;
+    EXPECT_FALSE(helper.UnzipToFolder(dir.Path() + "/none.zip", dir.Path() + "/y"));
+    EXPECT_FALSE(helper.UnzipToFolder("", dir.Path() + "/y"));
+}
+
+// Folder creation and existence checks.
+TEST(FileHelpers, FoldersAndExistence)
+{
+    tqtest::TempDir dir;
+    const std::string base = dir.Path() + "/";
+    EXPECT_TRUE(EnsureFolder(base + "a/b/c.txt", true));
+    EXPECT_TRUE(FolderExists(base + "a/b"));
+    EXPECT_FALSE(Exists(base + "a/b/c.txt"));
+    EXPECT_TRUE(EnsureFolder(base + "d/e", false));
+    EXPECT_TRUE(FolderExists(base + "d/e/"));
+    WriteFile(base + "f", "x");
+    EXPECT_TRUE(FileExists(base + "f"));
+    EXPECT_TRUE(FileExists(base + "d"));
+    EXPECT_FALSE(FolderExists(base + "f"));
+    EXPECT_FALSE(FileExists(base + "missing"));
+
+    EnsureFolder(base + "ro/inner/", false);
+    WriteFile(base + "ro/inner/file", "x");
+    ::chmod((base + "ro/inner/file").c_str(), 0444);
+    ::chmod((base + "ro/inner").c_str(), 0555);
+    RemoveFolder(base + "ro");
+    EXPECT_FALSE(Exists(base + "ro"));
+    RemoveFolder(base + "never-there");
+}
+
+// Copying replaces through a temporary file: a missing source or a failed
+// copy leaves the destination as it was.
+TEST(FileHelpers, CopyFileReplace)
+{
+    tqtest::TempDir dir;
+    const std::string src = dir.Path() + "/src", dst = dir.Path() + "/dst";
+    WriteFile(src, "new");
+    WriteFile(dst, "old");
+    EXPECT_TRUE(CopyFileReplace(src, dst));
+    EXPECT_EQ(ReadFile(dst), "new");
+    WriteFile(dst, "old");
+    EXPECT_FALSE(CopyFileReplace(dir.Path() + "/missing", dst));
+    EXPECT_EQ(ReadFile(dst), "old");
+    EXPECT_FALSE(CopyFileReplace(dir.Path(), dst));  // a folder is no source
+    EXPECT_EQ(ReadFile(dst), "old");
+    EXPECT_FALSE(CopyFileReplace(src, dir.Path() + "/no/such/folder/dst"));
+}
+
+// Sizes and time stamps, including the fall-backs and the 4 GiB saturation
+// (a sparse file shows it without using the space).
+TEST(FileHelpers, SizesAndTimes)
+{
+    tqtest::TempDir dir;
+    const std::string f = dir.Path() + "/f";
+    WriteFile(f, "12345");
+    EXPECT_EQ(GetFileSizeOf(f), 5u);
+    EXPECT_EQ(GetFileSizeOf(dir.Path() + "/missing"), 0u);
+
+    const std::string sparse = dir.Path() + "/sparse";
+    WriteFile(sparse, "");
+    if (::truncate(sparse.c_str(), 5ll << 30) == 0) {
+        EXPECT_EQ(GetFileSizeOf(sparse), 0xFFFFFFFFu);
+    }
+
+    std::tm local{};
+    local.tm_year = 121;
+    local.tm_mon = 1;
+    local.tm_mday = 3;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    const struct timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+    for (const SFileDateTime& d : {GetFileModifyTime(f), GetFileAccessTime(f)}) {
+        EXPECT_EQ(d.year, 2021);
+        EXPECT_EQ(d.month, 2);
+        EXPECT_EQ(d.day, 3);
+        EXPECT_EQ(d.hour, 9);
+        EXPECT_EQ(d.minute, 5);
+        EXPECT_EQ(d.second, 7);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm nowLocal{};
+    localtime_r(&now, &nowLocal);
+    const SFileDateTime missing = GetFileModifyTime(dir.Path() + "/missing");
+    EXPECT_EQ(missing.year, nowLocal.tm_year + 1900);
+    EXPECT_EQ(missing.month, nowLocal.tm_mon + 1);
+}
+
+// UTF-8 and wide text convert both ways; broken bytes become U+FFFD.
+TEST(FileHelpers, TextConversions)
+{
+    const std::string text = "Tier 1 \xE5\xB1\x8F \xF0\x9F\x98\x80";
+    const std::wstring wide = MultiByteToWide(text);
+    EXPECT_EQ(wide, (std::wstring{L'T', L'i', L'e', L'r', L' ', L'1', L' ', 0x5C4F, L' ', 0x1F600}));
+    EXPECT_EQ(WideToMultiByte(wide), text);
+    EXPECT_EQ(MultiByteToWide("a\xFF" "b\xC0\xAF"), (std::wstring{L'a', 0xFFFD, L'b', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(MultiByteToWide("\xE5\xB1"), (std::wstring{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(WideToMultiByte(std::wstring{static_cast<wchar_t>(0xD800)}), "\xEF\xBF\xBD");
+    EXPECT_EQ(MultiByteToWide(""), L"");
+}

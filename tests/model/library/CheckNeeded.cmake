@@ -1,0 +1,22 @@
+# Reads the dynamic section of LIBRARY and fails when it needs the device
+# library, or when it cannot be read at all.
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND ${READELF} -d ${LIBRARY}
+  OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "no NEEDED entries in ${LIBRARY}")
+endif()
+foreach(entry ${needed})
+  if(entry MATCHES "TQHVNDevice|VelmoraTQControl")
+    message(FATAL_ERROR "${LIBRARY} needs ${entry}")
+  endif()
+endforeach()
+string(FIND "${dynamic}" "libQt5Core" qt)
+if(qt EQUAL -1)
+  message(FATAL_ERROR "${LIBRARY} does not need Qt5Core: not the library expected")
+endif()
+message(STATUS "${LIBRARY}: ${needed}")

@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "VelmoraTQModel/IConfigData.h"
+#include "VelmoraTQModel/INetAdapterData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+
+namespace {
+std::string Home()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+} // namespace
+
+// The program runs with its own HOME, so loading the model never touches
+// the real user's preference files.
+TEST(ModelStartup, RunsWithItsOwnHome)
+{
+    EXPECT_NE(Home().find("/tests/model/startup/home"), std::string::npos) << Home();
+}
+
+// After loading, every exported singleton exists and they are distinct
+// objects; the configuration answers from the Documents folder of HOME.
+TEST(ModelStartup, SingletonsArePublished)
+{
+    ASSERT_NE(g_pNetAdapterData, nullptr);
+    ASSERT_NE(g_pConfigData, nullptr);
+    const std::set<const void*> distinct{g_pNetAdapterData, g_pConfigData};
+    EXPECT_EQ(distinct.size(), 2u);
+    EXPECT_EQ(g_pConfigData->GetAppFolder(""), Home() + "/Documents/Halvane/VelmoraTQ/");
+    EXPECT_EQ(g_pConfigData->GetProcessorTypeName(22), "W7j");
+    std::vector<SNetAdapterInfo> none;
+    EXPECT_TRUE(g_pNetAdapterData->GetAdapterList(none).empty());
+    CVelmoraTQModel nothing;
+    (void)nothing;
+}
+
+// The preference file is written once more when the library unloads; the
+// follow-up test checks it is there again.
+TEST(ModelStartup, RemovesThePreferenceFileForTheExitCheck)
+{
+    std::remove((Home() + "/Documents/Halvane/VelmoraTQ/Config/Preference.cfg").c_str());
+}
