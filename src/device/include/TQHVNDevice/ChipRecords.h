@@ -106,6 +106,25 @@ struct SFrameParamBlock {
 
 #pragma pack(pop)
 
+// Parameters handed to the AXS6018 configuration library (naturally
+// aligned: 56 bytes with the word-array pointer at offset 48).
+struct structParamAxs6018 {
+    float frameRate;     // always 60.0
+    int32_t clock;       // Hz, always 125000000
+    int32_t serialClock; // serial clock setting, made odd
+    int32_t scanMode;
+    int32_t grayLevel;
+    int32_t plusByte9;
+    int32_t plusByte8;
+    int32_t plusByte6;
+    int32_t plusByte1;
+    int32_t plusByte5Bit0;
+    int32_t plusByte3;
+    int32_t padding;
+    int32_t* words;      // 14 big-endian words of register bytes 13 to 40
+};
+static_assert(sizeof(void*) != 8 || sizeof(structParamAxs6018) == 56, "structParamAxs6018 is 56 bytes");
+
 static_assert(sizeof(SChipCustom) == 16, "SChipCustom is 16 bytes");
 static_assert(sizeof(SChipCustomEX) == 4, "SChipCustomEX is 4 bytes");
 static_assert(sizeof(SChipCustomPlus) == 256, "SChipCustomPlus is 256 bytes");

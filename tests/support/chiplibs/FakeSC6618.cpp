@@ -1,0 +1,33 @@
+// Fake SC6618 configuration library: the entries the tests exercise.
+#include "FakeRecorder.h"
+
+#include <cstdint>
+
+#ifndef FAKE_OMIT_iniDLL6618
+FAKE_EXPORT int iniDLL6618(int mode) { return FAKE_CALL("iniDLL6618", mode); }
+#endif
+#ifndef FAKE_OMIT_uniniDLL6618
+FAKE_EXPORT int uniniDLL6618(int arg) { return FAKE_CALL("uniniDLL6618", arg); }
+#endif
+
+// Records the length and the first, second and last 16-bit words.
+FAKE_EXPORT int loadConfigBuffer6618(const uint8_t* image, int length)
+{
+    const auto word = [image](int i) { return unsigned(image[2 * i] | (image[2 * i + 1] << 8)); };
+    const int last = length / 2 - 1;
+    return FAKE_CALL("loadConfigBuffer6618", length, word(0), word(1), last >= 0 ? word(last) : 0u);
+}
+
+FAKE_EXPORT int GetGammaMax6618(int* max)
+{
+    *max = int(fakechip::Value("GetGammaMax6618", 4095));
+    return FAKE_CALL("GetGammaMax6618");
+}
+
+FAKE_EXPORT int GetShiftClock6618(double* mhz)
+{
+    *mhz = fakechip::Value("GetShiftClock6618", 12.5);
+    return FAKE_CALL("GetShiftClock6618");
+}
+
+FAKE_EXPORT int SetScanNum6618(int scan) { return FAKE_CALL("SetScanNum6618", scan); }

@@ -1,0 +1,23 @@
+// Fake SC6660 configuration library: the entries the tests exercise.
+#include "FakeRecorder.h"
+
+#include <cstdint>
+
+FAKE_EXPORT int iniDLL(int mode) { return FAKE_CALL("iniDLL", mode); }
+FAKE_EXPORT int uniniDLL(int arg) { return FAKE_CALL("uniniDLL", arg); }
+
+// Records the length and image words 0, 1 and 511 (32-bit, little-endian).
+FAKE_EXPORT int loadConfigBuffer(const uint8_t* image, int length)
+{
+    const auto word = [image](int i) {
+        return unsigned(image[4 * i] | (image[4 * i + 1] << 8) | (image[4 * i + 2] << 16))
+               | (unsigned(image[4 * i + 3]) << 24);
+    };
+    return FAKE_CALL("loadConfigBuffer", length, word(0), word(1), word(511));
+}
+
+FAKE_EXPORT int GetRefreshRate(int* rate)
+{
+    *rate = int(fakechip::Value("GetRefreshRate", 3840));
+    return FAKE_CALL("GetRefreshRate");
+}
