@@ -138,11 +138,13 @@ CHWParamRcvGeneral& CHWParamRcvGeneral::operator=(const CHWParamRcvGeneral& othe
         axs6018Lib = new CAXS6018Lib();
     if (!sc6618MultiLib)
         sc6618MultiLib = new CSC6618MultiLib();
+    CopyCabinetModels(other);
     return *this;
 }
 
 CHWParamRcvGeneral::~CHWParamRcvGeneral()
 {
+    ReleaseCabinetModels();
     delete sc6660Lib;
     delete sc6618Lib;
     delete sc6618MultiLib;
@@ -273,6 +275,7 @@ void CHWParamRcvGeneral::Reset()
     shapeByte = 0;
     smallCardParam = 1;
     smallCardByte = 0;
+    ResetCabinetModels();
 
     ResetIS();
 }

@@ -737,6 +737,11 @@ private:
     void ResetPixelSequence();
     void ApplySerialClock(unsigned short value);
     void WriteDecodingCode(unsigned char code);
+    // The owned cabinet models (routes, multi-module, small-card and shaped
+    // module data): created by Reset, copied by assignment, freed on destruction.
+    void ResetCabinetModels();
+    void CopyCabinetModels(const CHWParamRcvGeneral& other);
+    void ReleaseCabinetModels();
 
 public:
     // Links and owned objects (never copied between sets).
