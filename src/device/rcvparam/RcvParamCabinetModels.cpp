@@ -1,9 +1,10 @@
-// The cabinet models a parameter set owns: its own route type and the
-// multi-module data. Each is created by Reset, copied by assignment and freed
-// with the parameter set.
+// The cabinet models a parameter set owns: its own route type, the
+// multi-module data and the small-card data. Each is created by Reset, copied
+// by assignment and freed with the parameter set.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "rcvlayout/routes/MultiModuleData.h"
+#include "rcvlayout/smallcard/SmallCardData.h"
 
 void CHWParamRcvGeneral::ResetCabinetModels()
 {
@@ -12,6 +13,9 @@ void CHWParamRcvGeneral::ResetCabinetModels()
     multiModuleData->Reset();
     delete normalRoute;
     normalRoute = new CNormalRouteType();
+    if (!smallCardData)
+        smallCardData = new CSmallCardData();
+    smallCardData->Reset();
 }
 
 void CHWParamRcvGeneral::CopyCabinetModels(const CHWParamRcvGeneral& other)
@@ -19,6 +23,8 @@ void CHWParamRcvGeneral::CopyCabinetModels(const CHWParamRcvGeneral& other)
     if (multiModuleData)
         multiModuleData->CopyFrom(other.multiModuleData);
     CMultiModuleData::CopyRouteType(normalRoute, other.normalRoute);
+    if (smallCardData)
+        smallCardData->CopyFrom(other.smallCardData);
 }
 
 void CHWParamRcvGeneral::ReleaseCabinetModels()
@@ -29,4 +35,8 @@ void CHWParamRcvGeneral::ReleaseCabinetModels()
     multiModuleData = nullptr;
     delete normalRoute;
     normalRoute = nullptr;
+    if (smallCardData)
+        smallCardData->Release();
+    delete smallCardData;
+    smallCardData = nullptr;
 }
