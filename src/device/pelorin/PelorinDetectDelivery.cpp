@@ -64,7 +64,7 @@ void DeliverInputSignals(IHostCallBack& host, const std::string& identity, const
 {
     SReferenceInInfo reference;
     reference.bConnected = a.is_referencein_connect();
-    reference.frameRate = a.referencein_framerate() / kFrameRateScale;
+    reference.dFrameRate = a.referencein_framerate() / kFrameRateScale;
     host.OnPrcReferenceIn(identity, reference);
     std::vector<SInputSourceInfo> inputs;
     inputs.reserve(size_t(a.input_signals_size()));

@@ -196,7 +196,7 @@ const std::map<int32_t, Row>& Rows()
                                          [](IHostCallBack& h, const std::string& i, const CReferenceInChange& m) {
                                              SReferenceInInfo reference;
                                              reference.bConnected = m.is_referencein_connect();
-                                             reference.frameRate = m.referencein_framerate() / pelorin::kFrameRateScale;
+                                             reference.dFrameRate = m.referencein_framerate() / pelorin::kFrameRateScale;
                                              h.OnPrcReferenceIn(i, reference);
                                          });
          }},
@@ -327,10 +327,10 @@ const std::map<int32_t, Row>& Rows()
              Decoded<CCurPrjSignalColorAdjust>(
                  op, id, p, [](IHostCallBack& h, const std::string& i, const CCurPrjSignalColorAdjust& m) {
                      SColorAdjustInfo adjust;
-                     adjust.blackLevel = m.blacklevel();
-                     adjust.contrast = m.contrast();
-                     adjust.hue = m.hue();
-                     adjust.saturation = m.saturation();
+                     adjust.dBlackLevel = m.blacklevel();
+                     adjust.dConstrast = m.contrast();
+                     adjust.dHue = m.hue();
+                     adjust.dSaturation = m.saturation();
                      h.OnCurPrjSignalColorAdjust(i, pelorin::SignalMaskRecord(m), adjust);
                  });
          }},

@@ -200,10 +200,10 @@ SPortStatusInfo Port(const P& p)
     out.dTransmitRate = p.port_transmit_rate() / kTransmitRateScale;
     out.bHasFixedBackup = p.is_exist_fixed_backup();
     const auto& b = p.fixed_backup_port();
-    out.sBackupMask = Mask4(b);
-    out.backupPortType = b.port_type();
-    out.bBackupConnected = b.is_connected();
-    out.dBackupTransmitRate = b.port_transmit_rate() / kTransmitRateScale;
+    out.sFixedBackupMask = Mask4(b);
+    out.fixedBackupPortType = b.port_type();
+    out.bFixedBackupConnected = b.is_connected();
+    out.dFixedBackupTransmitRate = b.port_transmit_rate() / kTransmitRateScale;
     return out;
 }
 
@@ -217,10 +217,10 @@ SFiberStatusInfo Fiber(const F& f)
         out.ports.push_back(Mask4(m));
     out.bHasFixedBackup = f.is_exist_fixed_backup();
     const auto& b = f.fixed_backup_port();
-    out.sBackupMask = Mask4(b);
-    out.bBackupConnected = b.is_connected();
+    out.sFixedBackupMask = Mask4(b);
+    out.bFixedBackupConnected = b.is_connected();
     for (const auto& m : b.port_infos())
-        out.backupPorts.push_back(Mask4(m));
+        out.fixedBackupPorts.push_back(Mask4(m));
     return out;
 }
 
@@ -317,9 +317,9 @@ SReceiverStatus ReceiverRecord(const ResponseFrame::SSingleReceiverInfo& r)
 SInputSourceInfo InputRecord(const DetectAnswer::SInputSignal& s)
 {
     SInputSourceInfo out = Input(s);
-    out.iEDIDMaxWidth = s.edid_max_width();
-    out.iEDIDMaxHeight = s.edid_max_height();
-    out.iEDIDMaxPixels = s.edid_max_pixel();
+    out.sEDIDRange.iMaxWidth = s.edid_max_width();
+    out.sEDIDRange.iMaxHeight = s.edid_max_height();
+    out.sEDIDRange.iMaxPixels = s.edid_max_pixel();
     return out;
 }
 SInputSourceInfo InputRecord(const ResponseFrame::CInputSourceAdd& s) { return Input(s); }

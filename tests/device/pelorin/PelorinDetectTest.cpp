@@ -291,8 +291,8 @@ TEST_F(Detection, InputsOutputsReceivers)
     EXPECT_EQ(Ops(host.Events()), (std::vector<std::string>{"OnPrcReferenceIn", "OnPrcInputSignals",
                                                              "OnPrcOutputPorts", "OnPrcFibers", "OnPrcReceivers"}));
     EXPECT_TRUE(host.reference.bConnected);
-    EXPECT_DOUBLE_EQ(host.reference.frameRate, 23.976);
-    EXPECT_EQ(host.inputs.at(0).iEDIDMaxPixels, 8294400);
+    EXPECT_DOUBLE_EQ(host.reference.dFrameRate, 23.976);
+    EXPECT_EQ(host.inputs.at(0).sEDIDRange.iMaxPixels, 8294400);
     EXPECT_DOUBLE_EQ(host.ports.at(0).dTransmitRate, 1.0);
     EXPECT_EQ(host.fibers.size(), 2u);
     EXPECT_EQ(host.receivers.at(0).index, 3);

@@ -32,15 +32,17 @@ TEST(PelorinStatusRecords, RecordDefaults)
     const SInputSourceInfo in;
     EXPECT_EQ(in.sMask.eSignalType, -1);
     EXPECT_TRUE(in.bConnected);
-    EXPECT_EQ(in.iEDIDMaxPixels, 16777216);
+    EXPECT_EQ(in.sEDIDRange.iMaxPixels, 16777216);
     EXPECT_DOUBLE_EQ(in.dHDRMinLuminance, 50.0);
-    EXPECT_DOUBLE_EQ(in.settings.colorTemperature, 6500.0);
+    EXPECT_DOUBLE_EQ(in.sInputColorSpace.colorTemperature, 6500.0);
+    EXPECT_EQ(in.eViewportType, 3);
     const SPModuleInfo mod;
     EXPECT_EQ(mod.manufacturerID, -1);
     EXPECT_EQ(mod.width, -1);
     const SPortStatusInfo port;
-    EXPECT_EQ(port.hostValue4, -1);
-    EXPECT_EQ(port.colorRed, 193);
+    EXPECT_EQ(port.sPrimaryMask.globalPortIndex, -1);
+    EXPECT_EQ(port.sColor.r, 193);
+    EXPECT_DOUBLE_EQ(port.dTransmitRate, 1.0);
     const SProjectInfo project;
     EXPECT_GE(project.year, 2000);  // the PC's local time when made
     EXPECT_EQ(SPrcNetworkParam().port, 9999);
@@ -122,8 +124,8 @@ TEST(PelorinStatusRecords, InputsPortsAndFibers)
     EXPECT_DOUBLE_EQ(in.dFrameRate, 59.94);
     EXPECT_DOUBLE_EQ(in.dHDRMinLuminance, 0.05);
     EXPECT_DOUBLE_EQ(in.dWhiteX, 0.3127);
-    EXPECT_EQ(in.iEDIDMaxWidth, 3840);
-    EXPECT_EQ(in.iEDIDMaxHeight, 0);
+    EXPECT_EQ(in.sEDIDRange.iMaxWidth, 3840);
+    EXPECT_EQ(in.sEDIDRange.iMaxHeight, 0);
     EXPECT_EQ(in.sSFP2.iVideoPort, 5004);
     EXPECT_EQ(in.sMask.eSignalType, 0);
     // The notification path does not carry the EDID limits.
@@ -131,15 +133,15 @@ TEST(PelorinStatusRecords, InputsPortsAndFibers)
     add.set_resolution_width(3840);
     const SInputSourceInfo fromNotify = pelorin::InputRecord(add);
     EXPECT_EQ(fromNotify.iResolutionWidth, 3840);
-    EXPECT_EQ(fromNotify.iEDIDMaxWidth, 4096);
+    EXPECT_EQ(fromNotify.sEDIDRange.iMaxWidth, 4096);
 
     DetectAnswer::SPortInfo p;
     Port4(&p, 1, 2, 3, 4);
     p.set_port_transmit_rate(25);
     const SPortStatusInfo port = pelorin::PortRecord(p);
     EXPECT_DOUBLE_EQ(port.dTransmitRate, 2.5);
-    EXPECT_EQ(port.sBackupMask, (SOutputMask{0, 0, 0, 0}));
-    EXPECT_DOUBLE_EQ(port.dBackupTransmitRate, 0.0);
+    EXPECT_EQ(port.sFixedBackupMask, (SOutputMask{0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(port.dFixedBackupTransmitRate, 0.0);
 
     ResponseFrame::SFiberInfo f;
     Port4(f.add_port_infos(), 1, 1, 1, 1);
@@ -148,7 +150,7 @@ TEST(PelorinStatusRecords, InputsPortsAndFibers)
     const SFiberStatusInfo fiber = pelorin::FiberRecord(f);
     ASSERT_EQ(fiber.ports.size(), 2u);
     EXPECT_EQ(fiber.ports[1], (SOutputMask{2, 2, 2, 2}));
-    ASSERT_EQ(fiber.backupPorts.size(), 1u);
+    ASSERT_EQ(fiber.fixedBackupPorts.size(), 1u);
 }
 
 // SerDes counters keep their low 32 bits; a repeated project id gives a further entry.

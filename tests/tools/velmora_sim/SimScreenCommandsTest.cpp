@@ -763,7 +763,7 @@ TEST(SimScreenEndToEnd, LayoutAndBackupThroughTheDeviceLibrary)
     ASSERT_EQ(op->DetectPrcOutputPort(id), 0);
     ASSERT_EQ(host.ports.size(), 4u);
     EXPECT_TRUE(host.ports[0].bHasFixedBackup);
-    EXPECT_EQ(host.ports[0].sBackupMask.globalPortIndex, 1);
+    EXPECT_EQ(host.ports[0].sFixedBackupMask.globalPortIndex, 1);
 
     mgr->SetHostCallBack(nullptr);
     mgr->DisconnectAllDevice();

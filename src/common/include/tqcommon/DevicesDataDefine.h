@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tqrec {
 
@@ -128,6 +129,225 @@ inline bool operator==(const SRcvCardKey& a, const SRcvCardKey& b)
     return a.sPortMask == b.sPortMask && a.index == b.index;
 }
 inline bool operator!=(const SRcvCardKey& a, const SRcvCardKey& b) { return !(a == b); }
+
+// Mask equality of inputs wherever records are compared field by field: the
+// same-board index takes no part (map lookups use the full order above).
+inline bool SameSignal(const SSignalMask& a, const SSignalMask& b)
+{
+    return a.slotNum == b.slotNum && a.boardType == b.boardType && a.sourceIndex == b.sourceIndex &&
+           a.eSignalType == b.eSignalType;
+}
+
+// The colour space of an input signal; the dynamic gamut's colour space holds
+// the same fifteen members and follows the same rule.
+struct SInputColorSpace {
+    int32_t enQuickSet = 0;
+    int32_t enRedColorSpace = 0;
+    int32_t enGreenColorSpace = 0;
+    int32_t enBlueColorSpace = 0;
+    double redTargetX = 0.708, redTargetY = 0.292;  // ITU-R BT.2020 primaries
+    double greenTargetX = 0.17, greenTargetY = 0.797;
+    double blueTargetX = 0.131, blueTargetY = 0.046;
+    int32_t enWhitePointType = 0;
+    double whiteTargetX = 0.3127, whiteTargetY = 0.329;  // D65
+    double colorTemperature = 6500.0;
+    bool bHDMInfoframe = true;
+};
+
+// Different when an integer or flag member differs, or a double by more
+// than 1e-6 (a NaN never makes a difference).
+inline bool operator!=(const SInputColorSpace& a, const SInputColorSpace& b)
+{
+    using tqrec::DiffersBeyond;
+    return a.enQuickSet != b.enQuickSet || a.enRedColorSpace != b.enRedColorSpace ||
+           a.enGreenColorSpace != b.enGreenColorSpace || a.enBlueColorSpace != b.enBlueColorSpace ||
+           DiffersBeyond(a.redTargetX, b.redTargetX, 1e-6) || DiffersBeyond(a.redTargetY, b.redTargetY, 1e-6) ||
+           DiffersBeyond(a.greenTargetX, b.greenTargetX, 1e-6) ||
+           DiffersBeyond(a.greenTargetY, b.greenTargetY, 1e-6) || DiffersBeyond(a.blueTargetX, b.blueTargetX, 1e-6) ||
+           DiffersBeyond(a.blueTargetY, b.blueTargetY, 1e-6) || a.enWhitePointType != b.enWhitePointType ||
+           DiffersBeyond(a.whiteTargetX, b.whiteTargetX, 1e-6) ||
+           DiffersBeyond(a.whiteTargetY, b.whiteTargetY, 1e-6) ||
+           DiffersBeyond(a.colorTemperature, b.colorTemperature, 1e-6) || a.bHDMInfoframe != b.bHDMInfoframe;
+}
+inline bool operator==(const SInputColorSpace& a, const SInputColorSpace& b) { return !(a != b); }
+
+// One SFP cage of an ST 2110 input.
+struct SSfpStatus {
+    bool bConnected = false;
+    bool bHasVideo = false;
+    bool bHasAudio = false;
+    int32_t iVideoIP = 0;  // IPv4 as the processor reports it
+    int32_t iVideoPort = 0;
+};
+
+inline bool operator==(const SSfpStatus& a, const SSfpStatus& b)
+{
+    return a.bConnected == b.bConnected && a.bHasVideo == b.bHasVideo && a.bHasAudio == b.bHasAudio &&
+           a.iVideoIP == b.iVideoIP && a.iVideoPort == b.iVideoPort;
+}
+inline bool operator!=(const SSfpStatus& a, const SSfpStatus& b) { return !(a == b); }
+
+// Which input a source record describes and whether a signal is present.
+struct SInputSourceIdentity {
+    SSignalMask sMask{0, 0, 0, 0, -1};  // the invalid mask until filled
+    bool bConnected = true;
+};
+
+// What detection reports about an input.
+struct SInputSourceStatus {
+    int32_t eInterfaceType = 0;
+    int32_t iResolutionWidth = 1920;
+    int32_t iResolutionHeight = 1080;
+    double dFrameRate = 60.0;
+    int32_t iColorDepth = 10;
+    int32_t eSampling = 3;
+    int32_t eSignalHDRFormat = 2;
+    int32_t eSignalHDRColorSpace = 0;
+    double dHDRMinLuminance = 50.0;
+    int32_t iHDRMaxLuminance = 1000;
+    int32_t iMaxCLL = 1000;
+    int32_t iMaxFALL = 1000;
+    double dRedX = 0.687, dRedY = 0.3128;
+    double dGreenX = 0.188, dGreenY = 0.711;
+    double dBlueX = 0.137, dBlueY = 0.051;
+    double dWhiteX = 0.3127, dWhiteY = 0.3295;
+    bool bInterlaced = false;
+    // ST 2110 inputs
+    int32_t iCurSFP = 0;
+    bool bRJ45Connected = false;
+    int32_t eNetworkProtocol = 0;
+    SSfpStatus sSFP1;
+    SSfpStatus sSFP2;
+    bool bPTPOnline = false;
+    bool bPTPSync = false;
+    int32_t iSyncYear = 0, iSyncMonth = 0, iSyncDay = 0;
+    int32_t iSyncHour = 0, iSyncMinute = 0, iSyncSecond = 0;
+};
+
+// The largest picture the input accepts (detection answer only).
+struct SSignalEDIDRange {
+    int32_t iMaxWidth = 4096;
+    int32_t iMaxHeight = 4096;
+    int32_t iMaxPixels = 16777216;
+};
+
+// The EDID offered on the input.
+struct SSignalEDID {
+    int32_t width = 1920;
+    int32_t height = 1080;
+    double frameRate = 60.0;
+    int32_t SelectIndex = 2;
+    int32_t bitDepth = 0;
+};
+
+struct SSignalFormat {
+    int32_t eColorFormat = 0;
+    int32_t eQuanRange = 0;
+};
+
+// Integers despite the prefix.
+struct SColorAdjustInfo {
+    int32_t dBlackLevel = 100;
+    int32_t dConstrast = 100;
+    int32_t dHue = 0;
+    int32_t dSaturation = 100;
+};
+
+struct SColorHighlight {
+    double dRedHightlight = 100.0;
+    double dGreenHightlight = 100.0;
+    double dBlueHightlight = 100.0;
+};
+
+struct SColorShadow {
+    double dRedShadow = 100.0;
+    double dGreenShadow = 100.0;
+    double dBlueShadow = 100.0;
+};
+
+struct SSignalBalance {
+    int32_t iBalance = 8;
+    int32_t iDeEmphasis = 3;
+    int32_t iOutputSwing = 3;
+};
+
+// Crop rectangle in source pixels.
+struct SViewportRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 1920;
+    int32_t height = 1080;
+};
+
+// One input source: its identity, what detection reported (the link fills
+// these), the EDID limits, and the operator's settings (the host's; the
+// link leaves them at their defaults).
+struct SInputSourceInfo : SInputSourceIdentity, SInputSourceStatus {
+    SSignalEDIDRange sEDIDRange;
+    SSignalEDID sSignalEDID;
+    SSignalFormat sColorFormat;
+    SColorAdjustInfo sColorAdjust;
+    SColorHighlight sColorHighlight;
+    SColorShadow sColorShadow;
+    SInputColorSpace sInputColorSpace;
+    SSignalBalance sBalance;
+    bool bLowLatency = false;
+    bool ViewportCropSwitch = false;
+    SViewportRect ViewportRect;
+    int32_t eViewportType = 3;
+};
+
+// The reference input.
+struct SReferenceInInfo {
+    bool bConnected = false;
+    double dFrameRate = 0.0;  // hertz
+};
+
+// Drawing colour of an output port.
+struct SPortColor {
+    int32_t r = 0;
+    int32_t g = 0;
+    int32_t b = 0;
+    int32_t a = 255;
+};
+
+inline bool operator==(const SPortColor& x, const SPortColor& y)
+{
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+inline bool operator!=(const SPortColor& x, const SPortColor& y) { return !(x == y); }
+
+// One output port: what the processor reports (the link fills these) and
+// what the operator sets (the host's: order flag, backup relation, colour).
+struct SPortStatusInfo {
+    SOutputMask sPortMask;
+    int32_t portType = 0;
+    bool bConnected = false;
+    bool NetworkPortOrder = false;
+    bool PortBackup = false;
+    SOutputMask sPrimaryMask;  // the port this one backs up
+    double dTransmitRate = 1.0;  // Gbit/s
+    SPortColor sColor{193, 203, 206, 255};
+    bool bHasFixedBackup = false;
+    SOutputMask sFixedBackupMask;
+    int32_t fixedBackupPortType = 0;
+    bool bFixedBackupConnected = false;
+    bool bFixedBackupFlag = false;
+    double dFixedBackupTransmitRate = 0.0;
+};
+
+// One fibre output: what the processor reports and the operator's backup relation.
+struct SFiberStatusInfo {
+    SOutputMask sFiberMask;
+    bool bConnected = false;
+    bool FiberBackup = false;
+    SOutputMask sPrimaryMask;  // the fibre this one backs up
+    std::vector<SOutputMask> ports;
+    bool bHasFixedBackup = false;
+    SOutputMask sFixedBackupMask;
+    bool bFixedBackupConnected = false;
+    std::vector<SOutputMask> fixedBackupPorts;
+};
 
 // Colour gamut of a cabinet or module: brightness and x, y of red, green,
 // blue and white.

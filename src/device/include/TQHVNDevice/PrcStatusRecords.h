@@ -22,124 +22,6 @@
 #include "tqcommon/DevicesDataDefine.h"
 #include "tqcommon/Guid.h"
 
-// One SFP cage of an ST 2110 input.
-struct SSfpStatus {
-    bool bConnected = false;
-    bool bHasVideo = false;
-    bool bHasAudio = false;
-    int32_t iVideoIP = 0;
-    int32_t iVideoPort = 0;
-};
-
-// The host's settings of one input; the link never fills them.
-struct SInputSourceSettings {
-    int32_t edidWidth = 1920;
-    int32_t edidHeight = 1080;
-    double edidFrameRate = 60.0;
-    int32_t edidSelectIndex = 2;
-    int32_t edidBitDepth = 0;
-    int32_t colorFormat = 0;
-    int32_t quanRange = 0;
-    int32_t blackLevel = 100;
-    int32_t contrast = 100;
-    int32_t hue = 0;
-    int32_t saturation = 100;
-    double redHighlight = 100.0, greenHighlight = 100.0, blueHighlight = 100.0;
-    double redShadow = 100.0, greenShadow = 100.0, blueShadow = 100.0;
-    int64_t quickSetAndRedSpace = 0;
-    int64_t greenAndBlueSpace = 0;
-    double redTargetX = 0.708, redTargetY = 0.292;      // ITU-R BT.2020 primaries
-    double greenTargetX = 0.170, greenTargetY = 0.797;
-    double blueTargetX = 0.131, blueTargetY = 0.046;
-    int64_t whitePointType = 0;
-    double whiteTargetX = 0.3127, whiteTargetY = 0.329;  // D65
-    double colorTemperature = 6500.0;
-    bool bHDMInfoframe = true;
-    int32_t balance = 8;
-    int32_t deEmphasis = 3;
-    int32_t outputSwing = 3;
-    bool bLowLatency = false;
-    bool viewportCropSwitch = false;
-    int64_t viewportOrigin = 0;
-    int32_t viewportWidth = 1920;
-    int32_t viewportHeight = 1080;
-    int32_t viewportType = 3;
-};
-
-// One input source.
-struct SInputSourceInfo {
-    SInputSourceInfo() { sMask.eSignalType = -1; }
-
-    SSignalMask sMask;  // 0, 0, 0, 0, -1 until filled
-    bool bConnected = true;
-    int32_t eInterfaceType = 0;
-    int32_t iResolutionWidth = 1920;
-    int32_t iResolutionHeight = 1080;
-    double dFrameRate = 60.0;
-    int32_t iColorDepth = 10;
-    int32_t eSampling = 3;
-    int32_t eSignalHDRFormat = 2;
-    int32_t eSignalHDRColorSpace = 0;
-    double dHDRMinLuminance = 50.0;
-    int32_t iHDRMaxLuminance = 1000;
-    int32_t iMaxCLL = 1000;
-    int32_t iMaxFALL = 1000;
-    double dRedX = 0.687, dRedY = 0.3128;
-    double dGreenX = 0.188, dGreenY = 0.711;
-    double dBlueX = 0.137, dBlueY = 0.051;
-    double dWhiteX = 0.3127, dWhiteY = 0.3295;
-    bool bInterlaced = false;
-    int32_t iCurSFP = 0;
-    bool bRJ45Connected = false;
-    int32_t eNetworkProtocol = 0;
-    SSfpStatus sSFP1;
-    SSfpStatus sSFP2;
-    bool bPTPOnline = false;
-    bool bPTPSync = false;
-    int32_t iSyncYear = 0, iSyncMonth = 0, iSyncDay = 0;
-    int32_t iSyncHour = 0, iSyncMinute = 0, iSyncSecond = 0;
-    int32_t iEDIDMaxWidth = 4096;        // detection answer only
-    int32_t iEDIDMaxHeight = 4096;       // detection answer only
-    int32_t iEDIDMaxPixels = 16777216;   // detection answer only
-    SInputSourceSettings settings;       // host
-};
-
-// One output port.
-struct SPortStatusInfo {
-    SOutputMask sPortMask{0, 0, 0, 0};
-    int32_t portType = 0;
-    bool bConnected = false;
-    bool hostFlag1 = false;   // host
-    bool hostFlag2 = false;   // host
-    int32_t hostValue1 = 0;   // host
-    int32_t hostValue2 = 0;   // host
-    int32_t hostValue3 = 0;   // host
-    int32_t hostValue4 = -1;  // host
-    double dTransmitRate = 0.0;
-    int32_t colorRed = 193, colorGreen = 203, colorBlue = 206, colorAlpha = 255;  // host
-    bool bHasFixedBackup = false;
-    SOutputMask sBackupMask{0, 0, 0, 0};  // all zero when there is no backup
-    int32_t backupPortType = 0;
-    bool bBackupConnected = false;
-    double dBackupTransmitRate = 0.0;
-};
-
-// One fibre output.
-struct SFiberStatusInfo {
-    SOutputMask sFiberMask{0, 0, 0, 0};
-    bool bConnected = false;
-    bool hostFlag = false;    // host
-    int32_t hostValue1 = 0;   // host
-    int32_t hostValue2 = 0;   // host
-    int32_t hostValue3 = 0;   // host
-    int32_t hostValue4 = -1;  // host
-    std::vector<SOutputMask> ports;
-    bool bHasFixedBackup = false;
-    SOutputMask sBackupMask{0, 0, 0, 0};  // all zero when there is no backup
-    bool bBackupConnected = false;
-    std::vector<SOutputMask> backupPorts;
-};
-
 // One firmware item of the processor.
 struct SPrcFirmwareInfo {
     int32_t slot_number = 0;
@@ -261,13 +143,6 @@ struct SGenlockInfo {
     double frameRate = 0.0;  // hertz
 };
 
-struct SColorAdjustInfo {
-    int32_t blackLevel = 0;
-    int32_t contrast = 0;
-    int32_t hue = 0;
-    int32_t saturation = 0;
-};
-
 // Network address of a processor; the link always sets port 9999.
 struct SPrcNetworkParam {
     bool bFromDHCP = false;
@@ -275,11 +150,6 @@ struct SPrcNetworkParam {
     uint32_t subnetMask = 0;
     uint32_t defaultGateway = 0;
     int32_t port = 9999;
-};
-
-struct SReferenceInInfo {
-    bool bConnected = false;
-    double frameRate = 0.0;  // hertz
 };
 
 // Which parts a current-project answer was asked to contain.
