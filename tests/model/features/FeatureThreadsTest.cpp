@@ -1,0 +1,135 @@
+// Readers and writers of each feature object on several threads at once:
+// every operation runs under the object's lock (clean under ThreadSanitizer),
+// and handed-out buffers stay readable while their slots change.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "features/HealthSetting.h"
+#include "features/InputSignal.h"
+#include "features/OutputPort.h"
+#include "features/PresetsParam.h"
+#include "features/VRAX.h"
+#include "features/ViewParam.h"
+
+namespace {
+
+constexpr int kRounds = 200;
+
+// Runs each body on its own thread, kRounds times, and joins them all.
+void RunTogether(const std::vector<std::function<void(int)>>& bodies)
+{
+    std::vector<std::thread> threads;
+    for (const auto& body : bodies)
+        threads.emplace_back([&body] {
+            for (int i = 0; i < kRounds; ++i)
+                body(i);
+        });
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace
+
+TEST(FeatureThreadsTest, InputSignal)
+{
+    CInputSignal input;
+    const SSignalMask mask{1, 1, 0, 0, 2};
+    RunTogether({
+        [&](int i) {
+            SInputSourceInfo s;
+            s.sMask = mask;
+            s.iResolutionWidth = 1000 + i;
+            input.UpdateInputSource(s);
+            input.SetInputSources({s});
+        },
+        [&](int i) { input.SetSignalHightlight(mask, SColorHighlight{double(i), 1.0, 1.0}); },
+        [&](int i) {
+            SSignalLayer layer;
+            layer.sMask = mask;
+            layer.id.Data1 = uint32_t(i % 5);
+            input.AddSignalLayer(layer.id, layer);
+            input.DeleteSignalLayer(layer.id);
+        },
+        [&](int) {
+            LayerDisplayRectMap rects;
+            input.GetLayerDisplayRects(mask, rects);
+            InputSourceList list;
+            input.GetInputSources(list);
+            (void)input.GetSignalStatus(mask);
+        },
+    });
+    EXPECT_EQ(input.GetSignalMaskCount(), 1);
+}
+
+TEST(FeatureThreadsTest, OutputPortsPresetsHealth)
+{
+    COutputPort ports;
+    CPresetsParam presets;
+    CHealthSetting health;
+    const SOutputMask port{1, 1, 0, 0};
+    RunTogether({
+        [&](int i) {
+            SOutputPortInfo info;
+            info.sPortMask = port;
+            info.portType = i;
+            ports.SetOutputPortList({info});
+            ports.SetNetworkPortColor(port, SPortColor{i, 0, 0, 255});
+        },
+        [&](int) {
+            OutputPortMap map;
+            ports.GetOutputPortMap(map);
+            (void)ports.GetNextGlobalPortIndex();
+        },
+        [&](int i) {
+            const std::vector<uint8_t> image(64, uint8_t(i));
+            presets.SetPreset(i % 4, SPresetInfo{true, false, false, false, false,
+                                                 std::make_shared<const std::vector<uint8_t>>(image), 0, "p"});
+        },
+        [&](int i) {
+            const SPresetInfo preset = presets.GetPresetInfo(i % 4);
+            if (preset.data) {
+                EXPECT_EQ(preset.data->size(), 64u);
+            }
+        },
+        [&](int i) {
+            health.SetRcvTemperature(SRcvTemperatureAlert{true, double(i)});
+            SHealthSetting s;
+            health.GetHealthSetting(s);
+        },
+    });
+}
+
+TEST(FeatureThreadsTest, VRAXAndViewParam)
+{
+    CVRAX vrax;
+    CViewParam mine;
+    CViewParam other;
+    RunTogether({
+        [&](int i) {
+            SSeamRealData seam;
+            seam.area.areaX = i % 7;
+            seam.area.areaWidth = 4;
+            seam.area.areaHeight = 2;
+            seam.values.assign(8, 100.0);
+            vrax.SetSeamRealData(seam);
+        },
+        [&](int) {
+            vrax.AdjustSeamRealData(1, 0.01);
+            std::vector<SSeamRealData> list;
+            vrax.GetSeamRealDataList(list);
+        },
+        [&](int i) {
+            const std::vector<uint8_t> picture(32, uint8_t(i));
+            other.SetBackgroundPicture(picture.data(), picture.size());
+            other.CopyTo(&mine);
+        },
+        [&](int) {
+            SDeviceCommandList list;
+            mine.GetDifferences(&other, list);
+            (void)other.IsEqual(&mine);
+        },
+    });
+}
