@@ -4,6 +4,7 @@
 #include "processor/base/ProcessorNicInfo.h"
 #include "processor/base/ProcessorNicOP.h"
 #include "processor/s/ProcessorSInfo.h"
+#include "processor/s/ProcessorSOP.h"
 #include "tqcommon/Assert.h"
 
 // Processor families are added here as they are built; a family not built
@@ -29,6 +30,8 @@ SFamilyObject<IProcessorOP> CreateProcessorOP(CDeviceInfo* info, CDeviceSetIO* p
     if (!info)
         return {};
     switch (info->GetProcessorType()) {
+    case kProcessorS:
+        return MakeFamilyObject<IProcessorOP>(new CProcessorSOP(info, path));
     case kProcessorNic:
         return MakeFamilyObject<IProcessorOP>(new CProcessorNicOP(info, path));
     default:

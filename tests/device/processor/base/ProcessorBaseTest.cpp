@@ -19,6 +19,7 @@
 #include "processor/base/ProcessorOP.h"
 #include "processor/s/CmdAnalysisProtocolS.h"
 #include "processor/s/ProcessorSInfo.h"
+#include "processor/s/ProcessorSOP.h"
 #include "support/AssertCapture.h"
 #include "support/FakeProcessorVOP.h"
 #include "support/ScriptedCommandPath.h"
@@ -138,9 +139,9 @@ struct SDetectCalls {
     std::vector<std::string> calls;
 };
 
-class FakeSOP : public IProcessorSOP {
+class FakeSOP : public CProcessorSOP {
 public:
-    explicit FakeSOP(SDetectCalls& c) : m_c(c) {}
+    explicit FakeSOP(SDetectCalls& c) : CProcessorSOP(nullptr, nullptr), m_c(c) {}
     int32_t DetectAll(const SPrcDetectFlag& p) override
     {
         m_c.calls.push_back("S all " + std::to_string(p.clearFirst));
