@@ -656,6 +656,9 @@ public:
     int GetChipChannals() const;
     int GetChipMaxScanMode() const;
     int GetGrayLevelCalType() const;
+    // Time of one refresh without line blanking, in 8 ns ticks, and its
+    // dark part; see CRefreshTimeCalculator.
+    int GetOneRefreshTimeNormalScanNoBlank(double& refreshTime, double& part) const;
     int GetChipDataSendType() const;
     int GetDoubleBufRegCount() const;
 

@@ -1,0 +1,10 @@
+// The parameter set's refresh-time export, answered by the refresh-time
+// calculator built around it.
+#include "TQHVNDevice/HWParamRcvGeneral.h"
+
+#include "rcvlayout/scan/RefreshTimeCalculator.h"
+
+int CHWParamRcvGeneral::GetOneRefreshTimeNormalScanNoBlank(double& refreshTime, double& part) const
+{
+    return CRefreshTimeCalculator(this).GetOneRefreshTimeNormalScanNoBlank(refreshTime, part);
+}
