@@ -9,21 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include "support/InterfaceSlot.h"
 
 namespace {
 
-// Slot index of a virtual member function (Itanium C++ ABI: a pointer to a
-// virtual member stores 1 + the byte offset of its slot in the vtable).
-template <typename F>
-long Slot(F f)
-{
-    static_assert(sizeof(F) == 2 * sizeof(void*), "Itanium member pointer");
-    uintptr_t words[2];
-    std::memcpy(words, &f, sizeof(words));
-    if ((words[0] & 1) == 0)
-        return -1;
-    return static_cast<long>((words[0] - 1) / sizeof(void*));
-}
+using tqtest::Slot;
 
 } // namespace
 

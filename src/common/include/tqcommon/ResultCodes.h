@@ -12,6 +12,14 @@ constexpr uint32_t E_FAIL_CODE = 0x80004005u;
 #ifndef E_FAIL
 #define E_FAIL ((int32_t)0x80004005)
 #endif
+// A required pointer argument is null (coefficient rectangle operations).
+#ifndef E_POINTER
+#define E_POINTER ((int32_t)0x80004003)
+#endif
+// A file cannot be opened (some coefficient file operations).
+#ifndef E_HANDLE
+#define E_HANDLE ((int32_t)0x80070006)
+#endif
 #ifndef S_OK
 #define S_OK ((int32_t)0)
 #endif
@@ -23,7 +31,7 @@ constexpr int32_t code(uint32_t v) { return static_cast<int32_t>(v); }
 constexpr int32_t E_BAD_ARG            = code(0xE0830000); // bad or null argument; no connection for the target
 constexpr int32_t E_NULL_ARG           = code(0xE0830001); // null argument; missing analyser, connection, record or object
 constexpr int32_t E_NOT_OFFERED        = code(0xE0830002); // operation not offered by this kind of command path
-constexpr int32_t E_CHIP_UNSUPPORTED   = code(0xE0830003); // operation not supported for this chip type
+constexpr int32_t E_CHIP_UNSUPPORTED   = code(0xE0830003); // operation not supported for this chip type; the coefficient class, card or port does not support it
 constexpr int32_t E_UNKNOWN_SUBTYPE    = code(0xE0830004); // second S detection request for an unknown sub-type; buffer too small; tile memory budget exceeded; small-card mapping table over its size cap
 constexpr int32_t E_BAD_MAGIC          = code(0xE0830010); // bad file magic; buffer or file too short; head not accepted; inflate failure
 constexpr int32_t E_FILE_OPEN          = code(0xE0830011); // a file cannot be opened (coefficient files)

@@ -17,6 +17,15 @@ public:
     virtual void OnNotify(uint32_t id1, uint32_t id2, int32_t value, int32_t r1, int32_t r2, int32_t r3) = 0;
     // The operation ended with this result code.
     virtual void OnFinished(uint32_t id1, uint32_t id2, int32_t result, int32_t r1, int32_t r2) = 0;
+    // Asked by the coefficient operations between steps: true stops the
+    // operation. Sinks that never cancel keep this answer.
+    virtual bool IsCoefCancelled(uint32_t id1, uint32_t id2, int32_t reserved)
+    {
+        (void)id1;
+        (void)id2;
+        (void)reserved;
+        return false;
+    }
 
 protected:
     ~IProgressSink() = default;

@@ -1,0 +1,491 @@
+// The tiled coefficient store and its LZ4 tile stream.
+#include "TQHVNDevice/CaliBuf.h"
+
+#include "TQHVNDevice/CoefRecords.h"
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "tqcommon/Assert.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/ByteWriter.h"
+#include "tqcommon/ResultCodes.h"
+
+#include <lz4.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+constexpr size_t kBlockFixedBytes = 20;
+
+int32_t PlaneTableLengthFor(uint16_t recordSize) { return (recordSize & ~0x10) == 8 ? 12 : 9; }
+
+const void* NeutralRecord(uint16_t recordSize)
+{
+    switch (recordSize) {
+    case 6: return &kNeutral3WordCoef;
+    case 8: return &kNeutral4WordCoef;
+    case 18: return &kNeutral9WordCoef;
+    case 24: return &kNeutral12WordCoef;
+    default: return nullptr;
+    }
+}
+
+// ceil(a / b) taken on the single-precision quotient, as the grid counts are.
+int64_t CeilDiv(int64_t a, int32_t b) { return static_cast<int64_t>(std::ceil(static_cast<float>(a) / float(b))); }
+
+// Floor division for the (possibly large) shifted block positions.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+} // namespace
+
+// One part of a shifted block that falls into one tile of this store.
+struct CCaliBuf::Piece {
+    uint32_t tile;
+    int64_t left, top, right, bottom; // absolute pixels, right and bottom exclusive
+};
+
+CCaliBuf::CCaliBuf(uint16_t recordSize) : m_tiles(kTileCount) { SetRecordSize(recordSize); }
+
+CCaliBuf::~CCaliBuf() { Clear(); }
+
+void CCaliBuf::SetRecordSize(uint16_t recordSize)
+{
+    TQ_ASSERT(m_tileList.empty());
+    m_recordSize = recordSize;
+    m_planeTableLength = PlaneTableLengthFor(recordSize);
+}
+
+void CCaliBuf::SetLargeMemory(bool large) { m_budget = large ? kLargeBudget : kDefaultBudget; }
+
+uint32_t CCaliBuf::TilesWithinBudget(uint16_t recordSize, uint32_t budget)
+{
+    const uint64_t charge = uint64_t(recordSize) * kTileRecords + kTileOverhead;
+    return static_cast<uint32_t>(budget / charge);
+}
+
+void CCaliBuf::Clear()
+{
+    for (uint32_t index : m_tileList)
+        m_tiles[index].reset();
+    m_tileList.clear();
+    m_usedBytes = 0;
+}
+
+int32_t CCaliBuf::SetSize(uint16_t width, uint16_t height)
+{
+    Clear();
+    m_width = width;
+    m_height = height;
+    const int64_t rows = CeilDiv(height, kTileHeight);
+    const int64_t cols = CeilDiv(width, kTileWidth);
+    for (int64_t i = 0; i < rows; ++i) {
+        for (int64_t j = 0; j < cols; ++j) {
+            const int32_t rc = AddTile(uint32_t(i * kTileColumns + j), int32_t(j * kTileWidth), int32_t(i * kTileHeight));
+            if (rc != 0)
+                return rc;
+        }
+    }
+    return 0;
+}
+
+uint8_t* CCaliBuf::GetTile(uint32_t index) const
+{
+    const SCaliTile* tile = GetTileInfo(index);
+    return tile ? tile->records.get() : nullptr;
+}
+
+const SCaliTile* CCaliBuf::GetTileInfo(uint32_t index) const
+{
+    if (index > kMaxTileIndex)
+        return nullptr;
+    return m_tiles[index].get();
+}
+
+uint32_t CCaliBuf::GetRectTileCount(const SRect& rect) const
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return 0;
+    const int64_t rows = CeilDiv(rect.bottom, kTileHeight) - rect.top / kTileHeight;
+    const int64_t cols = CeilDiv(rect.right, kTileWidth) - rect.left / kTileWidth;
+    if (rows <= 0 || cols <= 0)
+        return 0;
+    return static_cast<uint32_t>(rows * cols);
+}
+
+int32_t CCaliBuf::AddTile(uint32_t index, int32_t left, int32_t top)
+{
+    const void* neutral = NeutralRecord(m_recordSize);
+    if (!neutral) {
+        TQ_ASSERT_MSG(false, "0");
+        return E_FAIL;
+    }
+    if (index > kMaxTileIndex || m_tiles[index])
+        return hvn::E_BAD_ARG;
+    const uint64_t charge = uint64_t(m_recordSize) * kTileRecords + kTileOverhead;
+    if (uint64_t(m_usedBytes) + charge > m_budget)
+        return hvn::E_UNKNOWN_SUBTYPE; // 0xE0830004: the tile memory budget would be exceeded
+    auto tile = std::make_unique<SCaliTile>();
+    tile->index = index;
+    tile->left = left;
+    tile->top = top;
+    tile->byteSize = uint32_t(m_recordSize) * kTileRecords;
+    tile->records.reset(new uint8_t[tile->byteSize]);
+    uint8_t* p = tile->records.get();
+    for (int32_t i = 0; i < kTileRecords; ++i, p += m_recordSize)
+        std::memcpy(p, neutral, m_recordSize);
+    m_usedBytes += uint32_t(charge);
+    m_tiles[index] = std::move(tile);
+    m_tileList.push_back(index);
+    return 0;
+}
+
+int32_t CCaliBuf::CompressTile(const uint8_t* records, int32_t width, int32_t height, uint8_t* out,
+                               size_t outCapacity, uint32_t* planeLengths, uint32_t* total) const
+{
+    if (!records || !out || !planeLengths || !total)
+        return hvn::E_NULL_ARG;
+    *total = 0;
+    const int32_t words = GetWordCount();
+    if (!NeutralRecord(m_recordSize)) {
+        TQ_ASSERT_MSG(false, "0");
+        return E_FAIL;
+    }
+    if (width <= 0 || height <= 0 || width > kTileWidth || height > kTileHeight)
+        return E_FAIL;
+    const int32_t count = width * height;
+    std::vector<uint16_t> plane(static_cast<size_t>(count));
+    size_t used = 0;
+    for (int32_t i = 0; i < m_planeTableLength; ++i)
+        planeLengths[i] = 0;
+    for (int32_t w = 0; w < words; ++w) {
+        const uint8_t* src = records + 2 * w;
+        for (int32_t k = 0; k < count; ++k, src += m_recordSize)
+            plane[size_t(k)] = uint16_t(src[0] | (src[1] << 8));
+        const int srcBytes = count * 2;
+        const size_t room = outCapacity - used;
+        const int capacity = static_cast<int>(std::min<size_t>(room, size_t(LZ4_compressBound(srcBytes))));
+        const int len = capacity > 0 ? LZ4_compress_fast(reinterpret_cast<const char*>(plane.data()),
+                                                          reinterpret_cast<char*>(out + used), srcBytes, capacity, 1)
+                                     : 0;
+        if (len <= 0) {
+            TQ_ASSERT_MSG(false, "pressClrLen > 0");
+            return E_FAIL;
+        }
+        planeLengths[w] = uint32_t(len);
+        used += size_t(len);
+    }
+    *total = uint32_t(used);
+    return 0;
+}
+
+int32_t CCaliBuf::DecompressTile(const SBlockHeader& header, const uint8_t* data, size_t dataSize,
+                                 uint8_t* records) const
+{
+    if (!data || !records)
+        return hvn::E_NULL_ARG;
+    const int32_t words = GetWordCount();
+    const int32_t count = int32_t(header.width) * header.height;
+    if (words == 0 || count <= 0 || count > kTileRecords)
+        return E_FAIL;
+    const int expected = count * 2;
+    std::vector<uint16_t> plane(static_cast<size_t>(count));
+    size_t pos = 0;
+    for (int32_t w = 0; w < words; ++w) {
+        const uint32_t len = header.planeLengths[w];
+        if (len > dataSize - pos || len > uint32_t(INT32_MAX))
+            return E_FAIL;
+        const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data + pos),
+                                            reinterpret_cast<char*>(plane.data()), int(len), expected);
+        if (got != expected) {
+            if (got >= 0)
+                TQ_ASSERT_MSG(false, "destLenTemp == pBlockHeader->width*pBlockHeader->height*sizeof(WORD)");
+            return E_FAIL;
+        }
+        uint8_t* dst = records + 2 * w;
+        for (int32_t k = 0; k < count; ++k, dst += m_recordSize) {
+            const uint16_t v = plane[size_t(k)];
+            dst[0] = uint8_t(v);
+            dst[1] = uint8_t(v >> 8);
+        }
+        pos += len;
+    }
+    return 0;
+}
+
+int32_t CCaliBuf::writeTable(std::ostream& out, std::streampos tablePos, const std::vector<SBlockHeader>& headers,
+                             size_t entries) const
+{
+    tq::ByteWriter w(entries * BlockEntrySize());
+    for (size_t i = 0; i < entries; ++i) {
+        SBlockHeader h;
+        if (i < headers.size())
+            h = headers[i];
+        w.U32LE(h.index);
+        w.I32LE(h.left);
+        w.I32LE(h.top);
+        w.U16LE(h.width);
+        w.U16LE(h.height);
+        w.U32LE(h.compressedSize);
+        for (int32_t k = 0; k < m_planeTableLength; ++k)
+            w.U32LE(h.planeLengths[k]);
+    }
+    out.seekp(tablePos);
+    out.write(reinterpret_cast<const char*>(w.Data().data()), std::streamsize(w.Size()));
+    return out ? 0 : E_FAIL;
+}
+
+void CCaliBuf::copyOut(const SCaliTile& tile, int32_t left, int32_t top, int32_t width, int32_t height,
+                       uint8_t* dst) const
+{
+    const size_t rowBytes = size_t(width) * m_recordSize;
+    for (int32_t r = 0; r < height; ++r) {
+        const size_t at = (size_t(top - tile.top + r) * kTileWidth + size_t(left - tile.left)) * m_recordSize;
+        std::memcpy(dst + size_t(r) * rowBytes, tile.records.get() + at, rowBytes);
+    }
+}
+
+int32_t CCaliBuf::SaveToStream(std::ostream& out) const
+{
+    if (!NeutralRecord(m_recordSize))
+        return E_FAIL;
+    const std::streampos tablePos = out.tellp();
+    const size_t n = m_tileList.size();
+    if (tablePos == std::streampos(-1))
+        return E_FAIL;
+    const std::vector<char> zeros(n * BlockEntrySize(), 0);
+    out.write(zeros.data(), std::streamsize(zeros.size()));
+    if (!out)
+        return E_FAIL;
+    std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
+    std::vector<SBlockHeader> headers;
+    headers.reserve(n);
+    for (uint32_t index : m_tileList) {
+        const SCaliTile& tile = *m_tiles[index];
+        SBlockHeader h;
+        h.index = index;
+        h.left = tile.left;
+        h.top = tile.top;
+        h.width = kTileWidth;
+        h.height = kTileHeight;
+        const int32_t rc = CompressTile(tile.records.get(), kTileWidth, kTileHeight, buffer.data(), buffer.size(),
+                                        h.planeLengths, &h.compressedSize);
+        if (rc != 0)
+            return rc;
+        out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(h.compressedSize));
+        if (!out)
+            return E_FAIL;
+        headers.push_back(h);
+    }
+    return writeTable(out, tablePos, headers, n);
+}
+
+int32_t CCaliBuf::SaveRectToStream(std::ostream& out, const SRect& rect) const
+{
+    if (!NeutralRecord(m_recordSize))
+        return E_FAIL;
+    if (rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top ||
+        rect.right > kTileColumns * kTileWidth || rect.bottom > kTileRows * kTileHeight)
+        return E_FAIL;
+    const uint32_t n = GetRectTileCount(rect);
+    const std::streampos tablePos = out.tellp();
+    if (tablePos == std::streampos(-1))
+        return E_FAIL;
+    const std::vector<char> zeros(size_t(n) * BlockEntrySize(), 0);
+    out.write(zeros.data(), std::streamsize(zeros.size()));
+    if (!out)
+        return E_FAIL;
+    std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
+    std::vector<uint8_t> work(size_t(m_recordSize) * kTileRecords);
+    std::vector<SBlockHeader> headers;
+    headers.reserve(n);
+    const int64_t colEnd = CeilDiv(rect.right, kTileWidth);
+    const int64_t rowEnd = CeilDiv(rect.bottom, kTileHeight);
+    for (int64_t col = rect.left / kTileWidth; col < colEnd; ++col) {
+        for (int64_t row = rect.top / kTileHeight; row < rowEnd; ++row) {
+            const uint32_t index = uint32_t(col + row * kTileColumns);
+            const SCaliTile* tile = GetTileInfo(index);
+            if (!tile) {
+                TQ_ASSERT_MSG(false, "0");
+                headers.push_back(SBlockHeader{}); // zeroed entry: loaders skip it
+                continue;
+            }
+            SBlockHeader h;
+            h.index = index;
+            h.left = std::max(rect.left, tile->left);
+            h.top = std::max(rect.top, tile->top);
+            const int32_t right = std::min(rect.right, tile->left + kTileWidth);
+            const int32_t bottom = std::min(rect.bottom, tile->top + kTileHeight);
+            h.width = uint16_t(right - h.left);
+            h.height = uint16_t(bottom - h.top);
+            const uint8_t* src = tile->records.get();
+            if (h.width != kTileWidth || h.height != kTileHeight) {
+                copyOut(*tile, h.left, h.top, h.width, h.height, work.data());
+                src = work.data();
+            }
+            const int32_t rc = CompressTile(src, h.width, h.height, buffer.data(), buffer.size(), h.planeLengths,
+                                            &h.compressedSize);
+            if (rc != 0)
+                return rc;
+            out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(h.compressedSize));
+            if (!out)
+                return E_FAIL;
+            headers.push_back(h);
+        }
+    }
+    return writeTable(out, tablePos, headers, n);
+}
+
+int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
+{
+    const int32_t words = GetWordCount();
+    if (!NeutralRecord(m_recordSize))
+        return E_FAIL;
+
+    // Bytes left in the stream, where it can tell.
+    int64_t remaining = -1;
+    const std::streampos start = in.tellg();
+    if (start != std::streampos(-1)) {
+        in.seekg(0, std::ios::end);
+        const std::streampos end = in.tellg();
+        in.seekg(start);
+        if (end != std::streampos(-1) && end >= start)
+            remaining = int64_t(end - start);
+        if (!in)
+            return E_FAIL;
+    }
+    auto take = [&](void* dst, size_t n) -> bool {
+        if (remaining >= 0) {
+            if (uint64_t(remaining) < n)
+                return false;
+            remaining -= int64_t(n);
+        }
+        in.read(static_cast<char*>(dst), std::streamsize(n));
+        return bool(in);
+    };
+
+    uint8_t head[kStreamHeaderSize];
+    if (!take(head, sizeof(head)))
+        return E_FAIL;
+    tq::ByteReader hr(head, sizeof(head));
+    int32_t x0 = 0, y0 = 0;
+    uint32_t n = 0;
+    hr.Seek(20);
+    hr.I32LE(x0);
+    hr.I32LE(y0);
+    hr.Seek(36);
+    hr.U32LE(n);
+    const int64_t dx = int64_t(x) - x0;
+    const int64_t dy = int64_t(y) - y0;
+
+    // The block table: its whole length must be in the stream.
+    const size_t entry = BlockEntrySize();
+    if (remaining >= 0 && uint64_t(n) * entry > uint64_t(remaining))
+        return E_FAIL;
+    std::vector<SBlockHeader> table;
+    std::vector<uint8_t> raw(entry);
+    uint64_t dataTotal = 0;
+    const uint32_t maxCompressed = uint32_t(m_recordSize) * 65536u;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!take(raw.data(), entry))
+            return E_FAIL;
+        tq::ByteReader r(raw);
+        SBlockHeader h;
+        r.U32LE(h.index);
+        r.I32LE(h.left);
+        r.I32LE(h.top);
+        r.U16LE(h.width);
+        r.U16LE(h.height);
+        r.U32LE(h.compressedSize);
+        uint64_t sum = 0;
+        for (int32_t k = 0; k < m_planeTableLength; ++k) {
+            r.U32LE(h.planeLengths[k]);
+            sum += h.planeLengths[k];
+            if (k >= words && h.planeLengths[k] != 0)
+                return E_FAIL;
+        }
+        if (h.width > kTileWidth || h.height > kTileHeight || h.compressedSize > maxCompressed ||
+            sum != h.compressedSize)
+            return E_FAIL;
+        if ((h.width == 0 || h.height == 0) && h.compressedSize != 0)
+            return E_FAIL;
+        dataTotal += h.compressedSize;
+        table.push_back(h);
+    }
+    if (remaining >= 0 && dataTotal > uint64_t(remaining))
+        return E_FAIL;
+
+    // Decode every block that lands on a tile of this store before changing any.
+    struct Staged {
+        size_t block;
+        std::unique_ptr<uint8_t[]> records;
+        std::vector<Piece> pieces;
+    };
+    std::vector<Staged> staged;
+    std::vector<uint8_t> data;
+    for (size_t b = 0; b < table.size(); ++b) {
+        const SBlockHeader& h = table[b];
+        data.resize(h.compressedSize);
+        if (h.compressedSize && !take(data.data(), h.compressedSize))
+            return E_FAIL;
+        if (h.width == 0 || h.height == 0)
+            continue;
+        const int64_t left = int64_t(h.left) + dx;
+        const int64_t top = int64_t(h.top) + dy;
+        if (left < 0 || top < 0)
+            continue;
+        const int64_t right = left + h.width;
+        const int64_t bottom = top + h.height;
+        std::vector<Piece> pieces;
+        for (int64_t col = FloorDiv(left, kTileWidth); col <= (right - 1) / kTileWidth; ++col) {
+            for (int64_t row = FloorDiv(top, kTileHeight); row <= (bottom - 1) / kTileHeight; ++row) {
+                // Columns or rows past the grid have no tile (their index would alias another row).
+                if (col >= kTileColumns || row >= kTileRows)
+                    continue;
+                const uint32_t index = uint32_t(row * kTileColumns + col);
+                if (!m_tiles[index])
+                    continue;
+                Piece p;
+                p.tile = index;
+                p.left = std::max<int64_t>(left, col * kTileWidth);
+                p.top = std::max<int64_t>(top, row * kTileHeight);
+                p.right = std::min<int64_t>(right, (col + 1) * kTileWidth);
+                p.bottom = std::min<int64_t>(bottom, (row + 1) * kTileHeight);
+                pieces.push_back(p);
+            }
+        }
+        if (pieces.empty())
+            continue;
+        Staged s;
+        s.block = b;
+        s.records.reset(new uint8_t[size_t(h.width) * h.height * m_recordSize]);
+        if (DecompressTile(h, data.data(), data.size(), s.records.get()) != 0)
+            return E_FAIL;
+        s.pieces = std::move(pieces);
+        staged.push_back(std::move(s));
+    }
+
+    // Every block decoded: place them in table order.
+    for (Staged& s : staged) {
+        const SBlockHeader& h = table[s.block];
+        const int64_t left = int64_t(h.left) + dx;
+        const int64_t top = int64_t(h.top) + dy;
+        for (const Piece& p : s.pieces) {
+            SCaliTile& tile = *m_tiles[p.tile];
+            if (left == tile.left && top == tile.top && h.width == kTileWidth && h.height == kTileHeight) {
+                // The decoded block is exactly this tile: it takes the block's records over.
+                std::swap(tile.records, s.records);
+                continue;
+            }
+            const size_t rowBytes = size_t(p.right - p.left) * m_recordSize;
+            for (int64_t row = p.top; row < p.bottom; ++row) {
+                const size_t src = (size_t(row - top) * h.width + size_t(p.left - left)) * m_recordSize;
+                const size_t dst = (size_t(row - tile.top) * kTileWidth + size_t(p.left - tile.left)) * m_recordSize;
+                std::memcpy(tile.records.get() + dst, s.records.get() + src, rowBytes);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+// Fuzz entry: untrusted tile streams (header and block table included) into a
+// small store. Byte 0 picks the record size, bytes 1-4 the load position
+// (x, y as signed 16-bit values, scaled to reach past the grid); the rest is
+// the stream.
+#include "TQHVNDevice/CaliBuf.h"
+
+#include <sstream>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 5)
+        return 0;
+    static const uint16_t kSizes[4] = {6, 8, 18, 24};
+    const int32_t x = int32_t(int16_t(data[1] | (data[2] << 8))) * 4;
+    const int32_t y = int32_t(int16_t(data[3] | (data[4] << 8))) * 2;
+    CCaliBuf buf(kSizes[data[0] & 3]);
+    if (data[0] & 4)
+        buf.SetSize(300, 130);
+    else
+        buf.AddTile(0x3FFFF, 511 * 256, 511 * 128); // the grid's last tile
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data + 5), size - 5));
+    buf.LoadFromStream(in, x, y);
+    return 0;
+}

@@ -1,0 +1,414 @@
+// The tiled coefficient store: geometry, memory budget and the LZ4 tile stream.
+#include "TQHVNDevice/CaliBuf.h"
+#include "TQHVNDevice/CoefRecords.h"
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/ResultCodes.h"
+
+#include "support/AssertCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kRecordSizes[] = {6, 8, 18, 24};
+
+// The 168-byte file header a tile stream follows: stored left and top at 20
+// and 24, block count at 36.
+std::string Header(int32_t left, int32_t top, uint32_t blocks)
+{
+    std::string h(CCaliBuf::kStreamHeaderSize, '\0');
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            h[at + i] = char(uint8_t(v >> (8 * i)));
+    };
+    put(20, uint32_t(left));
+    put(24, uint32_t(top));
+    put(36, blocks);
+    return h;
+}
+
+// Pointer to the record of pixel (x, y); null when its tile is absent.
+uint8_t* Pixel(const CCaliBuf& buf, int64_t x, int64_t y)
+{
+    uint8_t* tile = buf.GetTile(uint32_t((y / 128) * 512 + x / 256));
+    if (!tile)
+        return nullptr;
+    return tile + (size_t(y % 128) * 256 + size_t(x % 256)) * buf.GetRecordSize();
+}
+
+// Fills every allocated record with words that differ per pixel and word.
+void Scribble(CCaliBuf& buf, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    for (uint32_t index : buf.GetTileList()) {
+        uint8_t* p = buf.GetTile(index);
+        for (size_t i = 0; i < size_t(buf.GetRecordSize()) * CCaliBuf::kTileRecords; ++i)
+            p[i] = uint8_t(rng() & 0x0F); // a few codes of noise: compressible, not trivial
+    }
+}
+
+std::string SaveWhole(const CCaliBuf& buf, int32_t left = 0, int32_t top = 0)
+{
+    std::stringstream s;
+    s << Header(left, top, buf.GetTileCount());
+    EXPECT_EQ(0, buf.SaveToStream(s));
+    return s.str();
+}
+
+std::string SaveRect(const CCaliBuf& buf, const SRect& r)
+{
+    std::stringstream s;
+    s << Header(r.left, r.top, buf.GetRectTileCount(r));
+    EXPECT_EQ(0, buf.SaveRectToStream(s, r));
+    return s.str();
+}
+
+int32_t Load(CCaliBuf& buf, const std::string& bytes, int32_t x, int32_t y)
+{
+    std::istringstream in(bytes);
+    return buf.LoadFromStream(in, x, y);
+}
+
+// Every allocated record of two stores of the same geometry, compared byte for byte.
+bool SameRecords(const CCaliBuf& a, const CCaliBuf& b)
+{
+    if (a.GetTileList() != b.GetTileList() || a.GetRecordSize() != b.GetRecordSize())
+        return false;
+    for (uint32_t index : a.GetTileList())
+        if (std::memcmp(a.GetTile(index), b.GetTile(index), size_t(a.GetRecordSize()) * CCaliBuf::kTileRecords) != 0)
+            return false;
+    return true;
+}
+
+std::vector<uint8_t> Snapshot(const CCaliBuf& buf)
+{
+    std::vector<uint8_t> out;
+    for (uint32_t index : buf.GetTileList()) {
+        const uint8_t* p = buf.GetTile(index);
+        out.insert(out.end(), p, p + size_t(buf.GetRecordSize()) * CCaliBuf::kTileRecords);
+    }
+    return out;
+}
+
+} // namespace
+
+// Tiles are allocated row by row over the size, hold the neutral record, and out-of-grid indexes have none.
+TEST(CaliBuf, GeometryAndNeutralTiles)
+{
+    CCaliBuf buf(18);
+    ASSERT_EQ(0, buf.SetSize(300, 130));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 512, 513}), buf.GetTileList());
+    EXPECT_EQ(300u, buf.GetWidth());
+    EXPECT_EQ(130u, buf.GetHeight());
+    EXPECT_EQ(4u, buf.GetRectTileCount(SRect{0, 0, 300, 130}));
+    EXPECT_EQ(1u, buf.GetRectTileCount(SRect{256, 0, 257, 1}));
+    EXPECT_EQ(0u, buf.GetRectTileCount(SRect{10, 10, 5, 20}));
+    EXPECT_EQ(nullptr, buf.GetTile(0x40000));
+    EXPECT_EQ(nullptr, buf.GetTile(2));
+
+    struct Case { uint16_t width; size_t columns; };
+    for (const Case& c : {Case{256, 1}, Case{257, 2}, Case{0, 0}}) {
+        ASSERT_EQ(0, buf.SetSize(c.width, 1));
+        EXPECT_EQ(c.columns, buf.GetTileCount()) << c.width;
+    }
+
+    const struct { uint16_t size; const void* neutral; } neutral[] = {
+        {6, &kNeutral3WordCoef}, {8, &kNeutral4WordCoef}, {18, &kNeutral9WordCoef}, {24, &kNeutral12WordCoef}};
+    for (const auto& n : neutral) {
+        CCaliBuf b(n.size);
+        ASSERT_EQ(0, b.SetSize(1, 1));
+        const uint8_t* tile = b.GetTile(0);
+        for (int r = 0; r < CCaliBuf::kTileRecords; r += 4097)
+            ASSERT_EQ(0, std::memcmp(tile + size_t(r) * n.size, n.neutral, n.size)) << n.size;
+    }
+}
+
+// The budget stops allocation at the tile that would exceed it; the tiles before it stay.
+TEST(CaliBuf, MemoryBudget)
+{
+    EXPECT_EQ(755000320u, CCaliBuf::kDefaultBudget);
+    EXPECT_EQ(1258342400u, CCaliBuf::kLargeBudget);
+    EXPECT_EQ(1279u, CCaliBuf::TilesWithinBudget(18, CCaliBuf::kDefaultBudget));
+    EXPECT_EQ(2133u, CCaliBuf::TilesWithinBudget(18, CCaliBuf::kLargeBudget));
+
+    CCaliBuf buf(18);
+    buf.SetLargeMemory(true);
+    EXPECT_EQ(CCaliBuf::kLargeBudget, buf.GetMemoryBudget());
+    buf.SetLargeMemory(false);
+    EXPECT_EQ(CCaliBuf::kDefaultBudget, buf.GetMemoryBudget());
+
+    // A budget of five tiles and a few bytes: 3 x 2 tiles stop at the sixth.
+    const uint32_t charge = 18u * CCaliBuf::kTileRecords + 24u;
+    buf.SetMemoryBudget(5 * charge + 100);
+    EXPECT_EQ(int32_t(0xE0830004), buf.SetSize(3 * 256, 2 * 128));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 512, 513}), buf.GetTileList());
+    EXPECT_EQ(5 * charge, buf.GetUsedBytes());
+    buf.SetMemoryBudget(6 * charge);
+    EXPECT_EQ(0, buf.SetSize(3 * 256, 2 * 128));
+    EXPECT_EQ(6u, buf.GetTileCount());
+    buf.Clear();
+    EXPECT_EQ(0u, buf.GetUsedBytes());
+    EXPECT_EQ(0u, buf.GetTileCount());
+}
+
+// Whole stores of every record size come back unchanged through the stream; the table has K plane lengths.
+TEST(CaliBuf, WholeStreamRoundTripAndTable)
+{
+    for (uint16_t size : kRecordSizes) {
+        CCaliBuf a(size);
+        ASSERT_EQ(0, a.SetSize(300, 130));
+        Scribble(a, size);
+        const std::string bytes = SaveWhole(a);
+        const int32_t k = (size == 8 || size == 24) ? 12 : 9;
+        EXPECT_EQ(k, a.GetPlaneTableLength());
+        ASSERT_EQ(size == 8 || size == 24 ? 68u : 56u, a.BlockEntrySize());
+
+        // Table entries: index, left, top, 256 x 128, compressed size = sum of the word planes, zero tail.
+        tq::ByteReader r(bytes.data(), bytes.size());
+        r.Seek(CCaliBuf::kStreamHeaderSize);
+        uint64_t dataBytes = 0;
+        const uint32_t indexes[] = {0, 1, 512, 513};
+        for (uint32_t expectIndex : indexes) {
+            uint32_t index = 0, compressed = 0;
+            int32_t left = 0, top = 0;
+            uint16_t w = 0, h = 0;
+            r.U32LE(index);
+            r.I32LE(left);
+            r.I32LE(top);
+            r.U16LE(w);
+            r.U16LE(h);
+            r.U32LE(compressed);
+            EXPECT_EQ(expectIndex, index);
+            EXPECT_EQ(int32_t(expectIndex % 512) * 256, left);
+            EXPECT_EQ(int32_t(expectIndex / 512) * 128, top);
+            EXPECT_EQ(256, w);
+            EXPECT_EQ(128, h);
+            uint64_t sum = 0;
+            for (int32_t i = 0; i < k; ++i) {
+                uint32_t len = 0;
+                r.U32LE(len);
+                if (i < size / 2)
+                    EXPECT_GT(len, 0u);
+                else
+                    EXPECT_EQ(0u, len) << "plane " << i << " of " << size;
+                sum += len;
+            }
+            EXPECT_EQ(sum, compressed);
+            dataBytes += compressed;
+        }
+        EXPECT_EQ(bytes.size(), CCaliBuf::kStreamHeaderSize + 4 * a.BlockEntrySize() + dataBytes);
+
+        CCaliBuf b(size);
+        ASSERT_EQ(0, b.SetSize(300, 130));
+        ASSERT_EQ(0, Load(b, bytes, 0, 0));
+        EXPECT_TRUE(SameRecords(a, b)) << size;
+    }
+}
+
+// A rectangle inside one tile is one block with its own position; it loads back there and nowhere else.
+TEST(CaliBuf, RectInsideOneTile)
+{
+    CCaliBuf a(18);
+    ASSERT_EQ(0, a.SetSize(600, 300));
+    Scribble(a, 7);
+    const SRect r{270, 140, 300, 150};
+    const std::string bytes = SaveRect(a, r);
+    tq::ByteReader rd(bytes.data(), bytes.size());
+    rd.Seek(CCaliBuf::kStreamHeaderSize);
+    uint32_t index = 0;
+    int32_t left = 0, top = 0;
+    uint16_t w = 0, h = 0;
+    rd.U32LE(index);
+    rd.I32LE(left);
+    rd.I32LE(top);
+    rd.U16LE(w);
+    rd.U16LE(h);
+    EXPECT_EQ(513u, index);
+    EXPECT_EQ(270, left);
+    EXPECT_EQ(140, top);
+    EXPECT_EQ(30, w);
+    EXPECT_EQ(10, h);
+
+    CCaliBuf b(18);
+    ASSERT_EQ(0, b.SetSize(600, 300));
+    ASSERT_EQ(0, Load(b, bytes, r.left, r.top));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            const void* expect = inside ? Pixel(a, x, y) : static_cast<const void*>(&kNeutral9WordCoef);
+            ASSERT_EQ(0, std::memcmp(Pixel(b, x, y), expect, 18)) << x << "," << y;
+        }
+}
+
+// Loading at shifts off the tile grid equals copying the stored pixels one by one.
+TEST(CaliBuf, ShiftedLoadMatchesPixelCopy)
+{
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 6; ++round) {
+        const uint16_t size = kRecordSizes[round % 4];
+        CCaliBuf src(size);
+        ASSERT_EQ(0, src.SetSize(700, 400));
+        Scribble(src, uint32_t(round));
+        SRect r;
+        r.left = int32_t(rng() % 300);
+        r.top = int32_t(rng() % 200);
+        r.right = r.left + 1 + int32_t(rng() % 380);
+        r.bottom = r.top + 1 + int32_t(rng() % 190);
+        const std::string bytes = SaveRect(src, r);
+
+        CCaliBuf dst(size);
+        ASSERT_EQ(0, dst.SetSize(800, 500));
+        Scribble(dst, 99);
+        CCaliBuf expect(size);
+        ASSERT_EQ(0, expect.SetSize(800, 500));
+        Scribble(expect, 99);
+        const int32_t x = int32_t(rng() % 500), y = int32_t(rng() % 300);
+        for (int32_t py = r.top; py < r.bottom; ++py)
+            for (int32_t px = r.left; px < r.right; ++px) {
+                uint8_t* to = Pixel(expect, x + (px - r.left), y + (py - r.top));
+                if (to)
+                    std::memcpy(to, Pixel(src, px, py), size);
+            }
+        ASSERT_EQ(0, Load(dst, bytes, x, y));
+        EXPECT_TRUE(SameRecords(expect, dst)) << "round " << round << " at " << x << "," << y;
+    }
+}
+
+// Blocks that land on absent tiles (or past the grid's last tile column) are dropped, the rest placed.
+TEST(CaliBuf, BlocksOnAbsentTilesAreDropped)
+{
+    CCaliBuf a(6);
+    ASSERT_EQ(0, a.SetSize(512, 128));
+    Scribble(a, 3);
+    const std::string bytes = SaveWhole(a);
+
+    // Only tile 0 exists: block 1 moves to tile 1, which is absent.
+    CCaliBuf b(6);
+    ASSERT_EQ(0, b.SetSize(256, 128));
+    ASSERT_EQ(0, Load(b, bytes, 0, 0));
+    EXPECT_EQ(0, std::memcmp(a.GetTile(0), b.GetTile(0), 6 * CCaliBuf::kTileRecords));
+
+    // Shifted to x = 131072 - 256: tile column 511 takes block 0, block 1 falls in column 512,
+    // whose index would alias tile 0 of the next row.
+    CCaliBuf c(6);
+    ASSERT_EQ(0, c.SetSize(256, 256));
+    const std::vector<uint8_t> before = Snapshot(c);
+    ASSERT_EQ(0, Load(c, bytes, 131072 - 256, 0));
+    EXPECT_EQ(before, Snapshot(c));
+
+    // A rectangle over an absent tile keeps a zeroed table entry; the block count stays true.
+    CCaliBuf holes(6);
+    ASSERT_EQ(0, holes.AddTile(1, 256, 0));
+    Scribble(holes, 5);
+    tqtest::AssertCapture capture;
+    const std::string rectBytes = SaveRect(holes, SRect{0, 0, 512, 128});
+    EXPECT_EQ(1u, capture.Count());
+    CCaliBuf d(6);
+    ASSERT_EQ(0, d.SetSize(512, 128));
+    ASSERT_EQ(0, Load(d, rectBytes, 0, 0));
+    EXPECT_EQ(0, std::memcmp(holes.GetTile(1), d.GetTile(1), 6 * CCaliBuf::kTileRecords));
+    EXPECT_EQ(0, std::memcmp(d.GetTile(0), &kNeutral3WordCoef, 6));
+}
+
+// Rectangles that are empty, inverted, negative or off the grid are refused before anything is written.
+TEST(CaliBuf, SaveRectRefusesBadRectangles)
+{
+    CCaliBuf a(18);
+    ASSERT_EQ(0, a.SetSize(300, 130));
+    const SRect bad[] = {{5, 5, 5, 10}, {5, 5, 10, 5}, {10, 0, 5, 10}, {0, 10, 10, 5},
+                         {-1, 0, 10, 10}, {0, -1, 10, 10}, {0, 0, 131073, 10}, {0, 0, 10, 65537}};
+    for (const SRect& r : bad) {
+        std::stringstream s;
+        EXPECT_EQ(E_FAIL, a.SaveRectToStream(s, r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_TRUE(s.str().empty());
+    }
+}
+
+// A stream that fails anywhere (cut, corrupt plane, broken table) fails the load and leaves every tile as it was.
+TEST(CaliBuf, BadStreamsLeaveStoreUnchanged)
+{
+    CCaliBuf a(18);
+    ASSERT_EQ(0, a.SetSize(512, 128));
+    Scribble(a, 11);
+    const std::string good = SaveWhole(a);
+    const size_t entry = a.BlockEntrySize();
+    const size_t table = CCaliBuf::kStreamHeaderSize;
+    const size_t data = table + 2 * entry;
+
+    auto patch32 = [](std::string s, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s[at + i] = char(uint8_t(v >> (8 * i)));
+        return s;
+    };
+    uint32_t plane0 = 0;
+    std::memcpy(&plane0, good.data() + table + entry + 20, 4); // second block, plane 0 (little-endian host)
+    struct Case { const char* what; std::string bytes; };
+    // A plane whose first token claims more literals than the plane holds.
+    auto corruptAt = [&](size_t at) {
+        std::string s = good;
+        s[at] = char(0xF0);
+        for (size_t i = 1; i < 9; ++i)
+            s[at + i] = char(0xFF);
+        return s;
+    };
+    uint32_t block0 = 0;
+    std::memcpy(&block0, good.data() + table + 16, 4);
+    const std::string corruptFirst = corruptAt(data);
+    const std::string corruptLast = corruptAt(data + block0);
+    const Case cases[] = {
+        {"header cut", good.substr(0, 100)},
+        {"table cut", good.substr(0, table + entry + 10)},
+        {"data cut", good.substr(0, good.size() - 1)},
+        {"block count beyond the bytes", patch32(good, 36, 1000000)},
+        {"block count in the billions", patch32(good, 36, 0xFFFFFFFFu)},
+        {"corrupt first block", corruptFirst},
+        {"corrupt last block", corruptLast},
+        {"width over a tile", patch32(good, table + 12, (128u << 16) | 257u)},
+        {"plane sum differs", patch32(good, table + entry + 20, plane0 + 1)},
+        {"compressed size over the limit", patch32(good, table + 16, 18u * 65536u + 1u)},
+        {"plane length past a short block", patch32(patch32(good, table + 12, (1u << 16) | 1u), table + entry + 20, plane0)},
+    };
+    for (const Case& c : cases) {
+        CCaliBuf b(18);
+        ASSERT_EQ(0, b.SetSize(512, 128));
+        Scribble(b, 42);
+        const std::vector<uint8_t> before = Snapshot(b);
+        EXPECT_NE(0, Load(b, c.bytes, 0, 0)) << c.what;
+        EXPECT_EQ(before, Snapshot(b)) << c.what;
+    }
+}
+
+// Compression helpers refuse null arguments and a plane that does not inflate to its exact size.
+TEST(CaliBuf, CompressAndDecompressChecks)
+{
+    CCaliBuf a(6);
+    uint8_t out[64];
+    uint32_t lengths[12];
+    uint32_t total = 0;
+    EXPECT_EQ(int32_t(0xE0830001), a.CompressTile(nullptr, 1, 1, out, sizeof(out), lengths, &total));
+    const SBlockHeader empty;
+    EXPECT_EQ(int32_t(0xE0830001), a.DecompressTile(empty, nullptr, 0, out));
+
+    // Two records compressed, then read back as one: each plane inflates to the wrong size.
+    const S3WordCoef recs[2] = {{{1, 2, 3}}, {{4, 5, 6}}};
+    uint8_t packed[256];
+    ASSERT_EQ(0, a.CompressTile(reinterpret_cast<const uint8_t*>(recs), 2, 1, packed, sizeof(packed), lengths, &total));
+    SBlockHeader h;
+    h.width = 2;
+    h.height = 1;
+    std::memcpy(h.planeLengths, lengths, sizeof(lengths));
+    S3WordCoef back[2] = {};
+    ASSERT_EQ(0, a.DecompressTile(h, packed, total, reinterpret_cast<uint8_t*>(back)));
+    EXPECT_EQ(0, std::memcmp(recs, back, sizeof(recs)));
+    h.width = 1;
+    EXPECT_EQ(E_FAIL, a.DecompressTile(h, packed, total, reinterpret_cast<uint8_t*>(back)));
+    h.width = 2;
+    EXPECT_EQ(E_FAIL, a.DecompressTile(h, packed, total - 1, reinterpret_cast<uint8_t*>(back)));
+}
