@@ -3,8 +3,8 @@
 // identities from run to run, against fake simulators on 127.0.0.1 and
 // scripted raw-Ethernet chains. No test reaches a real adapter: the fake
 // platform reports no address of the PC.
-#include "DiscoveryTestSupport.h"
-#include "FakeDevices.h"
+#include "support/DiscoveryTestSupport.h"
+#include "support/FakeDevices.h"
 
 #include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"

@@ -1,8 +1,8 @@
 // The discovery's reply handling, record merging, detection rules and
 // search passes, against a fake manager, scripted chains and fake devices
 // on 127.0.0.1.
-#include "DiscoveryTestSupport.h"
-#include "FakeDevices.h"
+#include "support/DiscoveryTestSupport.h"
+#include "support/FakeDevices.h"
 
 #include "discovery/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"

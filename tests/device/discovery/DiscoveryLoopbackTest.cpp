@@ -1,7 +1,7 @@
 // Searches and detections over real sockets and chains, against fake
 // devices on 127.0.0.1.
-#include "DiscoveryTestSupport.h"
-#include "FakeDevices.h"
+#include "support/DiscoveryTestSupport.h"
+#include "support/FakeDevices.h"
 
 #include "discovery/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"

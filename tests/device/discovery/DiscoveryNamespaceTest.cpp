@@ -1,8 +1,8 @@
 // The broadcast search and the media-player query inside a network
 // namespace of the test's own (a veth pair, one end addressed), so no
 // request ever reaches a real adapter's network. Skipped when not root.
-#include "DiscoveryTestSupport.h"
-#include "FakeDevices.h"
+#include "support/DiscoveryTestSupport.h"
+#include "support/FakeDevices.h"
 
 #include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"

@@ -1,7 +1,7 @@
 // Z-family processors found over real sockets on 127.0.0.1 with the Z
 // family's own information-reply parser (the registered default).
-#include "DiscoveryTestSupport.h"
-#include "FakeDevices.h"
+#include "support/DiscoveryTestSupport.h"
+#include "support/FakeDevices.h"
 
 #include "discovery/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"
