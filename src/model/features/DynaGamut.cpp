@@ -1,6 +1,6 @@
 #include "features/DynaGamut.h"
 
-#include "features/ScaledValue.h"
+#include "features/ColorSpaceCommand.h"
 
 bool CDynaGamut::SetDynaOnOff(bool on)
 {
@@ -127,24 +127,8 @@ void CDynaGamut::GetDifferences(const CDynaGamut* other, SDeviceCommandList& out
     if (mine.bDynaOnOff != theirs.bDynaOnOff)
         out.emplace_back(kCmdDynaOnOff, theirs.bDynaOnOff);
     if (mine.space != theirs.space) {
-        using tqmodel::ScaleToInt;
-        const SDynaColorSpace& s = theirs.space;
         SDynaColorSpaceCommand block;
-        block.enQuickSet = s.enQuickSet;
-        block.enRedColorSpace = s.enRedColorSpace;
-        block.redTargetX = ScaleToInt(s.redTargetX, 100000.0);
-        block.redTargetY = ScaleToInt(s.redTargetY, 100000.0);
-        block.enGreenColorSpace = s.enGreenColorSpace;
-        block.greenTargetX = ScaleToInt(s.greenTargetX, 100000.0);
-        block.greenTargetY = ScaleToInt(s.greenTargetY, 100000.0);
-        block.enBlueColorSpace = s.enBlueColorSpace;
-        block.blueTargetX = ScaleToInt(s.blueTargetX, 100000.0);
-        block.blueTargetY = ScaleToInt(s.blueTargetY, 100000.0);
-        block.enWhitePointType = s.enWhitePointType;
-        block.whiteTargetX = ScaleToInt(s.whiteTargetX, 100000.0);
-        block.whiteTargetY = ScaleToInt(s.whiteTargetY, 100000.0);
-        block.colorTemperature = ScaleToInt(s.colorTemperature, 100000.0);
-        block.bHDMInfoframe = s.bHDMInfoframe ? 1 : 0;
+        tqmodel::FillColorSpaceCommand(block, theirs.space, 100000.0);
         out.emplace_back(kCmdDynaColorSpace, block);
     }
 }

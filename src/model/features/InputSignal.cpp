@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "features/ScaledValue.h"
+#include "features/ColorSpaceCommand.h"
 
 using tqmodel::SameWithin;
 
@@ -736,24 +736,9 @@ void CInputSignal::GetDifferences(const CInputSignal* other, SDeviceCommandList&
                                                ScaleToInt(s.dBlueShadow, 1.0)});
         }
         if (!SameSpace(mine.sInputColorSpace, o.sInputColorSpace)) {
-            const SInputColorSpace& c = o.sInputColorSpace;
             SSignalColorSpaceCommand cmd;
             cmd.mask = mask;
-            cmd.enQuickSet = c.enQuickSet;
-            cmd.enRedColorSpace = c.enRedColorSpace;
-            cmd.redTargetX = ScaleToInt(c.redTargetX, 10000.0);
-            cmd.redTargetY = ScaleToInt(c.redTargetY, 10000.0);
-            cmd.enGreenColorSpace = c.enGreenColorSpace;
-            cmd.greenTargetX = ScaleToInt(c.greenTargetX, 10000.0);
-            cmd.greenTargetY = ScaleToInt(c.greenTargetY, 10000.0);
-            cmd.enBlueColorSpace = c.enBlueColorSpace;
-            cmd.blueTargetX = ScaleToInt(c.blueTargetX, 10000.0);
-            cmd.blueTargetY = ScaleToInt(c.blueTargetY, 10000.0);
-            cmd.enWhitePointType = c.enWhitePointType;
-            cmd.whiteTargetX = ScaleToInt(c.whiteTargetX, 10000.0);
-            cmd.whiteTargetY = ScaleToInt(c.whiteTargetY, 10000.0);
-            cmd.colorTemperature = ScaleToInt(c.colorTemperature, 10000.0);
-            cmd.bHDMInfoframe = c.bHDMInfoframe;
+            tqmodel::FillColorSpaceCommand(cmd, o.sInputColorSpace, 10000.0);
             out.emplace_back(kCmdSignalColorSpace, cmd);
         }
         if (!SameBalance(mine.sBalance, o.sBalance)) {
