@@ -4,6 +4,7 @@
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 #include "processor/base/CmdAnalysisProtocolNic.h"
 #include "processor/s/CmdAnalysisProtocolS.h"
+#include "processor/z/CmdAnalysisProtocolZ.h"
 
 // The family analysers are added here as their families are built.
 std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link)
@@ -13,6 +14,8 @@ std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link)
         if (link.subType == 1)
             return std::make_unique<CCmdAnalysisProtocolSCastPod>(link);
         return std::make_unique<CCmdAnalysisProtocolS>(link);
+    case kProcessorZ:
+        return std::make_unique<CCmdAnalysisProtocolZ>(link);
     case kProcessorV:
         if (link.subType == 2)
             return std::make_unique<CCmdAnalysisProtocolPelorin>(link);
