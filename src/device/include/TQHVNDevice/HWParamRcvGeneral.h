@@ -733,6 +733,15 @@ public:
     const unsigned char* GetDecodeParam() const { return m_pDecodeParam.data(); }
     const unsigned char* GetDecodingChipParam() const { return decodingChipParam; }
 
+    // --- current block ------------------------------------------------------
+    // Writes the 24-byte current block of the card's EEPROM image to out.
+    void GetRcvCurrentInfoForEeprom(unsigned char* out) const;
+    // The per-module-group current exchange buffer needs the module geometry
+    // operations of the parameter set (module grid, default and custom module
+    // positions, anti-void-line tables, data-swap groups); until they exist it
+    // answers 0xE0830002 and leaves buf as it was.
+    int GetCurrentExchangeBuf(unsigned char* buf, unsigned long len) const;
+
 private:
     friend class CChipTypeClassify;
 
