@@ -1,9 +1,10 @@
 // The cabinet models a parameter set owns: its own route type, the
-// multi-module data and the small-card data. Each is created by Reset, copied
-// by assignment and freed with the parameter set.
+// multi-module data, the small-card data and the shaped-module data. Each is
+// created by Reset, copied by assignment and freed with the parameter set.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "rcvlayout/routes/MultiModuleData.h"
+#include "rcvlayout/shape/ShapeModuleData.h"
 #include "rcvlayout/smallcard/SmallCardData.h"
 
 void CHWParamRcvGeneral::ResetCabinetModels()
@@ -16,6 +17,9 @@ void CHWParamRcvGeneral::ResetCabinetModels()
     if (!smallCardData)
         smallCardData = new CSmallCardData();
     smallCardData->Reset();
+    if (!shapeModuleData)
+        shapeModuleData = new CShapeModuleData();
+    shapeModuleData->Reset();
 }
 
 void CHWParamRcvGeneral::CopyCabinetModels(const CHWParamRcvGeneral& other)
@@ -25,6 +29,8 @@ void CHWParamRcvGeneral::CopyCabinetModels(const CHWParamRcvGeneral& other)
     CMultiModuleData::CopyRouteType(normalRoute, other.normalRoute);
     if (smallCardData)
         smallCardData->CopyFrom(other.smallCardData);
+    if (shapeModuleData)
+        shapeModuleData->CopyFrom(other.shapeModuleData);
 }
 
 void CHWParamRcvGeneral::ReleaseCabinetModels()
@@ -39,4 +45,8 @@ void CHWParamRcvGeneral::ReleaseCabinetModels()
         smallCardData->Release();
     delete smallCardData;
     smallCardData = nullptr;
+    if (shapeModuleData)
+        shapeModuleData->Release();
+    delete shapeModuleData;
+    shapeModuleData = nullptr;
 }

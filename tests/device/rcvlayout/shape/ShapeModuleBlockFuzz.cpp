@@ -1,0 +1,46 @@
+// Fuzz entry: an untrusted shaped-module block from a parameter file. The
+// first byte picks the layout (bit 0), whether the trailing checksum is made
+// to match (bit 1) and the send type (bits 2-3); the second is the scan
+// count. A loaded layout is converted and its tables filled into buffers of
+// exactly the announced sizes, then saved again.
+#include "rcvlayout/shape/ShapeModuleData.h"
+
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
+
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    const bool extended = data[0] & 1;
+    std::vector<uint8_t> block(data + 2, data + size);
+    if ((data[0] & 2) && block.size() >= 4)
+        tq::StoreU32LE(block.data() + block.size() - 4, Crc32NoInvert(block.data(), block.size() - 4));
+    CShapeModuleData d;
+    d.Reset();
+    d.SetMode(extended ? 1 : 0);
+    d.SetScanMode(data[1] & 0x3F);
+    d.SetChipChannels(16);
+    d.SetDataSendType(uint8_t((data[0] >> 2) & 3));
+    if (d.LoadFromBuffer(block.data(), extended ? 2 : 1, int(block.size())) != 0)
+        return 0;
+    if (d.DoDataConversion() == 0) {
+        if (extended) {
+            std::vector<uint8_t> map(static_cast<size_t>(d.GetLayoutEx()->GetMapTableSize()));
+            d.GetLayoutEx()->FillMapTable(map.data());
+            std::vector<uint8_t> index(static_cast<size_t>(d.GetLayoutEx()->GetIndexTableSize()));
+            d.GetLayoutEx()->FillIndexTable(index.data());
+        } else {
+            const int64_t size = d.GetLayout()->GetMapTableSize();
+            std::vector<uint8_t> map(static_cast<size_t>(size));
+            d.GetLayout()->FillMapTable(map.data(), size);
+        }
+    }
+    std::vector<uint8_t> saved(static_cast<size_t>(d.GetBufferLength()) + 1024);
+    int length = int(saved.size());
+    d.SaveToBuffer(saved.data(), length);
+    return 0;
+}
