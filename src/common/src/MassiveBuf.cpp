@@ -379,6 +379,22 @@ int32_t CMassiveBuf::LoadCompressed(std::istream& in, int64_t compressedCount, i
     return 0;
 }
 
+bool CMassiveBuf::AdoptGridSize(int32_t width, int32_t height, int32_t cellSize)
+{
+    if (width <= 0 || height <= 0 || cellSize <= 0 || int64_t(width) * height * cellSize != m_totalSize)
+        return false;
+    m_gridWidth = width;
+    m_gridHeight = height;
+    return true;
+}
+
+void CMassiveBuf::ClearGrid()
+{
+    Clear();
+    m_gridWidth = 0;
+    m_gridHeight = 0;
+}
+
 bool CMassiveBuf::setGrid(int32_t width, int32_t height, int32_t cellSize)
 {
     Clear();

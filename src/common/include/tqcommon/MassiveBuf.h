@@ -56,10 +56,16 @@ public:
 
     // Grids
     bool SetGridSize3(int32_t width, int32_t height) { return setGrid(width, height, 3); }
+    bool SetGridSize4(int32_t width, int32_t height) { return setGrid(width, height, 4); }
     bool SetGridSize9(int32_t width, int32_t height) { return setGrid(width, height, 9); }
     bool SetGridSize12(int32_t width, int32_t height) { return setGrid(width, height, 12); }
     void SetGridSize18(int32_t width, int32_t height) { setGrid(width, height, 18); }
     bool SetGridSize36(int32_t width, int32_t height) { return setGrid(width, height, 36); }
+    // Names the bytes held as a width x height grid of `cellSize`-byte cells
+    // (after a load); false, and nothing changes, when the sizes disagree.
+    bool AdoptGridSize(int32_t width, int32_t height, int32_t cellSize);
+    // Frees every chunk and forgets the grid's width and height.
+    void ClearGrid();
     int32_t GridWidth() const { return m_gridWidth; }
     int32_t GridHeight() const { return m_gridHeight; }
     void FillInvalid18();
