@@ -125,7 +125,7 @@ void BM_BareLz4Decompress(benchmark::State& state)
         total += dst.size();
         packed.push_back(std::move(dst));
     }
-    std::vector<char> out(size_t(tileBytes));
+    std::vector<char> out(static_cast<size_t>(tileBytes));
     for (auto _ : state) {
         for (const std::vector<char>& p : packed)
             benchmark::DoNotOptimize(LZ4_decompress_safe(p.data(), out.data(), int(p.size()), tileBytes));
