@@ -358,11 +358,11 @@ const std::map<int32_t, Row>& Rows()
              Decoded<CPrcUpgradeAsyncReq>(op, id, p,
                                           [](IHostCallBack& h, const std::string& i, const CPrcUpgradeAsyncReq& m) {
                                               SPrcUpgradeInfo board;
-                                              board.slotNumber = m.slot_number();
-                                              board.boardType = m.board_type();
-                                              board.boardIndex = m.board_index();
-                                              board.programType = m.program_type();
-                                              board.programIndex = m.program_index();
+                                              board.slot_number = m.slot_number();
+                                              board.board_type = m.board_type();
+                                              board.same_board_index = m.board_index();
+                                              board.chip_type = m.program_type();
+                                              board.chip_index = m.program_index();
                                               h.OnPrcUpgradeAsyncReq(i, board, m.cur_progress(), m.cur_status());
                                           });
          }},

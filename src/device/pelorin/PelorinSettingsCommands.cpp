@@ -237,11 +237,11 @@ int32_t CPelorinOP::SetPrcUpgradeSelect(const GUID& id, const std::vector<SPrcUp
         if (!host)
             return E_FAIL;
         SPrcUpgradeInfo item;
-        item.slotNumber = c.slotNumber;
-        item.boardType = c.boardType;
-        item.boardIndex = c.boardIndex;
-        item.programType = c.programType;
-        item.programIndex = c.programIndex;
+        item.slot_number = c.slotNumber;
+        item.board_type = c.boardType;
+        item.same_board_index = c.boardIndex;
+        item.chip_type = c.programType;
+        item.chip_index = c.programIndex;
         host->OnPrcUpgradeAsyncReq(identity, item, 0, kUpgradeItemWaiting);
     }
     tq::SleepMs(kUpgradeSelectPauseMs);

@@ -223,7 +223,9 @@ void CConfigData::SetCabinetSelectMode(int32_t mode) { Store(&SPreferences::eCab
 bool CConfigData::GetUseEnglish() { return Read(&SPreferences::bUseEnglish); }
 void CConfigData::SetUseEnglish(bool on) { Store(&SPreferences::bUseEnglish, on); }
 
-QString CConfigData::GetProcessorTypeName(int32_t type)
+QString CConfigData::GetProcessorTypeName(int32_t type) { return ProcessorTypeName(type); }
+
+QString CConfigData::ProcessorTypeName(int32_t type)
 {
     switch (type) {
     case 12:

@@ -58,6 +58,9 @@ public:
     bool SetMoveMode(int32_t mode) override;
     int32_t GetMoveMode() override;
 
+    // "W7m" for 12, "W7j" for 22, "Unknown" for any other code.
+    static QString ProcessorTypeName(int32_t type);
+
     // The configuration folder ("/Halvane/VelmoraTQ/Config/" below
     // Documents), with a trailing "/".
     static std::string ConfigFolder();

@@ -245,7 +245,7 @@ TEST_F(Notify, Conversions)
     upgrade.set_program_index(4);
     upgrade.set_cur_progress(60);
     Send(0x020902, upgrade);
-    EXPECT_EQ(host.upgrade.programIndex, 4);
+    EXPECT_EQ(host.upgrade.chip_index, 4);
     EXPECT_TRUE(host.upgrade.text1.empty());
     EXPECT_EQ(host.EventsNamed("OnPrcUpgradeAsyncReq")[0].values.size() >= 2, true);
 }

@@ -7,6 +7,8 @@
 
 #include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/INetAdapterData.h"
+#include "VelmoraTQModel/IPrcListData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 
 namespace {
@@ -28,14 +30,26 @@ TEST(ModelStartup, RunsWithItsOwnHome)
 // objects; the configuration answers from the Documents folder of HOME.
 TEST(ModelStartup, SingletonsArePublished)
 {
+    ASSERT_NE(g_pRuntimeData, nullptr);
+    ASSERT_NE(g_pPrcListData, nullptr);
     ASSERT_NE(g_pNetAdapterData, nullptr);
     ASSERT_NE(g_pConfigData, nullptr);
-    const std::set<const void*> distinct{g_pNetAdapterData, g_pConfigData};
-    EXPECT_EQ(distinct.size(), 2u);
+    const std::set<const void*> distinct{g_pRuntimeData, g_pPrcListData, g_pNetAdapterData, g_pConfigData};
+    EXPECT_EQ(distinct.size(), 4u);
     EXPECT_EQ(g_pConfigData->GetAppFolder(""), Home() + "/Documents/Halvane/VelmoraTQ/");
     EXPECT_EQ(g_pConfigData->GetProcessorTypeName(22), "W7j");
     std::vector<SNetAdapterInfo> none;
     EXPECT_TRUE(g_pNetAdapterData->GetAdapterList(none).empty());
+    // The list and the run-time data find each other through the pointers.
+    SProcessorNode node;
+    node.id = QUuid::createUuid();
+    g_pPrcListData->AddProcessor(node, false);
+    g_pPrcListData->SetProcessorNodeType(node.id, 22);
+    SProcessorNode back;
+    ASSERT_TRUE(g_pPrcListData->GetProcessor(node.id, back));
+    EXPECT_EQ(back.modelText, "W7j");
+    EXPECT_TRUE(g_pRuntimeData->SetSelectedNodes({ToGuid(node.id)}));
+    EXPECT_EQ(g_pRuntimeData->GetCurPrcID(), ToGuid(node.id));
     CVelmoraTQModel nothing;
     (void)nothing;
 }

@@ -6,9 +6,12 @@
 // and comparison rules are the same on every side. Header only.
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tqcommon/Guid.h"
 
 namespace tqrec {
 
@@ -713,3 +716,166 @@ private:
                fanInfos == o.fanInfos;
     }
 };
+
+// One firmware record of a board or chip. The first three fields name the
+// board (as SBoardMask's slot, type and index).
+struct SPrcFirmwareInfo {
+    int32_t slot_number = 0;
+    int32_t board_type = 0;
+    int32_t same_board_index = 0;
+    int32_t chip_index = 0;
+    int32_t chip_type = 0;
+    int32_t version_main = 0;
+    int32_t version_sub = 0;
+    int32_t version_svn = 0;
+    std::string pcb_version;
+    std::string chip_version;
+    std::string sw_version;
+    std::string fpga_version;
+};
+
+inline bool operator==(const SPrcFirmwareInfo& a, const SPrcFirmwareInfo& b)
+{
+    return a.slot_number == b.slot_number && a.board_type == b.board_type &&
+           a.same_board_index == b.same_board_index && a.chip_index == b.chip_index && a.chip_type == b.chip_type &&
+           a.version_main == b.version_main && a.version_sub == b.version_sub && a.version_svn == b.version_svn &&
+           a.pcb_version == b.pcb_version && a.chip_version == b.chip_version && a.sw_version == b.sw_version &&
+           a.fpga_version == b.fpga_version;
+}
+inline bool operator!=(const SPrcFirmwareInfo& a, const SPrcFirmwareInfo& b) { return !(a == b); }
+
+// What the processor can do. The defaults are those of a processor that
+// has not answered yet.
+struct SPrcCapability {
+    int32_t signal_layer_max_count = 4;
+    int32_t preset_max_count = 128;
+    int32_t canvas_max_width = 16384;
+    int32_t canvas_max_height = 16384;
+    int32_t canvas_max_pixel = 33554432;  // 8192 x 4096
+    std::vector<int32_t> canvas_support_list;
+    bool support_HDR = true;
+    bool support_10bit = true;
+    bool support_12bit = true;
+    bool support_VRAX = true;
+    bool support_Genlock = true;
+    bool support_Prismora = true;
+    bool support_ColorCurve = true;
+    bool support_3DLUT = true;
+    bool support_ColorReplace = true;
+    bool support_ShutterSync = true;
+    bool support_LowLatency = true;
+    bool support_Preview = false;
+    bool support_Echo = false;
+    bool support_Histogram = false;
+    bool support_Vector = false;
+    bool support_GrabImage = false;
+    bool support_ImportImage = false;
+    bool support_VideoBackup = false;
+    bool support_ExtraDelay = false;
+    int32_t ExtraDelay_max_count = 0;
+    bool support_PhaseOffset = true;
+    bool support_Gamma = true;
+    bool support_Scaler = true;
+    bool support_BlankNotLoad = false;
+    bool support_OSD = false;
+    bool support_Fan = false;
+    bool support_3D = false;
+};
+
+// One project stored on the processor. The last-modified time defaults to
+// the PC's local time when the record is made.
+struct SProjectInfo {
+    SProjectInfo()
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local)) {
+            year = local.tm_year + 1900;
+            month = local.tm_mon + 1;
+            day = local.tm_mday;
+            hour = local.tm_hour;
+            minute = local.tm_min;
+            second = local.tm_sec;
+        }
+    }
+
+    GUID projectId;
+    std::string projectName;
+    int32_t versionMain = 0;  // RK version
+    int32_t versionSub = 0;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int64_t fileSize = 0;
+    int32_t extraValue1 = 0;  // carried and compared, no meaning in the model
+    int32_t extraValue2 = 0;
+};
+
+inline bool operator==(const SProjectInfo& a, const SProjectInfo& b)
+{
+    return a.projectId == b.projectId && a.projectName == b.projectName && a.versionMain == b.versionMain &&
+           a.versionSub == b.versionSub && a.year == b.year && a.month == b.month && a.day == b.day &&
+           a.hour == b.hour && a.minute == b.minute && a.second == b.second && a.fileSize == b.fileSize &&
+           a.extraValue1 == b.extraValue1 && a.extraValue2 == b.extraValue2;
+}
+inline bool operator!=(const SProjectInfo& a, const SProjectInfo& b) { return !(a == b); }
+
+// One firmware-upgrade target. Targets are told apart and ordered by the
+// five integers alone; the two texts (the target's names in the upgrade
+// pack) take no part.
+struct SPrcUpgradeInfo {
+    int32_t slot_number = 0;
+    int32_t board_type = 0;
+    int32_t same_board_index = 0;
+    int32_t chip_index = 0;  // the processor's program index
+    int32_t chip_type = 0;   // the processor's program type
+    std::string text1;
+    std::string text2;
+};
+
+inline bool operator<(const SPrcUpgradeInfo& a, const SPrcUpgradeInfo& b)
+{
+    if (a.slot_number != b.slot_number)
+        return a.slot_number < b.slot_number;
+    if (a.board_type != b.board_type)
+        return a.board_type < b.board_type;
+    if (a.same_board_index != b.same_board_index)
+        return a.same_board_index < b.same_board_index;
+    if (a.chip_index != b.chip_index)
+        return a.chip_index < b.chip_index;
+    return a.chip_type < b.chip_type;
+}
+
+// A genlock source. Two sources are equal without regard to the same-board
+// index, the frame rates within 1e-6.
+struct SGenlockInfo {
+    int32_t source = 0;
+    int32_t slotNum = 0;
+    int32_t boardType = 0;
+    int32_t sameBoardIndex = 0;
+    int32_t signalIndex = 0;
+    int32_t signalType = -1;
+    double frameRate = 60.0;  // hertz
+};
+
+inline bool operator==(const SGenlockInfo& a, const SGenlockInfo& b)
+{
+    return a.source == b.source && a.slotNum == b.slotNum && a.boardType == b.boardType &&
+           a.signalIndex == b.signalIndex && a.signalType == b.signalType &&
+           !tqrec::DiffersBeyond(a.frameRate, b.frameRate, 1e-6);
+}
+inline bool operator!=(const SGenlockInfo& a, const SGenlockInfo& b) { return !(a == b); }
+
+// Network address of a processor.
+struct SPrcNetworkParam {
+    bool bFromDHCP = false;
+    uint32_t ipAddress = 0;
+    uint32_t subnetMask = 0;
+    uint32_t defaultGateway = 0;
+    int32_t port = 9999;
+};
+
+inline bool operator==(const SPrcNetworkParam& a, const SPrcNetworkParam& b)
+{
+    return a.bFromDHCP == b.bFromDHCP && a.ipAddress == b.ipAddress && a.subnetMask == b.subnetMask &&
+           a.defaultGateway == b.defaultGateway && a.port == b.port;
+}
+inline bool operator!=(const SPrcNetworkParam& a, const SPrcNetworkParam& b) { return !(a == b); }

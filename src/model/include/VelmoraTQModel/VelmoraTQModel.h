@@ -6,8 +6,12 @@
 
 class IConfigData;
 class INetAdapterData;
+class IPrcListData;
+class IRuntimeData;
 
 extern "C" {
+VELMORATQMODEL_EXPORT extern IRuntimeData* g_pRuntimeData;
+VELMORATQMODEL_EXPORT extern IPrcListData* g_pPrcListData;
 VELMORATQMODEL_EXPORT extern INetAdapterData* g_pNetAdapterData;
 VELMORATQMODEL_EXPORT extern IConfigData* g_pConfigData;
 }
