@@ -6,11 +6,29 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-f
 if(TQ_SANITIZE AND TQ_TSAN)
   message(FATAL_ERROR "TQ_SANITIZE and TQ_TSAN cannot be combined")
 endif()
+# A sanitizer report must fail the test that provoked it, so nothing
+# recovers: the first report ends the program with a non-zero status.
 if(TQ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 if(TQ_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+endif()
+
+# Run-time options every test of a sanitizer build gets (see TQTest.cmake):
+# a report ends the test with a failure, and reports from outside libraries
+# are filtered by the suppression files beside this one.
+set(TQ_SANITIZER_DIR ${CMAKE_CURRENT_LIST_DIR}/sanitizers)
+set(TQ_SANITIZER_TEST_ENV "")
+if(TQ_SANITIZE)
+  set(TQ_SANITIZER_TEST_ENV
+    "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${TQ_SANITIZER_DIR}/lsan.supp:print_suppressions=0")
+endif()
+if(TQ_TSAN)
+  set(TQ_SANITIZER_TEST_ENV
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${TQ_SANITIZER_DIR}/tsan.supp:print_suppressions=0")
 endif()

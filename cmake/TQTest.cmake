@@ -1,3 +1,15 @@
+# tq_test_environment(<test>...)
+# Gives tests the environment every test of this build runs with (the
+# sanitizer options of CompilerSettings.cmake) plus any extra VAR=VALUE
+# entries after ENV. Use it for tests added with a plain add_test.
+function(tq_test_environment)
+  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  set(env ${ARG_ENV} ${TQ_SANITIZER_TEST_ENV})
+  if(env AND ARG_UNPARSED_ARGUMENTS)
+    set_tests_properties(${ARG_UNPARSED_ARGUMENTS} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+endfunction()
+
 # tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE])
 # One GoogleTest program per subsystem folder. QT marks programs that need
 # the offscreen platform plugin. NODEVICE links only the device-free part of
@@ -10,11 +22,22 @@ function(tq_add_gtest name)
     set(support tq_test_support_base)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(props "")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The discovered tests get their environment from a script included after
+  # the discovery's own: passed through the discovery, a list of several
+  # variables would be split into separate property names.
+  set(env ${TQ_SANITIZER_TEST_ENV})
   if(ARG_QT)
-    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    list(PREPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${props})
+  if(env)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${script}
+      "if(DEFINED ${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
 
 # tq_add_fuzz_target(<name> SOURCES ... [LIBS ...])
@@ -28,6 +51,7 @@ function(tq_add_fuzz_target name)
   target_link_libraries(fuzz_replay_${name} PRIVATE ${ARG_LIBS})
   add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay_${name} ${corpus})
   set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 120)
+  tq_test_environment(fuzz_replay.${name})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND TQ_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCES})
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)

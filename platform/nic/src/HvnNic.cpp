@@ -36,7 +36,8 @@ bool CopyAdapterText(const char* text, char* out, int size)
         return false;
     const size_t room = static_cast<size_t>(size) - 1;
     const size_t n = text != nullptr ? std::min(std::strlen(text), room) : 0;
-    std::memcpy(out, text, n);
+    if (n > 0)
+        std::memcpy(out, text, n);
     out[n] = '\0';
     return true;
 }

@@ -27,28 +27,50 @@ bool hasFlag(const SRcvRegionData& r, uint8_t bit)
     return (r.flags & bit) != 0;
 }
 
-// Lines the selected regions up along one axis (`pos` and `size` name its
-// fields): their near edges on the smallest near edge, or with `farEdge` their
-// far edges (pos + size) on the largest far edge. True when any region moved.
-bool alignSelected(std::vector<SRcvRegionData>& regions, uint16_t SRcvRegionData::*pos,
-                   uint16_t SRcvRegionData::*size, bool farEdge)
+// The records are packed, so their fields are read and written by name (by
+// value); a member pointer would lose the packing and load misaligned.
+enum class Axis { X, Y };
+
+int nearEdge(const SRcvRegionData& r, Axis a)
+{
+    return a == Axis::X ? r.x : r.y;
+}
+
+int extent(const SRcvRegionData& r, Axis a)
+{
+    return a == Axis::X ? r.width : r.height;
+}
+
+void setNearEdge(SRcvRegionData& r, Axis a, uint16_t v)
+{
+    if (a == Axis::X)
+        r.x = v;
+    else
+        r.y = v;
+}
+
+// Lines the selected regions up along one axis: their near edges on the
+// smallest near edge, or with `farEdge` their far edges (pos + size) on the
+// largest far edge. True when any region moved.
+bool alignSelected(std::vector<SRcvRegionData>& regions, Axis axis, bool farEdge)
 {
     int target = -1;
     for (const auto& r : regions) {
         if (!hasFlag(r, RCV_REGION_SELECTED))
             continue;
+        const int pos = nearEdge(r, axis);
         if (farEdge)
-            target = std::max(target, r.*pos + r.*size);
-        else if (target < 0 || r.*pos < target)
-            target = r.*pos;
+            target = std::max(target, pos + extent(r, axis));
+        else if (target < 0 || pos < target)
+            target = pos;
     }
     bool changed = false;
     for (auto& r : regions) {
         if (!hasFlag(r, RCV_REGION_SELECTED))
             continue;
-        const uint16_t v = uint16_t(farEdge ? target - r.*size : target);
-        if (r.*pos != v) {
-            r.*pos = v;
+        const uint16_t v = uint16_t(farEdge ? target - extent(r, axis) : target);
+        if (nearEdge(r, axis) != v) {
+            setNearEdge(r, axis, v);
             changed = true;
         }
     }
@@ -657,22 +679,22 @@ bool CRcvLayout::IsAllInUse(std::vector<int>& positions) const
 
 bool CRcvLayout::SelectedRcvLeftAlign()
 {
-    return alignSelected(m_regions, &SRcvRegionData::x, &SRcvRegionData::width, false);
+    return alignSelected(m_regions, Axis::X, false);
 }
 
 bool CRcvLayout::SelectedRcvRightAlign()
 {
-    return alignSelected(m_regions, &SRcvRegionData::x, &SRcvRegionData::width, true);
+    return alignSelected(m_regions, Axis::X, true);
 }
 
 bool CRcvLayout::SelectedRcvTopAlign()
 {
-    return alignSelected(m_regions, &SRcvRegionData::y, &SRcvRegionData::height, false);
+    return alignSelected(m_regions, Axis::Y, false);
 }
 
 bool CRcvLayout::SelectedRcvBottomAlign()
 {
-    return alignSelected(m_regions, &SRcvRegionData::y, &SRcvRegionData::height, true);
+    return alignSelected(m_regions, Axis::Y, true);
 }
 
 bool CRcvLayout::sortSelected(bool horizontal)

@@ -20,10 +20,7 @@ TEST(SendControl, FrameLayoutAndDefaults)
         ASSERT_EQ(c.frameLength, frame.GetLength());
         ASSERT_NE(nullptr, frame.GetBuffer());
         EXPECT_EQ(0, memcmp(frame.GetBuffer(), addresses, 12));
-        EXPECT_EQ(0, memcmp(frame.GetBuffer() + 12, content.data(), content.size()));
-        if (c.contentLength > 0) {
-            EXPECT_EQ(content[0], frame.GetBuffer()[12]);
-        }
+        EXPECT_EQ(content, std::vector<uint8_t>(frame.GetBuffer() + 12, frame.GetBuffer() + frame.GetLength()));
         EXPECT_EQ(255, frame.m_param2);
         EXPECT_EQ(0, frame.m_target);
     }
