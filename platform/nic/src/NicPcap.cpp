@@ -1,6 +1,7 @@
 #include "NicPcap.h"
 
 #include "hvnnic/HvnNic.h"
+#include "hvnnic/NicCardSimLink.h"
 #include "hvnnic/NicFrame.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"
@@ -50,6 +51,15 @@ int CNicPcap::GetAdapterCount(int32_t* count, int refresh)
     std::lock_guard<std::mutex> lock(m_listMutex);
     if (refresh != 0 || !m_scanned) {
         m_adapters = ScanAdapters();
+        // The virtual adapter of each running card simulator, after the
+        // real adapters.
+        for (const std::string& name : RunningCardSims()) {
+            NicAdapterEntry entry;
+            entry.name = kCardSimAdapterPrefix + name;
+            entry.description = kCardSimDescription;
+            entry.state = static_cast<uint16_t>(kCardSimSpeed);
+            m_adapters.push_back(entry);
+        }
         m_scanned = true;
     }
     *count = static_cast<int32_t>(m_adapters.size());
@@ -72,6 +82,7 @@ int CNicPcap::GetAdapterInfo(int index, char* name, int nameSize, char* descript
 
 void CNicPcap::CloseLocked()
 {
+    m_cardLink.Close();
     if (m_handle != nullptr) {
         pcap_close(m_handle);
         m_handle = nullptr;
@@ -86,6 +97,17 @@ int CNicPcap::SenderStart(const char* adapterName)
 
     std::lock_guard<std::mutex> lock(m_mutex);
     CloseLocked();
+
+    const size_t prefix = sizeof kCardSimAdapterPrefix - 1;
+    if (std::strncmp(device, kCardSimAdapterPrefix, prefix) == 0) {
+        // A virtual adapter needs no capture rights: it is a connection to
+        // a card simulator of this user.
+        if (!m_cardLink.Open(device + prefix)) {
+            std::fprintf(stderr, "HVNNic: no card simulator answers as %s\n", device);
+            return hvn::E_SENDER_NOT_RUNNING;
+        }
+        return 0;
+    }
 
     char err[PCAP_ERRBUF_SIZE] = {};
     pcap_t* handle = pcap_create(device, err);
@@ -150,7 +172,7 @@ int CNicPcap::DestroyAllScreen()
 int CNicPcap::IsSenderRunning()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_handle != nullptr ? 0 : hvn::E_SENDER_NOT_RUNNING;
+    return (m_handle != nullptr || m_cardLink.IsOpen()) ? 0 : hvn::E_SENDER_NOT_RUNNING;
 }
 
 int CNicPcap::SetBlockFlags(int block)
@@ -176,6 +198,8 @@ int CNicPcap::DrainLocked()
 int CNicPcap::ClearReadCache()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cardLink.IsOpen())
+        return m_cardLink.ClearReadCache();
     if (m_handle == nullptr)
         return hvn::E_SENDER_NOT_RUNNING;
     return DrainLocked();
@@ -186,6 +210,8 @@ int CNicPcap::Write(const uint8_t* frame, int length)
     if (frame == nullptr || length < static_cast<int>(kCardAddressBytes) || length > 65535)
         return hvn::E_BAD_ARG;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cardLink.IsOpen())
+        return m_cardLink.Write(frame, length);
     if (m_handle == nullptr)
         return hvn::E_SENDER_NOT_RUNNING;
     const int written = pcap_inject(m_handle, frame, static_cast<size_t>(length));
@@ -203,6 +229,8 @@ int CNicPcap::Read(uint8_t* buffer, int32_t* length, int timeoutMs)
     if (buffer == nullptr || length == nullptr)
         return hvn::E_BAD_ARG;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cardLink.IsOpen())
+        return m_cardLink.Read(buffer, length, timeoutMs, m_block != 0);
     if (m_handle == nullptr)
         return hvn::E_SENDER_NOT_RUNNING;
     const int64_t deadline = tq::NowMs() + std::max(0, timeoutMs);

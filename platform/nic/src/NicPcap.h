@@ -1,5 +1,7 @@
 #pragma once
-// The libpcap backend of the Nic_ functions.
+// The default backend of the Nic_ functions: libpcap on the real adapters,
+// and a connection to a card simulator on the virtual adapters.
+#include "NicCardLink.h"
 #include "hvnnic/NicAdapterScan.h"
 #include "hvnnic/NicBackend.h"
 
@@ -39,8 +41,9 @@ private:
     std::vector<NicAdapterEntry> m_adapters;
     bool m_scanned = false;
 
-    std::mutex m_mutex;          // guards the capture handle
+    std::mutex m_mutex;          // guards the capture handle and the card link
     struct pcap* m_handle = nullptr;
+    CNicCardLink m_cardLink;     // open while the sender runs on a virtual adapter
     std::atomic<int> m_block{0};
 };
 

@@ -1,0 +1,89 @@
+#pragma once
+// Layouts of the control packs a receiving card understands and of the
+// frames that carry them. A pack travels in a raw card frame from byte 12 on
+// (frame byte 12 is pack byte 0, the kind; frame byte 13 is pack byte 1, the
+// serial number). A card answers with a frame whose byte 12 is the low byte
+// of the query's command word (0x08 for card and module-state queries, 0x09
+// for register and memory reads).
+#include <cstddef>
+#include <cstdint>
+
+namespace cardpack {
+
+// Offset of pack byte 0 in a card frame (after the two fixed addresses).
+constexpr size_t kFrameOffset = 12;
+
+// Common head of most packs.
+constexpr size_t kKind = 0;
+constexpr size_t kCardIndexBE = 3;        // 0xFFFF: every card behind the port
+constexpr size_t kCommand = 5;
+constexpr uint16_t kAllCards = 0xFFFF;
+
+// Pack kinds.
+constexpr uint8_t kKindParamShort = 6;    // parameter pack, kind chosen by command and block
+constexpr uint8_t kKindQuery = 7;         // card and port queries, 272 bytes
+constexpr uint8_t kKindMemoryAccess = 25; // register access by address
+constexpr uint8_t kKindParam = 38;
+constexpr uint8_t kKindMarks = 51;        // marks and test mode
+
+constexpr size_t kQueryPackSize = 272;
+
+// The fixed signature of the card protocol in query packs (bytes 8-11, or
+// 12-15 in the broadcast query).
+constexpr uint8_t kQuerySignature[4] = {0x56, 0x51, 0x43, 0x53};
+
+// Kind 7 with bytes 5-7 FF 01 00: quick detection of every card of the port;
+// byte 12 the request code, the request's list from byte 13.
+constexpr size_t kQuickSignature = 8;
+constexpr size_t kQuickRequestCode = 12;
+constexpr size_t kQuickList = 13;
+constexpr uint8_t kQuickModuleInfo = 8;
+constexpr uint8_t kQuickUpdateInfo = 9;
+constexpr uint8_t kQuickModuleState = 10;
+
+// Parameter packs (kinds 6 and 38): byte 5 command, 6 option, 7 block,
+// 8 page, body from 10.
+constexpr size_t kParamOption = 6;
+constexpr size_t kParamBlock = 7;
+constexpr size_t kParamPage = 8;
+constexpr size_t kParamBody = 10;
+constexpr uint8_t kParamRead = 0x44;      // 1024 bytes from (block, page)
+constexpr uint8_t kParamWrite = 0x85;     // one 256-byte page
+constexpr uint8_t kParamEraseBlock = 0x23;
+constexpr uint8_t kParamErasePage = 0xED;
+constexpr uint8_t kParamSave = 0x77;      // save to flash, five selection bytes as body
+constexpr uint8_t kParamSaveNothing = 121; // the save with every selection cleared
+
+// Register packs (kind 25): byte 5 command, 6-9 address, 10-13 byte count
+// (both big-endian), the bytes to write from 14.
+constexpr size_t kRegisterAddressBE = 6;
+constexpr size_t kRegisterCountBE = 10;
+constexpr size_t kRegisterBody = 14;
+constexpr uint8_t kRegisterRead = 68;
+constexpr uint8_t kRegisterReadB = 69;    // the area of kRegisterWriteB
+constexpr uint8_t kRegisterWrite = 133;
+constexpr uint8_t kRegisterWrite2 = 134;
+constexpr uint8_t kRegisterCommit2 = 135;
+constexpr uint8_t kRegisterWriteB = 136;
+constexpr uint8_t kRegisterWrite3 = 137;
+constexpr uint8_t kRegisterCommit3 = 138;
+
+// Marks and test mode (kind 51): byte 5 sub-command.
+constexpr uint8_t kMarkNumber = 1;
+constexpr uint8_t kMarkPosition = 2;
+constexpr uint8_t kTestMode = 9;          // byte 6 mode, 8-10 period ticks, 11 extra
+
+// Frame command words of the queries.
+constexpr uint32_t kCmdCardQuery = 0xFF08;   // card query and module data reads
+constexpr uint32_t kCmdMemoryRead = 0xFF09;  // register and card-memory reads
+constexpr uint32_t kCmdModuleState = 0x8085; // one 1024-byte frame per card
+constexpr uint32_t kCmdNoReply = 0x8082;
+
+// Reply frames.
+constexpr size_t kReplyType = 12;            // low byte of the command word
+constexpr size_t kReplyDetectData = 13;      // the card record of a card query
+constexpr size_t kReplyReadData = 15;        // the bytes of a register or memory read
+constexpr size_t kReadChunk = 1024;          // bytes of one memory read
+constexpr size_t kModuleStateFrameSize = 1024;
+
+} // namespace cardpack

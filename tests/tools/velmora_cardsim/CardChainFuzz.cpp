@@ -1,0 +1,22 @@
+// Fuzz entry point of the card simulator: one input is one frame from the
+// wire, handed to a fresh chain; the same bytes also go to the state-file
+// loader.
+#include "CardChain.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    cardsim::SChainShape shape;
+    shape.cards = 2;
+    cardsim::CCardChain chain("fuzz", shape);
+    for (const cardsim::Frame& f : chain.HandleFrame(data, size)) {
+        if (f.size() < 13 || f.size() > 2048)
+            __builtin_trap();
+    }
+    cardsim::SSimCard card;
+    cardsim::LoadCard(std::vector<uint8_t>(data, data + size), card);
+    return 0;
+}

@@ -1,0 +1,225 @@
+// The card chain's frame handler and its state files, in-process: what the
+// cards answer, what they keep, and that untrusted frames change nothing.
+#include "CardChain.h"
+#include "CardSimOptions.h"
+#include "CardSimTestSupport.h"
+
+#include "TQHVNDevice/CardFlashBlocks.h"
+#include "hvnnic/NicFrame.h"
+#include "tqcommon/ByteReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace cardsimtest;
+
+namespace {
+
+Bytes FrameOf(const Bytes& pack)
+{
+    Bytes f(12);
+    hvnnic::WriteCardAddresses(f.data());
+    f.insert(f.end(), pack.begin(), pack.end());
+    return f;
+}
+
+std::vector<cardsim::Frame> Handle(cardsim::CCardChain& chain, const Bytes& frame)
+{
+    return chain.HandleFrame(frame.data(), frame.size());
+}
+
+// What a card keeps, without its frame counters.
+Bytes Kept(const cardsim::SSimCard& card)
+{
+    cardsim::SSimCard copy = card;
+    copy.framesReceived = 0;
+    copy.frameErrors = 0;
+    return cardsim::SaveCard(copy);
+}
+
+Bytes PageBytes(const cardsim::SSimCard& card, uint16_t key)
+{
+    const cardsim::Page page = card.ReadPage(key);
+    return Bytes(page.begin(), page.end());
+}
+
+cardsim::SChainShape Shape()
+{
+    cardsim::SChainShape s;
+    s.cards = 3;
+    return s;
+}
+
+} // namespace
+
+// Short, misaddressed, unknown and self-contradicting frames get no answer
+// and change nothing a card keeps.
+TEST(CardChain, UntrustedFramesChangeNothing)
+{
+    Bytes misaddressed = FrameOf(CardQueryPack(0));
+    misaddressed[0] = 0x10;
+    Bytes wrongSource = FrameOf(CardQueryPack(0));
+    wrongSource[11] = 0x00;
+    Bytes unknownKind = FrameOf(CardQueryPack(0));
+    unknownKind[12] = 0x99;
+    Bytes countBeyondFrame = FrameOf(RegisterWritePack(0, 64, {1, 2, 3}));
+    tq::StoreU32BE(countBeyondFrame.data() + 12 + cardpack::kRegisterCountBE, 5000);
+    Bytes countPastArea = FrameOf(RegisterWritePack(0, 1020, {1, 2, 3, 4, 5, 6, 7, 8}));
+    Bytes addressWraps = FrameOf(RegisterWritePack(0, 0xFFFFFFFF, {1, 2}));
+    Bytes bigRead = FrameOf(RegisterReadPack(0, 0, 0xFFFFFFFF));
+    Bytes shortPage = FrameOf(ParamPack(0, cardpack::kParamWrite, 0x93, 0));   // 128 bytes: no whole page
+    shortPage.resize(12 + 200);
+    Bytes broadcastQuery = FrameOf(CardQueryPack(cardpack::kAllCards));
+    Bytes pastChain = FrameOf(CardQueryPack(3));
+    Bytes shortMarks = FrameOf(TestModePack(0, 3, 1000));
+    shortMarks.resize(12 + 8);
+    Bytes headOnly = FrameOf(CardQueryPack(0));
+    headOnly.resize(12 + 5);
+    const struct {
+        const char* name;
+        Bytes frame;
+    } cases[] = {
+        {"empty", {}},
+        {"addresses only", FrameOf({})},
+        {"head cut", headOnly},
+        {"misaddressed", misaddressed},
+        {"wrong source", wrongSource},
+        {"unknown kind", unknownKind},
+        {"count beyond frame", countBeyondFrame},
+        {"count past register area", countPastArea},
+        {"address wraps", addressWraps},
+        {"read beyond a chunk", bigRead},
+        {"page write without a page", shortPage},
+        {"card query to every card", broadcastQuery},
+        {"card past the chain", pastChain},
+        {"marks cut", shortMarks},
+    };
+    cardsim::CCardChain chain("untrusted", Shape());
+    std::vector<Bytes> before;
+    for (int k = 0; k < chain.CardCount(); ++k)
+        before.push_back(Kept(chain.Card(k)));
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Handle(chain, c.frame).empty()) << c.name;
+        for (int k = 0; k < chain.CardCount(); ++k)
+            EXPECT_EQ(before[size_t(k)], Kept(chain.Card(k))) << c.name << " card " << k;
+    }
+    EXPECT_TRUE(chain.TakeChanged().empty());
+    EXPECT_TRUE(chain.HandleFrame(nullptr, 100).empty());
+}
+
+// Card memory: a page write lands in its page only, an erase clears the
+// 16-page sector around its page (or the 256-page block for 0x23), reads
+// run four pages on and into the next block.
+TEST(CardChain, CardMemorySectorsAndReads)
+{
+    cardsim::CCardChain chain("memory", Shape());
+    auto write = [&chain](uint8_t block, uint8_t page, uint8_t fill) {
+        Handle(chain, FrameOf(ParamPack(1, cardpack::kParamWrite, block, page, Bytes(256, fill))));
+    };
+    for (int p = 0; p < 18; ++p)
+        write(0x30, uint8_t(p), uint8_t(p + 1));
+    write(0x30, 255, 0xAB);
+    write(0x31, 0, 0xCD);
+    EXPECT_EQ(std::set<int>{1}, chain.TakeChanged());
+
+    Handle(chain, FrameOf(ParamPack(1, cardpack::kParamErasePage, 0x30, 5)));
+    const cardsim::SSimCard& card = chain.Card(1);
+    EXPECT_EQ(Bytes(256, 0xFF), PageBytes(card, 0x3000));
+    EXPECT_EQ(Bytes(256, 0xFF), PageBytes(card, 0x300F));
+    EXPECT_EQ(17, card.ReadPage(0x3010)[0]);
+
+    // A read at page 254 of block 0x30 runs on into block 0x31.
+    const auto read = Handle(chain, FrameOf(ParamPack(1, cardpack::kParamRead, 0x30, 254, {}, 1)));
+    ASSERT_EQ(1u, read.size());
+    ASSERT_EQ(15u + 1024u, read[0].size());
+    EXPECT_EQ(0x09, read[0][12]);
+    EXPECT_EQ(0xFF, read[0][15]);               // page 254: never written
+    EXPECT_EQ(0xAB, read[0][15 + 256]);         // page 255
+    EXPECT_EQ(0xCD, read[0][15 + 512]);         // block 0x31, page 0
+    EXPECT_EQ(0xFF, read[0][15 + 768]);         // block 0x31, page 1
+
+    Handle(chain, FrameOf(ParamPack(1, cardpack::kParamEraseBlock, 0x30, 77)));
+    EXPECT_EQ(0xFF, chain.Card(1).ReadPage(0x3010)[0]);
+    EXPECT_EQ(0xFF, chain.Card(1).ReadPage(0x30FF)[0]);
+    EXPECT_EQ(0xCD, chain.Card(1).ReadPage(0x3100)[0]);
+    // The other cards were never touched.
+    EXPECT_EQ(0xFF, chain.Card(0).ReadPage(0x3100)[0]);
+}
+
+// Register writes to every card (index 0xFFFF) reach each card; reads give
+// the bytes asked for, zero beyond the register area.
+TEST(CardChain, RegistersForOneAndForAllCards)
+{
+    cardsim::CCardChain chain("registers", Shape());
+    EXPECT_TRUE(Handle(chain, FrameOf(RegisterWritePack(cardpack::kAllCards, 125, {1, 2}))).empty());
+    for (int k = 0; k < 3; ++k) {
+        const auto r = Handle(chain, FrameOf(RegisterReadPack(uint16_t(k), 125, 2)));
+        ASSERT_EQ(1u, r.size());
+        EXPECT_EQ((Bytes{1, 2}), Bytes(r[0].begin() + 15, r[0].end()));
+    }
+    const auto edge = Handle(chain, FrameOf(RegisterReadPack(0, 1022, 4)));
+    ASSERT_EQ(1u, edge.size());
+    EXPECT_EQ((Bytes{0, 0, 0, 0}), Bytes(edge[0].begin() + 15, edge[0].end()));
+}
+
+// A card's state file reads back to the same card; truncated, altered or
+// oversized files are refused and leave the card as it was.
+TEST(CardChain, StateFileRoundTripAndRefusals)
+{
+    cardsim::CCardChain chain("files", Shape());
+    Handle(chain, FrameOf(ParamPack(2, cardpack::kParamWrite, 0xF2, 0, Bytes(256, 0x42))));
+    Handle(chain, FrameOf(RegisterWritePack(2, 64, {153})));
+    Handle(chain, FrameOf(TestModePack(2, 3, 1234)));
+    const Bytes saved = cardsim::SaveCard(chain.Card(2));
+
+    cardsim::SSimCard loaded;
+    ASSERT_TRUE(cardsim::LoadCard(saved, loaded));
+    EXPECT_EQ(saved, cardsim::SaveCard(loaded));
+
+    const cardsim::SSimCard untouched = cardsim::MakeDefaultCard("files", 0, Shape());
+    Bytes badMagic = saved;
+    badMagic[0] = 'X';
+    Bytes tooManyPages = saved;
+    const size_t pagesAt = 4 + 4 + RCV_DETECT_DATA_SIZE + cardsim::kRegisterBytes + cardsim::kRegisterAreaBBytes + 10;
+    tq::StoreU32LE(tooManyPages.data() + pagesAt, 0xFFFFFFFF);
+    Bytes trailing = saved;
+    trailing.push_back(0);
+    std::vector<Bytes> refused = {badMagic, tooManyPages, trailing, {}};
+    for (size_t cut : {size_t(3), size_t(8), size_t(100), pagesAt + 2, saved.size() - 1})
+        refused.push_back(Bytes(saved.begin(), saved.begin() + long(cut)));
+    for (const Bytes& bytes : refused) {
+        cardsim::SSimCard card = untouched;
+        EXPECT_FALSE(cardsim::LoadCard(bytes, card)) << bytes.size();
+        EXPECT_EQ(cardsim::SaveCard(untouched), cardsim::SaveCard(card));
+    }
+}
+
+// The options refuse values the chain cannot show as given.
+TEST(CardChain, OptionsRefuseWhatCannotBeShown)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {"--cards=0"}, {"--cards=257"}, {"--type=8"}, {"--type=2"}, {"--type=136"}, {"--type=300"},
+        {"--name=../x"}, {"--name="}, {"--width=0"}, {"--modules=65"}, {"--drop=7,x"}, {"--late=-1"},
+        {"--cards=256", "--width=4096"}, {"--bogus"},
+    };
+    for (const auto& args : refused) {
+        cardsim::SCardSimOptions o;
+        std::string error;
+        EXPECT_FALSE(cardsim::ParseCardSimOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+    cardsim::SCardSimOptions o;
+    std::string error;
+    ASSERT_TRUE(cardsim::ParseCardSimOptions({"--name=west_2", "--cards=8", "--type=0x21", "--corrupt", "--drop=7,25",
+                                              "--silent-from=3", "--late=20"},
+                                             o, error))
+        << error;
+    EXPECT_EQ("west_2", o.name);
+    EXPECT_EQ(8, o.shape.cards);
+    EXPECT_EQ(33, o.shape.type);
+    EXPECT_TRUE(o.switches.corruptAll);
+    EXPECT_EQ((std::set<int>{7, 25}), o.switches.dropKinds);
+    EXPECT_EQ(3, o.switches.silentFrom);
+    EXPECT_EQ(20, o.switches.lateMs);
+}

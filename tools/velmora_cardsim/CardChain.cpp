@@ -1,0 +1,332 @@
+#include "CardChain.h"
+
+#include "TQHVNDevice/CardPacks.h"
+#include "TQHVNDevice/ModuleStateData.h"
+#include "hvnnic/NicFrame.h"
+#include "tqcommon/ByteReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cardsim {
+namespace {
+
+constexpr size_t kHeadBytes = 6;        // kind, serial, 0, index (2), command
+constexpr uint8_t kReplyCardQuery = 0x08;
+constexpr uint8_t kReplyMemoryRead = 0x09;
+
+bool IsRequestFrame(const uint8_t* frame, size_t length)
+{
+    return length >= hvnnic::kCardAddressBytes + kHeadBytes
+        && std::memcmp(frame, hvnnic::kCardDestination, 6) == 0
+        && std::memcmp(frame + 6, hvnnic::kCardSource, 6) == 0;
+}
+
+bool AllZero(const uint8_t* p, size_t n)
+{
+    return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+}
+
+uint16_t AdvancePages(uint16_t key, size_t pages)
+{
+    return static_cast<uint16_t>(key + pages);
+}
+
+} // namespace
+
+CCardChain::CCardChain(const std::string& name, const SChainShape& shape) : m_name(name), m_shape(shape)
+{
+    for (int k = 0; k < shape.cards; ++k)
+        m_cards.push_back(MakeDefaultCard(name, k, shape));
+}
+
+std::set<int> CCardChain::TakeChanged()
+{
+    std::set<int> changed;
+    changed.swap(m_changed);
+    return changed;
+}
+
+std::vector<int> CCardChain::Targets(uint16_t index) const
+{
+    std::vector<int> targets;
+    if (index == cardpack::kAllCards) {
+        for (int k = 0; k < CardCount(); ++k)
+            targets.push_back(k);
+    } else if (index < CardCount()) {
+        targets.push_back(index);
+    }
+    return targets;
+}
+
+bool CCardChain::Answers(int card) const
+{
+    return card < m_silentFrom;
+}
+
+Frame CCardChain::Reply(uint8_t type, size_t length) const
+{
+    Frame f(std::max(length, hvnnic::kCardHeaderBytes), 0);
+    hvnnic::WriteCardAddresses(f.data());
+    f[cardpack::kReplyType] = type;
+    return f;
+}
+
+void CCardChain::Refuse(const std::vector<int>& targets)
+{
+    for (int k : targets)
+        ++m_cards[size_t(k)].frameErrors;
+}
+
+SRcvDetectData CCardChain::DetectRecord(int index) const
+{
+    const SSimCard& card = m_cards[size_t(index)];
+    SRcvDetectData record = card.detect;
+    tq::StoreU32BE(record.bytes + rcvdetect::kFramesReceivedBE, card.framesReceived / 256u);
+    tq::StoreU32BE(record.bytes + rcvdetect::kFrameErrorsBE, card.frameErrors);
+    return record;
+}
+
+std::vector<uint8_t> CCardChain::ModuleStateRecord(int index) const
+{
+    (void)index;
+    std::vector<uint8_t> record(modulestate::kRecordSize, 0);
+    record[modulestate::kStatus] = modulestate::kStatusValid;
+    for (int m = 0; m < m_shape.modules; ++m) {
+        const int position = m % modulestate::kPositions;
+        const int group = m / modulestate::kPositions;
+        const int bit = 8 * position + group;
+        record[modulestate::kPresenceMap + size_t(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
+    }
+    return record;
+}
+
+std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
+{
+    std::vector<Frame> out;
+    if (frame == nullptr || !IsRequestFrame(frame, length))
+        return out;
+    const uint8_t* pack = frame + cardpack::kFrameOffset;
+    const size_t n = length - cardpack::kFrameOffset;
+    const std::vector<int> targets = Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE));
+    for (int k : targets)
+        ++m_cards[size_t(k)].framesReceived;
+
+    switch (pack[cardpack::kKind]) {
+    case cardpack::kKindQuery:
+        HandleQuery(pack, n, targets, out);
+        break;
+    case cardpack::kKindParamShort:
+    case cardpack::kKindParam:
+        HandleParam(pack, n, targets, out);
+        break;
+    case cardpack::kKindMemoryAccess:
+        HandleRegister(pack, n, targets, out);
+        break;
+    case cardpack::kKindMarks:
+        HandleMarks(pack, n, targets);
+        break;
+    default:
+        Refuse(targets);
+        break;
+    }
+    return out;
+}
+
+void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
+{
+    // Quick detection: bytes 5-7 FF 01 00 and the signature, every card of
+    // the port answers in chain order.
+    static const uint8_t kQuickHead[3] = {0xFF, 0x01, 0x00};
+    if (n > cardpack::kQuickRequestCode && std::memcmp(pack + cardpack::kCommand, kQuickHead, 3) == 0
+        && std::memcmp(pack + cardpack::kQuickSignature, cardpack::kQuerySignature, 4) == 0) {
+        if (pack[cardpack::kQuickRequestCode] != cardpack::kQuickModuleState) {
+            Refuse(targets);
+            return;
+        }
+        for (int k : targets) {
+            if (!Answers(k))
+                continue;
+            Frame f = Reply(kReplyCardQuery, cardpack::kModuleStateFrameSize);
+            const std::vector<uint8_t> record = ModuleStateRecord(k);
+            std::copy(record.begin(), record.end(), f.begin() + modulestate::kFrameRecord);
+            out.push_back(std::move(f));
+        }
+        return;
+    }
+    // The card query: the head only, addressed to one card.
+    constexpr size_t kQueryHead = 16;
+    if (n < kQueryHead || targets.size() != 1 || !AllZero(pack + cardpack::kCommand, kQueryHead - cardpack::kCommand)) {
+        Refuse(targets);
+        return;
+    }
+    const int k = targets.front();
+    if (!Answers(k))
+        return;
+    Frame f = Reply(kReplyCardQuery, cardpack::kReplyDetectData + RCV_DETECT_DATA_SIZE);
+    const SRcvDetectData record = DetectRecord(k);
+    std::memcpy(f.data() + cardpack::kReplyDetectData, record.bytes, RCV_DETECT_DATA_SIZE);
+    out.push_back(std::move(f));
+}
+
+void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
+{
+    if (n < cardpack::kParamBody) {
+        Refuse(targets);
+        return;
+    }
+    const uint8_t command = pack[cardpack::kCommand];
+    const uint16_t key = static_cast<uint16_t>((pack[cardpack::kParamBlock] << 8) | pack[cardpack::kParamPage]);
+    switch (command) {
+    case cardpack::kParamRead: {
+        // Four pages from (block, page), one card only.
+        if (targets.size() != 1) {
+            Refuse(targets);
+            return;
+        }
+        const int k = targets.front();
+        if (!Answers(k))
+            return;
+        Frame f = Reply(kReplyMemoryRead, cardpack::kReplyReadData + cardpack::kReadChunk);
+        for (size_t p = 0; p < cardflash::kPagesPerRead; ++p) {
+            const Page page = m_cards[size_t(k)].ReadPage(AdvancePages(key, p));
+            std::copy(page.begin(), page.end(), f.begin() + long(cardpack::kReplyReadData + p * cardflash::kPageSize));
+        }
+        out.push_back(std::move(f));
+        return;
+    }
+    case cardpack::kParamWrite: {
+        if (n < cardpack::kParamBody + cardflash::kPageSize) {
+            Refuse(targets);
+            return;
+        }
+        for (int k : targets) {
+            SSimCard& card = m_cards[size_t(k)];
+            if (card.flash.count(key) == 0 && card.flash.size() >= kMaxFlashPages) {
+                ++card.frameErrors;
+                continue;
+            }
+            Page page;
+            std::memcpy(page.data(), pack + cardpack::kParamBody, page.size());
+            card.flash[key] = page;
+            m_changed.insert(k);
+        }
+        return;
+    }
+    case cardpack::kParamErasePage:
+    case cardpack::kParamEraseBlock: {
+        // A sector of 16 pages, or the whole block of 256.
+        const uint16_t pages = command == cardpack::kParamEraseBlock ? 256 : 16;
+        const uint16_t first = static_cast<uint16_t>(key & ~(pages - 1));
+        for (int k : targets) {
+            SSimCard& card = m_cards[size_t(k)];
+            auto it = card.flash.lower_bound(first);
+            while (it != card.flash.end() && it->first < first + pages)
+                it = card.flash.erase(it);
+            m_changed.insert(k);
+        }
+        return;
+    }
+    case cardpack::kParamSave:
+    case cardpack::kParamSaveNothing:
+        return;   // everything a card holds is kept already
+    default:
+        Refuse(targets);
+        return;
+    }
+}
+
+void CCardChain::HandleRegister(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
+{
+    if (n < cardpack::kRegisterBody) {
+        Refuse(targets);
+        return;
+    }
+    const uint8_t command = pack[cardpack::kCommand];
+    const uint32_t address = tq::LoadU32BE(pack + cardpack::kRegisterAddressBE);
+    const uint32_t count = tq::LoadU32BE(pack + cardpack::kRegisterCountBE);
+    switch (command) {
+    case cardpack::kRegisterRead:
+    case cardpack::kRegisterReadB: {
+        if (targets.size() != 1 || count > cardpack::kReadChunk) {
+            Refuse(targets);
+            return;
+        }
+        const int k = targets.front();
+        if (!Answers(k))
+            return;
+        const SSimCard& card = m_cards[size_t(k)];
+        const uint8_t* area = command == cardpack::kRegisterRead ? card.registers.data() : card.registersB.data();
+        const size_t areaSize = command == cardpack::kRegisterRead ? card.registers.size() : card.registersB.size();
+        Frame f = Reply(kReplyMemoryRead, cardpack::kReplyReadData + count);
+        // Bytes beyond the register area read as zero.
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint64_t at = uint64_t(address) + i;
+            if (at < areaSize)
+                f[cardpack::kReplyReadData + i] = area[at];
+        }
+        out.push_back(std::move(f));
+        return;
+    }
+    case cardpack::kRegisterWrite:
+    case cardpack::kRegisterWrite2:
+    case cardpack::kRegisterWrite3:
+    case cardpack::kRegisterWriteB: {
+        const size_t areaSize = command == cardpack::kRegisterWriteB ? kRegisterAreaBBytes : kRegisterBytes;
+        if (uint64_t(address) + count > areaSize || uint64_t(cardpack::kRegisterBody) + count > n) {
+            Refuse(targets);
+            return;
+        }
+        for (int k : targets) {
+            SSimCard& card = m_cards[size_t(k)];
+            uint8_t* area = command == cardpack::kRegisterWriteB ? card.registersB.data() : card.registers.data();
+            if (count > 0)
+                std::memcpy(area + address, pack + cardpack::kRegisterBody, count);
+            m_changed.insert(k);
+        }
+        return;
+    }
+    case cardpack::kRegisterCommit2:
+    case cardpack::kRegisterCommit3:
+        return;
+    default:
+        Refuse(targets);
+        return;
+    }
+}
+
+void CCardChain::HandleMarks(const uint8_t* pack, size_t n, const std::vector<int>& targets)
+{
+    constexpr size_t kMarksBytes = 12;   // up to the extra byte of the test mode
+    if (n < kMarksBytes) {
+        Refuse(targets);
+        return;
+    }
+    const uint8_t sub = pack[cardpack::kCommand];
+    for (int k : targets) {
+        SSimCard& card = m_cards[size_t(k)];
+        switch (sub) {
+        case cardpack::kTestMode: {
+            // Mode byte, then the frame period: bits 16-23 at 8, 0-15 at 9-10.
+            uint8_t* r = card.detect.bytes;
+            r[rcvdetect::kTestMode] = pack[6];
+            r[rcvdetect::kTestPeriodBE] = pack[8];
+            r[rcvdetect::kTestPeriodBE + 1] = pack[9];
+            r[rcvdetect::kTestPeriodBE + 2] = pack[10];
+            break;
+        }
+        case cardpack::kMarkNumber:
+            card.markNumber = pack[6];
+            break;
+        case cardpack::kMarkPosition:
+            card.markPosition = pack[6];
+            break;
+        default:
+            ++card.frameErrors;
+            continue;
+        }
+        m_changed.insert(k);
+    }
+}
+
+} // namespace cardsim

@@ -1,0 +1,63 @@
+#pragma once
+// A chain of simulated receiving cards behind one port: takes every frame
+// that arrives on the wire and gives back the frames the cards answer with.
+// Every frame is untrusted: anything short, misaddressed, of an unknown kind
+// or with a length field beyond the frame is ignored (and counted as an
+// error by the card it names).
+#include "SimCard.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cardsim {
+
+using Frame = std::vector<uint8_t>;
+
+class CCardChain {
+public:
+    // Fresh cards of the given shape.
+    CCardChain(const std::string& name, const SChainShape& shape);
+
+    const std::string& Name() const { return m_name; }
+    int CardCount() const { return static_cast<int>(m_cards.size()); }
+    SSimCard& Card(int index) { return m_cards[size_t(index)]; }
+    const SSimCard& Card(int index) const { return m_cards[size_t(index)]; }
+
+    // Cards from this index on keep taking frames but never answer.
+    void SetSilentFrom(int index) { m_silentFrom = index; }
+
+    // Handles one frame from the wire; the answers in the order the cards
+    // send them (card 0 first).
+    std::vector<Frame> HandleFrame(const uint8_t* frame, size_t length);
+
+    // Cards whose kept state (records, registers, card memory) changed since
+    // the last call; the frame counters alone do not count.
+    std::set<int> TakeChanged();
+
+    // The card's information record as a card query reports it now.
+    SRcvDetectData DetectRecord(int index) const;
+    // The 40-byte module-state record of a card.
+    std::vector<uint8_t> ModuleStateRecord(int index) const;
+
+private:
+    std::vector<int> Targets(uint16_t index) const;
+    bool Answers(int card) const;
+    Frame Reply(uint8_t type, size_t length) const;
+
+    void HandleQuery(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    void HandleParam(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    void HandleRegister(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    void HandleMarks(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    void Refuse(const std::vector<int>& targets);
+
+    std::string m_name;
+    SChainShape m_shape;
+    std::vector<SSimCard> m_cards;
+    int m_silentFrom = 1 << 30;
+    std::set<int> m_changed;
+};
+
+} // namespace cardsim

@@ -1,0 +1,126 @@
+#include "CardSimOptions.h"
+
+#include "hvnnic/NicCardSimLink.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace cardsim {
+namespace {
+
+bool ParseInt(const std::string& text, long low, long high, int& out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || end == nullptr || *end != '\0' || v < low || v > high)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseKinds(const std::string& text, std::set<int>& out)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int kind = 0;
+        if (!ParseInt(item, 0, 255, kind))
+            return false;
+        out.insert(kind);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return !out.empty();
+}
+
+// Type codes the card detection rewrites (the oldest cards, and the codes
+// it maps by firmware version or feature flags) would not show as given.
+bool IsStableType(int type)
+{
+    switch (type) {
+    case 0: case 1: case 2: case 3: case 4: case 8: case 11: case 12: case 14: case 15: case 136:
+        return false;
+    default:
+        return type > 0 && type <= 255;
+    }
+}
+
+} // namespace
+
+std::string CardSimUsage()
+{
+    return "Usage: velmora_cardsim [options]\n"
+           "Simulates one chain of receiving cards behind a virtual network adapter\n"
+           "(\"velmora-cards-NAME\"), reachable by this user's programs only.\n"
+           "  --name=NAME           chain name: letters, digits, '-' and '_' (default cards)\n"
+           "  --cards=N             cards in the chain, 1..256 (default 4)\n"
+           "  --type=CODE           card type code (default 33)\n"
+           "  --width=PX            pixels across each card, 1..4096 (default 128)\n"
+           "  --height=PX           pixels down each card, 1..4096 (default 128)\n"
+           "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"
+           "A chain started again under the same name keeps its cards' state; the\n"
+           "shape options apply to cards without saved state only.\n"
+           "Failure switches:\n"
+           "  --late=MS             every answer goes out MS milliseconds late\n"
+           "  --drop=KIND[,KIND]    never answer packs of these kinds (e.g. 7, 25, 38)\n"
+           "  --corrupt[=KIND,...]  answer with a wrong frame type (all answers, or these kinds)\n"
+           "  --silent-from=K       cards K and later take frames but never answer\n";
+}
+
+bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& out, std::string& error)
+{
+    for (const std::string& arg : args) {
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
+        const bool hasValue = eq != std::string::npos;
+        bool ok = hasValue;
+        if (name == "--name") {
+            ok = ok && hvnnic::IsValidCardSimName(value);
+            out.name = value;
+        } else if (name == "--cards") {
+            ok = ok && ParseInt(value, 1, 256, out.shape.cards);
+        } else if (name == "--type") {
+            ok = ok && ParseInt(value, 0, 255, out.shape.type) && IsStableType(out.shape.type);
+        } else if (name == "--width") {
+            ok = ok && ParseInt(value, 1, 4096, out.shape.width);
+        } else if (name == "--height") {
+            ok = ok && ParseInt(value, 1, 4096, out.shape.height);
+        } else if (name == "--modules") {
+            ok = ok && ParseInt(value, 0, 64, out.shape.modules);
+        } else if (name == "--late") {
+            ok = ok && ParseInt(value, 0, 60000, out.switches.lateMs);
+        } else if (name == "--drop") {
+            ok = ok && ParseKinds(value, out.switches.dropKinds);
+        } else if (name == "--corrupt") {
+            if (!hasValue) {
+                out.switches.corruptAll = true;
+                ok = true;
+            } else {
+                ok = ParseKinds(value, out.switches.corruptKinds);
+            }
+        } else if (name == "--silent-from") {
+            ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value in " + arg;
+            return false;
+        }
+    }
+    // Card areas are 16-bit pixel positions along the chain.
+    if (long(out.shape.cards) * out.shape.width > 65535) {
+        error = "the chain is wider than 65535 pixels (--cards times --width)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace cardsim

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the card simulator.
+#include "SimCard.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cardsim {
+
+// Failure switches for tests and demonstrations.
+struct SCardSimSwitches {
+    int lateMs = 0;               // every answer goes out this much later
+    std::set<int> dropKinds;      // packs of these kinds get no answer
+    bool corruptAll = false;      // every answer carries a wrong frame type
+    std::set<int> corruptKinds;   // answers to these pack kinds carry a wrong frame type
+    int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
+};
+
+struct SCardSimOptions {
+    std::string name = "cards";
+    SChainShape shape;
+    SCardSimSwitches switches;
+};
+
+// False with a message in `error` for an unknown switch or a value out of
+// range.
+bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& out, std::string& error);
+std::string CardSimUsage();
+
+} // namespace cardsim

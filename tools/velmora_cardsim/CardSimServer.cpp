@@ -1,0 +1,226 @@
+#include "CardSimServer.h"
+
+#include "TQHVNDevice/CardPacks.h"
+#include "hvnnic/NicCardSimLink.h"
+#include "tqcommon/Clock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace cardsim {
+
+CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switches,
+                               std::function<void(const std::set<int>&)> save)
+    : m_chain(chain), m_switches(switches), m_save(std::move(save))
+{
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_wake[0] = m_wake[1] = -1;
+    if (switches.silentFrom >= 0)
+        m_chain.SetSilentFrom(switches.silentFrom);
+}
+
+CCardSimServer::~CCardSimServer()
+{
+    for (int fd : m_connections)
+        ::close(fd);
+    if (m_listen >= 0)
+        ::close(m_listen);
+    for (int fd : m_wake) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+bool CCardSimServer::Listen(const std::string& socketName, std::string& error)
+{
+    if (m_wake[0] < 0) {
+        error = "cannot create the wake-up pipe";
+        return false;
+    }
+    m_listen = hvnnic::ListenCardSim(socketName);
+    if (m_listen < 0) {
+        error = "cannot listen on the card socket: " + std::string(std::strerror(errno));
+        return false;
+    }
+    // Accepting never waits: the poll loop says when a sender knocks.
+    const int flags = ::fcntl(m_listen, F_GETFL);
+    if (flags < 0 || ::fcntl(m_listen, F_SETFL, flags | O_NONBLOCK) != 0) {
+        error = "cannot set up the card socket";
+        return false;
+    }
+    return true;
+}
+
+void CCardSimServer::Stop()
+{
+    if (m_wake[1] >= 0) {
+        const char byte = 1;
+        const ssize_t ignored = ::write(m_wake[1], &byte, 1);
+        (void)ignored;
+    }
+}
+
+void CCardSimServer::Accept()
+{
+    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    // Only this user's programs may drive the cards.
+    if (m_connections.size() >= kMaxConnections || !hvnnic::IsSameUserPeer(fd)) {
+        ::close(fd);
+        return;
+    }
+    m_connections.push_back(fd);
+}
+
+void CCardSimServer::Forget(int fd)
+{
+    m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), fd), m_connections.end());
+    m_late.erase(std::remove_if(m_late.begin(), m_late.end(), [fd](const SLate& l) { return l.fd == fd; }),
+                 m_late.end());
+    ::close(fd);
+}
+
+void CCardSimServer::Send(int fd, const Frame& frame)
+{
+    // A sender that does not read loses frames, as on a real wire.
+    const ssize_t sent = ::send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    (void)sent;
+}
+
+void CCardSimServer::SendDue(int64_t nowMs)
+{
+    while (!m_late.empty() && m_late.front().dueMs <= nowMs) {
+        Send(m_late.front().fd, m_late.front().frame);
+        m_late.pop_front();
+    }
+}
+
+bool CCardSimServer::Serve(int fd)
+{
+    uint8_t packet[hvnnic::kCardSimMaxFrame];
+    const ssize_t n = ::recv(fd, packet, sizeof packet, MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    if (n == 0)
+        return false;
+    ++m_frames;
+    const size_t size = static_cast<size_t>(n);
+    if (size > hvnnic::kCardSimMaxFrame)
+        return true;   // larger than an Ethernet frame: never on the wire
+    std::vector<Frame> answers = m_chain.HandleFrame(packet, size);
+    const std::set<int> changed = m_chain.TakeChanged();
+    if (!changed.empty()) {
+        m_unsaved.insert(changed.begin(), changed.end());
+        m_saveDueMs = tq::NowMs() + kSaveDelayMs;
+    }
+    const int kind = size > cardpack::kFrameOffset ? packet[cardpack::kFrameOffset] : -1;
+    if (m_switches.dropKinds.count(kind) != 0)
+        return true;
+    const bool corrupt = m_switches.corruptAll || m_switches.corruptKinds.count(kind) != 0;
+    for (Frame& f : answers) {
+        if (corrupt)
+            f[cardpack::kReplyType] ^= 0x80;
+        if (m_switches.lateMs > 0) {
+            if (m_late.size() < kMaxLateAnswers)
+                m_late.push_back({tq::NowMs() + m_switches.lateMs, fd, std::move(f)});
+        } else {
+            Send(fd, f);
+        }
+    }
+    return true;
+}
+
+void CCardSimServer::Drain()
+{
+    while (true) {
+        const size_t before = m_connections.size();
+        Accept();
+        if (m_connections.size() == before)
+            break;
+    }
+    const std::vector<int> connections = m_connections;
+    for (int fd : connections) {
+        for (int round = 0; round < 4096; ++round) {
+            const int before = m_frames;
+            if (!Serve(fd) || m_frames == before)
+                break;
+        }
+    }
+}
+
+void CCardSimServer::SaveChanged()
+{
+    if (!m_unsaved.empty() && m_save)
+        m_save(m_unsaved);
+    m_unsaved.clear();
+    m_saveDueMs = -1;
+}
+
+void CCardSimServer::Run(int stdinFd)
+{
+    for (;;) {
+        std::vector<pollfd> fds;
+        fds.push_back({m_wake[0], POLLIN, 0});
+        fds.push_back({m_listen, POLLIN, 0});
+        fds.push_back({stdinFd, POLLIN, 0});   // a negative fd is ignored by poll
+        for (int fd : m_connections)
+            fds.push_back({fd, POLLIN, 0});
+
+        const int64_t now = tq::NowMs();
+        int64_t wait = -1;
+        if (!m_late.empty())
+            wait = std::max<int64_t>(0, m_late.front().dueMs - now);
+        if (m_saveDueMs >= 0) {
+            const int64_t untilSave = std::max<int64_t>(0, m_saveDueMs - now);
+            wait = wait < 0 ? untilSave : std::min(wait, untilSave);
+        }
+        const int ready = ::poll(fds.data(), fds.size(), wait < 0 ? -1 : static_cast<int>(std::min<int64_t>(wait, 60000)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        // Frames that arrived are taken before a stop is looked at, so a
+        // sender's last writes before it stops the simulator are kept.
+        if (fds[1].revents & POLLIN)
+            Accept();
+        for (size_t i = 3; i < fds.size(); ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            // Several frames may wait; a bounded number per round keeps one
+            // busy sender from starving the others.
+            bool alive = true;
+            for (int round = 0; round < 64 && alive; ++round) {
+                const size_t before = static_cast<size_t>(m_frames);
+                alive = Serve(fds[i].fd);
+                if (static_cast<size_t>(m_frames) == before)
+                    break;
+            }
+            if (!alive || (fds[i].revents & (POLLHUP | POLLERR)) != 0)
+                Forget(fds[i].fd);
+        }
+        bool stop = fds[0].revents != 0;
+        if (stdinFd >= 0 && fds[2].revents != 0) {
+            char buffer[256];
+            const ssize_t n = ::read(stdinFd, buffer, sizeof buffer);
+            stop = stop || n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
+        }
+        if (stop) {
+            // Connections accepted in this round and frames that came in
+            // meanwhile are still taken.
+            Drain();
+            break;
+        }
+        const int64_t after = tq::NowMs();
+        SendDue(after);
+        if (m_saveDueMs >= 0 && after >= m_saveDueMs)
+            SaveChanged();
+    }
+    SaveChanged();
+}
+
+} // namespace cardsim
