@@ -6,23 +6,12 @@
 #include "manager/CmdParam.h"
 #include "manager/DeviceLink.h"
 #include "manager/Transaction.h"
+#include "processor/base/CardCommandCodes.h"
 
 namespace {
 
 const uint8_t kDestination[6] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
 const uint8_t kSource[6] = {0x22, 0x22, 0x33, 0x44, 0x55, 0x66};
-
-// Card-level codes whose answers carry the code's low byte as frame type.
-bool IsCardCode(uint32_t cmd)
-{
-    switch (cmd) {
-    case 0xFF08: case 0xFF09: case 0xFF0D: case 0xFF14: case 0xFF59: case 0xFF71:
-    case 0xFFE8: case 0xFFE9: case 0xFFF2: case 0xFFF4: case 0xFFF6: case 0xFFF8:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Header and payload; false (nothing set) for a payload that cannot be carried.
 bool SetFrame(const SCmdParam& param, STransaction* t)
@@ -89,7 +78,7 @@ bool CCmdAnalysisProtocolNic::BuildRequest(const SCmdParam& param, STransaction*
         t->SetExpectedReplies(param.param3, param.cmd == 0x8085 ? 1024 : 2048);
         return true;
     default:
-        if (!IsCardCode(param.cmd))
+        if (!IsRelayedCardCode(param.cmd))
             return false; // 0x8006, 0x8007, 0x800E and every other code
         if (!SetFrame(param, t))
             return false;

@@ -5,6 +5,7 @@
 #include "manager/CmdParam.h"
 #include "manager/DeviceLink.h"
 #include "manager/Transaction.h"
+#include "processor/base/CardCommandCodes.h"
 #include "processor/base/ModelNames.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
@@ -22,17 +23,6 @@ const SListCode kListCodes[] = {
     {0x804E, 0x1B}, {0x804F, 0x21}, {0x8050, 0x83}, {0x8054, 0x15}, {0x8060, 0xFC},
     {0x8065, 0x09}, {0x8066, 0x1A}, {0x8068, 0x16}, {0x8069, 0x20}, {0x806C, 0x0F},
 };
-
-bool IsCardCode(uint32_t cmd)
-{
-    switch (cmd) {
-    case 0xFF08: case 0xFF09: case 0xFF0D: case 0xFF14: case 0xFF59: case 0xFF71:
-    case 0xFFE8: case 0xFFE9: case 0xFFF2: case 0xFFF4: case 0xFFF6: case 0xFFF8:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsBroadcast(const SCmdParam& p) { return p.pID && p.count > 0 && p.pID[0] == -1; }
 int32_t FirstId(const SCmdParam& p) { return p.pID && p.count > 0 ? p.pID[0] : -1; }
@@ -237,7 +227,7 @@ bool CCmdAnalysisProtocolS::BuildRequest(const SCmdParam& param, STransaction* t
         break;
     }
 
-    if (IsCardCode(cmd)) {
+    if (IsRelayedCardCode(cmd)) {
         CheckSingleTarget(param, true, "param.pID[0] != 0xFFFFFFFF");
         if (!BuildCardFrame(param, true, t))
             return false;

@@ -5,7 +5,7 @@
 
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceManager.h"
+#include "processor/base/ManagerLock.h"
 #include "manager/DeviceSetIO.h"
 #include "manager/OperationTable.h"
 #include "processor/s/ProcessorSInfo.h"
@@ -21,15 +21,6 @@ constexpr int32_t kDetectReplyCapacity = 4096;
 constexpr uint8_t kDetectFlags = 2;
 // Processors of one serial chain.
 constexpr int32_t kChainLength = 15;
-
-// Holds the device manager's lock, the one readers of the records take.
-class CManagerLock {
-public:
-    CManagerLock() { CDeviceManager::GetInstance()->Lock(); }
-    ~CManagerLock() { CDeviceManager::GetInstance()->Unlock(); }
-    CManagerLock(const CManagerLock&) = delete;
-    CManagerLock& operator=(const CManagerLock&) = delete;
-};
 
 SRcvLayoutSenderRecord* ParseRecord(const uint8_t* reply, int32_t length)
 {

@@ -11,7 +11,7 @@
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "edid/EdidBlock.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceManager.h"
+#include "processor/base/ManagerLock.h"
 #include "manager/DeviceSetIO.h"
 #include "manager/OperationTable.h"
 #include "processor/s/ProcessorSInfo.h"
@@ -53,14 +53,6 @@ constexpr uint16_t kStatusWriteFailed = 4;
 uint32_t Count(uint32_t length, uint32_t unit) { return length / unit + (length % unit ? 1 : 0); }
 
 bool Confirmed(const uint8_t* reply, int32_t length) { return length >= 2 && (reply[1] & 0x0F) == 3; }
-
-class CManagerLock {
-public:
-    CManagerLock() { CDeviceManager::GetInstance()->Lock(); }
-    ~CManagerLock() { CDeviceManager::GetInstance()->Unlock(); }
-    CManagerLock(const CManagerLock&) = delete;
-    CManagerLock& operator=(const CManagerLock&) = delete;
-};
 
 } // namespace
 

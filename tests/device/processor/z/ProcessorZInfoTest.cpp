@@ -215,8 +215,8 @@ TEST(ZInfoReply, StatusBlockAndFeatureFlags)
         auto r = NewRecord();
         ASSERT_EQ(ParseBasic(b, r.get()), 0) << c.what;
         EXPECT_EQ(r->status.portCount, 44) << c.what;
-        EXPECT_EQ(r->status.wordA, c.wordA) << c.what;
-        EXPECT_EQ(r->status.wordB, c.wordB) << c.what;
+        EXPECT_EQ(uint64_t(r->status.wordA), c.wordA) << c.what;
+        EXPECT_EQ(uint64_t(r->status.wordB), c.wordB) << c.what;
         const uint8_t* flags = reinterpret_cast<const uint8_t*>(&r->flags);
         for (size_t i = 0; i < kZFeatureFlagCount; ++i) {
             const bool expected = std::find(c.setFlags.begin(), c.setFlags.end(), i) != c.setFlags.end();
@@ -241,7 +241,7 @@ TEST(ZInfoReply, StatusBlockAndFeatureFlags)
     auto r = NewRecord();
     ASSERT_EQ(ParseBasic(b, r.get()), 0);
     EXPECT_EQ(r->status.portCount, 8);
-    EXPECT_EQ(r->status.u32At33, 0x01020304u); // its last byte, block byte 36, is the fixed-rate flag
+    EXPECT_EQ(uint32_t(r->status.u32At33), 0x01020304u); // its last byte, block byte 36, is the fixed-rate flag
     EXPECT_EQ(r->status.byte39Set, 1);
     EXPECT_EQ(r->status.bitDepthCode, 2);
     EXPECT_EQ(r->status.byteAt57, 0xEE);
@@ -612,14 +612,14 @@ TEST(ZInfoReply, SmallGroups)
     EXPECT_EQ(r->picture.byte26Set, 1);
     EXPECT_EQ(r->picture.byte125IsOne, 1);
     EXPECT_EQ(r->picture.groupsAt131[3][11], 0x78);
-    EXPECT_EQ(r->block10Value, 0x10101010u);
+    EXPECT_EQ(uint32_t(r->block10Value), 0x10101010u);
     EXPECT_EQ(r->block10[31].byteAt0, 0x1F);
     EXPECT_FLOAT_EQ(r->block10[1].floatAt1, 1.5f);
     EXPECT_EQ(r->block12[3].byteAt8, 0x38);
     EXPECT_EQ(r->block12[3].subEntryCount, 4);
     EXPECT_EQ(r->block12[3].subEntries[3].u16At14, 0x1414);
     EXPECT_EQ(r->block13.u16At8 & 0xFF, 1); // the halving flag
-    EXPECT_EQ(r->block13.u32At15, 0x15151515u);
+    EXPECT_EQ(uint32_t(r->block13.u32At15), 0x15151515u);
     EXPECT_EQ(r->block13.bytesAt28[7], 0x35);
     EXPECT_EQ(r->block14.u16At21, 0x2121);
     EXPECT_EQ(r->block15.byte10Mask1, 1);
@@ -706,7 +706,7 @@ TEST(ZInfoReply, DetailReplyGroups)
     ASSERT_EQ(ParseDetail(reply, r.get()), 0);
     EXPECT_EQ(r->detail19[15].bytes[0], 0x19);
     EXPECT_EQ(r->detail19[15].lastByteBit0, 1);
-    EXPECT_EQ(r->detail19Value, 0x19191919u);
+    EXPECT_EQ(uint32_t(r->detail19Value), 0x19191919u);
     EXPECT_EQ(r->detail20Count, 16);
     EXPECT_EQ(r->detail20[15].bytesAt0[0], 0xA0);
     EXPECT_EQ(r->detail20[15].bytesAt32[0], 0xB2);
@@ -738,7 +738,7 @@ TEST(ZInfoReply, DetailReplyGroups)
     EXPECT_EQ(r->detail47U16At12, 0x4712u);
     EXPECT_EQ(r->detail47[3].byte1Set, 1);
     EXPECT_EQ(r->detail47[3].bytesAt7[255], 0x62);
-    EXPECT_EQ(r->detail48U32At13, 0x48131313u);
+    EXPECT_EQ(uint32_t(r->detail48U32At13), 0x48131313u);
     EXPECT_EQ(r->detail48[9].u32At16, 0x48161616u);
     EXPECT_EQ(r->detail49.byteAt8, 0x49);
     EXPECT_EQ(r->detail49.u32At17, 0x49171717u);
