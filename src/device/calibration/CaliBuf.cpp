@@ -247,17 +247,34 @@ void CCaliBuf::copyOut(const SCaliTile& tile, int32_t left, int32_t top, int32_t
     }
 }
 
+std::streampos CCaliBuf::reserveTable(std::ostream& out, size_t entries) const
+{
+    const std::streampos tablePos = out.tellp();
+    if (tablePos == std::streampos(-1))
+        return tablePos;
+    const std::vector<char> zeros(entries * BlockEntrySize(), 0);
+    out.write(zeros.data(), std::streamsize(zeros.size()));
+    return out ? tablePos : std::streampos(-1);
+}
+
+int32_t CCaliBuf::writeBlock(std::ostream& out, const uint8_t* records, SBlockHeader& h,
+                             std::vector<uint8_t>& buffer) const
+{
+    const int32_t rc =
+        CompressTile(records, h.width, h.height, buffer.data(), buffer.size(), h.planeLengths, &h.compressedSize);
+    if (rc != 0)
+        return rc;
+    out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(h.compressedSize));
+    return out ? 0 : E_FAIL;
+}
+
 int32_t CCaliBuf::SaveToStream(std::ostream& out) const
 {
     if (!NeutralRecord(m_recordSize))
         return E_FAIL;
-    const std::streampos tablePos = out.tellp();
     const size_t n = m_tileList.size();
+    const std::streampos tablePos = reserveTable(out, n);
     if (tablePos == std::streampos(-1))
-        return E_FAIL;
-    const std::vector<char> zeros(n * BlockEntrySize(), 0);
-    out.write(zeros.data(), std::streamsize(zeros.size()));
-    if (!out)
         return E_FAIL;
     std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
     std::vector<SBlockHeader> headers;
@@ -270,13 +287,9 @@ int32_t CCaliBuf::SaveToStream(std::ostream& out) const
         h.top = tile.top;
         h.width = kTileWidth;
         h.height = kTileHeight;
-        const int32_t rc = CompressTile(tile.records.get(), kTileWidth, kTileHeight, buffer.data(), buffer.size(),
-                                        h.planeLengths, &h.compressedSize);
+        const int32_t rc = writeBlock(out, tile.records.get(), h, buffer);
         if (rc != 0)
             return rc;
-        out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(h.compressedSize));
-        if (!out)
-            return E_FAIL;
         headers.push_back(h);
     }
     return writeTable(out, tablePos, headers, n);
@@ -290,12 +303,8 @@ int32_t CCaliBuf::SaveRectToStream(std::ostream& out, const SRect& rect) const
         rect.right > kTileColumns * kTileWidth || rect.bottom > kTileRows * kTileHeight)
         return E_FAIL;
     const uint32_t n = GetRectTileCount(rect);
-    const std::streampos tablePos = out.tellp();
+    const std::streampos tablePos = reserveTable(out, n);
     if (tablePos == std::streampos(-1))
-        return E_FAIL;
-    const std::vector<char> zeros(size_t(n) * BlockEntrySize(), 0);
-    out.write(zeros.data(), std::streamsize(zeros.size()));
-    if (!out)
         return E_FAIL;
     std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
     std::vector<uint8_t> work(size_t(m_recordSize) * kTileRecords);
@@ -325,13 +334,9 @@ int32_t CCaliBuf::SaveRectToStream(std::ostream& out, const SRect& rect) const
                 copyOut(*tile, h.left, h.top, h.width, h.height, work.data());
                 src = work.data();
             }
-            const int32_t rc = CompressTile(src, h.width, h.height, buffer.data(), buffer.size(), h.planeLengths,
-                                            &h.compressedSize);
+            const int32_t rc = writeBlock(out, src, h, buffer);
             if (rc != 0)
                 return rc;
-            out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(h.compressedSize));
-            if (!out)
-                return E_FAIL;
             headers.push_back(h);
         }
     }

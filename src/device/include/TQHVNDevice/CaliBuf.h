@@ -116,6 +116,10 @@ public:
 
 private:
     struct Piece;
+    // Writes zeroed room for `entries` table entries; their position, or -1 when the stream fails.
+    std::streampos reserveTable(std::ostream& out, size_t entries) const;
+    // Compresses the block's records (h.width x h.height), fills its lengths and appends its data.
+    int32_t writeBlock(std::ostream& out, const uint8_t* records, SBlockHeader& h, std::vector<uint8_t>& buffer) const;
     int32_t writeTable(std::ostream& out, std::streampos tablePos, const std::vector<SBlockHeader>& headers,
                        size_t entries) const;
     void copyOut(const SCaliTile& tile, int32_t left, int32_t top, int32_t width, int32_t height,
