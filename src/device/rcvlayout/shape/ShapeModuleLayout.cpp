@@ -119,21 +119,25 @@ int CShapeModuleLayout::DoDataConversion()
     b.scanCount = settings.scanCount;
     b.channels = settings.chipChannels;
     b.sendType = settings.sendType;
-    b.lines.clear();
     const int L = std::max(b.groupLength, 0);
     const int G = std::max(b.groupCount, 0);
     const int S = std::max(b.scanCount, 0);
     if (int64_t(S) * G * 2 * L > kMaxBuilderCells) {
+        b.lines.clear();
         b.groupCount = 0;
         return hvn::E_UNKNOWN_SUBTYPE;
     }
+    // The lines of the last conversion are reused where they fit.
     b.lines.resize(size_t(S));
     for (int a = 0; a < S; ++a) {
         b.lines[size_t(a)].line = a;
         b.lines[size_t(a)].items.resize(size_t(G));
         for (int g = 0; g < G; ++g) {
-            b.lines[size_t(a)].items[size_t(g)].rank = g;
-            b.lines[size_t(a)].items[size_t(g)].slots.assign(size_t(2) * size_t(L), SShapeSlot{});
+            CLayoutCardItem& item = b.lines[size_t(a)].items[size_t(g)];
+            item.rank = g;
+            item.base = 0;
+            item.used = 0;
+            item.slots.assign(size_t(2) * size_t(L), SShapeSlot{});
         }
     }
 

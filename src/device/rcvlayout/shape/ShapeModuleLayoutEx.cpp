@@ -61,15 +61,16 @@ int CShapeModuleLayoutEx::DoDataConversion()
     b.groupCount = m_modules.groupCount;
     b.entriesPerGroup = m_modules.entriesPerGroup;
     b.groupLength = m_modules.groupLength;
-    b.lines.clear();
     const int S = std::max(b.scanCount, 0);
     const int G = std::max(b.groupCount, 0);
     const int M = std::max(b.entriesPerGroup, 0);
     const int L = std::max(b.groupLength, 0);
     if (int64_t(S) * G * (int64_t(M) + L) > kMaxBuilderCells) {
+        b.lines.clear();
         b.groupCount = 0;
         return hvn::E_UNKNOWN_SUBTYPE;
     }
+    // The lines of the last conversion are reused where they fit.
     b.lines.resize(size_t(S));
     for (int a = 0; a < S; ++a) {
         CShapeScanLineEx& line = b.lines[size_t(a)];
