@@ -399,14 +399,17 @@ int CShapeModuleLayoutEx::LoadFromBuffer(const uint8_t* block, int length)
         for (SShapeCell& c : t->cells)
             ReadCell(r, c);
         for (SShapeChainEntry& e : t->entries) {
-            SShapeChainEntry v = e;
-            r.Field(v.line);
-            r.Field(v.pixelIndex);
-            r.Field(v.chainIndex);
-            r.Field(v.colour);
-            r.Field(v.subColumn);
-            r.Field(v.row);
-            e = v;
+            // Packed fields are read into plain values, never through a reference.
+            uint8_t line = e.line;
+            uint16_t pixelIndex = e.pixelIndex, chainIndex = e.chainIndex, colour = e.colour;
+            uint16_t subColumn = e.subColumn, row = e.row;
+            r.Field(line);
+            r.Field(pixelIndex);
+            r.Field(chainIndex);
+            r.Field(colour);
+            r.Field(subColumn);
+            r.Field(row);
+            e = SShapeChainEntry{line, pixelIndex, chainIndex, colour, subColumn, row};
         }
     }
     CShapeModuleListEx modules;

@@ -93,7 +93,7 @@ TEST(ShapeModel, RotateLayout)
     // Old (x, y) goes to (1 - y, x): the old cell index at each new position.
     const int expected[6] = {3, 0, 4, 1, 5, 2};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(turned->cells[size_t(i)].index, expected[i]) << i;
+        EXPECT_EQ(int(turned->cells[size_t(i)].index), expected[i]) << i;
     const CShapeModuleInfo* second = d.GetLayout()->GetModuleList()->GetModule(1);
     EXPECT_EQ(second->x, 0);
     EXPECT_EQ(second->y, 3);
@@ -114,8 +114,8 @@ TEST(ShapeModel, RotateLayout)
         e.GetLayoutEx()->GetTypeList()->Add(x);
         ASSERT_EQ(e.RotateLayout(0, c.to), 0);
         const SShapeChainEntry got = e.GetLayoutEx()->GetTypeList()->GetAt(0)->entries[0];
-        EXPECT_EQ(got.subColumn, c.sub) << c.to;
-        EXPECT_EQ(got.row, c.row) << c.to;
+        EXPECT_EQ(int(got.subColumn), int(c.sub)) << c.to;
+        EXPECT_EQ(int(got.row), int(c.row)) << c.to;
     }
 }
 
@@ -204,8 +204,8 @@ TEST(ShapeBlock, RoundTripsBothLayouts)
     CShapeModuleLayoutEx exBack;
     ASSERT_EQ(exBack.LoadFromBuffer(exBlock.data(), length), 0);
     const SShapeChainEntry e = exBack.GetTypeList()->GetAt(0)->entries[1];
-    EXPECT_EQ(e.chainIndex, 1);
-    EXPECT_EQ(e.subColumn, 2);
+    EXPECT_EQ(int(e.chainIndex), 1);
+    EXPECT_EQ(int(e.subColumn), 2);
     EXPECT_EQ(exBack.GetModuleList()->GetModule(0)->pixelsPerLine, 1);
     EXPECT_EQ(exBack.GetModuleList()->GetModule(0)->y, 20);
 
