@@ -9,6 +9,7 @@
 
 #include "features/HealthSetting.h"
 #include "features/InputSignal.h"
+#include "features/Network.h"
 #include "features/OutputPort.h"
 #include "features/PresetsParam.h"
 #include "features/VRAX.h"
@@ -64,9 +65,10 @@ TEST(FeatureThreadsTest, InputSignal)
     EXPECT_EQ(input.GetSignalMaskCount(), 1);
 }
 
-TEST(FeatureThreadsTest, OutputPortsPresetsHealth)
+TEST(FeatureThreadsTest, OutputPortsNetworkPresetsHealth)
 {
     COutputPort ports;
+    CNetwork network;
     CPresetsParam presets;
     CHealthSetting health;
     const SOutputMask port{1, 1, 0, 0};
@@ -85,14 +87,20 @@ TEST(FeatureThreadsTest, OutputPortsPresetsHealth)
         },
         [&](int i) {
             const std::vector<uint8_t> image(64, uint8_t(i));
+            network.SetFrameImage(i % 10, image.data(), image.size());
             presets.SetPreset(i % 4, SPresetInfo{true, false, false, false, false,
                                                  std::make_shared<const std::vector<uint8_t>>(image), 0, "p"});
         },
         [&](int i) {
+            const SharedBytes image = network.GetFrameImageData(i % 10);
             const SPresetInfo preset = presets.GetPresetInfo(i % 4);
+            if (image) {
+                EXPECT_EQ(image->size(), 64u);
+            }
             if (preset.data) {
                 EXPECT_EQ(preset.data->size(), 64u);
             }
+            (void)network.GetFrameImageDigestList();
         },
         [&](int i) {
             health.SetRcvTemperature(SRcvTemperatureAlert{true, double(i)});
