@@ -14,6 +14,7 @@
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "prclist/PrcListData.h"
+#include "tqxmlarchive/FileHelpers.h"
 #include "tqxmlarchive/XmlHelpers.h"
 
 using namespace tqxml;
@@ -148,31 +149,12 @@ int32_t CPrcListData::SaveListFile(const std::string& path, bool networkTree)
     }
     if (root.groups.isEmpty() && root.processors.isEmpty())
         return kListEmpty;
-    const std::string bytes = FormatListFile(root, networkTree);
-
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(&temp[0]);
-    if (fd < 0)
+    switch (tqfile::ReplaceFileContents(path, FormatListFile(root, networkTree))) {
+    case tqfile::EReplaceResult::Written:
+        break;
+    case tqfile::EReplaceResult::WriteFailed:
         return kListIoFailed;
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return kListIoFailed;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    case tqfile::EReplaceResult::NotPutInPlace:
         return kListCannotOpen;
     }
     return kListOk;

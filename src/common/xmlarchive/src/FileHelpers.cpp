@@ -144,21 +144,30 @@ bool CopyFileReplace(const std::string& source, const std::string& destination)
     return ok;
 }
 
-bool WriteFileReplace(const std::string& path, const std::string& bytes)
+EReplaceResult ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
-        return false;
+        return EReplaceResult::WriteFailed;
     bool ok = WriteAll(fd, bytes.data(), bytes.size());
     ::fchmod(fd, 0644);
     if (::close(fd) != 0)
         ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    return ok;
+        return EReplaceResult::WriteFailed;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return EReplaceResult::NotPutInPlace;
+    }
+    return EReplaceResult::Written;
+}
+
+bool WriteFileReplace(const std::string& path, const std::string& bytes)
+{
+    return ReplaceFileContents(path, bytes) == EReplaceResult::Written;
 }
 
 void RemoveFolder(const std::string& path)

@@ -30,6 +30,8 @@ bool FileExists(const std::string& path);
 bool CopyFileReplace(const std::string& source, const std::string& destination);
 // Writes the bytes to a temporary file beside the path and renames it over
 // the path: a failed write leaves the old file as it was.
+enum class EReplaceResult { Written, WriteFailed, NotPutInPlace };
+EReplaceResult ReplaceFileContents(const std::string& path, const std::string& bytes);
 bool WriteFileReplace(const std::string& path, const std::string& bytes);
 // Removes the file or folder with everything inside; read-only entries are
 // made writable first. A missing path is no error.
