@@ -4,6 +4,7 @@
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 #include "processor/base/CmdAnalysisProtocolNic.h"
 #include "processor/s/CmdAnalysisProtocolS.h"
+#include "processor/v/CmdAnalysisProtocolV.h"
 #include "processor/z/CmdAnalysisProtocolZ.h"
 
 // The family analysers are added here as their families are built.
@@ -19,7 +20,7 @@ std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link)
     case kProcessorV:
         if (link.subType == 2)
             return std::make_unique<CCmdAnalysisProtocolPelorin>(link);
-        return nullptr;
+        return std::make_unique<CCmdAnalysisProtocolV>(link);
     case kProcessorNic:
         return std::make_unique<CCmdAnalysisProtocolNic>(link);
     default:

@@ -2,26 +2,266 @@
 // Records that the V-family information hands out by pointer (borrowed,
 // valid until the next detection clears the processor). Their members,
 // widths and order bind: the flat exported functions pass them on as they
-// are. Records not yet defined here are only named.
+// are. Natural alignment; every record starts zeroed. Records not yet
+// defined here are only named.
+#include <cstddef>
 #include <cstdint>
 
 struct SVBasicInfo;
 struct SVPortGroupRecord;
 struct SVOtherInfo;
-struct SBoardDescriptor;
-struct SNetPortRecord;
-struct SOutputPortRecord;
-struct SProgramVersionEntry;
-struct SInputVideoName;
-struct SInputVideoSignal;
-struct SInputVideoClip;
-struct SInputVideoEdid;
-struct SInputVideoSubtitle;
-struct SInputVideoLogo;
-struct SInputVideoColor;
-struct SOutputVideoSignal;
-struct SOutputVideoName;
 struct SScreenGroupColor;
 struct SScreenState;
 struct SScreenGroupOutputSplice;
 struct SScreenGroupSceneList;
+
+// One board of a processor's board list, as the board object keeps it.
+struct SBoardDescriptor {
+    uint32_t boardClass;  // 1 to 5; 4 input board, 5 output board
+    uint32_t boardType;
+    uint32_t boardVariant;
+    uint8_t present;      // 0 or 1
+    uint32_t slot;
+    uint32_t classIndex;
+};
+static_assert(sizeof(SBoardDescriptor) == 24, "board descriptor is 24 bytes");
+
+// ---- inputs of an input board -------------------------------------------
+
+// Identification that opens every input sub-record. The leading one of a
+// record carries all seven fields; those of the sub-records the first five.
+struct SInputVideoId {
+    int32_t slot;
+    int32_t boardType;
+    int32_t boardVariant;
+    int32_t portType;
+    int32_t input;
+    int32_t typeIndex;  // position among the inputs of the same port type
+    int32_t reserved;
+};
+static_assert(sizeof(SInputVideoId) == 28, "input identification is 28 bytes");
+
+struct SInputVideoName {
+    SInputVideoId id;
+    char name[64];  // zero-filled, not necessarily terminated
+};
+
+struct SInputVideoSignal {
+    SInputVideoId id;
+    uint8_t statusBit0;
+    uint8_t numbered;     // takes part in the type-index numbering
+    uint8_t formatBit5;
+    uint8_t formatBit4;
+    uint8_t noDelay;
+    uint8_t greyExpand;
+    int32_t maxRate;
+    uint16_t width;
+    uint16_t height;
+    uint16_t frameRate;   // hundredths of a hertz
+    int32_t bitDepth;     // 8, 10 or 12
+    int32_t formatCode;   // 0 to 3
+    uint8_t formatBit7;
+    uint8_t extraBit0;
+    uint8_t extraBit3;
+};
+
+struct SInputVideoClip {
+    SInputVideoId id;
+    uint8_t clipSwitch;
+    uint16_t area[4];  // wire order
+};
+
+struct SInputVideoEdid {
+    SInputVideoId id;
+    uint16_t valueA;
+    uint16_t valueB[2];
+    uint32_t reserved;
+    int32_t bitDepth;
+    int32_t bit8Value;
+    uint8_t bit11Switch;
+    int32_t mode;        // 0, 1 or 2
+    int32_t bit14Switch;
+    uint8_t data[256];   // EDID bytes; in mode 1 the mode-1 values lead
+};
+
+struct SInputVideoSubtitle {
+    SInputVideoId id;
+    uint8_t subtitleSwitch;
+    uint16_t x;
+    uint16_t y;
+    uint8_t switch1;
+    uint8_t switch2;
+    uint8_t switch3;
+    char textG[64];
+    uint16_t valueH[2];  // low half first
+    uint16_t valueJ;
+    uint8_t switch4;
+    char textK[64];
+};
+
+struct SInputVideoLogo {
+    SInputVideoId id;
+    uint8_t logoSwitch;
+    uint16_t x;
+    uint16_t y;
+};
+
+struct SInputVideoColor {
+    SInputVideoId id;
+    uint16_t brightness;
+    uint8_t colorTemperatureSwitch;
+    uint16_t colorTemperature;
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+    uint16_t hue;
+    uint32_t saturation;
+    int32_t luminanceCompensation;
+    uint32_t contrast;
+};
+
+struct SInputVideoBalance {
+    SInputVideoId id;
+    uint32_t values[3];
+};
+
+struct SInputVideoExtA {
+    SInputVideoId id;
+    uint8_t enabled;
+    uint32_t value1;
+    uint32_t value2;
+    uint16_t values[6];
+    uint16_t entries[12][3];
+};
+
+struct SInputVideoPointList {
+    uint32_t count;  // 0 to 255
+    uint16_t points[20][2];
+};
+
+struct SInputVideoExtB {
+    SInputVideoId id;
+    uint8_t enabled;
+    uint8_t value;
+    SInputVideoPointList lists[4];
+};
+
+struct SInputVideoExtC {
+    SInputVideoId id;
+    uint8_t value1;
+    uint16_t value2;
+    uint8_t value3;
+    uint8_t area1[128];
+    uint8_t area2[128];
+};
+
+// Everything known of one input.
+struct SInputVideoRecord {
+    SInputVideoId id;
+    SInputVideoName name;
+    SInputVideoSignal signal;
+    SInputVideoClip clip;
+    SInputVideoEdid edid;
+    SInputVideoSubtitle subtitle;
+    SInputVideoLogo logo;
+    SInputVideoColor color;
+    SInputVideoBalance balance;
+    SInputVideoExtA extA;
+    SInputVideoExtB extB;
+    SInputVideoExtC extC;
+};
+
+// ---- outputs of an output board -----------------------------------------
+
+struct SOutputVideoId {
+    int32_t slot;
+    int32_t boardType;
+    int32_t boardVariant;
+    int32_t portType;
+    int32_t output;
+    int32_t reserved[2];
+};
+static_assert(sizeof(SOutputVideoId) == 28, "output identification is 28 bytes");
+
+struct SOutputVideoSignal {
+    SOutputVideoId id;
+    uint8_t outputSwitch;
+    int32_t state;  // 0 or 1
+};
+
+struct SOutputVideoName {
+    SOutputVideoId id;
+    char name[64];
+};
+
+struct SOutputVideoRecord {
+    SOutputVideoId id;
+    SOutputVideoSignal signal;
+    SOutputVideoName name;
+};
+
+// ---- output ports and net ports -----------------------------------------
+
+struct SOutputPortRecord {
+    uint32_t slot;
+    uint32_t boardType;
+    uint32_t boardVariant;
+    uint32_t port;
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value3;
+    uint8_t flag;
+};
+static_assert(sizeof(SOutputPortRecord) == 32, "output-port record is 32 bytes");
+
+// The first half comes from the net-port list, the second from the
+// control areas; both are matched by position in the reported lists.
+struct SNetPortRecord {
+    uint32_t slot;
+    uint32_t boardType;
+    uint32_t boardVariant;
+    uint32_t portType;
+    uint32_t absPort;
+    uint32_t value;
+    uint8_t online;
+    uint8_t flag1;
+    uint8_t flag2;
+    uint32_t areaSlot;
+    uint32_t areaBoardType;
+    uint32_t areaBoardVariant;
+    uint32_t areaPortType;
+    uint32_t areaAbsPort;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    uint32_t height;
+};
+static_assert(sizeof(SNetPortRecord) == 64, "net-port record is 64 bytes");
+static_assert(offsetof(SNetPortRecord, online) == 24, "online byte at 24");
+static_assert(offsetof(SNetPortRecord, x) == 48, "control area at 48");
+
+// ---- board programs -----------------------------------------------------
+
+// One FPGA or ARM program of a board. The four status bytes are read by
+// the upgrade as status 0 to 3 in this order.
+struct SProgramVersionEntry {
+    int32_t kind;           // 1 FPGA, 2 ARM
+    int32_t number;
+    uint8_t eraseFinished;
+    uint8_t checkFinished;
+    uint8_t checkPassed;
+    uint8_t writeFinished;
+    int32_t valueA;
+    int16_t valueB;
+    int32_t valueC;
+    int32_t valueD;
+    int32_t valueE;
+    int16_t valueF;
+    int32_t valueG;
+    int32_t valueH;
+    int32_t valueI;
+    int16_t valueJ;
+};
+static_assert(sizeof(SProgramVersionEntry) == 52, "program version entry is 52 bytes");
+static_assert(offsetof(SProgramVersionEntry, eraseFinished) == 8, "status bytes at 8-11");
+static_assert(offsetof(SProgramVersionEntry, writeFinished) == 11, "status bytes at 8-11");
