@@ -127,5 +127,7 @@ constexpr int32_t E_READBACK_LENGTH    = code(0xE0831524); // a read-back reply 
 constexpr int32_t E_SINGLE_TARGET      = code(0xE0834001); // a single-target flag of 0
 constexpr int32_t E_NO_CARDS           = code(0xE0834002); // no cards
 constexpr int32_t E_RESTART_ENTRIES    = code(0xE0834004); // restart command entries do not fit
-constexpr int32_t E_NO_BOARD           = code(0xE0810120); // no board
+constexpr int32_t E_NO_BOARD           = code(0xE0810120); // no board; no board-list entry for the board slot
+constexpr int32_t E_NO_GROUP_LIST_V    = code(0xE0810121); // the processor record holds no screen-group list
+constexpr int32_t E_V_ELEMENT_SIZE     = code(0xE0810123); // V reply: an element size below the element's minimum, or elements past the received bytes
 } // namespace hvn

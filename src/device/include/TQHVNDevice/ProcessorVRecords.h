@@ -7,13 +7,144 @@
 #include <cstddef>
 #include <cstdint>
 
-struct SVBasicInfo;
-struct SVPortGroupRecord;
-struct SVOtherInfo;
 struct SScreenGroupColor;
 struct SScreenState;
 struct SScreenGroupOutputSplice;
 struct SScreenGroupSceneList;
+
+// ---- processor-level information -----------------------------------------
+
+// Model codes are 0x20000 plus the model byte of the reply. Addresses are
+// in host order (first octet in the most significant byte).
+struct SVSimpleInfo {
+    uint32_t modelCode;
+    uint16_t word;
+    uint8_t bytes[8];
+    uint32_t values[3];
+    uint8_t flag;
+    char userName[32];
+    char password[16];
+    char name[48];
+    uint8_t flag2;
+    uint32_t address;
+    uint32_t mask;
+    uint32_t gateway;
+    uint8_t reserved[4];
+};
+static_assert(sizeof(SVSimpleInfo) == 144, "simple information record is 144 bytes");
+
+// Basic information (info code 0x60). Of the nine values, the sixth is the
+// port count and the seventh the port mode.
+struct SVBasicInfo {
+    uint32_t modelCode;
+    uint8_t version1;
+    uint8_t version2;
+    uint8_t outputVideoMark;    // output boards carry video outputs, not net ports
+    uint8_t lastProcessorMark;  // no further processor follows in the cascade
+    // Bits 0 to 14 and 25 of the capability word, a zero byte, then bits
+    // 17, 20, 22, 21, 23, 27 and 31.
+    uint8_t features[24];
+    uint8_t reserved1;
+    uint8_t features2[4];       // bits 1, 3, 8 and 9 of the second word
+    uint8_t reserved2[11];
+    uint32_t values[9];
+    uint8_t portSpeedCode;
+    uint8_t loginEnabled;
+    char userName[32];
+    char password[16];
+    char name[64];
+    uint8_t bytes[8];
+    uint32_t value;
+    uint8_t byte1;
+    uint8_t byte2;
+    uint16_t word1;
+    uint8_t reserved3[2];
+    uint16_t word2;
+    uint8_t bytes2[5];
+    uint8_t reserved4[7];
+};
+static_assert(sizeof(SVBasicInfo) == 232, "basic information record is 232 bytes");
+static_assert(offsetof(SVBasicInfo, values) == 48, "nine values at 48");
+static_assert(offsetof(SVBasicInfo, portSpeedCode) == 84, "port speed code at 84");
+static_assert(offsetof(SVBasicInfo, value) == 208, "value at 208");
+static_assert(offsetof(SVBasicInfo, bytes2) == 220, "five bytes at 220");
+
+struct SVNetInfo {
+    uint8_t flag;
+    uint32_t address;
+    uint32_t mask;
+    uint32_t gateway;
+    uint16_t port;
+    uint8_t flag2;
+    uint32_t address2;
+    uint32_t mask2;
+    uint32_t gateway2;
+};
+static_assert(sizeof(SVNetInfo) == 32, "network record is 32 bytes");
+
+struct SVSyncInfo {
+    uint32_t source;
+    uint32_t values1[2];
+    uint8_t flag;
+    uint32_t value2;
+    uint32_t values3[4];
+    uint32_t reserved1[2];
+    uint32_t value4;
+    uint32_t value5;
+    uint32_t values6[4];
+    uint32_t reserved2[2];
+    float frequency1;
+    uint8_t flag2;
+    float frequency2;
+};
+static_assert(sizeof(SVSyncInfo) == 88, "frame-sync record is 88 bytes");
+
+struct SVExtraEntry {
+    uint8_t byte0;
+    uint8_t byte1;
+    uint16_t words[3];
+    uint32_t values[2];
+};
+
+struct SVExtraInfo {
+    uint8_t reserved1[5];
+    uint8_t bytes[5];
+    uint8_t reserved2[2];
+    SVExtraEntry entries[10];
+};
+static_assert(sizeof(SVExtraInfo) == 172, "extra information record is 172 bytes");
+
+struct SVPortGroup {
+    uint16_t number;
+    uint8_t data[64];
+};
+
+struct SVPortGroupRecord {
+    uint8_t enabled;
+    uint8_t reserved;
+    SVPortGroup groups[16];
+};
+static_assert(sizeof(SVPortGroupRecord) == 1058, "port-group record is 1058 bytes");
+
+struct SVRegularExtraInfo {
+    uint32_t vsyncBoardId;
+    uint32_t values[3];
+    uint32_t vsyncInputIndex;
+};
+
+// Nothing fills it; a getter reads its second word.
+struct SVRegularRecord {
+    uint32_t words[44];
+};
+static_assert(sizeof(SVRegularRecord) == 176, "regular-information record is 176 bytes");
+
+// The four processor-wide option bytes.
+struct SVOtherInfo {
+    uint8_t layoutFromProcessor;
+    uint8_t videoAbnormalCloseOut;
+    uint8_t spare;
+    uint8_t bitDepth;  // 8, 10 or 12
+};
 
 // One board of a processor's board list, as the board object keeps it.
 struct SBoardDescriptor {

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "TQHVNDevice/ProcessorVRecords.h"
+#include "tqcommon/ZeroPaddedBytes.h"
 
 struct SVPortListEntry;
 
@@ -42,10 +43,25 @@ public:
     SInputVideoExtB* GetExtB(int32_t input);
     SInputVideoExtC* GetExtC(int32_t input);
 
-    // Taken by the element fills around their writes.
-    std::mutex& FillMutex() { return m_mutex; }
+    // Element fills of the detection replies (info codes 0x01 to 0x0B), one
+    // element each; bytes past the element's end read as zero. E_FAIL
+    // (nothing changed) when the input of byte 5 is not held.
+    int32_t SetNameElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetSignalElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetClipElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetEdidElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetSubtitleElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetLogoElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetColorElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetBalanceElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetExtAElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetExtBElement(const tq::ZeroPaddedBytes& element);
+    int32_t SetExtCElement(const tq::ZeroPaddedBytes& element);
 
 private:
+    // Numbers the inputs of each run of equal port types (lock held).
+    void RenumberTypeIndexes();
+
     std::map<int32_t, std::unique_ptr<SInputVideoRecord>> m_inputs;
     std::mutex m_mutex;
 };
