@@ -2,15 +2,10 @@
 // Records that the V-family information hands out by pointer (borrowed,
 // valid until the next detection clears the processor). Their members,
 // widths and order bind: the flat exported functions pass them on as they
-// are. Natural alignment; every record starts zeroed. Records not yet
-// defined here are only named.
+// are. Natural alignment; every record starts zeroed.
 #include <cstddef>
 #include <cstdint>
 
-struct SScreenGroupColor;
-struct SScreenState;
-struct SScreenGroupOutputSplice;
-struct SScreenGroupSceneList;
 
 // ---- processor-level information -----------------------------------------
 
@@ -396,3 +391,212 @@ struct SProgramVersionEntry {
 static_assert(sizeof(SProgramVersionEntry) == 52, "program version entry is 52 bytes");
 static_assert(offsetof(SProgramVersionEntry, eraseFinished) == 8, "status bytes at 8-11");
 static_assert(offsetof(SProgramVersionEntry, writeFinished) == 11, "status bytes at 8-11");
+
+// ---- screen groups --------------------------------------------------------
+
+struct SScreenGroupName {
+    int32_t group;
+    char name[64];
+};
+
+struct SScreenGroupEDID {
+    int32_t group;
+    uint32_t valueB1;
+    int16_t valueB2;
+    int16_t valueA;
+    int32_t bitDepth;  // 8, 10 or 12
+    int32_t valueM;
+    uint8_t enabled;
+    int32_t mode;      // 0, 1 or 2
+    uint32_t reserved;
+    int16_t c[4];      // custom timing, mode 1 only
+    int32_t d;
+    int32_t e;
+    int16_t f[4];
+    int32_t g;
+    uint8_t reserved2[228];
+};
+static_assert(sizeof(SScreenGroupEDID) == 288, "group EDID record is 288 bytes");
+
+struct SScreenGroupLogo {
+    int32_t group;
+    uint8_t enabled;
+    int16_t x;
+    int16_t y;
+};
+
+struct SScreenGroupSubtitle {
+    int32_t group;
+    uint8_t enabled;
+    uint8_t reserved;
+    int16_t values1to4[4];
+    int16_t reserved2[9];
+    int16_t value5;
+    uint8_t flags1to3[3];
+    char fontName[64];
+    int16_t values6to8[3];
+    uint8_t flag4;
+    char text[1024];
+};
+
+struct SScreenGroupColor {
+    int32_t group;
+    int16_t brightness;
+    uint8_t colorTemperatureSwitch;
+    uint8_t lowBrightnessSwitch;
+    int16_t colorTemperature;
+    int16_t red;
+    int16_t green;
+    int16_t blue;
+    int16_t tone;
+    int16_t brightnessCompensation;
+    int16_t saturation;
+    int16_t contrast;
+};
+
+struct SScreenGroupExactColor {
+    uint8_t enabled;
+    int32_t outSpaceMode;
+    float outSpaceCustom[8];
+    uint8_t lcpMode;
+    float lcpMeasured[12];
+    uint8_t lcbMode;
+    uint8_t lcbStandardSpace;
+    int16_t lcbLuminance;
+    float lcbMeasured[12];
+};
+
+struct SScreenGroupHdr {
+    int32_t mode;
+    uint8_t dynamicCalibration;
+};
+
+// Colour, exact colour and HDR one after the other: what a preset scene stores.
+struct SScreenGroupColorBlock {
+    SScreenGroupColor color;
+    SScreenGroupExactColor exact;
+    SScreenGroupHdr hdr;
+};
+static_assert(sizeof(SScreenGroupColorBlock) == 176, "colour block is 176 bytes");
+static_assert(offsetof(SScreenGroupColorBlock, exact) == 24, "exact colour follows the colour record");
+
+struct SScreenGroupOutputSplice {
+    int32_t group;
+    int32_t canvasWidth;
+    int32_t canvasHeight;
+    int32_t outputCount;
+    uint8_t enabled;
+    int32_t valueA;
+    int32_t valueB;
+    uint8_t reserved[20];
+};
+static_assert(sizeof(SScreenGroupOutputSplice) == 48, "output-splice record is 48 bytes");
+
+struct SScreenGroupCuttingLine {
+    int32_t group;
+    uint8_t enabled;
+    int32_t count1;
+    int32_t count2;
+    int32_t positions1[16];
+    int32_t positions2[16];
+};
+static_assert(sizeof(SScreenGroupCuttingLine) == 144, "cutting-line record is 144 bytes");
+
+struct SScreenGroupExtraInfo1 {
+    int32_t group;
+    uint8_t enabled;
+    int32_t value1;
+    int32_t value2;
+    int32_t table[32];
+    uint8_t reserved[128];
+};
+static_assert(sizeof(SScreenGroupExtraInfo1) == 272, "extra-1 record is 272 bytes");
+
+struct SScreenGroupSceneList {
+    int32_t group;
+    uint16_t count;
+    uint16_t scenes[128];
+};
+
+struct SScreenGroupSceneOption {
+    int32_t group;
+    uint8_t flagA;
+    uint8_t flagB;
+    int32_t value1;
+    int16_t value2;
+    int32_t value3;
+    int16_t table[128];
+};
+
+struct SScreenState {
+    uint32_t reserved;
+    uint8_t screenOn;
+    uint8_t locked;
+    int32_t testMode;
+    int32_t testRed;
+    int32_t testGreen;
+    int32_t testBlue;
+};
+
+struct SScreenGroupExtraInfo2 {
+    uint8_t data[256];
+};
+
+struct SScreenGroupExtraPart {
+    uint8_t kind;  // 0 in part 0, 1 in part 1
+    uint8_t value;
+    int32_t mode;  // 0 to 3
+    int32_t value2;
+};
+
+struct SScreenGroupExtraInfo3 {
+    SScreenGroupExtraPart parts[2];
+};
+
+struct SScreenGroupOutputName {
+    int32_t group;
+    int32_t output;
+    char name[64];
+};
+
+struct SScreenGroupOutputSignal {
+    int32_t group;
+    int32_t output;
+    int32_t sourceBoardType;
+    int32_t sourceBoardVariant;
+    int32_t sourcePortType;
+    int32_t sourceSlot;
+    int32_t sourcePort;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+
+// One splice port of a group: its name part, then its signal part.
+struct SScreenGroupOutput {
+    SScreenGroupOutputName name;
+    SScreenGroupOutputSignal signal;
+};
+
+struct SScreenGroupLayer {
+    int32_t group;
+    int32_t layer;  // place in the stacking order, 0 at the bottom
+    int32_t sourceBoardType;
+    int32_t sourceBoardVariant;
+    int32_t sourcePortType;
+    int32_t sourceSlot;
+    int32_t sourcePort;
+    uint8_t switches[3];
+    int16_t valueZ;
+    uint8_t reserved[6];
+    int16_t valueT;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t originalX;
+    int32_t originalY;
+    int32_t originalWidth;
+    int32_t originalHeight;
+};

@@ -42,9 +42,10 @@ int32_t CAnalyzeDetectInfo::Open(uint8_t infoCode, uint32_t processor, const uin
 
 bool CAnalyzeDetectInfo::IsKnownInfoCode(uint8_t code)
 {
-    return (code >= 0x01 && code <= 0x0B) || (code >= 0x60 && code <= 0x67 && code != 0x68) || code == 0x69 ||
-           code == 0x6B || code == 0x6C || code == 0x90 || code == 0x91 || (code >= 0xA0 && code <= 0xA2) ||
-           (code >= 0xF0 && code <= 0xF2);
+    return (code >= 0x01 && code <= 0x0B) || (code >= 0x60 && code <= 0x67) || code == 0x69 || code == 0x6B ||
+           code == 0x6C || code == 0x90 || code == 0x91 || (code >= 0xA0 && code <= 0xA2) ||
+           (code >= 0xF0 && code <= 0xF2) || code == 0x30 || code == 0x31 || (code >= 0x37 && code <= 0x3F) ||
+           (code >= 0x46 && code <= 0x4D) || code == 0x50 || code == 0x51;
 }
 
 int32_t CAnalyzeDetectInfo::Parse(uint8_t code, uint32_t processor, const uint8_t* reply, int32_t length)
@@ -61,6 +62,10 @@ int32_t CAnalyzeDetectInfo::Parse(uint8_t code, uint32_t processor, const uint8_
     case 0x69: return ParsePortGroups(processor, reply, length);
     case 0x6B: return ParseRegularExtraInfo(processor, reply, length);
     case 0x6C: return ParseExtraInfo(processor, reply, length);
+    case 0x4A: return ParseScreenGroupList(processor, reply, length);
+    case 0x46: return ParseSceneLists(processor, reply, length);
+    case 0x47: return ParseSceneNames(processor, reply, length);
+    case 0x48: return ParseSceneLayers(processor, reply, length);
     case 0xA0:
     case 0xA1:
     case 0xA2: return ParseNetPorts(code, processor, reply, length);
@@ -70,6 +75,8 @@ int32_t CAnalyzeDetectInfo::Parse(uint8_t code, uint32_t processor, const uint8_
     default:
         if ((code >= 0x01 && code <= 0x0B) || code == 0x90 || code == 0x91)
             return ParseBoardElements(code, processor, reply, length);
+        if (IsKnownInfoCode(code))
+            return ParseGroupElements(code, processor, reply, length);
         return E_FAIL;
     }
 }

@@ -53,6 +53,12 @@ public:
     int32_t ParseSensors(uint32_t processor, const uint8_t* reply, int32_t length);          // 0xF1
     int32_t ParseBoardExtras(uint32_t processor, const uint8_t* reply, int32_t length);      // 0xF2
 
+    // Screen-group level.
+    int32_t ParseGroupElements(uint8_t infoCode, uint32_t processor, const uint8_t* reply, int32_t length); // 0x30-0x3F, 0x49-0x51
+    int32_t ParseSceneLists(uint32_t processor, const uint8_t* reply, int32_t length);       // 0x46
+    int32_t ParseSceneNames(uint32_t processor, const uint8_t* reply, int32_t length);       // 0x47
+    int32_t ParseSceneLayers(uint32_t processor, const uint8_t* reply, int32_t length);      // 0x48
+
 private:
     // Envelope, then the processor's record (0xE0830001 when not held).
     int32_t Open(uint8_t infoCode, uint32_t processor, const uint8_t* reply, int32_t length,

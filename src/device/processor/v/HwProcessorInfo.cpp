@@ -8,6 +8,7 @@
 #include "processor/v/OutputNetPortInfo.h"
 #include "processor/v/OutputVideoInfo.h"
 #include "processor/v/ProgramVersionInfo.h"
+#include "processor/v/ScreenGroupInfo.h"
 #include "processor/v/VModelNames.h"
 #include "processor/v/VPortList.h"
 #include "tqcommon/ByteReader.h"
@@ -31,6 +32,8 @@ CHwProcessorInfo::~CHwProcessorInfo()
 {
     if (!m_boards.empty())
         ClearBoards();
+    if (!m_groups.empty())
+        ClearScreenGroups();
 }
 
 std::string CHwProcessorInfo::GetHwTypeName()
@@ -321,4 +324,173 @@ int32_t CHwProcessorInfo::DeliverTypeList(const SVPortListEntry& entry)
         result = b.ReceiveTypeList(entry);
     }
     return result;
+}
+
+// ---- screen groups -------------------------------------------------------------
+
+CScreenGroupInfo* CHwProcessorInfo::FindScreenGroup(int32_t group)
+{
+    const auto it = m_groups.find(group);
+    return it == m_groups.end() ? nullptr : it->second.get();
+}
+
+void CHwProcessorInfo::GetScreenGroupNumbers(std::vector<int32_t>& out)
+{
+    out.clear();
+    for (const auto& entry : m_groups)
+        out.push_back(entry.first);
+}
+
+int32_t CHwProcessorInfo::SetScreenGroupList(uint32_t count, uint32_t current, const uint8_t* numbers)
+{
+    if (!numbers)
+        return hvn::E_NULL_ARG;
+    bool changed = count != m_groupList.count || !m_groupList.hasNumbers;
+    for (uint32_t i = 0; !changed && i < count; ++i)
+        changed = m_groupList.numbers[i] != numbers[i];
+    if (changed)
+        m_groupListChanged = 1;
+    m_groupList.count = count;
+    m_groupList.current = current;
+    m_groupList.numbers.assign(numbers, numbers + count);
+    m_groupList.hasNumbers = true;
+    if (m_groupListChanged) {
+        ClearScreenGroupsIfAny();
+        CreateScreenGroups();
+    }
+    return 0;
+}
+
+int32_t CHwProcessorInfo::CreateScreenGroups()
+{
+    if (!m_groupList.hasNumbers)
+        return hvn::E_NO_GROUP_LIST;
+    for (uint8_t number : m_groupList.numbers) {
+        std::lock_guard<std::mutex> lock(m_groupMutex);
+        m_groups[number] = std::make_unique<CScreenGroupInfo>();
+    }
+    return 0;
+}
+
+void CHwProcessorInfo::ClearScreenGroups()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_groupMutex);
+        m_groups.clear();
+    }
+    m_groupListChanged = 0;
+}
+
+void CHwProcessorInfo::ClearScreenGroupsIfAny()
+{
+    if (!m_groups.empty())
+        ClearScreenGroups();
+}
+
+int32_t CHwProcessorInfo::ClearScreenGroupLayers(int32_t group)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    if (!g)
+        return hvn::E_NO_SCREEN_GROUP;
+    if (g->GetLayerCount() > 0)
+        g->ClearLayers();
+    return 0;
+}
+
+#define TQ_GROUP_RECORD(Name, Type, Part)                        \
+    Type* CHwProcessorInfo::Name(int32_t group)                  \
+    {                                                            \
+        CScreenGroupInfo* g = FindScreenGroup(group);            \
+        return g ? g->Part() : nullptr;                          \
+    }
+
+TQ_GROUP_RECORD(GetScreenGroupNameInfo, SScreenGroupName, Name)
+TQ_GROUP_RECORD(GetScreenGroupEDIDInfo, SScreenGroupEDID, Edid)
+TQ_GROUP_RECORD(GetScreenGroupLogoInfo, SScreenGroupLogo, Logo)
+TQ_GROUP_RECORD(GetScreenGroupSubtitleInfo, SScreenGroupSubtitle, Subtitle)
+TQ_GROUP_RECORD(GetScreenGroupColorInfo, SScreenGroupColor, Color)
+TQ_GROUP_RECORD(GetScreenGroupOutputSpliceInfo, SScreenGroupOutputSplice, OutputSplice)
+TQ_GROUP_RECORD(GetScreenGroupCuttingLineInfo, SScreenGroupCuttingLine, CuttingLine)
+TQ_GROUP_RECORD(GetScreenStateInfo, SScreenState, State)
+TQ_GROUP_RECORD(GetScreenGroupExtraInfo1, SScreenGroupExtraInfo1, Extra1)
+TQ_GROUP_RECORD(GetScreenGroupSceneTotalInfo, SScreenGroupSceneList, SceneList)
+
+#undef TQ_GROUP_RECORD
+
+int32_t CHwProcessorInfo::GetScreenGroupLayerCount(int32_t group)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetLayerCount() : hvn::E_NO_BOARD_OR_GROUP;
+}
+
+SScreenGroupLayer* CHwProcessorInfo::GetScreenGroupLayerInfo(int32_t group, int32_t layer)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetLayer(layer) : nullptr;
+}
+
+int32_t CHwProcessorInfo::GetScreenGroupOutputCount(int32_t group)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSplicePortCount() : hvn::E_NO_BOARD_OR_GROUP;
+}
+
+SScreenGroupOutput* CHwProcessorInfo::GetScreenGroupOutputNameInfo(int32_t group, int32_t output)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSplicePort(output) : nullptr;
+}
+
+SScreenGroupOutputSignal* CHwProcessorInfo::GetScreenGroupOutputSignalInfo(int32_t group, int32_t output)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSplicePortSignal(output) : nullptr;
+}
+
+int32_t CHwProcessorInfo::GetScreenGroupSceneCount(int32_t group)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneCount() : hvn::E_NO_BOARD_OR_GROUP;
+}
+
+uint8_t CHwProcessorInfo::GetIsEffectiveScene(int32_t group, int32_t scene)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->IsSceneInUse(scene) : 0;
+}
+
+uint8_t CHwProcessorInfo::GetScreenGroupSceneColorFlag(int32_t group, int32_t scene)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneColorFlag(scene) : 0;
+}
+
+const char* CHwProcessorInfo::GetScreenGroupSceneNameInfo(int32_t group, int32_t scene)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneName(scene) : nullptr;
+}
+
+SScreenGroupCuttingLine* CHwProcessorInfo::GetScreenGroupSceneCuttingLineInfo(int32_t group, int32_t scene)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneCuttingLines(scene) : nullptr;
+}
+
+SScreenGroupColorBlock* CHwProcessorInfo::GetScreenGroupSceneColorInfo(int32_t group, int32_t scene)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneColorBlock(scene) : nullptr;
+}
+
+int32_t CHwProcessorInfo::GetScreenGroupSceneLayerCount(int32_t group, int32_t scene)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneLayerCount(scene) : hvn::E_NO_BOARD_OR_GROUP;
+}
+
+SScreenGroupLayer* CHwProcessorInfo::GetScreenGroupSceneLayerInfo(int32_t group, int32_t scene, int32_t layer)
+{
+    CScreenGroupInfo* g = FindScreenGroup(group);
+    return g ? g->GetSceneLayer(scene, layer) : nullptr;
 }

@@ -16,7 +16,16 @@
 #include "processor/v/DeviceRegularInfo.h"
 
 class CBoardInfo;
+class CScreenGroupInfo;
 struct SVPortListEntry;
+
+// The screen-group list as the group-list block last gave it.
+struct SVScreenGroupList {
+    uint32_t count = 0;
+    uint32_t current = 0;
+    bool hasNumbers = false;      // no list arrived yet
+    std::vector<uint8_t> numbers; // one byte a group
+};
 
 // One entry of the board list as the processor reports it.
 struct SVBoardListEntry {
@@ -118,6 +127,49 @@ public:
     SInputVideoRecord* GetInputVideoRecord(int32_t slot, int32_t input);
     SOutputVideoRecord* GetOutputVideoRecord(int32_t slot, int32_t output);
 
+    // Screen groups.
+    virtual void GetScreenGroupNumbers(std::vector<int32_t>& out);
+    virtual int32_t GetScreenGroupCount() { return static_cast<int32_t>(m_groups.size()); }
+    virtual uint32_t GetCurrentScreenGroup() { return m_groupList.current; }
+    virtual const SVScreenGroupList* GetScreenGroupListInfo() { return &m_groupList; }
+    virtual SScreenGroupName* GetScreenGroupNameInfo(int32_t group);
+    virtual SScreenGroupEDID* GetScreenGroupEDIDInfo(int32_t group);
+    virtual SScreenGroupLogo* GetScreenGroupLogoInfo(int32_t group);
+    virtual SScreenGroupSubtitle* GetScreenGroupSubtitleInfo(int32_t group);
+    virtual SScreenGroupColor* GetScreenGroupColorInfo(int32_t group);
+    virtual SScreenGroupOutputSplice* GetScreenGroupOutputSpliceInfo(int32_t group);
+    virtual SScreenGroupCuttingLine* GetScreenGroupCuttingLineInfo(int32_t group);
+    virtual SScreenState* GetScreenStateInfo(int32_t group);
+    // 0xE0830258 when the group is not held.
+    virtual int32_t GetScreenGroupLayerCount(int32_t group);
+    virtual SScreenGroupLayer* GetScreenGroupLayerInfo(int32_t group, int32_t layer);
+    virtual int32_t GetScreenGroupOutputCount(int32_t group);
+    virtual SScreenGroupOutput* GetScreenGroupOutputNameInfo(int32_t group, int32_t output);
+    virtual SScreenGroupOutputSignal* GetScreenGroupOutputSignalInfo(int32_t group, int32_t output);
+    virtual SScreenGroupExtraInfo1* GetScreenGroupExtraInfo1(int32_t group);
+    virtual int32_t GetScreenGroupSceneCount(int32_t group);
+    virtual uint8_t GetIsEffectiveScene(int32_t group, int32_t scene);
+    virtual uint8_t GetScreenGroupSceneColorFlag(int32_t group, int32_t scene);
+    virtual const char* GetScreenGroupSceneNameInfo(int32_t group, int32_t scene);
+    virtual SScreenGroupCuttingLine* GetScreenGroupSceneCuttingLineInfo(int32_t group, int32_t scene);
+    virtual SScreenGroupColorBlock* GetScreenGroupSceneColorInfo(int32_t group, int32_t scene);
+    virtual int32_t GetScreenGroupSceneLayerCount(int32_t group, int32_t scene);
+    virtual SScreenGroupLayer* GetScreenGroupSceneLayerInfo(int32_t group, int32_t scene, int32_t layer);
+
+    bool HasScreenGroup(int32_t group) { return FindScreenGroup(group) != nullptr; }
+    CScreenGroupInfo* FindScreenGroup(int32_t group);
+    // Takes the list; when it differs from the held one the groups are made
+    // anew. 0xE0830001 without numbers.
+    int32_t SetScreenGroupList(uint32_t count, uint32_t current, const uint8_t* numbers);
+    // 0xE0830249 when no list arrived yet.
+    int32_t CreateScreenGroups();
+    void ClearScreenGroups();
+    void ClearScreenGroupsIfAny();
+    // 0xE0830244 when the group is not held.
+    int32_t ClearScreenGroupLayers(int32_t group);
+    SScreenGroupSceneList* GetScreenGroupSceneTotalInfo(int32_t group);
+    bool ScreenGroupListChanged() const { return m_groupListChanged != 0; }
+
 private:
     const SVBoardListEntry* FindListEntry(int32_t slot) const;
 
@@ -126,5 +178,9 @@ private:
     std::vector<SVBoardListEntry> m_boardList;
     std::map<int32_t, std::unique_ptr<CBoardInfo>> m_boards;
     std::mutex m_boardListMutex;
+    SVScreenGroupList m_groupList;
+    std::map<int32_t, std::unique_ptr<CScreenGroupInfo>> m_groups;
+    std::mutex m_groupMutex;
+    uint8_t m_groupListChanged = 1;
     uint8_t m_boardListChanged = 1;
 };

@@ -242,8 +242,9 @@ int32_t CAnalyzeDetectInfo::ParseBoardList(uint32_t processor, const uint8_t* re
     CHwProcessorInfo* record = nullptr;
     if (const int32_t r = Open(0x62, processor, reply, length, &record))
         return r;
-    const uint32_t elementSize = tq::LoadU32LE(reply + kVBlockElementSize);
-    const uint8_t count = length > kVBlockCount ? reply[kVBlockCount] : 0;
+    const ZeroPaddedBytes block(reply, size_t(length));
+    const uint32_t elementSize = block.U32LE(kVBlockElementSize);
+    const uint8_t count = block.U8(kVBlockCount);
     if (count > 0 && count <= kMaxBoardRecords) {
         // The 6-byte records lie end to end whatever the element size; only
         // count x min(size, 6) bytes are taken, the rest reads as zero.
