@@ -78,6 +78,19 @@ struct SScanTable {
     uint8_t secondPage[1024];
 };
 
+// The 2048-byte scan-table images of double-buffer and MBI5124-type
+// scanning (two 1024-byte pages). Big-endian fields: 0x80 at byte 0, the
+// scan-order count at 3, its offset at 5, the sub-frame count at 7, the
+// mode at 9, records per sub-frame at 12, the OE time at 13, then from byte
+// 20 three 4-byte records per sub-frame and the scan order.
+struct SScanTableEx {
+    uint8_t bytes[2048];
+};
+
+struct SScanTableEx_5124 {
+    uint8_t bytes[2048];
+};
+
 // The custom data-remapping sheet kept with a parameter set.
 struct SDataRemappingSheet {
     uint8_t bytes[4106];
@@ -138,6 +151,8 @@ static_assert(sizeof(SHdrGammaParam) == 8, "SHdrGammaParam is 8 bytes");
 static_assert(sizeof(SColorGainParam) == 16, "SColorGainParam is 16 bytes");
 static_assert(sizeof(SPixelSeqEntry) == 3, "SPixelSeqEntry is 3 bytes");
 static_assert(sizeof(SScanTable) == 2048, "SScanTable is 2048 bytes");
+static_assert(sizeof(SScanTableEx) == 2048, "SScanTableEx is 2048 bytes");
+static_assert(sizeof(SScanTableEx_5124) == 2048, "SScanTableEx_5124 is 2048 bytes");
 static_assert(sizeof(SDataRemappingSheet) == 4106, "SDataRemappingSheet is 4106 bytes");
 static_assert(sizeof(SChipTypeItem) == 130, "SChipTypeItem is 130 bytes");
 static_assert(sizeof(SThresholdParam) == 9, "SThresholdParam is 9 bytes");
