@@ -94,17 +94,7 @@ void CShapeModuleLayout::CopyFrom(const CShapeModuleLayout& src)
 
 void CShapeModuleLayout::Rotate(int code)
 {
-    int W = 0, H = 0;
-    m_modules.GetModuleRange(W, H);
-    for (auto& m : m_modules.Items()) {
-        const int x = m->x, y = m->y, w = m->width, h = m->height;
-        switch (code) {
-        case 1: m->x = H - y - h, m->y = x, m->width = h, m->height = w; break;
-        case 2: m->x = W - x - w, m->y = H - y - h; break;
-        case 3: m->x = y, m->y = W - x - w, m->width = h, m->height = w; break;
-        default: break;
-        }
-    }
+    m_modules.RotateModules(code);
     for (auto& t : m_types.Items())
         t->Rotate(code);
 }

@@ -273,6 +273,22 @@ void CShapeModuleListT<Info>::GetModuleRange(int& right, int& bottom) const
 }
 
 template <typename Info>
+void CShapeModuleListT<Info>::RotateModules(int code)
+{
+    int W = 0, H = 0;
+    GetModuleRange(W, H);
+    for (auto& m : m_modules) {
+        const int x = m->x, y = m->y, w = m->width, h = m->height;
+        switch (code) {
+        case 1: m->x = H - y - h, m->y = x, m->width = h, m->height = w; break;
+        case 2: m->x = W - x - w, m->y = H - y - h; break;
+        case 3: m->x = y, m->y = W - x - w, m->width = h, m->height = w; break;
+        default: break;
+        }
+    }
+}
+
+template <typename Info>
 void CShapeModuleListT<Info>::CopyFrom(const CShapeModuleListT& src)
 {
     if (&src == this)

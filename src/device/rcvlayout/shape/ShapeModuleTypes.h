@@ -143,6 +143,8 @@ public:
     void SortByType();
     void NumberByType(int typeId);
     void GetModuleRange(int& right, int& bottom) const;
+    // Turns every module's rectangle inside the list's range (codes 1 to 3).
+    void RotateModules(int code);
     void CopyFrom(const CShapeModuleListT& src);
     std::vector<std::unique_ptr<Info>>& Items() { return m_modules; }
     const std::vector<std::unique_ptr<Info>>& Items() const { return m_modules; }
