@@ -5,9 +5,11 @@
 // held gives the empty result (null, 0, an untouched buffer) and adds
 // nothing. Records are borrowed: valid until the next detection clears the
 // processor; never freed by the caller. Owned by the device set; never
-// deleted through this interface.
+// deleted through this interface. The operations IProcessorInfo also has
+// keep its argument and result types, so one implementation serves both.
 #include <cstdint>
 
+#include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/ProcessorVRecords.h"
 
 class IProcessorVInfo {
@@ -15,13 +17,14 @@ public:
     // Number of processors held.
     virtual int32_t GetCount() = 0;
     // Processor index at `position` (ascending index order); 0 past the end.
-    virtual uint32_t GetIdByIndex(int32_t position) = 0;
+    virtual int32_t GetIdByIndex(int32_t position) = 0;
     virtual uint32_t GetCurrentScreenGroup(uint32_t processor) = 0;
-    virtual uint8_t GetDeviceFlag(uint32_t processor) = 0;
+    virtual uint8_t GetDeviceFlag(int32_t processor) = 0;
     // Load of one output port carrying width x height (1.0 = fully used).
-    virtual double GetPortUsePercent(uint32_t processor, int32_t width, int32_t height) = 0;
-    virtual int32_t GetPortCount(int32_t position, uint8_t raw) = 0;
-    virtual uint8_t IsPortOnline(int32_t position, int32_t port) = 0;
+    virtual double GetPortUsePercent(int32_t processor, int32_t width, int32_t height) = 0;
+    // `raw` non-zero: the count as reported, without the port-mode halving.
+    virtual int32_t GetPortCount(int32_t position, int32_t raw) = 0;
+    virtual bool IsPortOnline(int32_t position, int32_t port) = 0;
     // Slot numbers of the present boards of `boardClass` (room for 64).
     virtual int32_t GetBoardSlotNumIndex(uint32_t processor, int32_t* slots, int32_t* count, int32_t boardClass) = 0;
     virtual int32_t GetBoardVideoCount(uint32_t processor, int32_t slot) = 0;
@@ -29,19 +32,13 @@ public:
     // *length = the text's full length.
     virtual void GetTypeName(int32_t reserved, char* text, int32_t* length) = 0;
     virtual void GetHwTypeName(uint32_t processor, char* text, int32_t* length) = 0;
-    virtual void GetTypeNameAndVersion(uint32_t processor, char* text, int32_t* length) = 0;
+    virtual void GetTypeNameAndVersion(int32_t processor, char* text, int32_t* length) = 0;
     virtual int32_t GetFPGAVersionCount(uint32_t processor, int32_t slot) = 0;
     virtual int32_t GetARMVersionCount(uint32_t processor, int32_t slot) = 0;
     virtual void GetPortName(int32_t boardType, int32_t slotIndex, char* text, int32_t* length) = 0;
     virtual uint8_t GetScreenLockState() = 0;
     // x, y, width, height of the net port; all 0 when there is none.
-    struct SPortArea {
-        int32_t x;
-        int32_t y;
-        int32_t width;
-        int32_t height;
-    };
-    virtual SPortArea GetPortArea(uint32_t processor, int32_t port) = 0;
+    virtual SPortArea GetPortArea(int32_t processor, int32_t port) = 0;
     virtual const SVPortGroupRecord* GetPortGroupInfo(uint32_t processor) = 0;
     virtual const SVBasicInfo* GetProcessorBasicInfo(uint32_t processor) = 0;
     virtual const SBoardDescriptor* GetBoardMark(uint32_t processor, int32_t slot) = 0;

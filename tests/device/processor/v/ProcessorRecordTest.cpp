@@ -4,6 +4,8 @@
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/ProcessorVInfo.h"
 
+#include "TQHVNDevice/IProcessorVInfo.h"
+#include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/ResultCodes.h"
 
 #include <gtest/gtest.h>
