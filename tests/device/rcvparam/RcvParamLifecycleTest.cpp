@@ -8,8 +8,18 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
+
+// Fields of packed records are compared by value: a reference to such a
+// field may be misaligned.
+template <class T>
+std::enable_if_t<std::is_arithmetic_v<T>, T> ByValue(T value)
+{
+    return value;
+}
+
 
 class FakeOwner : public IModify {
 public:
@@ -83,23 +93,23 @@ TEST(RcvParamLifecycle, DefaultSet)
     const uint8_t sixth[4] = {24, 0, 10, 7};
     EXPECT_EQ(std::memcmp(p->chipCustom6th, sixth, 4), 0);
     EXPECT_EQ(p->tripleParam, std::vector<uint8_t>(3, 20));
-    EXPECT_FLOAT_EQ(p->GetThermalCaliInfo().values[3], 70.0f);
-    EXPECT_FLOAT_EQ(p->colorGain.red, 1.0f);
-    EXPECT_EQ(p->eepromParamBlock[5], 0xFFFFu);
-    EXPECT_EQ(p->frameParamBlock.word, 50);
-    EXPECT_EQ(p->customScanTable.orderCount, 32);
-    EXPECT_EQ(p->customScanTable.order[31], 31);
-    EXPECT_EQ(p->dataSwap[127], 127);
-    EXPECT_EQ(p->dataSwapEx[95], 95);
+    EXPECT_FLOAT_EQ(ByValue(p->GetThermalCaliInfo().values[3]), 70.0f);
+    EXPECT_FLOAT_EQ(ByValue(p->colorGain.red), 1.0f);
+    EXPECT_EQ(ByValue(p->eepromParamBlock[5]), 0xFFFFu);
+    EXPECT_EQ(ByValue(p->frameParamBlock.word), 50);
+    EXPECT_EQ(ByValue(p->customScanTable.orderCount), 32);
+    EXPECT_EQ(ByValue(p->customScanTable.order[31]), 31);
+    EXPECT_EQ(ByValue(p->dataSwap[127]), 127);
+    EXPECT_EQ(ByValue(p->dataSwapEx[95]), 95);
     // Chip type 0 is an ordinary chip: serial clock 8, whose words stay as
     // the basic block left them since the value did not change.
     EXPECT_EQ(p->GetSerialClockFrequency(), 8);
     EXPECT_EQ(p->serialClockHalf, 0);
     // The pixel sequence of a 32 x 32 module at 1/32 scan.
-    EXPECT_EQ(p->pixelSequence[0].line, 0);
-    EXPECT_EQ(p->pixelSequence[33].line, 1);
-    EXPECT_EQ(p->pixelSequence[33].position, 1);
-    EXPECT_EQ(p->pixelSequence[1024].line, 0);
+    EXPECT_EQ(ByValue(p->pixelSequence[0].line), 0);
+    EXPECT_EQ(ByValue(p->pixelSequence[33].line), 1);
+    EXPECT_EQ(uint16_t(p->pixelSequence[33].position), 1);   // packed entry: read by value
+    EXPECT_EQ(ByValue(p->pixelSequence[1024].line), 0);
     EXPECT_EQ(p->GetSC6660Lib(), nullptr);
     EXPECT_EQ(p->GetAXS6018Lib(), nullptr);
     EXPECT_EQ(p->m_pDecodeParam.size(), 76u);
@@ -211,14 +221,14 @@ TEST(RcvParamLifecycle, AssignmentCopiesContentsNotLinks)
     EXPECT_EQ(b->m_pDecodeParam[75], 0x11);
     EXPECT_EQ(b->gammaTable12.data(), gammaBefore);
     EXPECT_EQ(b->m_pDecodeParam.data(), decodeBefore);
-    EXPECT_EQ(b->pixelSequence[16383].position, 9);
+    EXPECT_EQ(uint16_t(b->pixelSequence[16383].position), 9);   // packed entry: read by value
     EXPECT_EQ(b->text1, "cabinet");
     EXPECT_EQ(b->GetXM11202GRegData().GetEntryCount(), 1);
     EXPECT_EQ(b->customRemappingSheet.bytes[4105], 3);
     // Kept by the destination.
     EXPECT_EQ(b->needSendMask, 0x2u);
     EXPECT_EQ(b->GetAutoDataResetTime(), 0);
-    EXPECT_FLOAT_EQ(b->GetThermalCaliInfo().values[0], 30.0f);
+    EXPECT_FLOAT_EQ(ByValue(b->GetThermalCaliInfo().values[0]), 30.0f);
     EXPECT_EQ(b->smallCardParam, 1u);
     // The copy reports to its own owner and computes its own size.
     EXPECT_EQ(b->modifyOwner, &ownerB);
