@@ -1,0 +1,29 @@
+#pragma once
+// The device-access part of every control that talks to the current
+// processor or its receiving cards. An operation calls Refresh first and
+// ends with its failure value when Refresh fails; otherwise it uses the
+// interfaces Refresh cached, which belong to the device manager's current
+// device set and are never freed here.
+#include "TQHVNDevice/DeviceInterfacesFwd.h"
+
+class IDeviceManager;
+
+class CInterfaceControl {
+public:
+    CInterfaceControl() = default;
+
+    // Under the manager's lock: clears every cached interface, then caches
+    // the current set's Pelorin operations object and its receiving-card
+    // operations, upgrade and information interfaces (each null until the
+    // set offers it). True when a device is current, that is when the
+    // current set offers the Pelorin operations object; receiving-card work
+    // checks its own pointer.
+    bool Refresh();
+
+protected:
+    IDeviceManager* m_pDeviceManager = nullptr;
+    IPelorinOP* m_pPelorinOP = nullptr;
+    IReceiverOP* m_pReceiverOP = nullptr;
+    IReceiverUpgrade* m_pReceiverUpgrade = nullptr;
+    IReceiverInfo* m_pReceiverInfo = nullptr;
+};

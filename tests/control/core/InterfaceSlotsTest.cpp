@@ -1,0 +1,61 @@
+// Pins the slot order of the control interfaces the GUI libraries call
+// through the exported pointers: the numbers other parts of the system call
+// the run-time control by, counted after QObject's own slots, and the ends
+// of the plain configuration and preference interfaces.
+#include <gtest/gtest.h>
+
+#include "VelmoraTQControl/IConfigControl.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "support/InterfaceSlot.h"
+
+namespace {
+
+using tqtest::Slot;
+
+TEST(InterfaceSlots, RuntimeControlOperationsSitWhereCallersReachThem)
+{
+    struct Case {
+        const char* name;
+        long slot;
+        long expected;
+    };
+    const Case cases[] = {
+        {"Attach", Slot(&IRuntimeControl::Attach), 12},
+        {"Detach", Slot(&IRuntimeControl::Detach), 13},
+        {"ReservedOperation1", Slot(&IRuntimeControl::ReservedOperation1), 14},
+        {"InvokePrcWorker", Slot(&IRuntimeControl::InvokePrcWorker), 15},
+        {"InvokePrcSecondWorker", Slot(&IRuntimeControl::InvokePrcSecondWorker), 17},
+        {"GetSelectedNodes", Slot(&IRuntimeControl::GetSelectedNodes), 22},
+        {"GetCurPrcId", Slot(&IRuntimeControl::GetCurPrcId), 27},
+        {"SetPrcStatusTextOf", Slot(&IRuntimeControl::SetPrcStatusTextOf), 28},
+        {"SetCurrentTier", Slot(&IRuntimeControl::SetCurrentTier), 32},
+        {"SetCurOutputPortIndexOf", Slot(&IRuntimeControl::SetCurOutputPortIndexOf), 35},
+        {"GetCurOutputPortIndexOf", Slot(&IRuntimeControl::GetCurOutputPortIndexOf), 36},
+        {"SetPrcIntValueA", Slot(&IRuntimeControl::SetPrcIntValueA), 44},
+        {"SetDetecting", Slot(&IRuntimeControl::SetDetecting), 58},
+        {"PushHistory", Slot(&IRuntimeControl::PushHistory), 71},
+        {"ClearHistory", Slot(&IRuntimeControl::ClearHistory), 78},
+        {"InitPrcHistory", Slot(&IRuntimeControl::InitPrcHistory), 79},
+        {"OnPrcRefreshed", Slot(&IRuntimeControl::OnPrcRefreshed), 105},
+        {"SetPrcProgressInfo", Slot(&IRuntimeControl::SetPrcProgressInfo), 132},
+        {"GetProgressInfo", Slot(&IRuntimeControl::GetProgressInfo), 133},
+        {"SetPrcOperationRunning", Slot(&IRuntimeControl::SetPrcOperationRunning), 137},
+        {"SetAppFlagG", Slot(&IRuntimeControl::SetAppFlagG), 146},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.slot, c.expected) << c.name;
+}
+
+TEST(InterfaceSlots, PlainControlInterfacesKeepTheirOrder)
+{
+    EXPECT_EQ(Slot(&IConfigControl::RefreshLocalIPList), 0);
+    EXPECT_EQ(Slot(&IConfigControl::GetLocalIPList), 5);
+    EXPECT_EQ(Slot(&IConfigControl::GetPrcListFilePath), 9);
+    EXPECT_EQ(Slot(&IPreferenceControl::Attach), 0);
+    EXPECT_EQ(Slot(&IPreferenceControl::SetLanguage), 17);
+    EXPECT_EQ(Slot(&IPreferenceControl::SetDefaultNetworkMode), 19);
+    EXPECT_EQ(Slot(&IPreferenceControl::GetMoveMode), 24);
+}
+
+} // namespace

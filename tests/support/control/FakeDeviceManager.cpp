@@ -1,0 +1,580 @@
+#include "support/control/FakeDeviceManager.h"
+
+#include <algorithm>
+
+#include "base/ManagerEntry.h"
+
+namespace tqtest {
+
+int32_t CFakeDeviceSet::GetChainIps(uint32_t* out)
+{
+    if (out) {
+        for (size_t i = 0; i < m_chains.size(); ++i)
+            out[i] = m_chains[i].first;
+    }
+    return static_cast<int32_t>(m_chains.size());
+}
+
+int32_t CFakeDeviceSet::GetChainAddresses(uint32_t* addresses, int32_t* channels)
+{
+    if (addresses && channels) {
+        for (size_t i = 0; i < m_chains.size(); ++i) {
+            addresses[i] = m_chains[i].first;
+            channels[i] = m_chains[i].second;
+        }
+    }
+    return static_cast<int32_t>(m_chains.size());
+}
+
+bool CFakeDeviceSet::IsChainConnected(uint32_t address)
+{
+    return std::any_of(m_chains.begin(), m_chains.end(), [&](const auto& c) { return c.first == address; });
+}
+
+void CFakeDeviceManager::Record(const char* name)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_calls.emplace_back(name);
+}
+
+void CFakeDeviceManager::SetCurrentSet(CFakeDeviceSet* set)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_current = set;
+}
+
+void CFakeDeviceManager::SetTcpPortFor(int32_t udpPort, int32_t tcpPort)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_udpToTcp[udpPort] = tcpPort;
+}
+
+std::vector<int32_t> CFakeDeviceManager::LocalPorts() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_localPorts;
+}
+
+std::vector<std::string> CFakeDeviceManager::CallNames() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_calls;
+}
+
+size_t CFakeDeviceManager::CountOf(const std::string& name) const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return static_cast<size_t>(std::count(m_calls.begin(), m_calls.end(), name));
+}
+
+void CFakeDeviceManager::ClearCalls()
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_calls.clear();
+}
+
+bool CFakeDeviceManager::Lock()
+{
+    m_lock.lock();
+    ++m_lockCalls;
+    ++m_depth;
+    return true;
+}
+
+void CFakeDeviceManager::Unlock()
+{
+    ++m_unlockCalls;
+    --m_depth;
+    m_lock.unlock();
+}
+
+bool CFakeDeviceManager::TryLock()
+{
+    if (!m_lock.try_lock())
+        return false;
+    ++m_lockCalls;
+    ++m_depth;
+    return true;
+}
+
+int32_t CFakeDeviceManager::AddLocalPorts(const int32_t* ports, int32_t count)
+{
+    Record("AddLocalPorts");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    for (int32_t i = 0; ports && i < count; ++i) {
+        if (std::find(m_localPorts.begin(), m_localPorts.end(), ports[i]) == m_localPorts.end())
+            m_localPorts.push_back(ports[i]);
+    }
+    return 0;
+}
+
+int32_t CFakeDeviceManager::RemoveLocalPort(int32_t port)
+{
+    Record("RemoveLocalPort");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    if (port != 9099)
+        m_localPorts.erase(std::remove(m_localPorts.begin(), m_localPorts.end(), port), m_localPorts.end());
+    return 0;
+}
+
+int32_t CFakeDeviceManager::GetUdpPortByTcpPort(int32_t tcpPort)
+{
+    Record("GetUdpPortByTcpPort");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    for (const auto& entry : m_udpToTcp) {
+        if (entry.second == tcpPort)
+            return entry.first;
+    }
+    return -1;
+}
+
+int32_t CFakeDeviceManager::GetTcpPortByUdpPort(int32_t udpPort)
+{
+    Record("GetTcpPortByUdpPort");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    auto found = m_udpToTcp.find(udpPort);
+    return found == m_udpToTcp.end() ? -1 : found->second;
+}
+
+int32_t CFakeDeviceManager::SetHostCallBack(IHostCallBack* sink)
+{
+    Record("SetHostCallBack");
+    m_host.store(sink);
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetSearchIpList(const uint32_t* addresses, int32_t count)
+{
+    Record("SetSearchIpList");
+    std::vector<uint32_t> list;
+    for (int32_t i = 0; addresses && i < count; ++i)
+        list.push_back(addresses[i]);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_searchList = list;
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetSearchIpListEx(const std::vector<uint32_t>& addresses)
+{
+    Record("SetSearchIpListEx");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_searchList = addresses;
+    return 0;
+}
+
+int32_t CFakeDeviceManager::GetSearchIpList(std::vector<uint32_t>& addresses)
+{
+    Record("GetSearchIpList");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    addresses = m_searchList;
+    return 0;
+}
+
+IDeviceSet* CFakeDeviceManager::GetCurDeviceSet()
+{
+    Record("GetCurDeviceSet");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current;
+}
+
+IPelorinOP* CFakeDeviceManager::GetPelorinOP()
+{
+    Record("GetPelorinOP");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_current->Pelorin() : nullptr;
+}
+
+bool CFakeDeviceManager::IsOperationIdle(int32_t)
+{
+    Record("IsOperationIdle");
+    return true;
+}
+
+bool CFakeDeviceManager::IsAllIdle()
+{
+    Record("IsAllIdle");
+    return true;
+}
+
+int32_t CFakeDeviceManager::SetHostType(int32_t)
+{
+    Record("SetHostType");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SearchAllDevice(bool, SProgressRange*)
+{
+    Record("SearchAllDevice");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SearchDevicesByIp(const uint32_t*, int32_t)
+{
+    Record("SearchDevicesByIp");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SearchDevicesByAddress(const uint32_t*, const int32_t*, int32_t)
+{
+    Record("SearchDevicesByAddress");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::RemoveDeviceByAddress(uint32_t)
+{
+    Record("RemoveDeviceByAddress");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::DisconnectAllDevice()
+{
+    Record("DisconnectAllDevice");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetSearchMode(int32_t)
+{
+    Record("SetSearchMode");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SearchOneDeviceByIp(uint32_t)
+{
+    Record("SearchOneDeviceByIp");
+    return 0;
+}
+
+bool CFakeDeviceManager::IsPcapInstalled()
+{
+    Record("IsPcapInstalled");
+    return false;
+}
+
+int32_t CFakeDeviceManager::GetNetAdapters(std::vector<SNetAdapter>&)
+{
+    Record("GetNetAdapters");
+    return 0;
+}
+
+void CFakeDeviceManager::StartSender(const std::string&)
+{
+    Record("StartSender");
+}
+
+int32_t CFakeDeviceManager::ClearSendCache()
+{
+    Record("ClearSendCache");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::StopSender()
+{
+    Record("StopSender");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::DestroyAllScreen()
+{
+    Record("DestroyAllScreen");
+    return 0;
+}
+
+std::string CFakeDeviceManager::GetCurSenderName()
+{
+    Record("GetCurSenderName");
+    return {};
+}
+
+int32_t CFakeDeviceManager::SetDetectMask(int32_t)
+{
+    Record("SetDetectMask");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetAltClassFlag(bool)
+{
+    Record("SetAltClassFlag");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetCurDevice(const GUID*)
+{
+    Record("SetCurDevice");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetCustomID(int32_t)
+{
+    Record("SetCustomID");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SetCurDeviceByIp(uint32_t)
+{
+    Record("SetCurDeviceByIp");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SearchProcessors(uint32_t*)
+{
+    Record("SearchProcessors");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::GetAllDeviceIp(SDeviceBrief*)
+{
+    Record("GetAllDeviceIp");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::GetCurDeviceIp(uint32_t*)
+{
+    Record("GetCurDeviceIp");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::GetChainIdsById(const GUID*, uint32_t*)
+{
+    Record("GetChainIdsById");
+    return 0;
+}
+
+IDeviceSet* CFakeDeviceManager::GetDeviceSetById(const GUID*)
+{
+    Record("GetDeviceSetById");
+    return nullptr;
+}
+
+int32_t CFakeDeviceManager::GetProcessorIdList(int32_t*, int32_t*)
+{
+    Record("GetProcessorIdList");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::SelectDeviceByNo(const uint8_t*)
+{
+    Record("SelectDeviceByNo");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::ReservedOperation()
+{
+    Record("ReservedOperation");
+    return 0;
+}
+
+bool CFakeDeviceManager::HasProcessorIds()
+{
+    Record("HasProcessorIds");
+    return false;
+}
+
+int32_t CFakeDeviceManager::ExportEmulationData(CHWParamReceiver*, int32_t)
+{
+    Record("ExportEmulationData");
+    return 0;
+}
+
+IDeviceInfo* CFakeDeviceManager::GetCurDeviceInfo()
+{
+    Record("GetCurDeviceInfo");
+    return nullptr;
+}
+
+IProcessorInfo* CFakeDeviceManager::GetProcessorInfo()
+{
+    Record("GetProcessorInfo");
+    return nullptr;
+}
+
+IProcessorSInfo* CFakeDeviceManager::GetProcessorSInfo()
+{
+    Record("GetProcessorSInfo");
+    return nullptr;
+}
+
+IProcessorZInfo* CFakeDeviceManager::GetProcessorZInfo()
+{
+    Record("GetProcessorZInfo");
+    return nullptr;
+}
+
+IProcessorVInfo* CFakeDeviceManager::GetProcessorVInfo()
+{
+    Record("GetProcessorVInfo");
+    return nullptr;
+}
+
+IReceiverInfo* CFakeDeviceManager::GetReceiverInfo()
+{
+    Record("GetReceiverInfo");
+    return nullptr;
+}
+
+IFuncCardInfo* CFakeDeviceManager::GetFuncCardInfo()
+{
+    Record("GetFuncCardInfo");
+    return nullptr;
+}
+
+IFiberSRInfo* CFakeDeviceManager::GetFiberSRInfo()
+{
+    Record("GetFiberSRInfo");
+    return nullptr;
+}
+
+IProcessorOP* CFakeDeviceManager::GetProcessorOP()
+{
+    Record("GetProcessorOP");
+    return nullptr;
+}
+
+IProcessorSOP* CFakeDeviceManager::GetProcessorSOP()
+{
+    Record("GetProcessorSOP");
+    return nullptr;
+}
+
+IProcessorSUpgrade* CFakeDeviceManager::GetProcessorSUpgrade()
+{
+    Record("GetProcessorSUpgrade");
+    return nullptr;
+}
+
+IProcessorZOP* CFakeDeviceManager::GetProcessorZOP()
+{
+    Record("GetProcessorZOP");
+    return nullptr;
+}
+
+IProcessorZUpgrade* CFakeDeviceManager::GetProcessorZUpgrade()
+{
+    Record("GetProcessorZUpgrade");
+    return nullptr;
+}
+
+IProcessorVOP* CFakeDeviceManager::GetProcessorVOP()
+{
+    Record("GetProcessorVOP");
+    return nullptr;
+}
+
+IProcessorVUpgrade* CFakeDeviceManager::GetProcessorVUpgrade()
+{
+    Record("GetProcessorVUpgrade");
+    return nullptr;
+}
+
+IReceiverOP* CFakeDeviceManager::GetReceiverOP()
+{
+    Record("GetReceiverOP");
+    return nullptr;
+}
+
+IReceiverUpgrade* CFakeDeviceManager::GetReceiverUpgrade()
+{
+    Record("GetReceiverUpgrade");
+    return nullptr;
+}
+
+IFuncCardOP* CFakeDeviceManager::GetFuncCardOP()
+{
+    Record("GetFuncCardOP");
+    return nullptr;
+}
+
+IFuncCardUpgrade* CFakeDeviceManager::GetFuncCardUpgrade()
+{
+    Record("GetFuncCardUpgrade");
+    return nullptr;
+}
+
+IFiberSROP* CFakeDeviceManager::GetFiberSROP()
+{
+    Record("GetFiberSROP");
+    return nullptr;
+}
+
+IFiberSRUpgrade* CFakeDeviceManager::GetFiberSRUpgrade()
+{
+    Record("GetFiberSRUpgrade");
+    return nullptr;
+}
+
+IRcvParamKeeper* CFakeDeviceManager::GetRcvParamKeeper()
+{
+    Record("GetRcvParamKeeper");
+    return nullptr;
+}
+
+IRcvLayoutManager* CFakeDeviceManager::GetRcvLayoutManager()
+{
+    Record("GetRcvLayoutManager");
+    return nullptr;
+}
+
+IRcvUpgradeCmdManager* CFakeDeviceManager::GetRcvUpgradeCmdManager()
+{
+    Record("GetRcvUpgradeCmdManager");
+    return nullptr;
+}
+
+int32_t CFakeDeviceManager::BeginOperation(int32_t)
+{
+    Record("BeginOperation");
+    return 0;
+}
+
+int32_t CFakeDeviceManager::EndOperation(int32_t, bool)
+{
+    Record("EndOperation");
+    return 0;
+}
+
+float CFakeDeviceManager::GetOperationProgress(int32_t)
+{
+    Record("GetOperationProgress");
+    return 0.0f;
+}
+
+int32_t CFakeDeviceManager::GetOperationResult(int32_t)
+{
+    Record("GetOperationResult");
+    return 0;
+}
+
+bool CFakeDeviceManager::CancelOperation(int32_t)
+{
+    Record("CancelOperation");
+    return false;
+}
+
+bool CFakeDeviceManager::IsOperationCancelled(int32_t)
+{
+    Record("IsOperationCancelled");
+    return false;
+}
+
+namespace {
+
+CFakeDeviceManager* g_installed = nullptr;
+
+IDeviceManager* InstalledFake() { return g_installed; }
+
+} // namespace
+
+CScopedFakeManager::CScopedFakeManager(CFakeDeviceManager* manager)
+{
+    g_installed = manager;
+    tqctl::SetManagerEntry(&InstalledFake);
+}
+
+CScopedFakeManager::~CScopedFakeManager()
+{
+    tqctl::SetManagerEntry(nullptr);
+    g_installed = nullptr;
+}
+
+} // namespace tqtest

@@ -1,0 +1,85 @@
+#pragma once
+// A Pelorin operations object for control tests. Every one of its
+// operations goes through one recorder, which keeps the operation's name and
+// a copy of its arguments (as a std::tuple of the decayed argument types;
+// a pointer argument is kept as the pointer), answers the scripted result
+// (0 unless scripted) and runs any host action scripted for that name,
+// inline or on a thread of its own that is joined before the call returns.
+#include <any>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "TQHVNDevice/IPelorinOP.h"
+
+namespace tqtest {
+
+struct SRecordedCall {
+    std::string name;
+    std::any args;
+
+    // The arguments as the types the operation takes (decayed), or null
+    // when these are not its types.
+    template <class... A>
+    const std::tuple<A...>* Args() const
+    {
+        return std::any_cast<std::tuple<A...>>(&args);
+    }
+};
+
+class CFakePelorinOP final : public IPelorinOP {
+public:
+    CFakePelorinOP() = default;
+    ~CFakePelorinOP() = default;
+    CFakePelorinOP(const CFakePelorinOP&) = delete;
+    CFakePelorinOP& operator=(const CFakePelorinOP&) = delete;
+
+    // Every later call of `name` answers `result`.
+    void SetResult(const std::string& name, int32_t result);
+    // The next calls of `name` answer these results in turn, then the
+    // SetResult value (or 0).
+    void QueueResults(const std::string& name, const std::vector<int32_t>& results);
+    // Runs `action` during every call of `name`, before it returns.
+    void OnCall(const std::string& name, std::function<void()> action, bool fromOtherThread = false);
+
+    std::vector<SRecordedCall> Calls() const;
+    std::vector<std::string> CallNames() const;
+    size_t CountOf(const std::string& name) const;
+    void ClearCalls();
+
+#include "support/control/FakePelorinOPOverrides.inc"
+
+private:
+    struct SAction {
+        std::function<void()> action;
+        bool fromOtherThread = false;
+    };
+
+    int32_t Answer(const std::string& name, std::any args);
+
+    template <class R, class... A>
+    R Call(const char* name, const A&... args)
+    {
+        const int32_t result = Answer(name, std::any(std::tuple<std::decay_t<A>...>(args...)));
+        if constexpr (std::is_void_v<R>)
+            return;
+        else if constexpr (std::is_integral_v<R>)
+            return static_cast<R>(result);
+        else
+            return R{};
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<SRecordedCall> m_calls;
+    std::map<std::string, int32_t> m_results;
+    std::map<std::string, std::deque<int32_t>> m_queued;
+    std::map<std::string, SAction> m_actions;
+};
+
+} // namespace tqtest
