@@ -10,6 +10,7 @@
 #include "config/ConfigData.h"
 #include "netadapter/NetAdapterData.h"
 #include "prclist/PrcListData.h"
+#include "registry/DevicesData.h"
 #include "runtime/RuntimeData.h"
 
 CVelmoraTQModel::CVelmoraTQModel() = default;
@@ -28,6 +29,8 @@ public:
         g_pPrcListData = m_prcListData.get();
         m_netAdapterData = std::make_unique<CNetAdapterData>();
         g_pNetAdapterData = m_netAdapterData.get();
+        m_devicesData = std::make_unique<CDevicesData>();
+        g_pDevicesData = m_devicesData.get();
         m_configData = std::make_unique<CConfigData>();
         g_pConfigData = m_configData.get();
     }
@@ -35,6 +38,7 @@ public:
     {
         // Reverse order; the configuration saves its preferences once more.
         m_configData.reset();
+        m_devicesData.reset();
         m_netAdapterData.reset();
         m_prcListData.reset();
         m_runtimeData.reset();
@@ -44,6 +48,7 @@ private:
     std::unique_ptr<CRuntimeData> m_runtimeData;
     std::unique_ptr<CPrcListData> m_prcListData;
     std::unique_ptr<CNetAdapterData> m_netAdapterData;
+    std::unique_ptr<CDevicesData> m_devicesData;
     std::unique_ptr<CConfigData> m_configData;
 };
 

@@ -5,6 +5,7 @@
 #include "VelmoraTQModel/VelmoraTQModelExport.h"
 
 class IConfigData;
+class IDevicesData;
 class INetAdapterData;
 class IPrcListData;
 class IRuntimeData;
@@ -13,6 +14,7 @@ extern "C" {
 VELMORATQMODEL_EXPORT extern IRuntimeData* g_pRuntimeData;
 VELMORATQMODEL_EXPORT extern IPrcListData* g_pPrcListData;
 VELMORATQMODEL_EXPORT extern INetAdapterData* g_pNetAdapterData;
+VELMORATQMODEL_EXPORT extern IDevicesData* g_pDevicesData;
 VELMORATQMODEL_EXPORT extern IConfigData* g_pConfigData;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The processor model of type code 12. It adds only its type code, its
+// construction arguments and its Release to the device object.
+#include "device/DeviceBase.h"
+
+class CProcessorW7M final : public CDeviceBase {
+public:
+    static constexpr int32_t kTypeCode = 12;
+
+    CProcessorW7M(const SUUID& id, int32_t kind);
+    void Release() override;
+};
