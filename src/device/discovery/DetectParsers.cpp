@@ -4,7 +4,7 @@
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "processor/s/ScDetectBack.h"
 #include "processor/z/ProcessorZInfo.h"
-#include "processor/z/ZProcessorRecord.h"
+#include "TQHVNDevice/ZProcessorRecord.h"
 
 #include <tqcommon/ResultCodes.h>
 

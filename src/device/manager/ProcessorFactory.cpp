@@ -5,6 +5,7 @@
 #include "processor/base/ProcessorNicOP.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "processor/s/ProcessorSOP.h"
+#include "processor/z/ProcessorZInfo.h"
 #include "tqcommon/Assert.h"
 
 // Processor families are added here as they are built; a family not built
@@ -17,6 +18,7 @@ SFamilyObject<IProcessorInfo> CreateProcessorInfo(const SDeviceLink& link, const
     case kProcessorNic:
         return MakeFamilyObject<IProcessorInfo>(new CProcessorNicInfo(link, detectData));
     case kProcessorZ:
+        return MakeFamilyObject<IProcessorInfo>(new CProcessorZInfo(link, detectData));
     case kProcessorV:
         return {};
     default:

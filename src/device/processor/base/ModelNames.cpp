@@ -123,6 +123,11 @@ void GetProcessorModelName(uint32_t typeCode, char* out, int* length)
     *length = nameLength;
 }
 
+const char* GetZAlternativeModelName()
+{
+    return "HS-800 Pro 4K";
+}
+
 std::string GetCardModelName(uint8_t cardType, uint8_t major, uint8_t minor, int /*reserved1*/,
                              int /*reserved2*/, uint32_t versionWord, bool variant)
 {

@@ -25,6 +25,10 @@ const char* GetSFamilyDisplayName(int32_t typeCode);
 // record's model-variant byte (nonzero: the first of the pair).
 const char* GetSFamilyShortName(uint8_t modelVariant);
 
+// The name Z processors of type codes 8 and 21 show when their status
+// word marks the later hardware generation.
+const char* GetZAlternativeModelName();
+
 // Media players: output ports of a model (0 for a name not in the table).
 // The name is read within `fieldSize` bytes and must be terminated there.
 int32_t GetPlayerPortCount(const char* modelName, size_t fieldSize);

@@ -1,7 +1,7 @@
 #include "processor/z/ProcessorZInfo.h"
 
 #include "processor/z/ZBlockChain.h"
-#include "processor/z/ZProcessorRecord.h"
+#include "TQHVNDevice/ZProcessorRecord.h"
 
 #include <tqcommon/Assert.h>
 #include <tqcommon/ResultCodes.h>

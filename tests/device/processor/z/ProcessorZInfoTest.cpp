@@ -1,7 +1,8 @@
 // Z-family information replies: the basic and detail reply parsers and the
 // carry-over of detail fields between records.
+#include "manager/DeviceLink.h"
 #include "processor/z/ProcessorZInfo.h"
-#include "processor/z/ZProcessorRecord.h"
+#include "TQHVNDevice/ZProcessorRecord.h"
 
 #include "support/AssertCapture.h"
 #include "tqcommon/ResultCodes.h"
@@ -72,7 +73,7 @@ int32_t ParseBasic(const Bytes& reply, SZProcessorRecord* r)
 
 int32_t ParseDetail(const Bytes& reply, SZProcessorRecord* r)
 {
-    CProcessorZInfo info;
+    CProcessorZInfo info(SDeviceLink{}, nullptr);
     return info.ParseDetailReply(reply.data(), reply.size(), r);
 }
 
@@ -771,7 +772,7 @@ TEST(ZInfoReply, MergeDetailFieldsCarriesOnlyTheListedGroups)
     auto fresh = NewRecord();
     std::memset(fresh.get(), 0x00, sizeof(*fresh));
     fresh->typeCode = 30;
-    CProcessorZInfo info;
+    CProcessorZInfo info(SDeviceLink{}, nullptr);
     ASSERT_EQ(info.MergeDetailFields(fresh.get(), old.get()), 0);
 
     auto allIs = [](const void* p, size_t n, uint8_t v) {
@@ -834,7 +835,7 @@ TEST(ZInfoReply, MergeDetailFieldsCarriesOnlyTheListedGroups)
 // through the merge.
 TEST(ZInfoReply, DetailSurvivesNewBasicDetection)
 {
-    CProcessorZInfo info;
+    CProcessorZInfo info(SDeviceLink{}, nullptr);
     auto old = NewRecord();
     ASSERT_EQ(ParseBasic(Join({IdentityBlock(30), StatusBlock(1ull << 6)}), old.get()), 0);
     Bytes d21 = Block(21, 65);

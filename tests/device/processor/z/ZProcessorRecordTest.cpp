@@ -1,6 +1,6 @@
 // Z-family processor record layout: the byte position of every group is
 // what other programs reading the record by pointer rely on.
-#include "processor/z/ZProcessorRecord.h"
+#include "TQHVNDevice/ZProcessorRecord.h"
 
 #include <gtest/gtest.h>
 
