@@ -20,6 +20,7 @@
 #include "processor/s/CmdAnalysisProtocolS.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "processor/s/ProcessorSOP.h"
+#include "processor/z/ProcessorZOP.h"
 #include "support/AssertCapture.h"
 #include "support/FakeProcessorVOP.h"
 #include "support/ScriptedCommandPath.h"
@@ -155,10 +156,9 @@ public:
     SDetectCalls& m_c;
 };
 
-class FakeZOP : public IProcessorZOP {
+class FakeZOP : public CProcessorZOP {
 public:
-    explicit FakeZOP(SDetectCalls& c) : m_c(c) {}
-    int32_t Reserved1() override { return 0; }
+    explicit FakeZOP(SDetectCalls& c) : CProcessorZOP(nullptr, nullptr), m_c(c) {}
     int32_t DetectAll(const SPrcDetectFlag& p) override
     {
         m_c.calls.push_back("Z all " + std::to_string(p.clearFirst));
