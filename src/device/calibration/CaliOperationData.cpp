@@ -1,6 +1,7 @@
 // The table of coefficient-word operations.
 #include "TQHVNDevice/CaliOperationData.h"
 
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -9,6 +10,18 @@ namespace {
 // Rounding to nearest, halves away from zero, of a double and of a float.
 int32_t RoundD(double v) { return static_cast<int32_t>(std::round(v)); }
 int32_t RoundF(float v) { return static_cast<int32_t>(std::round(v)); }
+
+// The same for the parameterised rows, whose parameter comes from callers:
+// entries beyond 32 bits saturate.
+int32_t RoundParameterised(float v)
+{
+    const float r = std::round(v);
+    if (r >= 2147483648.0f)
+        return INT32_MAX;
+    if (r < -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
 
 } // namespace
 
@@ -82,12 +95,14 @@ void CCaliOperationData::BuildParameterRows(int32_t first)
     case 43: amount = (x / 63.0f) * cf; break;
     default: return;
     }
+    if (std::isnan(amount))
+        amount = 0.0f; // a parameter that is not a number leaves the rows as the identity
     int32_t* plus = m_pTable.get() + size_t(first) * size_t(m_count);
     int32_t* minus = plus + m_count;
     for (int32_t v = 0; v < m_count; ++v) {
         const float f = float(v);
-        plus[v] = RoundF(f + amount);
-        minus[v] = RoundF(f - amount);
+        plus[v] = RoundParameterised(f + amount);
+        minus[v] = RoundParameterised(f - amount);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -71,6 +72,22 @@ TEST(CaliOperationData, ParameterRows)
     EXPECT_EQ(1000 + 4681, t.Entry(37, 1000));
 
     EXPECT_THROW(CCaliOperationData(-1), std::bad_array_new_length);
+}
+
+// Parameters from callers that are not numbers or beyond the entries' range
+// leave the rows defined: NaN gives the identity, the rest saturates.
+TEST(CaliOperationData, ParameterRowsOfAnyValue)
+{
+    CCaliOperationData t(65536);
+    t.SetParameter(37, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(1000, t.Entry(37, 1000));
+    EXPECT_EQ(1000, t.Entry(38, 1000));
+    t.SetParameter(35, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(INT32_MAX, t.Entry(35, 5));
+    EXPECT_EQ(INT32_MIN, t.Entry(36, 5));
+    t.SetParameter(36, -1e20f);
+    EXPECT_EQ(INT32_MIN, t.Entry(35, 5));
+    EXPECT_EQ(INT32_MAX, t.Entry(36, 5));
 }
 
 // Forward ends, inverse lookups at the edges and beyond them, NaN and negative values inside the table.

@@ -1,0 +1,64 @@
+#pragma once
+// Chroma coefficients: a 3 x 3 colour matrix a pixel (row by row), held in
+// the tiled store as S9WordCoef records, and an owned float matrix store that
+// the exchange files pass through. The three words of a matrix column are
+// kept at a sum of at most 0xFFFF by the single-element setters.
+#include "TQHVNDevice/ColorCorrectCoef.h"
+
+#include <memory>
+
+class CCaliBuf;
+class CCaliOperationData;
+class CChromaCorrectCoef;
+template <typename TRecord, typename TBuf>
+class CCaliOperation;
+
+class TQHVNDEVICE_EXPORT CCNewChromaCorrectCoef : public CColorCorrectCoef {
+public:
+    // The operation data is borrowed; a null one is reported and later table operations do nothing.
+    explicit CCNewChromaCorrectCoef(CCaliOperationData* pCaliOperationData);
+    ~CCNewChromaCorrectCoef() override;
+
+    // Sizing and tiles
+    int32_t SetSize(int32_t width, int32_t height) override;
+    int32_t GetWidth() override;
+    int32_t GetHeight() override;
+    uint32_t GetTileCount() override;
+    uint32_t GetRectTileCount(const SRect& rect) override;
+    void SetLargeMemory(bool large) override;
+
+    // Pixel and rectangle access
+    bool SetCoefValue(int32_t element, int32_t x, int32_t y, float value, int32_t operation) override;
+    bool SetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height, float value,
+                          int32_t operation, SProgressRange* progress) override;
+    int32_t FillChromaCoef(int32_t x, int32_t y, int32_t width, int32_t height, const S9WordCoef* record,
+                           SProgressRange* progress) override;
+    int32_t SetChromaCoefData(int32_t x, int32_t y, int32_t width, int32_t height,
+                              const S9WordCoef* records) override;
+    int32_t SetCoef(int32_t x, int32_t y, int32_t width, int32_t height, const float* matrices) override;
+    int32_t SetPixelCoefData(int32_t x, int32_t y, const S9WordCoef* record) override;
+    int32_t SetCoefFromBytes(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* bytes) override;
+    int32_t ScaleCoef(int32_t x, int32_t y, int32_t unused1, int32_t unused2, int32_t width, int32_t height,
+                      int32_t factorWidth, int32_t factorHeight, const float* factors) override;
+    float GetCoefValue(int32_t element, int32_t x, int32_t y) override;
+    int32_t GetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height,
+                             float* out) override;
+    S9WordCoef GetPixelChromaCoefData(int32_t x, int32_t y) override;
+    int32_t GetChromaCoefData(int32_t x, int32_t y, int32_t width, int32_t height, S9WordCoef* out) override;
+    int32_t CopyRect(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width, int32_t height) override;
+    int32_t CopyRectRightToLeft(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
+                                int32_t height) override;
+    int32_t CopyRectBottomUp(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
+                             int32_t height) override;
+    int32_t CopyCoefTo(CCaliBuf* other) override;
+    int32_t CopyCoefFrom(CCaliBuf* other) override;
+
+    // The tile store (null without one) and the matrix store.
+    CCaliBuf* GetCaliBuf() const;
+    CChromaCorrectCoef* GetCoefStore() const { return m_pCoefStore.get(); }
+
+protected:
+    std::unique_ptr<CCaliOperation<S9WordCoef, CCaliBuf>> m_pCaliOperation;
+    std::unique_ptr<CChromaCorrectCoef> m_pCoefStore;
+    CCaliOperationData* m_pCaliOperationData = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Brightness coefficients of panels whose pixels carry a second green
+// emitter: four gains (red, green, second green, blue) a pixel, held in the
+// tiled store as S4WordCoef records. No matrix store.
+#include "TQHVNDevice/ColorCorrectCoef.h"
+
+#include <memory>
+
+class CCaliBuf;
+class CCaliOperationData;
+template <typename TRecord, typename TBuf>
+class CCaliOperation;
+
+class TQHVNDEVICE_EXPORT CVirtualGreenBrightCorrectCoef : public CColorCorrectCoef {
+public:
+    // The operation data is borrowed; a null one is reported and later table operations do nothing.
+    explicit CVirtualGreenBrightCorrectCoef(CCaliOperationData* pCaliOperationData);
+    ~CVirtualGreenBrightCorrectCoef() override;
+
+    // Sizing and tiles
+    int32_t SetSize(int32_t width, int32_t height) override;
+    int32_t GetWidth() override;
+    int32_t GetHeight() override;
+    uint32_t GetTileCount() override;
+    uint32_t GetRectTileCount(const SRect& rect) override;
+    void SetLargeMemory(bool large) override;
+
+    // Pixel and rectangle access (elements taken modulo 4)
+    bool SetCoefValue(int32_t element, int32_t x, int32_t y, float value, int32_t operation) override;
+    bool SetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height, float value,
+                          int32_t operation, SProgressRange* progress) override;
+    int32_t ScaleCoef(int32_t x, int32_t y, int32_t unused1, int32_t unused2, int32_t width, int32_t height,
+                      int32_t factorWidth, int32_t factorHeight, const float* factors) override;
+    float GetCoefValue(int32_t element, int32_t x, int32_t y) override;
+    int32_t GetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height,
+                             float* out) override;
+    int32_t CopyRect(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width, int32_t height) override;
+    int32_t CopyRectRightToLeft(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
+                                int32_t height) override;
+    int32_t CopyRectBottomUp(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
+                             int32_t height) override;
+    int32_t CopyCoefTo(CCaliBuf* other) override;
+    int32_t CopyCoefFrom(CCaliBuf* other) override;
+
+    // Virtual-pixel records
+    int32_t FillVirtualBrightCoef(int32_t x, int32_t y, int32_t width, int32_t height, S4WordCoef record) override;
+    int32_t SetVirtualBrightCoefData(int32_t x, int32_t y, int32_t width, int32_t height,
+                                     const S4WordCoef* records) override;
+    int32_t SetPixelVirtualBrightCoefData(int32_t x, int32_t y, S4WordCoef record) override;
+    // Keeps words 0, 5, 6 and 11 of each 12-word record as the pixel's four gains.
+    int32_t SetVirtualChromaCoefData(int32_t x, int32_t y, int32_t width, int32_t height,
+                                     const S12WordCoef* records) override;
+    uint64_t GetPixelVirtualBrightCoefData(int32_t x, int32_t y) override;
+    int32_t GetVirtualBrightCoefData(int32_t x, int32_t y, int32_t width, int32_t height, S4WordCoef* out) override;
+
+    // The record of pixel (x, y) in its tile; null (reported) without a store or tile.
+    S4WordCoef* GetPixelRecord(int32_t x, int32_t y);
+    // Word `element` (0..3) of pixel (x, y); the neutral word 0xFFFF when the pixel is missing.
+    uint16_t GetPixelWord(int32_t element, int32_t x, int32_t y);
+
+    // The tile store (null without one).
+    CCaliBuf* GetCaliBuf() const;
+
+protected:
+    std::unique_ptr<CCaliOperation<S4WordCoef, CCaliBuf>> m_pCaliOperation;
+    CCaliOperationData* m_pCaliOperationData = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Chroma coefficients of panels whose pixels carry a second green emitter: a
+// matrix of 3 rows (red, green, blue channel) by 4 columns (red, green,
+// second green, blue emitter) a pixel, held in the tiled store as S12WordCoef
+// records. The three words of a column are kept at a sum of at most 0xFFFF
+// by the single-element setters. No matrix store.
+#include "TQHVNDevice/ColorCorrectCoef.h"
+
+#include <memory>
+
+class CCaliBuf;
+class CCaliOperationData;
+template <typename TRecord, typename TBuf>
+class CCaliOperation;
+
+class TQHVNDEVICE_EXPORT CVirtualGreenChromaCorrectCoef : public CColorCorrectCoef {
+public:
+    // The operation data is borrowed; a null one is reported and later table operations do nothing.
+    explicit CVirtualGreenChromaCorrectCoef(CCaliOperationData* pCaliOperationData);
+    ~CVirtualGreenChromaCorrectCoef() override;
+
+    // Sizing and tiles
+    int32_t SetSize(int32_t width, int32_t height) override;
+    int32_t GetWidth() override;
+    int32_t GetHeight() override;
+    uint32_t GetTileCount() override;
+    uint32_t GetRectTileCount(const SRect& rect) override;
+    void SetLargeMemory(bool large) override;
+
+    // Pixel and rectangle access (elements 0..11)
+    bool SetCoefValue(int32_t element, int32_t x, int32_t y, float value, int32_t operation) override;
+    bool SetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height, float value,
+                          int32_t operation, SProgressRange* progress) override;
+    int32_t ScaleCoef(int32_t x, int32_t y, int32_t unused1, int32_t unused2, int32_t width, int32_t height,
+                      int32_t factorWidth, int32_t factorHeight, const float* factors) override;
+    float GetCoefValue(int32_t element, int32_t x, int32_t y) override;
+    int32_t GetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height,
+                             float* out) override;
+    int32_t CopyRect(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width, int32_t height) override;
+    int32_t CopyRectRightToLeft(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
+                                int32_t height) override;
+    int32_t CopyRectBottomUp(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
+                             int32_t height) override;
+    int32_t CopyCoefTo(CCaliBuf* other) override;
+    int32_t CopyCoefFrom(CCaliBuf* other) override;
+
+    // Virtual-pixel records
+    int32_t FillVirtualChromaCoef(int32_t x, int32_t y, int32_t width, int32_t height, const S12WordCoef* record,
+                                  SProgressRange* progress) override;
+    int32_t SetVirtualChromaCoefData(int32_t x, int32_t y, int32_t width, int32_t height,
+                                     const S12WordCoef* records) override;
+    int32_t SetPixelVirtualChromaCoefData(int32_t x, int32_t y, const S12WordCoef* record) override;
+    S12WordCoef GetPixelVirtualChromaCoefData(int32_t x, int32_t y) override;
+    int32_t GetVirtualChromaCoefData(int32_t x, int32_t y, int32_t width, int32_t height, S12WordCoef* out) override;
+
+    // The record of pixel (x, y) in its tile; null (reported) without a store or tile.
+    S12WordCoef* GetPixelRecord(int32_t x, int32_t y);
+    // Word `element` (0..11) of pixel (x, y); the identity's word when the pixel is missing.
+    uint16_t GetPixelWord(int32_t element, int32_t x, int32_t y);
+
+    // The tile store (null without one).
+    CCaliBuf* GetCaliBuf() const;
+
+protected:
+    std::unique_ptr<CCaliOperation<S12WordCoef, CCaliBuf>> m_pCaliOperation;
+    CCaliOperationData* m_pCaliOperationData = nullptr;
+};
