@@ -2,6 +2,8 @@
 
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/PackedValue.h"
+#include "cabinet/CabinetLayout.h"
+#include "cabinet/CabinetLibraryData.h"
 #include "features/3DLUT.h"
 #include "features/Blackout.h"
 #include "features/ColorCurves.h"
@@ -22,6 +24,7 @@
 #include "features/ViewParam.h"
 #include "processor/PrcBasicData.h"
 #include "processor/PrcStatusData.h"
+#include "status/RcvStatusData.h"
 
 CDeviceBase::CDeviceBase()
 {
@@ -29,8 +32,10 @@ CDeviceBase::CDeviceBase()
     // cabinet layout get their neighbours of the same device.
     m_basicData = std::make_unique<CPrcBasicData>();
     m_statusData = std::make_unique<CPrcStatusData>();
+    m_rcvStatus = std::make_unique<CRcvStatusData>();
     m_inputSignal = std::make_unique<CInputSignal>();
     m_outputPort = std::make_unique<COutputPort>();
+    m_cabinetLibrary = std::make_unique<CCabinetLibraryData>();
     m_colorReplace = std::make_unique<CColorReplace>();
     m_prismora = std::make_unique<CPrismora>();
     m_colorCurves = std::make_unique<CColorCurves>();
@@ -43,6 +48,8 @@ CDeviceBase::CDeviceBase()
     m_network = std::make_unique<CNetwork>();
     m_failover = std::make_unique<CFailover>();
     m_viewParam = std::make_unique<CViewParam>();
+    m_cabinetLayout =
+        std::make_unique<CCabinetLayout>(m_cabinetLibrary.get(), m_outputPort.get(), m_failover.get(), m_rcvStatus.get());
     m_presets = std::make_unique<CPresetsParam>();
     m_healthSetting = std::make_unique<CHealthSetting>();
     m_vrax = std::make_unique<CVRAX>();
@@ -54,8 +61,10 @@ CDeviceBase::~CDeviceBase()
     // Deleted in the order of creation.
     m_basicData.reset();
     m_statusData.reset();
+    m_rcvStatus.reset();
     m_inputSignal.reset();
     m_outputPort.reset();
+    m_cabinetLibrary.reset();
     m_colorReplace.reset();
     m_prismora.reset();
     m_colorCurves.reset();
@@ -68,6 +77,7 @@ CDeviceBase::~CDeviceBase()
     m_network.reset();
     m_failover.reset();
     m_viewParam.reset();
+    m_cabinetLayout.reset();
     m_presets.reset();
     m_healthSetting.reset();
     m_vrax.reset();
@@ -92,14 +102,12 @@ void* As(CDeviceBase* device)
     return static_cast<I*>(device);
 }
 
-// In the order the texts are compared. The receiving-card status, the
-// cabinet library and the cabinet layout are not part of the device yet:
-// their texts are known and answered with false.
+// In the order the texts are compared.
 const SInterfaceEntry kInterfaces[] = {
     {tqiid::IPrcBasicData, false, As<IPrcBasicData>},
     {tqiid::IPrcStatusData, false, As<IPrcStatusData>},
-    {tqiid::IRcvStatusData, false, nullptr},
-    {tqiid::ICabinetLibrary, false, nullptr},
+    {tqiid::IRcvStatusData, false, As<IRcvStatusData>},
+    {tqiid::ICabinetLibrary, false, As<ICabinetLibrary>},
     {tqiid::IInputSignal, false, As<IInputSignal>},
     {tqiid::IOutputPort, false, As<IOutputPort>},
     {tqiid::IColorReplace, true, As<IColorReplace>},
@@ -115,7 +123,7 @@ const SInterfaceEntry kInterfaces[] = {
     {tqiid::IFailover, true, As<IFailover>},
     {tqiid::IViewParam, true, As<IViewParam>},
     {tqiid::IPresetsParam, true, As<IPresetsParam>},
-    {tqiid::ICabinetLayout, true, nullptr},
+    {tqiid::ICabinetLayout, true, As<ICabinetLayout>},
     {tqiid::IHealthSetting, true, As<IHealthSetting>},
     {tqiid::IVRAX, true, As<IVRAX>},
     {tqiid::IDynaGamut, false, As<IDynaGamut>},
@@ -136,7 +144,7 @@ bool CDeviceBase::QueryInterface(const char* iid, void** out)
     for (const SInterfaceEntry& entry : kInterfaces) {
         if (!SameText(iid, entry.iid))
             continue;
-        if (!entry.get || (entry.needsProject && !HasCurrentProject()))
+        if (entry.needsProject && !HasCurrentProject())
             return false;
         *out = entry.get(this);
         return true;
@@ -153,6 +161,7 @@ void CDeviceBase::CopyTo(IDeviceBase* target)
     if (!other || other == this)
         return;
     m_inputSignal->CopyTo(other->m_inputSignal.get());
+    m_cabinetLayout->CopyTo(other->m_cabinetLayout.get());
     m_viewParam->CopyTo(other->m_viewParam.get());
     m_dynaGamut->CopyTo(other->m_dynaGamut.get());
 }
@@ -162,7 +171,8 @@ bool CDeviceBase::IsEqual(IDeviceBase* device)
     CDeviceBase* other = FromInterface(device);
     if (!other)
         return false;
-    return m_inputSignal->IsEqual(other->m_inputSignal.get()) && m_viewParam->IsEqual(other->m_viewParam.get()) &&
+    return m_inputSignal->IsEqual(other->m_inputSignal.get()) &&
+           m_cabinetLayout->IsEqual(other->m_cabinetLayout.get()) && m_viewParam->IsEqual(other->m_viewParam.get()) &&
            m_dynaGamut->IsEqual(other->m_dynaGamut.get());
 }
 
@@ -173,6 +183,9 @@ SDeviceCommandList CDeviceBase::GetDifferences(IDeviceBase* device)
     if (!other)
         return out;
     m_inputSignal->GetDifferences(other->m_inputSignal.get(), out);
+    SDeviceCommandList layout = m_cabinetLayout->GetDifferences(other->m_cabinetLayout.get());
+    for (SDeviceCommand& command : layout)
+        out.push_back(std::move(command));
     m_viewParam->GetDifferences(other->m_viewParam.get(), out);
     m_dynaGamut->GetDifferences(other->m_dynaGamut.get(), out);
     return out;
@@ -214,6 +227,7 @@ bool CDeviceBase::ResetFeatures()
     m_network->Reset();
     m_failover->Reset();
     m_viewParam->Reset();
+    m_cabinetLayout->Reset(SUUID(), std::string());
     m_presets->ClearAllPresets();
     m_healthSetting->Reset();
     return true;
@@ -237,6 +251,7 @@ bool CDeviceBase::CreateProject(const SNewProjectParam& param)
     m_network->Reset();
     m_failover->Reset();
     m_viewParam->Reset();
+    m_cabinetLayout->Reset(param.layerId, param.layerName);
     m_presets->ClearAllPresets();
     m_healthSetting->Reset();
     m_dynaGamut->Reset();
@@ -274,7 +289,16 @@ void CDeviceBase::ApplyBackupPairs(const SNewProjectParam& param)
     }
 }
 
-bool CDeviceBase::SetOutputPortList(const OutputPortList& ports) { return m_outputPort->SetOutputPortList(ports); }
+// The card status follows the new port list whatever the ports answer.
+bool CDeviceBase::SetOutputPortList(const OutputPortList& ports)
+{
+    const bool changed = m_outputPort->SetOutputPortList(ports);
+    m_rcvStatus->SyncOutputPorts(ports);
+    return changed;
+}
+
+// Operation 19 of the cabinet library never reaches the library.
+int32_t CDeviceBase::Reserved() { return 0; }
 
 void CDeviceBase::SetSignalStatus(const SSignalMask& mask, const SInputSourceStatus& status)
 {

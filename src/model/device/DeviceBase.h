@@ -12,6 +12,8 @@
 
 #include "VelmoraTQModel/I3DLUT.h"
 #include "VelmoraTQModel/IBlackout.h"
+#include "VelmoraTQModel/ICabinetLayout.h"
+#include "VelmoraTQModel/ICabinetLibrary.h"
 #include "VelmoraTQModel/IColorCurves.h"
 #include "VelmoraTQModel/IColorReplace.h"
 #include "VelmoraTQModel/IDeviceBase.h"
@@ -27,6 +29,7 @@
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/IPresetsParam.h"
 #include "VelmoraTQModel/IPrismora.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
 #include "VelmoraTQModel/IScaler.h"
 #include "VelmoraTQModel/ITestPattern.h"
 #include "VelmoraTQModel/IVRAX.h"
@@ -34,8 +37,10 @@
 
 class CPrcBasicData;
 class CPrcStatusData;
+class CRcvStatusData;
 class CInputSignal;
 class COutputPort;
+class CCabinetLibraryData;
 class CColorReplace;
 class CPrismora;
 class CColorCurves;
@@ -48,6 +53,7 @@ class CGlobalColor;
 class CNetwork;
 class CFailover;
 class CViewParam;
+class CCabinetLayout;
 class CPresetsParam;
 class CHealthSetting;
 class CVRAX;
@@ -56,8 +62,10 @@ class CDynaGamut;
 class CDeviceBase : public IDeviceBase,
                     public IPrcBasicData,
                     public IPrcStatusData,
+                    public IRcvStatusData,
                     public IInputSignal,
                     public IOutputPort,
+                    public ICabinetLibrary,
                     public IColorReplace,
                     public IPrismora,
                     public IColorCurves,
@@ -70,6 +78,7 @@ class CDeviceBase : public IDeviceBase,
                     public INetwork,
                     public IFailover,
                     public IViewParam,
+                    public ICabinetLayout,
                     public IPresetsParam,
                     public IHealthSetting,
                     public IVRAX,
@@ -190,6 +199,37 @@ public:
     bool TakeUpgradeChanged() override;
     bool ResetAllFeatures() override;
     bool ResetFeatures() override;
+    // IRcvStatusData
+    void ClearPortRcvStatus(int32_t globalPortIndex) override;
+    void ClearRcvStatus() override;
+    bool SetRcvStatus(const SOutputMask& port, const SReceiverStatus& status) override;
+    bool UpdateRcvStatusList(RcvStatusArray list) override;
+    bool RemoveRcvStatus(const SOutputMask& port, int32_t index) override;
+    bool RemoveRcvStatusList(const RcvCardKeyList& keys) override;
+    bool SetRcvStatusList(const RcvStatusArray& list) override;
+    void GetRcvStatusArray(RcvStatusArray& out) override;
+    void GetRcvStatusList(RcvStatusMap& out) override;
+    bool SetPortRcvStatusMap(const SOutputMask& port, const RcvStatusPortMap& cards) override;
+    void GetPortRcvStatusMap(const SOutputMask& port, RcvStatusPortMap& out) override;
+    bool GetRcvStatusByIndex(int32_t globalPortIndex, int32_t index, SReceiverStatus& out) override;
+    bool GetRcvStatus(const SOutputMask& port, int32_t index, SReceiverStatus& out) override;
+    int32_t ConvertRcvIndex(int32_t portIndex, int32_t index) override;
+    bool SetBeaconEnable(const SOutputMask& port, int32_t index, bool on) override;
+    bool SetRcvTestMode(const SOutputMask& port, int32_t index, ERcvTestMode mode, float frameRate) override;
+    bool SetRcvCaliMode(const SOutputMask& port, int32_t index, ERcvCaliMode mode) override;
+    bool SetAllRcvCaliMode(ERcvCaliMode mode) override;
+    bool SetOSDEnable(const SOutputMask& port, int32_t index, bool on) override;
+    bool SetLargeFont(const SOutputMask& port, int32_t index, bool on) override;
+    bool SetRcvColorGamut(const SOutputMask& port, int32_t index, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
+    bool ClearCableError(const SOutputMask& port) override;
+    bool SetRcvUpgradeStatus(const SOutputMask& port, int32_t index, const SRcvUpgradeStatus& status) override;
+    bool SetRcvUpgradeCurStatus(const SOutputMask& port, int32_t index, int32_t curStatus) override;
+    bool ResetAllRcvUpgradeStatus() override;
+    bool SetCurBrightness(const SOutputMask& port, int32_t index, float brightness) override;
+    bool SetModuleInfo(const SOutputMask& port, int32_t index, int32_t moduleKey, SPModuleInfo module) override;
+    bool SetModuleColorGamut(bool after, const SOutputMask& port, int32_t index, int32_t jxIndex, int32_t inIndex, const SPColorGamutInfo& gamut) override;
+    bool GetAdvSeamEnable() override;
+    bool SetAllAdvSeamEnable(bool on) override;
     // IInputSignal
     bool SetReferenceIn(const SReferenceIn& reference) override;
     SReferenceIn GetReferenceIn() override;
@@ -277,6 +317,27 @@ public:
     bool SetFiberBackup(const SOutputMask& mask, bool backup, const SOutputMask& primary) override;
     bool IsFiberBackup(const SOutputMask& mask) override;
     SOutputMask GetFiberPrimary(const SOutputMask& mask) override;
+    // ICabinetLibrary
+    bool Touch() override;
+    int32_t GetPackageCount() override;
+    SCabinetPackInfo GetPackageAt(int32_t index) override;
+    SCabinetPackInfo GetPackage(SUUID packId) override;
+    bool AddPackage(SCabinetPackInfo& package) override;
+    bool DeletePackage(SUUID packId) override;
+    bool ClearPackages() override;
+    bool SetPackageZOrder(SUUID packId, int32_t order) override;
+    int32_t GetPackageZOrder(SUUID packId) override;
+    int32_t GetCabinetTypeCount() override;
+    int32_t GetPackageTypeCount(SUUID packId) override;
+    bool AddPackageParam(SCabinetParam param) override;
+    SCabinetParam GetPackageRecordAt(uint32_t typeId) override;
+    SCabinetParam GetPackageRecordById(SUUID packId, uint32_t typeId) override;
+    bool GetPackageMap(CabinetTypeMap& out) override;
+    bool SelectParamPackage(uint32_t typeId, SUUID packId) override;
+    bool SetCabinetTypeGamut(uint32_t typeId, SPColorGamutInfo gamut) override;
+    uint64_t GetCabinetTypeSize(uint32_t typeId) override;
+    int32_t Reserved() override;
+    bool RestoreDefaultPackages() override;
     // IColorReplace
     bool SetColorReplaceEnable(bool enable) override;
     bool GetColorReplaceEnable() override;
@@ -434,6 +495,81 @@ public:
     double GetViewScaling() override;
     bool SetViewStartPos(uint64_t packed) override;
     uint64_t GetViewStartPos() override;
+    // ICabinetLayout
+    bool AddLayer(SLayerInfo layer) override;
+    bool DeleteLayer(SUUID id) override;
+    int32_t GetLayerCount() override;
+    SUUID GetLayerAt(int32_t index) override;
+    SLayerInfo GetLayer(SUUID id) override;
+    bool GetLayerList(LayerInfoList& out) override;
+    bool SetLayerName(SUUID id, std::string name) override;
+    std::string GetLayerName(SUUID id) override;
+    bool SetLayerZOrder(SUUID id, int32_t zOrder) override;
+    int32_t GetLayerZOrder(SUUID id) override;
+    bool SetLayersShow(SUUID id, bool show) override;
+    bool GetLayersShow(SUUID id) override;
+    bool AddGroup(SGroupInfo group) override;
+    bool DeleteGroup(SUUID id) override;
+    bool ClearGroups() override;
+    int32_t GetGroupCount() override;
+    SUUID GetGroupAt(int32_t index) override;
+    SGroupInfo GetGroup(SUUID id) override;
+    void GetGroupList(GroupInfoList& out) override;
+    bool SetGroupMarked(SUUID id, bool marked) override;
+    bool GetGroupMarked(SUUID id) override;
+    bool SetGroupName(SUUID id, std::string name) override;
+    std::string GetGroupName(SUUID id) override;
+    bool SetGroupColor(SUUID id, SGroupColor color) override;
+    SGroupColor GetGroupColor(SUUID id) override;
+    bool SetGroupLock(SUUID id, bool locked) override;
+    bool GetGroupLock(SUUID id) override;
+    bool SetGroupPositon(SUUID id, uint64_t position) override;
+    uint64_t GetGroupPositon(SUUID id) override;
+    bool SetGroupOverrideColor(SUUID id, SOverrideColor color) override;
+    SOverrideColor GetGroupOverrideColor(SUUID id) override;
+    bool SetGroupOverrideGain(SUUID id, SOverrideGain gain) override;
+    SOverrideGain GetGroupOverrideGain(SUUID id) override;
+    bool GetCabinetRcvStatus(SUUID cabinetId, SReceiverStatus& out) override;
+    bool GetGroupRcvStatusList(SUUID groupId, RcvStatusList& out) override;
+    bool GetTypeRcvStatusList(int32_t typeId, RcvStatusList& out) override;
+    bool AddCabinet(SCabinetInfo cabinet) override;
+    bool DeleteCabinet(SUUID id) override;
+    bool ClearCabinets(bool keepParams) override;
+    int32_t GetCabinetCount() override;
+    SCabinetInfo GetCabinet(SUUID id) override;
+    void GetCabinetList(CabinetInfoList& out) override;
+    void GetCabinetListOfPort(int32_t port, CabinetInfoList& out) override;
+    bool GetCabinetListOfGroup(SUUID groupId, CabinetInfoList& out) override;
+    SCabinetsRect GetCabinetsRect(int32_t port) override;
+    int32_t GetCabinetPortIndex(SUUID id) override;
+    bool SetCabinetMarked(SUUID id, bool marked) override;
+    bool GetCabinetMarked(SUUID id) override;
+    bool SetCabinetZOrder(SUUID id, int32_t zOrder) override;
+    int32_t GetCabinetZOrder(SUUID id) override;
+    bool SetCabinetBelongLayer(SUUID id, SUUID layerId) override;
+    SUUID GetCabinetBelongLayer(SUUID id) override;
+    bool SetCabinetBelongGroup(SUUID id, SUUID groupId) override;
+    SUUID GetCabinetBelongGroup(SUUID id) override;
+    bool SetCabinetParamType(SUUID id, int32_t typeId) override;
+    uint32_t GetCabinetParamType(SUUID id) override;
+    bool SetCabinetSize(SUUID id, uint64_t size) override;
+    uint64_t GetCabinetSize(SUUID id) override;
+    bool SetCabinetPosition(SUUID id, uint64_t position) override;
+    uint64_t GetCabinetPosition(SUUID id) override;
+    bool SetCabinetStringIndex(SUUID id, int32_t layoutIndex) override;
+    int32_t GetCabinetStringIndex(SUUID id) override;
+    bool SetCabinetLocked(SUUID id, bool locked) override;
+    bool GetCabinetLocked(SUUID id) override;
+    bool SetCabinetOverrideGain(SUUID id, SOverrideGain gain) override;
+    SOverrideGain GetCabinetOverrideGain(SUUID id) override;
+    void GetCabinetParamList(CabinetParamList& out) override;
+    SCabinetParam GetCabinetParam(int32_t typeId) override;
+    bool SetUsedParamColorSpace(int32_t typeId, SCabinetColorSpace space) override;
+    bool UpdateCabinetFromRcvStatus(int32_t typeId, SPColorGamutInfo gamut) override;
+    void GetUsedParamColorSpace(uint32_t typeId, SCabinetColorSpace& out) override;
+    bool GetCabinetTypeFlag(int32_t typeId) override;
+    bool SetCabinetTypeFlag(int32_t typeId, bool flag) override;
+    int32_t GetCabinetCountOfParam(int32_t typeId) override;
     // IPresetsParam
     int32_t GetPresetCount() override;
     bool ClearPreset(int32_t index) override;
@@ -492,6 +628,10 @@ public:
     // Operations of the device outside the interfaces.
     void SetSignalStatus(const SSignalMask& mask, const SInputSourceStatus& status);
     void GetPortMaskList(std::vector<SOutputMask>& out);
+    bool GetModuleInfo(const SOutputMask& port, int32_t index, int32_t moduleKey, SPModuleInfo& out);
+    // Recomputes what other features keep per cabinet type from every card
+    // record (after a project load).
+    void RefreshCabinetGamuts();
 
 protected:
     // The processor models fill in the kind they were made with.
@@ -508,14 +648,18 @@ private:
     static CDeviceBase* FromInterface(IDeviceBase* device);
     bool HasCurrentProject();
     void ApplyBackupPairs(const SNewProjectParam& param);
+    enum class CaliRule { None, A, B };
+    void RefreshFromRecords(const RcvStatusArray& records, CaliRule rule);
 
     SUUID m_id;
     uint8_t m_kind = 0;
     std::atomic<bool> m_modified{false};
     std::unique_ptr<CPrcBasicData> m_basicData;
     std::unique_ptr<CPrcStatusData> m_statusData;
+    std::unique_ptr<CRcvStatusData> m_rcvStatus;
     std::unique_ptr<CInputSignal> m_inputSignal;
     std::unique_ptr<COutputPort> m_outputPort;
+    std::unique_ptr<CCabinetLibraryData> m_cabinetLibrary;
     std::unique_ptr<CColorReplace> m_colorReplace;
     std::unique_ptr<CPrismora> m_prismora;
     std::unique_ptr<CColorCurves> m_colorCurves;
@@ -528,6 +672,7 @@ private:
     std::unique_ptr<CNetwork> m_network;
     std::unique_ptr<CFailover> m_failover;
     std::unique_ptr<CViewParam> m_viewParam;
+    std::unique_ptr<CCabinetLayout> m_cabinetLayout;
     std::unique_ptr<CPresetsParam> m_presets;
     std::unique_ptr<CHealthSetting> m_healthSetting;
     std::unique_ptr<CVRAX> m_vrax;

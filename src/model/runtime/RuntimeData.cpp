@@ -4,6 +4,12 @@
 
 #include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "runtime/PrcRuntimeData.h"
+
+CRuntimeData::CRuntimeData(IPrcListData* prcList, IDevicesData* devices) : m_prcList(prcList), m_devices(devices) {}
+
+// The per-processor objects go first; their workers are joined there.
+CRuntimeData::~CRuntimeData() { RemoveAllPrcRuntime(); }
 
 IPrcListData* CRuntimeData::PrcList() const { return m_prcList ? m_prcList : g_pPrcListData; }
 
@@ -31,15 +37,60 @@ bool CRuntimeData::StoreIfChanged(T& field, const T& value)
     return true;
 }
 
-// Per-processor run-time objects are not part of the model yet: no
-// processor has one.
-void CRuntimeData::AddPrcRuntime(const SUUID&) {}
-void CRuntimeData::RemovePrcRuntime(const SUUID&) {}
-void CRuntimeData::RemoveAllPrcRuntime() {}
-IPrcRuntimeData* CRuntimeData::GetPrcRuntime(const SUUID&) { return nullptr; }
+void CRuntimeData::AddPrcRuntime(const SUUID& id)
+{
+    CWriteLockGuard guard(&m_lock);
+    if (!m_prcRuntimes.count(id))
+        m_prcRuntimes.emplace(id, std::make_unique<CPrcRuntimeData>(m_devices, this));
+}
+
+// The objects are taken out under the lock and destroyed after it is
+// released: their destruction waits for their worker threads, and a worker
+// that still reads the run-time data must not find it locked meanwhile.
+void CRuntimeData::RemovePrcRuntime(const SUUID& id)
+{
+    std::unique_ptr<CPrcRuntimeData> removed;
+    {
+        CWriteLockGuard guard(&m_lock);
+        auto found = m_prcRuntimes.find(id);
+        if (found == m_prcRuntimes.end())
+            return;
+        removed = std::move(found->second);
+        m_prcRuntimes.erase(found);
+    }
+    removed.reset();
+}
+
+void CRuntimeData::RemoveAllPrcRuntime()
+{
+    std::map<SUUID, std::unique_ptr<CPrcRuntimeData>> removed;
+    {
+        CWriteLockGuard guard(&m_lock);
+        removed.swap(m_prcRuntimes);
+    }
+    removed.clear();
+}
+
+IPrcRuntimeData* CRuntimeData::GetPrcRuntime(const SUUID& id)
+{
+    CReadLockGuard guard(&m_lock);
+    auto found = m_prcRuntimes.find(id);
+    return found != m_prcRuntimes.end() ? found->second.get() : nullptr;
+}
+
 IPrcRuntimeData* CRuntimeData::GetCurPrcRuntime() { return GetPrcRuntime(GetCurPrcID()); }
-bool CRuntimeData::SetCurPrcViewIndex(int32_t) { return false; }
-int32_t CRuntimeData::GetCurPrcViewIndex() { return 0; }
+
+bool CRuntimeData::SetCurPrcViewIndex(int32_t index)
+{
+    IPrcRuntimeData* current = GetCurPrcRuntime();
+    return current ? current->SetViewIndex(index) : false;
+}
+
+int32_t CRuntimeData::GetCurPrcViewIndex()
+{
+    IPrcRuntimeData* current = GetCurPrcRuntime();
+    return current ? current->GetViewIndex() : 0;
+}
 
 bool CRuntimeData::SetSelectedNodes(const std::vector<SUUID>& ids)
 {

@@ -1,18 +1,25 @@
 #pragma once
-// The run-time data behind g_pRuntimeData. The per-processor run-time
-// objects (run-time state and edit history) are not built yet: until they
-// are, no processor has one (GetPrcRuntime gives null, AddPrcRuntime adds
-// nothing, the current view index is 0).
+// The run-time data behind g_pRuntimeData, with one run-time object per
+// processor (its view state and edit history).
+#include <map>
+#include <memory>
+
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "lock/RWLock.h"
 
+class IDevicesData;
 class IPrcListData;
+class CPrcRuntimeData;
 
 class CRuntimeData final : public IRuntimeData {
 public:
     // The processor list answers node kinds and the processors of the tree
-    // in use; null means the published g_pPrcListData.
-    explicit CRuntimeData(IPrcListData* prcList = nullptr) : m_prcList(prcList) {}
+    // in use, the registry holds the devices the per-processor histories
+    // snapshot; null means the published g_pPrcListData and g_pDevicesData.
+    explicit CRuntimeData(IPrcListData* prcList = nullptr, IDevicesData* devices = nullptr);
+    ~CRuntimeData();
+    CRuntimeData(const CRuntimeData&) = delete;
+    CRuntimeData& operator=(const CRuntimeData&) = delete;
 
     void AddPrcRuntime(const SUUID& id) override;
     void RemovePrcRuntime(const SUUID& id) override;
@@ -73,6 +80,8 @@ private:
 
     CRWLock m_lock;
     IPrcListData* m_prcList;
+    IDevicesData* m_devices;
+    std::map<SUUID, std::unique_ptr<CPrcRuntimeData>> m_prcRuntimes;
     std::vector<SUUID> m_localSelection;
     std::vector<SUUID> m_networkSelection;
     bool m_networkMode = false;

@@ -30,11 +30,18 @@ struct DeviceFixture {
     SOutputMask port2{1, 3, 0, 1};
     SOutputMask fiber{2, 4, 0, 0};
     SUUID layer = Id(0x501);
+    SUUID tier = Id(0x801);
+    SUUID cabinet = Id(0x601);
+    SUUID group = Id(0x701);
+    SUUID package = Id(0xA01);
+    static constexpr uint32_t kType = 5;
 
     DeviceFixture()
     {
         SNewProjectParam project;
         project.projectId = Id(0x900);
+        project.layerId = tier;
+        project.layerName = "Tier 1";
         device.CreateProject(project);
         SInputSourceInfo a;
         a.sMask = source;
@@ -50,6 +57,26 @@ struct DeviceFixture {
         f.sFiberMask = fiber;
         f.ports = {port};
         device.SetFiberPortList({f});
+        // A cabinet type in the device's library, one group and one
+        // cabinet of that type on port 0, and the card behind it.
+        SCabinetPackInfo pack;
+        pack.PackId = package;
+        device.AddPackage(pack);
+        SCabinetParam param;
+        param.paramID = kType;
+        param.packID = package;
+        device.AddPackageParam(param);
+        SGroupInfo g;
+        g.id = group;
+        device.AddGroup(g);
+        SCabinetInfo c;
+        c.id = cabinet;
+        c.ParamType = kType;
+        c.BelongLayer = tier;
+        device.AddCabinet(c);
+        SReceiverStatus card;
+        card.sPortMask = port;
+        device.SetRcvStatus(port, card);
         device.TakeModified(true);
     }
     SSignalLayer Layer() const
@@ -82,6 +109,56 @@ std::vector<MarkingCase> MarkingCases()
     const uint8_t picture[4] = {1, 2, 3, 4};
     auto addLayer = [](DeviceFixture& f) { f.device.AddSignalLayer(f.layer, f.Layer()); };
     return {
+        // IRcvStatusData (settings sent to cards)
+        {"IRcvStatusData", "SetBeaconEnable", [](DeviceFixture& f) { return f.device.SetBeaconEnable(f.port, 0, true); }},
+        {"IRcvStatusData", "SetRcvTestMode", [](DeviceFixture& f) { return f.device.SetRcvTestMode(f.port, 0, enTest_White, 60.0f); }},
+        {"IRcvStatusData", "SetRcvCaliMode", [](DeviceFixture& f) { return f.device.SetRcvCaliMode(f.port, 0, enRcvBrightCali); }},
+        {"IRcvStatusData", "SetAllRcvCaliMode", [](DeviceFixture& f) { return f.device.SetAllRcvCaliMode(enModuleBrightCali); }, nullptr, true},
+        {"IRcvStatusData", "SetOSDEnable", [](DeviceFixture& f) { return f.device.SetOSDEnable(f.port, 0, true); }},
+        {"IRcvStatusData", "SetLargeFont", [](DeviceFixture& f) { return f.device.SetLargeFont(f.port, 0, true); }},
+        {"IRcvStatusData", "SetRcvColorGamut", [](DeviceFixture& f) { SPColorGamutInfo g; g.rb = 100.0f; return f.device.SetRcvColorGamut(f.port, 0, g, g); }},
+        {"IRcvStatusData", "SetRcvUpgradeStatus", [](DeviceFixture& f) { SRcvUpgradeStatus u; u.file_length = 9; return f.device.SetRcvUpgradeStatus(f.port, 0, u); }},
+        {"IRcvStatusData", "SetRcvUpgradeCurStatus", [](DeviceFixture& f) { return f.device.SetRcvUpgradeCurStatus(f.port, 0, 3); }},
+        {"IRcvStatusData", "ResetAllRcvUpgradeStatus", [](DeviceFixture& f) { return f.device.ResetAllRcvUpgradeStatus(); }, nullptr, true},
+        {"IRcvStatusData", "SetCurBrightness", [](DeviceFixture& f) { return f.device.SetCurBrightness(f.port, 0, 0.5f); }},
+        {"IRcvStatusData", "SetModuleInfo", [](DeviceFixture& f) { SPModuleInfo m; m.jxIndex = 1; return f.device.SetModuleInfo(f.port, 0, 1, m); }},
+        {"IRcvStatusData", "SetAllAdvSeamEnable", [](DeviceFixture& f) { return f.device.SetAllAdvSeamEnable(true); }, nullptr, true},
+        // ICabinetLibrary
+        {"ICabinetLibrary", "Touch", [](DeviceFixture& f) { return f.device.Touch(); }, nullptr, true},
+        {"ICabinetLibrary", "AddPackage", [](DeviceFixture& f) { SCabinetPackInfo p; p.PackId = Id(0xA02); return f.device.AddPackage(p); }, nullptr, true},
+        {"ICabinetLibrary", "DeletePackage", [](DeviceFixture& f) { return f.device.DeletePackage(f.package); }},
+        {"ICabinetLibrary", "ClearPackages", [](DeviceFixture& f) { return f.device.ClearPackages(); }},
+        {"ICabinetLibrary", "SetPackageZOrder", [](DeviceFixture& f) { return f.device.SetPackageZOrder(f.package, 3); }, nullptr, true},
+        {"ICabinetLibrary", "RestoreDefaultPackages", [](DeviceFixture& f) { return f.device.RestoreDefaultPackages(); }, nullptr, true},
+        // ICabinetLayout
+        {"ICabinetLayout", "AddLayer", [](DeviceFixture& f) { return f.device.AddLayer(SLayerInfo{Id(0x802), "Tier 2", 1, true}); }, nullptr, true},
+        {"ICabinetLayout", "SetLayerName", [](DeviceFixture& f) { return f.device.SetLayerName(f.tier, "Front"); }},
+        {"ICabinetLayout", "SetLayerZOrder", [](DeviceFixture& f) { return f.device.SetLayerZOrder(f.tier, 3); }},
+        {"ICabinetLayout", "SetLayersShow", [](DeviceFixture& f) { return f.device.SetLayersShow(f.tier, false); }},
+        {"ICabinetLayout", "AddGroup", [](DeviceFixture& f) { SGroupInfo g; g.id = Id(0x702); return f.device.AddGroup(g); }, nullptr, true},
+        {"ICabinetLayout", "DeleteGroup", [](DeviceFixture& f) { return f.device.DeleteGroup(f.group); }},
+        {"ICabinetLayout", "ClearGroups", [](DeviceFixture& f) { return f.device.ClearGroups(); }},
+        {"ICabinetLayout", "SetGroupName", [](DeviceFixture& f) { return f.device.SetGroupName(f.group, "Left"); }},
+        {"ICabinetLayout", "SetGroupColor", [](DeviceFixture& f) { return f.device.SetGroupColor(f.group, SGroupColor{1, 2, 3, 255}); }},
+        {"ICabinetLayout", "SetGroupLock", [](DeviceFixture& f) { return f.device.SetGroupLock(f.group, true); }},
+        {"ICabinetLayout", "SetGroupPositon", [](DeviceFixture& f) { return f.device.SetGroupPositon(f.group, tqmodel::PackPair(5, 6)); }},
+        {"ICabinetLayout", "SetGroupOverrideColor", [](DeviceFixture& f) { SOverrideColor c; c.ColorBEnable = true; return f.device.SetGroupOverrideColor(f.group, c); }},
+        {"ICabinetLayout", "SetGroupOverrideGain", [](DeviceFixture& f) { SOverrideGain g; g.GainEnable = true; return f.device.SetGroupOverrideGain(f.group, g); }},
+        {"ICabinetLayout", "AddCabinet", [](DeviceFixture& f) { SCabinetInfo c; c.id = Id(0x602); return f.device.AddCabinet(c); }, nullptr, true},
+        {"ICabinetLayout", "DeleteCabinet", [](DeviceFixture& f) { return f.device.DeleteCabinet(f.cabinet); }},
+        {"ICabinetLayout", "ClearCabinets", [](DeviceFixture& f) { return f.device.ClearCabinets(true); }},
+        {"ICabinetLayout", "SetCabinetMarked", [](DeviceFixture& f) { return f.device.SetCabinetMarked(f.cabinet, true); }},
+        {"ICabinetLayout", "SetCabinetZOrder", [](DeviceFixture& f) { return f.device.SetCabinetZOrder(f.cabinet, 4); }},
+        {"ICabinetLayout", "SetCabinetBelongLayer", [](DeviceFixture& f) { return f.device.SetCabinetBelongLayer(f.cabinet, Id(0x803)); }},
+        {"ICabinetLayout", "SetCabinetBelongGroup", [](DeviceFixture& f) { return f.device.SetCabinetBelongGroup(f.cabinet, f.group); }},
+        {"ICabinetLayout", "SetCabinetParamType", [](DeviceFixture& f) { return f.device.SetCabinetParamType(f.cabinet, 6); }, nullptr, true},
+        {"ICabinetLayout", "SetCabinetSize", [](DeviceFixture& f) { return f.device.SetCabinetSize(f.cabinet, tqmodel::PackPair(256, 256)); }},
+        {"ICabinetLayout", "SetCabinetPosition", [](DeviceFixture& f) { return f.device.SetCabinetPosition(f.cabinet, tqmodel::PackPair(128, 0)); }},
+        {"ICabinetLayout", "SetCabinetStringIndex", [](DeviceFixture& f) { return f.device.SetCabinetStringIndex(f.cabinet, 2); }},
+        {"ICabinetLayout", "SetCabinetLocked", [](DeviceFixture& f) { return f.device.SetCabinetLocked(f.cabinet, true); }},
+        {"ICabinetLayout", "SetCabinetOverrideGain", [](DeviceFixture& f) { SOverrideGain g; g.GainEnable = true; return f.device.SetCabinetOverrideGain(f.cabinet, g); }},
+        {"ICabinetLayout", "SetUsedParamColorSpace", [](DeviceFixture& f) { SCabinetColorSpace c; c.fullColor = 1.0; return f.device.SetUsedParamColorSpace(DeviceFixture::kType, c); }, nullptr, true},
+        {"ICabinetLayout", "UpdateCabinetFromRcvStatus", [](DeviceFixture& f) { SPColorGamutInfo g; g.rb = 50.0f; return f.device.UpdateCabinetFromRcvStatus(DeviceFixture::kType, g); }},
         // IInputSignal
         {"IInputSignal", "SetSignalEDID", [](DeviceFixture& f) { SSignalEDID v; v.width = 3840; return f.device.SetSignalEDID(f.source, v); }},
         {"IInputSignal", "SetSignalFormat", [](DeviceFixture& f) { SSignalFormat v; v.eColorFormat = 2; return f.device.SetSignalFormat(f.source, v); }},
@@ -233,12 +310,12 @@ TEST(DeviceMarking, EachMarkingOperationMarksOnAChangeOnly)
         EXPECT_EQ(f.device.TakeModified(false), c.alwaysTrue);
         covered.insert(std::string(c.iface) + "::" + std::string(c.operation));
     }
-    // Entries of interfaces the device does not carry yet, and operations
-    // whose bodies belong to the project files, are the only ones left.
+    // Operations whose bodies belong to the project files are the only
+    // ones left.
     const std::set<std::string> elsewhere{"IPrcStatusData::ResetAllFeatures", "IPresetsParam::SavePreset"};
     for (const SMarkingEntry& entry : kMarkingTable) {
         const std::string name = std::string(entry.iface) + "::" + std::string(entry.operation);
-        if (entry.iface == "IRcvStatusData" || elsewhere.count(name))
+        if (elsewhere.count(name))
             continue;
         EXPECT_TRUE(covered.count(name)) << name << " has no case";
     }
@@ -291,13 +368,13 @@ TEST(DeviceBase, QueryInterfaceFollowsTheTableAndTheCurrentProject)
     struct Row {
         const char* iid;
         bool needsProject;
-        std::function<void*(CDeviceBase&)> expected;  // null: not part of the device yet
+        std::function<void*(CDeviceBase&)> expected;
     };
     const std::vector<Row> rows{
         {tqiid::IPrcBasicData, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IPrcBasicData*>(&d)); }},
         {tqiid::IPrcStatusData, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IPrcStatusData*>(&d)); }},
-        {tqiid::IRcvStatusData, false, nullptr},
-        {tqiid::ICabinetLibrary, false, nullptr},
+        {tqiid::IRcvStatusData, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IRcvStatusData*>(&d)); }},
+        {tqiid::ICabinetLibrary, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<ICabinetLibrary*>(&d)); }},
         {tqiid::IInputSignal, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IInputSignal*>(&d)); }},
         {tqiid::IOutputPort, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IOutputPort*>(&d)); }},
         {tqiid::IColorReplace, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IColorReplace*>(&d)); }},
@@ -313,7 +390,7 @@ TEST(DeviceBase, QueryInterfaceFollowsTheTableAndTheCurrentProject)
         {tqiid::IFailover, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IFailover*>(&d)); }},
         {tqiid::IViewParam, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IViewParam*>(&d)); }},
         {tqiid::IPresetsParam, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IPresetsParam*>(&d)); }},
-        {tqiid::ICabinetLayout, true, nullptr},
+        {tqiid::ICabinetLayout, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<ICabinetLayout*>(&d)); }},
         {tqiid::IHealthSetting, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IHealthSetting*>(&d)); }},
         {tqiid::IVRAX, true, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IVRAX*>(&d)); }},
         {tqiid::IDynaGamut, false, [](CDeviceBase& d) { return static_cast<void*>(static_cast<IDynaGamut*>(&d)); }},
@@ -330,7 +407,7 @@ TEST(DeviceBase, QueryInterfaceFollowsTheTableAndTheCurrentProject)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.iid) + (withProject ? " with project" : " without project"));
             void* out = &device;  // a marker the refusals must leave alone
-            const bool granted = row.expected && (withProject || !row.needsProject);
+            const bool granted = withProject || !row.needsProject;
             EXPECT_EQ(device.QueryInterface(row.iid, &out), granted);
             EXPECT_EQ(out, granted ? row.expected(device) : static_cast<void*>(&device));
         }
