@@ -9,6 +9,7 @@
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "cabinet/CabinetLibraryData.h"
 #include "registry/ProcessorW7M.h"
 #include "registry/ProcessorW7j.h"
 #include "tqcommon/UserDirs.h"
@@ -64,12 +65,16 @@ void RemoveSimulatorFolder(const std::string& path)
 
 } // namespace
 
-CDevicesData::CDevicesData(IRuntimeData* runtime) : m_runtime(runtime) {}
+CDevicesData::CDevicesData(IRuntimeData* runtime)
+    : m_cabinetLibrary(std::make_unique<CCabinetLibraryData>()), m_runtime(runtime)
+{
+}
 
 CDevicesData::~CDevicesData()
 {
     CWriteLockGuard guard(&m_lock);
     DestroyAll();
+    m_cabinetLibrary.reset();
 }
 
 IRuntimeData* CDevicesData::Runtime() const { return m_runtime ? m_runtime : g_pRuntimeData; }
@@ -239,10 +244,10 @@ bool CDevicesData::GetDeviceByRecord(const uint8_t* record, IDeviceBase** device
     return true;
 }
 
-// The application-wide cabinet library is not part of the registry yet.
 bool CDevicesData::GetCabinetLibrary(ICabinetLibrary** library)
 {
+    CReadLockGuard guard(&m_lock);
     if (library)
-        *library = nullptr;
-    return false;
+        *library = m_cabinetLibrary.get();
+    return true;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The device registry behind g_pDevicesData: one device object per
-// processor identity, ordered by identity, under the registry's own lock.
+// processor identity, ordered by identity, under the registry's own lock,
+// and the cabinet library that belongs to the whole application.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "VelmoraTQModel/IDevicesData.h"
 #include "lock/RWLock.h"
 
 class IRuntimeData;
+class CCabinetLibraryData;
 
 class CDevicesData final : public IDevicesData {
 public:
@@ -44,5 +47,7 @@ private:
 
     CRWLock m_lock;
     std::map<SUUID, IDeviceBase*> m_devices;
+    // The application-wide cabinet library, apart from every device's own.
+    std::unique_ptr<CCabinetLibraryData> m_cabinetLibrary;
     IRuntimeData* m_runtime;
 };

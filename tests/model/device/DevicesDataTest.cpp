@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "VelmoraTQModel/ICabinetLibrary.h"
 #include "VelmoraTQModel/IPrcBasicData.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
@@ -73,6 +74,15 @@ TEST(DevicesData, AddDeviceByTypeCode)
 
     EXPECT_FALSE(registry.Reserved9());
     EXPECT_FALSE(registry.Reserved10());
+
+    // The registry's own cabinet library is not any device's.
+    ICabinetLibrary* library = nullptr;
+    ASSERT_TRUE(registry.GetCabinetLibrary(&library));
+    ASSERT_NE(library, nullptr);
+    void* own = nullptr;
+    ASSERT_TRUE(device->QueryInterface(tqiid::ICabinetLibrary, &own));
+    EXPECT_NE(static_cast<void*>(library), own);
+    EXPECT_TRUE(registry.GetCabinetLibrary(nullptr));
 }
 
 // Positions follow the identity order (Data1, Data2, Data3, then the bytes).
