@@ -1,3 +1,4 @@
+#include "discovery/DiscoveryRecord.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceLink.h"
 #include "manager/FamilyFactories.h"
@@ -5,6 +6,8 @@
 #include "processor/base/ProcessorNicOP.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "processor/s/ProcessorSOP.h"
+#include "processor/v/ProcessorVInfo.h"
+#include "processor/v/ProcessorVOP.h"
 #include "processor/z/ProcessorZInfo.h"
 #include "tqcommon/Assert.h"
 
@@ -20,7 +23,10 @@ SFamilyObject<IProcessorInfo> CreateProcessorInfo(const SDeviceLink& link, const
     case kProcessorZ:
         return MakeFamilyObject<IProcessorInfo>(new CProcessorZInfo(link, detectData));
     case kProcessorV:
-        return {};
+        // A Pelorin link carries no V frames: its set keeps null V views.
+        if (link.subType == kSubTypePelorin)
+            return {};
+        return MakeFamilyObject<IProcessorInfo>(new CProcessorVInfo(link, detectData));
     default:
         tq::ReportAssert("m_pProcessorInfo", __FILE__, __LINE__);
         return {};
@@ -36,6 +42,11 @@ SFamilyObject<IProcessorOP> CreateProcessorOP(CDeviceInfo* info, CDeviceSetIO* p
         return MakeFamilyObject<IProcessorOP>(new CProcessorSOP(info, path));
     case kProcessorNic:
         return MakeFamilyObject<IProcessorOP>(new CProcessorNicOP(info, path));
+    case kProcessorV:
+        // Only a set with V information (not a Pelorin link) gets V operations.
+        if (info->GetSubType() == kSubTypePelorin || !info->GetProcessorInfo())
+            return {};
+        return MakeFamilyObject<IProcessorOP>(new CProcessorVOP(info, path));
     default:
         return {};
     }

@@ -8,6 +8,7 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "processor/v/HwProcessorInfo.h"
+#include "processor/v/VBasicFields.h"
 #include "processor/v/VPortList.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ZeroPaddedBytes.h"
@@ -48,8 +49,8 @@ struct SValueField {
 };
 constexpr SValueField kBasicValues[9] = {{28, 1}, {29, 1}, {30, 2}, {32, 1}, {33, 1},
                                          {36, 2}, {40, 1}, {41, 1}, {42, 2}};
-constexpr int kPortCountValue = 5;
-constexpr uint16_t kDefaultPortCount = 16;
+constexpr int kPortCountValue = vbasic::kValuePortCount;
+constexpr uint32_t kDefaultPortCount = vbasic::kDefaultPortCount;
 
 } // namespace
 

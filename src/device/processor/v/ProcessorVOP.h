@@ -1,0 +1,182 @@
+#pragma once
+// Operations of a V-family device set: the queries that fill the V
+// information (processor, board, input, output and screen-group blocks),
+// the detection of the whole device, one at a time along the cascade or all
+// at once by broadcast, and the pacing delay. Frames go through the device
+// set's command path; the V analyser wraps them.
+//
+// Three shapes cover every exchange: a query of one info code to one
+// processor (a 112-byte query block, the reply handed to that code's
+// parser), one command to one processor, and one command to a list of
+// processors. Each query builds its request and reply in buffers of its
+// own, so an upgrade worker polling a processor and a caller detecting on
+// another thread never share them.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "TQHVNDevice/IProcessorVOP.h"
+#include "processor/base/ProcessorOP.h"
+
+class CHwProcessorInfo;
+class CProcessorVInfo;
+struct SCmdReply;
+
+class CProcessorVOP : public CProcessorOP, public IProcessorVOP {
+public:
+    static constexpr int32_t kQueryBlockLength = 112;
+    static constexpr int32_t kReplyCapacity = 4096;
+    static constexpr uint32_t kCmdQuery = 0x8099;
+    static constexpr uint32_t kCmdBroadcastQuery = 0x0001;
+    static constexpr uint32_t kCmdWebInfo = 0x80C4;
+    static constexpr uint32_t kCmdDelay = 0x80;
+    static constexpr int32_t kQueryTimeoutMs = 100;
+    static constexpr int32_t kWebTimeoutMs = 500;
+    static constexpr int32_t kBroadcastTimeoutMs = 500;
+    static constexpr int32_t kBroadcastItemTimeoutMs = 50;
+    // Sequential detection asks processor indexes 0 to 31 at most.
+    static constexpr uint32_t kMaxChainLength = 32;
+
+    using QueryBlock = std::array<uint8_t, kQueryBlockLength>;
+
+    CProcessorVOP(CDeviceInfo* info, CDeviceSetIO* io);
+    ~CProcessorVOP() override;
+
+    IProcessorVOP* GetProcessorVOP() override { return this; }
+    using CProcessorOP::DetectAll;
+    using CProcessorOP::DetectOne;
+    // Classes 17 and 18: the processors pause themselves (command 0x80 to
+    // all); any other class: the calling thread sleeps (clock seam).
+    void InsertDelay(int32_t milliseconds) override;
+
+    // --- processor queries ---
+    int32_t DetectSimpleInfo(uint32_t processor) override;
+    int32_t DetectBasicInfo(uint32_t processor) override;
+    int32_t DetectNetInfo(uint32_t processor) override;
+    int32_t DetectVSyncInfo(uint32_t processor) override;
+    int32_t DetectPortGroupInfo(uint32_t processor) override;
+    int32_t DetectRegularExtraInfo(uint32_t processor) override;
+    int32_t DetectAllInputVideoInfo(uint32_t processor) override;
+    int32_t DetectInputVideoInfo(uint32_t processor, uint32_t mode, uint32_t flags, int32_t slot) override;
+    int32_t DetectInputVideoNameInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoSignalInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoClipInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoSubtitleInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoLogoInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoEDIDInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoColorInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectInputVideoBalancedInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectOneInputVideoAllInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectAllOutputVideoInfo(uint32_t processor) override;
+    int32_t DetectOutputVideoSignalInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectOutputVideoNameInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectAllBoardVersionInfo(uint32_t processor) override;
+    int32_t DetectVersionInfo(uint32_t processor, int32_t slot) override;
+    int32_t DetectAllBoardTemperatureInfo(uint32_t processor) override;
+    int32_t DetectAllBoardExtraInfo(uint32_t processor) override;
+    int32_t DetectAllOutputPortInfo(uint32_t processor) override;
+    int32_t DetectGroupVaildCountForBuildObject(uint32_t processor) override;
+    int32_t DetectCurrentGroupTotalInfo(uint32_t processor) override;
+    int32_t DetectOneGroupTotalInfo(uint32_t processor, int32_t group) override;
+    // Every group of the list: a failing one is asked once more, then the
+    // walk goes on; the result is the last failure, else the last result.
+    int32_t DetectAllGroupTotalInfo(uint32_t processor) override;
+    int32_t DetectAllScreenGroupNameInfo(uint32_t processor) override;
+    int32_t DetectScreenGroupNameInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupEDIDInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupSubtitleInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupLogoInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupColorInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupExactColorInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupHdrInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupOutputSpliceInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupCuttingLineInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenStateInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupExtraInfo1(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupExtraInfo2(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupExtraInfo3(uint32_t processor, int32_t group) override;
+    int32_t DetectGroupSplicePortInfo(uint32_t processor, int32_t group, uint32_t flags) override;
+    int32_t DetectScreenGroupLayerInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupSceneTotalInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupPresetSceneName(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupPresetSceneContent(uint32_t processor, int32_t group) override;
+    int32_t DetectScreenGroupSceneOptionInfo(uint32_t processor, int32_t group) override;
+    int32_t DetectOtherInfo(uint32_t processor) override;
+    int32_t DetectBoardCountInfo(uint32_t processor) override;
+    // Reply into the caller's buffer, never past *length; a reply shorter
+    // than its 4-byte CRC gives 0xE0830013, a CRC that does not match 0xE0830037.
+    int32_t DetectWebInfo(uint32_t processor, uint8_t* buffer, int32_t* length) override;
+
+    // --- device detection ---
+    int32_t DetectAll(const SDetectParam* param) override;
+    int32_t DetectOne(uint32_t processor, const uint32_t* mode) override;
+
+    // --- the class's own queries ---
+    virtual int32_t DetectExtraInfo(uint32_t processor);
+    virtual int32_t DetectInputVideoExtraInfo1(uint32_t processor, int32_t slot);
+    virtual int32_t DetectInputVideoExtraInfo2(uint32_t processor, int32_t slot);
+    virtual int32_t DetectInputVideoExtraInfo3(uint32_t processor, int32_t slot);
+    virtual int32_t DetectOutputNetPortInfo1(uint32_t processor, const uint8_t* boardAddress);
+    virtual int32_t DetectOutputNetPortInfo2(uint32_t processor, const uint8_t* boardAddress);
+    virtual int32_t DetectOutputNetPortInfo3(uint32_t processor, const uint8_t* boardAddress);
+    int32_t DetectInputListInfo(uint32_t processor);
+    int32_t DetectOutputListInfo(uint32_t processor);
+    int32_t DetectScreenGroupListInfo(uint32_t processor);
+    int32_t DetectScreenGroupSceneListInfo(uint32_t processor, int32_t group);
+
+    // --- the three exchange shapes and their helpers ---
+    // A query block with the info code in byte 6, all else zero.
+    static QueryBlock MakeQueryBlock(uint8_t infoCode);
+    // One query of `block` to `processor`; the reply goes to the parser of
+    // `infoCode`. A failed exchange is returned as it is and parses nothing.
+    int32_t Query(uint32_t processor, uint8_t infoCode, const QueryBlock& block);
+    // A query of one info code without parameters: the exchange's result
+    // (the reply is not parsed).
+    int32_t QueryInfoCode(uint32_t processor, uint8_t infoCode);
+    // One command to one processor.
+    int32_t SendToProcessor(uint32_t processor, uint32_t cmd, const void* payload, int32_t length,
+                            uint8_t subCommand = 0, uint8_t flags = 0);
+    // One command to a list of processors ({-1}: all).
+    int32_t SendToList(uint32_t cmd, const void* payload, int32_t length, const int32_t* processors,
+                       int32_t count, uint8_t flags = 0);
+    // Byte-wide payload values, checked in payload order before anything is
+    // sent: the first above 255 gives 0xE0830251.
+    static int32_t PackBytes(const std::vector<uint32_t>& values, std::vector<uint8_t>& out);
+    // The 6-byte address of an input (or output) record: board slot
+    // (16 bits), then the low byte of board type, variant, port type and
+    // number. 0xE083024E when the processor has no such input or output.
+    int32_t InputAddress(uint32_t processor, int32_t slot, int32_t input, uint8_t address[6]);
+    int32_t OutputAddress(uint32_t processor, int32_t slot, int32_t output, uint8_t address[6]);
+
+    // The processors that answered the last broadcast detection, in reply order.
+    const std::vector<uint32_t>& AnsweredProcessors() const { return m_answered; }
+
+private:
+    CProcessorVInfo* VInfo() const { return m_pV; }
+    CHwProcessorInfo* Record(uint32_t processor) const;
+    void ClearCardData();
+
+    // Board-level query of the board at `slot`: the present test where asked,
+    // the board address from the board list, then the query.
+    int32_t BoardQuery(uint32_t processor, int32_t slot, uint8_t infoCode, bool presentTest,
+                       int32_t unknownProcessor);
+    int32_t AddressQuery(uint32_t processor, uint8_t infoCode, const uint8_t* boardAddress);
+    int32_t AllBoardsQuery(uint32_t processor, uint8_t infoCode, bool countFirst);
+    // Group-form query; `checkRange` refuses a group above 255, else its low byte is sent.
+    int32_t GroupQuery(uint32_t processor, int32_t group, uint8_t infoCode, bool checkRange);
+    int32_t SplicePortQueries(uint32_t processor, int32_t group, uint8_t infoCode, int32_t count, int32_t batch);
+    int32_t FullSeries(uint32_t processor, bool outputByMark, bool* anyFailed, int32_t* groupResult);
+    int32_t DetectOneMode4(uint32_t processor);
+
+    // Broadcast detection.
+    int32_t BroadcastQuery(uint8_t infoCode, const QueryBlock& block, int32_t timeoutMs, bool basic);
+    int32_t BroadcastBasicInfo();
+    int32_t BroadcastCode(uint8_t infoCode);
+    int32_t BroadcastBoards(uint32_t boardKind, const std::vector<uint8_t>& codes);
+    int32_t BroadcastScreenGroups();
+    int32_t DetectAllSequential(uint32_t mode, bool clearFirst);
+    int32_t DetectAllBroadcast(uint32_t mode, bool clearFirst);
+
+    CProcessorVInfo* m_pV = nullptr;
+    std::vector<uint32_t> m_answered;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// A cascade of V processors behind one link on 127.0.0.1, over TCP or UDP.
+// Each processor is described by its basic fields, boards, screen groups
+// and preset scenes; the chain answers every V query (frame command 0x0001,
+// the 112-byte query block after the header) addressed to one of its
+// processors with a reply block built from that description, wrapped in the
+// device's 8-byte reply header. The discovery's basic query (target 0) is
+// answered the same way. Queries to a processor index it does not hold, or
+// that the test silenced, get no answer. Every query is recorded.
+//
+// What each processor reports:
+//   0x60 basic record; 0x62 its boards; 0x63 / 0x64 two inputs (port type
+//   0x20, numbers 1 and 2) per input and output board type; 0xA1 / 0xA2
+//   `netPortsPerBoard` net ports per output board, numbered across the
+//   processor from 0, port k at (640 k, 0) sized 640 x 480, online;
+//   0xF0 one program entry per board; 0x4A its groups (current: the first);
+//   0x46 scenes 0 .. scenesPerGroup-1 per group and their names (0x47);
+//   every other code an empty or one-element block the parsers accept.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "support/FakeTcpPeer.h"
+#include "support/FakeUdpPeer.h"
+#include "support/VReplyBlocks.h"
+
+namespace tqtest {
+
+class FakeVChain {
+public:
+    using Bytes = std::vector<uint8_t>;
+    enum class Transport { Tcp, Udp };
+
+    struct SProcessor {
+        vblocks::SBasic basic;
+        std::vector<vblocks::SBoard> boards;
+        int32_t netPortsPerBoard = 2;
+        std::vector<uint8_t> groups;
+        uint16_t scenesPerGroup = 0;
+    };
+
+    struct SQuery {
+        uint16_t target = 0;
+        uint8_t infoCode = 0;
+        Bytes block; // the 112-byte query block
+    };
+
+    explicit FakeVChain(Transport transport);
+    ~FakeVChain();
+    FakeVChain(const FakeVChain&) = delete;
+    FakeVChain& operator=(const FakeVChain&) = delete;
+
+    // Processor `index` (its target number); replaces one of that index.
+    void SetProcessor(uint16_t index, const SProcessor& processor);
+    // A processor that stops answering (true) or answers again (false).
+    void SetSilent(uint16_t index, bool silent);
+
+    uint32_t AddressNetworkOrder() const;
+    uint16_t Port() const; // host order
+
+    std::vector<SQuery> Queries() const;
+    void ClearQueries();
+    // Info codes of the recorded queries, in order.
+    std::vector<uint8_t> InfoCodes() const;
+
+    // The reply block a processor gives to a query block (empty: none).
+    static Bytes ReplyBlock(const SProcessor& processor, const uint8_t* queryBlock);
+
+private:
+    // The framed reply to one request frame (empty: stay silent).
+    Bytes Answer(const Bytes& request);
+
+    Transport m_transport;
+    std::unique_ptr<FakeTcpPeer> m_tcp;
+    std::unique_ptr<FakeUdpPeer> m_udp;
+    mutable std::mutex m_mutex;
+    std::map<uint16_t, SProcessor> m_processors;
+    std::set<uint16_t> m_silent;
+    std::vector<SQuery> m_queries;
+};
+
+} // namespace tqtest
