@@ -10,18 +10,30 @@ function(tq_test_environment)
   endif()
 endfunction()
 
-# tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE])
+# tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE] [GUI])
 # One GoogleTest program per subsystem folder. QT marks programs that need
 # the offscreen platform plugin. NODEVICE links only the device-free part of
-# the test support.
+# the test support. GUI programs get the GUI test support's main (an
+# offscreen QApplication with the program's font), its helpers and the
+# program's resources instead of GoogleTest's main; they imply QT and
+# NODEVICE. Their LIBS name the widget library they test (static archive or
+# shared library).
 function(tq_add_gtest name)
-  cmake_parse_arguments(ARG "QT;NODEVICE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NODEVICE;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set(support tq_test_support)
-  if(ARG_NODEVICE)
+  if(ARG_NODEVICE OR ARG_GUI)
     set(support tq_test_support_base)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    set(ARG_QT ON)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    # The support's archive comes first so the libraries after it resolve it.
+    target_link_libraries(${name} PRIVATE tq_gui_test_support ${ARG_LIBS} TQResources ${support}
+      GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   # The discovered tests get their environment from a script included after
   # the discovery's own: passed through the discovery, a list of several

@@ -1,0 +1,83 @@
+#pragma once
+// The program's modal message box: an icon for the kind of message, a
+// word-wrapped text and up to two buttons chosen by StandardButton flags.
+// The static functions build, run and free a box and return the button
+// pressed; one box at a time (m_bShowing).
+#include "TQCustomControl/CustomDialog.h"
+
+#include <QFlags>
+
+class QTimer;
+
+enum StandardButton {
+    CMB_NoButton = 0,
+    CMB_Ok = 1,
+    CMB_Yes = 2,
+    CMB_No = 4,
+    CMB_Cancel = 8,
+    CMB_OKCancel = 9,
+    CMB_YesNo = 6,
+    CMB_YesNoCancel = 14,
+};
+Q_DECLARE_FLAGS(StandardButtons, StandardButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(StandardButtons)
+
+class TQCUSTOMCONTROL_EXPORT CMessageBox : public CCustomDialog {
+    Q_OBJECT
+public:
+    explicit CMessageBox(QWidget* parent = nullptr);
+
+    // A box that has no auto-close countdown.
+    static constexpr int kNoAutoClose = 2147483647;
+
+    static StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                      QFlags<StandardButton> buttons = CMB_Ok,
+                                      StandardButton defaultButton = CMB_Ok);
+    static StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                   QFlags<StandardButton> buttons = CMB_YesNo,
+                                   StandardButton defaultButton = CMB_Yes);
+    static StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+                                  QFlags<StandardButton> buttons = CMB_Ok,
+                                  StandardButton defaultButton = CMB_Ok);
+    static StandardButton informationLanguage(QWidget* parent, const QString& title,
+                                              const QString& text, QFlags<StandardButton> buttons,
+                                              StandardButton defaultButton, int, int);
+
+    // True while a box of the static functions (or the program's own box)
+    // is running.
+    static bool m_bShowing;
+
+    enum EnMsgType { enInformation = 0, enQuestion = 1, enWarning = 2 };
+
+    void SetMsgType(EnMsgType type);
+    void SetMsgShowString(const QString& text);
+    void SetMsgButtons(QFlags<StandardButton> buttons);
+    void SetMsgDefaultBtn(StandardButton button);
+    void SetMsgAutoCloseTime(int seconds);
+    int Show();
+    void SetControlType();
+    void TimerRefresh();
+    void SetControlConnect();
+
+    void InitControl() override;
+    QString GetBtnText(int id) override;
+    QList<int> GetBtnVisibleIDS() override;
+    void SetControlLayout(QVBoxLayout* body) override;
+
+protected:
+    static StandardButton Run(EnMsgType type, QWidget* parent, const QString& title,
+                              const QString& text, QFlags<StandardButton> buttons,
+                              StandardButton defaultButton);
+
+    QLabel* m_pLabelIcon = nullptr;
+    QLabel* m_pLabelText = nullptr;
+    QString m_strMsg;
+    int m_nTextWidth = 280;
+    int m_nTextHeight = 50;
+    QFlags<StandardButton> m_flagsBtns;
+    EnMsgType m_enMsgType = enInformation;
+    bool m_bEnglish = true;
+    int m_nAutoCloseTime = kNoAutoClose;
+    int m_nTickCount = 0;
+    QTimer* m_pTimer = nullptr;
+};
