@@ -17,7 +17,10 @@ endfunction()
 # offscreen QApplication with the program's font), its helpers and the
 # program's resources instead of GoogleTest's main; they imply QT and
 # NODEVICE. Their LIBS name the widget library they test (static archive or
-# shared library).
+# shared library). A GUI program loads the control and model libraries,
+# which read and write preference files as they load, so it is not started
+# for test discovery (that would run it with the real HOME): it is one ctest
+# test, run with HOME in the build tree.
 function(tq_add_gtest name)
   cmake_parse_arguments(ARG "QT;NODEVICE;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -31,6 +34,12 @@ function(tq_add_gtest name)
     # The support's archive comes first so the libraries after it resolve it.
     target_link_libraries(${name} PRIVATE tq_gui_test_support ${ARG_LIBS} TQResources ${support}
       GTest::gtest GTest::gmock)
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}_home)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    tq_test_environment(${name}
+      ENV "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8" "LC_ALL=")
+    return()
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${support} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()

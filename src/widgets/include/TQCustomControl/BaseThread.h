@@ -1,0 +1,59 @@
+#pragma once
+// The base of the widget library's polling workers: an observer of a
+// control that runs a loop on a thread of its own, sleeping until woken.
+// The observer side queues event codes and wakes the loop; the loop drains
+// the queue and pauses when it is empty.
+#include "TQCustomControl/TQCustomControlExport.h"
+
+#include "VelmoraTQControl/ObserverPattern.h"
+
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class TQCUSTOMCONTROL_EXPORT CBaseThread : public QObject, public CObserver {
+    Q_OBJECT
+public:
+    explicit CBaseThread(QObject* parent = nullptr);
+
+    void Update(int code) override = 0;
+
+    // Sets the pause flag; returns whether it was set already.
+    bool PauseThread();
+    // Clears the pause flag and wakes the loop.
+    void ActivateThread();
+    bool IsPauseThread() const;
+    // Removes the oldest queued code; returns how many are left.
+    int RemoveFront();
+
+    // Appends a code under the queue lock (what Update usually does).
+    void Enqueue(int code);
+
+signals:
+    void ThreadFinished();
+
+public slots:
+    virtual void ThreadStart() = 0;
+    // Asks the loop to end and wakes it.
+    void ThreadExit();
+
+protected:
+    // Sleeps while paused, until woken or asked to exit. A wake-up between
+    // the loop's check and its wait is not lost: the flags change under the
+    // same lock.
+    void WaitWhilePaused();
+    // Pauses only when nothing is queued, checked under the lock that
+    // Enqueue appends under: a code queued after the last RemoveFront keeps
+    // the loop running. Returns whether the loop paused.
+    bool PauseIfQueueEmpty();
+
+    std::atomic<bool> m_bExit{false};
+    std::atomic<bool> m_bPause{false};
+    std::mutex m_mutexWait;
+    std::condition_variable m_cvWait;
+    std::mutex m_mutexQueue;
+    QList<int> m_listQueue;
+};

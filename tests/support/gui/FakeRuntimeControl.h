@@ -1,0 +1,71 @@
+#pragma once
+// A recording run-time control for widget tests. It models what the widgets
+// use (the observer list and one progress record with its event 51, as the
+// real control does for one current processor) and records every call by
+// name; every other operation answers a default. ScopedRuntimeControl puts
+// it in the control library's g_pRuntimeControl for a test.
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/ObserverPattern.h"
+#include "VelmoraTQModel/CabinetRecords.h"
+
+#include <QImage>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tqtest {
+
+class CFakeRuntimeControl final : public IRuntimeControl {
+public:
+    static constexpr int kProgressEvent = 51;
+
+    void Attach(CObserver* observer) override;
+    void Detach(CObserver* observer) override;
+    // Stores the record; observers hear 51 when it changed.
+    void SetProgressInfo(const SProgressInfo& info) override;
+    SProgressInfo GetProgressInfo() override;
+    // Clears a record that ended in that outcome; observers hear 51 always.
+    void ClearProgress(bool succeeded) override;
+
+    // Test side: tell the observers a code (on the calling thread, with the
+    // list locked, as the control does).
+    void Notify(int code);
+    // Replaces the record without telling anyone.
+    void PutRecord(const SProgressInfo& info);
+    SProgressInfo StoredRecord() const;
+    // The record the last GetProgressInfo returned.
+    SProgressInfo LastPolled() const;
+    int ObserverCount() const;
+    // Names of the calls made, in order; how often one was made.
+    std::vector<std::string> Calls() const;
+    int CountOf(const std::string& name) const;
+    void ClearCalls();
+
+#include "support/gui/FakeRuntimeControlOverrides.inc"
+
+private:
+    void Record(const char* name);
+
+    mutable std::mutex m_mutex;      // record and calls
+    std::mutex m_observerMutex;      // observer list, held while notifying
+    std::vector<CObserver*> m_observers;
+    SProgressInfo m_record;
+    SProgressInfo m_lastPolled;
+    std::vector<std::string> m_calls;
+};
+
+// Puts a run-time control in g_pRuntimeControl for a scope and restores the
+// previous one.
+class ScopedRuntimeControl {
+public:
+    explicit ScopedRuntimeControl(IRuntimeControl* control);
+    ~ScopedRuntimeControl();
+    ScopedRuntimeControl(const ScopedRuntimeControl&) = delete;
+    ScopedRuntimeControl& operator=(const ScopedRuntimeControl&) = delete;
+
+private:
+    IRuntimeControl* m_previous;
+};
+
+} // namespace tqtest
