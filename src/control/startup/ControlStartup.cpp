@@ -7,49 +7,74 @@
 #include <memory>
 
 #include "VelmoraTQControl/VelmoraTQControl.h"
+#include "base/ManagerEntry.h"
+#include "cabinetlib/CabinetLibraryControl.h"
 #include "config/ConfigControl.h"
+#include "inputsignal/InputSignalControl.h"
+#include "prcother/ProcessorOtherControl.h"
 #include "preference/PreferenceControl.h"
+#include "runtime/RuntimeControl.h"
 
 CVelmoraTQControl::CVelmoraTQControl() = default;
 
 namespace {
 
+template <class Control, class Interface>
+void Publish(std::unique_ptr<Control>& owner, Interface*& pointer)
+{
+    owner = std::make_unique<Control>();
+    pointer = owner.get();
+}
+
+template <class Control, class Interface>
+void Unpublish(std::unique_ptr<Control>& owner, Interface*& pointer)
+{
+    pointer = nullptr;
+    owner.reset();
+}
+
 class CControlSingletons {
 public:
     CControlSingletons()
     {
-        //  1 run-time control
+        Publish(m_runtime, g_pRuntimeControl);          //  1 run-time control
         //  2 receiver control
         //  3 receiving-card operation control
         //  4 protocol control
         //  5 project-management control
-        //  6 processor-other control
+        Publish(m_prcOther, g_pPrcOtherControl);        //  6 processor-other control
         //  7 processor-list control
         //  8 processor-basic control
-        //  9 preference control
-        m_preference = std::make_unique<CPreferenceControl>();
-        g_pPreferenceControl = m_preference.get();
+        Publish(m_preference, g_pPreferenceControl);    //  9 preference control
         // 10 output-port control
-        // 11 input-signal control
-        // 12 configuration control
-        m_config = std::make_unique<CConfigControl>();
-        g_pConfigControl = m_config.get();
+        Publish(m_inputSignal, g_pInputSignalControl);  // 11 input-signal control
+        Publish(m_config, g_pConfigControl);            // 12 configuration control
         // 13 canvas control
-        // 14 cabinet-library control
+        Publish(m_cabinetLib, g_pCabinetLibControl);    // 14 cabinet-library control
         // 15 cabinet control
     }
 
     ~CControlSingletons()
     {
-        g_pConfigControl = nullptr;
-        m_config.reset();
-        g_pPreferenceControl = nullptr;
-        m_preference.reset();
+        // The device library must not call into a control that is going:
+        // the host callback the protocol control registered goes first.
+        if (g_pProtocalControl)
+            tqctl::DeviceManager()->SetHostCallBack(nullptr);
+        Unpublish(m_cabinetLib, g_pCabinetLibControl);
+        Unpublish(m_config, g_pConfigControl);
+        Unpublish(m_inputSignal, g_pInputSignalControl);
+        Unpublish(m_preference, g_pPreferenceControl);
+        Unpublish(m_prcOther, g_pPrcOtherControl);
+        Unpublish(m_runtime, g_pRuntimeControl);
     }
 
 private:
+    std::unique_ptr<CRuntimeControl> m_runtime;
+    std::unique_ptr<CProcessorOtherControl> m_prcOther;
     std::unique_ptr<CPreferenceControl> m_preference;
+    std::unique_ptr<CInputSignalControl> m_inputSignal;
     std::unique_ptr<CConfigControl> m_config;
+    std::unique_ptr<CCabinetLibraryControl> m_cabinetLib;
 };
 
 const CControlSingletons g_singletons;

@@ -4,8 +4,11 @@
 // of the plain configuration and preference interfaces.
 #include <gtest/gtest.h>
 
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IConfigControl.h"
+#include "VelmoraTQControl/IInputSignalControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorOtherControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "support/InterfaceSlot.h"
 
@@ -56,6 +59,25 @@ TEST(InterfaceSlots, PlainControlInterfacesKeepTheirOrder)
     EXPECT_EQ(Slot(&IPreferenceControl::SetLanguage), 17);
     EXPECT_EQ(Slot(&IPreferenceControl::SetDefaultNetworkMode), 19);
     EXPECT_EQ(Slot(&IPreferenceControl::GetMoveMode), 24);
+}
+
+// The operations later controls already offer keep their relative order
+// behind QObject's slots and the observer pair; other operations go between.
+TEST(InterfaceSlots, LaterControlsKeepTheOrderOfTheOperationsTheyOffer)
+{
+    EXPECT_EQ(Slot(&IInputSignalControl::Attach), 12);
+    EXPECT_EQ(Slot(&IInputSignalControl::Detach), 13);
+    EXPECT_LT(Slot(&IInputSignalControl::Detach), Slot(&IInputSignalControl::SetLayerLayout));
+    EXPECT_LT(Slot(&IInputSignalControl::SetLayerLayout), Slot(&IInputSignalControl::SetSignalLayerScaler));
+    EXPECT_LT(Slot(&IInputSignalControl::SetSignalLayerScaler), Slot(&IInputSignalControl::DeleteSignalLayer));
+    EXPECT_LT(Slot(&IInputSignalControl::DeleteSignalLayer), Slot(&IInputSignalControl::ReorderSignalLayer));
+
+    EXPECT_EQ(Slot(&IProcessorOtherControl::Attach), 12);
+    EXPECT_LT(Slot(&IProcessorOtherControl::Detach), Slot(&IProcessorOtherControl::GetFramerateMulti));
+    EXPECT_LT(Slot(&IProcessorOtherControl::GetFramerateMulti), Slot(&IProcessorOtherControl::Set3DInfo));
+    EXPECT_LT(Slot(&IProcessorOtherControl::Set3DInfo), Slot(&IProcessorOtherControl::Get3DInfo));
+
+    EXPECT_GE(Slot(&ICabinetLibraryControl::GetCabinetType), 0);
 }
 
 } // namespace

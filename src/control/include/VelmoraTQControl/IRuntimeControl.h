@@ -17,7 +17,6 @@
 //   43 a history entry was recorded
 //   51 progress records changed
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -28,14 +27,14 @@
 #include <QUuid>
 
 #include "VelmoraTQControl/VelmoraTQControlExport.h"
+#include "VelmoraTQModel/CabinetRecords.h"
+#include "VelmoraTQModel/IPrcRuntimeData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/PrcListDataDefine.h"
 #include "VelmoraTQModel/ProjectRecords.h"
 #include "tqcommon/DevicesDataDefine.h"
 
 class CObserver;
-struct SCabinetParam;
-struct SPrcTextFlags;
 
 // Kinds of progress record: 0 none, 3 the global operation, any other value
 // an operation kept per processor. States: 0 running, 1 succeeded, 2 failed.
@@ -99,8 +98,8 @@ public:
     virtual void SetModalDialogOpen(bool open) = 0;
     virtual void GetPrcIdListA(std::vector<SSignalMask>& list) = 0;
     virtual void SetPrcIdListA(const std::vector<SSignalMask>& list) = 0;  // event 45, always
-    virtual void GetPrcIdListB(std::vector<uint64_t>& list) = 0;
-    virtual void SetPrcIdListB(const std::vector<uint64_t>& list) = 0;  // event 45, always
+    virtual void GetPrcIdListB(std::vector<int64_t>& list) = 0;
+    virtual void SetPrcIdListB(const std::vector<int64_t>& list) = 0;  // event 45, always
     virtual int32_t GetPrcIntValueF() = 0;
     virtual void SetPrcIntValueF(int32_t value) = 0;
 
@@ -190,8 +189,8 @@ public:
     virtual bool IsPrcFlagFOf(const QUuid& id) = 0;
     virtual void SetPrcIntPair(int32_t first, int32_t second) = 0;
     virtual bool GetPrcIntPair(int32_t& first, int32_t& second) = 0;
-    virtual void SetPrcIdListC(const std::vector<std::pair<int32_t, int32_t>>& list) = 0;
-    virtual void GetPrcIdListC(std::vector<std::pair<int32_t, int32_t>>& list) = 0;
+    virtual void SetPrcIdListC(const std::vector<SPrcValuePair>& list) = 0;
+    virtual void GetPrcIdListC(std::vector<SPrcValuePair>& list) = 0;
     virtual bool IsAppFlagG() = 0;
     virtual bool SetAppFlagG(bool on) = 0;  // event 41
 };

@@ -1,0 +1,11 @@
+#pragma once
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "base/InterfaceControl.h"
+
+class CCabinetLibraryControl final : public ICabinetLibraryControl, public CInterfaceControl {
+public:
+    CCabinetLibraryControl() = default;
+    ~CCabinetLibraryControl() = default;
+
+    SCabinetParam GetCabinetType(uint32_t typeKey) override;
+};

@@ -1,0 +1,38 @@
+// Protects the control library as the program loads it: the singletons this
+// build holds are published (each exported pointer the address of its
+// interface part), the places of controls not built yet stay null.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "VelmoraTQControl/IConfigControl.h"
+#include "VelmoraTQControl/IInputSignalControl.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorOtherControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+namespace {
+
+TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
+{
+    const std::set<const void*> built{g_pRuntimeControl, g_pPrcOtherControl, g_pPreferenceControl,
+                                      g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl};
+    EXPECT_EQ(built.size(), 6u);
+    EXPECT_EQ(built.count(nullptr), 0u);
+
+    for (const void* absent : {static_cast<const void*>(g_pReceiverControl), static_cast<const void*>(g_pRcvOpControl),
+                               static_cast<const void*>(g_pProtocalControl),
+                               static_cast<const void*>(g_pProjectManageControl),
+                               static_cast<const void*>(g_pPrcListControl), static_cast<const void*>(g_pPrcBasicControl),
+                               static_cast<const void*>(g_pOutputPortControl), static_cast<const void*>(g_pCanvasControl),
+                               static_cast<const void*>(g_pCabinetControl)})
+        EXPECT_EQ(absent, nullptr);
+
+    // The QObject-based controls are what their pointers say.
+    EXPECT_NE(qobject_cast<IRuntimeControl*>(static_cast<QObject*>(g_pRuntimeControl)), nullptr);
+    EXPECT_NE(qobject_cast<IProcessorOtherControl*>(static_cast<QObject*>(g_pPrcOtherControl)), nullptr);
+    EXPECT_EQ(g_pRuntimeControl->GetPrcMode(), 44);
+}
+
+} // namespace
