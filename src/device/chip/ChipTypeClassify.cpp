@@ -449,7 +449,7 @@ bool CChipTypeClassify::IsMultiRegisterDecodingChip() const
 bool CChipTypeClassify::IsSerialChipEx() const
 {
     const int t = Type();
-    const uint8_t serial = pParamRevGeneral ? pParamRevGeneral->GetSerialType() : 0;
+    const uint8_t serial = pParamRevGeneral ? pParamRevGeneral->serialType : 0;
     if (t == 0)
         return false;
     if (t <= 3)

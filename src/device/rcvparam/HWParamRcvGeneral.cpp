@@ -228,9 +228,7 @@ void CHWParamRcvGeneral::Reset()
     chipControlFactor = 2.8f;
     basicWord232 = 0;
     basicWord378 = 0;
-    // The scan count; the register images that follow it are rewritten
-    // when the chip type is chosen.
-    scanMode = 8;
+    SetScanMode(8);
     chipType = 0;
     outputExtendStyle = 0;
     basicByte83 = 1;
@@ -278,15 +276,6 @@ void CHWParamRcvGeneral::Reset()
     ResetCabinetModels();
 
     ResetIS();
-}
-
-void CHWParamRcvGeneral::ApplySerialClock(unsigned short value)
-{
-    if (serialClockFrequency == value)
-        return;
-    serialClockFrequency = value;
-    serialClockHalf = uint16_t(value >> 1);
-    serialClockShadow = value;
 }
 
 void CHWParamRcvGeneral::ResetIS()
@@ -342,14 +331,14 @@ void CHWParamRcvGeneral::ResetIS()
 
     // Step 3: serial clock by chip class.
     if (IsPWMChip())
-        ApplySerialClock(GetChipMaxScanMode() < 33 ? 15 : 7);
+        SetSerialClockFrequency(GetChipMaxScanMode() < 33 ? 15 : 7);
     else if (IsNormalChipInclueSerail())
-        ApplySerialClock(8);
+        SetSerialClockFrequency(8);
     if (IsSerialChipEx() || (serialType & 0x01))
-        ApplySerialClock(22);
+        SetSerialClockFrequency(22);
     const int special = GetISSpecialParamSetType();
     if (special == 1)
-        ApplySerialClock(10);
+        SetSerialClockFrequency(10);
 
     // Step 4: PWM chips start their own grey clock.
     if (IsPWMChip()) {

@@ -6,6 +6,7 @@
 #include "tqcommon/Assert.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -82,24 +83,45 @@ void SetSixBits(uint8_t& field, int value)
     field = uint8_t((field & 0xC0) | (value & 0x3F));
 }
 
-// The scan-dependent part of the SL9736 and SL9737_1 images. `step` is 8
-// (SL9736) or 16 (SL9737_1).
-void WriteScanPhases(uint8_t* image, const int (&p)[4], int s, int step)
+} // namespace
+
+// The scan-dependent bytes of the SL9736 and SL9737_1 images: the channel
+// table, the values of registers 0x18-0x1B and 0x22 and, for the SL9736, the
+// first 26 bytes of the second decoder block. Only bits 0-5 of each byte are
+// written. Scan counts outside 1..64 write nothing.
+void CHWParamRcvGeneral::WriteDecoderScan(int s)
 {
-    image[2 * kReg22Pair + 1] = uint8_t(0x80 + (s - 1));
-    for (int k = 0; k < 4; ++k)
-        image[2 * (kReg18Pair + k) + 1] = uint8_t(0x80 + PositiveMod(p[k] - 15 * step, s));
+    const bool sl9736 = decodingChipType == kSL9736;
+    if ((!sl9736 && decodingChipType != kSL9737_1) || s < 1 || s > 64)
+        return;
+    if (m_pDecodeParam.size() < size_t(kDecodeParamBytes))
+        return;
+    uint8_t* image = m_pDecodeParam.data();
+    const int step = sl9736 ? 8 : 16;
+    const std::array<int, 4> p = sl9736 ? std::array<int, 4>{PositiveMod(-5, s), PositiveMod(-7, s), PositiveMod(-3, s), PositiveMod(-1, s)}
+                            : std::array<int, 4>{PositiveMod(-9, s), PositiveMod(-13, s), PositiveMod(-5, s), PositiveMod(-1, s)};
     uint8_t* channels = image + kRegisterPartBytes;
     for (int l = 0; l < 28; ++l) {
         const int k = l / 7;
         const int j = 14 - (l % 7);
         SetSixBits(channels[l], PositiveMod(p[k] - step * j, s));
     }
+    for (int k = 0; k < 4; ++k)
+        SetSixBits(image[2 * (kReg18Pair + k) + 1], PositiveMod(p[k] - 15 * step, s));
     for (int m = 0; m < 6; ++m)
         SetSixBits(channels[28 + m], PositiveMod(p[0] - 7 * step + step * m, s));
+    SetSixBits(image[2 * kReg22Pair + 1], s - 1);
+    if (!sl9736)
+        return;
+    SetSixBits(decodingChipParam[0], PositiveMod(p[0] - 8, s));
+    SetSixBits(decodingChipParam[1], p[0]);
+    for (int b = 2; b <= 9; ++b)
+        SetSixBits(decodingChipParam[b], PositiveMod(p[1] - 8 * (9 - b), s));
+    for (int b = 10; b <= 17; ++b)
+        SetSixBits(decodingChipParam[b], PositiveMod(p[2] - 8 * (17 - b), s));
+    for (int b = 18; b <= 25; ++b)
+        SetSixBits(decodingChipParam[b], PositiveMod(p[3] - 8 * (25 - b), s));
 }
-
-} // namespace
 
 void CHWParamRcvGeneral::WriteDecodingCode(unsigned char code)
 {
@@ -403,16 +425,7 @@ void CHWParamRcvGeneral::ResetDecodingChipPara()
         std::memset(decodingChipParam + 26, 0, sizeof(decodingChipParam) - 26);
         if (!scanOk)
             return;
-        const int p[4] = {PositiveMod(-5, s), PositiveMod(-7, s), PositiveMod(-3, s), PositiveMod(-1, s)};
-        WriteScanPhases(image, p, s, 8);
-        SetSixBits(decodingChipParam[0], PositiveMod(p[0] - 8, s));
-        SetSixBits(decodingChipParam[1], p[0]);
-        for (int b = 2; b <= 9; ++b)
-            SetSixBits(decodingChipParam[b], PositiveMod(p[1] - 8 * (9 - b), s));
-        for (int b = 10; b <= 17; ++b)
-            SetSixBits(decodingChipParam[b], PositiveMod(p[2] - 8 * (17 - b), s));
-        for (int b = 18; b <= 25; ++b)
-            SetSixBits(decodingChipParam[b], PositiveMod(p[3] - 8 * (25 - b), s));
+        WriteDecoderScan(s);
         break;
     }
     case kSL9735:
@@ -430,8 +443,7 @@ void CHWParamRcvGeneral::ResetDecodingChipPara()
         TQ_ASSERT_MSG(scanOk, "scanNum >= 1 && scanNum <= 64");
         if (!scanOk)
             return;
-        const int p[4] = {PositiveMod(-9, s), PositiveMod(-13, s), PositiveMod(-5, s), PositiveMod(-1, s)};
-        WriteScanPhases(image, p, s, 16);
+        WriteDecoderScan(s);
         break;
     }
     default:

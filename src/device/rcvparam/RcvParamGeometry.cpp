@@ -115,3 +115,36 @@ bool CHWParamRcvGeneral::IsMaxSizeValid(int width, int height) const
         return maxWidth >= width;
     return maxHeight >= height;
 }
+
+int CHWParamRcvGeneral::GetMaxInLineDirEx(short extent)
+{
+    const int a = extent;
+    if (customVoidLineEnabled) {
+        if (lineDir == 0 || lineDir == 1)
+            return a + voidLineTable[kVoidLineTableBytes - 1];
+        if (lineDir == 2 || lineDir == 3)
+            return a + voidLineTable[kVoidLineTableBytes / 2 - 1];
+        return a;
+    }
+    const bool byCol = IsVoidLineByCol();
+    const bool horizontal = lineDir == 0 || lineDir == 1;
+    const bool vertical = lineDir == 2 || lineDir == 3;
+    if (GetVoidLineCount() == 0 || (byCol && !horizontal) || (!byCol && !vertical))
+        return a;
+    return AddVoidLines(a, byCol ? moduleWidth : moduleHeight, GetVoidLineStart(), GetVoidLineInterval(),
+                        GetVoidLineCount(), false);
+}
+
+bool CHWParamRcvGeneral::IsRcvWidthValid1(int width)
+{
+    if (GetSplitSegment() != 1)
+        return true;
+    if (IsLS9929Series() || IsLS9961Type() || IsLS9917Series())
+        return true;
+    const int scan = GetScanMode();
+    if (scan == 8)
+        return width <= 1024;
+    if (scan == 16)
+        return width <= 512;
+    return true;
+}

@@ -66,6 +66,18 @@ struct SPixelSeqEntry {
     uint16_t position;
 };
 
+// The pixel sequence's entry under its exported name.
+using SPixelSequence = SPixelSeqEntry;
+
+// One pack of the anti-pixel sequence: an 8-byte head (0x83 at byte 0, the
+// pack index at 3, the big-endian scan length at 6-7) and 256 entries of 3
+// bytes: flag in bits 7-6 of byte 0 (3 = void), x in the next 11 bits, y in
+// the last 11.
+struct SAntiPixelSequencePack {
+    uint8_t head[8];
+    uint8_t entries[768];
+};
+
 // The 2048-byte scan-table image sent to a card (two 1024-byte pages).
 struct SScanTable {
     uint8_t fieldRecords[924];
@@ -150,6 +162,7 @@ static_assert(sizeof(SModulePos) == 10, "SModulePos is 10 bytes");
 static_assert(sizeof(SHdrGammaParam) == 8, "SHdrGammaParam is 8 bytes");
 static_assert(sizeof(SColorGainParam) == 16, "SColorGainParam is 16 bytes");
 static_assert(sizeof(SPixelSeqEntry) == 3, "SPixelSeqEntry is 3 bytes");
+static_assert(sizeof(SAntiPixelSequencePack) == 776, "SAntiPixelSequencePack is 776 bytes");
 static_assert(sizeof(SScanTable) == 2048, "SScanTable is 2048 bytes");
 static_assert(sizeof(SScanTableEx) == 2048, "SScanTableEx is 2048 bytes");
 static_assert(sizeof(SScanTableEx_5124) == 2048, "SScanTableEx_5124 is 2048 bytes");

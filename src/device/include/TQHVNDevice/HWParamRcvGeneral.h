@@ -340,6 +340,9 @@ public:
     virtual void FromChipSetNeedSendParam(unsigned long mask, bool add);
     virtual int FromChipSetSckFrequency(unsigned short value);
     virtual unsigned char FromChipGetScanMode();
+    // The card scan length with its low 16 bits divided by the split
+    // segment count.
+    virtual unsigned int GetRcvCardScanLen();
     virtual void SetCurGray(int value) { curGray = value; }
     virtual int GetCurGray() { return curGray; }
     virtual void SetGClock(unsigned char value) { gClock = value; }
@@ -481,6 +484,8 @@ public:
     virtual void SetUseSeparateGamma12bit(unsigned char value) { useSeparateGamma12 = value; }
     virtual void SetForHwTest(SForHwTest value) { forHwTest = value; }
     virtual SForHwTest GetForHwTest() const { return forHwTest; }
+    // Driver chips along one segment of a scan line.
+    virtual unsigned int GetChipNumber();
     virtual void ResetSwapData();
     virtual float GetScanScaleRatio() const { return scanScaleRatio; }
     virtual void SetScanScaleRatio(float value) { scanScaleRatio = value; }
@@ -512,7 +517,6 @@ public:
     int GetMaxWidthByVoidCol(int width);
     int GetMaxHeightByVoidRow(int height);
     bool IsMaxSizeValid(int width, int height) const;
-    unsigned char GetSerialType() const { return serialType; }
     unsigned char GetScanMethod_Low() const;
     bool IsNormalScanMethodOn() const { return normalScanMethodOn != 0; }
     void GetScreenShakeParam(unsigned char& on, unsigned char& level) const;
@@ -523,6 +527,109 @@ public:
     float GetVideoFrameRate() const { return videoFrameRate; }
     static int GetVsyncNum(double rate);
     static int GetParamFrameMultiNum(float rate);
+
+    // --- module positions and line direction -------------------------------
+    // Default module-position list for the line direction and split: fills
+    // up to 64 records and the count; 0, or E_FAIL with a count of 0.
+    int GetDefaultModulePos(int* pCount, SModulePos* pModulePos);
+    int GetDefaultModulePosR2L(int* pCount, SModulePos* pModulePos);
+    int GetDefaultModulePosL2R(int* pCount, SModulePos* pModulePos);
+    int GetDefaultModulePosT2B(int* pCount, SModulePos* pModulePos);
+    int GetDefaultModulePosB2T(int* pCount, SModulePos* pModulePos);
+    bool GetIsSetCustomModulePosSusseed();
+    void ResetCustomModulePosPosInfo();
+    void SetModulePos_R90();
+    void SetModulePos_R180();
+    void SetModulePos_R270();
+    void SetModulePos_Mirror();
+    void UpdateModulePos(int oldDir, int newDir);
+    void UpdateModulePos_RL(int newDir);
+    void UpdateModulePos_LR(int newDir);
+    void UpdateModulePos_TB(int newDir);
+    void UpdateModulePos_BT(int newDir);
+    void UpdateMulti_ModulePos(int oldRotation, int newRotation);
+    void UpdateShape_ModulePos(int oldRotation, int newRotation);
+    void SetLineDir(int dir) { lineDir = dir; }
+    void SetLineDirEx(int dir);
+    bool IsLineDirHorizontal() const { return unsigned(lineDir) <= 1; }
+    int GetMaxInLineDir();
+    int GetMaxInLineDirEx(short extent);
+    int GetMaxVertLineDir();
+    int GetModuleCountInLineDir();
+    int GetModuleCountVertLineDir();
+    int GetModuleInputCount() const;
+    int GetSplitStyle() const { return (splitStyle >> 1) & 0x01; }
+    int GetOutputCount() const;
+    int GetOutputCountEx() const;
+    int GetRealOutPutCount() const;
+    void SetOutputExtendStyle(unsigned char style);
+    int GetOutPutModel() const { return (outputExtendStyle & 0x0F) >> 1; }
+    int GetChipPinCount() const { return 16; }
+    void SetSerialType(int type);
+    int GetSerialType() const { return (serialType & 0x01) ? serialType >> 4 : 0; }
+    void SetHubType(int type) { hubType = type; }
+    int GetHubType() const { return hubType; }
+    int GetSpMoudleSetting() const;
+
+    // --- void lines, void points and pixel sequence --------------------------
+    bool ChangeVoidLineDataFromNormalToCustom();
+    // Fills the 8192-byte anti-void-line table (rows, then columns).
+    void GetAntiVoidLineParam(unsigned char* table);
+    // The column half (Info) and the row half (InfoEx), 4096 bytes each.
+    void GetAntiVoidLineInfo(unsigned char* out, int size);
+    void GetAntiVoidLineInfoEx(unsigned char* out, int size);
+    void DoExchangeVoidRowCol();
+    // Mirrors one 2048-entry half over an extent of n real lines.
+    void ReserveVoidRowCol(unsigned char* half, int n);
+    void CalMulti_ModuleVoidLineInfo(int oldRotation, int newRotation);
+    void ExchangeVoidLineInfo(int newLineDir);
+    unsigned short GetVoidPointCount() const { return voidPointCount; }
+    int RealPointToVoidPoint(int point);
+    int VoidPointToRealPoint(int position);
+    int CalVoidPointIndex(int point);
+    // Void-point map code 2 at a data position (0..16383; false outside).
+    bool IsVoidPointAt(int position) const;
+    // Entry of the pixel sequence; null outside 0..16383.
+    SPixelSequence* GetPixelSequence(int index);
+    void SetPixelSequence(int index, SPixelSequence* entry);
+    int GetPixelRoutingStepCount();
+    int GetAntiPixelSequence(SAntiPixelSequencePack* packs, int* count);
+    void GetOneLineAntiPixelSequence(unsigned short* values, int count);
+
+    // --- output data swap and data groups ------------------------------------
+    void ChangeSwapData(int from, int to);
+    int GetColorSwap() const;
+    bool IsValidSwapOneOneCorresponding();
+    bool IsSwapOneOneCorresponding() { return IsValidSwapOneOneCorresponding(); }
+    int FindOutputAddress(unsigned char group);
+    int GetGroupIndexFromDataSwap(int group, const unsigned char* table) const;
+    void GetNormalModuleRowCol(int& rows, int& cols);
+    int GetModuleIndexFromActualPos(int index, int line, int segment);
+    int DealNormalDataGroup();
+    void ResetShapeModuleDataGroup();
+    int GetOneDataGroupDataLen();
+
+    // --- scan mode and register scan -----------------------------------------
+    void SetScanMode(unsigned char scan);
+    void SetChipRegScan(unsigned char scan);
+    unsigned short GetOneScanLen() const;
+    unsigned short GetOneScanLenExtra() const;
+    unsigned short GetCardScanLen();
+    unsigned short GetCardScanLenExtra();
+    unsigned short GetSmartMaxPsc() const;
+    int GetMaxScan(int, int b) const { return b; }
+    bool IsRcvWidthValid1(int width);
+
+    // --- DCLK and GCLK clocks ------------------------------------------------
+    bool SetSerialClockFrequency(unsigned short value);
+    double GetShowDclk() const;
+    bool IsUseSelfFreqTable() const;
+    void GetFreqTable(int* values, int& count) const;
+    // GCLK for display, "%.1f MHz" with a decimal point; reading it also
+    // writes the range codes of the MBI5754/MBI5759 in DLL mode.
+    std::string GetGclkClockFrequencyByChip();
+    float CalPwmGclk();
+    unsigned char Get8nsOeEnableInfo() const { return decodingFlags; }
 
     // --- driver-IC table (process-wide) ------------------------------------
     static int GetChipTypeCount();
@@ -747,8 +854,10 @@ private:
 
     void InitOwnedBuffers();
     void ResetPixelSequence();
-    void ApplySerialClock(unsigned short value);
     void WriteDecodingCode(unsigned char code);
+    // The scan-dependent channel and register bytes of the SL9736 and
+    // SL9737_1 decoders (one writer for the reset and for SetScanMode).
+    void WriteDecoderScan(int scan);
     // The owned cabinet models (routes, multi-module, small-card and shaped
     // module data): created by Reset, copied by assignment, freed on destruction.
     void ResetCabinetModels();
