@@ -216,6 +216,14 @@ TEST(RcvParamScan, RegisterScanCases)
     EXPECT_EQ(p->GetChipCustom().bytes[11] & 3, 2);
     EXPECT_EQ(p->GetChipCustom().bytes[12] >> 6, 0);
 
+    p->chipType = 207;
+    p->chipTypeEx = 250;
+    p->SetScanMode(20);
+    EXPECT_EQ(p->GetChipCustom().bytes[4] & 0x3F, 19);
+    p->chipTypeEx = 0;
+    p->SetScanMode(20);
+    EXPECT_EQ(p->GetChipCustom().bytes[4] & 0x3F, 32);
+
     // Fields keep the other bits of their bytes.
     p->chipType = 193;
     SChipCustomPlus plus{};
@@ -551,6 +559,13 @@ TEST(RcvParamClocks, GclkByFamily)
              p.chipCustomEx.value = 0x02000000u;
          },
          "37.5 MHz"},
+        {"ICND2169", 300, 0,
+         [](CHWParamRcvGeneral& p) {
+             p.chipCustom.bytes[15] = 0;
+             p.chipCustom.bytes[11] = 3;
+             p.chipCustomEx.value = 0x03000000u;
+         },
+         "2.1 MHz"},
         {"CNS7363", 302, 0, custom({{8, 0x05}, {9, 0x20}}), "112.5 MHz"},
         {"no family", 0, 0, plus({}), "0.0 MHz"},
     };

@@ -307,3 +307,59 @@ TEST(RcvParamVoidLines, PixelSequenceAccess)
     EXPECT_EQ(capture.Reports()[0].expression, "pPixelSequence");
     EXPECT_EQ(std::memcmp(before.data(), p->pixelSequence.data(), before.size() * sizeof(SPixelSeqEntry)), 0);
 }
+
+// The x coordinates of one pixel line of the anti-pixel sequence, with
+// 0xFFFF for void positions; the packs are never read past their end.
+TEST(RcvParamVoidLines, OneLineAntiPixelSequence)
+{
+    auto p = std::make_unique<CHWParamRcvGeneral>();
+    p->moduleWidth = 4;
+    p->moduleHeight = 2;
+    p->scanMode = 2;
+    p->voidPointCount = 1;
+    p->voidPointMode = 2;
+    p->voidPointMap[0] = 0x02 << 2;
+    for (int i = 0; i < 8; ++i) {
+        SPixelSequence e{uint8_t(i / 4), uint16_t(i % 4)};
+        p->SetPixelSequence(i, &e);
+    }
+    std::vector<uint16_t> values(13, 0x1234);
+    p->GetOneLineAntiPixelSequence(values.data(), 12);
+    const std::vector<uint16_t> horizontal = {0, 0xFFFF, 1, 2, 3, 4, 0xFFFF, 5, 6, 7, 0x1234, 0x1234, 0x1234};
+    EXPECT_EQ(values, horizontal);
+    std::fill(values.begin(), values.end(), 0x1234);
+    p->GetOneLineAntiPixelSequence(values.data(), 3);
+    EXPECT_EQ(values[2], 0x1234);
+    p->GetOneLineAntiPixelSequence(nullptr, 12);
+
+    // Column-wise: every moduleWidth + void points positions from the first
+    // real one, over the modules of the card's width.
+    p->moduleWidth = 2;
+    p->moduleHeight = 2;
+    p->scanMode = 1;
+    p->voidPointCount = 0;
+    p->voidPointMode = 0;
+    std::memset(p->voidPointMap, 0, sizeof(p->voidPointMap));
+    p->maxWidth = 4;
+    p->lineDir = 2;
+    for (int i = 0; i < 4; ++i) {
+        SPixelSequence e{0, uint16_t(i)};
+        p->SetPixelSequence(i, &e);
+    }
+    std::fill(values.begin(), values.end(), 0x1234);
+    p->GetOneLineAntiPixelSequence(values.data(), 12);
+    EXPECT_EQ(values[0], 0);
+    EXPECT_EQ(values[1], 2);
+    EXPECT_EQ(values[2], 0x1234);
+
+    // A line longer than the 64 packs hold.
+    for (int dir : {0, 3}) {
+        p->lineDir = dir;
+        p->moduleWidth = 200;
+        p->moduleHeight = 100;
+        p->maxWidth = 2000;
+        std::vector<uint16_t> many(401, 0x4321);
+        p->GetOneLineAntiPixelSequence(many.data(), 400);
+        EXPECT_EQ(many[400], 0x4321) << dir;
+    }
+}
