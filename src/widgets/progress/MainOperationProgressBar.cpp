@@ -200,8 +200,11 @@ void CMainOperationProgressBar::OnShowProgressBar()
 {
     const SProgressInfo info = ReadProgress();
     if (info.type || info.state || info.value) {
+        // The record may have changed since the worker polled it: decide by
+        // the type just read, as the progress handler does, so a late signal
+        // never shows another window's operation on this bar.
         if (isHidden())
-            ShowForType(m_nCurType);
+            ShowForType(info.type);
     } else if (!isHidden()) {
         hide();
     }
