@@ -9,6 +9,7 @@
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "lock/GuardedField.h"
 
 namespace {
 
@@ -50,25 +51,19 @@ IRuntimeData* CPrcRuntimeData::Runtime() const { return m_runtime ? m_runtime : 
 template <class T>
 T CPrcRuntimeData::Read(const T& field)
 {
-    CReadLockGuard guard(&m_lock);
-    return field;
+    return tqmodel::ReadGuarded(m_lock, field);
 }
 
 template <class T>
 void CPrcRuntimeData::Store(T& field, const T& value)
 {
-    CWriteLockGuard guard(&m_lock);
-    field = value;
+    tqmodel::StoreGuarded(m_lock, field, value);
 }
 
 template <class T>
 bool CPrcRuntimeData::StoreIfChanged(T& field, const T& value)
 {
-    CWriteLockGuard guard(&m_lock);
-    if (field == value)
-        return false;
-    field = value;
-    return true;
+    return tqmodel::StoreIfChangedGuarded(m_lock, field, value);
 }
 
 int32_t CPrcRuntimeData::GetPrcValueA() { return Read(m_valueA); }

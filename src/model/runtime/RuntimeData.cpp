@@ -4,6 +4,7 @@
 
 #include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "lock/GuardedField.h"
 #include "runtime/PrcRuntimeData.h"
 
 CRuntimeData::CRuntimeData(IPrcListData* prcList, IDevicesData* devices) : m_prcList(prcList), m_devices(devices) {}
@@ -16,25 +17,19 @@ IPrcListData* CRuntimeData::PrcList() const { return m_prcList ? m_prcList : g_p
 template <class T>
 T CRuntimeData::Read(const T& field)
 {
-    CReadLockGuard guard(&m_lock);
-    return field;
+    return tqmodel::ReadGuarded(m_lock, field);
 }
 
 template <class T>
 void CRuntimeData::Store(T& field, const T& value)
 {
-    CWriteLockGuard guard(&m_lock);
-    field = value;
+    tqmodel::StoreGuarded(m_lock, field, value);
 }
 
 template <class T>
 bool CRuntimeData::StoreIfChanged(T& field, const T& value)
 {
-    CWriteLockGuard guard(&m_lock);
-    if (field == value)
-        return false;
-    field = value;
-    return true;
+    return tqmodel::StoreIfChangedGuarded(m_lock, field, value);
 }
 
 void CRuntimeData::AddPrcRuntime(const SUUID& id)
