@@ -5,6 +5,7 @@
 #include "ModelFixture.h"
 #include "VelmoraTQModel/ICabinetLayout.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
+#include "VelmoraTQModel/IViewParam.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/PackedValue.h"
 #include "runtime/PrcRuntimeData.h"
@@ -185,4 +186,33 @@ TEST(EditHistory, UndoChecksTheCurrentLayer)
     ASSERT_TRUE(f.history->Undo());
     EXPECT_EQ(f.layout->GetLayerCount(), 1);
     EXPECT_EQ(f.history->GetCurrentLayer(), TestId(0x10));
+}
+
+// A background-picture command keeps its bytes after the snapshot it came
+// from is gone and the live picture has changed again.
+TEST(EditHistory, PicturePayloadOutlivesItsSnapshot)
+{
+    HistoryFixture f;
+    void* out = nullptr;
+    ASSERT_TRUE(f.model.devices.QueryDeviceInterface(f.id, tqiid::IViewParam, &out));
+    auto* view = static_cast<IViewParam*>(out);
+    const std::vector<uint8_t> first(4096, 0x5A);
+    const std::vector<uint8_t> second(4096, 0xA5);
+    ASSERT_TRUE(view->SetBackgroundPicture(first.data(), first.size()));
+    ASSERT_TRUE(f.history->AddHistory(f.id, 0));
+    ASSERT_TRUE(view->SetBackgroundPicture(second.data(), second.size()));
+    ASSERT_TRUE(f.history->AddHistory(f.id, 1));
+
+    SDeviceCommandList undo = f.history->GetUndoDifferences();
+    const SPictureCommand* picture = nullptr;
+    for (const SDeviceCommand& command : undo)
+        if (command.code == kCmdBackgroundPicture)
+            picture = command.As<SPictureCommand>();
+    ASSERT_NE(picture, nullptr);
+    f.history->ClearHistory();
+    const std::vector<uint8_t> third(10, 0x01);
+    ASSERT_TRUE(view->SetBackgroundPicture(third.data(), third.size()));
+    ASSERT_NE(picture->picture, nullptr);
+    EXPECT_EQ(picture->length, 4096);
+    EXPECT_EQ(*picture->picture, first);
 }
