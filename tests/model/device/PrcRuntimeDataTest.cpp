@@ -200,9 +200,11 @@ TEST(PrcRuntimeData, WorkerPairsAreStoppedAtDestruction)
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
 
+    // The threads are not started: stopping them is then the same calls
+    // without an event loop to end (whose wake-up inside Qt the thread
+    // sanitizer cannot see through).
     RecordingWorker worker;
     QThread* thread = new QThread;
-    thread->start();
     QThread lonely;
     {
         CPrcRuntimeData prc;
@@ -239,7 +241,6 @@ TEST(RuntimeData, RemovalStopsWorkersOutsideTheLock)
         readDuringStop = reader.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     };
     QThread* thread = new QThread;
-    thread->start();
     model.runtime.GetPrcRuntime(id)->SetWorkerThread(thread, &worker);
     model.runtime.RemovePrcRuntime(id);
     EXPECT_EQ(worker.stops.load(), 1);
