@@ -53,6 +53,25 @@ public:
     int32_t CopyCoefTo(CCaliBuf* other) override;
     int32_t CopyCoefFrom(CCaliBuf* other) override;
 
+    // Class coefficient files (the class's own file, its float exchange file and the raw file)
+    int32_t SaveWholeCoefFile(const char* path) override;
+    int32_t SaveCoefFile(const char* path, const SRect* rect, const uint8_t* serial, int32_t moduleFlag) override;
+    int32_t LoadWholeCoefFile(const char* path) override;
+    int32_t LoadCoefFile(const char* path, SRect* rect, int32_t clipFlag) override;
+    int32_t GetSizeFrom3fCoefFile(const char* path, int32_t* width, int32_t* height) override;
+    int32_t GetSizeFrom9fCoefFile(const char* path, int32_t* width, int32_t* height) override;
+
+    // Loads a class coefficient file with its saved area moved to (x, y).
+    int32_t LoadCoefFileAt(const char* path, int32_t x, int32_t y);
+    // Copies the destination rectangle of the tiles from the matrix store,
+    // reading the store from (srcX, srcY) on. E_POINTER when a tile is missing.
+    int32_t CopyStoreToTiles(const SRect& dest, int32_t srcX, int32_t srcY);
+    // The raw coefficient file into the tiles at (0, 0), through the matrix store.
+    int32_t LoadRawCoefFileToTiles(const char* path);
+    // The class's float exchange file into the tiles at the rectangle's
+    // origin, through the matrix store; the rectangle becomes the area written.
+    int32_t LoadFloatCoefFileRect(const char* path, SRect* rect, int32_t clipFlag);
+
     // The tile store (null without one) and the matrix store.
     CCaliBuf* GetCaliBuf() const;
     CChromaCorrectCoef* GetCoefStore() const { return m_pCoefStore.get(); }

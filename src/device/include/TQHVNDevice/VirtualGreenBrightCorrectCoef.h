@@ -42,6 +42,16 @@ public:
     int32_t CopyCoefTo(CCaliBuf* other) override;
     int32_t CopyCoefFrom(CCaliBuf* other) override;
 
+    // Class coefficient files (the kind byte must equal m_kind)
+    int32_t SaveWholeCoefFile(const char* path) override;
+    int32_t SaveCoefFile(const char* path, const SRect* rect, const uint8_t* serial, int32_t moduleFlag) override;
+    int32_t LoadWholeCoefFile(const char* path) override;
+    int32_t LoadCoefFile(const char* path, SRect* rect, int32_t clipFlag) override;
+    int32_t GetSizeFromVirtualBrightCoefFile(const char* path, int32_t* width, int32_t* height) override;
+
+    // Loads a class coefficient file with its saved area moved to (x, y).
+    int32_t LoadCoefFileAt(const char* path, int32_t x, int32_t y);
+
     // Virtual-pixel records
     int32_t FillVirtualBrightCoef(int32_t x, int32_t y, int32_t width, int32_t height, S4WordCoef record) override;
     int32_t SetVirtualBrightCoefData(int32_t x, int32_t y, int32_t width, int32_t height,

@@ -1,0 +1,69 @@
+// Fuzz entry: untrusted class coefficient files into sized objects of the
+// four classes. The first byte picks the class, the kind and the load
+// rectangle's origin; the rest is the file.
+#include "TQHVNDevice/CNewBrightCorrectCoef.h"
+#include "TQHVNDevice/CNewChromaCorrectCoef.h"
+#include "TQHVNDevice/CaliOperationData.h"
+#include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
+#include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
+#include "tqcommon/Assert.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// One scratch file per process, removed at exit.
+const std::string& ScratchPath()
+{
+    static const std::string path = [] {
+        char name[] = "/tmp/coef_class_fuzz_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0)
+            close(fd);
+        std::string p = name;
+        static std::string removeAtExit;
+        removeAtExit = p;
+        std::atexit([] { std::remove(removeAtExit.c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static CCaliOperationData table(16);
+    tq::SetAssertSink([](const tq::AssertReport&) {});
+    const uint8_t pick = data[0];
+    {
+        std::ofstream out(ScratchPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+    }
+    std::unique_ptr<CColorCorrectCoef> coef;
+    switch (pick & 3) {
+    case 0: coef = std::make_unique<CCNewBrightCorrectCoef>(&table); break;
+    case 1: coef = std::make_unique<CCNewChromaCorrectCoef>(&table); break;
+    case 2: coef = std::make_unique<CVirtualGreenBrightCorrectCoef>(&table); break;
+    default: coef = std::make_unique<CVirtualGreenChromaCorrectCoef>(&table); break;
+    }
+    coef->m_kind = (pick & 4) ? 2 : 0;
+    coef->SetSize(300, 130);
+    const char* path = ScratchPath().c_str();
+    coef->LoadWholeCoefFile(path);
+    SRect rect{(pick >> 3) * 20, (pick >> 6) * 30, 300, 130};
+    coef->LoadCoefFile(path, &rect, pick & 1);
+    int32_t w = 0, h = 0;
+    coef->GetSizeFrom3fCoefFile(path, &w, &h);
+    coef->GetSizeFrom9fCoefFile(path, &w, &h);
+    coef->GetSizeFromVirtualBrightCoefFile(path, &w, &h);
+    coef->GetSizeFromVirtualChromaCoefFile(path, &w, &h);
+    return 0;
+}
