@@ -156,6 +156,28 @@ public:
                                bool f4, bool f5, bool f6, bool f7, bool f8);
     int32_t LoadFrom3BCoefFile(const char* path, SRect& rect, bool useRect, bool f0, bool f4, bool f8);
 
+    // Text coefficient files. Tagged: "[R7COEF20]" with width and height lines
+    // (what the writers produce), or "[R7COEF10]" / "[VU30]" whose size is
+    // the largest coordinates plus one; then lines "x, y, e0, ..., e8" of the
+    // pixels that are not the identity. Bare: lines "row, column, e0, ..., e8"
+    // with 1-based row and column. Loaders reset the store to the identity
+    // and place the file at (x0, y0); they never resize the store.
+    int32_t SaveToTextCoefFile(const char* path, const CMassiveBuf* source) const;
+    // With progress and cancel; the record is required (E_FAIL without it).
+    int32_t SaveToTextCoefFile(const SProgressRange* progress, const char* path, const CMassiveBuf* source) const;
+    int32_t SaveRectToTextCoefFile(const char* path, const SRect* rect) const;
+    int32_t LoadFromTextCoefFile(const char* path, int32_t x0, int32_t y0, int32_t* width, int32_t* height,
+                                 bool diagonalOnly);
+    // With progress and cancel; the record is required (E_FAIL without it).
+    int32_t LoadFromTextCoefFile(SProgressRange* progress, const char* path, int32_t x0, int32_t y0, int32_t* width,
+                                 int32_t* height, bool diagonalOnly);
+    int32_t LoadFromTextCoefFileMasked(const char* path, SRect& rect, bool useRect, bool f0, bool f1, bool f2,
+                                       bool f3, bool f4, bool f5, bool f6, bool f7, bool f8);
+    int32_t LoadFromBareTextCoefFile(const char* path, int32_t x0, int32_t y0, int32_t* width, int32_t* height,
+                                     bool diagonalOnly);
+    int32_t LoadFromBareTextCoefFileMasked(const char* path, SRect& rect, bool useRect, bool f0, bool f1, bool f2,
+                                           bool f3, bool f4, bool f5, bool f6, bool f7, bool f8);
+
     // The loaders on a stream; `flags` bit k allows element k (masked forms).
     // `rect` null: whole loader at (0, 0). `diagonal`: 9f/9B into e0, e4, e8 only.
     enum class ELoad { Whole, Diagonal, Masked };
@@ -170,6 +192,11 @@ private:
     int32_t SaveRect(const char* path, const SRect* rect, ECoefGridKind kind) const;
     int32_t SaveRotated(const char* path, const SRect* rect, int32_t type, ECoefGridKind kind) const;
     int32_t SaveWhole(const char* path, const CMassiveBuf* source, ECoefGridKind kind) const;
+    int32_t SaveToTextCoefFile(const SProgressRange* progress, const char* path, const CMassiveBuf* source,
+                               bool report) const;
+    int32_t LoadText(SProgressRange* progress, bool report, bool bare, const char* path, int32_t x0, int32_t y0,
+                     int32_t* width, int32_t* height, bool diagonalOnly);
+    int32_t LoadTextMasked(bool bare, const char* path, SRect& rect, bool useRect, uint32_t flags);
 
     int32_t m_version = 1;
     uint16_t m_width = 0;
@@ -183,5 +210,12 @@ TQHVNDEVICE_EXPORT int32_t GetSizeFrom9fCoefFile(const char* path, int32_t* widt
 TQHVNDEVICE_EXPORT int32_t GetSizeFrom3fCoefFile(const char* path, int32_t* width, int32_t* height);
 TQHVNDEVICE_EXPORT int32_t GetSizeFrom9BCoefFile(const char* path, int32_t* width, int32_t* height);
 TQHVNDEVICE_EXPORT int32_t GetSizeFrom3BCoefFile(const char* path, int32_t* width, int32_t* height);
+// Size of a tagged text file: from its width and height lines, or the largest
+// coordinates plus one (growing the caller's starting values). Progress is
+// reported only with a record whose start percent is 0.
+TQHVNDEVICE_EXPORT int32_t GetSizeFromTextCoefFile(const SProgressRange* progress, const char* path, int32_t* width,
+                                                   int32_t* height);
+// Size of a bare text file: the largest column and row, up to the first empty line.
+TQHVNDEVICE_EXPORT int32_t GetSizeFromBareTextCoefFile(const char* path, int32_t* width, int32_t* height);
 // The same from a stream holding such a file.
 TQHVNDEVICE_EXPORT int32_t ReadExchangeHeader(std::istream& in, ECoefGridKind kind, int32_t* width, int32_t* height);

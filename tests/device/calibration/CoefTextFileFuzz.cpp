@@ -1,0 +1,68 @@
+// Fuzz entry: untrusted text coefficient files through the matrix store's
+// tagged and bare readers. The first byte picks the reader and the offset;
+// the rest is the file.
+#include "TQHVNDevice/ChromaCorrectCoef.h"
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "tqcommon/Assert.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& ScratchPath()
+{
+    static const std::string path = [] {
+        char name[] = "/tmp/coef_text_fuzz_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0)
+            close(fd);
+        static std::string removeAtExit;
+        removeAtExit = name;
+        std::atexit([] { std::remove(removeAtExit.c_str()); });
+        return std::string(name);
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    tq::SetAssertSink([](const tq::AssertReport&) {});
+    const uint8_t pick = data[0];
+    {
+        std::ofstream out(ScratchPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+    }
+    const char* path = ScratchPath().c_str();
+    CChromaCorrectCoef store;
+    store.SetSize(40, 30);
+    const int32_t x0 = (pick >> 2) & 7, y0 = (pick >> 5) & 7;
+    int32_t w = 1, h = 1;
+    SRect rect{x0, y0, x0 + 10, y0 + 10};
+    switch (pick & 3) {
+    case 0:
+        GetSizeFromTextCoefFile(nullptr, path, &w, &h);
+        store.LoadFromTextCoefFile(path, x0, y0, &w, &h, (pick & 0x80) != 0);
+        break;
+    case 1:
+        GetSizeFromBareTextCoefFile(path, &w, &h);
+        store.LoadFromBareTextCoefFile(path, x0, y0, &w, &h, (pick & 0x80) != 0);
+        break;
+    case 2:
+        store.LoadFromTextCoefFileMasked(path, rect, (pick & 0x80) != 0, true, false, true, false, true, false, true,
+                                         false, true);
+        break;
+    default:
+        store.LoadFromBareTextCoefFileMasked(path, rect, (pick & 0x80) != 0, true, true, true, true, true, true, true,
+                                             true, true);
+        break;
+    }
+    return 0;
+}
