@@ -67,3 +67,9 @@ void CDeviceInfo::ClearModuleMonitorData()
     if (m_receiverInfo.iface && m_receiverInfo.clearModuleMonitorData)
         m_receiverInfo.clearModuleMonitorData();
 }
+
+void CDeviceInfo::RemoveReceivers(int32_t processor, int32_t port, int32_t card)
+{
+    if (m_receiverInfo.removeReceivers)
+        m_receiverInfo.removeReceivers(processor, port, card);
+}

@@ -36,6 +36,12 @@ public:
     void ClearFuncCardDetectData();
     void ClearModuleStateData();
     void ClearModuleMonitorData();
+    // Drops the receiving-card records of one processor (port and card -1:
+    // all of them) where the receiving-card information offers it.
+    void RemoveReceivers(int32_t processor, int32_t port, int32_t card);
+
+    // The receiving-card information with its hooks (tests install fakes).
+    SReceiverInfoObject& ReceiverInfoObject() { return m_receiverInfo; }
 
 private:
     int32_t m_deviceClass = 0;

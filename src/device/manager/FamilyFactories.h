@@ -69,6 +69,8 @@ struct SReceiverInfoObject : SFamilyObject<IReceiverInfo> {
     std::function<void()> clearRcvDetectData;
     std::function<void()> clearModuleStateData;
     std::function<void()> clearModuleMonitorData;
+    // Drops the card records of (processor, port, card); -1 matches any.
+    std::function<void(int32_t, int32_t, int32_t)> removeReceivers;
 };
 
 // Function-card information with its clean-up (drops the card records).

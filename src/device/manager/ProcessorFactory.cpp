@@ -9,6 +9,7 @@
 #include "processor/v/ProcessorVInfo.h"
 #include "processor/v/ProcessorVOP.h"
 #include "processor/z/ProcessorZInfo.h"
+#include "processor/z/ProcessorZOP.h"
 #include "tqcommon/Assert.h"
 
 // Processor families are added here as they are built; a family not built
@@ -40,6 +41,8 @@ SFamilyObject<IProcessorOP> CreateProcessorOP(CDeviceInfo* info, CDeviceSetIO* p
     switch (info->GetProcessorType()) {
     case kProcessorS:
         return MakeFamilyObject<IProcessorOP>(new CProcessorSOP(info, path));
+    case kProcessorZ:
+        return MakeFamilyObject<IProcessorOP>(new CProcessorZOP(info, path));
     case kProcessorNic:
         return MakeFamilyObject<IProcessorOP>(new CProcessorNicOP(info, path));
     case kProcessorV:

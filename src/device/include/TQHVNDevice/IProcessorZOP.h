@@ -10,6 +10,7 @@
 // reserved operations send nothing and return 0.
 #include <cstdint>
 
+#include "TQHVNDevice/FlashDataBlock.h"
 #include "TQHVNDevice/ProcessorDetectParam.h"
 #include "TQHVNDevice/ProcessorZParams.h"
 
@@ -143,6 +144,13 @@ public:
     virtual int32_t Reserved8() = 0;
     virtual int32_t SetExtI(const int32_t* ids, int32_t count, const SZByteParam* param) = 0;
     virtual int32_t SetExtJ(const int32_t* ids, int32_t count, const SZByteParam* param) = 0;
+    // Stores a data block in the processor's flash (magic, length, CRC-32,
+    // the data, zeros to a multiple of 256) and checks its acknowledgement.
+    virtual int32_t WriteFlashDataBlock(int32_t number, const SFlashDataBlock* block) = 0;
+    // Reads a data block back and checks its CRC-32. On entry block->length
+    // is the capacity of block->pData; on success it holds the stored
+    // length. On failure the caller's buffer and length are unchanged.
+    virtual int32_t ReadFlashDataBlock(int32_t number, SFlashDataBlock* block) = 0;
 
 protected:
     ~IProcessorZOP() = default;

@@ -1,15 +1,21 @@
 #pragma once
 // Operations of a Z-family device set (processor type 2, the newer media
-// players of sub-type 1 included): the setting commands, each one row of a
-// table (command code, payload length, payload writer), the device-side
-// pacing delay and the checked control frame. Frames go through the device
-// set's command path; the Z analyser wraps them.
+// players of sub-type 1 included): detection into the Z information, the
+// setting commands (each one row of a table: command code, payload length,
+// payload writer), the flash data block, the firmware upgrade, the
+// device-side pacing delay and the checked control frame. Frames go through
+// the device set's command path; the Z analyser wraps them.
 #include <cstdint>
+#include <vector>
 
 #include "TQHVNDevice/IProcessorZOP.h"
+#include "TQHVNDevice/IProcessorZUpgrade.h"
+#include "manager/LongOperationLauncher.h"
 #include "processor/base/ProcessorOP.h"
 
+class COperationTable;
 class CProcessorZInfo;
+struct SZProcessorRecord;
 namespace tq {
 class ByteWriter;
 }
@@ -128,13 +134,16 @@ enum class EZSetting {
     Count
 };
 
-class CProcessorZOP : public CProcessorOP, public IProcessorZOP {
+class CProcessorZOP : public CProcessorOP, public IProcessorZOP, public IProcessorZUpgrade {
 public:
-    // Both borrowed from the device set.
-    CProcessorZOP(CDeviceInfo* info, CDeviceSetIO* io);
+    // Both borrowed from the device set. `table` null: the device manager's
+    // table of long operations.
+    CProcessorZOP(CDeviceInfo* info, CDeviceSetIO* io, COperationTable* table = nullptr);
+    // Joins a running upgrade worker first.
     ~CProcessorZOP() override;
 
     IProcessorZOP* GetProcessorZOP() override { return this; }
+    IProcessorZUpgrade* GetProcessorZUpgrade() override { return this; }
     using CProcessorOP::DetectAll;
     using CProcessorOP::DetectOne;
     // On network devices (class 17 or 18) the processors insert the pause
@@ -144,9 +153,14 @@ public:
 
     // --- IProcessorZOP ---
     int32_t Reserved1() override { return 0; }
-    // Detection arrives with the Z detection replies; until then the
-    // operations are not offered (0xE0830002).
+    // Fills the Z information: a cascade asked processor by processor
+    // (classes 0, 17, 33), or all processors at once (18, 34). 1 for any
+    // other class. The card data is cleared before the detection when the
+    // flag is set, after it otherwise.
     int32_t DetectAll(const SPrcDetectFlag& param) override;
+    // Selector low byte 0: the basic information replaces the record (its
+    // detail groups kept, the processor's cards dropped); otherwise a detail
+    // reply goes into the held record.
     int32_t DetectOne(int32_t number, uint16_t selector) override;
     int32_t Reserved2() override { return 0; }
     int32_t SaveSettings(const int32_t* ids, int32_t count, const SZSaveSettings* param) override;
@@ -266,6 +280,15 @@ public:
     int32_t Reserved8() override { return 0; }
     int32_t SetExtI(const int32_t* ids, int32_t count, const SZByteParam* param) override;
     int32_t SetExtJ(const int32_t* ids, int32_t count, const SZByteParam* param) override;
+    int32_t WriteFlashDataBlock(int32_t number, const SFlashDataBlock* block) override;
+    int32_t ReadFlashDataBlock(int32_t number, SFlashDataBlock* block) override;
+
+    // --- IProcessorZUpgrade ---
+    int32_t UpgradeProgram(int32_t number, const SZUpgradeParam* param) override;
+    int32_t UpgradeBoardProgram(int32_t number, const SZBoardUpgradeParam* param) override;
+    int32_t SelectUpgradeTargets(int32_t number, const SZUpgradeTargets* param) override;
+    int32_t ReadBoardProgram(int32_t number, SZReadProgramParam* param) override;
+    int32_t WriteProgramMark(int32_t number, SZProgramMarkParam* param) override;
 
     // Asks processor `number` for its checked control block (0x01 0x25 and
     // zeros; the analyser puts the CRC-32 into the last four bytes).
@@ -289,7 +312,41 @@ public:
     static constexpr uint8_t kBatchFinishedValue = 1;
     static constexpr uint8_t kTakeSwitchValue = 1;
 
+    // The 10-byte head of the flash access commands: unit, sub-function,
+    // address, length.
+    static std::vector<uint8_t> FlashHead(uint8_t unit, uint8_t sub, uint32_t address, uint32_t length);
+    // 0x805A: the head with `length`, then the data.
+    int32_t SendFlashWrite(int32_t number, uint8_t unit, uint8_t sub, uint32_t address, const uint8_t* data,
+                           uint32_t length, uint8_t flags);
+    // 0x805C: the head, then the check word.
+    int32_t SendFlashFinish(int32_t number, uint8_t unit, uint8_t sub, uint32_t address, uint32_t length,
+                            uint32_t checkWord, uint8_t flags);
+
+    // Waits for the processors to confirm a whole-range erase: detections
+    // until the watched list entries carry bit 5, within 2000 ms per block.
+    // `elapsed` advances with the time spent (milliseconds).
+    bool WaitProgramStatus(int32_t number, int32_t progressTotal, int32_t& elapsed, uint32_t blocks, uint8_t unit,
+                           int32_t pollCount, bool strict);
+
+    int32_t UpgradeProgramWorker(int32_t number, const SZUpgradeParam& p);
+    int32_t UpgradeBoardProgramWorker(int32_t number, const SZBoardUpgradeParam& p,
+                                      const std::vector<SZBoardTarget>& targets);
+    int32_t ReadBoardProgramWorker(int32_t number, SZReadProgramParam* p);
+
 private:
     // Checks the record, writes the payload and sends it with flags 1.
     int32_t SendSetting(EZSetting op, const void* record, const int32_t* ids, int32_t count);
+    CProcessorZInfo* ZInfo() const;
+    // The detect query (0x8000) with the selector; the reply's bytes in `reply`.
+    int32_t QueryDetect(int32_t number, uint16_t selector, std::vector<uint8_t>& reply);
+    void ClearCardData();
+    // Progress of kind 18: `elapsed` of `total` milliseconds (none for a total of 0 or below).
+    void Progress(int64_t elapsed, int64_t total);
+    // Listed processors whose record has a list B entry of the board kind
+    // with `bit` set (and index 0 when `indexZero`); a missing record ends the count.
+    int32_t CountBoardStatus(const std::vector<SZBoardTarget>& targets, uint8_t boardKind, uint8_t bit,
+                             bool indexZero);
+
+    COperationTable* m_pTable;
+    CLongOperationLauncher m_launcher; // last: joined before the rest goes
 };

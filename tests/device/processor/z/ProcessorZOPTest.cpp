@@ -712,8 +712,8 @@ TEST(ProcessorZOPSettings, TargetsAndResults)
     }
 }
 
-// Reserved operations and the detection slots of the next stage send nothing.
-TEST(ProcessorZOP, ReservedAndDetection)
+// Reserved operations send nothing; the object hands out its Z views only.
+TEST(ProcessorZOP, ReservedAndViews)
 {
     ZFixture f;
     IProcessorZOP& z = *f.op;
@@ -728,14 +728,12 @@ TEST(ProcessorZOP, ReservedAndDetection)
     const uint8_t record[16] = {};
     EXPECT_EQ(z.SetRotateParam(kIds, 2, record), 0);
     EXPECT_EQ(z.DetectPrcRotateParam(kIds, 2, record), 0);
-    EXPECT_EQ(z.DetectAll(SPrcDetectFlag{}), hvn::E_NOT_OFFERED);
-    EXPECT_EQ(z.DetectOne(1, 0), hvn::E_NOT_OFFERED);
-    // The base's dispatch by processor type reaches the Z view.
     CProcessorOP& base = *f.op;
-    EXPECT_EQ(base.DetectAll(uint8_t(1)), hvn::E_NOT_OFFERED);
-    EXPECT_EQ(base.DetectOne(1), hvn::E_NOT_OFFERED);
     EXPECT_EQ(base.GetProcessorZOP(), &z);
+    EXPECT_NE(base.GetProcessorZUpgrade(), nullptr);
     EXPECT_EQ(base.GetProcessorSOP(), nullptr);
+    EXPECT_EQ(base.GetProcessorSUpgrade(), nullptr);
+    EXPECT_EQ(base.GetProcessorVOP(), nullptr);
     EXPECT_TRUE(f.path.Commands().empty());
 }
 
@@ -797,4 +795,9 @@ TEST(ProcessorZOP, SlotOrder)
     EXPECT_EQ(Slot(&IProcessorZOP::SetExtH), 112);
     EXPECT_EQ(Slot(&IProcessorZOP::Reserved8), 118);
     EXPECT_EQ(Slot(&IProcessorZOP::SetExtJ), 120);
+    EXPECT_EQ(Slot(&IProcessorZOP::WriteFlashDataBlock), 121);
+    EXPECT_EQ(Slot(&IProcessorZOP::ReadFlashDataBlock), 122);
+    EXPECT_EQ(Slot(&IProcessorZUpgrade::UpgradeProgram), 0);
+    EXPECT_EQ(Slot(&IProcessorZUpgrade::WriteProgramMark), 4);
+    EXPECT_EQ(Slot(&IZUpgradeCallback::OnProgress), 1);
 }
