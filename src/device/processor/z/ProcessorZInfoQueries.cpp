@@ -43,6 +43,13 @@ bool HasEarlyAllPortsOnline(const SZProcessorRecord& r)
 
 bool IsPortIndex(int32_t port) { return port >= 0 && port < int32_t(kZPortCapacity); }
 
+// A port the record describes: below its port count and inside its tables
+// (a record handed in from elsewhere may claim more ports than they hold).
+bool IsRecordPort(const SZProcessorRecord& r, int32_t port)
+{
+    return IsPortIndex(port) && port < int32_t(r.status.portCount);
+}
+
 bool PortAttributeBit(const SZProcessorRecord& r, int32_t port)
 {
     return IsPortIndex(port) && (r.portMap.attributes[port] & 1u) != 0;
@@ -235,7 +242,7 @@ SPortArea CProcessorZInfo::GetPortArea(int32_t number, int32_t port)
     // processors are numbered in list order.
     const int32_t c = GetPortCount(number, 0);
     const int32_t p = port < c ? port : port - c;
-    if (p < 0 || p >= int32_t(r->status.portCount))
+    if (!IsRecordPort(*r, p))
         return area;
     const SZPortArea a = r->portAreas[p];
     area.x = a.x;
@@ -253,7 +260,7 @@ void CProcessorZInfo::GetPortRect(int32_t number, int32_t port, int32_t* left, i
         return;
     const int32_t c = GetPortCountById(number);
     const int32_t p = port < c ? port : port - c;
-    if (p < 0 || p >= int32_t(r->status.portCount))
+    if (!IsRecordPort(*r, p))
         return;
     const SZPortArea a = r->portAreas[p];
     *left = a.x;

@@ -202,6 +202,15 @@ TEST(ProcessorZInfoPorts, PortAreaAndRect)
     IProcessorInfo& base = info;
     base.GetPortRect(0, 1, &l, &t, &rt, &b);
     EXPECT_EQ(l, 100);
+
+    // A record claiming more ports than its table holds answers only for the table.
+    SZProcessorRecord* wide = NewRecord(1, 21);
+    wide->status.portCount = 60;
+    info.SetInfo(wide);
+    int32_t w[4] = {-7, -7, -7, -7};
+    info.GetPortRect(1, 50, &w[0], &w[1], &w[2], &w[3]);
+    EXPECT_EQ(w[0], -7);
+    EXPECT_EQ(info.GetPortArea(1, 44).width, 0);
 }
 
 // Picture values: brightness in percent (low 8 bits), colour temperature defaults, flags.
