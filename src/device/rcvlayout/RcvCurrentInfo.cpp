@@ -4,7 +4,10 @@
 
 #include "tqcommon/ByteReader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr unsigned kChip193 = 193; // byte-form currents
@@ -126,5 +129,149 @@ void CRcvCurrentInfo::FillCurrentInfoForEeprom(unsigned char* out)
         tq::StoreU16BE(out + 2 * k, m_descriptors[k]);
         tq::StoreU16BE(out + 8 + 2 * k, m_masks[k]);
         tq::StoreU16BE(out + 16 + 2 * k, m_currents[k]);
+    }
+}
+
+namespace {
+
+constexpr int kAntiHalfBytes = 4096; // 2048 lines of 2 bytes
+constexpr int kAntiLines = kAntiHalfBytes / 2;
+
+int ReadBE16(const SModulePos& p, int at)
+{
+    return (p.bytes[at] << 8) | p.bytes[at + 1];
+}
+
+void WriteBE16(SModulePos& p, int at, int value)
+{
+    p.bytes[at] = uint8_t(value >> 8);
+    p.bytes[at + 1] = uint8_t(value);
+}
+
+// The real line shown at an anti-void-line entry, and whether the position
+// is void.
+int RealLineAt(const unsigned char* half, int i)
+{
+    return ((half[2 * i] & 0x07) << 8) | half[2 * i + 1];
+}
+
+bool IsVoidAt(const unsigned char* half, int i)
+{
+    return (half[2 * i] & 0x80) != 0;
+}
+
+// New first and last position of the real lines first..last, or the lines
+// themselves where no position shows them.
+void MapExtent(const unsigned char* half, int extent, int& start, int& size)
+{
+    const int first = start;
+    const int last = start + size - 1;
+    int newFirst = first;
+    int newLast = last;
+    for (int i = 0; i < extent && i < kAntiLines; ++i) {
+        if (IsVoidAt(half, i))
+            continue;
+        const int m = RealLineAt(half, i);
+        if (m == first)
+            newFirst = i;
+        if (m == last)
+            newLast = i;
+    }
+    start = newFirst;
+    size = newLast - newFirst + 1;
+}
+
+} // namespace
+
+void CRcvCurrentInfo::MapThroughVoidLines(SModulePos& record, const unsigned char* columns, const unsigned char* rows,
+                                          int maxWidth, int maxHeight) const
+{
+    if (maxWidth > 0) {
+        int x = ReadBE16(record, 2);
+        int w = ReadBE16(record, 6);
+        MapExtent(columns, maxWidth, x, w);
+        WriteBE16(record, 2, x);
+        WriteBE16(record, 6, w);
+    }
+    if (maxHeight > 0) {
+        int y = ReadBE16(record, 4);
+        int h = ReadBE16(record, 8);
+        MapExtent(rows, maxHeight, y, h);
+        WriteBE16(record, 4, y);
+        WriteBE16(record, 8, h);
+    }
+}
+
+int CRcvCurrentInfo::ModuleCodeAt(int x, int y, int width, int height)
+{
+    std::vector<SModulePos> records;
+    if (m_param->customModulePosEnabled) {
+        const int n = std::clamp<int>(m_param->customModulePosCount, 0, SRcvGeneralMembers::kModulePosCount);
+        records.assign(m_param->customModulePos, m_param->customModulePos + n);
+    } else {
+        SModulePos list[SRcvGeneralMembers::kModulePosCount] = {};
+        int count = 0;
+        if (m_param->GetDefaultModulePos(&count, list) == 0)
+            records.assign(list, list + std::clamp(count, 0, SRcvGeneralMembers::kModulePosCount));
+    }
+    if (records.empty())
+        return 0;
+
+    const int maxWidth = m_param->GetRcvMaxWidth();
+    const int maxHeight = m_param->GetRcvMaxHeight();
+    std::vector<unsigned char> columns(kAntiHalfBytes, 0), rows(kAntiHalfBytes, 0);
+    m_param->GetAntiVoidLineInfo(columns.data(), kAntiHalfBytes);
+    m_param->GetAntiVoidLineInfoEx(rows.data(), kAntiHalfBytes);
+    for (SModulePos& r : records)
+        MapThroughVoidLines(r, columns.data(), rows.data(), maxWidth, maxHeight);
+    std::stable_sort(records.begin(), records.end(), [](const SModulePos& a, const SModulePos& b) {
+        const int ay = ReadBE16(a, 4), by = ReadBE16(b, 4);
+        return ay != by ? ay < by : ReadBE16(a, 2) < ReadBE16(b, 2);
+    });
+    for (const SModulePos& r : records) {
+        const int rx = ReadBE16(r, 2), ry = ReadBE16(r, 4), rw = ReadBE16(r, 6), rh = ReadBE16(r, 8);
+        const bool contains = rx <= x && ry <= y && x + width <= rx + rw && y + height <= ry + rh;
+        const bool inside = x <= rx && y <= ry && rx + rw <= x + width && ry + rh <= y + height;
+        if (contains || inside)
+            return r.bytes[0];
+    }
+    return 0;
+}
+
+void CRcvCurrentInfo::GetCurrentExchangeBuf(unsigned char* buf, unsigned long len)
+{
+    if (!buf || !m_param)
+        return;
+    CHWParamRcvGeneral& p = *m_param;
+    int rows = 1;
+    int cols = 1;
+    p.GetNormalModuleRowCol(rows, cols);
+    const int maxWidth = p.GetRcvMaxWidth();
+    const int maxHeight = p.GetRcvMaxHeight();
+    const int dir = p.GetLineDir();
+    if (dir < 0 || dir > 3 || rows < 1 || cols < 1)
+        return;
+    unsigned char table[128];
+    std::memcpy(table, p.dataSwap, sizeof(table));
+    const int mw = maxWidth / cols;
+    const int mh = maxHeight / rows;
+    for (int i = 0; i < cols; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            int line = 0;
+            int segment = 0;
+            switch (dir) {
+            case 0: line = j; segment = i; break;
+            case 1: line = j; segment = cols - 1 - i; break;
+            case 2: line = i; segment = j; break;
+            default: line = cols - 1 - i; segment = j; break;
+            }
+            const int module = p.GetModuleIndexFromActualPos(j + i * rows, line, segment);
+            const int group = p.GetGroupIndexFromDataSwap(module, table);
+            // A data group without a physical output, or beyond the
+            // caller's buffer, is skipped.
+            if (group < 0 || (unsigned long)group >= len)
+                continue;
+            buf[group] = uint8_t(ModuleCodeAt(i * mw, j * mh, mw, mh));
+        }
     }
 }

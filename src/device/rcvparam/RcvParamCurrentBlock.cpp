@@ -4,15 +4,17 @@
 
 #include "rcvlayout/RcvCurrentInfo.h"
 
-void CHWParamRcvGeneral::GetRcvCurrentInfoForEeprom(unsigned char* out) const
+void CHWParamRcvGeneral::GetRcvCurrentInfoForEeprom(unsigned char* out)
 {
     CRcvCurrentInfo info(this);
     info.FillCurrentInfoForEeprom(out);
 }
 
-int CHWParamRcvGeneral::GetCurrentExchangeBuf(unsigned char* buf, unsigned long len) const
+int CHWParamRcvGeneral::GetCurrentExchangeBuf(unsigned char* buf, unsigned long len)
 {
-    (void)buf;
-    (void)len;
-    return hvn::E_NOT_OFFERED;
+    if (!buf)
+        return hvn::E_BAD_ARG;
+    CRcvCurrentInfo info(this);
+    info.GetCurrentExchangeBuf(buf, len);
+    return 0;
 }

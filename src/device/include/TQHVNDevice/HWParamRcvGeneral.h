@@ -842,12 +842,11 @@ public:
 
     // --- current block ------------------------------------------------------
     // Writes the 24-byte current block of the card's EEPROM image to out.
-    void GetRcvCurrentInfoForEeprom(unsigned char* out) const;
-    // The per-module-group current exchange buffer needs the module geometry
-    // operations of the parameter set (module grid, default and custom module
-    // positions, anti-void-line tables, data-swap groups); until they exist it
-    // answers 0xE0830002 and leaves buf as it was.
-    int GetCurrentExchangeBuf(unsigned char* buf, unsigned long len) const;
+    void GetRcvCurrentInfoForEeprom(unsigned char* out);
+    // The current exchange buffer: one byte per data group, the module code
+    // of the module its cell of the cabinet grid covers. Writes only bytes
+    // below len; 0, or 0xE0830000 for a null buffer.
+    int GetCurrentExchangeBuf(unsigned char* buf, unsigned long len);
 
 private:
     friend class CChipTypeClassify;

@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Block(const CHWParamRcvGeneral& p)
+Bytes Block(CHWParamRcvGeneral& p)
 {
     Bytes out(24, 0xEE);
     p.GetRcvCurrentInfoForEeprom(out.data());
@@ -123,12 +125,126 @@ TEST(RcvCurrentInfo, ColourExchangeOrder)
     }
 }
 
-// Protects: the exchange buffer answers "not offered" and leaves the buffer
-// alone while the module geometry it reads is not part of the parameter set.
-TEST(RcvCurrentInfo, ExchangeBufferNotOfferedYet)
+namespace {
+
+SModulePos Pos(int code, int x, int y, int w, int h)
+{
+    SModulePos m{};
+    m.bytes[0] = uint8_t(code);
+    const int v[4] = {x, y, w, h};
+    for (int i = 0; i < 4; ++i) {
+        m.bytes[2 + 2 * i] = uint8_t(v[i] >> 8);
+        m.bytes[3 + 2 * i] = uint8_t(v[i]);
+    }
+    return m;
+}
+
+// A 64 x 64 card of 32 x 32 modules, right to left in two segments: a 2 x 2
+// grid of data groups 0, 1 (left column) and 8, 9 (right column).
+void TwoByTwo(CHWParamRcvGeneral& p)
+{
+    p.maxWidth = 64;
+    p.maxHeight = 64;
+    p.moduleWidth = 32;
+    p.moduleHeight = 32;
+    p.splitStyle = 0x01;
+}
+
+void Custom(CHWParamRcvGeneral& p, std::initializer_list<SModulePos> list)
+{
+    p.customModulePosEnabled = 1;
+    p.customModulePosCount = int(list.size());
+    int i = 0;
+    for (const SModulePos& m : list)
+        p.customModulePos[i++] = m;
+}
+
+} // namespace
+
+// Protects: each data group's byte names the module its cell covers, at the
+// physical output the swap table gives it; bytes of other groups, groups
+// without an output and bytes past the given length stay as they were.
+TEST(RcvCurrentInfo, ExchangeBufferFromCustomPositions)
 {
     CHWParamRcvGeneral p;
+    TwoByTwo(p);
+    Custom(p, {Pos(0x44, 32, 32, 32, 32), Pos(0x22, 32, 0, 32, 32), Pos(0x11, 0, 0, 32, 32), Pos(0x33, 0, 32, 32, 32)});
+    p.dataSwap[0] = 9;
+    p.dataSwap[9] = 0;
     Bytes buf(128, 0xEE);
-    EXPECT_EQ(p.GetCurrentExchangeBuf(buf.data(), 128), hvn::E_NOT_OFFERED);
+    EXPECT_EQ(p.GetCurrentExchangeBuf(buf.data(), 128), 0);
+    Bytes want(128, 0xEE);
+    want[9] = 0x11; // group 0 (left, top) at output 9
+    want[1] = 0x33; // group 1 (left, bottom)
+    want[8] = 0x22; // group 8 (right, top)
+    want[0] = 0x44; // group 9 (right, bottom) at output 0
+    EXPECT_EQ(buf, want);
+
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    EXPECT_EQ(p.GetCurrentExchangeBuf(buf.data(), 9), 0);
+    want[9] = 0xEE;
+    EXPECT_EQ(buf, want);
+
+    // Group 9 has no output: its cell is skipped.
+    p.dataSwap[0] = 0x7F;
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    p.GetCurrentExchangeBuf(buf.data(), 128);
+    EXPECT_EQ(buf[0], 0xEE);
+    EXPECT_EQ(buf[8], 0x22);
+
+    // A module that spans a cell answers for it; the first by y, then x.
+    p.ResetSwapData();
+    Custom(p, {Pos(0x33, 0, 32, 32, 32), Pos(0x07, 0, 0, 64, 32), Pos(0x44, 32, 32, 32, 32)});
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    p.GetCurrentExchangeBuf(buf.data(), 128);
+    EXPECT_EQ(buf[0], 0x07);
+    EXPECT_EQ(buf[8], 0x07);
+    EXPECT_EQ(buf[1], 0x33);
+    EXPECT_EQ(buf[9], 0x44);
+
+    // A custom set without records gives 0.
+    Custom(p, {});
+    p.GetCurrentExchangeBuf(buf.data(), 128);
+    EXPECT_EQ(buf[0], 0);
+}
+
+// Protects: without custom positions the default list answers (modules
+// lying inside a cell); a line direction outside 0..3 and a null buffer
+// write nothing.
+TEST(RcvCurrentInfo, ExchangeBufferFromDefaultPositions)
+{
+    CHWParamRcvGeneral p;
+    TwoByTwo(p); // physical modules 16 x 16: outputs 2r + k
+    Bytes buf(128, 0xEE);
+    EXPECT_EQ(p.GetCurrentExchangeBuf(buf.data(), 128), 0);
+    EXPECT_EQ(buf[0], 0);
+    EXPECT_EQ(buf[1], 4);
+    EXPECT_EQ(buf[8], 1);
+    EXPECT_EQ(buf[9], 5);
+    EXPECT_EQ(buf[2], 0xEE);
+
+    p.lineDir = 4;
+    std::fill(buf.begin(), buf.end(), 0xEE);
+    EXPECT_EQ(p.GetCurrentExchangeBuf(buf.data(), 128), 0);
     EXPECT_EQ(buf, Bytes(128, 0xEE));
+    EXPECT_EQ(p.GetCurrentExchangeBuf(nullptr, 128), hvn::E_BAD_ARG);
+}
+
+// Protects: module rectangles move past the void columns before they are
+// matched with the cells of the wider card.
+TEST(RcvCurrentInfo, ExchangeBufferFollowsVoidLines)
+{
+    CHWParamRcvGeneral p;
+    TwoByTwo(p);
+    p.customVoidLineEnabled = 1;
+    for (int i = 32; i < 2048; ++i)
+        p.voidLineTable[size_t(2048 + i)] = 4;
+    ASSERT_EQ(p.GetRcvMaxWidth(), 68);
+    Custom(p, {Pos(0x11, 0, 0, 32, 32), Pos(0x22, 32, 0, 32, 32), Pos(0x33, 0, 32, 32, 32), Pos(0x44, 32, 32, 32, 32)});
+    Bytes buf(128, 0xEE);
+    p.GetCurrentExchangeBuf(buf.data(), 128);
+    EXPECT_EQ(buf[0], 0x11);
+    EXPECT_EQ(buf[8], 0x22);
+    EXPECT_EQ(buf[1], 0x33);
+    EXPECT_EQ(buf[9], 0x44);
 }
