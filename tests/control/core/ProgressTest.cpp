@@ -91,6 +91,9 @@ TEST_F(ProgressTest, FinishMarksTheRecordThenClearsIt)
     EXPECT_FALSE(control.IsPrcOperationRunning(processor.QId()));
     control.FinishPrcProgress(processor.QId(), true);
     EXPECT_TRUE(Same(processor.Runtime()->GetPrcProgressInfo(), SProgressInfo()));
+    // A cleared record is not a running one.
+    control.SetPrcProgressInfo(processor.QId(), SProgressInfo());
+    EXPECT_FALSE(control.IsPrcOperationRunning(processor.QId()));
     // A processor that is not selected is left alone, but the bar is told.
     control.FinishPrcProgress(QUuid::createUuid(), false);
     EXPECT_EQ(observer.Codes(), (std::vector<int>{51, 51, 51}));
