@@ -5,6 +5,7 @@ extern "C" {
 IRuntimeData* g_pRuntimeData = nullptr;
 IPrcListData* g_pPrcListData = nullptr;
 IDevicesData* g_pDevicesData = nullptr;
+IProgressData* g_pRcvProgressData = nullptr;
 INetAdapterData* g_pNetAdapterData = nullptr;
 IConfigData* g_pConfigData = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "prclist/PrcListData.h"
 #include "registry/DevicesData.h"
 #include "runtime/RuntimeData.h"
+#include "status/ProgressData.h"
 
 CVelmoraTQModel::CVelmoraTQModel() = default;
 
@@ -25,6 +26,8 @@ public:
         // device registry, configuration. Each is published once built.
         m_runtimeData = std::make_unique<CRuntimeData>();
         g_pRuntimeData = m_runtimeData.get();
+        m_progressData = std::make_unique<CProgressData>();
+        g_pRcvProgressData = m_progressData.get();
         m_prcListData = std::make_unique<CPrcListData>();
         g_pPrcListData = m_prcListData.get();
         m_netAdapterData = std::make_unique<CNetAdapterData>();
@@ -41,11 +44,13 @@ public:
         m_devicesData.reset();
         m_netAdapterData.reset();
         m_prcListData.reset();
+        m_progressData.reset();
         m_runtimeData.reset();
     }
 
 private:
     std::unique_ptr<CRuntimeData> m_runtimeData;
+    std::unique_ptr<CProgressData> m_progressData;
     std::unique_ptr<CPrcListData> m_prcListData;
     std::unique_ptr<CNetAdapterData> m_netAdapterData;
     std::unique_ptr<CDevicesData> m_devicesData;

@@ -8,6 +8,7 @@
 #include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/INetAdapterData.h"
 #include "VelmoraTQModel/IPrcListData.h"
+#include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 
@@ -59,4 +60,20 @@ TEST(ModelStartup, SingletonsArePublished)
 TEST(ModelStartup, RemovesThePreferenceFileForTheExitCheck)
 {
     std::remove((Home() + "/Documents/Halvane/VelmoraTQ/Config/Preference.cfg").c_str());
+}
+
+// The receiving-card progress table is published empty and works through
+// its pointer.
+TEST(ModelStartup, ProgressTableIsPublished)
+{
+    ASSERT_NE(g_pRcvProgressData, nullptr);
+    std::vector<SRcvCardKey> keys;
+    g_pRcvProgressData->GetProgressList(keys);
+    EXPECT_TRUE(keys.empty());
+    SRcvCardKey key;
+    key.index = 3;
+    g_pRcvProgressData->InitProgressList({key});
+    EXPECT_TRUE(g_pRcvProgressData->SetRcvConfigProgress(&key, 1.0f));
+    EXPECT_EQ(g_pRcvProgressData->GetRcvConfigPhase(&key), 2);
+    g_pRcvProgressData->ClearProgressList();
 }

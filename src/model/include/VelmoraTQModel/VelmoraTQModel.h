@@ -8,11 +8,13 @@ class IConfigData;
 class IDevicesData;
 class INetAdapterData;
 class IPrcListData;
+class IProgressData;
 class IRuntimeData;
 
 extern "C" {
 VELMORATQMODEL_EXPORT extern IRuntimeData* g_pRuntimeData;
 VELMORATQMODEL_EXPORT extern IPrcListData* g_pPrcListData;
+VELMORATQMODEL_EXPORT extern IProgressData* g_pRcvProgressData;
 VELMORATQMODEL_EXPORT extern INetAdapterData* g_pNetAdapterData;
 VELMORATQMODEL_EXPORT extern IDevicesData* g_pDevicesData;
 VELMORATQMODEL_EXPORT extern IConfigData* g_pConfigData;
