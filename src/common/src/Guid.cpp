@@ -41,11 +41,19 @@ GUID GuidFromBytes(const uint8_t b[16])
 
 std::string GuidToText(const GUID& id)
 {
+    // Written digit by digit: difference lists turn thousands of ids into
+    // text, and a formatted print per id would dominate them.
+    static const char kDigits[] = "0123456789ABCDEF";
     uint8_t b[16];
     GuidToBytes(id, b);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X%02X%02X", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::string text(35, '-');
+    size_t at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8)
+            ++at;  // the dash stays
+        text[at++] = kDigits[b[i] >> 4];
+        text[at++] = kDigits[b[i] & 0x0F];
+    }
     return text;
 }
 

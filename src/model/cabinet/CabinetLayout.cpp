@@ -25,8 +25,6 @@ typename Map::mapped_type* FindIn(Map& map, const typename Map::key_type& key)
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool IdLess(const SCabinetInfo* a, const SUUID& id) { return a->id < id; }
-
 // Stores value into held when it differs; true then.
 template <class T>
 bool Change(T& held, const T& value)
@@ -322,10 +320,7 @@ int32_t CCabinetLayout::FailOverRole() const { return m_failover ? m_failover->G
 
 int32_t CCabinetLayout::CountOnPort(int32_t port) const
 {
-    if (port < 0)
-        return int32_t(m_cabinets.size());
-    const auto it = m_byPort.find(port);
-    return it == m_byPort.end() ? 0 : int32_t(it->second.size());
+    return int32_t(port < 0 ? m_cabinets.Size() : m_cabinets.CountOnPort(port));
 }
 
 bool CCabinetLayout::ReadCardOf(const SCabinetInfo& cabinet, bool mirrored, SReceiverStatus& out) const
@@ -356,7 +351,7 @@ bool CCabinetLayout::GetCabinetRcvStatus(SUUID cabinetId, SReceiverStatus& out)
 {
     const bool mirrored = FailOverRole() == 2;
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, cabinetId);
+    const SCabinetInfo* cabinet = m_cabinets.Find(cabinetId);
     if (!cabinet || cabinet->LayoutIndex < 0)
         return false;
     SReceiverStatus status;
@@ -385,8 +380,8 @@ bool CCabinetLayout::GetTypeRcvStatusList(int32_t typeId, RcvStatusList& out)
 {
     CReadLockGuard guard(&m_lock);
     bool any = false;
-    for (const auto& entry : m_cabinets) {
-        const SCabinetInfo& cabinet = entry.second;
+    for (size_t n = 0; n < m_cabinets.Size(); ++n) {
+        const SCabinetInfo& cabinet = m_cabinets.At(n);
         if (cabinet.ParamType != uint32_t(typeId))
             continue;
         any = true;
@@ -399,33 +394,6 @@ bool CCabinetLayout::GetTypeRcvStatusList(int32_t typeId, RcvStatusList& out)
 }
 
 // --- cabinets ----------------------------------------------------------------
-
-void CCabinetLayout::IndexCabinet(const SCabinetInfo* cabinet)
-{
-    auto& list = m_byPort[cabinet->PortIndex];
-    list.insert(std::lower_bound(list.begin(), list.end(), cabinet->id, IdLess), cabinet);
-}
-
-void CCabinetLayout::UnindexCabinet(const SCabinetInfo* cabinet)
-{
-    const auto port = m_byPort.find(cabinet->PortIndex);
-    if (port == m_byPort.end())
-        return;
-    auto& list = port->second;
-    const auto it = std::lower_bound(list.begin(), list.end(), cabinet->id, IdLess);
-    if (it != list.end() && *it == cabinet)
-        list.erase(it);
-    if (list.empty())
-        m_byPort.erase(port);
-}
-
-void CCabinetLayout::RebuildPortIndex()
-{
-    m_byPort.clear();
-    // Walking in id order appends each port's list already sorted.
-    for (const auto& entry : m_cabinets)
-        m_byPort[entry.second.PortIndex].push_back(&entry.second);
-}
 
 void CCabinetLayout::CountType(uint32_t typeId)
 {
@@ -457,40 +425,27 @@ void CCabinetLayout::ReleaseType(uint32_t typeId)
 bool CCabinetLayout::AddCabinet(SCabinetInfo cabinet)
 {
     CWriteLockGuard guard(&m_lock);
-    const uint32_t typeId = cabinet.ParamType;
-    auto it = m_cabinets.find(cabinet.id);
-    if (it != m_cabinets.end()) {
-        UnindexCabinet(&it->second);
-        it->second = std::move(cabinet);
-    } else {
-        const SUUID id = cabinet.id;
-        it = m_cabinets.emplace(id, std::move(cabinet)).first;
-    }
-    IndexCabinet(&it->second);
-    CountType(typeId);
+    m_cabinets.Put(cabinet);
+    CountType(cabinet.ParamType);
     return true;
 }
 
 bool CCabinetLayout::DeleteCabinet(SUUID id)
 {
     CWriteLockGuard guard(&m_lock);
-    const auto it = m_cabinets.find(id);
-    if (it == m_cabinets.end())
+    SCabinetInfo removed;
+    if (!m_cabinets.Remove(id, &removed))
         return false;
-    const uint32_t typeId = it->second.ParamType;
-    UnindexCabinet(&it->second);
-    m_cabinets.erase(it);
-    ReleaseType(typeId);
+    ReleaseType(removed.ParamType);
     return true;
 }
 
 bool CCabinetLayout::ClearCabinets(bool keepParams)
 {
     CWriteLockGuard guard(&m_lock);
-    if (m_cabinets.empty())
+    if (m_cabinets.Empty())
         return false;
-    m_byPort.clear();
-    m_cabinets.clear();
+    m_cabinets.Clear();
     if (!keepParams)
         m_params.clear();
     return true;
@@ -499,13 +454,13 @@ bool CCabinetLayout::ClearCabinets(bool keepParams)
 int32_t CCabinetLayout::GetCabinetCount()
 {
     CReadLockGuard guard(&m_lock);
-    return int32_t(m_cabinets.size());
+    return int32_t(m_cabinets.Size());
 }
 
 SCabinetInfo CCabinetLayout::GetCabinet(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? *cabinet : SCabinetInfo();
 }
 
@@ -513,9 +468,9 @@ void CCabinetLayout::GetCabinetList(CabinetInfoList& out)
 {
     CReadLockGuard guard(&m_lock);
     out.clear();
-    out.reserve(m_cabinets.size());
-    for (const auto& entry : m_cabinets)
-        out.push_back(entry.second);
+    out.reserve(m_cabinets.Size());
+    for (size_t n = 0; n < m_cabinets.Size(); ++n)
+        out.push_back(m_cabinets.At(n));
 }
 
 void CCabinetLayout::GetCabinetListOfPort(int32_t port, CabinetInfoList& out)
@@ -526,12 +481,8 @@ void CCabinetLayout::GetCabinetListOfPort(int32_t port, CabinetInfoList& out)
     }
     CReadLockGuard guard(&m_lock);
     out.clear();
-    const auto it = m_byPort.find(port);
-    if (it == m_byPort.end())
-        return;
-    out.reserve(it->second.size());
-    for (const SCabinetInfo* cabinet : it->second)
-        out.push_back(*cabinet);
+    out.reserve(m_cabinets.CountOnPort(port));
+    m_cabinets.ForPort(port, [&out](const SCabinetInfo& cabinet) { out.push_back(cabinet); });
 }
 
 bool CCabinetLayout::GetCabinetListOfGroup(SUUID groupId, CabinetInfoList& out)
@@ -540,9 +491,9 @@ bool CCabinetLayout::GetCabinetListOfGroup(SUUID groupId, CabinetInfoList& out)
     out.clear();
     if (!m_groups.count(groupId))
         return false;
-    for (const auto& entry : m_cabinets) {
-        if (entry.second.BelongGroup == groupId)
-            out.push_back(entry.second);
+    for (size_t n = 0; n < m_cabinets.Size(); ++n) {
+        if (m_cabinets.At(n).BelongGroup == groupId)
+            out.push_back(m_cabinets.At(n));
     }
     return true;
 }
@@ -574,70 +525,70 @@ SCabinetsRect CCabinetLayout::GetCabinetsRect(int32_t port)
 int32_t CCabinetLayout::GetCabinetPortIndex(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->PortIndex : 0;
 }
 
 bool CCabinetLayout::SetCabinetMarked(SUUID id, bool marked)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->bMarked, marked);
 }
 
 bool CCabinetLayout::GetCabinetMarked(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->bMarked : false;
 }
 
 bool CCabinetLayout::SetCabinetZOrder(SUUID id, int32_t zOrder)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->ZOrder, zOrder);
 }
 
 int32_t CCabinetLayout::GetCabinetZOrder(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->ZOrder : 0;
 }
 
 bool CCabinetLayout::SetCabinetBelongLayer(SUUID id, SUUID layerId)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->BelongLayer, layerId);
 }
 
 SUUID CCabinetLayout::GetCabinetBelongLayer(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->BelongLayer : SUUID();
 }
 
 bool CCabinetLayout::SetCabinetBelongGroup(SUUID id, SUUID groupId)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->BelongGroup, groupId);
 }
 
 SUUID CCabinetLayout::GetCabinetBelongGroup(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->BelongGroup : SUUID();
 }
 
 bool CCabinetLayout::SetCabinetParamType(SUUID id, int32_t typeId)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     if (!cabinet)
         return false;
     ReleaseType(cabinet->ParamType);
@@ -649,14 +600,14 @@ bool CCabinetLayout::SetCabinetParamType(SUUID id, int32_t typeId)
 uint32_t CCabinetLayout::GetCabinetParamType(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->ParamType : 0;
 }
 
 bool CCabinetLayout::SetCabinetSize(SUUID id, uint64_t size)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     if (!cabinet)
         return false;
     const int32_t w = LowHalf(size);
@@ -671,14 +622,14 @@ bool CCabinetLayout::SetCabinetSize(SUUID id, uint64_t size)
 uint64_t CCabinetLayout::GetCabinetSize(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? PackPair(cabinet->Width, cabinet->Height) : 0;
 }
 
 bool CCabinetLayout::SetCabinetPosition(SUUID id, uint64_t position)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     if (!cabinet)
         return false;
     const int32_t x = LowHalf(position);
@@ -693,49 +644,49 @@ bool CCabinetLayout::SetCabinetPosition(SUUID id, uint64_t position)
 uint64_t CCabinetLayout::GetCabinetPosition(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? PackPair(cabinet->PositonX, cabinet->PositonY) : 0;
 }
 
 bool CCabinetLayout::SetCabinetStringIndex(SUUID id, int32_t layoutIndex)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->LayoutIndex, layoutIndex);
 }
 
 int32_t CCabinetLayout::GetCabinetStringIndex(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->LayoutIndex : 0;
 }
 
 bool CCabinetLayout::SetCabinetLocked(SUUID id, bool locked)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->LockOnOff, locked);
 }
 
 bool CCabinetLayout::GetCabinetLocked(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->LockOnOff : false;
 }
 
 bool CCabinetLayout::SetCabinetOverrideGain(SUUID id, SOverrideGain gain)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet && Change(cabinet->overrideGain, gain);
 }
 
 SOverrideGain CCabinetLayout::GetCabinetOverrideGain(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = FindIn(m_cabinets, id);
+    const SCabinetInfo* cabinet = m_cabinets.Find(id);
     return cabinet ? cabinet->overrideGain : SOverrideGain();
 }
 
@@ -812,8 +763,7 @@ void CCabinetLayout::Reset(SUUID layerId, const std::string& layerName)
     CWriteLockGuard guard(&m_lock);
     m_layers.clear();
     m_groups.clear();
-    m_byPort.clear();
-    m_cabinets.clear();
+    m_cabinets.Clear();
     m_params.clear();
     m_typeFlags.clear();
     SLayerInfo layer;
@@ -827,8 +777,7 @@ void CCabinetLayout::Clear()
     CWriteLockGuard guard(&m_lock);
     m_layers.clear();
     m_groups.clear();
-    m_byPort.clear();
-    m_cabinets.clear();
+    m_cabinets.Clear();
     m_params.clear();
     m_typeFlags.clear();
 }

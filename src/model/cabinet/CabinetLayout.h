@@ -9,6 +9,7 @@
 
 #include "VelmoraTQModel/ICabinetLayout.h"
 #include "VelmoraTQModel/SDeviceCommand.h"
+#include "cabinet/CabinetStore.h"
 #include "lock/RWLock.h"
 
 class CCabinetLibraryData;
@@ -142,9 +143,6 @@ private:
     bool ReadCardOf(const SCabinetInfo& cabinet, bool mirrored, SReceiverStatus& out) const;
     void CountType(uint32_t typeId);
     void ReleaseType(uint32_t typeId);
-    void IndexCabinet(const SCabinetInfo* cabinet);
-    void UnindexCabinet(const SCabinetInfo* cabinet);
-    void RebuildPortIndex();
 
     CCabinetLibraryData* const m_library;
     COutputPort* const m_outputPorts;
@@ -154,9 +152,7 @@ private:
     mutable CRWLock m_lock;
     std::map<SUUID, SLayerInfo> m_layers;
     std::map<SUUID, SGroupInfo> m_groups;
-    std::map<SUUID, SCabinetInfo> m_cabinets;
+    CCabinetStore m_cabinets;
     std::map<uint32_t, SCabinetParamEntry> m_params;
     std::map<uint32_t, bool> m_typeFlags;
-    // Cabinets by PortIndex, each port's list in id order (points into m_cabinets).
-    std::map<int32_t, std::vector<const SCabinetInfo*>> m_byPort;
 };

@@ -2,6 +2,7 @@
 // out under its own lock and the work is done on the copies, so no thread
 // ever holds the locks of two layouts at once (copies in opposite directions
 // on two threads cannot deadlock).
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -26,9 +27,9 @@ CCabinetLayout::Snapshot CCabinetLayout::TakeSnapshot() const
     CReadLockGuard guard(&m_lock);
     s.layers = m_layers;
     s.groups = m_groups;
-    s.cabinets.reserve(m_cabinets.size());
-    for (const auto& entry : m_cabinets)
-        s.cabinets.push_back(entry.second);
+    s.cabinets.reserve(m_cabinets.Size());
+    for (size_t n = 0; n < m_cabinets.Size(); ++n)
+        s.cabinets.push_back(m_cabinets.At(n));
     s.params = m_params;
     return s;
 }
@@ -313,17 +314,17 @@ void CCabinetLayout::CopyTo(CCabinetLayout* target) const
         }
     }
 
+    if (!backupPorts.empty()) {
+        auto& list = source.cabinets;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const SCabinetInfo& c) { return backupPorts.count(c.PortIndex) > 0; }),
+                   list.end());
+    }
+
     CWriteLockGuard guard(&target->m_lock);
     target->m_layers = std::move(source.layers);
     target->m_groups = std::move(source.groups);
-    target->m_cabinets.clear();
-    for (auto& cabinet : source.cabinets) {
-        if (!backupPorts.count(cabinet.PortIndex)) {
-            const SUUID id = cabinet.id;
-            target->m_cabinets.emplace_hint(target->m_cabinets.end(), id, std::move(cabinet));
-        }
-    }
-    target->RebuildPortIndex();
+    target->m_cabinets.AssignSorted(std::move(source.cabinets));
     target->m_params = std::move(source.params);
     target->m_typeFlags.clear();
 }
