@@ -132,17 +132,27 @@ TEST(CabinetLibraryDataTest, RestoreDefaultPackages)
     SCabinetPackInfo x = Package(1, 2, true);
     SCabinetPackInfo y = Package(2, 0, false);
     SCabinetPackInfo z = Package(3, 5, true);
-    SCabinetPackInfo w = Package(4, 2, true);
-    for (SCabinetPackInfo* p : {&x, &y, &z, &w})
+    for (SCabinetPackInfo* p : {&x, &y, &z})
         lib.AddPackage(*p);
     lib.AddPackageParam(TypeRecord(8, Id(2)));
     EXPECT_TRUE(lib.RestoreDefaultPackages());
-    EXPECT_EQ(lib.GetPackageCount(), 3);
+    EXPECT_EQ(lib.GetPackageCount(), 2);
     EXPECT_EQ(lib.GetPackageZOrder(Id(1)), 0);
-    EXPECT_EQ(lib.GetPackageZOrder(Id(4)), 1);
-    EXPECT_EQ(lib.GetPackageZOrder(Id(3)), 2);
+    EXPECT_EQ(lib.GetPackageZOrder(Id(3)), 1);
     EXPECT_EQ(lib.GetPackage(Id(2)).PackId, SUUID());
     EXPECT_EQ(lib.GetPackageTypeCount(Id(2)), 0);
+
+    // Two built-in packages with one order value both stay, in id order.
+    SCabinetPackInfo w = Package(2, 1, true);
+    SCabinetPackInfo v = Package(9, 1, true);
+    lib.AddPackage(v);
+    lib.AddPackage(w);
+    EXPECT_TRUE(lib.RestoreDefaultPackages());
+    EXPECT_EQ(lib.GetPackageCount(), 4);
+    EXPECT_EQ(lib.GetPackageZOrder(Id(1)), 0);
+    EXPECT_EQ(lib.GetPackageZOrder(Id(2)), 1);
+    EXPECT_EQ(lib.GetPackageZOrder(Id(3)), 2);
+    EXPECT_EQ(lib.GetPackageZOrder(Id(9)), 3);
 }
 
 // Absent packages and indexes out of range give defaults and create nothing.

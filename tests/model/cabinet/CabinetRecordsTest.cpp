@@ -50,8 +50,8 @@ TEST(CabinetRecordsTest, CabinetParamEquality)
         {"white luminance", [](SCabinetParam& p) { p.colorSpace.achievaleWhiteL = 1.0; }, false},
         {"white space", [](SCabinetParam& p) { p.colorSpace.whiteSpace = 1; }, false},
         {"custom blue y", [](SCabinetParam& p) { p.colorSpace.customBlueY += 2e-6; }, false},
-        {"frequency 60.0000009", [](SCabinetParam& p) { p.maxFrequence = 120.0000009; }, true},
-        {"frequency 60.000002", [](SCabinetParam& p) { p.maxFrequence = 120.000002; }, false},
+        {"frequency 60.0000009", [](SCabinetParam& p) { p.maxFrequence = 60.0000009; }, true},
+        {"frequency 60.000002", [](SCabinetParam& p) { p.maxFrequence = 60.000002; }, false},
         {"frequency NaN", [=](SCabinetParam& p) { p.maxFrequence = nan; }, true},
         {"DCLK NaN", [=](SCabinetParam& p) { p.DCLK = nan; }, true},
         {"efficiency", [](SCabinetParam& p) { p.BrighetnessEfficiency = -1.00001; }, false},
@@ -65,6 +65,7 @@ TEST(CabinetRecordsTest, CabinetParamEquality)
     for (const Case& c : cases) {
         SCabinetParam a;
         a.companyName = "alpha";
+        a.maxFrequence = 60.0;
         SCabinetParam b = a;
         c.edit(b);
         EXPECT_EQ(a == b, c.equal) << c.what;
