@@ -35,6 +35,12 @@ public:
     using CCustomDialog::m_pTitle;
     using CCustomDialog::m_rectStart;
 
+    QString GetBtnText(int id) override
+    {
+        return language.isEmpty() ? CCustomDialog::GetBtnText(id) : language + QString::number(id);
+    }
+    QString language; // empty: the frame's own captions
+
     bool ClickedOk() override
     {
         ++okClicks;
@@ -211,6 +217,18 @@ TEST(CustomDialog, VetoedOkKeepsDialogOpenCancelEndsWithZero)
     ProbeDialog accepted;
     tqtest::ModalAnswer::ClickButton("OK");
     EXPECT_EQ(accepted.exec(), 1);
+}
+
+// Protects: a language change retranslates the button row at once.
+TEST(CustomDialog, LanguageChangeRetranslatesButtons)
+{
+    ProbeDialog dlg;
+    EXPECT_EQ(dlg.m_mapBtns.value(ProbeDialog::enBtn_Ok)->text(), "OK");
+    dlg.language = "L";
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dlg, &change);
+    EXPECT_EQ(dlg.m_mapBtns.value(ProbeDialog::enBtn_Cancel)->text(), "L0");
+    EXPECT_EQ(dlg.m_mapBtns.value(ProbeDialog::enBtn_Ok)->text(), "L1");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "support/gui/GuiTest.h"
 
+#include <QCursor>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QImage>
 #include <QMouseEvent>
 #include <QStandardItemModel>
@@ -107,6 +109,23 @@ TEST(TreeView, HoverAndSelectedColours)
     view.Hover(QPoint(20, 10));
     QCoreApplication::sendEvent(&view, &leave);
     EXPECT_FALSE(view.IsHover());
+}
+
+// Protects: scrolling under a resting cursor moves the highlight to the row
+// that comes under it.
+TEST(TreeView, ScrollingMovesHoverUnderRestingCursor)
+{
+    ProbeTree view;
+    auto model = Rows(30);
+    view.setModel(model.get());
+    view.resize(200, 300);
+    view.show();
+    QCursor::setPos(view.viewport()->mapToGlobal(QPoint(20, 36 + 10)));
+    view.CheckHoverIndex(nullptr);
+    ASSERT_EQ(view.HoverIndex().row(), 1);
+    view.verticalScrollBar()->setValue(2 * 36);
+    EXPECT_TRUE(view.IsHover());
+    EXPECT_EQ(view.HoverIndex().row(), 3);
 }
 
 // Protects: the settings of a flat list and the last-visible-row probe.
