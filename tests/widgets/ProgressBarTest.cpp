@@ -27,6 +27,7 @@ public:
     QLabel* Bar() const { return m_pLabelBar; }
     QLabel* Percent() const { return m_pLabelPercent; }
     QPushButton* Cancel() const { return m_pBtnCancel; }
+    using CMainOperationProgressBar::OnShowProgressBar;
 };
 
 class ProgressBarTest : public ::testing::Test {
@@ -137,6 +138,24 @@ TEST_F(ProgressBarTest, DialogOwnedTypesShowOnlyOnTheirBar)
         ASSERT_TRUE(tqtest::WaitFor([&] { return !mainBar->isVisible() && !dialogBar->isVisible(); }))
             << "zero record hides, type " << type;
     }
+}
+
+// Protects: a hidden main-window bar whose last type was 3 stays hidden when
+// the record it reads is already another dialog's operation (the record is
+// newer than the poll that woke the handler).
+TEST_F(ProgressBarTest, VisibilityFollowsTheRecordReadNotTheTypeOnDisplay)
+{
+    ProbeBar* bar = NewBar();
+    bar->SetCurrentType(enProgressGlobal);
+    control.PutRecord({11, 0, 5});
+    bar->OnShowProgressBar();
+    EXPECT_FALSE(bar->isVisible());
+    control.PutRecord({2, 0, 5});
+    bar->OnShowProgressBar();
+    EXPECT_TRUE(bar->isVisible());
+    control.PutRecord({0, 0, 0});
+    bar->OnShowProgressBar();
+    EXPECT_FALSE(bar->isVisible());
 }
 
 // Protects: success of a firmware reload clears the record and shows the

@@ -198,6 +198,10 @@ void CMainOperationProgressBar::OnProgressChange()
 
 void CMainOperationProgressBar::OnShowProgressBar()
 {
+    // The record is read again here and may be newer than the poll that
+    // sent this signal, so the show rule takes the type of the record just
+    // read, not the type on display: a bar must not show another dialog's
+    // operation.
     const SProgressInfo info = ReadProgress();
     if (info.type || info.state || info.value) {
         // The record may have changed since the worker polled it: decide by
