@@ -29,7 +29,7 @@ public:
     void ThreadStart() override
     {
         for (;;) {
-            if (m_bExit)
+            if (LoopShouldEnd())
                 return;
             if (m_bPause) {
                 WaitWhilePaused();

@@ -5,6 +5,19 @@ CBaseThread::CBaseThread(QObject* parent)
 {
 }
 
+void CBaseThread::LoopEnded()
+{
+    std::lock_guard<std::mutex> lock(m_mutexWait);
+}
+
+bool CBaseThread::LoopShouldEnd()
+{
+    if (!m_bExit)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutexWait);
+    return true;
+}
+
 bool CBaseThread::PauseThread()
 {
     std::lock_guard<std::mutex> lock(m_mutexWait);

@@ -40,11 +40,14 @@ CMainOperationProgressBar::CMainOperationProgressBar(QWidget* parent)
 
 CMainOperationProgressBar::~CMainOperationProgressBar()
 {
-    // The worker goes with its thread (deleteLater on finished); it detaches
-    // from the run-time control in its destructor.
+    // The worker is freed here, after its thread has ended, on the thread
+    // that asked it to exit; it detaches from the run-time control in its
+    // destructor.
     m_pWorker->ThreadExit();
     m_pThread->quit();
     m_pThread->wait();
+    m_pWorker->LoopEnded();
+    delete m_pWorker;
     delete m_pThread;
 }
 
@@ -110,7 +113,6 @@ void CMainOperationProgressBar::SetThread()
     m_pThread = new QThread(this);
     m_pWorker = new CMainOperationProgressThread();
     connect(m_pThread, &QThread::started, m_pWorker, &CMainOperationProgressThread::ThreadStart);
-    connect(m_pThread, &QThread::finished, m_pWorker, &QObject::deleteLater);
     m_pWorker->moveToThread(m_pThread);
 
     connect(m_pWorker, &CMainOperationProgressThread::ProgressChange, this,

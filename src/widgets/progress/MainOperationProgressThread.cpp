@@ -46,7 +46,7 @@ void CMainOperationProgressThread::ThreadStart()
     // The first pass runs at once, so a bar built during an operation picks
     // it up.
     for (;;) {
-        if (m_bExit)
+        if (LoopShouldEnd())
             return;
         if (m_bPause) {
             WaitWhilePaused();

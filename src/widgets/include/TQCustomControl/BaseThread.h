@@ -19,6 +19,12 @@ class TQCUSTOMCONTROL_EXPORT CBaseThread : public QObject, public CObserver {
 public:
     explicit CBaseThread(QObject* parent = nullptr);
 
+    // For the owner, once the loop's thread has ended and before it frees the
+    // worker: takes the wait lock once, so the loop's last step (see
+    // LoopShouldEnd) is ordered before the destruction for every observer,
+    // race detectors included.
+    void LoopEnded();
+
     void Update(int code) override = 0;
 
     // Sets the pause flag; returns whether it was set already.
@@ -41,6 +47,10 @@ public slots:
     void ThreadExit();
 
 protected:
+    // The loop's exit check. When it answers true the loop returns at once;
+    // the check passes the wait lock first, so the owner's destruction after
+    // joining the thread is ordered after the loop's last step.
+    bool LoopShouldEnd();
     // Sleeps while paused, until woken or asked to exit. A wake-up between
     // the loop's check and its wait is not lost: the flags change under the
     // same lock.
