@@ -68,5 +68,25 @@ Bytes InfoFrame(const SInfo& info)
     return frame;
 }
 
+Bytes FlashHead(uint8_t unit, uint8_t sub, uint32_t address, uint32_t length)
+{
+    Bytes b = {unit, sub};
+    for (uint32_t v : {address, length}) {
+        const Bytes word = Le32(v);
+        b.insert(b.end(), word.begin(), word.end());
+    }
+    return b;
+}
+
+Bytes Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 } // namespace zblocks
 } // namespace tqtest

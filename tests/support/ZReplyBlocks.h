@@ -4,8 +4,10 @@
 // byte 4, the block's whole length at bytes 6-7); these build the identity
 // block (type code, firmware, lists A, B and C) and the status block (word
 // A, port count). The frame form adds the 4-byte reply header (F1, 0, the
-// frame length) the processor sends before the blocks.
+// frame length) the processor sends before the blocks. Also the byte
+// helpers the Z operation tests share.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace tqtest {
@@ -36,6 +38,12 @@ struct SInfo {
 Bytes InfoReply(const SInfo& info);
 // The same with the processor's 4-byte reply header in front.
 Bytes InfoFrame(const SInfo& info);
+
+// The 10-byte head of the flash access commands: unit, sub-function,
+// address and length (little-endian).
+Bytes FlashHead(uint8_t unit, uint8_t sub, uint32_t address, uint32_t length);
+Bytes Le32(uint32_t v);
+Bytes Cat(std::initializer_list<Bytes> parts);
 
 } // namespace zblocks
 } // namespace tqtest

@@ -4,8 +4,10 @@
 #include "processor/z/ProcessorZOP.h"
 
 #include "TQHVNDevice/IProcessorZOP.h"
+#include "manager/CmdParam.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceLink.h"
+#include "manager/Transaction.h"
 #include "processor/z/CmdAnalysisProtocolZ.h"
 #include "support/InterfaceSlot.h"
 #include "support/ScriptedCommandPath.h"
@@ -778,6 +780,22 @@ TEST(ProcessorZOP, SendCheckedControl)
     EXPECT_EQ(sent[0].param1, 0);
     EXPECT_EQ(sent[0].param2, 2);
     EXPECT_EQ(sent[0].data, Cat({{0x01, 0x25}, Zeros(12)}));
+
+    // What the analyser makes of it on the link: the CRC-32 of bytes 0-25 in place of the last four.
+    CCmdAnalysisProtocolZ analyser(0, 0);
+    SCmdParam p;
+    int32_t target = sent[0].target;
+    p.cmd = sent[0].cmd;
+    p.pID = &target;
+    p.count = 1;
+    p.param2 = uint8_t(sent[0].param2);
+    p.pData = sent[0].data.data();
+    p.dataLen = int32_t(sent[0].data.size());
+    STransaction t;
+    ASSERT_TRUE(analyser.BuildRequest(p, &t));
+    EXPECT_EQ(Bytes(t.GetRequest(), t.GetRequest() + t.GetRequestLength()),
+              Cat({{0x06, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x02}, Zeros(6), {0x01, 0x25}, Zeros(8),
+                   {0x8F, 0x03, 0x58, 0xD1}}));
 }
 
 // The interface keeps its slot order.

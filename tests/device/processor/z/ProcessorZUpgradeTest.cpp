@@ -93,24 +93,9 @@ Bytes Image(size_t n)
     return b;
 }
 
-Bytes Head(uint8_t unit, uint8_t sub, uint32_t address, uint32_t length)
-{
-    Bytes b = {unit, sub};
-    for (uint32_t v : {address, length})
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(v >> (8 * i)));
-    return b;
-}
-
-Bytes Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using zb::Cat;
+using zb::Le32;
+const auto& Head = zb::FlashHead;
 
 SZUpgradeParam Param(const Bytes& image, uint8_t unit)
 {
