@@ -45,6 +45,32 @@ public:
     // the five top ones, from the top counts already in counts.
     void BalancedLowerCounts(int segment, int grayCount, float shiftTime, float minOE, int* counts);
 
+    // Chip-specific tables. Times are in 8 ns units where they go into a
+    // table. rate in Hz; closeTime in ns; scale below 1e-6 counts as 1.
+    // The FM6128 weights exist for 32, 48 and 64 steps only.
+    static bool GetStepPair(int steps, int group, int& first, int& second);
+    static int SumWeights(int steps);
+    double CalUnitTime(float rate, int steps, int scan, int scanLen, int chipTimed, int sclk, float closeTime,
+                       float scale);
+    bool CalBitTimes(int* times, float rate, int steps, int scan, int scanLen, int chipTimed, int sclk,
+                     float closeTime, float scale);
+    bool CalScanTable(SScanTable* table, float rate, int steps, int scan, int scanLen, int chipTimed, int sclk,
+                      float closeTime, float scale);
+    double CalRefreshFreq(float rate, int steps, int scan, int scanLen, int chipTimed, int sclk, float closeTime,
+                          float scale);
+    double CalChipRefreshTime(float rate, int steps, int scan, int scanLen, int chipTimed, int sclk, float closeTime,
+                              float scale);
+    // DP3263: selector 32, 50 or 64; lowGray 1 to 3.
+    bool SelectGrayTable(SScanTable* table, int selector, int lowGray);
+    // D8027 and GW6808.
+    bool FillScanTableItems(SScanTable* table, bool sixteenBits, int grayCount);
+    // AXS6018: the two lists hold 16 entries each, as the chip library
+    // fills them.
+    static constexpr int kAxsListEntries = 16;
+    bool FillScanTableValues(SScanTable* table, int groups, int perGroup, const int* first, const int* rest);
+    // ICND2263.
+    bool FinishScanTable(SScanTable* table);
+
 private:
     bool BuildSegment1(int grayCount, SGraySegTable* table);
     bool BuildSegment2(int variant, int grayCount, float shiftTime, float minOE, SGraySegTable* table);
