@@ -57,28 +57,39 @@ CProcessorVOP::QueryBlock CProcessorVOP::MakeQueryBlock(uint8_t infoCode)
     return block;
 }
 
-int32_t CProcessorVOP::Query(uint32_t processor, uint8_t infoCode, const QueryBlock& block)
+int32_t CProcessorVOP::Exchange(uint32_t processor, const QueryBlock& block, std::vector<uint8_t>& reply)
 {
-    if (!m_pIO || !m_pV)
+    reply.clear();
+    if (!m_pIO)
         return hvn::E_NO_DEVICE_OBJECT;
-    std::vector<uint8_t> reply(size_t(kReplyCapacity), 0);
+    reply.assign(size_t(kReplyCapacity), 0);
     int32_t length = kReplyCapacity;
     const int32_t result = m_pIO->QueryCmd(static_cast<int32_t>(processor), kCmdQuery, 0, 0, 0, block.data(),
                                            kQueryBlockLength, kQueryTimeoutMs, reply.data(), &length);
+    reply.resize(result < 0 ? 0 : size_t(std::clamp(length, 0, kReplyCapacity)));
+    return result;
+}
+
+int32_t CProcessorVOP::ParseReply(uint32_t processor, uint8_t infoCode, const std::vector<uint8_t>& reply)
+{
+    return m_pV->GetDetectAnalyser().Parse(infoCode, processor, reply.data(), static_cast<int32_t>(reply.size()));
+}
+
+int32_t CProcessorVOP::Query(uint32_t processor, uint8_t infoCode, const QueryBlock& block)
+{
+    if (!m_pV)
+        return hvn::E_NO_DEVICE_OBJECT;
+    std::vector<uint8_t> reply;
+    const int32_t result = Exchange(processor, block, reply);
     if (result < 0)
         return result;
-    return m_pV->GetDetectAnalyser().Parse(infoCode, processor, reply.data(), length);
+    return ParseReply(processor, infoCode, reply);
 }
 
 int32_t CProcessorVOP::QueryInfoCode(uint32_t processor, uint8_t infoCode)
 {
-    if (!m_pIO)
-        return hvn::E_NO_DEVICE_OBJECT;
-    const QueryBlock block = MakeQueryBlock(infoCode);
-    std::vector<uint8_t> reply(size_t(kReplyCapacity), 0);
-    int32_t length = kReplyCapacity;
-    return m_pIO->QueryCmd(static_cast<int32_t>(processor), kCmdQuery, 0, 0, 0, block.data(), kQueryBlockLength,
-                           kQueryTimeoutMs, reply.data(), &length);
+    std::vector<uint8_t> reply;
+    return Exchange(processor, MakeQueryBlock(infoCode), reply);
 }
 
 int32_t CProcessorVOP::SendToProcessor(uint32_t processor, uint32_t cmd, const void* payload, int32_t length,
@@ -161,19 +172,14 @@ int32_t CProcessorVOP::DetectBasicInfo(uint32_t processor)
     CHwProcessorInfo* r = Record(processor);
     if (!r)
         return hvn::E_NO_DEVICE_OBJECT;
-    if (!m_pIO)
-        return hvn::E_NO_DEVICE_OBJECT;
-    const QueryBlock block = MakeQueryBlock(0x60);
-    std::vector<uint8_t> reply(size_t(kReplyCapacity), 0);
-    int32_t length = kReplyCapacity;
-    const int32_t result = m_pIO->QueryCmd(static_cast<int32_t>(processor), kCmdQuery, 0, 0, 0, block.data(),
-                                           kQueryBlockLength, kQueryTimeoutMs, reply.data(), &length);
+    std::vector<uint8_t> reply;
+    const int32_t result = Exchange(processor, MakeQueryBlock(0x60), reply);
     if (result < 0) {
         r->SetReachable(false);
         return result;
     }
     r->SetReachable(true);
-    return m_pV->GetDetectAnalyser().Parse(0x60, processor, reply.data(), length);
+    return ParseReply(processor, 0x60, reply);
 }
 
 int32_t CProcessorVOP::DetectNetInfo(uint32_t processor) { return Query(processor, 0x61, MakeQueryBlock(0x61)); }
@@ -239,11 +245,9 @@ int32_t CProcessorVOP::DetectScreenGroupPresetSceneName(uint32_t processor, int3
         for (int32_t i = 0; i < chunk; ++i)
             tq::StoreU16LE(block.data() + 22 + 2 * i, list->scenes[position + i]);
         // A failed exchange shows as a parser failure on the empty reply.
-        std::vector<uint8_t> reply(size_t(kReplyCapacity), 0);
-        int32_t length = kReplyCapacity;
-        m_pIO->QueryCmd(static_cast<int32_t>(processor), kCmdQuery, 0, 0, 0, block.data(), kQueryBlockLength,
-                        kQueryTimeoutMs, reply.data(), &length);
-        result = m_pV->GetDetectAnalyser().Parse(0x47, processor, reply.data(), length);
+        std::vector<uint8_t> reply;
+        Exchange(processor, block, reply);
+        result = ParseReply(processor, 0x47, reply);
         if (result < 0)
             return result;
         position += chunk;

@@ -154,6 +154,9 @@ public:
 private:
     CProcessorVInfo* VInfo() const { return m_pV; }
     CHwProcessorInfo* Record(uint32_t processor) const;
+    // One query exchange of `block`; `reply` holds what arrived (nothing on failure).
+    int32_t Exchange(uint32_t processor, const QueryBlock& block, std::vector<uint8_t>& reply);
+    int32_t ParseReply(uint32_t processor, uint8_t infoCode, const std::vector<uint8_t>& reply);
     void ClearCardData();
 
     // Board-level query of the board at `slot`: the present test where asked,

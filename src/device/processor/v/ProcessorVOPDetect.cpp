@@ -132,14 +132,9 @@ int32_t CProcessorVOP::DetectAll(const SDetectParam* param)
 
 int32_t CProcessorVOP::DetectAllSequential(uint32_t mode, bool clearFirst)
 {
-    if (!m_pIO)
-        return hvn::E_NO_DEVICE_OBJECT;
     for (uint32_t i = 0; i < kMaxChainLength; ++i) {
-        const QueryBlock block = MakeQueryBlock(0x60);
-        std::vector<uint8_t> reply(size_t(kReplyCapacity), 0);
-        int32_t length = kReplyCapacity;
-        const int32_t result = m_pIO->QueryCmd(static_cast<int32_t>(i), kCmdQuery, 0, 0, 0, block.data(),
-                                               kQueryBlockLength, kQueryTimeoutMs, reply.data(), &length);
+        std::vector<uint8_t> reply;
+        const int32_t result = Exchange(i, MakeQueryBlock(0x60), reply);
         if (result < 0) {
             // A cascade whose last processor lacks its mark ends at the first
             // silent index: what answered before it is the device.
@@ -150,7 +145,7 @@ int32_t CProcessorVOP::DetectAllSequential(uint32_t mode, bool clearFirst)
             return result;
         }
         m_pV->AddDevice(i);
-        m_pV->GetDetectAnalyser().Parse(0x60, i, reply.data(), length);
+        ParseReply(i, 0x60, reply);
         CHwProcessorInfo* r = Record(i);
         r->SetReachable(true);
         const bool last = r->GetProcessorBasicInfo()->lastProcessorMark != 0;
