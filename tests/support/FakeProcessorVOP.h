@@ -94,6 +94,8 @@ public:
     int32_t DetectOtherInfo(uint32_t) override { return 0; }
     int32_t DetectBoardCountInfo(uint32_t) override { return 0; }
     int32_t DetectWebInfo(uint32_t, uint8_t*, int32_t*) override { return 0; }
+    int32_t WriteFlashDataBlock(uint32_t, const SFlashDataBlock*) override { return 0; }
+    int32_t ReadFlashDataBlock(uint32_t, SFlashDataBlock*) override { return 0; }
 };
 
 } // namespace tqtest

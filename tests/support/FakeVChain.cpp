@@ -234,8 +234,53 @@ std::vector<uint8_t> FakeVChain::InfoCodes() const
     return codes;
 }
 
+Bytes FakeVChain::AnswerFlash(const Bytes& request)
+{
+    constexpr size_t kFlashHeader = 23;
+    if (request.size() < kHeader + kFlashHeader)
+        return {};
+    const uint8_t* h = request.data() + kHeader;
+    const uint8_t sub = h[14];
+    const uint32_t address = uint32_t(h[15] | (h[16] << 8) | (h[17] << 16) | (uint32_t(h[18]) << 24));
+    const uint32_t length = uint32_t(h[19] | (h[20] << 8) | (h[21] << 16) | (uint32_t(h[22]) << 24));
+    const uint8_t* payload = h + kFlashHeader;
+    const size_t payloadLength = request.size() - kHeader - kFlashHeader;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    switch (sub) {
+    case 0x24:
+        m_flash.erase(m_flash.lower_bound(address), m_flash.lower_bound(address + length));
+        return {};
+    case 0x85:
+        for (size_t i = 0; i < std::min<size_t>(length, payloadLength); ++i)
+            m_flash[uint32_t(address + i)] = payload[i];
+        return {};
+    case 0x04:
+        return {}; // taken, not stored
+    case 0x43:
+    case 0x44: {
+        const size_t n = sub == 0x43 ? 256 : 1024;
+        Bytes reply(8 + n, 0xFF);
+        reply[0] = 0x07;
+        reply[1] = 0;
+        reply[2] = 0;
+        Put16(reply, 3, uint16_t(reply.size()));
+        reply[5] = reply[6] = reply[7] = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto it = m_flash.find(uint32_t(address + i));
+            if (it != m_flash.end())
+                reply[8 + i] = it->second;
+        }
+        return reply;
+    }
+    default:
+        return {};
+    }
+}
+
 Bytes FakeVChain::Answer(const Bytes& request)
 {
+    if (request.size() >= kHeader && request[0] == 0x06 && request[1] == 0x00)
+        return AnswerFlash(request);
     // Queries: frame command 0x0001, the block after the 16- or 48-byte header.
     if (request.size() < kHeader || request[0] != 0x01 || request[1] != 0x00)
         return {};

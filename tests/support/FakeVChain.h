@@ -16,6 +16,11 @@
 //   0xF0 one program entry per board; 0x4A its groups (current: the first);
 //   0x46 scenes 0 .. scenesPerGroup-1 per group and their names (0x47);
 //   every other code an empty or one-element block the parsers accept.
+// Flash frames (frame command 0x0006 with the 23-byte flash access header)
+// act on one flash store shared by the chain, erased bytes reading 0xFF:
+// erase (0x24) and writes (0x85; the word write 0x04 is taken but not
+// stored) go unanswered, reads answer 256
+// (0x43) or 1024 (0x44) bytes from the address behind a 07 00 reply header.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -72,6 +77,7 @@ public:
 private:
     // The framed reply to one request frame (empty: stay silent).
     Bytes Answer(const Bytes& request);
+    Bytes AnswerFlash(const Bytes& request);
 
     Transport m_transport;
     std::unique_ptr<FakeTcpPeer> m_tcp;
@@ -80,6 +86,7 @@ private:
     std::map<uint16_t, SProcessor> m_processors;
     std::set<uint16_t> m_silent;
     std::vector<SQuery> m_queries;
+    std::map<uint32_t, uint8_t> m_flash; // written bytes; absent: erased
 };
 
 } // namespace tqtest

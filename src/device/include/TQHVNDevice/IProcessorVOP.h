@@ -5,10 +5,12 @@
 // the device. Every operation returns 0 or a failure code. Owned by the
 // device set; never deleted through this interface.
 //
-// The setting and flash-block operations follow DetectOne in this order
-// once they are built.
+// The setting operations go between DetectOne and WriteFlashDataBlock once
+// they are built.
 #include <cstddef>
 #include <cstdint>
+
+#include "TQHVNDevice/FlashDataBlock.h"
 
 // What DetectAll reads (caller-owned, read only).
 struct SDetectParam {
@@ -86,6 +88,13 @@ public:
     // `mode` points at a 32-bit detection mode (the mode field of an
     // SDetectParam serves).
     virtual int32_t DetectOne(uint32_t processor, const uint32_t* mode) = 0;
+    // The data block in the flash of the processor's first board of class 1,
+    // framed as SFlashDataBlock's comment gives. 1: the processor has no
+    // such board (nothing sent). Reading: the record's length on input is
+    // the capacity of its buffer; a stored block longer than that, or one
+    // whose CRC does not match, gives E_FAIL with buffer and record unchanged.
+    virtual int32_t WriteFlashDataBlock(uint32_t processor, const SFlashDataBlock* record) = 0;
+    virtual int32_t ReadFlashDataBlock(uint32_t processor, SFlashDataBlock* record) = 0;
 
 protected:
     ~IProcessorVOP() = default;

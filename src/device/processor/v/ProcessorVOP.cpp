@@ -25,7 +25,8 @@ constexpr uint8_t kBoardKindAny = 7;
 
 } // namespace
 
-CProcessorVOP::CProcessorVOP(CDeviceInfo* info, CDeviceSetIO* io) : CProcessorOP(info, io)
+CProcessorVOP::CProcessorVOP(CDeviceInfo* info, CDeviceSetIO* io, COperationTable* table)
+    : CProcessorOP(info, io), m_launcher(table)
 {
     if (m_pVInfo)
         m_pV = static_cast<CProcessorVInfo*>(m_pVInfo);

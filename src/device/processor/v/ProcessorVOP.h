@@ -11,18 +11,37 @@
 // processors. Each query builds its request and reply in buffers of its
 // own, so an upgrade worker polling a processor and a caller detecting on
 // another thread never share them.
+//
+// The flash of a processor's boards is reached through one 23-byte flash
+// access header (erase, write, word write, reads); board programs are
+// upgraded by the workers of IProcessorVUpgrade, long operations of kind 18.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "TQHVNDevice/IProcessorVOP.h"
+#include "TQHVNDevice/IProcessorVUpgrade.h"
+#include "manager/LongOperationLauncher.h"
 #include "processor/base/ProcessorOP.h"
 
 class CHwProcessorInfo;
+class COperationTable;
 class CProcessorVInfo;
 struct SCmdReply;
 
-class CProcessorVOP : public CProcessorOP, public IProcessorVOP {
+// The flash access header's fields.
+struct SVFlashAccess {
+    uint16_t slot = 0;
+    uint8_t boardType = 0;
+    uint8_t variant = 0;
+    uint8_t programKind = 2;
+    uint8_t programIndex = 0;
+    uint8_t subCommand = 0;
+    uint32_t address = 0;
+    uint32_t length = 0;
+};
+
+class CProcessorVOP : public CProcessorOP, public IProcessorVOP, public IProcessorVUpgrade {
 public:
     static constexpr int32_t kQueryBlockLength = 112;
     static constexpr int32_t kReplyCapacity = 4096;
@@ -39,10 +58,20 @@ public:
 
     using QueryBlock = std::array<uint8_t, kQueryBlockLength>;
 
-    CProcessorVOP(CDeviceInfo* info, CDeviceSetIO* io);
+    static constexpr int32_t kFlashHeaderLength = 23;
+    static constexpr uint32_t kCmdFlashErase = 0x8059;
+    static constexpr uint32_t kCmdFlashWrite = 0x805A;
+    static constexpr uint32_t kCmdFlashRead = 0x805B;
+    static constexpr uint32_t kCmdBoardFlash = 0x0006;
+    static constexpr uint32_t kCmdUpgrade = 0x9F;
+    static constexpr int32_t kFlashReadTimeoutMs = 300;
+
+    // `table` null: the device manager's table of long operations.
+    CProcessorVOP(CDeviceInfo* info, CDeviceSetIO* io, COperationTable* table = nullptr);
     ~CProcessorVOP() override;
 
     IProcessorVOP* GetProcessorVOP() override { return this; }
+    IProcessorVUpgrade* GetProcessorVUpgrade() override { return this; }
     using CProcessorOP::DetectAll;
     using CProcessorOP::DetectOne;
     // Classes 17 and 18: the processors pause themselves (command 0x80 to
@@ -110,6 +139,27 @@ public:
     // --- device detection ---
     int32_t DetectAll(const SDetectParam* param) override;
     int32_t DetectOne(uint32_t processor, const uint32_t* mode) override;
+
+    // --- flash data block ---
+    int32_t WriteFlashDataBlock(uint32_t processor, const SFlashDataBlock* record) override;
+    int32_t ReadFlashDataBlock(uint32_t processor, SFlashDataBlock* record) override;
+
+    // --- board program upgrade ---
+    int32_t EraseBoardProgram(uint32_t processor, const SVUpgradeParam* param) override;
+    int32_t UpgradeBoardProgram(uint32_t processor, const SVUpgradeParam* param) override;
+    int32_t WriteBoardProgram(uint32_t processor, const SVUpgradeParam* param) override;
+    // A status byte (0 erase finished, 1 check finished, 2 check passed,
+    // 3 write finished) of a board's program entry, after refreshing the
+    // board's versions; 0 when the refresh fails or there is no entry.
+    uint8_t GetBoardProgramFlag(uint32_t processor, uint32_t slot, uint32_t programKind, uint32_t programIndex,
+                                int32_t flag);
+
+    // --- flash access ---
+    static std::vector<uint8_t> FlashHeader(const SVFlashAccess& access);
+    int32_t SendFlashErase(uint32_t processor, const SVFlashAccess& access);
+    int32_t SendFlashWrite(uint32_t processor, const SVFlashAccess& access, const uint8_t* data);
+    // The reply (at most `capacity` bytes) into `reply`.
+    int32_t QueryFlashRead(uint32_t processor, const SVFlashAccess& access, uint8_t* reply, int32_t capacity);
 
     // --- the class's own queries ---
     virtual int32_t DetectExtraInfo(uint32_t processor);
@@ -180,6 +230,16 @@ private:
     int32_t DetectAllSequential(uint32_t mode, bool clearFirst);
     int32_t DetectAllBroadcast(uint32_t mode, bool clearFirst);
 
+    // Flash data block and upgrades.
+    int32_t DataBlockBoard(uint32_t processor, SVFlashAccess* access);
+    int32_t CheckUpgrade(uint32_t processor, const SVUpgradeParam& param, bool withImage, int32_t padding) const;
+    int32_t LaunchUpgrade(uint32_t processor, const SVUpgradeParam* param, int32_t (CProcessorVOP::*worker)(
+                                                                                uint32_t, const SVUpgradeParam&));
+    int32_t EraseBoardProgramWorker(uint32_t processor, const SVUpgradeParam& param);
+    int32_t WriteBoardProgramWorker(uint32_t processor, const SVUpgradeParam& param);
+    int32_t UpgradeBoardProgramWorker(uint32_t processor, const SVUpgradeParam& param);
+
     CProcessorVInfo* m_pV = nullptr;
     std::vector<uint32_t> m_answered;
+    CLongOperationLauncher m_launcher; // last: joined before the rest goes
 };

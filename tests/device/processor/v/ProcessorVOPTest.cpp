@@ -11,6 +11,7 @@
 #include "processor/v/ProcessorVInfo.h"
 #include "support/FakeVChain.h"
 #include "support/ScriptedCommandPath.h"
+#include "support/ScriptedVChain.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/Crc32.h"
@@ -35,69 +36,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kTimeout = int32_t(0xE0830034);
 
-// A scripted path whose queries are answered by the fake chain's processors.
-class ChainPath : public CScriptedCommandPath {
-public:
-    std::map<uint32_t, FakeVChain::SProcessor> processors;
-    std::set<uint32_t> silent;
-    // Queries (processor, info code, group byte 22) that fail.
-    std::function<bool(uint32_t, const Bytes&)> fails;
-    // Broadcast answers: the processors that answer {-1}, in reply order.
-    std::vector<uint32_t> broadcastOrder;
-    int32_t multiRan = -1; // >= 0: what QueryCmdMulti returns instead, with no records
-
-    ChainPath()
-    {
-        SetResponder([this](const SPathCommand& c) { return Answer(uint32_t(c.target), c); });
-    }
-
-    SPathAnswer Answer(uint32_t target, const SPathCommand& c)
-    {
-        if (c.op == "SendCmd" || c.op == "SendCmdMulti")
-            return SPathAnswer{0, {}};
-        const auto it = processors.find(target);
-        if (it == processors.end() || silent.count(target) || c.data.size() < 112)
-            return SPathAnswer{kTimeout, {}};
-        if (fails && fails(target, c.data))
-            return SPathAnswer{kTimeout, {}};
-        return SPathAnswer{0, FakeVChain::ReplyBlock(it->second, c.data.data())};
-    }
-
-    int32_t QueryCmdMulti(const std::vector<int32_t>& targets, uint32_t cmd, uint8_t option, uint16_t param1,
-                          uint8_t param2, const void* data, int32_t dataLen, int32_t timeoutMs,
-                          std::vector<SCmdReply*>& replies) override
-    {
-        SPathCommand c;
-        c.op = "QueryCmdMulti";
-        c.targets = targets;
-        c.cmd = cmd;
-        c.param2 = param2;
-        c.timeoutMs = timeoutMs;
-        c.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + dataLen);
-        multi.push_back(c);
-        if (multiRan >= 0)
-            return multiRan;
-        std::vector<uint32_t> answering;
-        if (targets.size() == 1 && targets[0] == -1)
-            answering = broadcastOrder;
-        else
-            for (int32_t t : targets)
-                answering.push_back(uint32_t(t));
-        for (uint32_t p : answering) {
-            const SPathAnswer a = Answer(p, c);
-            auto* r = new SCmdReply(int32_t(p), 0, 0, a.result);
-            if (!a.reply.empty()) {
-                r->dataLength = int32_t(a.reply.size());
-                r->pData = new uint8_t[a.reply.size()];
-                std::memcpy(r->pData, a.reply.data(), a.reply.size());
-            }
-            replies.push_back(r);
-        }
-        return int32_t(targets.size());
-    }
-
-    std::vector<SPathCommand> multi;
-};
+using ChainPath = tqtest::CScriptedVChain;
 
 struct VFixture {
     explicit VFixture(int32_t deviceClass = 17)

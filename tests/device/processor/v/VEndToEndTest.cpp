@@ -94,7 +94,7 @@ void RunChain(FakeVChain::Transport transport, int32_t expectedClass)
     IProcessorVInfo* info = manager.GetProcessorVInfo();
     ASSERT_NE(op, nullptr);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(manager.GetProcessorVUpgrade(), nullptr);
+    EXPECT_NE(manager.GetProcessorVUpgrade(), nullptr);
     EXPECT_EQ(manager.GetProcessorSOP(), nullptr);
     ASSERT_NE(manager.GetProcessorInfo(), nullptr);
     EXPECT_EQ(manager.GetProcessorInfo()->GetProcessorVInfo(), info);
