@@ -1,11 +1,14 @@
 // Locale-independent lines of the text coefficient files.
 #include "calibration/CoefTextLine.h"
 
+#include "tqcommon/ResultCodes.h"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <istream>
 
 namespace tqcoef {
@@ -158,6 +161,31 @@ std::string FormatCoefLine(int32_t x, int32_t y, const float m[9])
     }
     out += '\n';
     return out;
+}
+
+int32_t ForEachBareLine(const char* path, const std::function<void(int32_t, int32_t, const float*)>& onLine)
+{
+    if (!path)
+        return hvn::E_BAD_ARG;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return hvn::E_FILE_OPEN;
+    std::string line;
+    for (;;) {
+        const ETextLine got = ReadTextLine(in, line);
+        if (got == ETextLine::End)
+            return 0;
+        if (got != ETextLine::Line)
+            return E_FAIL;
+        if (line.find_first_not_of(" \t\v\f") == std::string::npos)
+            continue;
+        int32_t row = 0, column = 0;
+        float m[9];
+        if (!ParseCoefLine(line, row, column, m) || row < 1 || column < 1)
+            return E_FAIL;
+        if (onLine)
+            onLine(row, column, m);
+    }
 }
 
 } // namespace tqcoef

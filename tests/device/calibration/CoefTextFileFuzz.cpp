@@ -1,8 +1,12 @@
 // Fuzz entry: untrusted text coefficient files through the matrix store's
-// tagged and bare readers. The first byte picks the reader and the offset;
+// tagged and bare readers, and bare files through the virtual-pixel classes'
+// own parser. The first byte picks the reader, the options and the offset;
 // the rest is the file.
+#include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/ChromaCorrectCoef.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
+#include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
+#include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "tqcommon/Assert.h"
 
 #include <cstdio>
@@ -63,6 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         store.LoadFromBareTextCoefFileMasked(path, rect, (pick & 0x80) != 0, true, true, true, true, true, true, true,
                                              true, true);
         break;
+    }
+    if (pick & 1) {
+        static CCaliOperationData table(16);
+        CVirtualGreenBrightCorrectCoef vb(&table);
+        CVirtualGreenChromaCorrectCoef vc(&table);
+        vb.SetSize(40, 30);
+        vc.SetSize(40, 30);
+        vb.SetVirtualGreenOnly(pick & 0x10);
+        vc.SetClearVirtualGreen(pick & 0x20);
+        vb.ImportBareTextCoefFile(path, x0, y0, &w, &h, false);
+        vc.ImportBareTextCoefFile(path, x0, y0, &w, &h, (pick & 0x40) != 0);
+        SRect r1{x0, y0, x0 + 12, y0 + 9};
+        SRect r2 = r1;
+        vb.LoadFromBareTextCoefFile(path, &r1, (pick & 0x80) != 0, true, true, true, true, true, true, true, true, true);
+        vc.LoadFromBareTextCoefFile(path, &r2, (pick & 0x80) != 0, true, false, true, false, true, false, true, false,
+                                    true);
     }
     return 0;
 }

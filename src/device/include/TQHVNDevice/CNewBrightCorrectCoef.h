@@ -60,6 +60,50 @@ public:
     int32_t GetSizeFrom3fCoefFile(const char* path, int32_t* width, int32_t* height) override;
     int32_t GetSizeFrom9fCoefFile(const char* path, int32_t* width, int32_t* height) override;
 
+    // Exchange and text files through the matrix store
+    int32_t Export9fCoefFile(const char* path, const CMassiveBuf* source) override;
+    int32_t Export3fCoefFile(const char* path, const CMassiveBuf* source) override;
+    int32_t Export9fCoefFileRect(const char* path, const SRect* rect) override;
+    int32_t Export3fCoefFileRect(const char* path, const SRect* rect) override;
+    int32_t Export9BCoefFile(const char* path, const CMassiveBuf* source) override;
+    int32_t Export3BCoefFile(const char* path, const CMassiveBuf* source) override;
+    int32_t Export9BCoefFileRect(const char* path, const SRect* rect) override;
+    int32_t Export3BCoefFileRect(const char* path, const SRect* rect) override;
+    int32_t Export9fCoefFileRectEx(const char* path, const SRect* rect, int32_t layoutType) override;
+    int32_t Export9BCoefFileRectEx(const char* path, const SRect* rect, int32_t layoutType) override;
+    int32_t Export3fCoefFileRectEx(const char* path, const SRect* rect, int32_t layoutType) override;
+    int32_t Export3BCoefFileRectEx(const char* path, const SRect* rect, int32_t layoutType) override;
+    int32_t ExportTextCoefFile(const char* path, const CMassiveBuf* source) override;
+    int32_t ExportTextCoefFileEx(const SProgressRange* progress, const char* path, const CMassiveBuf* source) override;
+    int32_t Import9BCoefFile(const char* path) override;
+    int32_t Import3BCoefFile(const char* path) override;
+    int32_t Import9fCoefFile(const char* path) override;
+    int32_t Import3fCoefFile(const char* path) override;
+    int32_t Import9fCoefFileEx(const char* path, SProgressRange* progress) override;
+    int32_t ImportTextCoefFile(const char* path, int32_t x, int32_t y, int32_t* width, int32_t* height,
+                               bool diagonalOnly) override;
+    int32_t ImportBareTextCoefFile(const char* path, int32_t x, int32_t y, int32_t* width, int32_t* height,
+                                   bool diagonalOnly) override;
+    // The record's start and end percent are set to 0..50 for the size reading and 50..100 for the load.
+    int32_t ImportTextCoefFileEx(SProgressRange* progress, const char* path, int32_t x, int32_t y, int32_t* width,
+                                 int32_t* height, bool diagonalOnly) override;
+    int32_t LoadFrom9BCoefFile(const char* path, SRect* rect, bool useRect, bool f0, bool f1, bool f2, bool f3,
+                               bool f4, bool f5, bool f6, bool f7, bool f8) override;
+    int32_t LoadFrom9fCoefFile(const char* path, SRect* rect, bool useRect, bool f0, bool f1, bool f2, bool f3,
+                               bool f4, bool f5, bool f6, bool f7, bool f8) override;
+    int32_t LoadFrom3BCoefFile(const char* path, SRect* rect, bool useRect, bool f0, bool f4, bool f8) override;
+    int32_t LoadFromTextCoefFile(const char* path, SRect* rect, bool useRect, bool f0, bool f1, bool f2, bool f3,
+                                 bool f4, bool f5, bool f6, bool f7, bool f8) override;
+    int32_t LoadFromBareTextCoefFile(const char* path, SRect* rect, bool useRect, bool f0, bool f1, bool f2, bool f3,
+                                     bool f4, bool f5, bool f6, bool f7, bool f8) override;
+    int32_t GetSizeFrom9BCoefFile(const char* path, int32_t* width, int32_t* height) override;
+    int32_t GetSizeFrom3BCoefFile(const char* path, int32_t* width, int32_t* height) override;
+
+    // Copies the tiles of a rectangle into the matrix store (sized to its
+    // right and bottom) at the same coordinates; of the whole object.
+    int32_t CopyTilesToStore(const SRect& rect);
+    int32_t CopyAllTilesToStore();
+
     // Loads a class coefficient file with its saved area moved to (x, y).
     int32_t LoadCoefFileAt(const char* path, int32_t x, int32_t y);
     // Copies the destination rectangle of the tiles from the matrix store,

@@ -49,6 +49,22 @@ public:
     int32_t LoadCoefFile(const char* path, SRect* rect, int32_t clipFlag) override;
     int32_t GetSizeFromVirtualBrightCoefFile(const char* path, int32_t* width, int32_t* height) override;
 
+    // Text files: only the bare form, read by a parser of this class
+    int32_t ExportTextCoefFile(const char* path, const CMassiveBuf* source) override;
+    int32_t ExportTextCoefFileEx(const SProgressRange* progress, const char* path, const CMassiveBuf* source) override;
+    int32_t ImportTextCoefFile(const char* path, int32_t x, int32_t y, int32_t* width, int32_t* height,
+                               bool diagonalOnly) override;
+    // Lines "row, column, m00, ..., m22" (1-based) into pixel (x + column - 1,
+    // y + row - 1) when it lies inside the object; *width and *height become
+    // the largest column and row applied. The whole file is checked first:
+    // a short, over-long or unnumbered line fails it with E_FAIL and nothing changes.
+    int32_t ImportBareTextCoefFile(const char* path, int32_t x, int32_t y, int32_t* width, int32_t* height,
+                                   bool diagonalOnly) override;
+    int32_t ImportTextCoefFileEx(SProgressRange* progress, const char* path, int32_t x, int32_t y, int32_t* width,
+                                 int32_t* height, bool diagonalOnly) override;
+    int32_t LoadFromBareTextCoefFile(const char* path, SRect* rect, bool useRect, bool f0, bool f1, bool f2, bool f3,
+                                     bool f4, bool f5, bool f6, bool f7, bool f8) override;
+
     // Loads a class coefficient file with its saved area moved to (x, y).
     int32_t LoadCoefFileAt(const char* path, int32_t x, int32_t y);
 
