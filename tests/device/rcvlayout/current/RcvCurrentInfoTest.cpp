@@ -248,3 +248,21 @@ TEST(RcvCurrentInfo, ExchangeBufferFollowsVoidLines)
     EXPECT_EQ(buf[1], 0x33);
     EXPECT_EQ(buf[9], 0x44);
 }
+
+// Protects: on a card wider than 1024 the real-line index is read with all
+// 11 bits, so columns from 1024 on do not alias onto the first ones.
+TEST(RcvCurrentInfo, ExchangeBufferOnWideCards)
+{
+    CHWParamRcvGeneral p;
+    p.maxWidth = 1200;
+    p.maxHeight = 32;
+    p.moduleWidth = 600;
+    p.moduleHeight = 32;
+    p.splitStyle = 0x01;
+    ASSERT_TRUE(p.IsSupportLargeLoad());
+    Custom(p, {Pos(0x11, 0, 0, 600, 32), Pos(0x22, 600, 0, 600, 32)});
+    Bytes buf(128, 0xEE);
+    p.GetCurrentExchangeBuf(buf.data(), 128);
+    EXPECT_EQ(buf[0], 0x11);
+    EXPECT_EQ(buf[8], 0x22);
+}
