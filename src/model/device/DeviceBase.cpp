@@ -25,6 +25,7 @@
 #include "processor/PrcBasicData.h"
 #include "processor/PrcStatusData.h"
 #include "status/RcvStatusData.h"
+#include "status/RcvStatusRefresh.h"
 
 CDeviceBase::CDeviceBase()
 {
@@ -54,11 +55,14 @@ CDeviceBase::CDeviceBase()
     m_healthSetting = std::make_unique<CHealthSetting>();
     m_vrax = std::make_unique<CVRAX>();
     m_dynaGamut = std::make_unique<CDynaGamut>();
+    m_rcvRefresh = std::make_unique<CRcvStatusRefresh>(*m_rcvStatus, *m_cabinetLayout, *m_cabinetLibrary, *m_dynaGamut,
+                                                       *m_vrax);
 }
 
 CDeviceBase::~CDeviceBase()
 {
-    // Deleted in the order of creation.
+    // Deleted in the order of creation, after the refresh that refers to them.
+    m_rcvRefresh.reset();
     m_basicData.reset();
     m_statusData.reset();
     m_rcvStatus.reset();

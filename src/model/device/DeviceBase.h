@@ -38,6 +38,7 @@
 class CPrcBasicData;
 class CPrcStatusData;
 class CRcvStatusData;
+class CRcvStatusRefresh;
 class CInputSignal;
 class COutputPort;
 class CCabinetLibraryData;
@@ -648,8 +649,6 @@ private:
     static CDeviceBase* FromInterface(IDeviceBase* device);
     bool HasCurrentProject();
     void ApplyBackupPairs(const SNewProjectParam& param);
-    enum class CaliRule { None, A, B };
-    void RefreshFromRecords(const RcvStatusArray& records, CaliRule rule);
 
     SUUID m_id;
     uint8_t m_kind = 0;
@@ -677,5 +676,8 @@ private:
     std::unique_ptr<CHealthSetting> m_healthSetting;
     std::unique_ptr<CVRAX> m_vrax;
     std::unique_ptr<CDynaGamut> m_dynaGamut;
+    // The card-list operations over the card status and the features that
+    // keep data per cabinet type.
+    std::unique_ptr<CRcvStatusRefresh> m_rcvRefresh;
     std::mutex m_saveMutex;
 };

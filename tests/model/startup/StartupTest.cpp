@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "VelmoraTQModel/IConfigData.h"
+#include "VelmoraTQModel/IDeviceBase.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IPrcRuntimeData.h"
 #include "VelmoraTQModel/INetAdapterData.h"
 #include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/IProgressData.h"
@@ -35,8 +38,11 @@ TEST(ModelStartup, SingletonsArePublished)
     ASSERT_NE(g_pPrcListData, nullptr);
     ASSERT_NE(g_pNetAdapterData, nullptr);
     ASSERT_NE(g_pConfigData, nullptr);
-    const std::set<const void*> distinct{g_pRuntimeData, g_pPrcListData, g_pNetAdapterData, g_pConfigData};
-    EXPECT_EQ(distinct.size(), 4u);
+    ASSERT_NE(g_pDevicesData, nullptr);
+    ASSERT_NE(g_pRcvProgressData, nullptr);
+    const std::set<const void*> distinct{g_pRuntimeData, g_pPrcListData, g_pNetAdapterData,
+                                         g_pConfigData,  g_pDevicesData, g_pRcvProgressData};
+    EXPECT_EQ(distinct.size(), 6u);
     EXPECT_EQ(g_pConfigData->GetAppFolder(""), Home() + "/Documents/Halvane/VelmoraTQ/");
     EXPECT_EQ(g_pConfigData->GetProcessorTypeName(22), "W7j");
     std::vector<SNetAdapterInfo> none;
@@ -51,6 +57,16 @@ TEST(ModelStartup, SingletonsArePublished)
     EXPECT_EQ(back.modelText, "W7j");
     EXPECT_TRUE(g_pRuntimeData->SetSelectedNodes({ToGuid(node.id)}));
     EXPECT_EQ(g_pRuntimeData->GetCurPrcID(), ToGuid(node.id));
+    // The registry finds the current processor through the run-time data,
+    // and its history snapshots through the registry.
+    const SUUID id = ToGuid(node.id);
+    g_pDevicesData->AddDevice(id, 22, "Stage", 0);
+    g_pRuntimeData->AddPrcRuntime(id);
+    IDeviceBase* current = nullptr;
+    ASSERT_TRUE(g_pDevicesData->GetCurDevice(&current));
+    EXPECT_EQ(current->GetDeviceId(), id);
+    ASSERT_NE(g_pRuntimeData->GetCurPrcRuntime(), nullptr);
+    EXPECT_TRUE(g_pRuntimeData->GetCurPrcRuntime()->AddHistoryForCurrent(0));
     CVelmoraTQModel nothing;
     (void)nothing;
 }
