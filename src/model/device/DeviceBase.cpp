@@ -213,9 +213,6 @@ bool CDeviceBase::LoadColorGamutXml(const std::string&) { return false; }
 bool CDeviceBase::SaveParamListXml(const std::string&) { return false; }
 bool CDeviceBase::LoadParamListXml(const std::string&) { return false; }
 bool CDeviceBase::RenameProjectArchive(const std::string&, const std::string&) { return false; }
-bool CDeviceBase::SavePreset(int32_t, const SPresetInfo&) { return false; }
-bool CDeviceBase::LoadPreset(int32_t) { return false; }
-bool CDeviceBase::ResetAllFeatures() { return false; }
 
 bool CDeviceBase::ResetFeatures()
 {

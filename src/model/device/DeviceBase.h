@@ -634,11 +634,26 @@ public:
     // record (after a project load).
     void RefreshCabinetGamuts();
 
+    // The project's feature settings ("Functions") and the preset files of
+    // an archive (src/model/project/). The Format/Apply forms work on the
+    // document's bytes, the file forms on a path.
+    bool SaveFunctionsXml(const std::string& path);
+    bool LoadFunctionsXml(const std::string& path);
+    std::string FormatFunctionsXml();
+    bool ApplyFunctionsXml(const std::string& bytes);
+    bool SavePresetFiles(const std::string& folder);
+    bool LoadPresetFiles(const std::string& folder);
+    // The preset document of the current settings, and its application.
+    std::string FormatPresetDocument(int32_t index, const SPresetInfo& info);
+    bool ApplyPresetDocument(const std::string& bytes);
+
 protected:
     // The processor models fill in the kind they were made with.
     void SetDeviceKind(int32_t kind) { m_kind = uint8_t(kind & 0xFF); }
 
 private:
+    friend class CDeviceSections;
+
     template <bool Marks>
     bool Marked(bool changed)
     {

@@ -590,19 +590,14 @@ TEST(DeviceBase, CreateProjectAppliesPortAndFibreBackupPairs)
     EXPECT_FALSE(f.device.IsFiberBackup(f.fiber));
 }
 
-// The project-file operations are not part of the device yet: they report
-// failure and change nothing.
+// The project archive is not part of the device yet: it reports failure
+// and changes nothing.
 TEST(DeviceBase, ProjectFileOperationsReportFailure)
 {
     DeviceFixture f;
     SProjectFileOptions options;
-    SPresetInfo preset;
-    preset.Valid = true;
     EXPECT_FALSE(f.device.SaveProject("/nonexistent/p.capf", true, 0, options));
     EXPECT_FALSE(f.device.LoadProject("/nonexistent/p.capf", options, true));
-    EXPECT_FALSE(f.device.SavePreset(0, preset));
-    EXPECT_FALSE(f.device.LoadPreset(0));
-    EXPECT_FALSE(f.device.ResetAllFeatures());
     EXPECT_FALSE(f.device.IsPresetValid(0));
     EXPECT_FALSE(f.device.TakeModified(false));
     EXPECT_TRUE(f.device.Reserved15());

@@ -1,0 +1,126 @@
+// Presets: saving the chosen sections of the current settings into a slot,
+// applying a slot again, the per-preset files of a project archive, and the
+// reset of all of a device's data.
+#include <cstdio>
+#include <memory>
+
+#include "cabinet/CabinetLayout.h"
+#include "cabinet/CabinetLibraryData.h"
+#include "features/3DLUT.h"
+#include "features/Blackout.h"
+#include "features/ColorCurves.h"
+#include "features/ColorReplace.h"
+#include "features/Failover.h"
+#include "features/Freeze.h"
+#include "features/GlobalColor.h"
+#include "features/HealthSetting.h"
+#include "features/InputSignal.h"
+#include "features/Network.h"
+#include "features/OutputPort.h"
+#include "features/PresetsParam.h"
+#include "features/Prismora.h"
+#include "features/Scaler.h"
+#include "features/TestPattern.h"
+#include "features/ViewParam.h"
+#include "project/DeviceSections.h"
+#include "project/ProjectXml.h"
+#include "tqxmlarchive/FileHelpers.h"
+
+using namespace tqxml;
+using namespace tqproject;
+
+namespace {
+SharedBytes ToBlock(const std::string& bytes)
+{
+    return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+}
+
+std::string PresetFileName(const std::string& folder, int32_t n) { return folder + "Preset" + std::to_string(n); }
+} // namespace
+
+// The document is printed and kept in memory: two saves or loads running at
+// once share no working file.
+bool CDeviceBase::SavePreset(int32_t index, const SPresetInfo& info)
+{
+    SPresetInfo record = info;
+    record.data = ToBlock(FormatPresetDocument(index, info));
+    record.length = record.data->size();
+    return Marked<true>(m_presets->SetPreset(index, std::move(record)));
+}
+
+bool CDeviceBase::LoadPreset(int32_t index)
+{
+    const SPresetInfo slot = m_presets->GetPresetInfo(index);
+    if (!slot.Valid || !slot.data)
+        return false;
+    return ApplyPresetDocument(std::string(slot.data->begin(), slot.data->end()));
+}
+
+// A valid slot without a document (named by the settings only) gets no
+// file: an empty file would make the whole folder unreadable on load.
+bool CDeviceBase::SavePresetFiles(const std::string& folder)
+{
+    for (int32_t n = 0; n < kPresetCount; ++n) {
+        const SPresetInfo slot = m_presets->GetPresetInfo(n);
+        if (!slot.Valid || !slot.data || slot.data->empty())
+            continue;
+        const std::string path = PresetFileName(folder, n);
+        tqfile::EnsureFolder(path, true);
+        tqfile::WriteFileReplace(path, std::string(slot.data->begin(), slot.data->end()));
+    }
+    return true;
+}
+
+bool CDeviceBase::LoadPresetFiles(const std::string& folder)
+{
+    for (int32_t n = 0; n < kPresetCount; ++n) {
+        const std::string path = PresetFileName(folder, n);
+        if (!tqfile::FileExists(path)) {
+            m_presets->SetPreset(n, SPresetInfo());
+            continue;
+        }
+        std::string bytes;
+        if (!ReadWholeFile(path, bytes))
+            return false;
+        XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+        if (!ParseDocument(bytes, doc))
+            return false;
+        SPresetInfo record;
+        record.Valid = XmlGetChildBool(XmlFindChild(&doc, "Valid"), "LockOnOff", true);
+        record.bColorMask = XmlGetChildBool(XmlFindChild(&doc, "ColorMask"), "Enable", false);
+        record.bPositionMask = XmlGetChildBool(XmlFindChild(&doc, "PositionMask"), "Enable", false);
+        record.bVideoMask = XmlGetChildBool(XmlFindChild(&doc, "VideoMask"), "Enable", false);
+        record.bDynamicColorMask = XmlGetChildBool(XmlFindChild(&doc, "DynaColorMask"), "Enable", false);
+        record.data = ToBlock(bytes);
+        record.length = bytes.size();
+        record.sName = m_presets->GetPresetInfo(n).sName;
+        m_presets->SetPreset(n, std::move(record));
+        std::remove(path.c_str());
+    }
+    tqfile::RemoveFolder(folder);
+    return true;
+}
+
+bool CDeviceBase::ResetAllFeatures()
+{
+    m_inputSignal->Reset();
+    m_outputPort->ResetPortColors();
+    m_colorReplace->Reset();
+    m_prismora->Reset();
+    m_colorCurves->Reset();
+    m_lut3D->Reset();
+    m_scaler->Reset();
+    m_testPattern->Reset(true);
+    m_freeze->Reset();
+    m_blackout->Reset();
+    m_globalColor->Reset();
+    m_network->Reset();
+    m_failover->Reset();
+    m_viewParam->Reset();
+    m_cabinetLayout->Reset(SUUID(), std::string());
+    m_presets->ClearAllPresets();
+    m_healthSetting->Reset();
+    m_cabinetLibrary->RestoreDefaultPackages();
+    SetModified(true);
+    return true;
+}
