@@ -24,6 +24,14 @@ typename Map::mapped_type* FindIn(Map& map, const typename Map::key_type& key)
     const auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
+template <class Map>
+const typename Map::mapped_type* FindIn(const Map& map, const typename Map::key_type& key)
+{
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+SCabinetInfo* FindIn(CCabinetStore& store, const SUUID& id) { return store.Find(id); }
+const SCabinetInfo* FindIn(const CCabinetStore& store, const SUUID& id) { return store.Find(id); }
 
 // Stores value into held when it differs; true then.
 template <class T>
@@ -33,6 +41,48 @@ bool Change(T& held, const T& value)
         return false;
     held = value;
     return true;
+}
+
+template <class T>
+struct Plain {
+    using type = T;
+};
+
+// One member of the record with that id: changed only when the record
+// exists and the value differs; read as the fallback when it is absent.
+template <class Records, class Record, class T>
+bool SetMember(Records& records, const SUUID& id, T Record::*member, const typename Plain<T>::type& value)
+{
+    Record* record = FindIn(records, id);
+    return record && Change(record->*member, value);
+}
+template <class Records, class Record, class T>
+T GetMember(const Records& records, const SUUID& id, T Record::*member, const typename Plain<T>::type& fallback)
+{
+    const Record* record = FindIn(records, id);
+    return record ? record->*member : fallback;
+}
+
+// Two int32 members set and read as one packed value (first in the low half).
+template <class Records, class Record>
+bool SetPacked(Records& records, const SUUID& id, int32_t Record::*low, int32_t Record::*high, uint64_t packed)
+{
+    Record* record = FindIn(records, id);
+    if (!record)
+        return false;
+    const int32_t first = LowHalf(packed);
+    const int32_t second = HighHalf(packed);
+    if (record->*low == first && record->*high == second)
+        return false;
+    record->*low = first;
+    record->*high = second;
+    return true;
+}
+template <class Records, class Record>
+uint64_t GetPacked(const Records& records, const SUUID& id, int32_t Record::*low, int32_t Record::*high)
+{
+    const Record* record = FindIn(records, id);
+    return record ? PackPair(record->*low, record->*high) : 0;
 }
 
 } // namespace
@@ -112,43 +162,37 @@ bool CCabinetLayout::GetLayerList(LayerInfoList& out)
 bool CCabinetLayout::SetLayerName(SUUID id, std::string name)
 {
     CWriteLockGuard guard(&m_lock);
-    SLayerInfo* layer = FindIn(m_layers, id);
-    return layer && Change(layer->name, name);
+    return SetMember(m_layers, id, &SLayerInfo::name, name);
 }
 
 std::string CCabinetLayout::GetLayerName(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SLayerInfo* layer = FindIn(m_layers, id);
-    return layer ? layer->name : std::string();
+    return GetMember(m_layers, id, &SLayerInfo::name, std::string());
 }
 
 bool CCabinetLayout::SetLayerZOrder(SUUID id, int32_t zOrder)
 {
     CWriteLockGuard guard(&m_lock);
-    SLayerInfo* layer = FindIn(m_layers, id);
-    return layer && Change(layer->zOrder, zOrder);
+    return SetMember(m_layers, id, &SLayerInfo::zOrder, zOrder);
 }
 
 int32_t CCabinetLayout::GetLayerZOrder(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SLayerInfo* layer = FindIn(m_layers, id);
-    return layer ? layer->zOrder : 0;
+    return GetMember(m_layers, id, &SLayerInfo::zOrder, 0);
 }
 
 bool CCabinetLayout::SetLayersShow(SUUID id, bool show)
 {
     CWriteLockGuard guard(&m_lock);
-    SLayerInfo* layer = FindIn(m_layers, id);
-    return layer && Change(layer->bShow, show);
+    return SetMember(m_layers, id, &SLayerInfo::bShow, show);
 }
 
 bool CCabinetLayout::GetLayersShow(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SLayerInfo* layer = FindIn(m_layers, id);
-    return layer ? layer->bShow : true;
+    return GetMember(m_layers, id, &SLayerInfo::bShow, true);
 }
 
 // --- groups ------------------------------------------------------------------
@@ -208,79 +252,61 @@ void CCabinetLayout::GetGroupList(GroupInfoList& out)
 bool CCabinetLayout::SetGroupMarked(SUUID id, bool marked)
 {
     CWriteLockGuard guard(&m_lock);
-    SGroupInfo* group = FindIn(m_groups, id);
-    return group && Change(group->bMarked, marked);
+    return SetMember(m_groups, id, &SGroupInfo::bMarked, marked);
 }
 
 bool CCabinetLayout::GetGroupMarked(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? group->bMarked : false;
+    return GetMember(m_groups, id, &SGroupInfo::bMarked, false);
 }
 
 bool CCabinetLayout::SetGroupName(SUUID id, std::string name)
 {
     CWriteLockGuard guard(&m_lock);
-    SGroupInfo* group = FindIn(m_groups, id);
-    return group && Change(group->name, name);
+    return SetMember(m_groups, id, &SGroupInfo::name, name);
 }
 
 std::string CCabinetLayout::GetGroupName(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? group->name : std::string();
+    return GetMember(m_groups, id, &SGroupInfo::name, std::string());
 }
 
 bool CCabinetLayout::SetGroupColor(SUUID id, SGroupColor color)
 {
     CWriteLockGuard guard(&m_lock);
-    SGroupInfo* group = FindIn(m_groups, id);
-    return group && Change(group->color, color);
+    return SetMember(m_groups, id, &SGroupInfo::color, color);
 }
 
 SGroupColor CCabinetLayout::GetGroupColor(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? group->color : SGroupColor();
+    return GetMember(m_groups, id, &SGroupInfo::color, SGroupColor());
 }
 
 bool CCabinetLayout::SetGroupLock(SUUID id, bool locked)
 {
     CWriteLockGuard guard(&m_lock);
-    SGroupInfo* group = FindIn(m_groups, id);
-    return group && Change(group->LockOnOff, locked);
+    return SetMember(m_groups, id, &SGroupInfo::LockOnOff, locked);
 }
 
 bool CCabinetLayout::GetGroupLock(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? group->LockOnOff : true;
+    return GetMember(m_groups, id, &SGroupInfo::LockOnOff, true);
 }
 
 bool CCabinetLayout::SetGroupPositon(SUUID id, uint64_t position)
 {
     CWriteLockGuard guard(&m_lock);
-    SGroupInfo* group = FindIn(m_groups, id);
-    if (!group)
-        return false;
-    const int32_t x = LowHalf(position);
-    const int32_t y = HighHalf(position);
-    if (group->PositonX == x && group->PositonY == y)
-        return false;
-    group->PositonX = x;
-    group->PositonY = y;
-    return true;
+    return SetPacked(m_groups, id, &SGroupInfo::PositonX, &SGroupInfo::PositonY, position);
 }
 
 uint64_t CCabinetLayout::GetGroupPositon(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? PackPair(group->PositonX, group->PositonY) : 0;
+    return GetPacked(m_groups, id, &SGroupInfo::PositonX, &SGroupInfo::PositonY);
 }
 
 bool CCabinetLayout::SetGroupOverrideColor(SUUID id, SOverrideColor color)
@@ -296,22 +322,19 @@ bool CCabinetLayout::SetGroupOverrideColor(SUUID id, SOverrideColor color)
 SOverrideColor CCabinetLayout::GetGroupOverrideColor(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? group->overrideColor : SOverrideColor();
+    return GetMember(m_groups, id, &SGroupInfo::overrideColor, SOverrideColor());
 }
 
 bool CCabinetLayout::SetGroupOverrideGain(SUUID id, SOverrideGain gain)
 {
     CWriteLockGuard guard(&m_lock);
-    SGroupInfo* group = FindIn(m_groups, id);
-    return group && Change(group->overrideGain, gain);
+    return SetMember(m_groups, id, &SGroupInfo::overrideGain, gain);
 }
 
 SOverrideGain CCabinetLayout::GetGroupOverrideGain(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SGroupInfo* group = FindIn(m_groups, id);
-    return group ? group->overrideGain : SOverrideGain();
+    return GetMember(m_groups, id, &SGroupInfo::overrideGain, SOverrideGain());
 }
 
 // --- receiving-card status ---------------------------------------------------
@@ -525,64 +548,55 @@ SCabinetsRect CCabinetLayout::GetCabinetsRect(int32_t port)
 int32_t CCabinetLayout::GetCabinetPortIndex(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->PortIndex : 0;
+    return GetMember(m_cabinets, id, &SCabinetInfo::PortIndex, 0);
 }
 
 bool CCabinetLayout::SetCabinetMarked(SUUID id, bool marked)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->bMarked, marked);
+    return SetMember(m_cabinets, id, &SCabinetInfo::bMarked, marked);
 }
 
 bool CCabinetLayout::GetCabinetMarked(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->bMarked : false;
+    return GetMember(m_cabinets, id, &SCabinetInfo::bMarked, false);
 }
 
 bool CCabinetLayout::SetCabinetZOrder(SUUID id, int32_t zOrder)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->ZOrder, zOrder);
+    return SetMember(m_cabinets, id, &SCabinetInfo::ZOrder, zOrder);
 }
 
 int32_t CCabinetLayout::GetCabinetZOrder(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->ZOrder : 0;
+    return GetMember(m_cabinets, id, &SCabinetInfo::ZOrder, 0);
 }
 
 bool CCabinetLayout::SetCabinetBelongLayer(SUUID id, SUUID layerId)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->BelongLayer, layerId);
+    return SetMember(m_cabinets, id, &SCabinetInfo::BelongLayer, layerId);
 }
 
 SUUID CCabinetLayout::GetCabinetBelongLayer(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->BelongLayer : SUUID();
+    return GetMember(m_cabinets, id, &SCabinetInfo::BelongLayer, SUUID());
 }
 
 bool CCabinetLayout::SetCabinetBelongGroup(SUUID id, SUUID groupId)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->BelongGroup, groupId);
+    return SetMember(m_cabinets, id, &SCabinetInfo::BelongGroup, groupId);
 }
 
 SUUID CCabinetLayout::GetCabinetBelongGroup(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->BelongGroup : SUUID();
+    return GetMember(m_cabinets, id, &SCabinetInfo::BelongGroup, SUUID());
 }
 
 bool CCabinetLayout::SetCabinetParamType(SUUID id, int32_t typeId)
@@ -600,94 +614,67 @@ bool CCabinetLayout::SetCabinetParamType(SUUID id, int32_t typeId)
 uint32_t CCabinetLayout::GetCabinetParamType(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->ParamType : 0;
+    return GetMember(m_cabinets, id, &SCabinetInfo::ParamType, 0);
 }
 
 bool CCabinetLayout::SetCabinetSize(SUUID id, uint64_t size)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    if (!cabinet)
-        return false;
-    const int32_t w = LowHalf(size);
-    const int32_t h = HighHalf(size);
-    if (cabinet->Width == w && cabinet->Height == h)
-        return false;
-    cabinet->Width = w;
-    cabinet->Height = h;
-    return true;
+    return SetPacked(m_cabinets, id, &SCabinetInfo::Width, &SCabinetInfo::Height, size);
 }
 
 uint64_t CCabinetLayout::GetCabinetSize(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? PackPair(cabinet->Width, cabinet->Height) : 0;
+    return GetPacked(m_cabinets, id, &SCabinetInfo::Width, &SCabinetInfo::Height);
 }
 
 bool CCabinetLayout::SetCabinetPosition(SUUID id, uint64_t position)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    if (!cabinet)
-        return false;
-    const int32_t x = LowHalf(position);
-    const int32_t y = HighHalf(position);
-    if (cabinet->PositonX == x && cabinet->PositonY == y)
-        return false;
-    cabinet->PositonX = x;
-    cabinet->PositonY = y;
-    return true;
+    return SetPacked(m_cabinets, id, &SCabinetInfo::PositonX, &SCabinetInfo::PositonY, position);
 }
 
 uint64_t CCabinetLayout::GetCabinetPosition(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? PackPair(cabinet->PositonX, cabinet->PositonY) : 0;
+    return GetPacked(m_cabinets, id, &SCabinetInfo::PositonX, &SCabinetInfo::PositonY);
 }
 
 bool CCabinetLayout::SetCabinetStringIndex(SUUID id, int32_t layoutIndex)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->LayoutIndex, layoutIndex);
+    return SetMember(m_cabinets, id, &SCabinetInfo::LayoutIndex, layoutIndex);
 }
 
 int32_t CCabinetLayout::GetCabinetStringIndex(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->LayoutIndex : 0;
+    return GetMember(m_cabinets, id, &SCabinetInfo::LayoutIndex, 0);
 }
 
 bool CCabinetLayout::SetCabinetLocked(SUUID id, bool locked)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->LockOnOff, locked);
+    return SetMember(m_cabinets, id, &SCabinetInfo::LockOnOff, locked);
 }
 
 bool CCabinetLayout::GetCabinetLocked(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->LockOnOff : false;
+    return GetMember(m_cabinets, id, &SCabinetInfo::LockOnOff, false);
 }
 
 bool CCabinetLayout::SetCabinetOverrideGain(SUUID id, SOverrideGain gain)
 {
     CWriteLockGuard guard(&m_lock);
-    SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet && Change(cabinet->overrideGain, gain);
+    return SetMember(m_cabinets, id, &SCabinetInfo::overrideGain, gain);
 }
 
 SOverrideGain CCabinetLayout::GetCabinetOverrideGain(SUUID id)
 {
     CReadLockGuard guard(&m_lock);
-    const SCabinetInfo* cabinet = m_cabinets.Find(id);
-    return cabinet ? cabinet->overrideGain : SOverrideGain();
+    return GetMember(m_cabinets, id, &SCabinetInfo::overrideGain, SOverrideGain());
 }
 
 // --- parameter entries -------------------------------------------------------

@@ -143,35 +143,46 @@ SCmdCabinet CabinetCommand(const SCabinetInfo& b)
     return c;
 }
 
+// The three passes of a section: items only B has (in B's order), items
+// only A has (in A's order), then items both have (in B's order).
+template <class Map, class OnlyB, class OnlyA, class Both>
+void WalkSection(const Map& a, const Map& b, OnlyB onlyB, OnlyA onlyA, Both both)
+{
+    for (const auto& entry : b) {
+        if (!a.count(entry.first))
+            onlyB(entry.second);
+    }
+    for (const auto& entry : a) {
+        if (!b.count(entry.first))
+            onlyA(entry.first);
+    }
+    for (const auto& entry : b) {
+        const auto held = a.find(entry.first);
+        if (held != a.end())
+            both(held->second, entry.second);
+    }
+}
+
 void LayerDifferences(const std::map<SUUID, SLayerInfo>& a, const std::map<SUUID, SLayerInfo>& b,
                       SDeviceCommandList& out)
 {
     if (SameMap(a, b, SameLayer))
         return;
-    for (const auto& entry : b) {
-        if (!a.count(entry.first)) {
-            const SLayerInfo& l = entry.second;
+    WalkSection(
+        a, b,
+        [&](const SLayerInfo& l) {
             out.emplace_back(kCmdAddNewLayer, SCmdNewLayer{Text(l.id), l.name, l.zOrder, l.bShow});
-        }
-    }
-    for (const auto& entry : a) {
-        if (!b.count(entry.first))
-            out.emplace_back(kCmdDeleteLayer, SCmdId{Text(entry.first)});
-    }
-    for (const auto& entry : b) {
-        const auto held = a.find(entry.first);
-        if (held == a.end())
-            continue;
-        const SLayerInfo& la = held->second;
-        const SLayerInfo& lb = entry.second;
-        const std::string id = Text(entry.first);
-        if (la.name != lb.name)
-            out.emplace_back(kCmdSetLayerName, SCmdIdName{id, lb.name});
-        if (la.zOrder != lb.zOrder)
-            out.emplace_back(kCmdSetLayersZorder, SCmdIdInt{id, lb.zOrder});
-        if (la.bShow != lb.bShow)
-            out.emplace_back(kCmdSetLayersShow, SCmdIdFlag{id, lb.bShow});
-    }
+        },
+        [&](const SUUID& id) { out.emplace_back(kCmdDeleteLayer, SCmdId{Text(id)}); },
+        [&](const SLayerInfo& la, const SLayerInfo& lb) {
+            const std::string id = Text(lb.id);
+            if (la.name != lb.name)
+                out.emplace_back(kCmdSetLayerName, SCmdIdName{id, lb.name});
+            if (la.zOrder != lb.zOrder)
+                out.emplace_back(kCmdSetLayersZorder, SCmdIdInt{id, lb.zOrder});
+            if (la.bShow != lb.bShow)
+                out.emplace_back(kCmdSetLayersShow, SCmdIdFlag{id, lb.bShow});
+        });
 }
 
 void GroupDifferences(const std::map<SUUID, SGroupInfo>& a, const std::map<SUUID, SGroupInfo>& b,
@@ -179,45 +190,38 @@ void GroupDifferences(const std::map<SUUID, SGroupInfo>& a, const std::map<SUUID
 {
     if (SameMap(a, b, SameGroup))
         return;
-    for (const auto& entry : b) {
-        if (!a.count(entry.first)) {
-            const SGroupInfo& g = entry.second;
+    WalkSection(
+        a, b,
+        [&](const SGroupInfo& g) {
             out.emplace_back(kCmdAddNewGroup, SCmdNewGroup{Text(g.id), g.name, g.color.groupColorR,
                                                            g.color.groupColorG, g.color.groupColorB, g.PositonX,
                                                            g.PositonY});
-        }
-    }
-    for (const auto& entry : a) {
-        if (!b.count(entry.first))
-            out.emplace_back(kCmdDeleteGroup, SCmdId{Text(entry.first)});
-    }
-    for (const auto& entry : b) {
-        const auto held = a.find(entry.first);
-        if (held == a.end())
-            continue;
-        const SGroupInfo& ga = held->second;
-        const SGroupInfo& gb = entry.second;
-        const std::string id = Text(entry.first);
-        if (ga.name != gb.name)
-            out.emplace_back(kCmdSetGroupName, SCmdIdName{id, gb.name});
-        if (ga.color != gb.color) {
-            out.emplace_back(kCmdSetGroupColor, SCmdGroupColor{id, gb.color.groupColorR, gb.color.groupColorG,
-                                                               gb.color.groupColorB, gb.color.alpha});
-        }
-        if (ga.LockOnOff != gb.LockOnOff)
-            out.emplace_back(kCmdSetGroupLock, SCmdIdFlag{id, gb.LockOnOff});
-        if (ga.PositonX != gb.PositonX || ga.PositonY != gb.PositonY)
-            out.emplace_back(kCmdSetGroupPositon, SCmdIdPosition{id, gb.PositonX, gb.PositonY});
-        if (ga.overrideColor != gb.overrideColor) {
-            const SOverrideColor& c = gb.overrideColor;
-            out.emplace_back(kCmdSetGroupOverrideColor,
-                             SCmdGroupOverrideColor{id, c.ColorBEnable, c.iBrightness, c.bOverdriveEnable,
-                                                    c.iColorTemperature, ScaleToInt(c.dGamma, 100.0), c.bGRADIX,
-                                                    c.bGrayscaleRefinement});
-        }
-        if (ga.overrideGain != gb.overrideGain)
-            out.emplace_back(kCmdSetGroupOverrideGain, SCmdGroupOverrideGain{id, GainCommand(gb.overrideGain)});
-    }
+        },
+        [&](const SUUID& id) { out.emplace_back(kCmdDeleteGroup, SCmdId{Text(id)}); },
+        [&](const SGroupInfo& ga, const SGroupInfo& gb) {
+            const std::string id = Text(gb.id);
+            if (ga.name != gb.name)
+                out.emplace_back(kCmdSetGroupName, SCmdIdName{id, gb.name});
+            if (ga.color != gb.color) {
+                out.emplace_back(kCmdSetGroupColor, SCmdGroupColor{id, gb.color.groupColorR, gb.color.groupColorG,
+                                                                   gb.color.groupColorB, gb.color.alpha});
+            }
+            if (ga.LockOnOff != gb.LockOnOff)
+                out.emplace_back(kCmdSetGroupLock, SCmdIdFlag{id, gb.LockOnOff});
+            if (ga.PositonX != gb.PositonX || ga.PositonY != gb.PositonY)
+                out.emplace_back(kCmdSetGroupPositon, SCmdIdPosition{id, gb.PositonX, gb.PositonY});
+            if (ga.overrideColor != gb.overrideColor) {
+                const SOverrideColor& c = gb.overrideColor;
+                out.emplace_back(kCmdSetGroupOverrideColor,
+                                 SCmdGroupOverrideColor{id, c.ColorBEnable, c.iBrightness, c.bOverdriveEnable,
+                                                        c.iColorTemperature, ScaleToInt(c.dGamma, 100.0), c.bGRADIX,
+                                                        c.bGrayscaleRefinement});
+            }
+            if (ga.overrideGain != gb.overrideGain) {
+                out.emplace_back(kCmdSetGroupOverrideGain,
+                                 SCmdGroupOverrideGain{id, GainCommand(gb.overrideGain)});
+            }
+        });
 }
 
 // Both lists are in id order: one merge walk finds the cabinets only B has,
