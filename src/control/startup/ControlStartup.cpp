@@ -13,6 +13,8 @@
 #include "inputsignal/InputSignalControl.h"
 #include "prcother/ProcessorOtherControl.h"
 #include "preference/PreferenceControl.h"
+#include "prclist/ProcessorListControl.h"
+#include "protocol/ProtocalControl.h"
 #include "runtime/RuntimeControl.h"
 
 CVelmoraTQControl::CVelmoraTQControl() = default;
@@ -40,10 +42,10 @@ public:
         Publish(m_runtime, g_pRuntimeControl);          //  1 run-time control
         //  2 receiver control
         //  3 receiving-card operation control
-        //  4 protocol control
+        PublishProtocol();                              //  4 protocol control
         //  5 project-management control
         Publish(m_prcOther, g_pPrcOtherControl);        //  6 processor-other control
-        //  7 processor-list control
+        Publish(m_prcList, g_pPrcListControl);          //  7 processor-list control
         //  8 processor-basic control
         Publish(m_preference, g_pPreferenceControl);    //  9 preference control
         // 10 output-port control
@@ -64,12 +66,23 @@ public:
         Unpublish(m_config, g_pConfigControl);
         Unpublish(m_inputSignal, g_pInputSignalControl);
         Unpublish(m_preference, g_pPreferenceControl);
+        Unpublish(m_prcList, g_pPrcListControl);
         Unpublish(m_prcOther, g_pPrcOtherControl);
+        // Its destructor unregisters the host callback once more.
+        Unpublish(m_protocol, g_pProtocalControl);
         Unpublish(m_runtime, g_pRuntimeControl);
     }
 
 private:
+    void PublishProtocol()
+    {
+        m_protocol = std::make_unique<CProtocalControl>();
+        g_pProtocalControl = m_protocol.get();
+    }
+
     std::unique_ptr<CRuntimeControl> m_runtime;
+    std::unique_ptr<CProtocalControl> m_protocol;
+    std::unique_ptr<CProcessorListControl> m_prcList;
     std::unique_ptr<CProcessorOtherControl> m_prcOther;
     std::unique_ptr<CPreferenceControl> m_preference;
     std::unique_ptr<CInputSignalControl> m_inputSignal;

@@ -8,8 +8,11 @@
 #include "VelmoraTQControl/IConfigControl.h"
 #include "VelmoraTQControl/IInputSignalControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/IProtocalControl.h"
 #include "VelmoraTQControl/IProcessorOtherControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
+#include "TQHVNDevice/IHostCallBack.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 namespace {
@@ -17,14 +20,14 @@ namespace {
 TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
 {
     const std::set<const void*> built{g_pRuntimeControl, g_pPrcOtherControl, g_pPreferenceControl,
-                                      g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl};
-    EXPECT_EQ(built.size(), 6u);
+                                      g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl,
+                                      g_pProtocalControl, g_pPrcListControl};
+    EXPECT_EQ(built.size(), 8u);
     EXPECT_EQ(built.count(nullptr), 0u);
 
     for (const void* absent : {static_cast<const void*>(g_pReceiverControl), static_cast<const void*>(g_pRcvOpControl),
-                               static_cast<const void*>(g_pProtocalControl),
                                static_cast<const void*>(g_pProjectManageControl),
-                               static_cast<const void*>(g_pPrcListControl), static_cast<const void*>(g_pPrcBasicControl),
+                               static_cast<const void*>(g_pPrcBasicControl),
                                static_cast<const void*>(g_pOutputPortControl), static_cast<const void*>(g_pCanvasControl),
                                static_cast<const void*>(g_pCabinetControl)})
         EXPECT_EQ(absent, nullptr);
@@ -33,6 +36,18 @@ TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
     EXPECT_NE(qobject_cast<IRuntimeControl*>(static_cast<QObject*>(g_pRuntimeControl)), nullptr);
     EXPECT_NE(qobject_cast<IProcessorOtherControl*>(static_cast<QObject*>(g_pPrcOtherControl)), nullptr);
     EXPECT_EQ(g_pRuntimeControl->GetPrcMode(), 44);
+}
+
+// The protocol control's pointer is its observer part, and the whole object
+// is the device manager's host callback from library load on.
+TEST(ControlStartup, ProtocolControlIsTheRegisteredHostCallback)
+{
+    auto* whole = dynamic_cast<QObject*>(g_pProtocalControl);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::string(whole->metaObject()->className()), "CProtocalControl");
+    IHostCallBack* sink = dynamic_cast<IHostCallBack*>(g_pProtocalControl);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->GetStatusFlag());
 }
 
 } // namespace
