@@ -490,6 +490,7 @@ TEST(DeviceBase, DifferencesComeInFeatureOrderWithTheOtherDevicesValues)
     SSignalFormat format;
     format.eColorFormat = 3;
     ASSERT_TRUE(theirs.device.SetSignalFormat(theirs.source, format));
+    ASSERT_TRUE(theirs.device.SetCabinetPosition(theirs.cabinet, tqmodel::PackPair(640, 0)));
     ASSERT_TRUE(theirs.device.SetHDREnable(true));
     SDynaColorSpace space;
     space.enQuickSet = 1;
@@ -499,11 +500,12 @@ TEST(DeviceBase, DifferencesComeInFeatureOrderWithTheOtherDevicesValues)
     std::vector<int32_t> codes;
     for (const SDeviceCommand& command : list)
         codes.push_back(command.code);
-    ASSERT_EQ(codes.size(), 3u);
+    ASSERT_EQ(codes.size(), 4u);
     EXPECT_EQ(codes[0], kCmdSignalFormat);
-    EXPECT_GE(codes[1], 54);
-    EXPECT_LE(codes[1], 61);
-    EXPECT_GE(codes[2], 115);
+    EXPECT_EQ(codes[1], 82);  // a cabinet's position
+    EXPECT_GE(codes[2], 54);
+    EXPECT_LE(codes[2], 61);
+    EXPECT_GE(codes[3], 115);
     ASSERT_NE(list[0].As<SSignalFormatCommand>(), nullptr);
     EXPECT_EQ(list[0].As<SSignalFormatCommand>()->eColorFormat, 3);
     EXPECT_FALSE(mine.device.IsEqual(&theirs.device));
