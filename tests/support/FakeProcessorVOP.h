@@ -94,6 +94,52 @@ public:
     int32_t DetectOtherInfo(uint32_t) override { return 0; }
     int32_t DetectBoardCountInfo(uint32_t) override { return 0; }
     int32_t DetectWebInfo(uint32_t, uint8_t*, int32_t*) override { return 0; }
+    int32_t SetNetInfo(uint32_t, const SVNetSetting*) override { return 0; }
+    int32_t SetName(uint32_t, const SVNameSetting*) override { return 0; }
+    int32_t SetLoginFlag(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetUserInfo(uint32_t, const SVUserSetting*) override { return 0; }
+    int32_t SetDateTime(const int32_t*, int32_t, const SVDateTime*) override { return 0; }
+    int32_t SetVSyncSource(uint32_t, const uint32_t*) override { return 0; }
+    int32_t SetVSyncInputSignal(uint32_t, const SVInputRef*) override { return 0; }
+    int32_t SetVSyncTimeInterval(uint32_t, const uint32_t*) override { return 0; }
+    int32_t SetVSyncInputSignalEx(uint32_t, const SVInputRef*) override { return 0; }
+    int32_t SetSystemParam1(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetSystemParam2(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetSystemParam3(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetSystemParam4(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetSystemParam5(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetSystemParam6(uint32_t, const uint16_t*) override { return 0; }
+    int32_t SetSystemParam7(uint32_t, const SVSystemParam7*) override { return 0; }
+    int32_t SetSystemParam8(uint32_t, const SVSystemParam8*) override { return 0; }
+    int32_t SaveSettings(const int32_t*, int32_t) override { return 0; }
+    int32_t SetRestoreFactorySet(const int32_t*, int32_t) override { return 0; }
+    int32_t SetBatchOperation(uint32_t) override { return 0; }
+    int32_t SetBatchOperationFlag(uint32_t) override { return 0; }
+    int32_t SetLayoutFromProcessor(const int32_t*, int32_t, const SVLayoutFromProcessor*) override { return 0; }
+    int32_t SetVideoAbnormalCloseOut(const int32_t*, int32_t, const uint8_t*) override { return 0; }
+    int32_t SetPortGroupEnable(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetPortGroupName(uint32_t, const SVPortGroupTextList*) override { return 0; }
+    int32_t SetPortGroupPortFlag(uint32_t, const SVPortGroupTextList*) override { return 0; }
+    int32_t SetPortGroupBright(uint32_t, const SVPortGroupValueList*) override { return 0; }
+    int32_t SetVideoBitDepth(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetVideoOption(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetOutputVideoName(uint32_t, const SVOutputName*) override { return 0; }
+    int32_t SetPortControlArea(uint32_t, const SVPortArea*) override { return 0; }
+    int32_t SetOutputPortBackUp(uint32_t, const SVPortBackup*) override { return 0; }
+    int32_t SetComplexLayout(uint32_t, SVComplexLayout*) override { return 0; }
+    int32_t SetMultiPortControlArea(uint32_t, const SVPortAreaList*) override { return 0; }
+    int32_t SavePresetScene(uint32_t, const SVScene*) override { return 0; }
+    int32_t LoadingPresetScene(uint32_t, const SVScene*) override { return 0; }
+    int32_t SetPresetSceneName(uint32_t, const SVSceneName*) override { return 0; }
+    int32_t DeletePresetScene(uint32_t, const SVScene*) override { return 0; }
+    int32_t SetPresetSceneColor(uint32_t, const SVSceneColor*) override { return 0; }
+    int32_t SetScreenGroupSceneOption1(uint32_t, const SVSceneOption*) override { return 0; }
+    int32_t SetScreenGroupSceneOption2(uint32_t, const SVSceneOption*) override { return 0; }
+    int32_t SetScreenGroupSceneValue(uint32_t, const SVSceneValue*) override { return 0; }
+    int32_t SetScreenGroupSceneTable(uint32_t, const SVSceneTable*) override { return 0; }
+    int32_t SetScreenGroupSceneRecord(uint32_t, const SVSceneRecord*) override { return 0; }
+    int32_t SetScreenGroupSceneRecordValues(uint32_t, const SVSceneRecordValues*) override { return 0; }
+    int32_t SetWebParam(uint32_t, const SVWebParam*) override { return 0; }
     int32_t WriteFlashDataBlock(uint32_t, const SFlashDataBlock*) override { return 0; }
     int32_t ReadFlashDataBlock(uint32_t, SFlashDataBlock*) override { return 0; }
 };

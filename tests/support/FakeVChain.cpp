@@ -324,8 +324,10 @@ Bytes FakeVChain::ReplyBlock(const SProcessor& p, const uint8_t* q)
         for (const vblocks::SBoard& b : p.boards) {
             const bool listed = std::any_of(lists.begin(), lists.end(),
                                             [&](const vblocks::STypeList& l) { return l.boardType == b.boardType; });
+            // Video output boards list video ports (160); the others port type 0x20.
+            const uint8_t portType = (b.boardType == 0xA0 || b.boardType == 0xA1) ? 160 : 0x20;
             if (b.boardClass == boardClass && !listed)
-                lists.push_back({b.boardType, {{0x20, 1}, {0x20, 2}}});
+                lists.push_back({b.boardType, {{portType, 1}, {portType, 2}}});
         }
         return vblocks::TypeLists(code, lists);
     }

@@ -9,8 +9,9 @@
 // that the test silenced, get no answer. Every query is recorded.
 //
 // What each processor reports:
-//   0x60 basic record; 0x62 its boards; 0x63 / 0x64 two inputs (port type
-//   0x20, numbers 1 and 2) per input and output board type; 0xA1 / 0xA2
+//   0x60 basic record; 0x62 its boards; 0x63 / 0x64 two inputs or outputs
+//   (numbers 1 and 2; port type 160 on video output boards 0xA0 and 0xA1,
+//   else 0x20) per input and output board type; 0xA1 / 0xA2
 //   `netPortsPerBoard` net ports per output board, numbered across the
 //   processor from 0, port k at (640 k, 0) sized 640 x 480, online;
 //   0xF0 one program entry per board; 0x4A its groups (current: the first);

@@ -5,12 +5,17 @@
 // the device. Every operation returns 0 or a failure code. Owned by the
 // device set; never deleted through this interface.
 //
-// The setting operations go between DetectOne and WriteFlashDataBlock once
-// they are built.
+// The settings send one command each and never change the held
+// information; records are checked before anything is sent (a null record:
+// 0xE0830001; a value too wide for its payload byte: 0xE0830251; a count
+// outside its range: 0xE0830000). The input settings and the screen-group
+// settings go between the preset-scene settings and SetWebParam once they
+// are built.
 #include <cstddef>
 #include <cstdint>
 
 #include "TQHVNDevice/FlashDataBlock.h"
+#include "TQHVNDevice/ProcessorVSettings.h"
 
 // What DetectAll reads (caller-owned, read only).
 struct SDetectParam {
@@ -88,6 +93,60 @@ public:
     // `mode` points at a 32-bit detection mode (the mode field of an
     // SDetectParam serves).
     virtual int32_t DetectOne(uint32_t processor, const uint32_t* mode) = 0;
+
+    // Processor settings.
+    virtual int32_t SetNetInfo(uint32_t processor, const SVNetSetting* record) = 0;
+    virtual int32_t SetName(uint32_t processor, const SVNameSetting* record) = 0;
+    virtual int32_t SetLoginFlag(uint32_t processor, const uint8_t* enabled) = 0;
+    virtual int32_t SetUserInfo(uint32_t processor, const SVUserSetting* record) = 0;
+    virtual int32_t SetDateTime(const int32_t* processors, int32_t count, const SVDateTime* record) = 0;
+    virtual int32_t SetVSyncSource(uint32_t processor, const uint32_t* source) = 0;
+    virtual int32_t SetVSyncInputSignal(uint32_t processor, const SVInputRef* input) = 0;
+    virtual int32_t SetVSyncTimeInterval(uint32_t processor, const uint32_t* interval) = 0;
+    virtual int32_t SetVSyncInputSignalEx(uint32_t processor, const SVInputRef* input) = 0;
+    virtual int32_t SetSystemParam1(uint32_t processor, const uint8_t* value) = 0;
+    virtual int32_t SetSystemParam2(uint32_t processor, const uint8_t* value) = 0;
+    virtual int32_t SetSystemParam3(uint32_t processor, const uint8_t* value) = 0;
+    virtual int32_t SetSystemParam4(uint32_t processor, const uint8_t* value) = 0;
+    virtual int32_t SetSystemParam5(uint32_t processor, const uint8_t* value) = 0;
+    virtual int32_t SetSystemParam6(uint32_t processor, const uint16_t* value) = 0;
+    virtual int32_t SetSystemParam7(uint32_t processor, const SVSystemParam7* record) = 0;
+    virtual int32_t SetSystemParam8(uint32_t processor, const SVSystemParam8* record) = 0;
+    virtual int32_t SaveSettings(const int32_t* processors, int32_t count) = 0;
+    virtual int32_t SetRestoreFactorySet(const int32_t* processors, int32_t count) = 0;
+    virtual int32_t SetBatchOperation(uint32_t processor) = 0;
+    virtual int32_t SetBatchOperationFlag(uint32_t processor) = 0;
+    virtual int32_t SetLayoutFromProcessor(const int32_t* processors, int32_t count,
+                                           const SVLayoutFromProcessor* record) = 0;
+    virtual int32_t SetVideoAbnormalCloseOut(const int32_t* processors, int32_t count, const uint8_t* value) = 0;
+    virtual int32_t SetPortGroupEnable(uint32_t processor, const uint8_t* value) = 0;
+    virtual int32_t SetPortGroupName(uint32_t processor, const SVPortGroupTextList* list) = 0;
+    virtual int32_t SetPortGroupPortFlag(uint32_t processor, const SVPortGroupTextList* list) = 0;
+    virtual int32_t SetPortGroupBright(uint32_t processor, const SVPortGroupValueList* list) = 0;
+    virtual int32_t SetVideoBitDepth(uint32_t processor, const uint8_t* depth) = 0;
+    virtual int32_t SetVideoOption(uint32_t processor, const uint8_t* value) = 0;
+
+    // Output and port settings.
+    virtual int32_t SetOutputVideoName(uint32_t processor, const SVOutputName* record) = 0;
+    virtual int32_t SetPortControlArea(uint32_t processor, const SVPortArea* record) = 0;
+    virtual int32_t SetOutputPortBackUp(uint32_t processor, const SVPortBackup* record) = 0;
+    virtual int32_t SetComplexLayout(uint32_t processor, SVComplexLayout* record) = 0;
+    virtual int32_t SetMultiPortControlArea(uint32_t processor, const SVPortAreaList* list) = 0;
+
+    // Preset scenes.
+    virtual int32_t SavePresetScene(uint32_t processor, const SVScene* record) = 0;
+    virtual int32_t LoadingPresetScene(uint32_t processor, const SVScene* record) = 0;
+    virtual int32_t SetPresetSceneName(uint32_t processor, const SVSceneName* record) = 0;
+    virtual int32_t DeletePresetScene(uint32_t processor, const SVScene* record) = 0;
+    virtual int32_t SetPresetSceneColor(uint32_t processor, const SVSceneColor* record) = 0;
+    virtual int32_t SetScreenGroupSceneOption1(uint32_t processor, const SVSceneOption* record) = 0;
+    virtual int32_t SetScreenGroupSceneOption2(uint32_t processor, const SVSceneOption* record) = 0;
+    virtual int32_t SetScreenGroupSceneValue(uint32_t processor, const SVSceneValue* record) = 0;
+    virtual int32_t SetScreenGroupSceneTable(uint32_t processor, const SVSceneTable* record) = 0;
+    virtual int32_t SetScreenGroupSceneRecord(uint32_t processor, const SVSceneRecord* record) = 0;
+    virtual int32_t SetScreenGroupSceneRecordValues(uint32_t processor, const SVSceneRecordValues* record) = 0;
+
+    virtual int32_t SetWebParam(uint32_t processor, const SVWebParam* record) = 0;
     // The data block in the flash of the processor's first board of class 1,
     // framed as SFlashDataBlock's comment gives. 1: the processor has no
     // such board (nothing sent). Reading: the record's length on input is

@@ -140,6 +140,65 @@ public:
     int32_t DetectAll(const SDetectParam* param) override;
     int32_t DetectOne(uint32_t processor, const uint32_t* mode) override;
 
+    // --- settings ---
+    // Processor settings.
+    int32_t SetNetInfo(uint32_t processor, const SVNetSetting* record) override;
+    int32_t SetName(uint32_t processor, const SVNameSetting* record) override;
+    int32_t SetLoginFlag(uint32_t processor, const uint8_t* enabled) override;
+    int32_t SetUserInfo(uint32_t processor, const SVUserSetting* record) override;
+    int32_t SetDateTime(const int32_t* processors, int32_t count, const SVDateTime* record) override;
+    int32_t SetVSyncSource(uint32_t processor, const uint32_t* source) override;
+    int32_t SetVSyncInputSignal(uint32_t processor, const SVInputRef* input) override;
+    int32_t SetVSyncTimeInterval(uint32_t processor, const uint32_t* interval) override;
+    int32_t SetVSyncInputSignalEx(uint32_t processor, const SVInputRef* input) override;
+    int32_t SetSystemParam1(uint32_t processor, const uint8_t* value) override;
+    int32_t SetSystemParam2(uint32_t processor, const uint8_t* value) override;
+    int32_t SetSystemParam3(uint32_t processor, const uint8_t* value) override;
+    int32_t SetSystemParam4(uint32_t processor, const uint8_t* value) override;
+    int32_t SetSystemParam5(uint32_t processor, const uint8_t* value) override;
+    int32_t SetSystemParam6(uint32_t processor, const uint16_t* value) override;
+    int32_t SetSystemParam7(uint32_t processor, const SVSystemParam7* record) override;
+    int32_t SetSystemParam8(uint32_t processor, const SVSystemParam8* record) override;
+    int32_t SaveSettings(const int32_t* processors, int32_t count) override;
+    int32_t SetRestoreFactorySet(const int32_t* processors, int32_t count) override;
+    int32_t SetBatchOperation(uint32_t processor) override;
+    int32_t SetBatchOperationFlag(uint32_t processor) override;
+    int32_t SetLayoutFromProcessor(const int32_t* processors, int32_t count,
+                                           const SVLayoutFromProcessor* record) override;
+    int32_t SetVideoAbnormalCloseOut(const int32_t* processors, int32_t count, const uint8_t* value) override;
+    int32_t SetPortGroupEnable(uint32_t processor, const uint8_t* value) override;
+    int32_t SetPortGroupName(uint32_t processor, const SVPortGroupTextList* list) override;
+    int32_t SetPortGroupPortFlag(uint32_t processor, const SVPortGroupTextList* list) override;
+    int32_t SetPortGroupBright(uint32_t processor, const SVPortGroupValueList* list) override;
+    int32_t SetVideoBitDepth(uint32_t processor, const uint8_t* depth) override;
+    int32_t SetVideoOption(uint32_t processor, const uint8_t* value) override;
+
+    // Output and port settings.
+    int32_t SetOutputVideoName(uint32_t processor, const SVOutputName* record) override;
+    int32_t SetPortControlArea(uint32_t processor, const SVPortArea* record) override;
+    int32_t SetOutputPortBackUp(uint32_t processor, const SVPortBackup* record) override;
+    int32_t SetComplexLayout(uint32_t processor, SVComplexLayout* record) override;
+    int32_t SetMultiPortControlArea(uint32_t processor, const SVPortAreaList* list) override;
+
+    // Preset scenes.
+    int32_t SavePresetScene(uint32_t processor, const SVScene* record) override;
+    int32_t LoadingPresetScene(uint32_t processor, const SVScene* record) override;
+    int32_t SetPresetSceneName(uint32_t processor, const SVSceneName* record) override;
+    int32_t DeletePresetScene(uint32_t processor, const SVScene* record) override;
+    int32_t SetPresetSceneColor(uint32_t processor, const SVSceneColor* record) override;
+    int32_t SetScreenGroupSceneOption1(uint32_t processor, const SVSceneOption* record) override;
+    int32_t SetScreenGroupSceneOption2(uint32_t processor, const SVSceneOption* record) override;
+    int32_t SetScreenGroupSceneValue(uint32_t processor, const SVSceneValue* record) override;
+    int32_t SetScreenGroupSceneTable(uint32_t processor, const SVSceneTable* record) override;
+    int32_t SetScreenGroupSceneRecord(uint32_t processor, const SVSceneRecord* record) override;
+    int32_t SetScreenGroupSceneRecordValues(uint32_t processor, const SVSceneRecordValues* record) override;
+
+    int32_t SetWebParam(uint32_t processor, const SVWebParam* record) override;
+    // The data block in the flash of the processor's first board of class 1,
+    // framed as SFlashDataBlock's comment gives. 1: the processor has no
+    // such board (nothing sent). Reading: the record's length on input is
+    // the capacity of its buffer; a stored block longer than that, or one
+    // whose CRC does not match, gives E_FAIL with buffer and record unchanged.
     // --- flash data block ---
     int32_t WriteFlashDataBlock(uint32_t processor, const SFlashDataBlock* record) override;
     int32_t ReadFlashDataBlock(uint32_t processor, SFlashDataBlock* record) override;
@@ -229,6 +288,20 @@ private:
     int32_t BroadcastScreenGroups();
     int32_t DetectAllSequential(uint32_t mode, bool clearFirst);
     int32_t DetectAllBroadcast(uint32_t mode, bool clearFirst);
+
+    // Settings.
+    // 0 when the V and the device information exist, else 0xE0830040.
+    int32_t SettingsReady() const;
+    int32_t SceneReady(const void* record, int32_t group, bool checkGroup) const;
+    int32_t SendPayload(uint32_t processor, uint32_t cmd, const std::vector<uint8_t>& payload, uint8_t subCommand = 0,
+                        uint8_t flags = 0);
+    int32_t SendPayloadToList(const int32_t* processors, int32_t count, uint32_t cmd,
+                              const std::vector<uint8_t>& payload, uint8_t flags);
+    int32_t VSyncInput(uint32_t processor, const SVInputRef* input, uint32_t cmd);
+    int32_t SystemParam(uint32_t processor, uint8_t number, const std::vector<uint8_t>& payload);
+    int32_t SystemParamByte(uint32_t processor, uint8_t number, const uint8_t* value);
+    int32_t PortGroupTexts(uint32_t processor, const SVPortGroupTextList* list, uint32_t cmd);
+    int32_t SceneNumberCommand(uint32_t processor, const SVScene* record, uint32_t cmd);
 
     // Flash data block and upgrades.
     int32_t DataBlockBoard(uint32_t processor, SVFlashAccess* access);

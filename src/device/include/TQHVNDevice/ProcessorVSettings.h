@@ -1,0 +1,176 @@
+#pragma once
+// The caller's records of the V-family setting operations (IProcessorVOP).
+// Natural alignment; the operations read them field by field and send the
+// payloads their commands define, never the records' own bytes.
+#include <cstddef>
+#include <cstdint>
+
+// ---- processor settings ---------------------------------------------------------
+
+struct SVNetSetting {
+    uint8_t enabled;
+    uint32_t address; // first octet in the high byte (0xC0A8000A is 192.168.0.10)
+    uint32_t mask;
+    uint32_t gateway;
+    uint16_t port;
+};
+static_assert(offsetof(SVNetSetting, address) == 4 && offsetof(SVNetSetting, port) == 16, "network record");
+
+struct SVNameSetting {
+    char name[64];
+};
+
+// The login record, sent as the protocol carries it.
+struct SVUserSetting {
+    char userName[32];
+    char password[16];
+};
+static_assert(sizeof(SVUserSetting) == 48, "user record is 48 bytes");
+
+struct SVDateTime {
+    uint32_t value1;
+    uint16_t value2;
+    uint8_t value3;
+};
+static_assert(offsetof(SVDateTime, value2) == 4 && offsetof(SVDateTime, value3) == 6, "date-time record");
+
+// An input by board slot and input number; -1 in either: every input.
+struct SVInputRef {
+    int32_t slot;
+    int32_t input;
+};
+
+struct SVSystemParam7 {
+    uint8_t value;
+    uint8_t unused; // not sent
+    uint16_t values[3];
+};
+static_assert(offsetof(SVSystemParam7, values) == 2, "system parameter 7 record");
+
+struct SVSystemParam8 {
+    uint8_t value;
+    uint32_t values[2];
+};
+static_assert(offsetof(SVSystemParam8, values) == 4, "system parameter 8 record");
+
+struct SVLayoutFromProcessor {
+    uint32_t unused; // not sent
+    uint8_t value;
+};
+
+constexpr int32_t kVMaxPortGroups = 16;
+
+struct SVPortGroupText {
+    int32_t number;
+    char text[32];
+};
+struct SVPortGroupTextList {
+    int32_t count; // 1 to 16
+    SVPortGroupText entries[kVMaxPortGroups];
+};
+static_assert(sizeof(SVPortGroupText) == 36, "port-group text entry is 36 bytes");
+
+struct SVPortGroupValue {
+    int32_t number;
+    int32_t value;
+};
+struct SVPortGroupValueList {
+    int32_t count; // 1 to 16
+    SVPortGroupValue entries[kVMaxPortGroups];
+};
+
+struct SVWebParam {
+    const uint8_t* data;
+    int32_t length; // 0 to kVMaxWebParam
+};
+// The most bytes whose frame (16-byte header, 4 zero bytes, the data) fits 16 bits.
+constexpr int32_t kVMaxWebParam = 65535 - 16 - 4;
+
+// ---- output and port settings ------------------------------------------------------
+
+struct SVOutputName {
+    int32_t slot;
+    int32_t output;
+    char name[64];
+};
+
+struct SVPortArea {
+    int32_t port;
+    int32_t values[4];
+};
+static_assert(sizeof(SVPortArea) == 20, "port area entry is 20 bytes");
+
+// `count` entries follow the count; the record is as long as they need.
+struct SVPortAreaList {
+    int32_t count; // 0 to kVMaxPortAreas
+    SVPortArea entries[1];
+};
+// The most entries whose payload length (6 + 18 a port) fits 16 bits.
+constexpr int32_t kVMaxPortAreas = 3640;
+
+struct SVPortBackup {
+    int32_t port;
+    int32_t value;
+};
+
+constexpr int32_t kVComplexLayoutFrame = 1293;
+
+// The first seven bytes of the frame are filled from a, b and c.
+struct SVComplexLayout {
+    uint32_t a;
+    uint8_t b;
+    uint16_t c;
+    uint8_t unused[3];
+    uint8_t frame[kVComplexLayoutFrame];
+    uint16_t length; // bytes of the frame sent, 7 to 1293
+};
+
+// ---- preset scenes ------------------------------------------------------------------
+
+struct SVScene {
+    int32_t group;
+    uint16_t scene;
+};
+
+struct SVSceneName {
+    int32_t group;
+    uint16_t scene;
+    char name[64];
+};
+
+struct SVSceneColor {
+    int32_t group;
+    uint16_t scene;
+    uint8_t color;
+};
+
+struct SVSceneOption {
+    int32_t group;
+    uint8_t value;
+};
+
+struct SVSceneValue {
+    int32_t group;
+    uint32_t value;
+};
+
+constexpr int32_t kVMaxSceneTable = 128;
+
+struct SVSceneTable {
+    int32_t group;
+    int32_t count; // 0 to 128
+    uint16_t entries[kVMaxSceneTable];
+};
+
+struct SVSceneRecord {
+    int32_t group;
+    uint8_t value;
+    alignas(8) uint8_t data[64];
+};
+static_assert(offsetof(SVSceneRecord, data) == 8, "scene record field aligned to 8 bytes");
+
+struct SVSceneRecordValues {
+    int32_t group;
+    uint32_t value1;
+    uint32_t value2;
+};
