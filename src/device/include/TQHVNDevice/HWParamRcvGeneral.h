@@ -343,6 +343,8 @@ public:
     // The card scan length with its low 16 bits divided by the split
     // segment count.
     virtual unsigned int GetRcvCardScanLen();
+    // Stores the level unchecked and writes it into the register images.
+    virtual void SetGrayLevel(unsigned char level);
     virtual void SetCurGray(int value) { curGray = value; }
     virtual int GetCurGray() { return curGray; }
     virtual void SetGClock(unsigned char value) { gClock = value; }
@@ -620,6 +622,27 @@ public:
     int GetMaxScan(int, int b) const { return b; }
     bool IsRcvWidthValid1(int width);
 
+    // --- grey levels ---------------------------------------------------------
+    // Effective level: an unsupported stored level becomes the chip's
+    // default, chips whose registers fix the depth read it back (and store
+    // it); one less with the normal scan method on.
+    unsigned char GetGrayLevel();
+    void SetRegisterGray();
+    // Level mask of the chip: bit L-1 for level L.
+    unsigned long GetSupporttedGray() const;
+    bool IsGrayLevelSupportted(int level) const;
+    bool IsGrayLevelInSupportMask(int level) const;
+    unsigned char GetDefaultGray() const;
+    int GetShowGrayLevel(int level) const;
+    // Grey steps shown to the operator.
+    int GetShowGrayValue();
+    // 1 << (level - 1); 0 (after a report) outside 1..20.
+    static unsigned long GrayLevelToBitMask(int level);
+    // Level of a single-bit mask; any other mask is reported and gives 16.
+    static int BitMaskToGrayLevel(unsigned long mask);
+    void SetGrayCompensation(int index, int value);
+    int GetGrayCompensation(int index) const;
+
     // --- DCLK and GCLK clocks ------------------------------------------------
     bool SetSerialClockFrequency(unsigned short value);
     double GetShowDclk() const;
@@ -857,6 +880,10 @@ private:
     // The scan-dependent channel and register bytes of the SL9736 and
     // SL9737_1 decoders (one writer for the reset and for SetScanMode).
     void WriteDecoderScan(int scan);
+    // The SUM2028 mask from the number of whole scans in a 16.7 ms frame.
+    uint32_t Sum2028Mask() const;
+    // The level a chip's register images fix; false when they fix none.
+    bool DeriveGrayFromRegisters(int& level);
     // The owned cabinet models (routes, multi-module, small-card and shaped
     // module data): created by Reset, copied by assignment, freed on destruction.
     void ResetCabinetModels();
