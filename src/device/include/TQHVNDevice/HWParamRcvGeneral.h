@@ -401,6 +401,10 @@ public:
     virtual void SetCloseTimeDisable4051(unsigned short value) { closeTimeDisable4051 = value; }
     virtual unsigned short GetCloseTimeEnd() const { return closeTimeEnd; }
     virtual void SetCloseTimeEnd(unsigned short value) { closeTimeEnd = value; }
+    // Close time per scan line (callers use the low 16 bits).
+    virtual unsigned int GetRcvtCloseTime();
+    // Dark time of the HX6158H decoder; 0 for any other decoder.
+    virtual int GetHX6158BKTime();
     virtual void SetIsIncreaseRefresh(unsigned char value) { isIncreaseRefresh = value; }
     virtual unsigned char GetIsIncreaseRefresh() const { return isIncreaseRefresh; }
     virtual bool IsHasColorExchange() const;
@@ -449,6 +453,9 @@ public:
     virtual void SetChipDCLKMode(unsigned char value) { chipDCLKMode = value; }
     virtual unsigned char GetBlankingOpenLevel() const { return blankingOpenLevel; }
     virtual void SetBlankingOpenLevel(unsigned char value) { blankingOpenLevel = value; }
+    // Keeps the blanking switch point inside the close time; false (nothing
+    // changed) when it cannot.
+    virtual bool IsBlankingOpenLevelValid();
     virtual int GetCustomerID() const;
     virtual SRcvThermalCaliParam GetThermalCaliInfo() const { return thermalCali; }
     virtual void SetThermalCaliInfo(const SRcvThermalCaliParam& value) { thermalCali = value; }
@@ -474,6 +481,7 @@ public:
     virtual int GetChipRegisterType() const;
     virtual unsigned short GetSerialClockFrequency() const { return serialClockFrequency; }
     virtual void SetLuminanceLevelDec(unsigned short value) { luminanceLevelDec = value; }
+    virtual void HR_SetMinOE(float oe);
     virtual unsigned char GetVideoSoureBit() const { return videoSourceBit; }
     virtual unsigned char IsUseModifiedGamma8bit() const { return useEditedGamma8; }
     virtual void SetUseModifiedGamma8bit(unsigned char value) { useEditedGamma8 = value; }
@@ -488,6 +496,8 @@ public:
     virtual SForHwTest GetForHwTest() const { return forHwTest; }
     // Driver chips along one segment of a scan line.
     virtual unsigned int GetChipNumber();
+    // OE time in ns that makes a frame fill the base refresh.
+    virtual float HR_GetMaxMinOEFromSegmentAndRefresh();
     virtual void ResetSwapData();
     virtual float GetScanScaleRatio() const { return scanScaleRatio; }
     virtual void SetScanScaleRatio(float value) { scanScaleRatio = value; }
@@ -497,6 +507,9 @@ public:
     virtual void SetShutterValue1(unsigned short value) { shutterValue1 = value; }
     virtual unsigned short GetShutterValue2() const { return shutterValue2; }
     virtual void SetShutterValue2(unsigned short value) { shutterValue2 = value; }
+    // Lowers the base refresh to what an OE of 4 ns (8 ns for double-buffer
+    // and MBI5124-type scan) allows.
+    virtual void UpDateBaseRefresh();
 
     // Maximum card size (the provider's answer when one is set).
     virtual int GetRcvMaxWidth();
@@ -642,6 +655,30 @@ public:
     static int BitMaskToGrayLevel(unsigned long mask);
     void SetGrayCompensation(int index, int value);
     int GetGrayCompensation(int index) const;
+
+    // --- high-refresh mode -----------------------------------------------------
+    // Segment index k in force (refresh segments per frame minus one).
+    int GetRefreshSegmentIndex() const;
+    int GetMinOE();
+    void HR_SetScanStyle(int style);
+    int HR_GetFrameRefreshCount() const;
+    // hrStyleFlags after bit 5 is set from the scan method.
+    int HR_GetHighRefreshStyle();
+    int HR_GetMaxBaseRefresh();
+    int HR_GetMaxBaseRefreshForMulti(int oe);
+    bool HR_SetOEToMax(bool lowerRefresh);
+    void UpdateForHighRefresh();
+
+    // --- close time and frame time ---------------------------------------------
+    int GetAddCloseTime();
+    // Ticks to shift one scan line of one segment.
+    int GetTranTime();
+    // Duration of one frame in ns (the largest int when it does not fit).
+    int GetOneFrameTime(int oe, bool noBlank);
+    // Spare ticks per grey-bit period at a refresh rate, minus 36; 0 without
+    // a rate, scan count or grey depth.
+    int CalDelta(int refresh);
+    unsigned short GetMaxCardScanLenEx();
 
     // --- DCLK and GCLK clocks ------------------------------------------------
     bool SetSerialClockFrequency(unsigned short value);
@@ -884,6 +921,8 @@ private:
     uint32_t Sum2028Mask() const;
     // The level a chip's register images fix; false when they fix none.
     bool DeriveGrayFromRegisters(int& level);
+    // DCLK cycles to shift one scan line of one segment.
+    int GetLineShiftLength();
     // The owned cabinet models (routes, multi-module, small-card and shaped
     // module data): created by Reset, copied by assignment, freed on destruction.
     void ResetCabinetModels();
