@@ -10,6 +10,7 @@
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "tqcommon/ResultCodes.h"
 
+#include "CoefTestFiles.h"
 #include "support/AssertCapture.h"
 #include "support/TempHome.h"
 
@@ -24,38 +25,9 @@
 #include <string>
 #include <vector>
 
+using namespace coeftest;
+
 namespace {
-
-CCaliOperationData& SharedData()
-{
-    static CCaliOperationData data(65536);
-    return data;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-uint32_t U32(const std::string& f, size_t at)
-{
-    return uint32_t(uint8_t(f[at])) | uint32_t(uint8_t(f[at + 1])) << 8 | uint32_t(uint8_t(f[at + 2])) << 16 |
-           uint32_t(uint8_t(f[at + 3])) << 24;
-}
-
-size_t FilesIn(const std::string& dir)
-{
-    size_t n = 0;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 enum class EClass { B, C, VB, VC };
 const char* Name(EClass k) { return k == EClass::B ? "B" : k == EClass::C ? "C" : k == EClass::VB ? "VB" : "VC"; }

@@ -8,33 +8,10 @@
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "tqcommon/Assert.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include "FuzzScratchFile.h"
+
 #include <memory>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-// One scratch file per process, removed at exit.
-const std::string& ScratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/coef_class_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        std::string p = name;
-        static std::string removeAtExit;
-        removeAtExit = p;
-        std::atexit([] { std::remove(removeAtExit.c_str()); });
-        return p;
-    }();
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -43,10 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CCaliOperationData table(16);
     tq::SetAssertSink([](const tq::AssertReport&) {});
     const uint8_t pick = data[0];
-    {
-        std::ofstream out(ScratchPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-    }
     std::unique_ptr<CColorCorrectCoef> coef;
     switch (pick & 3) {
     case 0: coef = std::make_unique<CCNewBrightCorrectCoef>(&table); break;
@@ -56,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     coef->m_kind = (pick & 4) ? 2 : 0;
     coef->SetSize(300, 130);
-    const char* path = ScratchPath().c_str();
+    const char* path = tqfuzz::WriteScratchFile(data + 1, size - 1);
     coef->LoadWholeCoefFile(path);
     SRect rect{(pick >> 3) * 20, (pick >> 6) * 30, 300, 130};
     coef->LoadCoefFile(path, &rect, pick & 1);

@@ -9,6 +9,7 @@
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "tqcommon/ResultCodes.h"
 
+#include "CoefTestFiles.h"
 #include "support/AssertCapture.h"
 #include "support/RecordingProgressSink.h"
 #include "support/TempHome.h"
@@ -23,26 +24,9 @@
 
 using tqtest::CRecordingProgressSink;
 
+using namespace coeftest;
+
 namespace {
-
-CCaliOperationData& SharedData()
-{
-    static CCaliOperationData data(65536);
-    return data;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-size_t FilesIn(const std::string& dir)
-{
-    size_t n = 0;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 // The word a store value becomes in the tiles.
 uint16_t ToWord(float v)

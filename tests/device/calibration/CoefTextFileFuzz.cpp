@@ -9,30 +9,9 @@
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "tqcommon/Assert.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include "FuzzScratchFile.h"
+
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& ScratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/coef_text_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        static std::string removeAtExit;
-        removeAtExit = name;
-        std::atexit([] { std::remove(removeAtExit.c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     tq::SetAssertSink([](const tq::AssertReport&) {});
     const uint8_t pick = data[0];
-    {
-        std::ofstream out(ScratchPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-    }
-    const char* path = ScratchPath().c_str();
+    const char* path = tqfuzz::WriteScratchFile(data + 1, size - 1);
     CChromaCorrectCoef store;
     store.SetSize(40, 30);
     const int32_t x0 = (pick >> 2) & 7, y0 = (pick >> 5) & 7;

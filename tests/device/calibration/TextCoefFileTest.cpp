@@ -5,6 +5,7 @@
 #include "TQHVNDevice/ChromaCorrectCoef.h"
 #include "tqcommon/ResultCodes.h"
 
+#include "CoefTestFiles.h"
 #include "support/RecordingProgressSink.h"
 #include "support/TempHome.h"
 
@@ -18,15 +19,9 @@
 
 using tqtest::CRecordingProgressSink;
 
+using namespace coeftest;
+
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 const char* const kTwoByOne = "[R7COEF20]\nwidth=2\nheight=1\n"
                               "    1,     0, 1.00000, 0.00000, 0.00000, 0.00000, 0.50000, 0.00000, 0.00000, 0.00000, "

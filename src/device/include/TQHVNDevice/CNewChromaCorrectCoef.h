@@ -104,6 +104,16 @@ public:
     int32_t CopyTilesToStore(const SRect& rect);
     int32_t CopyAllTilesToStore();
 
+    // Coefficient-set files: two to five objects of one size (of any class) in one file
+    int32_t GetSizeFromChromaCoefSetFile(const char* path, int32_t* width, int32_t* height, std::vector<uint32_t>* ids) override;
+    int32_t SaveCoefSetFile(const char* path, const std::vector<int32_t>& ids,
+                            const std::vector<CColorCorrectCoef*>& objects) override;
+    int32_t SaveCoefSetFileRect(const char* path, const std::vector<int32_t>& ids,
+                                const std::vector<CColorCorrectCoef*>& objects, const SRect* rect) override;
+    int32_t LoadCoefSetFile(const char* path, std::vector<uint32_t>* ids, const std::vector<CColorCorrectCoef*>& objects,
+                            const SCoefPoint* origin) override;
+    int32_t LoadCoefSetPart(const char* path, int32_t id, const SCoefPoint* origin) override;
+
     // Loads a class coefficient file with its saved area moved to (x, y).
     int32_t LoadCoefFileAt(const char* path, int32_t x, int32_t y);
     // Copies the destination rectangle of the tiles from the matrix store,
