@@ -8,4 +8,5 @@ public:
     ~CCabinetLibraryControl() = default;
 
     SCabinetParam GetCabinetType(uint32_t typeKey) override;
+    bool ReadPackManifest(const SUUID& processorId, const QString& folder, SCabinetPackInfo& pack) override;
 };

@@ -2,6 +2,8 @@
 // observers after the operations that change what the views show.
 #include "prclist/ProcessorListControl.h"
 
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
@@ -33,11 +35,16 @@ void CProcessorListControl::ForgetProcessor(const QUuid& id)
     g_pRuntimeData->RemovePrcRuntime(key);
 }
 
-// Stopping a simulator or dropping a detection address belongs to the
-// processor-basic control; this build has none, so those steps are left
-// out and the rest runs as usual.
+// A simulator is stopped in network mode; otherwise the processor's
+// detection address is dropped.
 QUuid CProcessorListControl::RemoveProcessor(const QUuid& id)
 {
+    if (g_pPrcBasicControl) {
+        if (g_pRuntimeData->GetNetworkMode())
+            g_pPrcBasicControl->StopSimulator(id);
+        else
+            g_pPrcBasicControl->RemoveDetectAddress(id);
+    }
     ForgetProcessor(id);
     return g_pPrcListData->RemoveNode(id);
 }
@@ -48,8 +55,13 @@ QUuid CProcessorListControl::RemovePrcGroup(const QUuid& groupId, bool withProce
     if (withProcessors) {
         std::vector<SProcessorNode> nodes;
         g_pPrcListData->GetProcessorsOfGroup(groupId, nodes);
-        for (const SProcessorNode& node : nodes)
+        for (const SProcessorNode& node : nodes) {
+            if (g_pPrcBasicControl) {
+                g_pPrcBasicControl->RemoveDetectAddress(node.id);
+                g_pPrcBasicControl->StopSimulator(node.id);
+            }
             ForgetProcessor(node.id);
+        }
     }
     return g_pPrcListData->RemovePrcGroup(groupId, withProcessors);
 }

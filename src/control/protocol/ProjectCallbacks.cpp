@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -25,6 +28,7 @@
 #include "VelmoraTQModel/ProjectFileOptions.h"
 #include "protocol/ProtocalControl.h"
 #include "protocol/ProtocolHelpers.h"
+#include "tqxmlarchive/ArchiveHelper.h"
 
 using tqctl::IdOf;
 using tqctl::PrcFeature;
@@ -246,7 +250,29 @@ void CProtocalControl::OnPresetLoad(const std::string& id, const uint8_t* data, 
         g_pRuntimeControl->InvokePrcWorker(ToQUuid(key));
 }
 
-// A pack the processor sends is taken into the cabinet library by the
-// cabinet-library control's package reader; this build has no such reader
-// yet, so a reported pack is not taken in and nothing is written.
-void CProtocalControl::OnCabiParamPackAdd(const std::string&, const uint8_t*, int32_t) {}
+// The pack is written and unpacked into a working folder of its own inside
+// the library folder, read into the processor's cabinet library, and the
+// working folder goes with everything in it; the library's own pack files
+// beside it stay.
+void CProtocalControl::OnCabiParamPackAdd(const std::string& id, const uint8_t* data, int32_t length)
+{
+    const std::string folder = AppFolder("CabinetLibrary");
+    if (folder.empty() || !data || length <= 0 || !g_pCabinetLibControl)
+        return;
+    QTemporaryDir work(QString::fromStdString(folder) + QStringLiteral("tempPack-XXXXXX"));
+    if (!work.isValid())
+        return;
+    const QString archive = work.filePath(QStringLiteral("temp.cbp"));
+    {
+        QFile file(archive);
+        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), length) != length)
+            return;
+    }
+    const QString unpacked = work.filePath(QStringLiteral("unpacked"));
+    CArchiveHelper helper;
+    if (!helper.UnzipToFolder(archive.toUtf8().toStdString(), unpacked.toUtf8().toStdString()) ||
+        helper.SkippedEntries() != 0)
+        return;
+    SCabinetPackInfo pack;
+    g_pCabinetLibControl->ReadPackManifest(IdOf(id), unpacked + QStringLiteral("/CabinetPackage/"), pack);
+}

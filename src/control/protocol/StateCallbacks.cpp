@@ -4,6 +4,7 @@
 // step with the processors the device library found.
 #include <algorithm>
 
+#include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IBlackout.h"
@@ -263,9 +264,13 @@ void CProtocalControl::OnPrcTranscInfo(const std::string& id, const std::vector<
         NotifyIfCurrentWithFlag(IdOf(id), kEventTransceivers);
 }
 
-// The per-board upgrade progress is kept by the processor-basic control's
-// firmware upgrade; until that control exists the report has no reader.
-void CProtocalControl::OnPrcUpgradeAsyncReq(const std::string&, const SPrcUpgradeInfo&, int32_t, int32_t) {}
+// The per-board upgrade progress is kept by the processor-basic control.
+void CProtocalControl::OnPrcUpgradeAsyncReq(const std::string& id, const SPrcUpgradeInfo& board, int32_t progress,
+                                            int32_t status)
+{
+    if (g_pPrcBasicControl)
+        g_pPrcBasicControl->OnPrcUpgradeProgress(ToQUuid(IdOf(id)), board, progress, status);
+}
 
 void CProtocalControl::OnPrcSlotInfos(const std::string& id, const std::vector<SPrcFirmwareInfo>& slotList)
 {

@@ -13,6 +13,7 @@
 #include "inputsignal/InputSignalControl.h"
 #include "prcother/ProcessorOtherControl.h"
 #include "preference/PreferenceControl.h"
+#include "prcbasic/ProcessorBasicControl.h"
 #include "prclist/ProcessorListControl.h"
 #include "protocol/ProtocalControl.h"
 #include "runtime/RuntimeControl.h"
@@ -46,7 +47,7 @@ public:
         //  5 project-management control
         Publish(m_prcOther, g_pPrcOtherControl);        //  6 processor-other control
         Publish(m_prcList, g_pPrcListControl);          //  7 processor-list control
-        //  8 processor-basic control
+        Publish(m_prcBasic, g_pPrcBasicControl);        //  8 processor-basic control
         Publish(m_preference, g_pPreferenceControl);    //  9 preference control
         // 10 output-port control
         Publish(m_inputSignal, g_pInputSignalControl);  // 11 input-signal control
@@ -66,6 +67,7 @@ public:
         Unpublish(m_config, g_pConfigControl);
         Unpublish(m_inputSignal, g_pInputSignalControl);
         Unpublish(m_preference, g_pPreferenceControl);
+        Unpublish(m_prcBasic, g_pPrcBasicControl);
         Unpublish(m_prcList, g_pPrcListControl);
         Unpublish(m_prcOther, g_pPrcOtherControl);
         // Its destructor unregisters the host callback once more.
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<CRuntimeControl> m_runtime;
     std::unique_ptr<CProtocalControl> m_protocol;
     std::unique_ptr<CProcessorListControl> m_prcList;
+    std::unique_ptr<CProcessorBasicControl> m_prcBasic;
     std::unique_ptr<CProcessorOtherControl> m_prcOther;
     std::unique_ptr<CPreferenceControl> m_preference;
     std::unique_ptr<CInputSignalControl> m_inputSignal;

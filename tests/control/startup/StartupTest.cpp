@@ -8,6 +8,7 @@
 #include "VelmoraTQControl/IConfigControl.h"
 #include "VelmoraTQControl/IInputSignalControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IProtocalControl.h"
 #include "VelmoraTQControl/IProcessorOtherControl.h"
@@ -21,13 +22,13 @@ TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
 {
     const std::set<const void*> built{g_pRuntimeControl, g_pPrcOtherControl, g_pPreferenceControl,
                                       g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl,
-                                      g_pProtocalControl, g_pPrcListControl};
-    EXPECT_EQ(built.size(), 8u);
+                                      g_pProtocalControl, g_pPrcListControl, g_pPrcBasicControl};
+    EXPECT_EQ(built.size(), 9u);
     EXPECT_EQ(built.count(nullptr), 0u);
 
     for (const void* absent : {static_cast<const void*>(g_pReceiverControl), static_cast<const void*>(g_pRcvOpControl),
                                static_cast<const void*>(g_pProjectManageControl),
-                               static_cast<const void*>(g_pPrcBasicControl),
+
                                static_cast<const void*>(g_pOutputPortControl), static_cast<const void*>(g_pCanvasControl),
                                static_cast<const void*>(g_pCabinetControl)})
         EXPECT_EQ(absent, nullptr);

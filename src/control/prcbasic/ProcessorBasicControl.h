@@ -1,0 +1,130 @@
+#pragma once
+// The processor-basic control: names of boards and chips, and the
+// processor's name, network, rear LEDs, logs, fail-over and health
+// monitoring, read from the model and set on the processor first. The
+// detection, simulator and firmware-upgrade operations belong to a later
+// part of the control and answer their failure value until it is built.
+#include <QReadWriteLock>
+
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/ObserverPattern.h"
+#include "base/InterfaceControl.h"
+
+class CProcessorBasicControl final : public IProcessorBasicControl, public CInterfaceControl, public CSubject {
+    Q_OBJECT
+public:
+    static constexpr int kEventFailover = 18;
+    static constexpr int kEventName = 24;
+    static constexpr int kEventHealth = 28;
+    static constexpr int kEventUpgrade = 49;
+
+    CProcessorBasicControl() = default;
+
+    void Attach(CObserver* observer) override { CSubject::Attach(observer); }
+    void Detach(CObserver* observer) override { CSubject::Detach(observer); }
+    bool DetectProcessors() override { return false; }
+    bool DetectListedProcessors() override { return false; }
+    bool StartSimulators(int32_t) override { return false; }
+    bool StopSimulator(const QUuid&) override { return false; }
+    bool StopAllSimulators() override { return false; }
+    bool AddProcessorByAddress(uint32_t) override { return false; }
+    bool RemoveDetectAddress(const QUuid&) override { return false; }
+    bool DetectPrcStatus(const QUuid& id) override;
+    bool DetectPrcTransc(const QUuid& id) override;
+    QString GetBoardSlotName(int32_t slot, int32_t boardType, int32_t variant) override;
+    QString GetBoardTypeName(int32_t boardType) override;
+    QString GetChipTypeName(int32_t chipType) override;
+    bool IsPrcInModel(const QUuid& id) override;
+    QString GetCurPrcName() override;
+    QString GetPrcName(const QUuid& id) override;
+    void SetCurPrcName(const QString& name) override;
+    int32_t GetCurPrcType() override;
+    int32_t GetPrcType(const QUuid& id) override;
+    QString GetCurPrcTypeName(bool withVersion) override;
+    QString GetProcessorTypeName(int32_t type) override;
+    QString GetCurProjectIdText() override;
+    void GetTemperatureList(std::vector<SPrcTemperature>& list) override;
+    void GetUpgradeBoardList(std::vector<SPrcFirmwareInfo>& list) override { list.clear(); }
+    uint64_t GetCurMaxLoad() override;
+    SPrcNetworkParam GetCurNetworkInfo() override;
+    SPrcNetworkParam GetDeviceLinkInfo(const QUuid& id) override;
+    int32_t SetCurPrcNetwork(const SPrcNetworkParam& network) override;
+    int32_t GetCabinetRearLed() override;
+    void SetCabinetRearLed(uint8_t on) override;
+    void SetOnlyRearIndicator(int32_t on) override;
+    int32_t GetOnlyRearIndicator() override;
+    void SetRearLedState(uint8_t rearLed, int32_t onlyRear) override;
+    void SetLogLimits(uint64_t limits) override;
+    uint64_t GetLogLimits() override;
+    void GetTranscInfo(std::vector<STranscInfo>& list) override;
+    int32_t GetFramerateMultiMode() override;
+    SPrcCapability GetCurCanvasInfo() override;
+    SPrcCapability GetCanvasInfo(const QUuid& id) override;
+    double GetCurFrameRate() override;
+    bool IsCurPrcAvailable() override { return true; }
+    bool IsPrcAvailable(const QUuid&) override { return true; }
+    bool IsCurPrcOtherSoftwareConnected() override;
+    bool IsOtherSoftwareConnected(const QUuid& id) override;
+    SGenlockInfo GetCurGenlockSource() override;
+    bool GetPrcStatusMap(std::map<int32_t, int32_t>& map) override;
+    void ResetTranscInfo(const std::vector<STranscInfo>& list) override;
+    void SetFailOverRole(int32_t role) override;
+    int32_t GetFailOverRole() override;
+    int32_t GetPrcFailOverRole(const QUuid& id) override;
+    void SetFailoverBehavior(int32_t behavior) override;
+    int32_t GetFailoverBehavior() override;
+    void GetHealthSetting(SHealthSetting& out) override;
+    void GetPrcHealthSetting(const QUuid& id, SHealthSetting& out) override;
+    void SetAlwaysDisplay(bool on) override;
+    void SetVideoInputAlert(bool on) override;
+    void SetInputSignalInfo(const SHealthInputAlert& alert) override;
+    void SetNetworkCableAlert(bool on) override;
+    void SetRcvTemperature(const SRcvTemperatureAlert& alert) override;
+    void SetRcvHumidity(uint64_t packed) override;
+    void SetVoltage(const SRcvVoltageAlert& alert) override;
+    void SetPSU(bool on) override;
+    void SetFan(bool on) override;
+    void SetEmailNotify(bool on) override;
+    void SetRecoveryNotify(bool on) override;
+    void SetSenderMail(const SSenderMail& mail) override;
+    void SetReceiverMails(const std::vector<SReceiverMail>& mails) override;
+    void ClearUpgradeInfo() override {}
+    void ImportPrcUpgradeFile(const QString&) override {}
+    void RefreshUpgradePacks(const QUuid&) override {}
+    int32_t CancelPrcUpgradeImport() override;
+    void SetUpgradeFileName(const QString&) override {}
+    QString GetUpgradeFileName() override { return QString(); }
+    void GetFirmwareInfo(std::map<SPrcUpgradeInfo, SUpgradeItemState>& out) override { out.clear(); }
+    void SetAllFirmwareSelected(bool) override {}
+    void SetAllFirmwareEnabled(bool) override {}
+    void SetFirmwareEntryState(const SPrcUpgradeInfo&, const SUpgradeItemState&) override {}
+    bool StartPrcUpgrade() override { return false; }
+    void OnPrcUpgradeProgress(const QUuid&, const SPrcUpgradeInfo&, int32_t, int32_t) override {}
+    bool IsCurPrcUpgradePending() override { return false; }
+    bool IsAnyOnlinePrcUpgradePending() override { return false; }
+    bool IsPrcUpgradePending(const QUuid&) override { return false; }
+    void QueryPrcUpgradeProgress(const QUuid&) override {}
+    void BeginPrcUpgrade(bool) override {}
+    bool IsCurPrcUpgrading() override;
+    bool IsAnyOnlinePrcUpgrading() override { return false; }
+    void SetPrcUpgradeState(const QUuid&, const SUpgradeState&) override {}
+    SUpgradeState GetPrcUpgradeState(const QUuid& id) override;
+    void SetPrcUpgrading(const QUuid& id, bool on) override;
+    bool IsPrcUpgrading(const QUuid& id) override;
+    void SetPrcUpgradePercent(const QUuid& id, int32_t percent) override;
+    int32_t GetPrcUpgradePercent(const QUuid& id) override;
+    void SetPrcUpgradeDone(const QUuid& id, bool done) override;
+    bool IsPrcUpgradeDone(const QUuid& id) override;
+    void SetPrcTransferring(const QUuid& id, bool on) override;
+    bool IsPrcTransferring(const QUuid& id) override;
+    bool TakePrcUpgradeChanged(const QUuid& id) override;
+
+private:
+    // Sends a health command for the current processor; once accepted,
+    // stores the value through the health feature and sends event 28 when
+    // it changed.
+    template <class Send, class Store>
+    void SetHealth(Send send, Store store);
+    template <class Send>
+    bool SendRearLed(Send send);
+};
