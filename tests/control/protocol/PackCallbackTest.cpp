@@ -195,7 +195,7 @@ TEST_F(PackCallbackTest, ReportedPackageEndsInTheProcessorsLibrary)
 
     // Bytes that are not an archive change nothing.
     library->ClearPackages();
-    const QByteArray junk("PK\x03\x04 truncated", 16);
+    const QByteArray junk("PK\x03\x04 truncated");
     Sink().OnCabiParamPackAdd(Text(p.Id()), reinterpret_cast<const uint8_t*>(junk.constData()), junk.size());
     EXPECT_EQ(library->GetPackageCount(), 0);
     EXPECT_EQ(LibraryFolder(), before);
