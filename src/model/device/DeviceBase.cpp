@@ -205,8 +205,6 @@ bool CDeviceBase::SetModified(bool value) { return m_modified.exchange(value) !=
 void CDeviceBase::LoadProjectFromBuffer(const uint8_t*, int32_t) {}
 bool CDeviceBase::SaveProject(const std::string&, bool, int64_t, const SProjectFileOptions&) { return false; }
 bool CDeviceBase::LoadProject(const std::string&, const SProjectFileOptions&, bool) { return false; }
-bool CDeviceBase::LoadCabinetLayoutFile(const std::string&) { return false; }
-bool CDeviceBase::SaveCabinetLayoutFile(const std::string&) { return false; }
 bool CDeviceBase::ImportCabinetPackage(const std::string&) { return false; }
 bool CDeviceBase::SaveColorGamutXml(const std::string&) { return false; }
 bool CDeviceBase::LoadColorGamutXml(const std::string&) { return false; }

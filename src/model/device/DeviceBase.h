@@ -646,6 +646,16 @@ public:
     // The preset document of the current settings, and its application.
     std::string FormatPresetDocument(int32_t index, const SPresetInfo& info);
     bool ApplyPresetDocument(const std::string& bytes);
+    // The cabinet layout part (also the .calf file).
+    std::string FormatCabinetLayoutXml();
+    bool ApplyCabinetLayoutXml(const std::string& bytes);
+    bool SaveCabinetLayoutXml(const std::string& path);
+    bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading);
+    // The 3D LUT as a cube text file.
+    std::string FormatCubeFile();
+    void ApplyCubeFile(const std::string& bytes);
+    bool SaveCubeFile(const std::string& path);
+    bool LoadCubeFile(const std::string& path);
 
 protected:
     // The processor models fill in the kind they were made with.
