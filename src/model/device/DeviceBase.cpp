@@ -206,10 +206,6 @@ void CDeviceBase::LoadProjectFromBuffer(const uint8_t*, int32_t) {}
 bool CDeviceBase::SaveProject(const std::string&, bool, int64_t, const SProjectFileOptions&) { return false; }
 bool CDeviceBase::LoadProject(const std::string&, const SProjectFileOptions&, bool) { return false; }
 bool CDeviceBase::ImportCabinetPackage(const std::string&) { return false; }
-bool CDeviceBase::SaveColorGamutXml(const std::string&) { return false; }
-bool CDeviceBase::LoadColorGamutXml(const std::string&) { return false; }
-bool CDeviceBase::SaveParamListXml(const std::string&) { return false; }
-bool CDeviceBase::LoadParamListXml(const std::string&) { return false; }
 bool CDeviceBase::RenameProjectArchive(const std::string&, const std::string&) { return false; }
 
 bool CDeviceBase::ResetFeatures()
