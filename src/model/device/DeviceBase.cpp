@@ -199,14 +199,9 @@ bool CDeviceBase::TakeModified(bool clear) { return clear ? m_modified.exchange(
 
 bool CDeviceBase::SetModified(bool value) { return m_modified.exchange(value) != value; }
 
-// Project archive, cabinet files, gamut and parameter-list files: these
-// belong to the project-file side of the model, which is not part of the
-// device yet. Until it is, they do nothing and report failure.
-void CDeviceBase::LoadProjectFromBuffer(const uint8_t*, int32_t) {}
-bool CDeviceBase::SaveProject(const std::string&, bool, int64_t, const SProjectFileOptions&) { return false; }
-bool CDeviceBase::LoadProject(const std::string&, const SProjectFileOptions&, bool) { return false; }
+// Cabinet packages are not read into the device yet: the import reports
+// failure and changes nothing.
 bool CDeviceBase::ImportCabinetPackage(const std::string&) { return false; }
-bool CDeviceBase::RenameProjectArchive(const std::string&, const std::string&) { return false; }
 
 bool CDeviceBase::ResetFeatures()
 {

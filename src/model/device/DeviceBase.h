@@ -656,6 +656,21 @@ public:
     void ApplyCubeFile(const std::string& bytes);
     bool SaveCubeFile(const std::string& path);
     bool LoadCubeFile(const std::string& path);
+    // The basic information of an archive. The record carries the project
+    // id, name and RK versions; its other fields are not used.
+    bool SaveBasicInformation(const std::string& path, SUUID projectId);
+    bool LoadBasicInformation(const std::string& path, SProjectInfo& record);
+    bool SaveBasicInformationFromRecord(const std::string& path, const SProjectInfo& record);
+    // Enters the project of an archive into the project list, under the id
+    // of the text (written into the archive) or, when empty, its own.
+    bool RegisterProjectArchive(const std::string& archive, const std::string& idText);
+    // The pictures of an archive, as raw bytes.
+    bool SaveBackgroundPicFile(const std::string& path);
+    bool LoadBackgroundPicFile(const std::string& path);
+    bool SaveTestPatternPicFile(const std::string& path);
+    bool LoadTestPatternPicFile(const std::string& path);
+    bool SaveFramePicFile(int32_t index, const std::string& path);
+    bool LoadFramePicFile(int32_t index, const std::string& path);
 
 protected:
     // The processor models fill in the kind they were made with.

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "device/DeviceMarking.h"
 #include "registry/ProcessorW7M.h"
 #include "registry/ProcessorW7j.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -592,14 +594,17 @@ TEST(DeviceBase, CreateProjectAppliesPortAndFibreBackupPairs)
     EXPECT_FALSE(f.device.IsFiberBackup(f.fiber));
 }
 
-// The project archive is not part of the device yet: it reports failure
-// and changes nothing.
+// Archives that cannot be written or read report failure and change nothing.
 TEST(DeviceBase, ProjectFileOperationsReportFailure)
 {
     DeviceFixture f;
     SProjectFileOptions options;
-    EXPECT_FALSE(f.device.SaveProject("/nonexistent/p.capf", true, 0, options));
-    EXPECT_FALSE(f.device.LoadProject("/nonexistent/p.capf", options, true));
+    // Below a plain file nothing can be made, not even by root.
+    tqtest::TempDir dir;
+    const std::string file = dir.Path() + "/file";
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(f.device.SaveProject(file + "/p.capf", true, 0, options));
+    EXPECT_FALSE(f.device.LoadProject(file + "/p.capf", options, true));
     EXPECT_FALSE(f.device.IsPresetValid(0));
     EXPECT_FALSE(f.device.TakeModified(false));
     EXPECT_TRUE(f.device.Reserved15());

@@ -279,6 +279,9 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         struct stat st;
         if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return EntryResult::Failed;
+        const uint64_t cap = m_entryCap ? m_entryCap(rel) : UINT64_MAX;
+        if (info.uncompressed_size > cap)
+            return EntryResult::Skipped;
 
         if (unzOpenCurrentFile(uf) != UNZ_OK)
             return EntryResult::Failed;
@@ -302,6 +305,12 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
                 break;
             entryBytes += static_cast<uint64_t>(n);
             total += static_cast<uint64_t>(n);
+            if (entryBytes > cap) {
+                unzCloseCurrentFile(uf);
+                ::close(fd);
+                ::unlink(temp.c_str());
+                return EntryResult::Skipped;
+            }
             if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
                 ok = false;
                 break;

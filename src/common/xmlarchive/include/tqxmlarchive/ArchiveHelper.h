@@ -7,6 +7,7 @@
 // symbolic link, and the number of entries, the size of one entry and the
 // total size (counted from the bytes inflated) are capped.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CArchiveHelper {
@@ -33,6 +34,13 @@ public:
     // when the path is shorter than that folder and its separator.
     bool RelativeEntryName(const std::string& path, std::string& result) const;
 
+    // A cap of its own for some entries: an entry whose relative name the
+    // function gives a cap for, and whose recorded or inflated size is above
+    // it, is skipped (not written, counted in SkippedEntries) and the
+    // unpacking goes on. Null: no such caps.
+    using EntryCap = std::function<uint64_t(const std::string& relativeName)>;
+    void SetEntryCap(EntryCap cap) { m_entryCap = std::move(cap); }
+
     void SetLimits(const SLimits& limits) { m_limits = limits; }
     const SLimits& Limits() const { return m_limits; }
     // The entry the last ZipFolder could not add; empty when none.
@@ -45,4 +53,5 @@ private:
     std::string m_failedEntry;
     uint32_t m_skipped = 0;
     SLimits m_limits;
+    EntryCap m_entryCap;
 };

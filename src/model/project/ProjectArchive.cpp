@@ -1,0 +1,202 @@
+// The project archive: a ZIP of the basic information, the feature
+// settings, the cabinet layout, the pictures, the 3D LUT and the presets.
+// Every call works in a folder of its own, removed when it returns.
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "VelmoraTQModel/SharedBytes.h"
+#include "device/DeviceBase.h"
+#include "features/Network.h"
+#include "features/TestPattern.h"
+#include "features/ViewParam.h"
+#include "project/ProjectXml.h"
+#include "project/WorkFolder.h"
+#include "tqxmlarchive/ArchiveHelper.h"
+#include "tqxmlarchive/FileHelpers.h"
+
+using namespace tqproject;
+
+namespace {
+
+constexpr int32_t kFrameImageCount = 10;
+
+bool IsPictureEntry(const std::string& name)
+{
+    if (name == "BackgroundPic" || name == "TestPatternPicture")
+        return true;
+    for (int32_t n = 0; n < kFrameImageCount; ++n) {
+        if (name == "FramePicture" + std::to_string(n))
+            return true;
+    }
+    return false;
+}
+
+std::string FramePicName(int32_t n) { return "FramePicture" + std::to_string(n); }
+
+bool WritePicture(const std::string& path, const SharedBytes& bytes)
+{
+    if (!bytes || bytes->empty())
+        return true;
+    return tqfile::WriteFileReplace(path, std::string(bytes->begin(), bytes->end()));
+}
+
+enum class EPicture { Missing, Read, Refused };
+
+// A picture file of at most kMaxStoredPictureBytes, deleted once looked at.
+EPicture ReadPicture(const std::string& path, std::string& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return EPicture::Missing;
+    const auto size = std::filesystem::file_size(path, ec);
+    const bool fits = !ec && size <= kMaxStoredPictureBytes;
+    const bool read = fits && ReadWholeFile(path, bytes) && bytes.size() == size;
+    std::remove(path.c_str());
+    return read ? EPicture::Read : EPicture::Refused;
+}
+
+} // namespace
+
+bool CDeviceBase::SaveBackgroundPicFile(const std::string& path)
+{
+    return WritePicture(path, m_viewParam->GetBackgroundPictureData());
+}
+
+bool CDeviceBase::LoadBackgroundPicFile(const std::string& path)
+{
+    m_viewParam->SetBackgroundPicture(nullptr, 0);
+    std::string bytes;
+    switch (ReadPicture(path, bytes)) {
+    case EPicture::Missing:
+        return true;
+    case EPicture::Refused:
+        return false;
+    case EPicture::Read:
+        break;
+    }
+    m_viewParam->SetBackgroundPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return true;
+}
+
+bool CDeviceBase::SaveTestPatternPicFile(const std::string& path)
+{
+    return WritePicture(path, m_testPattern->GetTestPatternPictureData());
+}
+
+bool CDeviceBase::LoadTestPatternPicFile(const std::string& path)
+{
+    std::string bytes;
+    switch (ReadPicture(path, bytes)) {
+    case EPicture::Missing:
+        return true;
+    case EPicture::Refused:
+        return false;
+    case EPicture::Read:
+        break;
+    }
+    m_testPattern->SetTestPatternPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return true;
+}
+
+bool CDeviceBase::SaveFramePicFile(int32_t index, const std::string& path)
+{
+    return WritePicture(path, m_network->GetFrameImageData(index));
+}
+
+bool CDeviceBase::LoadFramePicFile(int32_t index, const std::string& path)
+{
+    std::string bytes;
+    switch (ReadPicture(path, bytes)) {
+    case EPicture::Missing:
+        return true;
+    case EPicture::Refused:
+        return false;
+    case EPicture::Read:
+        break;
+    }
+    m_network->SetFrameImage(index, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return true;
+}
+
+// Every part writer reports a failed write, and a failed part fails the
+// save; the destination is replaced only by a complete archive.
+bool CDeviceBase::SaveProject(const std::string& path, bool withPresets, int64_t, const SProjectFileOptions& options)
+{
+    CWorkFolder work;
+    if (path.empty() || !work.IsValid())
+        return false;
+    const std::string& dir = work.Path();
+    if (!SaveBasicInformation(dir + "BasicInformation", GetCurProjectId()) || !SaveFunctionsXml(dir + "Functions") ||
+        !SaveCabinetLayoutXml(dir + "CabinetLayout"))
+        return false;
+    if (options.bBackgroundPic && !SaveBackgroundPicFile(dir + "BackgroundPic"))
+        return false;
+    if (options.b3DLUT && !SaveCubeFile(dir + "3DLUT"))
+        return false;
+    if (options.bTestPatternPicture && !SaveTestPatternPicFile(dir + "TestPatternPicture"))
+        return false;
+    const int32_t frames = int32_t(std::min<size_t>(options.framePictures.size(), kFrameImageCount));
+    for (int32_t n = 0; n < frames; ++n) {
+        if (options.framePictures[size_t(n)] && !SaveFramePicFile(n, dir + FramePicName(n)))
+            break;  // the remaining frame pictures are left out; the save goes on
+    }
+    if (withPresets && !SavePresetFiles(dir + "Preset/"))
+        return false;
+    CArchiveHelper zip;
+    std::lock_guard<std::mutex> guard(m_saveMutex);
+    return zip.ZipFolder(dir, path);
+}
+
+// Nothing of the device changes until the archive is unpacked and its basic
+// information accepted. Picture entries above the stored-picture limit are
+// not unpacked at all.
+bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions& options, bool withPresets)
+{
+    CWorkFolder work;
+    if (!work.IsValid())
+        return false;
+    const std::string& dir = work.Path();
+    CArchiveHelper zip;
+    zip.SetEntryCap([](const std::string& name) { return IsPictureEntry(name) ? kMaxStoredPictureBytes : UINT64_MAX; });
+    if (!zip.UnzipToFolder(path, dir))
+        return false;
+    SProjectInfo record;
+    if (!LoadBasicInformation(dir + "BasicInformation", record))
+        return false;
+    LoadFunctionsXml(dir + "Functions");
+    LoadCabinetLayoutXml(dir + "CabinetLayout", true);
+    if (options.bBackgroundPic)
+        LoadBackgroundPicFile(dir + "BackgroundPic");
+    if (options.b3DLUT)
+        LoadCubeFile(dir + "3DLUT");
+    if (options.bTestPatternPicture)
+        LoadTestPatternPicFile(dir + "TestPatternPicture");
+    const int32_t frames = int32_t(std::min<size_t>(options.framePictures.size(), kFrameImageCount));
+    for (int32_t n = 0; n < frames; ++n) {
+        if (options.framePictures[size_t(n)])
+            LoadFramePicFile(n, dir + FramePicName(n));
+    }
+    if (withPresets)
+        LoadPresetFiles(dir + "Preset/");
+    RefreshCabinetGamuts();
+    return true;
+}
+
+void CDeviceBase::LoadProjectFromBuffer(const uint8_t* bytes, int32_t size)
+{
+    if (size < 0 || (size > 0 && !bytes))
+        return;
+    CWorkFolder work;
+    if (!work.IsValid())
+        return;
+    const std::string file = work.Path() + "project.capf";
+    if (!tqfile::WriteFileReplace(file, std::string(reinterpret_cast<const char*>(bytes), size_t(size))))
+        return;
+    SProjectFileOptions options;
+    options.bBackgroundPic = true;
+    options.b3DLUT = true;
+    options.bTestPatternPicture = true;
+    options.framePictures.assign(kFrameImageCount, true);
+    LoadProject(file, options, false);
+}

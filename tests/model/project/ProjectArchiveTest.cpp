@@ -1,0 +1,330 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProjectFixture.h"
+#include "support/TempHome.h"
+#include "tqxmlarchive/ArchiveHelper.h"
+#include "tqxmlarchive/FileHelpers.h"
+
+using tqtest::ProjectFixture;
+using tqtest::ProjectId;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file of an archive, by its entry name.
+std::set<std::string> Entries(const std::string& archive, const std::string& scratch)
+{
+    std::filesystem::remove_all(scratch);
+    CArchiveHelper zip;
+    EXPECT_TRUE(zip.UnzipToFolder(archive, scratch));
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(scratch))
+        names.insert(std::filesystem::relative(e.path(), scratch).generic_string() + (e.is_directory() ? "/" : ""));
+    std::filesystem::remove_all(scratch);
+    return names;
+}
+
+std::vector<uint8_t> Bytes(size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint8_t(seed + i * 7);
+    return out;
+}
+
+// Temporary work folders go below a folder of the test's own, so that the
+// test can see that none is left behind.
+struct ArchiveFixture : ::testing::Test {
+    tqtest::TempDir dir;
+    tqtest::TempDir tmp;
+    std::string oldTmp;
+    bool hadTmp = false;
+
+    void SetUp() override
+    {
+        if (const char* t = std::getenv("TMPDIR")) {
+            hadTmp = true;
+            oldTmp = t;
+        }
+        setenv("TMPDIR", tmp.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.Path())) << "a work folder was left behind";
+        if (hadTmp)
+            setenv("TMPDIR", oldTmp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    std::string Path(const std::string& name) const { return dir.Path() + "/" + name; }
+    // An archive made of the given part files.
+    std::string MakeArchive(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parts)
+    {
+        const std::string folder = Path(name + ".parts/");
+        std::filesystem::create_directories(folder);
+        for (const auto& part : parts)
+            WriteFile(folder + part.first, part.second);
+        const std::string archive = Path(name);
+        CArchiveHelper zip;
+        EXPECT_TRUE(zip.ZipFolder(folder, archive));
+        std::filesystem::remove_all(folder);
+        return archive;
+    }
+};
+
+std::string Basic(const char* type)
+{
+    std::string doc = "<ProjectID>00000900-0000-0000-0000000000000000</ProjectID>";
+    if (type)
+        doc += std::string("<ProcessorType>") + type + "</ProcessorType>";
+    return doc + "<ProjectName>Show</ProjectName>";
+}
+
+// What an archive holds for the options given.
+TEST_F(ArchiveFixture, EntriesFollowTheOptions)
+{
+    ProjectFixture f;
+    f.device.SetFrameImage(0, Bytes(10, 1).data(), 10);
+    f.device.SetFrameImage(1, Bytes(10, 2).data(), 10);
+    f.device.SetFrameImage(2, Bytes(10, 3).data(), 10);
+    const std::string archive = Path("a.capf");
+    SProjectFileOptions none;
+    ASSERT_TRUE(f.device.SaveProject(archive, false, 0, none));
+    EXPECT_EQ(Entries(archive, Path("x")), (std::set<std::string>{"BasicInformation", "Functions", "CabinetLayout"}));
+
+    SProjectFileOptions frames;
+    frames.framePictures = {true, false, true};
+    ASSERT_TRUE(f.device.SaveProject(archive, true, 0, frames));
+    EXPECT_EQ(Entries(archive, Path("x")), (std::set<std::string>{"BasicInformation", "Functions", "CabinetLayout",
+                                                                    "FramePicture0", "FramePicture2"}));
+    // A destination that cannot be replaced (a folder): false, the folder
+    // as it was, nothing left behind.
+    std::filesystem::create_directories(Path("folder.capf/inside"));
+    EXPECT_FALSE(f.device.SaveProject(Path("folder.capf"), false, 0, none));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("folder.capf/inside")));
+}
+
+// A full save loads into a device with the same inputs and ports as an
+// equal one.
+TEST_F(ArchiveFixture, FullRoundTrip)
+{
+    ProjectFixture a;
+    CDeviceBase& d = a.device;
+    d.SetBlackoutFadeTime(2.5);
+    d.SetGlobalBrightness(3210);
+    d.SetCabinetPosition(a.cabinet, tqmodel::PackPair(64, 32));
+    const std::vector<uint8_t> background = Bytes(5000, 9);
+    const std::vector<uint8_t> pattern = Bytes(7000, 4);
+    d.SetBackgroundPicture(background.data(), background.size());
+    d.SetTestPatternPicture(pattern.data(), pattern.size());
+    for (int32_t n = 0; n < 10; ++n) {
+        const std::vector<uint8_t> frame = Bytes(100 + n, uint8_t(n));
+        d.SetFrameImage(n, frame.data(), frame.size());
+    }
+    std::vector<S3DLUTEntry> lut(k3DLUTEntryCount, S3DLUTEntry{0.25f, 0.5f, 0.75f});
+    d.Set3DLUTTable(lut.data());
+    d.Set3DLUTFileName("show.cube");
+    SPresetInfo preset;
+    preset.Valid = preset.bColorMask = true;
+    preset.sName = "Opening";
+    ASSERT_TRUE(d.SavePreset(7, preset));
+    SProjectFileOptions all;
+    all.bBackgroundPic = all.b3DLUT = all.bTestPatternPicture = true;
+    all.framePictures.assign(10, true);
+    const std::string archive = Path("full.capf");
+    ASSERT_TRUE(d.SaveProject(archive, true, 0, all));
+
+    ProjectFixture b;
+    ASSERT_TRUE(b.device.LoadProject(archive, all, true));
+    EXPECT_EQ(b.device.FormatFunctionsXml(), d.FormatFunctionsXml());
+    EXPECT_EQ(b.device.FormatCabinetLayoutXml(), d.FormatCabinetLayoutXml());
+    EXPECT_EQ(b.device.FormatCubeFile(), d.FormatCubeFile());
+    EXPECT_EQ(*b.device.GetBackgroundPictureData(), background);
+    EXPECT_EQ(*b.device.GetTestPatternPictureData(), pattern);
+    for (int32_t n = 0; n < 10; ++n)
+        EXPECT_EQ(*b.device.GetFrameImageData(n), *d.GetFrameImageData(n)) << n;
+    const SPresetInfo back = b.device.GetPresetInfo(7);
+    EXPECT_TRUE(back.Valid);
+    ASSERT_TRUE(back.data);
+    EXPECT_EQ(*back.data, *d.GetPresetInfo(7).data);
+    EXPECT_TRUE(std::filesystem::exists(archive));
+
+    // The same bytes through the buffer path: pictures, no presets.
+    const std::string bytes = ReadFile(archive);
+    ProjectFixture c;
+    c.device.LoadProjectFromBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
+    EXPECT_EQ(c.device.FormatCubeFile(), d.FormatCubeFile());
+    ASSERT_TRUE(c.device.GetTestPatternPictureData());
+    EXPECT_EQ(*c.device.GetTestPatternPictureData(), pattern);
+    EXPECT_FALSE(c.device.GetPresetInfo(7).data);
+}
+
+// Archives that are refused leave the device as it was.
+TEST_F(ArchiveFixture, RefusedArchivesChangeNothing)
+{
+    ProjectFixture f;
+    f.device.SetBlackoutFadeTime(4.0);
+    const std::vector<uint8_t> pattern = Bytes(300, 1);
+    f.device.SetTestPatternPicture(pattern.data(), pattern.size());
+    const std::string functions = "<Blackout><FadeTime>1</FadeTime></Blackout>";
+    SProjectFileOptions all;
+    all.bBackgroundPic = all.bTestPatternPicture = true;
+    const std::string before = f.device.FormatFunctionsXml();
+    const std::string layout = f.device.FormatCabinetLayoutXml();
+
+    const std::string good = MakeArchive("good.capf", {{"BasicInformation", Basic("12")}, {"Functions", functions}});
+    std::string truncated = ReadFile(good);
+    truncated.resize(truncated.size() / 2);
+    WriteFile(Path("truncated.capf"), truncated);
+    std::string corrupt = ReadFile(good);
+    corrupt[corrupt.size() / 3] ^= 0x5A;
+    WriteFile(Path("corrupt.capf"), corrupt);
+    const std::vector<std::string> refused = {
+        MakeArchive("type.capf", {{"BasicInformation", Basic("22")}, {"Functions", functions}}),
+        MakeArchive("nobasic.capf", {{"Functions", functions}}),
+        MakeArchive("noid.capf", {{"BasicInformation", "<ProcessorType>12</ProcessorType>"}, {"Functions", functions}}),
+        Path("truncated.capf"),
+        Path("corrupt.capf"),
+        Path("missing.capf"),
+    };
+    for (const std::string& archive : refused) {
+        SCOPED_TRACE(archive);
+        EXPECT_FALSE(f.device.LoadProject(archive, all, true));
+        EXPECT_EQ(f.device.FormatFunctionsXml(), before);
+        EXPECT_EQ(f.device.FormatCabinetLayoutXml(), layout);
+        EXPECT_EQ(*f.device.GetTestPatternPictureData(), pattern);
+    }
+    f.device.LoadProjectFromBuffer(reinterpret_cast<const uint8_t*>(truncated.data()), -5);
+    f.device.LoadProjectFromBuffer(nullptr, 100);
+    EXPECT_EQ(f.device.FormatFunctionsXml(), before);
+
+    // Without a processor type the archive is accepted; a missing picture
+    // empties the background, the test pattern stays.
+    const std::string untyped = MakeArchive("untyped.capf", {{"BasicInformation", Basic(nullptr)}, {"Functions", functions}});
+    ASSERT_TRUE(f.device.LoadProject(untyped, all, false));
+    EXPECT_DOUBLE_EQ(f.device.GetBlackoutFadeTime(), 1.0);
+    EXPECT_EQ(f.device.GetBackgroundPictureSize(), 0);
+    EXPECT_EQ(*f.device.GetTestPatternPictureData(), pattern);
+}
+
+// Picture entries of 8 MiB less one byte are loaded, larger ones are not
+// unpacked and leave the picture held.
+TEST_F(ArchiveFixture, PictureSizeLimit)
+{
+    ProjectFixture f;
+    const std::vector<uint8_t> old = Bytes(10, 3);
+    f.device.SetTestPatternPicture(old.data(), old.size());
+    SProjectFileOptions options;
+    options.bTestPatternPicture = true;
+    const std::string fits(8388607, 'a');
+    ASSERT_TRUE(f.device.LoadProject(MakeArchive("fits.capf", {{"BasicInformation", Basic("12")}, {"TestPatternPicture", fits}}),
+                                     options, false));
+    EXPECT_EQ(f.device.GetTestPatternPictureSize(), 8388607u);
+    f.device.SetTestPatternPicture(old.data(), old.size());
+    const std::string over(8388608, 'b');
+    ASSERT_TRUE(f.device.LoadProject(MakeArchive("over.capf", {{"BasicInformation", Basic("12")}, {"TestPatternPicture", over}}),
+                                     options, false));
+    EXPECT_EQ(*f.device.GetTestPatternPictureData(), old);
+}
+
+// The basic information: its frame, the chip versions, the type check.
+TEST_F(ArchiveFixture, BasicInformation)
+{
+    ProjectFixture f;
+    SPrcFirmwareInfo rk;
+    rk.chip_type = 2;
+    rk.version_main = 3;
+    rk.version_sub = 1;
+    SPrcFirmwareInfo other;
+    other.chip_type = 5;
+    other.version_main = 9;
+    SPrcFirmwareInfo rk2 = rk;
+    rk2.slot_number = 1;
+    rk2.version_main = 4;
+    rk2.version_sub = 0;
+    f.device.SetFirmwareList({rk, other, rk2});
+    const std::string path = Path("BasicInformation");
+    ASSERT_TRUE(f.device.SaveBasicInformation(path, f.device.GetCurProjectId()));
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("<ProjectID>00000900-0000-0000-0000000000000000</ProjectID>"), std::string::npos);
+    EXPECT_NE(text.find("<RKVersion>\r\n        <FirstVersion>4</FirstVersion>\r\n        <SecondVersion>0</SecondVersion>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<SoftwareVersion>\r\n    <FirstVersion>1</FirstVersion>\r\n    <SecondVersion>2</SecondVersion>"),
+              std::string::npos);
+    SProjectInfo record;
+    ASSERT_TRUE(f.device.LoadBasicInformation(path, record));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(record.projectId, ProjectId(0x900));
+    EXPECT_EQ(record.versionMain, 4);
+
+    WriteFile(path, Basic("22"));
+    EXPECT_FALSE(f.device.LoadBasicInformation(path, record));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    WriteFile(path, "<ProjectID>not a guid</ProjectID>");
+    ASSERT_TRUE(f.device.LoadBasicInformation(path, record));
+    EXPECT_EQ(record.projectId, SUUID());
+}
+
+// Renaming keeps the id and every other part; registering stores the
+// archive's entry under its own id or under the one given.
+TEST_F(ArchiveFixture, RenameAndRegister)
+{
+    ProjectFixture f;
+    f.device.SetBlackoutFadeTime(3.0);
+    const std::string archive = Path("show.capf");
+    ASSERT_TRUE(f.device.SaveProject(archive, false, 0, SProjectFileOptions()));
+    ASSERT_TRUE(f.device.RenameProjectArchive(archive, "Renamed"));
+    EXPECT_EQ(Entries(archive, Path("x")), (std::set<std::string>{"BasicInformation", "Functions", "CabinetLayout"}));
+    ProjectFixture g;
+    ASSERT_TRUE(g.device.LoadProject(archive, SProjectFileOptions(), false));
+    EXPECT_DOUBLE_EQ(g.device.GetBlackoutFadeTime(), 3.0);
+
+    ASSERT_TRUE(g.device.RegisterProjectArchive(archive, ""));
+    SProjectInfo entry = g.device.GetProjectInfo(ProjectId(0x900));
+    EXPECT_EQ(entry.projectName, "Renamed");
+    EXPECT_EQ(entry.fileSize, int64_t(std::filesystem::file_size(archive)));
+    const tqfile::SFileDateTime time = tqfile::GetFileModifyTime(archive);
+    EXPECT_EQ(entry.year, time.year);
+    EXPECT_EQ(entry.minute, time.minute);
+    EXPECT_EQ(entry.second, time.second);
+
+    const std::string newId = "00000ABC-0000-0000-0000000000000001";
+    ASSERT_TRUE(g.device.RegisterProjectArchive(archive, newId));
+    SUUID id;
+    tq::GuidFromText(newId, id);
+    EXPECT_EQ(g.device.GetProjectInfo(id).projectName, "Renamed");
+    const std::string scratch = Path("check/");
+    CArchiveHelper zip;
+    ASSERT_TRUE(zip.UnzipToFolder(archive, scratch));
+    EXPECT_NE(ReadFile(scratch + "BasicInformation").find("<ProjectID>" + newId + "</ProjectID>"), std::string::npos);
+    std::filesystem::remove_all(scratch);
+
+    // Refused archives stay byte for byte; a missing one makes nothing.
+    const std::string other = MakeArchive("other.capf", {{"BasicInformation", Basic("22")}});
+    const std::string otherBytes = ReadFile(other);
+    EXPECT_FALSE(g.device.RenameProjectArchive(other, "x"));
+    EXPECT_FALSE(g.device.RegisterProjectArchive(other, ""));
+    EXPECT_EQ(ReadFile(other), otherBytes);
+    EXPECT_FALSE(g.device.RegisterProjectArchive(Path("none.capf"), ""));
+}
+
+} // namespace
