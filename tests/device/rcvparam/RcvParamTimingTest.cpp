@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -353,4 +354,68 @@ TEST(FrameTime, LongFrameSaturates)
     p.grayLevel = 16;
     p.scanMode = 32;
     EXPECT_EQ(p.GetOneFrameTime(60000, false), INT32_MAX);
+}
+
+// The temperature factor as a 12-bit code left-aligned in 16 bits.
+TEST(Currents, TemperatureSendData)
+{
+    struct SCase {
+        float t;
+        unsigned code;
+    };
+    for (const SCase& c : {SCase{0.5f, 0x8000}, SCase{1.0f, 0xFFF0}, SCase{2.0f, 0xFFF0}, SCase{0.0f, 0},
+                           SCase{-0.25f, 0}, SCase{0.25f / 4096.0f * 2.0f, 0x0010}}) {
+        EXPECT_EQ(CHWParamRcvGeneral::GetTemperatureSendData(c.t), c.code) << c.t;
+    }
+}
+
+// The current-bright record goes into the send image field by field; the
+// gain codes and the unused bytes stay as they were.
+TEST(Currents, CurrentBrightSendImage)
+{
+    CHWParamRcvGeneral p;
+    unsigned char rec[150];
+    for (int i = 0; i < 150; ++i)
+        rec[i] = uint8_t(i + 1);
+    ASSERT_EQ(p.SetCurrentBrightParam(rec, 150), 0);
+    unsigned char* out = p.GetCurrentBrightSendData();
+    std::fill(out, out + 256, uint8_t(0xEE));
+    p.UpdateCurrentBrightSendData();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(out[2 * i], rec[2 * i]) << "a " << i;
+        EXPECT_EQ(out[2 * i + 1], 0xEE) << "a high " << i;
+        EXPECT_EQ(out[20 + i], rec[20 + i]) << "b " << i;
+        EXPECT_EQ(out[32 + 2 * i], rec[30 + 3 * i]) << "c0 " << i;
+        EXPECT_EQ(out[33 + 2 * i], rec[31 + 3 * i]) << "c1 " << i;
+        EXPECT_EQ(out[52 + i], rec[32 + 3 * i]) << "c2 " << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(out[128 + 3 * i + k], rec[120 + 3 * i + k]) << "d " << i;
+    }
+    for (int b = 64; b < 128; ++b)
+        EXPECT_EQ(out[b], 0xEE) << "gain byte " << b;
+
+    p.SetCurrentBrightAdjLevel(3);
+    p.SetCurrentBrightAdjMode(1);
+    p.GetCurrentBrightBufB()[7] = 9;
+    p.ResetBrightCurrentParam();
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(p.GetCurrentBrightBufB()[7], 0);
+    EXPECT_EQ(p.GetCurrentBrightAdjLevel(), 0);
+    EXPECT_EQ(p.GetCurrentBrightAdjMode(), 0);
+}
+
+TEST(Currents, CurrentBrightAdjustmentNeedsCustomer30)
+{
+    CHWParamRcvGeneral p;
+    const int old = CHWParamRcvGeneral::m_customID;
+    p.chipType = 200;
+    CHWParamRcvGeneral::m_customID = 30;
+    EXPECT_TRUE(p.IsSupportCurrentBrightAdj());
+    p.chipType = 133;
+    EXPECT_FALSE(p.IsSupportCurrentBrightAdj());
+    p.chipTypeEx = 241;
+    EXPECT_TRUE(p.IsSupportCurrentBrightAdj());
+    CHWParamRcvGeneral::m_customID = 0;
+    EXPECT_FALSE(p.IsSupportCurrentBrightAdj());
+    CHWParamRcvGeneral::m_customID = old;
 }

@@ -470,6 +470,12 @@ public:
     virtual void SetCurrentBrightAdjLevel(unsigned char value) { currentBrightAdjLevel = value; }
     virtual unsigned char GetCurrentBrightAdjMode() const { return currentBrightAdjMode; }
     virtual void SetCurrentBrightAdjMode(unsigned char value) { currentBrightAdjMode = value; }
+    // Customer 30 with an MBI5253 or an ICND2153-compatible chip.
+    virtual bool IsSupportCurrentBrightAdj() const;
+    // Copies the record into the send image (the gain codes are not written).
+    virtual void UpdateCurrentBrightSendData();
+    // Zero-fills the send image and the two other buffers, level and mode.
+    virtual void ResetBrightCurrentParam();
     // The chip's display name (UTF-8): the extended chip type's record when
     // that is not 0, else the chip type's; empty when there is no record.
     virtual std::string GetChipTypeName() const;
@@ -679,6 +685,10 @@ public:
     // a rate, scan count or grey depth.
     int CalDelta(int refresh);
     unsigned short GetMaxCardScanLenEx();
+
+    // --- currents ------------------------------------------------------------
+    // A factor 0..1 as a 12-bit code left-aligned in 16 bits (1.0 -> 0xFFF0).
+    static unsigned short GetTemperatureSendData(float t);
 
     // --- DCLK and GCLK clocks ------------------------------------------------
     bool SetSerialClockFrequency(unsigned short value);
