@@ -50,9 +50,15 @@ int CRefreshTimeCalculator::GetOneRefreshTimeNormalScanNoBlank(double& refreshTi
     double extra = 0;
 
     if (isIn(chip, {42, 52})) {
-        // Their count depends on the gray level, which the parameter set
-        // does not offer yet.
-        return hvn::E_NOT_OFFERED;
+        // Their count follows the gray level. Reading the effective level
+        // may correct the set's stored level, as every reader's does.
+        const int gray = const_cast<CHWParamRcvGeneral*>(m_pParam)->GetGrayLevel();
+        if (gray == 16)
+            k = b6 ? 513 : 1025;
+        else if (gray == 14)
+            k = b6 ? 257 : 513;
+        else
+            k = 1025;
     } else if (isIn(chip, {16, 17, 18, 27, 28, 29, 31, 46, 80, 81, 83})) {
         k = (isIn(chip, {18, 27, 28}) && b6) ? 513 : 1025;
     } else if (isIn(chip, {19, 26, 44, 53, 58, 59, 215})) {

@@ -13,9 +13,7 @@ public:
 
     // 0 with refreshTime = S x G x K and part = 0 for a chip with a formula;
     // 0 with both untouched for chips whose refresh comes from elsewhere;
-    // E_FAIL for conventional and serial chips and chips without a formula;
-    // 0xE0830002 for the chips whose formula needs the gray level, which
-    // this parameter set does not offer yet.
+    // E_FAIL for conventional and serial chips and chips without a formula.
     int GetOneRefreshTimeNormalScanNoBlank(double& refreshTime, double& part) const;
 
 private:

@@ -96,8 +96,7 @@ TEST(RefreshTime, GrayClockAndDocumentedExample)
     EXPECT_DOUBLE_EQ(time, 16.0 * 258 * 1025);
 }
 
-// Protects the answers without a formula: untouched outputs, E_FAIL, and
-// the gray-level chips that wait for the gray level.
+// Protects the answers without a formula: untouched outputs and E_FAIL.
 TEST(RefreshTime, ChipsWithoutAFormula)
 {
     struct Answer {
@@ -105,7 +104,7 @@ TEST(RefreshTime, ChipsWithoutAFormula)
         int result;
     };
     for (const Answer& a : {Answer{116, 0}, Answer{309, 0}, Answer{0, E_FAIL}, Answer{2, E_FAIL},
-                            Answer{147, E_FAIL}, Answer{42, hvn::E_NOT_OFFERED}, Answer{52, hvn::E_NOT_OFFERED}}) {
+                            Answer{147, E_FAIL}}) {
         auto p = std::make_unique<CHWParamRcvGeneral>();
         p->chipType = uint16_t(a.chip);
         p->scanMode = 16;
@@ -114,6 +113,43 @@ TEST(RefreshTime, ChipsWithoutAFormula)
         EXPECT_EQ(p->GetOneRefreshTimeNormalScanNoBlank(time, part), a.result) << a.chip;
         EXPECT_EQ(time, 1e8) << a.chip;
         EXPECT_EQ(part, 5.0) << a.chip;
+    }
+}
+
+// Protects the MBI5152 and MBI5151 counts: they follow the gray level (16
+// as the MBI5051 family, 14 half of that), steered by custom byte 3 bit 6.
+TEST(RefreshTime, GrayLevelChips)
+{
+    struct SCase {
+        int gray;
+        bool bit6;
+        double k;
+    };
+    for (int chip : {42, 52}) {
+        for (const SCase& c : {SCase{16, false, 1025}, SCase{16, true, 513}, SCase{14, false, 513},
+                               SCase{14, true, 257}}) {
+            auto p = std::make_unique<CHWParamRcvGeneral>();
+            p->chipType = uint16_t(chip);
+            p->scanMode = 2;
+            p->serialClockFrequency = 3;
+            p->grayLevel = uint8_t(c.gray);
+            SChipCustom custom = p->GetChipCustom();
+            custom.bytes[3] = c.bit6 ? 0x40 : 0x00;
+            p->SetChipCustom(custom);
+            double time = 0, part = 5;
+            ASSERT_EQ(p->GetOneRefreshTimeNormalScanNoBlank(time, part), 0) << chip;
+            EXPECT_DOUBLE_EQ(time, 6 * c.k) << chip << " gray " << c.gray << " bit 6 " << c.bit6;
+            EXPECT_EQ(part, 0.0);
+        }
+        // A level the chip does not offer is first replaced by its default, 16.
+        auto p = std::make_unique<CHWParamRcvGeneral>();
+        p->chipType = uint16_t(chip);
+        p->scanMode = 2;
+        p->serialClockFrequency = 3;
+        p->grayLevel = 12;
+        double time = 0, part = 0;
+        ASSERT_EQ(p->GetOneRefreshTimeNormalScanNoBlank(time, part), 0);
+        EXPECT_DOUBLE_EQ(time, 6 * 1025.0);
     }
 }
 
