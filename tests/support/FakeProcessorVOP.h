@@ -123,6 +123,43 @@ public:
     int32_t SetPortGroupBright(uint32_t, const SVPortGroupValueList*) override { return 0; }
     int32_t SetVideoBitDepth(uint32_t, const uint8_t*) override { return 0; }
     int32_t SetVideoOption(uint32_t, const uint8_t*) override { return 0; }
+    int32_t SetInputVideoName(uint32_t, const SVInputName*) override { return 0; }
+    int32_t SetInputVideoClipSwitch(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoClip(uint32_t, const SVInputClip*) override { return 0; }
+    int32_t SetInputVideoEDID(uint32_t, const SVInputEdid*) override { return 0; }
+    int32_t SetInputVideoNoDelay(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoGrayExpand(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoSubtitleParam(uint32_t, const SVInputSubtitle*) override { return 0; }
+    int32_t SetInputVideoSubtitleCoordinate(uint32_t, const SVInputPosition*) override { return 0; }
+    int32_t SetInputVideoSubtitleSwitch(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoLogoCoordinate(uint32_t, const SVInputPosition*) override { return 0; }
+    int32_t SetInputVideoLogoSwitch(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoBright(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoColorTemperatureSwitch(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoColorTemperature(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoColorRed(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoColorGreen(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoColorBlue(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoHue(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoSaturation(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoLuminanceCompensation(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoContrast(uint32_t, const SVInputContrast*) override { return 0; }
+    int32_t SetInputVideoBalance(uint32_t, const SVInputBalance*) override { return 0; }
+    int32_t SetInputVideoExtA1(uint32_t, const SVInputExtA1*) override { return 0; }
+    int32_t SetInputVideoExtA2(uint32_t, const SVInputValue16*) override { return 0; }
+    int32_t SetInputVideoExtA3(uint32_t, const SVInputExtA3*) override { return 0; }
+    int32_t SetInputVideoExtA4(uint32_t, const SVInputByte*) override { return 0; }
+    int32_t SetInputVideoExtB1(uint32_t, int32_t, int32_t, int32_t) override { return 0; }
+    int32_t SetInputVideoExtB2(uint32_t, const SVInputExtB2*) override { return 0; }
+    int32_t SetInputVideoExtB3(uint32_t, const SVInputExtB3*) override { return 0; }
+    int32_t SetInputVideoExtB5(uint32_t, const SVInputExtB5*) override { return 0; }
+    int32_t SetInputVideoExtB4(uint32_t, const SVInputExtB4*) override { return 0; }
+    int32_t SetInputVideoExtC1(uint32_t, int32_t, int32_t) override { return 0; }
+    int32_t SetInputVideoExtC2(uint32_t, const SVInputExtC2*) override { return 0; }
+    int32_t SetInputVideoExtC3(uint32_t, const SVInputExtC3*) override { return 0; }
+    int32_t SetInputVideoExtC6(uint32_t, const SVInputExtC6*) override { return 0; }
+    int32_t SetInputVideoExtC4(uint32_t, const SVInputExtC2*) override { return 0; }
+    int32_t SetInputVideoExtC5(uint32_t, const SVInputExtC5*) override { return 0; }
     int32_t SetOutputVideoName(uint32_t, const SVOutputName*) override { return 0; }
     int32_t SetPortControlArea(uint32_t, const SVPortArea*) override { return 0; }
     int32_t SetOutputPortBackUp(uint32_t, const SVPortBackup*) override { return 0; }

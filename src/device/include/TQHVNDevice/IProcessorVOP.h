@@ -8,9 +8,8 @@
 // The settings send one command each and never change the held
 // information; records are checked before anything is sent (a null record:
 // 0xE0830001; a value too wide for its payload byte: 0xE0830251; a count
-// outside its range: 0xE0830000). The input settings and the screen-group
-// settings go between the preset-scene settings and SetWebParam once they
-// are built.
+// outside its range: 0xE0830000). The screen-group settings go between the
+// preset-scene settings and SetWebParam once they are built.
 #include <cstddef>
 #include <cstdint>
 
@@ -125,6 +124,46 @@ public:
     virtual int32_t SetPortGroupBright(uint32_t processor, const SVPortGroupValueList* list) = 0;
     virtual int32_t SetVideoBitDepth(uint32_t processor, const uint8_t* depth) = 0;
     virtual int32_t SetVideoOption(uint32_t processor, const uint8_t* value) = 0;
+
+    // Input settings.
+    virtual int32_t SetInputVideoName(uint32_t processor, const SVInputName* record) = 0;
+    virtual int32_t SetInputVideoClipSwitch(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoClip(uint32_t processor, const SVInputClip* record) = 0;
+    virtual int32_t SetInputVideoEDID(uint32_t processor, const SVInputEdid* record) = 0;
+    virtual int32_t SetInputVideoNoDelay(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoGrayExpand(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoSubtitleParam(uint32_t processor, const SVInputSubtitle* record) = 0;
+    virtual int32_t SetInputVideoSubtitleCoordinate(uint32_t processor, const SVInputPosition* record) = 0;
+    virtual int32_t SetInputVideoSubtitleSwitch(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoLogoCoordinate(uint32_t processor, const SVInputPosition* record) = 0;
+    virtual int32_t SetInputVideoLogoSwitch(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoBright(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoColorTemperatureSwitch(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoColorTemperature(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoColorRed(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoColorGreen(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoColorBlue(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoHue(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoSaturation(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoLuminanceCompensation(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoContrast(uint32_t processor, const SVInputContrast* record) = 0;
+    virtual int32_t SetInputVideoBalance(uint32_t processor, const SVInputBalance* record) = 0;
+    // Option groups; `processor` -1: every processor (the all-inputs ones).
+    virtual int32_t SetInputVideoExtA1(uint32_t processor, const SVInputExtA1* record) = 0;
+    virtual int32_t SetInputVideoExtA2(uint32_t processor, const SVInputValue16* record) = 0;
+    virtual int32_t SetInputVideoExtA3(uint32_t processor, const SVInputExtA3* record) = 0;
+    virtual int32_t SetInputVideoExtA4(uint32_t processor, const SVInputByte* record) = 0;
+    virtual int32_t SetInputVideoExtB1(uint32_t processor, int32_t slot, int32_t input, int32_t all) = 0;
+    virtual int32_t SetInputVideoExtB2(uint32_t processor, const SVInputExtB2* record) = 0;
+    virtual int32_t SetInputVideoExtB3(uint32_t processor, const SVInputExtB3* record) = 0;
+    virtual int32_t SetInputVideoExtB5(uint32_t processor, const SVInputExtB5* record) = 0;
+    virtual int32_t SetInputVideoExtB4(uint32_t processor, const SVInputExtB4* record) = 0;
+    virtual int32_t SetInputVideoExtC1(uint32_t processor, int32_t slot, int32_t input) = 0;
+    virtual int32_t SetInputVideoExtC2(uint32_t processor, const SVInputExtC2* record) = 0;
+    virtual int32_t SetInputVideoExtC3(uint32_t processor, const SVInputExtC3* record) = 0;
+    virtual int32_t SetInputVideoExtC6(uint32_t processor, const SVInputExtC6* record) = 0;
+    virtual int32_t SetInputVideoExtC4(uint32_t processor, const SVInputExtC2* record) = 0;
+    virtual int32_t SetInputVideoExtC5(uint32_t processor, const SVInputExtC5* record) = 0;
 
     // Output and port settings.
     virtual int32_t SetOutputVideoName(uint32_t processor, const SVOutputName* record) = 0;

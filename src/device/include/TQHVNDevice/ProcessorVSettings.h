@@ -86,6 +86,166 @@ struct SVWebParam {
 // The most bytes whose frame (16-byte header, 4 zero bytes, the data) fits 16 bits.
 constexpr int32_t kVMaxWebParam = 65535 - 16 - 4;
 
+// ---- input settings ------------------------------------------------------------------
+// Every input record begins with the board slot and the input number.
+
+struct SVInputName {
+    int32_t slot;
+    int32_t input;
+    char name[64];
+};
+
+// A switch or a one-byte value.
+struct SVInputByte {
+    int32_t slot;
+    int32_t input;
+    uint8_t value;
+};
+
+struct SVInputClip {
+    int32_t slot;
+    int32_t input;
+    uint8_t area[8];
+};
+
+struct SVInputEdid {
+    int32_t slot;
+    int32_t input;
+    uint16_t a;
+    uint8_t b[4];
+    uint32_t bitDepth;
+    uint8_t switches[4];
+    uint32_t m;
+    uint8_t switch5;
+    uint32_t mode;     // 1 and 2 set flag bits; 1 also sends c to g
+    uint32_t unused;   // not sent
+    uint8_t c[8];
+    uint32_t d;        // one byte on the wire
+    uint32_t e;        // one byte on the wire
+    uint8_t f[8];
+    uint32_t g;
+};
+
+struct SVInputSubtitle {
+    int32_t slot;
+    int32_t input;
+    uint8_t switches[3];
+    char g[64];
+    uint32_t h;
+    uint16_t j;
+    uint8_t switch4;
+    char k[64];
+};
+
+// Four bytes of position.
+struct SVInputPosition {
+    int32_t slot;
+    int32_t input;
+    uint8_t position[4];
+};
+
+struct SVInputValue16 {
+    int32_t slot;
+    int32_t input;
+    uint16_t value;
+};
+
+struct SVInputContrast {
+    int32_t slot;
+    int32_t input;
+    uint32_t value; // at most 65535
+};
+
+struct SVInputBalance {
+    int32_t slot;
+    int32_t input;
+    uint32_t values[3]; // one byte each on the wire
+};
+
+// Input option groups. `all` set: every input of the processor.
+struct SVInputExtA1 {
+    int32_t slot;
+    int32_t input;
+    uint8_t value;
+    uint8_t all;
+};
+
+struct SVInputExtA3 {
+    int32_t slot;
+    int32_t input;
+    uint8_t all;
+    uint8_t unused;
+    uint8_t p[8];
+    uint8_t q[4];
+    uint16_t entries[12][3];
+};
+
+struct SVInputExtB2 {
+    int32_t slot;
+    int32_t input;
+    uint32_t unused;
+    uint32_t value; // its low byte is sent
+    uint32_t all;
+};
+
+// The records whose input number comes third, after a field not read.
+struct SVInputExtB3 {
+    int32_t slot;
+    uint32_t unused;
+    int32_t input;
+    uint8_t value;
+    uint32_t all;
+};
+
+struct SVInputExtB4 {
+    int32_t slot;
+    uint32_t unused;
+    int32_t input;
+    uint16_t value;
+    uint8_t r[80];
+    uint32_t all;
+};
+
+struct SVInputExtB5 {
+    int32_t slot;
+    uint32_t unused;
+    int32_t input;
+    uint8_t value;
+    uint16_t value2;
+    uint8_t s[1024];
+    uint32_t all;
+};
+
+struct SVInputExtC2 {
+    int32_t slot;
+    int32_t input;
+    uint32_t unused;
+    uint8_t value;
+};
+
+struct SVInputExtC3 {
+    int32_t slot;
+    int32_t input;
+    uint32_t unused;
+    uint16_t value;
+};
+
+struct SVInputExtC5 {
+    int32_t slot;
+    int32_t input;
+    uint32_t unused;
+    uint8_t u[256];
+};
+
+struct SVInputExtC6 {
+    int32_t slot;
+    uint32_t unused;
+    int32_t input;
+    uint8_t p;
+    uint8_t q;
+    uint8_t r[918];
+};
+
 // ---- output and port settings ------------------------------------------------------
 
 struct SVOutputName {

@@ -173,6 +173,46 @@ public:
     int32_t SetVideoBitDepth(uint32_t processor, const uint8_t* depth) override;
     int32_t SetVideoOption(uint32_t processor, const uint8_t* value) override;
 
+    // Input settings.
+    int32_t SetInputVideoName(uint32_t processor, const SVInputName* record) override;
+    int32_t SetInputVideoClipSwitch(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoClip(uint32_t processor, const SVInputClip* record) override;
+    int32_t SetInputVideoEDID(uint32_t processor, const SVInputEdid* record) override;
+    int32_t SetInputVideoNoDelay(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoGrayExpand(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoSubtitleParam(uint32_t processor, const SVInputSubtitle* record) override;
+    int32_t SetInputVideoSubtitleCoordinate(uint32_t processor, const SVInputPosition* record) override;
+    int32_t SetInputVideoSubtitleSwitch(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoLogoCoordinate(uint32_t processor, const SVInputPosition* record) override;
+    int32_t SetInputVideoLogoSwitch(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoBright(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoColorTemperatureSwitch(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoColorTemperature(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoColorRed(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoColorGreen(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoColorBlue(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoHue(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoSaturation(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoLuminanceCompensation(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoContrast(uint32_t processor, const SVInputContrast* record) override;
+    int32_t SetInputVideoBalance(uint32_t processor, const SVInputBalance* record) override;
+    // Option groups; `processor` -1: every processor (the all-inputs ones).
+    int32_t SetInputVideoExtA1(uint32_t processor, const SVInputExtA1* record) override;
+    int32_t SetInputVideoExtA2(uint32_t processor, const SVInputValue16* record) override;
+    int32_t SetInputVideoExtA3(uint32_t processor, const SVInputExtA3* record) override;
+    int32_t SetInputVideoExtA4(uint32_t processor, const SVInputByte* record) override;
+    int32_t SetInputVideoExtB1(uint32_t processor, int32_t slot, int32_t input, int32_t all) override;
+    int32_t SetInputVideoExtB2(uint32_t processor, const SVInputExtB2* record) override;
+    int32_t SetInputVideoExtB3(uint32_t processor, const SVInputExtB3* record) override;
+    int32_t SetInputVideoExtB5(uint32_t processor, const SVInputExtB5* record) override;
+    int32_t SetInputVideoExtB4(uint32_t processor, const SVInputExtB4* record) override;
+    int32_t SetInputVideoExtC1(uint32_t processor, int32_t slot, int32_t input) override;
+    int32_t SetInputVideoExtC2(uint32_t processor, const SVInputExtC2* record) override;
+    int32_t SetInputVideoExtC3(uint32_t processor, const SVInputExtC3* record) override;
+    int32_t SetInputVideoExtC6(uint32_t processor, const SVInputExtC6* record) override;
+    int32_t SetInputVideoExtC4(uint32_t processor, const SVInputExtC2* record) override;
+    int32_t SetInputVideoExtC5(uint32_t processor, const SVInputExtC5* record) override;
+
     // Output and port settings.
     int32_t SetOutputVideoName(uint32_t processor, const SVOutputName* record) override;
     int32_t SetPortControlArea(uint32_t processor, const SVPortArea* record) override;
@@ -302,6 +342,14 @@ private:
     int32_t SystemParamByte(uint32_t processor, uint8_t number, const uint8_t* value);
     int32_t PortGroupTexts(uint32_t processor, const SVPortGroupTextList* list, uint32_t cmd);
     int32_t SceneNumberCommand(uint32_t processor, const SVScene* record, uint32_t cmd);
+    // A named input setting: the input address, then `tail`; `valueCheck`
+    // (0 or a refusal) counts after the input look-up.
+    int32_t NamedInput(uint32_t processor, const void* record, int32_t slot, int32_t input, uint32_t cmd,
+                       const std::vector<uint8_t>& tail, int32_t valueCheck = 0);
+    enum class EAllInputs { None, SkipLookup, AfterLookup };
+    // An input option (commands 0x044B-0x044D, flags 2).
+    int32_t InputOption(uint32_t processor, const void* record, int32_t slot, int32_t input, EAllInputs kind,
+                        bool all, uint32_t cmd, uint8_t sub, const std::vector<uint8_t>& tail);
 
     // Flash data block and upgrades.
     int32_t DataBlockBoard(uint32_t processor, SVFlashAccess* access);

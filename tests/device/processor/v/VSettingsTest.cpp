@@ -521,3 +521,226 @@ TEST(VSettings, FramesOnTheWire)
     EXPECT_EQ(requests[1], list);
     path.ClearChains();
 }
+
+// Input settings: one row per setter (input 1 of the board at slot 3: address 03 00 11 00 20 02).
+TEST(VSettings, InputTable)
+{
+    const Bytes addr = {3, 0, 0x11, 0, 0x20, 2};
+    SVInputName name{3, 1, {}};
+    std::strcpy(name.name, "Camera");
+    const SVInputByte seven{3, 1, 7};
+    const SVInputClip clip{3, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+    SVInputEdid edid{};
+    edid.slot = 3;
+    edid.input = 1;
+    edid.a = 0x0102;
+    std::memcpy(edid.b, "\x0A\x0B\x0C\x0D", 4);
+    edid.bitDepth = 12;
+    edid.switches[1] = 1;
+    edid.m = 1;
+    edid.switch5 = 1;
+    edid.mode = 1;
+    std::memset(edid.c, 0xCC, 8);
+    edid.d = 0x44;
+    edid.e = 0x55;
+    std::memset(edid.f, 0xFF, 8);
+    edid.g = 0x01020304;
+    SVInputSubtitle subtitle{};
+    subtitle.slot = 3;
+    subtitle.input = 1;
+    subtitle.switches[0] = 1;
+    subtitle.switches[2] = 9;
+    std::strcpy(subtitle.g, "News");
+    subtitle.h = 0x11223344;
+    subtitle.j = 0x5566;
+    subtitle.switch4 = 3;
+    std::strcpy(subtitle.k, "Font");
+    const SVInputPosition position{3, 1, {1, 2, 3, 4}};
+    const SVInputValue16 value{3, 1, 0xABCD};
+    const SVInputContrast contrast{3, 1, 65535};
+    const SVInputBalance balance{3, 1, {0x101, 0x202, 0x303}};
+    const SVInputExtA1 a1{3, 1, 9, 0};
+    SVInputExtA3 a3{};
+    a3.slot = 3;
+    a3.input = 1;
+    std::memset(a3.p, 0x0E, 8);
+    std::memset(a3.q, 0x0F, 4);
+    a3.entries[11][2] = 0x0102;
+    const SVInputExtB2 b2{3, 1, 0xDEAD, 0x1FF, 0};
+    const SVInputExtB3 b3{3, 0xDEAD, 1, 6, 0};
+    SVInputExtB4 b4{};
+    b4.slot = 3;
+    b4.input = 1;
+    b4.value = 0x0102;
+    std::memset(b4.r, 0x44, 80);
+    SVInputExtB5 b5{};
+    b5.slot = 3;
+    b5.input = 1;
+    b5.value = 5;
+    b5.value2 = 0x0607;
+    std::memset(b5.s, 0x55, 1024);
+    const SVInputExtC2 c2{3, 1, 0xDEAD, 8};
+    const SVInputExtC3 c3{3, 1, 0xDEAD, 0x0908};
+    SVInputExtC5 c5{};
+    c5.slot = 3;
+    c5.input = 1;
+    std::memset(c5.u, 0x66, 256);
+    SVInputExtC6 c6{};
+    c6.slot = 3;
+    c6.input = 1;
+    c6.p = 1;
+    c6.q = 2;
+    std::memset(c6.r, 0x77, 918);
+
+    Bytes edidPayload = Concat({addr, {0x02, 0x01, 0x0A, 0x0B, 0x0C, 0x0D}});
+    const uint16_t flags = (1 << 1) | (1 << 3) | (1 << 8) | (1 << 11) | (1 << 12);
+    edidPayload.insert(edidPayload.end(), {uint8_t(flags), uint8_t(flags >> 8), 0, 0});
+    edidPayload.insert(edidPayload.end(), 8, 0xCC);
+    edidPayload.insert(edidPayload.end(), {0x44, 0x55});
+    edidPayload.insert(edidPayload.end(), 8, 0xFF);
+    edidPayload.insert(edidPayload.end(), {4, 3, 2, 1});
+    edidPayload.resize(272, 0);
+    const Bytes subtitlePayload = Concat({addr, {0x05}, Text("News", 64), {0x44, 0x33, 0x22, 0x11, 0x66, 0x55, 1},
+                                          Zeros(4), Text("Font", 64)});
+    Bytes a3Payload = Concat({addr, Bytes(8, 0x0E), Bytes(4, 0x0F), Zeros(72)});
+    a3Payload[88] = 0x02;
+    a3Payload[89] = 0x01;
+    const Bytes v16 = Concat({addr, {0xCD, 0xAB}});
+    auto row = [&](const char* n, std::function<int32_t(CProcessorVOP&)> call, uint32_t cmd, uint8_t sub,
+                   uint8_t flags, Bytes payload) { return SExpect{n, call, "SendCmd", cmd, sub, flags, payload}; };
+    const std::vector<SExpect> table = {
+        row("SetInputVideoName", [&](CProcessorVOP& op) { return op.SetInputVideoName(0, &name); }, 0x0401, 0, 0,
+            Concat({addr, Text("Camera", 64)})),
+        row("SetInputVideoClipSwitch", [&](CProcessorVOP& op) { return op.SetInputVideoClipSwitch(0, &seven); },
+            0x0402, 0, 0, Concat({addr, {1}})),
+        row("SetInputVideoClip", [&](CProcessorVOP& op) { return op.SetInputVideoClip(0, &clip); }, 0x0403, 0, 0,
+            Concat({addr, {1, 2, 3, 4, 5, 6, 7, 8}})),
+        row("SetInputVideoEDID", [&](CProcessorVOP& op) { return op.SetInputVideoEDID(0, &edid); }, 0x0404, 0, 0,
+            edidPayload),
+        row("SetInputVideoNoDelay", [&](CProcessorVOP& op) { return op.SetInputVideoNoDelay(0, &seven); }, 0x0405,
+            0, 0, Concat({addr, {7}})),
+        row("SetInputVideoGrayExpand", [&](CProcessorVOP& op) { return op.SetInputVideoGrayExpand(0, &seven); },
+            0x0406, 0, 0, Concat({addr, {7}})),
+        row("SetInputVideoSubtitleParam", [&](CProcessorVOP& op) { return op.SetInputVideoSubtitleParam(0, &subtitle); },
+            0x0420, 0, 0, subtitlePayload),
+        row("SetInputVideoSubtitleCoordinate",
+            [&](CProcessorVOP& op) { return op.SetInputVideoSubtitleCoordinate(0, &position); }, 0x0421, 0, 0,
+            Concat({addr, {1, 2, 3, 4}})),
+        row("SetInputVideoSubtitleSwitch", [&](CProcessorVOP& op) { return op.SetInputVideoSubtitleSwitch(0, &seven); },
+            0x0422, 0, 0, Concat({addr, {1}})),
+        row("SetInputVideoLogoCoordinate",
+            [&](CProcessorVOP& op) { return op.SetInputVideoLogoCoordinate(0, &position); }, 0x0430, 0, 0,
+            Concat({addr, {1, 2, 3, 4}})),
+        row("SetInputVideoLogoSwitch", [&](CProcessorVOP& op) { return op.SetInputVideoLogoSwitch(0, &seven); },
+            0x0431, 0, 0, Concat({addr, {1}})),
+        row("SetInputVideoBright", [&](CProcessorVOP& op) { return op.SetInputVideoBright(0, &value); }, 0x0440, 0, 0,
+            v16),
+        row("SetInputVideoColorTemperatureSwitch",
+            [&](CProcessorVOP& op) { return op.SetInputVideoColorTemperatureSwitch(0, &seven); }, 0x0441, 0, 0,
+            Concat({addr, {7}})),
+        row("SetInputVideoColorTemperature",
+            [&](CProcessorVOP& op) { return op.SetInputVideoColorTemperature(0, &value); }, 0x0442, 0, 0, v16),
+        row("SetInputVideoColorRed", [&](CProcessorVOP& op) { return op.SetInputVideoColorRed(0, &value); }, 0x0443,
+            0, 0, v16),
+        row("SetInputVideoColorGreen", [&](CProcessorVOP& op) { return op.SetInputVideoColorGreen(0, &value); },
+            0x0444, 0, 0, v16),
+        row("SetInputVideoColorBlue", [&](CProcessorVOP& op) { return op.SetInputVideoColorBlue(0, &value); }, 0x0445,
+            0, 0, v16),
+        row("SetInputVideoHue", [&](CProcessorVOP& op) { return op.SetInputVideoHue(0, &value); }, 0x0446, 0, 0, v16),
+        row("SetInputVideoSaturation", [&](CProcessorVOP& op) { return op.SetInputVideoSaturation(0, &value); },
+            0x0447, 0, 0, v16),
+        row("SetInputVideoLuminanceCompensation",
+            [&](CProcessorVOP& op) { return op.SetInputVideoLuminanceCompensation(0, &value); }, 0x0448, 0, 0, v16),
+        row("SetInputVideoContrast", [&](CProcessorVOP& op) { return op.SetInputVideoContrast(0, &contrast); },
+            0x0449, 0, 0, Concat({addr, {0xFF, 0xFF}})),
+        row("SetInputVideoBalance", [&](CProcessorVOP& op) { return op.SetInputVideoBalance(0, &balance); }, 0x044A,
+            0, 0, Concat({addr, {1, 2, 3}})),
+        row("SetInputVideoExtA1", [&](CProcessorVOP& op) { return op.SetInputVideoExtA1(0, &a1); }, 0x044B, 1, 2,
+            Concat({addr, {9}})),
+        row("SetInputVideoExtA2", [&](CProcessorVOP& op) { return op.SetInputVideoExtA2(0, &value); }, 0x044B, 2, 2,
+            v16),
+        row("SetInputVideoExtA3", [&](CProcessorVOP& op) { return op.SetInputVideoExtA3(0, &a3); }, 0x044B, 3, 2,
+            a3Payload),
+        row("SetInputVideoExtA4", [&](CProcessorVOP& op) { return op.SetInputVideoExtA4(0, &seven); }, 0x044B, 4, 2,
+            Concat({addr, {7}})),
+        row("SetInputVideoExtB1", [&](CProcessorVOP& op) { return op.SetInputVideoExtB1(0, 3, 1, 0); }, 0x044C, 1, 2,
+            addr),
+        row("SetInputVideoExtB2", [&](CProcessorVOP& op) { return op.SetInputVideoExtB2(0, &b2); }, 0x044C, 2, 2,
+            Concat({addr, {0xFF}})),
+        row("SetInputVideoExtB3", [&](CProcessorVOP& op) { return op.SetInputVideoExtB3(0, &b3); }, 0x044C, 3, 2,
+            Concat({addr, {6}})),
+        row("SetInputVideoExtB4", [&](CProcessorVOP& op) { return op.SetInputVideoExtB4(0, &b4); }, 0x044C, 4, 2,
+            Concat({addr, {2, 1, 0, 0}, Bytes(80, 0x44)})),
+        row("SetInputVideoExtB5", [&](CProcessorVOP& op) { return op.SetInputVideoExtB5(0, &b5); }, 0x044C, 5, 2,
+            Concat({addr, {5, 0, 0, 0, 7, 6}, Bytes(1024, 0x55)})),
+        row("SetInputVideoExtC1", [&](CProcessorVOP& op) { return op.SetInputVideoExtC1(0, 3, 1); }, 0x044D, 1, 2,
+            addr),
+        row("SetInputVideoExtC2", [&](CProcessorVOP& op) { return op.SetInputVideoExtC2(0, &c2); }, 0x044D, 2, 2,
+            Concat({addr, {8}})),
+        row("SetInputVideoExtC3", [&](CProcessorVOP& op) { return op.SetInputVideoExtC3(0, &c3); }, 0x044D, 3, 2,
+            Concat({addr, {8, 9}})),
+        row("SetInputVideoExtC4", [&](CProcessorVOP& op) { return op.SetInputVideoExtC4(0, &c2); }, 0x044D, 4, 2,
+            Concat({addr, {8}})),
+        row("SetInputVideoExtC5", [&](CProcessorVOP& op) { return op.SetInputVideoExtC5(0, &c5); }, 0x044D, 5, 2,
+            Concat({addr, Bytes(256, 0x66)})),
+        row("SetInputVideoExtC6", [&](CProcessorVOP& op) { return op.SetInputVideoExtC6(0, &c6); }, 0x044D, 6, 2,
+            Concat({addr, {1, 0, 0, 0, 0, 2}, Bytes(918, 0x77)})),
+    };
+    RunTable(table);
+}
+
+// Input settings: value checks after the look-up, EDID flags, every-input addresses and processors.
+TEST(VSettings, InputValues)
+{
+    SettingsFixture f;
+    SVInputContrast contrast{3, 1, 65536};
+    EXPECT_EQ(f.op->SetInputVideoContrast(0, &contrast), int32_t(0xE0830251));
+    SVInputEdid edid{};
+    edid.slot = 3;
+    edid.input = 1;
+    edid.bitDepth = 8;
+    ASSERT_EQ(f.op->SetInputVideoEDID(0, &edid), 0);
+    const Bytes sent = f.Last().data;
+    ASSERT_EQ(sent.size(), 272u);
+    EXPECT_EQ(Bytes(sent.begin() + 12, sent.end()), Zeros(260));
+    f.path.ClearCommands();
+    edid.mode = 1;
+    edid.d = 256;
+    EXPECT_EQ(f.op->SetInputVideoEDID(0, &edid), int32_t(0xE0830251));
+    // An unknown input is refused first, then nothing is sent.
+    SVInputByte unknown{3, 9, 1};
+    EXPECT_EQ(f.op->SetInputVideoNoDelay(0, &unknown), int32_t(0xE083024E));
+    contrast.input = 9;
+    EXPECT_EQ(f.op->SetInputVideoContrast(0, &contrast), int32_t(0xE083024E));
+    EXPECT_TRUE(f.path.Commands().empty());
+
+    // Every processor, every-input byte clear: six zero bytes to all, no look-up.
+    const SVInputExtA1 a1{77, 77, 4, 0};
+    ASSERT_EQ(f.op->SetInputVideoExtA1(0xFFFFFFFFu, &a1), 0);
+    EXPECT_EQ(f.Last().target, -1);
+    EXPECT_EQ(f.Last().data, (Bytes{0, 0, 0, 0, 0, 0, 4}));
+    ASSERT_EQ(f.op->SetInputVideoExtB1(0xFFFFFFFFu, 77, 77, 0), 0);
+    EXPECT_EQ(f.Last().data, Bytes(6, 0xFF));
+    // Every input on one processor: A1 skips the look-up, B2 looks the input up first.
+    const SVInputExtA1 allA1{77, 77, 4, 1};
+    ASSERT_EQ(f.op->SetInputVideoExtA1(0, &allA1), 0);
+    EXPECT_EQ(f.Last().data, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 4}));
+    f.path.ClearCommands();
+    const SVInputExtB2 b2{3, 9, 0, 1, 1};
+    EXPECT_EQ(f.op->SetInputVideoExtB2(0, &b2), int32_t(0xE083024E));
+    const SVInputExtB2 knownB2{3, 1, 0, 1, 1};
+    ASSERT_EQ(f.op->SetInputVideoExtB2(0, &knownB2), 0);
+    EXPECT_EQ(f.Last().data, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1}));
+    // Options without an every-input switch know no processor -1.
+    const SVInputExtC2 c2{3, 1, 0, 1};
+    EXPECT_EQ(f.op->SetInputVideoExtC2(0xFFFFFFFFu, &c2), int32_t(0xE083024E));
+    EXPECT_EQ(f.op->SetInputVideoExtA2(0, nullptr), int32_t(0xE0830001));
+
+    // Without V information: named settings 0xE0830040, option groups 0xE0830001.
+    SettingsFixture without(false);
+    const SVInputByte byte{3, 1, 1};
+    EXPECT_EQ(without.op->SetInputVideoNoDelay(0, &byte), int32_t(0xE0830040));
+    EXPECT_EQ(without.op->SetInputVideoExtA4(0, &byte), int32_t(0xE0830001));
+    EXPECT_EQ(without.op->SetInputVideoExtC1(0, 3, 1), int32_t(0xE0830001));
+    EXPECT_TRUE(without.path.Commands().empty());
+}
