@@ -199,9 +199,6 @@ bool CDeviceBase::TakeModified(bool clear) { return clear ? m_modified.exchange(
 
 bool CDeviceBase::SetModified(bool value) { return m_modified.exchange(value) != value; }
 
-// Cabinet packages are not read into the device yet: the import reports
-// failure and changes nothing.
-bool CDeviceBase::ImportCabinetPackage(const std::string&) { return false; }
 
 bool CDeviceBase::ResetFeatures()
 {

@@ -664,6 +664,9 @@ public:
     // Enters the project of an archive into the project list, under the id
     // of the text (written into the archive) or, when empty, its own.
     bool RegisterProjectArchive(const std::string& archive, const std::string& idText);
+    // The sub-package beside a cabinet package ("<base>_sub.scbp"): the
+    // package's card configurations, XML files and pictures.
+    void BuildSubPackage(const std::string& path);
     // The pictures of an archive, as raw bytes.
     bool SaveBackgroundPicFile(const std::string& path);
     bool LoadBackgroundPicFile(const std::string& path);
