@@ -419,3 +419,15 @@ TEST(Currents, CurrentBrightAdjustmentNeedsCustomer30)
     EXPECT_FALSE(p.IsSupportCurrentBrightAdj());
     CHWParamRcvGeneral::m_customID = old;
 }
+
+// The double-buffer scan length divides by the DCLK setting: 0 without one.
+TEST(FrameTime, DoubleBufferScanLengthWithoutClock)
+{
+    CHWParamRcvGeneral p;
+    p.chipType = 0;
+    p.chipTypeEx = 95;
+    ASSERT_TRUE(p.IsDoubleBufScan());
+    p.hrBaseRefresh = 1920.0f;
+    p.serialClockFrequency = 0;
+    EXPECT_EQ(p.GetMaxCardScanLenEx(), 0);
+}
