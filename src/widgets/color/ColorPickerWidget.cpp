@@ -73,6 +73,11 @@ void CColorPickerWidget::Sample()
         update();
 }
 
+QString CColorPickerWidget::LabelText() const
+{
+    return QString("RGB: %1 %2 %3").arg(m_color.red(), 0, 10).arg(m_color.green(), 0, 10).arg(m_color.blue(), 0, 10);
+}
+
 void CColorPickerWidget::mousePressEvent(QMouseEvent*)
 {
     releaseMouse();
@@ -116,10 +121,7 @@ void CColorPickerWidget::paintEvent(QPaintEvent* event)
     painter.drawRect(QRect(QPoint(cx - 2, cy - 2), QPoint(cx + 1, cy + 1)));
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QString text = QString("RGB: %1 %2 %3")
-                             .arg(m_color.red(), 0, 10)
-                             .arg(m_color.green(), 0, 10)
-                             .arg(m_color.blue(), 0, 10);
+    const QString text = LabelText();
     const QRect label(x + 10, y + 2, 80, 20);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 200));

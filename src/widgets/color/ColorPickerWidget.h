@@ -17,6 +17,9 @@ public:
     // The last sample; invalid until a tick has grabbed the screen.
     QColor GetColor() const { return m_color; }
 
+    // The label under the magnifier: the sample's red, green and blue.
+    QString LabelText() const;
+
     // One sample step (run by the timer).
     void Sample();
 

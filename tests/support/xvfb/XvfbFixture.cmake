@@ -1,0 +1,27 @@
+# Tests on a virtual X display: one Xvfb for the whole ctest run, started by
+# a setup test on a free display and stopped by a cleanup test. A program
+# added with tq_add_xvfb_gtest runs on that display with platform xcb.
+include_guard(GLOBAL)
+
+set(TQ_XVFB_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/xvfb_fixture.sh)
+set(TQ_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb_fixture.state)
+
+add_test(NAME xvfb_start COMMAND ${TQ_XVFB_SCRIPT} start ${TQ_XVFB_STATE})
+add_test(NAME xvfb_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${TQ_XVFB_STATE})
+set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP xvfb TIMEOUT 30)
+set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb TIMEOUT 30)
+
+# tq_add_xvfb_gtest(<name> SOURCES ... LIBS ...): a GUI test program (the
+# GUI test support's main, its helpers and the resources, as
+# tq_add_gtest(... GUI) links it) run as one ctest test on the display.
+function(tq_add_xvfb_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE tq_gui_test_support ${ARG_LIBS} TQResources tq_test_support_base
+    GTest::gtest GTest::gmock)
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}_home)
+  add_test(NAME ${name} COMMAND ${TQ_XVFB_SCRIPT} run ${TQ_XVFB_STATE} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120)
+  tq_test_environment(${name} ENV "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "LANG=C.UTF-8" "LC_ALL=")
+endfunction()
