@@ -460,6 +460,8 @@ void CHWParamRcvGeneral::SetScreenShakeParam(unsigned char on, unsigned char lev
             sc6618MultiLib->SetGammaBits(18);
         else if (level == 6)
             sc6618MultiLib->SetGammaBits(22);
+        // The chip parameter block depends on the gamma bit count.
+        GenSC6618MultiParamToBuf();
     }
     screenShake = uint8_t((on << 7) | (screenShake & 0x78) | ((level - 1) & 0x07));
 }

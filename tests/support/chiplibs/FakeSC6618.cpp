@@ -31,3 +31,21 @@ FAKE_EXPORT int GetShiftClock6618(double* mhz)
 }
 
 FAKE_EXPORT int SetScanNum6618(int scan) { return FAKE_CALL("SetScanNum6618", scan); }
+
+// Fills the configuration with the low byte of its index.
+FAKE_EXPORT int getConfigBuffer6618(uint8_t* image, int length)
+{
+    for (int i = 0; i < length; ++i)
+        image[i] = uint8_t(i);
+    return FAKE_CALL("getConfigBuffer6618", length);
+}
+
+FAKE_EXPORT int GetGenParamBufLen6618(int capacity, int* lengths, int* count)
+{
+    return fakechip::ReportSections("GetGenParamBufLen6618", capacity, lengths, count);
+}
+
+FAKE_EXPORT int GetGenParamToBuf6618(unsigned char* buffer, int length)
+{
+    return fakechip::WriteBlock("GetGenParamToBuf6618", buffer, length);
+}

@@ -18,7 +18,13 @@ FAKE_EXPORT int iniDLL6619(int mode) { return FAKE_CALL("iniDLL6619", mode); }
 FAKE_EXPORT int uniniDLL6619(int arg) { return FAKE_CALL("uniniDLL6619", arg); }
 FAKE_EXPORT int SetScanTxtPath(const char16_t* path) { return FAKE_CALL("SetScanTxtPath", narrow(path)); }
 FAKE_EXPORT int SetTempFilePath(const char16_t* path) { return FAKE_CALL("SetTempFilePath", narrow(path)); }
-FAKE_EXPORT int SetIPVersion(int version, int* out) { return FAKE_CALL("SetIPVersion", version); }
+// Reports the scripted second-IP-version answer through out.
+FAKE_EXPORT int SetIPVersion(int version, int* out)
+{
+    if (out)
+        *out = int(fakechip::Value("SetIPVersion", 0));
+    return FAKE_CALL("SetIPVersion", version);
+}
 
 FAKE_EXPORT int GetShiftClock6619(double* mhz)
 {
@@ -40,3 +46,44 @@ FAKE_EXPORT int GetMaxShiftLen(int* length)
     *length = int(fakechip::Value("GetMaxShiftLen", 512));
     return FAKE_CALL("GetMaxShiftLen");
 }
+
+// Fills the configuration with the low byte of its index.
+FAKE_EXPORT int getConfigBuffer6619(uint8_t* image, int length)
+{
+    for (int i = 0; i < length; ++i)
+        image[i] = uint8_t(i);
+    return FAKE_CALL("getConfigBuffer6619", length);
+}
+
+FAKE_EXPORT int GetGenParamBufLen6619(int capacity, int* lengths, int* count)
+{
+    return fakechip::ReportSections("GetGenParamBufLen6619", capacity, lengths, count);
+}
+
+FAKE_EXPORT int GetGenParamToBuf6619(unsigned char* buffer, int length)
+{
+    return fakechip::WriteBlock("GetGenParamToBuf6619", buffer, length);
+}
+
+FAKE_EXPORT int SetControlCardID(int id) { return FAKE_CALL("SetControlCardID", id); }
+FAKE_EXPORT int SetGammaBits(int bits) { return FAKE_CALL("SetGammaBits", bits); }
+
+FAKE_EXPORT int GetJianMode(int* mode)
+{
+    *mode = int(fakechip::Value("GetJianMode", 0));
+    return FAKE_CALL("GetJianMode");
+}
+
+FAKE_EXPORT int GetDefaultPhase9929(int* phase)
+{
+    *phase = 3;
+    return FAKE_CALL("GetDefaultPhase9929");
+}
+
+FAKE_EXPORT int GetDefaultRowPhase9929(int* phase)
+{
+    *phase = 4;
+    return FAKE_CALL("GetDefaultRowPhase9929");
+}
+
+FAKE_EXPORT int GetDefaultDeltaK9929(void* value) { return FAKE_CALL("GetDefaultDeltaK9929"); }

@@ -21,3 +21,13 @@ FAKE_EXPORT int GetRefreshRate(int* rate)
     *rate = int(fakechip::Value("GetRefreshRate", 3840));
     return FAKE_CALL("GetRefreshRate");
 }
+
+FAKE_EXPORT int GetGenParamBufLen(int capacity, int* lengths, int* count)
+{
+    return fakechip::ReportSections("GetGenParamBufLen", capacity, lengths, count);
+}
+
+FAKE_EXPORT int GetGenParamToBuf(unsigned char* buffer, int length)
+{
+    return fakechip::WriteBlock("GetGenParamToBuf", buffer, length);
+}

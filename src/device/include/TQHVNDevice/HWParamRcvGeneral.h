@@ -391,6 +391,9 @@ public:
     virtual void SetChipExtraByte(unsigned char value) { chipExtraByte = value; }
     virtual unsigned char GetChipExtraByte() const { return chipExtraByte; }
     virtual void GetFrameRateAndVsncTime(int& rate, int& vsync);
+    // Recomputes the shutter-sync words of the register record for the
+    // frame rate in force.
+    virtual void UpdateSCTShutterChipDataByFrameRate();
     virtual unsigned char GetAutoDataResetTime() const { return autoDataResetTime; }
     virtual void SetAutoDataResetTime(unsigned char value) { autoDataResetTime = value; }
     virtual unsigned short GetCloseTimeEnable4051() const { return closeTimeEnable4051; }
@@ -415,10 +418,18 @@ public:
     virtual void SetAdjustBaseDACParam(unsigned char value) { adjustBaseDACParam = value; }
     virtual unsigned char GetAdjustPercentDACParam() const { return adjustPercentDACParam; }
     virtual void SetAdjustPercentDACParam(unsigned char value) { adjustPercentDACParam = value; }
+    // Vendor chip-library objects (null when absent; callers borrow them)
+    // and the chip parameter block each one generates into chipParamBuf.
     virtual CSC6660Lib* GetSC6660Lib() const { return sc6660Lib; }
+    virtual void GenSC6660ParamToBuf();
     virtual CSC6618Lib* GetSC6618Lib() const { return sc6618Lib; }
+    virtual void GenSC6618ParamToBuf();
     virtual CSC6618MultiLib* GetSC6618MultiLib() const { return sc6618MultiLib; }
+    virtual void GenSC6618MultiParamToBuf();
     virtual CAXS6018Lib* GetAXS6018Lib() const { return axs6018Lib; }
+    // Fills the record handed to the AXS6018 library; the caller provides
+    // the 14-word array (nothing is written there when it is null).
+    virtual void GetAXS6018Param(structParamAxs6018* param);
     virtual int GetICN2053BrightLevel() const { return icn2053BrightLevel; }
     virtual void SetICN2053BrightLevel(int value) { icn2053BrightLevel = value; }
     virtual unsigned short GetIHX8864GammaReserve() const { return ihx8864GammaReserve; }
@@ -917,6 +928,23 @@ public:
     // of the module its cell of the cabinet grid covers. Writes only bytes
     // below len; 0, or 0xE0830000 for a null buffer.
     int GetCurrentExchangeBuf(unsigned char* buf, unsigned long len);
+
+    // --- vendor chip-library objects (each creator answers 1) --------------
+    // The SC6660 object from the configuration file of the mode (or of
+    // sc6660Mode).
+    int CreateBasicSC6660Lib(int mode);
+    // The SC6618 object from "pm.dat"; an existing object is only refreshed
+    // unless recreate is set.
+    int CreateBasicSC6618Lib(int mode, bool recreate);
+    // The SC6618-multi object from the configuration file of the chip and
+    // its selection flags; an existing object is only refreshed unless
+    // recreate is set.
+    int CreateBasicSC6618MultiLib(int chipType, bool recreate);
+    // Objects from configuration images held in memory. An existing SC6660
+    // object is kept; the SC6618 object is replaced.
+    int CreateConfigSC6660Lib(unsigned char* data, int length, int mode);
+    int CreateConfigSC6618Lib(unsigned char* data, int mode, int length);
+    int CreateAXS6018Lib();
 
 private:
     friend class CChipTypeClassify;
