@@ -1,0 +1,56 @@
+// Fuzz entry point: any bytes, written to a file, opened and played by the
+// video input worker for a few frames or a short time, then ended.
+#include "TQCustomControl/InputShowWork.h"
+
+#include "tqcommon/Clock.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+std::atomic<int> g_frames{0};
+
+void CountFrame(SSignalMask, QImage image)
+{
+    // Touch the pixels, so a frame pointing at freed memory is seen.
+    if (!image.isNull())
+        (void)image.pixel(image.width() - 1, image.height() - 1);
+    ++g_frames;
+}
+
+void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    qInstallMessageHandler(&QuietMessages);
+    QTemporaryFile file;
+    if (!file.open())
+        return 0;
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    file.close();
+
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    g_frames = 0;
+    CInputShowWork worker;
+    worker.SetVideoPath(file.fileName());
+    worker.SetDealImgFuntion(&CountFrame);
+    std::thread run([&worker] { worker.DoWork(); });
+    QElapsedTimer timer;
+    timer.start();
+    while (g_frames.load() < 30 && timer.elapsed() < 200)
+        QThread::msleep(1);
+    worker.ThreadExit();
+    run.join();
+    return 0;
+}
