@@ -63,24 +63,39 @@ struct FrameRecorder {
     ~FrameRecorder() { g_frames = nullptr; }
 };
 
-// Runs DoWork on a thread of its own, as an owner would.
+// Runs DoWork on a thread of its own, as an owner would (a standard thread,
+// so the ThreadSanitizer sees the join).
 struct WorkerThread {
     CInputShowWork* worker;
     std::atomic<int> notifies{0};
-    std::unique_ptr<QThread> thread;
+    std::atomic<bool> done{false};
+    std::thread thread;
 
     explicit WorkerThread(CInputShowWork* w)
         : worker(w)
     {
         QObject::connect(worker, &CInputShowWork::Notify, worker, [this] { ++notifies; }, Qt::DirectConnection);
-        thread.reset(QThread::create([w] { w->DoWork(); }));
     }
-    void Start() { thread->start(); }
-    bool Wait(int ms = 5000) { return thread->wait(ms); }
+    void Start()
+    {
+        thread = std::thread([this] {
+            worker->DoWork();
+            done = true;
+        });
+    }
+    bool Wait(int ms = 5000)
+    {
+        if (!tqtest::WaitFor([this] { return done.load(); }, ms))
+            return false;
+        if (thread.joinable())
+            thread.join();
+        return true;
+    }
     ~WorkerThread()
     {
         worker->ThreadExit();
-        thread->wait();
+        if (thread.joinable())
+            thread.join();
     }
 };
 

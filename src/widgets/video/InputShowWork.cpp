@@ -74,9 +74,8 @@ CInputShowWork::~CInputShowWork()
 {
     ThreadExit();
     {
-        QMutexLocker lock(&m_runMutex);
-        while (m_bRunning)
-            m_runDone.wait(&m_runMutex);
+        std::unique_lock<std::mutex> lock(m_runMutex);
+        m_runDone.wait(lock, [this] { return !m_bRunning; });
     }
     Clear();
 }
@@ -297,16 +296,16 @@ void CInputShowWork::PublishFrame()
 void CInputShowWork::DoWork()
 {
     {
-        QMutexLocker lock(&m_runMutex);
+        std::lock_guard<std::mutex> lock(m_runMutex);
         m_bRunning = true;
     }
     struct SRunEnd {
         CInputShowWork* self;
         ~SRunEnd()
         {
-            QMutexLocker lock(&self->m_runMutex);
+            std::lock_guard<std::mutex> lock(self->m_runMutex);
             self->m_bRunning = false;
-            self->m_runDone.wakeAll();
+            self->m_runDone.notify_all();
         }
     } runEnd{this};
 

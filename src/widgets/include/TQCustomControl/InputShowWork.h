@@ -19,7 +19,9 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 struct AVCodecContext;
 struct AVDictionary;
@@ -99,7 +101,7 @@ private:
     int (*m_pfnDefaultIoOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
 
     // DoWork running, for the destructor's wait.
-    QMutex m_runMutex;
-    QWaitCondition m_runDone;
+    std::mutex m_runMutex;
+    std::condition_variable m_runDone;
     bool m_bRunning = false;
 };
