@@ -212,7 +212,10 @@ TEST(InputShowWork, PlaysClipPacedAndLooping)
     EXPECT_EQ(rec.frames.images[12], first) << "the clip starts again";
     EXPECT_EQ(rec.frames.images[13], rec.frames.images[1]);
 
-    EXPECT_EQ(clock.TotalSleptUs(), 33333LL * rec.frames.count.load());
+    // One interval per frame; an exit that interrupts a read may add the
+    // one interval a failed read waits.
+    const int64_t extra = clock.TotalSleptUs() - 33333LL * rec.frames.count.load();
+    EXPECT_TRUE(extra == 0 || extra == 33333) << extra;
     EXPECT_EQ(run.notifies.load(), rec.frames.count.load() + 1) << "one Notify per frame and one at the end";
     QMutexLocker imageLock(worker.GetImgMutex());
     EXPECT_TRUE(worker.GetImage().isNull());
