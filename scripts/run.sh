@@ -21,6 +21,6 @@ if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
   "$BUILD_DIR/bin/VelmoraTQ" "$@"
   exit $?
 fi
-echo "The program VelmoraTQ is not built yet: so far the device library and its tests exist (run scripts/test.sh)."
+echo "The program VelmoraTQ is not built yet: so far the device, model, control and widget libraries and their tests exist (run scripts/test.sh)."
 echo "A processor simulator can be started by hand: $BUILD_DIR/bin/Simulator/velmora_sim 9099[port] (see the README)."
 echo "A chain of simulated receiving cards: $CARDSIM --cards=4 (see the README)."
