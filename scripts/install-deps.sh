@@ -11,7 +11,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavdevice-dev libavutil-dev libswscale-dev
   libtinyxml2-dev libjsoncpp-dev libpcap-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth iproute2 locales fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri iproute2 locales fonts-dejavu-core
 )
 
 missing=()
