@@ -67,8 +67,19 @@ void CPreferenceControl::SetLanguage(bool english, bool keepStored)
 }
 
 bool CPreferenceControl::GetShowSaveParameters() { return g_pConfigData->GetShowSaveParameters(); }
-bool CPreferenceControl::SetDefaultNetworkMode(bool on) { return g_pConfigData->SetDefaultNetworkMode(on); }
-bool CPreferenceControl::GetDefaultNetworkMode() { return g_pConfigData->GetDefaultNetworkMode(); }
+bool CPreferenceControl::SetDefaultNetworkMode(bool on)
+{
+    m_runNetworkMode = -1;
+    return g_pConfigData->SetDefaultNetworkMode(on);
+}
+bool CPreferenceControl::GetDefaultNetworkMode()
+{
+    const int run = m_runNetworkMode;
+    if (run >= 0)
+        return run != 0;
+    return g_pConfigData->GetDefaultNetworkMode();
+}
+void CPreferenceControl::OverrideNetworkModeForRun(bool on) { m_runNetworkMode = on ? 1 : 0; }
 bool CPreferenceControl::SetShowBackView(bool on) { return g_pConfigData->SetShowBackView(on); }
 bool CPreferenceControl::GetShowBackView() { return g_pConfigData->GetShowBackView(); }
 bool CPreferenceControl::SetMoveMode(int32_t mode) { return g_pConfigData->SetMoveMode(mode); }

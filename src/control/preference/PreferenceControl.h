@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/ObserverPattern.h"
 
@@ -32,7 +34,11 @@ public:
     bool GetShowBackView() override;
     bool SetMoveMode(int32_t mode) override;
     int32_t GetMoveMode() override;
+    void OverrideNetworkModeForRun(bool on) override;
 
 private:
     void NotifyWhen(bool changed, int eventCode);
+
+    // The run's network mode: -1 none, else 0 or 1.
+    std::atomic<int> m_runNetworkMode{-1};
 };

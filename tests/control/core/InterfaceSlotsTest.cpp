@@ -59,6 +59,7 @@ TEST(InterfaceSlots, PlainControlInterfacesKeepTheirOrder)
     EXPECT_EQ(Slot(&IPreferenceControl::SetLanguage), 17);
     EXPECT_EQ(Slot(&IPreferenceControl::SetDefaultNetworkMode), 19);
     EXPECT_EQ(Slot(&IPreferenceControl::GetMoveMode), 24);
+    EXPECT_EQ(Slot(&IPreferenceControl::OverrideNetworkModeForRun), 25);
 }
 
 // The operations later controls already offer keep their relative order

@@ -75,6 +75,25 @@ TEST_F(PreferenceTest, SilentSettersReportTheChangeButNeverNotify)
     EXPECT_TRUE(observer.Codes().empty());
 }
 
+// A run started for simulators answers processor mode without touching the
+// stored preference; the user's own choice of mode ends the override.
+TEST_F(PreferenceTest, RunNetworkModeOverrideIsNeverStoredAndEndsWithTheUsersChoice)
+{
+    const bool stored = control.GetDefaultNetworkMode();
+    control.SetDefaultNetworkMode(true);
+
+    control.OverrideNetworkModeForRun(false);
+    EXPECT_FALSE(control.GetDefaultNetworkMode());
+    EXPECT_TRUE(g_pConfigData->GetDefaultNetworkMode());
+
+    // The user switches to network-interface mode: that choice counts again.
+    EXPECT_FALSE(control.SetDefaultNetworkMode(true));
+    EXPECT_TRUE(control.GetDefaultNetworkMode());
+
+    control.SetDefaultNetworkMode(stored);
+    EXPECT_TRUE(observer.Codes().empty());
+}
+
 TEST_F(PreferenceTest, LanguageSwitchInstallsStoresOnlyWhenAskedAndIgnoresAMissingTranslation)
 {
     int argc = 1;

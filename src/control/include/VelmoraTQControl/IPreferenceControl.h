@@ -43,6 +43,10 @@ public:
     virtual bool GetShowBackView() = 0;
     virtual bool SetMoveMode(int32_t mode) = 0;
     virtual int32_t GetMoveMode() = 0;
+    // Sets the mode that GetDefaultNetworkMode answers for the rest of this
+    // run without storing it: the stored preference stays as the user left
+    // it. A later SetDefaultNetworkMode (the user's own choice) ends it.
+    virtual void OverrideNetworkModeForRun(bool on) = 0;
 
 protected:
     ~IPreferenceControl() = default;
