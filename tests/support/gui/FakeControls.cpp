@@ -1,0 +1,213 @@
+#include "support/gui/FakeControls.h"
+
+#include <algorithm>
+
+namespace tqtest {
+
+namespace {
+std::mutex g_logMutex;
+std::vector<std::string> g_log;
+} // namespace
+
+void ControlCallLog::Add(const std::string& call)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.push_back(call);
+}
+
+std::vector<std::string> ControlCallLog::Calls()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return g_log;
+}
+
+int ControlCallLog::CountOf(const std::string& call)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return static_cast<int>(std::count(g_log.begin(), g_log.end(), call));
+}
+
+std::vector<std::string> ControlCallLog::CallsOf(const std::string& prefix)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::vector<std::string> out;
+    for (const std::string& c : g_log) {
+        if (c.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(c);
+    }
+    return out;
+}
+
+void ControlCallLog::Clear()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.clear();
+}
+
+bool CFakePreferenceControl::GetUseEnglish()
+{
+    Record("GetUseEnglish");
+    return useEnglish;
+}
+
+void CFakePreferenceControl::SetLanguage(bool english, bool keepStored)
+{
+    Record("SetLanguage");
+    lastLanguage = english ? 1 : 0;
+    if (!keepStored)
+        useEnglish = english;
+}
+
+bool CFakePreferenceControl::SetDefaultNetworkMode(bool on)
+{
+    Record("SetDefaultNetworkMode");
+    const bool changed = networkMode != on;
+    networkMode = on;
+    return changed;
+}
+
+bool CFakePreferenceControl::GetDefaultNetworkMode()
+{
+    Record("GetDefaultNetworkMode");
+    return networkMode;
+}
+
+void CFakePreferenceControl::OverrideNetworkModeForRun(bool on)
+{
+    Record("OverrideNetworkModeForRun");
+    networkMode = on;
+}
+
+bool CFakePrcBasicControl::DetectProcessors()
+{
+    Record("DetectProcessors");
+    return detectResult;
+}
+
+bool CFakePrcBasicControl::StartSimulators(int32_t count)
+{
+    Record("StartSimulators");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_starts.push_back(count);
+    return startResult;
+}
+
+std::vector<int32_t> CFakePrcBasicControl::SimulatorStarts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_starts;
+}
+
+void CFakePrcListControl::SetTree(bool networkTree, const std::vector<SProcessorNode>& nodes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_trees[networkTree ? 1 : 0] = nodes;
+}
+
+void CFakePrcListControl::GetProcessorsOfTree(bool networkTree, std::vector<SProcessorNode>& nodes)
+{
+    Record("GetProcessorsOfTree");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    nodes = m_trees[networkTree ? 1 : 0];
+}
+
+int32_t CFakeReceiverControl::GetRcvList(QList<SReceiverStatus>& list)
+{
+    ControlCallLog::Add("Receiver.GetRcvList");
+    list.clear();
+    const int n = cardCount;
+    for (int i = 0; i < n; ++i) {
+        SReceiverStatus card;
+        card.sPortMask.globalPortIndex = 0;
+        card.index = i;
+        list.append(card);
+    }
+    return n;
+}
+
+void CFakeRcvOpControl::SetAdapters(const std::vector<SNetAdapterInfo>& adapters)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_adapters = adapters;
+}
+
+void CFakeRcvOpControl::ApplyNetworkMode(bool on)
+{
+    Record("ApplyNetworkMode");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_modes.push_back(on);
+}
+
+bool CFakeRcvOpControl::RefreshNetAdapterList()
+{
+    Record("RefreshNetAdapterList");
+    return adapterListChanged;
+}
+
+void CFakeRcvOpControl::SetNetAdapterConnected(bool connected)
+{
+    Record("SetNetAdapterConnected");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_connected.push_back(connected);
+}
+
+void CFakeRcvOpControl::GetNetAdapterList(std::vector<SNetAdapterInfo>& list)
+{
+    Record("GetNetAdapterList");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    list = m_adapters;
+}
+
+void CFakeRcvOpControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
+{
+    Record("SetCurNetAdapter");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_current = adapter;
+}
+
+void CFakeRcvOpControl::DetectReceiversDirect() { Record("DetectReceiversDirect"); }
+
+void CFakeRcvOpControl::DetectReceivers(QUuid processorId,
+                                        RcvStatusPortMap* cards, bool collectOnly)
+{
+    Record("DetectReceivers");
+    (void)collectOnly;
+    if (cards)
+        cards->clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastProcessor = processorId;
+}
+
+void CFakeRcvOpControl::ClearRcvStatus() { Record("ClearRcvStatus"); }
+
+bool CFakeRcvOpControl::IsOperationFinished()
+{
+    Record("IsOperationFinished");
+    return operationFinished;
+}
+
+std::vector<bool> CFakeRcvOpControl::appliedModes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_modes;
+}
+
+std::vector<bool> CFakeRcvOpControl::connectedReports() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_connected;
+}
+
+QUuid CFakeRcvOpControl::lastDetectedProcessor() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastProcessor;
+}
+
+SNetAdapterInfo CFakeRcvOpControl::currentAdapter() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_current;
+}
+
+} // namespace tqtest

@@ -1,0 +1,141 @@
+#pragma once
+// Recording fakes of the controls the views and the program call: the
+// preference, processor-basic, processor-list, receiver and receiving-card
+// operation controls. Each models the few answers the views depend on
+// (settable by the test) and writes every call, "Control.Operation", into
+// one log shared by all of them, so a test can check the order in which a
+// signal reaches several controls. Calls may come from pool threads.
+// ScopedControl puts a fake into the control library's exported pointer for
+// a scope.
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tqtest {
+
+class ControlCallLog {
+public:
+    static void Add(const std::string& call);
+    static std::vector<std::string> Calls();
+    static int CountOf(const std::string& call);
+    // The calls of one control ("Receiver."), in order.
+    static std::vector<std::string> CallsOf(const std::string& prefix);
+    static void Clear();
+};
+
+class CFakePreferenceControl final : public IPreferenceControl {
+public:
+    std::atomic<bool> useEnglish{true};
+    std::atomic<bool> networkMode{false};
+    // The language asked for last by SetLanguage (-1 never, 0 Chinese, 1 English).
+    std::atomic<int> lastLanguage{-1};
+
+    bool GetUseEnglish() override;
+    // Records the call and the language; installs nothing.
+    void SetLanguage(bool english, bool keepStored) override;
+    bool SetDefaultNetworkMode(bool on) override;
+    bool GetDefaultNetworkMode() override;
+    void OverrideNetworkModeForRun(bool on) override;
+
+#include "support/gui/FakePreferenceControlOverrides.inc"
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("Preference.") + name); }
+};
+
+class CFakePrcBasicControl final : public IProcessorBasicControl {
+public:
+    std::atomic<bool> detectResult{true};
+    std::atomic<bool> startResult{true};
+
+    bool DetectProcessors() override;
+    bool StartSimulators(int32_t count) override;
+    // The counts StartSimulators was called with, in order.
+    std::vector<int32_t> SimulatorStarts() const;
+
+#include "support/gui/FakePrcBasicControlOverrides.inc"
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("PrcBasic.") + name); }
+    mutable std::mutex m_mutex;
+    std::vector<int32_t> m_starts;
+};
+
+class CFakePrcListControl final : public IProcessorListControl {
+public:
+    // The processors of the processor-mode tree (false) and of the
+    // network-interface tree (true), in tree order.
+    void SetTree(bool networkTree, const std::vector<SProcessorNode>& nodes);
+    void GetProcessorsOfTree(bool networkTree, std::vector<SProcessorNode>& nodes) override;
+
+#include "support/gui/FakePrcListControlOverrides.inc"
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("PrcList.") + name); }
+    std::mutex m_mutex;
+    std::vector<SProcessorNode> m_trees[2];
+};
+
+class CFakeReceiverControl final : public IReceiverControl {
+public:
+    // GetRcvList answers this many cards: port 0, indices 0 to n - 1.
+    std::atomic<int> cardCount{0};
+    int32_t GetRcvList(QList<SReceiverStatus>& list) override;
+};
+
+class CFakeRcvOpControl final : public IRcvOperationControl {
+public:
+    std::atomic<bool> operationFinished{true};
+    std::atomic<bool> adapterListChanged{false};
+
+    void SetAdapters(const std::vector<SNetAdapterInfo>& adapters);
+
+    void ApplyNetworkMode(bool on) override;
+    bool RefreshNetAdapterList() override;
+    void SetNetAdapterConnected(bool connected) override;
+    void GetNetAdapterList(std::vector<SNetAdapterInfo>& list) override;
+    void SetCurNetAdapter(const SNetAdapterInfo& adapter) override;
+    void DetectReceiversDirect() override;
+    void DetectReceivers(QUuid processorId, RcvStatusPortMap* cards, bool collectOnly) override;
+    void ClearRcvStatus() override;
+    bool IsOperationFinished() override;
+
+    // Arguments seen last.
+    std::vector<bool> appliedModes() const;
+    std::vector<bool> connectedReports() const;
+    QUuid lastDetectedProcessor() const;
+    SNetAdapterInfo currentAdapter() const;
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("RcvOp.") + name); }
+    mutable std::mutex m_mutex;
+    std::vector<SNetAdapterInfo> m_adapters;
+    SNetAdapterInfo m_current;
+    std::vector<bool> m_modes;
+    std::vector<bool> m_connected;
+    QUuid m_lastProcessor;
+};
+
+// Puts a control into one of the exported pointers for a scope and restores
+// the previous one.
+template <typename T>
+class ScopedControl {
+public:
+    ScopedControl(T*& slot, T* control) : m_slot(slot), m_previous(slot) { m_slot = control; }
+    ~ScopedControl() { m_slot = m_previous; }
+    ScopedControl(const ScopedControl&) = delete;
+    ScopedControl& operator=(const ScopedControl&) = delete;
+
+private:
+    T*& m_slot;
+    T* m_previous;
+};
+
+} // namespace tqtest
