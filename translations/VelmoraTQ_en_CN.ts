@@ -1,0 +1,218 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CColorDialog</name>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Dropper</source>
+        <translation>Dropper</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>COLOR</source>
+        <translation>COLOR</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonOptionDlg</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomSlider</name>
+    <message>
+        <source>Double-click handle for default value</source>
+        <translation>Double-click handle for default value</translation>
+    </message>
+</context>
+<context>
+    <name>CMainOperationProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Saving parameters,
+ please wait a moment...</source>
+        <translation>Saving parameters,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Reloading Firmware,
+ please wait a moment...</source>
+        <translation>Reloading Firmware,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Downloading from the cloud,
+ please wait a moment...</source>
+        <translation>Downloading from the cloud,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Writing chroma calibration data,
+ please wait a moment...</source>
+        <translation>Writing chroma calibration data,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Writing brightness calibration data,
+ please wait a moment...</source>
+        <translation>Writing brightness calibration data,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Reading brightness calibration data,
+ please wait a moment...</source>
+        <translation>Reading brightness calibration data,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Reading chroma calibration data,
+ please wait a moment...</source>
+        <translation>Reading chroma calibration data,
+ please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Please wait a moment...</source>
+        <translation>Please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Firmware reload done</source>
+        <translation>Firmware reload done</translation>
+    </message>
+    <message>
+        <source>Power off and restart cabinets, new firmware programs will take effect.</source>
+        <translation>Power off and restart cabinets, new firmware programs will take effect.</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Operation Failed</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>CSearchBox</name>
+    <message>
+        <source>Search...</source>
+        <translation>Search...</translation>
+    </message>
+</context>
+<context>
+    <name>CVelmoraTQ</name>
+    <message>
+        <source>CVelmoraTQ</source>
+        <translation>CVelmoraTQ</translation>
+    </message>
+    <message>
+        <source>Receiver count: %1</source>
+        <translation>Receiver count: %1</translation>
+    </message>
+    <message>
+        <source>Update firmware</source>
+        <translation>Update firmware</translation>
+    </message>
+    <message>
+        <source>Cabinet firmware is updating.</source>
+        <translation>Cabinet firmware is updating.</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation>Configure</translation>
+    </message>
+    <message>
+        <source>Cabinet configuration is in progress.</source>
+        <translation>Cabinet configuration is in progress.</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>An operation on the cabinets is still running.</source>
+        <translation>An operation on the cabinets is still running.</translation>
+    </message>
+</context>
+</TS>

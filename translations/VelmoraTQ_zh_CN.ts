@@ -1,0 +1,218 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CColorDialog</name>
+    <message>
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Dropper</source>
+        <translation>吸管</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>品红</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>COLOR</source>
+        <translation>颜色</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonOptionDlg</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确认</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomSlider</name>
+    <message>
+        <source>Double-click handle for default value</source>
+        <translation>双击滑块恢复默认值</translation>
+    </message>
+</context>
+<context>
+    <name>CMainOperationProgressBar</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Saving parameters,
+ please wait a moment...</source>
+        <translation>正在保存参数，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Reloading Firmware,
+ please wait a moment...</source>
+        <translation>正在重新加载固件，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Downloading from the cloud,
+ please wait a moment...</source>
+        <translation>正在从云端下载，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Writing chroma calibration data,
+ please wait a moment...</source>
+        <translation>正在写入色度校正数据，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Writing brightness calibration data,
+ please wait a moment...</source>
+        <translation>正在写入亮度校正数据，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Reading brightness calibration data,
+ please wait a moment...</source>
+        <translation>正在读取亮度校正数据，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Reading chroma calibration data,
+ please wait a moment...</source>
+        <translation>正在读取色度校正数据，
+请稍候...</translation>
+    </message>
+    <message>
+        <source>Please wait a moment...</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <source>Firmware reload done</source>
+        <translation>固件重新加载完成</translation>
+    </message>
+    <message>
+        <source>Power off and restart cabinets, new firmware programs will take effect.</source>
+        <translation>请断电重启箱体，新固件程序才会生效。</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>操作失败</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>CSearchBox</name>
+    <message>
+        <source>Search...</source>
+        <translation>搜索...</translation>
+    </message>
+</context>
+<context>
+    <name>CVelmoraTQ</name>
+    <message>
+        <source>CVelmoraTQ</source>
+        <translation>CVelmoraTQ</translation>
+    </message>
+    <message>
+        <source>Receiver count: %1</source>
+        <translation>接收卡数量：%1</translation>
+    </message>
+    <message>
+        <source>Update firmware</source>
+        <translation>更新固件</translation>
+    </message>
+    <message>
+        <source>Cabinet firmware is updating.</source>
+        <translation>正在更新箱体固件。</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Cabinet configuration is in progress.</source>
+        <translation>正在配置箱体信息。</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>An operation on the cabinets is still running.</source>
+        <translation>箱体操作仍在进行中。</translation>
+    </message>
+</context>
+</TS>
