@@ -25,6 +25,7 @@
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
+#include "base/ScaledValue.h"
 
 namespace {
 
@@ -88,16 +89,7 @@ const char* SlotBoardName(int32_t type, int32_t variant)
     }
 }
 
-// Scaled values the processor takes as integers: a product within 1e-6
-// below an integer counts as that integer.
-int32_t Scaled(double value, double factor)
-{
-    const double product = value * factor;
-    const double rounded = std::round(product);
-    if (std::fabs(product - rounded) < 1e-6)
-        return static_cast<int32_t>(rounded);
-    return static_cast<int32_t>(product);
-}
+using tqctl::Scaled;
 
 SPrcCapability DefaultCanvas()
 {

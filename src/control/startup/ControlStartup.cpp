@@ -8,13 +8,16 @@
 
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "base/ManagerEntry.h"
+#include "cabinet/CabinetControl.h"
 #include "cabinetlib/CabinetLibraryControl.h"
+#include "canvas/CanvasControl.h"
 #include "config/ConfigControl.h"
 #include "inputsignal/InputSignalControl.h"
 #include "prcother/ProcessorOtherControl.h"
 #include "preference/PreferenceControl.h"
 #include "prcbasic/ProcessorBasicControl.h"
 #include "prclist/ProcessorListControl.h"
+#include "project/ProjectManageControl.h"
 #include "protocol/ProtocalControl.h"
 #include "runtime/RuntimeControl.h"
 
@@ -44,7 +47,7 @@ public:
         //  2 receiver control
         //  3 receiving-card operation control
         PublishProtocol();                              //  4 protocol control
-        //  5 project-management control
+        Publish(m_project, g_pProjectManageControl);    //  5 project-management control
         Publish(m_prcOther, g_pPrcOtherControl);        //  6 processor-other control
         Publish(m_prcList, g_pPrcListControl);          //  7 processor-list control
         Publish(m_prcBasic, g_pPrcBasicControl);        //  8 processor-basic control
@@ -52,9 +55,9 @@ public:
         // 10 output-port control
         Publish(m_inputSignal, g_pInputSignalControl);  // 11 input-signal control
         Publish(m_config, g_pConfigControl);            // 12 configuration control
-        // 13 canvas control
+        Publish(m_canvas, g_pCanvasControl);            // 13 canvas control
         Publish(m_cabinetLib, g_pCabinetLibControl);    // 14 cabinet-library control
-        // 15 cabinet control
+        Publish(m_cabinet, g_pCabinetControl);          // 15 cabinet control
     }
 
     ~CControlSingletons()
@@ -63,13 +66,16 @@ public:
         // the host callback the protocol control registered goes first.
         if (g_pProtocalControl)
             tqctl::DeviceManager()->SetHostCallBack(nullptr);
+        Unpublish(m_cabinet, g_pCabinetControl);
         Unpublish(m_cabinetLib, g_pCabinetLibControl);
+        Unpublish(m_canvas, g_pCanvasControl);
         Unpublish(m_config, g_pConfigControl);
         Unpublish(m_inputSignal, g_pInputSignalControl);
         Unpublish(m_preference, g_pPreferenceControl);
         Unpublish(m_prcBasic, g_pPrcBasicControl);
         Unpublish(m_prcList, g_pPrcListControl);
         Unpublish(m_prcOther, g_pPrcOtherControl);
+        Unpublish(m_project, g_pProjectManageControl);
         // Its destructor unregisters the host callback once more.
         Unpublish(m_protocol, g_pProtocalControl);
         Unpublish(m_runtime, g_pRuntimeControl);
@@ -91,6 +97,9 @@ private:
     std::unique_ptr<CInputSignalControl> m_inputSignal;
     std::unique_ptr<CConfigControl> m_config;
     std::unique_ptr<CCabinetLibraryControl> m_cabinetLib;
+    std::unique_ptr<CProjectManageControl> m_project;
+    std::unique_ptr<CCabinetControl> m_cabinet;
+    std::unique_ptr<CCanvasControl> m_canvas;
 };
 
 const CControlSingletons g_singletons;

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "VelmoraTQControl/ICanvasControl.h"
 #include "VelmoraTQControl/IConfigControl.h"
 #include "VelmoraTQControl/IInputSignalControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
@@ -22,20 +23,19 @@ TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
 {
     const std::set<const void*> built{g_pRuntimeControl, g_pPrcOtherControl, g_pPreferenceControl,
                                       g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl,
-                                      g_pProtocalControl, g_pPrcListControl, g_pPrcBasicControl};
-    EXPECT_EQ(built.size(), 9u);
+                                      g_pProtocalControl, g_pPrcListControl, g_pPrcBasicControl,
+                                      g_pProjectManageControl, g_pCabinetControl, g_pCanvasControl};
+    EXPECT_EQ(built.size(), 12u);
     EXPECT_EQ(built.count(nullptr), 0u);
 
     for (const void* absent : {static_cast<const void*>(g_pReceiverControl), static_cast<const void*>(g_pRcvOpControl),
-                               static_cast<const void*>(g_pProjectManageControl),
-
-                               static_cast<const void*>(g_pOutputPortControl), static_cast<const void*>(g_pCanvasControl),
-                               static_cast<const void*>(g_pCabinetControl)})
+                               static_cast<const void*>(g_pOutputPortControl)})
         EXPECT_EQ(absent, nullptr);
 
     // The QObject-based controls are what their pointers say.
     EXPECT_NE(qobject_cast<IRuntimeControl*>(static_cast<QObject*>(g_pRuntimeControl)), nullptr);
     EXPECT_NE(qobject_cast<IProcessorOtherControl*>(static_cast<QObject*>(g_pPrcOtherControl)), nullptr);
+    EXPECT_NE(qobject_cast<ICanvasControl*>(static_cast<QObject*>(g_pCanvasControl)), nullptr);
     EXPECT_EQ(g_pRuntimeControl->GetPrcMode(), 44);
 }
 
