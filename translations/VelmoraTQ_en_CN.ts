@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CCanvasControl</name>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
     <name>CColorDialog</name>
     <message>
         <source>Standard</source>
@@ -213,6 +220,13 @@
     <message>
         <source>An operation on the cabinets is still running.</source>
         <translation>An operation on the cabinets is still running.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Tier 1</source>
+        <translation>Tier 1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CCanvasControl</name>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+</context>
+<context>
     <name>CColorDialog</name>
     <message>
         <source>Standard</source>
@@ -213,6 +220,13 @@
     <message>
         <source>An operation on the cabinets is still running.</source>
         <translation>箱体操作仍在进行中。</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Tier 1</source>
+        <translation>层 1</translation>
     </message>
 </context>
 </TS>
