@@ -188,6 +188,33 @@
     </message>
 </context>
 <context>
+    <name>CTQToolBar</name>
+    <message>
+        <source>Select processor</source>
+        <translation>Select processor</translation>
+    </message>
+    <message>
+        <source>Select network interface</source>
+        <translation>Select network interface</translation>
+    </message>
+    <message>
+        <source>Detect</source>
+        <translation>Detect</translation>
+    </message>
+    <message>
+        <source>(Error)</source>
+        <translation>(Error)</translation>
+    </message>
+    <message>
+        <source>(Invalid)</source>
+        <translation>(Invalid)</translation>
+    </message>
+    <message>
+        <source>(Unconnected)</source>
+        <translation>(Unconnected)</translation>
+    </message>
+</context>
+<context>
     <name>CVelmoraTQ</name>
     <message>
         <source>CVelmoraTQ</source>

@@ -188,6 +188,33 @@
     </message>
 </context>
 <context>
+    <name>CTQToolBar</name>
+    <message>
+        <source>Select processor</source>
+        <translation>选择主控</translation>
+    </message>
+    <message>
+        <source>Select network interface</source>
+        <translation>选择网络接口</translation>
+    </message>
+    <message>
+        <source>Detect</source>
+        <translation>探测</translation>
+    </message>
+    <message>
+        <source>(Error)</source>
+        <translation>(错误)</translation>
+    </message>
+    <message>
+        <source>(Invalid)</source>
+        <translation>(无效)</translation>
+    </message>
+    <message>
+        <source>(Unconnected)</source>
+        <translation>(未连接)</translation>
+    </message>
+</context>
+<context>
     <name>CVelmoraTQ</name>
     <message>
         <source>CVelmoraTQ</source>

@@ -81,6 +81,7 @@ void CFakePreferenceControl::OverrideNetworkModeForRun(bool on)
 bool CFakePrcBasicControl::DetectProcessors()
 {
     Record("DetectProcessors");
+    detectGate.Pass();
     return detectResult;
 }
 
@@ -138,10 +139,23 @@ void CFakeRcvOpControl::ApplyNetworkMode(bool on)
     m_modes.push_back(on);
 }
 
+void CFakeRcvOpControl::SetNextAdapters(const std::vector<SNetAdapterInfo>& adapters)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_next = adapters;
+    m_hasNext = true;
+}
+
 bool CFakeRcvOpControl::RefreshNetAdapterList()
 {
     Record("RefreshNetAdapterList");
-    return adapterListChanged;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_hasNext)
+        return adapterListChanged;
+    m_hasNext = false;
+    const bool changed = m_next != m_adapters;
+    m_adapters = m_next;
+    return changed;
 }
 
 void CFakeRcvOpControl::SetNetAdapterConnected(bool connected)
@@ -163,9 +177,18 @@ void CFakeRcvOpControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
     Record("SetCurNetAdapter");
     std::lock_guard<std::mutex> lock(m_mutex);
     m_current = adapter;
+    m_currentNames.push_back(adapter.name);
 }
 
-void CFakeRcvOpControl::DetectReceiversDirect() { Record("DetectReceiversDirect"); }
+void CFakeRcvOpControl::DetectReceiversDirect()
+{
+    Record("DetectReceiversDirect");
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_detections;
+    }
+    detectGate.Pass();
+}
 
 void CFakeRcvOpControl::DetectReceivers(QUuid processorId,
                                         RcvStatusPortMap* cards, bool collectOnly)
@@ -174,8 +197,12 @@ void CFakeRcvOpControl::DetectReceivers(QUuid processorId,
     (void)collectOnly;
     if (cards)
         cards->clear();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lastProcessor = processorId;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastProcessor = processorId;
+        ++m_detections;
+    }
+    detectGate.Pass();
 }
 
 void CFakeRcvOpControl::ClearRcvStatus() { Record("ClearRcvStatus"); }
@@ -208,6 +235,18 @@ SNetAdapterInfo CFakeRcvOpControl::currentAdapter() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_current;
+}
+
+std::vector<std::string> CFakeRcvOpControl::currentAdapterNames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_currentNames;
+}
+
+int CFakeRcvOpControl::detections() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_detections;
 }
 
 } // namespace tqtest

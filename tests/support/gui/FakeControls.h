@@ -13,6 +13,8 @@
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 
+#include "support/gui/TaskGate.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -54,6 +56,9 @@ class CFakePrcBasicControl final : public IProcessorBasicControl {
 public:
     std::atomic<bool> detectResult{true};
     std::atomic<bool> startResult{true};
+    // DetectProcessors passes it: a test holds it closed to keep a
+    // detection running.
+    CTaskGate detectGate;
 
     bool DetectProcessors() override;
     bool StartSimulators(int32_t count) override;
@@ -94,8 +99,14 @@ class CFakeRcvOpControl final : public IRcvOperationControl {
 public:
     std::atomic<bool> operationFinished{true};
     std::atomic<bool> adapterListChanged{false};
+    // Both detections pass it: a test holds it closed to keep one running.
+    CTaskGate detectGate;
 
     void SetAdapters(const std::vector<SNetAdapterInfo>& adapters);
+    // The list the next RefreshNetAdapterList stores; that refresh then
+    // answers whether it differs from the stored one (later refreshes
+    // answer adapterListChanged again).
+    void SetNextAdapters(const std::vector<SNetAdapterInfo>& adapters);
 
     void ApplyNetworkMode(bool on) override;
     bool RefreshNetAdapterList() override;
@@ -112,12 +123,20 @@ public:
     std::vector<bool> connectedReports() const;
     QUuid lastDetectedProcessor() const;
     SNetAdapterInfo currentAdapter() const;
+    // Names of the adapters made current, in order; detections of either
+    // kind made so far.
+    std::vector<std::string> currentAdapterNames() const;
+    int detections() const;
 
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("RcvOp.") + name); }
     mutable std::mutex m_mutex;
     std::vector<SNetAdapterInfo> m_adapters;
     SNetAdapterInfo m_current;
+    std::vector<SNetAdapterInfo> m_next;
+    bool m_hasNext = false;
+    std::vector<std::string> m_currentNames;
+    int m_detections = 0;
     std::vector<bool> m_modes;
     std::vector<bool> m_connected;
     QUuid m_lastProcessor;

@@ -72,6 +72,75 @@ void CFakeRuntimeControl::ClearProgress(bool succeeded)
     Notify(kProgressEvent);
 }
 
+bool CFakeRuntimeControl::SetSelectedNodes(const QList<QUuid>& ids, bool alwaysNotify)
+{
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.emplace_back("SetSelectedNodes");
+        m_selectionsSet.push_back(ids);
+        changed = m_selection != ids;
+        m_selection = ids;
+    }
+    return changed;
+}
+
+void CFakeRuntimeControl::GetSelectedNodes(QList<QUuid>& ids)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.emplace_back("GetSelectedNodes");
+    ids = m_selection;
+}
+
+void CFakeRuntimeControl::GetSelectedPrcList(QList<QUuid>& ids)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.emplace_back("GetSelectedPrcList");
+    ids = m_selection;
+}
+
+bool CFakeRuntimeControl::IsDetecting()
+{
+    Record("IsDetecting");
+    return m_detecting;
+}
+
+void CFakeRuntimeControl::SetDetecting(bool on)
+{
+    Record("SetDetecting");
+    m_detecting = on;
+}
+
+bool CFakeRuntimeControl::IsModalDialogOpen()
+{
+    Record("IsModalDialogOpen");
+    return m_modalDialogOpen;
+}
+
+void CFakeRuntimeControl::SetModalDialogOpen(bool open)
+{
+    Record("SetModalDialogOpen");
+    m_modalDialogOpen = open;
+}
+
+void CFakeRuntimeControl::PutSelection(const QList<QUuid>& ids)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_selection = ids;
+}
+
+QList<QUuid> CFakeRuntimeControl::Selection() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_selection;
+}
+
+std::vector<QList<QUuid>> CFakeRuntimeControl::SelectionsSet() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_selectionsSet;
+}
+
 void CFakeRuntimeControl::PutRecord(const SProgressInfo& info)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,8 +1,9 @@
 #pragma once
-// A recording run-time control for widget tests. It models what the widgets
-// use (the observer list and one progress record with its event 51, as the
-// real control does for one current processor) and records every call by
-// name; every other operation answers a default. ScopedRuntimeControl puts
+// A recording run-time control for widget and view tests. It models what
+// the widgets and views use (the observer list, one progress record with its
+// event 51, as the real control does for one current processor, the
+// processor-list selection, and the detecting and tool-dialog flags) and
+// records every call by name; every other operation answers a default. ScopedRuntimeControl puts
 // it in the control library's g_pRuntimeControl for a test.
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/ObserverPattern.h"
@@ -10,6 +11,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +29,15 @@ public:
     SProgressInfo GetProgressInfo() override;
     // Clears a record that ended in that outcome; observers hear 51 always.
     void ClearProgress(bool succeeded) override;
+    // The selection is kept as given (no group expands); every call of
+    // SetSelectedNodes is kept too.
+    bool SetSelectedNodes(const QList<QUuid>& ids, bool alwaysNotify) override;
+    void GetSelectedNodes(QList<QUuid>& ids) override;
+    void GetSelectedPrcList(QList<QUuid>& ids) override;
+    bool IsDetecting() override;
+    void SetDetecting(bool on) override;
+    bool IsModalDialogOpen() override;
+    void SetModalDialogOpen(bool open) override;
 
     // Test side: tell the observers a code (on the calling thread, with the
     // list locked, as the control does).
@@ -41,6 +52,10 @@ public:
     std::vector<std::string> Calls() const;
     int CountOf(const std::string& name) const;
     void ClearCalls();
+    // The selection, without recording a call; every list SetSelectedNodes got.
+    void PutSelection(const QList<QUuid>& ids);
+    QList<QUuid> Selection() const;
+    std::vector<QList<QUuid>> SelectionsSet() const;
 
 #include "support/gui/FakeRuntimeControlOverrides.inc"
 
@@ -53,6 +68,10 @@ private:
     SProgressInfo m_record;
     SProgressInfo m_lastPolled;
     std::vector<std::string> m_calls;
+    QList<QUuid> m_selection;
+    std::vector<QList<QUuid>> m_selectionsSet;
+    std::atomic<bool> m_detecting{false};
+    std::atomic<bool> m_modalDialogOpen{false};
 };
 
 // Puts a run-time control in g_pRuntimeControl for a scope and restores the

@@ -1,0 +1,680 @@
+#include "TQToolBar/TQToolBar.h"
+
+#include "ToolBarFlags.h"
+#include "ToolBarTaskLink.h"
+
+#include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/ToolButton.h"
+#include "TQViews/IInterfaceAsk.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOption>
+#include <QThreadPool>
+#include <QTimer>
+
+std::atomic<bool> g_bBlockPrcFinished{false};
+std::atomic<bool> g_bRcvDetecting{false};
+
+namespace {
+
+constexpr int kRefreshPeriodMs = 3000;
+constexpr int kBusyPeriodMs = 2000;
+constexpr int kClickGuardMs = 50;
+constexpr int kDropDownWidth = 350;
+constexpr int kDropDownHeight = 28;
+// Room a processor entry leaves for the drop-down's arrow.
+constexpr int kProcessorEntryMargin = 40;
+
+constexpr uint32_t kAdapterError = 0xFFFF;
+constexpr uint32_t kAdapterInvalid = 0xFFFE;
+constexpr uint32_t kAdapterUnconnected = 0xFFFD;
+constexpr uint32_t kAdapterUnconnectedToo = 0xFFFC;
+
+const char* const kRefreshImage = ":/image/control/refresh/refresh.svg";
+
+bool IsNetworkMode()
+{
+    return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
+}
+
+bool IsDetecting()
+{
+    return g_pRuntimeControl && g_pRuntimeControl->IsDetecting();
+}
+
+bool IsModalDialogOpen()
+{
+    return g_pRuntimeControl && g_pRuntimeControl->IsModalDialogOpen();
+}
+
+// A drop-down's data as a position: an int, or what converts to one; 0
+// otherwise.
+int DataToInt(const QVariant& data)
+{
+    bool ok = false;
+    const int value = data.toInt(&ok);
+    return ok ? value : 0;
+}
+
+template <typename Vector>
+bool IsWithin(int pos, const Vector& v)
+{
+    return pos >= 0 && static_cast<size_t>(pos) < v.size();
+}
+
+// Menus and buttons read "&" as a mnemonic marker; names show it as itself.
+QString AsEntryText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// Two processor nodes are the same entry when every field but the node
+// kind is equal.
+bool SameNode(const SProcessorNode& a, const SProcessorNode& b)
+{
+    return !(a < b) && !(b < a);
+}
+
+bool SameNodes(const std::vector<SProcessorNode>& a, const std::vector<SProcessorNode>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameNode(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Takes the menu off the drop-down and deletes it once control is back in
+// the event loop (the menu may be the one the operator has open).
+void DropMenu(CDropDownCombox* dropDown)
+{
+    QMenu* menu = dropDown->menu();
+    if (!menu)
+        return;
+    dropDown->SetMenu(nullptr);
+    menu->deleteLater();
+}
+
+} // namespace
+
+CTQToolBar::CTQToolBar(QWidget* parent)
+    : QWidget(parent)
+    , m_pTaskLink(std::make_shared<CToolBarTaskLink>(this))
+{
+    g_bBlockPrcFinished = false;
+
+    m_pBusyTimer = new QTimer(this);
+    m_pBusyTimer->setObjectName(QStringLiteral("BusyTimer"));
+    connect(m_pBusyTimer, &QTimer::timeout, this, &CTQToolBar::OnBusyTimeout);
+
+    setObjectName(QStringLiteral("TQToolBar"));
+
+    InitControl();
+    SetLayout();
+    SetStatus();
+    SetConnect();
+
+    // At quit the window and its views go away after the event loop; a task
+    // finishing later reports to nobody.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this]() {
+            g_bBlockPrcFinished = true;
+            m_pRefreshTimer->stop();
+            m_pTaskLink->Close();
+        });
+    }
+}
+
+CTQToolBar::~CTQToolBar()
+{
+    g_bBlockPrcFinished = true;
+    m_pTaskLink->Close();
+}
+
+void CTQToolBar::SetInterface(IInterfaceAsk* ask)
+{
+    m_pInterfaceAsk = ask;
+    m_pTaskLink->SetAsk(ask);
+    // The side panel may be destroyed before the tool bar (it is created
+    // first): from then on the tasks must not ask it.
+    if (QObject* object = dynamic_cast<QObject*>(ask)) {
+        std::shared_ptr<CToolBarTaskLink> link = m_pTaskLink;
+        connect(object, &QObject::destroyed, this, [this, link, ask]() {
+            link->DropAsk(ask);
+            if (m_pInterfaceAsk == ask)
+                m_pInterfaceAsk = nullptr;
+        }, Qt::DirectConnection);
+    }
+}
+
+QString CTQToolBar::GetTextByID(int id) const
+{
+    switch (id) {
+    case enLabelProcessor:
+        return tr("Select processor");
+    case enLabelAdapter:
+        return tr("Select network interface");
+    default:
+        return QString();
+    }
+}
+
+QString CTQToolBar::GetToolTipByID(int id) const
+{
+    return id == enBtnDetect ? tr("Detect") : QString();
+}
+
+QString CTQToolBar::GetImgPathByID(int id) const
+{
+    return id == enBtnDetect ? QString::fromLatin1(kRefreshImage) : QString();
+}
+
+QString CTQToolBar::ProcessorEntryText(const SProcessorNode& node, int index)
+{
+    const QString name = node.name.isEmpty() ? QStringLiteral("processor %1").arg(index + 1) : node.name;
+    return name + QLatin1Char('(') + IpText(node.address.ip) + QLatin1Char(')');
+}
+
+bool CTQToolBar::HasLink(int32_t state)
+{
+    const uint32_t code = static_cast<uint32_t>(state);
+    return code != kAdapterError && code != kAdapterInvalid && code != kAdapterUnconnected &&
+           code != kAdapterUnconnectedToo;
+}
+
+QString CTQToolBar::AdapterEntryText(const SNetAdapterInfo& adapter)
+{
+    const QString description = QString::fromUtf8(adapter.description.data(),
+                                                  static_cast<int>(adapter.description.size()));
+    QString suffix;
+    switch (static_cast<uint32_t>(adapter.status)) {
+    case kAdapterError:
+        suffix = tr("(Error)");
+        break;
+    case kAdapterInvalid:
+        suffix = tr("(Invalid)");
+        break;
+    case kAdapterUnconnected:
+    case kAdapterUnconnectedToo:
+        suffix = tr("(Unconnected)");
+        break;
+    default:
+        return description;
+    }
+    const int cut = description.lastIndexOf(QLatin1Char('('));
+    return (cut < 0 ? description : description.left(cut)) + suffix;
+}
+
+void CTQToolBar::InitControl()
+{
+    for (int id : {enLabelProcessor, enLabelAdapter}) {
+        auto* label = new QLabel(this);
+        m_mapLabel.insert(id, label);
+        label->setText(GetTextByID(id));
+        label->setObjectName(QStringLiteral("TQQLabel"));
+        label->hide();
+    }
+    for (int id : {enDropDownProcessor, enDropDownAdapter}) {
+        auto* dropDown = new CDropDownCombox(this);
+        m_mapDropDown.insert(id, dropDown);
+        dropDown->setFixedSize(kDropDownWidth, kDropDownHeight);
+        dropDown->hide();
+    }
+    auto* detect = new CToolButton(this);
+    m_mapImageBtn.insert(enBtnDetect, detect);
+    detect->setToolTip(GetToolTipByID(enBtnDetect));
+    detect->AddIcon(GetImgPathByID(enBtnDetect), QIcon::Normal, QIcon::Off);
+
+    m_pRefreshTimer = new QTimer(this);
+    m_pRefreshTimer->setObjectName(QStringLiteral("RefreshTimer"));
+
+    m_pClickGuardTimer = new QTimer(this);
+    m_pClickGuardTimer->setObjectName(QStringLiteral("ClickGuardTimer"));
+    m_pClickGuardTimer->setSingleShot(true);
+    connect(m_pClickGuardTimer, &QTimer::timeout, this, [this]() {
+        // A link report that holds the flag longer keeps it.
+        if (!m_pBusyTimer->isActive())
+            m_bBusy = false;
+    });
+}
+
+void CTQToolBar::SetLayout()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 2, 0, 2);
+    layout->setSpacing(10);
+    layout->addWidget(m_mapLabel.value(enLabelProcessor));
+    layout->addWidget(m_mapLabel.value(enLabelAdapter));
+    layout->addWidget(m_mapDropDown.value(enDropDownProcessor));
+    layout->addWidget(m_mapDropDown.value(enDropDownAdapter));
+    layout->addWidget(m_mapImageBtn.value(enBtnDetect));
+    layout->addStretch();
+}
+
+void CTQToolBar::SetStatus()
+{
+    const bool network = IsNetworkMode();
+    m_mapLabel.value(enLabelProcessor)->setVisible(!network);
+    m_mapDropDown.value(enDropDownProcessor)->setVisible(!network);
+    m_mapLabel.value(enLabelAdapter)->setVisible(network);
+    m_mapDropDown.value(enDropDownAdapter)->setVisible(network);
+}
+
+void CTQToolBar::SetConnect()
+{
+    connect(m_pRefreshTimer, &QTimer::timeout, this, &CTQToolBar::RefreshDetectData);
+    connect(this, &CTQToolBar::PrcDetectFinished, this, &CTQToolBar::PrcDetectFinisedSlot);
+    connect(m_mapImageBtn.value(enBtnDetect), &QAbstractButton::clicked, this, &CTQToolBar::OnDetectClicked);
+    connect(this, &CTQToolBar::EnableActions, this, &CTQToolBar::OnEnableActions);
+    connect(m_mapDropDown.value(enDropDownProcessor), &CDropDownCombox::SelectChanged, this,
+            &CTQToolBar::OnProcessorChosen);
+    connect(m_mapDropDown.value(enDropDownAdapter), &CDropDownCombox::SelectChanged, this,
+            &CTQToolBar::RefreshBtnClicked);
+    m_pRefreshTimer->start(kRefreshPeriodMs);
+}
+
+void CTQToolBar::SetControlsEnabled(bool on)
+{
+    m_mapImageBtn.value(enBtnDetect)->setEnabled(on);
+    EnableDropDown(enDropDownProcessor, on);
+    EnableDropDown(enDropDownAdapter, on);
+}
+
+void CTQToolBar::EnableDropDown(int id, bool on)
+{
+    CDropDownCombox* dropDown = m_mapDropDown.value(id);
+    if (!dropDown)
+        return;
+    // Setting the state shows the text again and with it resets the tool
+    // tip, which then only holds texts the drop-down shortened itself; the
+    // entries come shortened already, so the whole text is put back.
+    dropDown->setEnabled(on);
+    QMenu* menu = dropDown->menu();
+    if (!menu)
+        return;
+    const QList<QAction*> actions = menu->actions();
+    const int pos = DataToInt(dropDown->GetCurSelData());
+    if (pos >= 0 && pos < actions.size())
+        dropDown->setToolTip(actions.at(pos)->toolTip());
+}
+
+void CTQToolBar::RefreshDetectData()
+{
+    if (IsDetecting() || m_bProgressRunning)
+        return;
+    if (IsNetworkMode())
+        RefreshNetworkInfo();
+    else
+        RefreshProcessorInfo();
+    SetControlsEnabled(!m_bProgressRunning);
+}
+
+void CTQToolBar::RefreshMode()
+{
+    m_pRefreshTimer->stop();
+    m_bModeSwitching = true;
+
+    const bool network = IsNetworkMode();
+    m_mapLabel.value(enLabelProcessor)->setVisible(!network);
+    m_mapLabel.value(enLabelAdapter)->setVisible(network);
+    m_mapDropDown.value(enDropDownProcessor)->setVisible(!network);
+    m_mapDropDown.value(enDropDownAdapter)->setVisible(network);
+    EnableDropDown(enDropDownProcessor, false);
+    EnableDropDown(enDropDownAdapter, false);
+
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->ApplyNetworkMode(network);
+
+    m_mapImageBtn.value(enBtnDetect)->setEnabled(false);
+    RefreshDetectData();
+
+    m_bModeSwitching = false;
+    m_pRefreshTimer->start(kRefreshPeriodMs);
+}
+
+void CTQToolBar::ProgressBegin()
+{
+    m_bProgressRunning = true;
+    for (int id : m_mapDropDown.keys())
+        EnableDropDown(id, false);
+    for (CPureImageBtn* button : qAsConst(m_mapImageBtn))
+        button->setEnabled(false);
+}
+
+void CTQToolBar::ProgressFinished()
+{
+    for (int id : m_mapDropDown.keys())
+        EnableDropDown(id, true);
+    for (CPureImageBtn* button : qAsConst(m_mapImageBtn))
+        button->setEnabled(true);
+    m_bProgressRunning = false;
+}
+
+void CTQToolBar::OnDetectClicked()
+{
+    bool idle = false;
+    if (!m_bBusy.compare_exchange_strong(idle, true))
+        return;
+    RefreshBtnClicked();
+    m_pClickGuardTimer->start(kClickGuardMs);
+}
+
+void CTQToolBar::OnEnableActions(bool bEnable)
+{
+    m_mapImageBtn.value(enBtnDetect)->setEnabled(bEnable && !m_bProgressRunning);
+}
+
+void CTQToolBar::OnBusyTimeout()
+{
+    m_bBusy = false;
+    m_pBusyTimer->stop();
+}
+
+void CTQToolBar::StartTask(unsigned int (*task)(void*))
+{
+    std::shared_ptr<CToolBarTaskLink> link = m_pTaskLink;
+    QThreadPool::globalInstance()->start([link, task]() { task(link.get()); });
+}
+
+// ---- processors ----
+
+void CTQToolBar::RefreshProcessorInfo()
+{
+    if (IsNetworkMode())
+        return;
+    StartTask(&CTQToolBar::PrcDetectThread);
+}
+
+unsigned int CTQToolBar::PrcDetectThread(void* lParam)
+{
+    auto* link = static_cast<CToolBarTaskLink*>(lParam);
+    if (!link || link->IsProgressRunning())
+        return 0;
+    if (!IsModalDialogOpen() && g_pPrcBasicControl)
+        g_pPrcBasicControl->DetectProcessors();
+    if (!g_bBlockPrcFinished)
+        link->WithToolBar([](CTQToolBar* toolBar) { emit toolBar->PrcDetectFinished(); });
+    return 0;
+}
+
+void CTQToolBar::PrcDetectFinisedSlot()
+{
+    if (m_bModeSwitching || IsNetworkMode())
+        return;
+    CPureImageBtn* detect = m_mapImageBtn.value(enBtnDetect);
+    CDropDownCombox* dropDown = m_mapDropDown.value(enDropDownProcessor);
+    detect->setEnabled(!m_bProgressRunning);
+    g_bBlockPrcFinished = true;
+
+    std::vector<SProcessorNode> list;
+    if (g_pPrcListControl)
+        g_pPrcListControl->GetProcessorsOfTree(false, list);
+    if (SameNodes(list, m_vecProcessor)) {
+        g_bBlockPrcFinished = false;
+        EnableDropDown(enDropDownProcessor, !m_bProgressRunning);
+        EnableDropDown(enDropDownAdapter, !m_bProgressRunning);
+        return;
+    }
+    m_vecProcessor = list;
+
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+
+    DropMenu(dropDown);
+    auto* menu = new QMenu(this);
+    const QFontMetrics metrics(font());
+    const int room = dropDown->width() - kProcessorEntryMargin;
+    for (size_t i = 0; i < m_vecProcessor.size(); ++i) {
+        const QString full = ProcessorEntryText(m_vecProcessor[i], static_cast<int>(i));
+        // The entries go with their menu.
+        auto* action = new QAction(AsEntryText(metrics.elidedText(full, Qt::ElideMiddle, room)), menu);
+        menu->addAction(action);
+        action->setData(static_cast<int>(i));
+        action->setToolTip(full);
+        connect(action, &QAction::triggered, dropDown, [dropDown, full]() { dropDown->setToolTip(full); });
+    }
+    dropDown->SetMenu(menu, 0, true);
+
+    if (m_vecProcessor.empty()) {
+        DropMenu(dropDown);
+        dropDown->setText(QString());
+        if (g_pRuntimeControl)
+            g_pRuntimeControl->SetSelectedNodes(QList<QUuid>(), false);
+    } else if (selected.size() != 1) {
+        dropDown->SetCurrentIndex(0, true);
+        if (g_pRuntimeControl)
+            g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{m_vecProcessor.front().id}, false);
+    } else {
+        for (size_t i = 0; i < m_vecProcessor.size(); ++i) {
+            if (m_vecProcessor[i].id == selected.front()) {
+                dropDown->SetCurrentIndex(static_cast<int>(i), true);
+                if (g_pRuntimeControl)
+                    g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{m_vecProcessor[i].id}, false);
+                break;
+            }
+        }
+    }
+
+    detect->setEnabled(!m_bProgressRunning);
+    if (!dropDown->menu())
+        RefreshBtnClicked();
+    g_bBlockPrcFinished = false;
+    EnableDropDown(enDropDownProcessor, !m_bProgressRunning);
+    EnableDropDown(enDropDownAdapter, !m_bProgressRunning);
+}
+
+void CTQToolBar::OnProcessorChosen()
+{
+    std::vector<SProcessorNode> list;
+    if (g_pPrcListControl)
+        g_pPrcListControl->GetProcessorsOfTree(false, list);
+    const int pos = DataToInt(m_mapDropDown.value(enDropDownProcessor)->GetCurSelData());
+    if (!IsWithin(pos, list))
+        return;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{list[static_cast<size_t>(pos)].id}, false);
+    RefreshBtnClicked();
+}
+
+// ---- receiving cards ----
+
+void CTQToolBar::RefreshBtnClicked()
+{
+    emit EnableActions(false);
+    if (IsNetworkMode() && !PrepareAdapterDetection())
+        return;
+    StartTask(&CTQToolBar::RcvDetectThread);
+}
+
+unsigned int CTQToolBar::RcvDetectThread(void* lParam)
+{
+    auto* link = static_cast<CToolBarTaskLink*>(lParam);
+    bool idle = false;
+    if (!link || !g_bRcvDetecting.compare_exchange_strong(idle, true))
+        return 0;
+    if (link->IsProgressRunning()) {
+        g_bRcvDetecting = false;
+        return 0;
+    }
+    if (IsNetworkMode()) {
+        if (g_pRcvOpControl)
+            g_pRcvOpControl->DetectReceiversDirect();
+    } else {
+        QList<QUuid> selected;
+        if (g_pRuntimeControl)
+            g_pRuntimeControl->GetSelectedPrcList(selected);
+        if (selected.size() == 1 && g_pRcvOpControl) {
+            RcvStatusPortMap discarded;
+            g_pRcvOpControl->DetectReceivers(selected.front(), &discarded, false);
+        }
+    }
+    link->WithToolBar([](CTQToolBar* toolBar) {
+        emit toolBar->DataChanged();
+        emit toolBar->EnableActions(true);
+    });
+    g_bRcvDetecting = false;
+    return 0;
+}
+
+// ---- network adapters ----
+
+bool CTQToolBar::PrepareAdapterDetection()
+{
+    const int pos = DataToInt(m_mapDropDown.value(enDropDownAdapter)->GetCurSelData());
+    if (IsWithin(pos, m_vecAdapterConnected) && g_pRcvOpControl)
+        g_pRcvOpControl->SetNetAdapterConnected(m_vecAdapterConnected[static_cast<size_t>(pos)]);
+    if (!IsWithin(pos, m_vecNetAdapter)) {
+        if (g_pRcvOpControl)
+            g_pRcvOpControl->ClearRcvStatus();
+        emit EnableActions(true);
+        emit DataChanged();
+        return false;
+    }
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->SetCurNetAdapter(m_vecNetAdapter[static_cast<size_t>(pos)]);
+    return true;
+}
+
+void CTQToolBar::RefreshNetworkInfo()
+{
+    if (!IsNetworkMode() || IsModalDialogOpen() || !g_pRcvOpControl)
+        return;
+    CDropDownCombox* dropDown = m_mapDropDown.value(enDropDownAdapter);
+
+    std::vector<SNetAdapterInfo> before;
+    g_pRcvOpControl->GetNetAdapterList(before);
+    if (g_pRcvOpControl->RefreshNetAdapterList()) {
+        m_vecAdapterConnected.clear();
+        int oldPos = 0;
+        if (dropDown->menu()) {
+            oldPos = DataToInt(dropDown->GetCurSelData());
+            DropMenu(dropDown);
+        }
+        bool remembered = false;
+        std::string rememberedName;
+        if (IsWithin(oldPos, m_vecNetAdapter) && IsWithin(oldPos, before)) {
+            rememberedName = before[static_cast<size_t>(oldPos)].name;
+            remembered = true;
+        } else {
+            oldPos = 0;
+        }
+
+        m_vecNetAdapter.clear();
+        g_pRcvOpControl->GetNetAdapterList(m_vecNetAdapter);
+
+        auto* menu = new QMenu(this);
+        const QFontMetrics metrics(font());
+        for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
+            m_vecAdapterConnected.push_back(HasLink(m_vecNetAdapter[i].status));
+            const QString full = AdapterEntryText(m_vecNetAdapter[i]);
+            auto* action =
+                new QAction(AsEntryText(metrics.elidedText(full, Qt::ElideMiddle, dropDown->width())), menu);
+            action->setData(static_cast<int>(i));
+            action->setToolTip(full);
+            menu->addAction(action);
+            connect(action, &QAction::triggered, dropDown, [dropDown, action]() { dropDown->setToolTip(action->toolTip()); });
+        }
+
+        int newPos = oldPos;
+        bool found = false;
+        if (remembered) {
+            for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
+                if (m_vecNetAdapter[i].name == rememberedName) {
+                    newPos = static_cast<int>(i);
+                    found = true;
+                    break;
+                }
+            }
+        }
+
+        dropDown->SetMenu(menu, newPos, true);
+        if (m_vecNetAdapter.empty()) {
+            DropMenu(dropDown);
+            dropDown->setText(QString());
+        } else {
+            dropDown->SetCurrentIndex(newPos, true);
+        }
+        const bool newPosValid = IsWithin(newPos, m_vecNetAdapter);
+        if (!found && newPosValid)
+            g_pRcvOpControl->SetCurNetAdapter(m_vecNetAdapter[static_cast<size_t>(newPos)]);
+        const bool lostLink =
+            newPosValid && (static_cast<uint32_t>(m_vecNetAdapter[static_cast<size_t>(newPos)].status) ==
+                                kAdapterUnconnected ||
+                            static_cast<uint32_t>(m_vecNetAdapter[static_cast<size_t>(newPos)].status) ==
+                                kAdapterUnconnectedToo);
+        if (!dropDown->menu() || lostLink || !found)
+            RefreshBtnClicked();
+    }
+
+    // The link report. The control is told on every tick; the detect button
+    // is held only when the state it was told changes, so an idle list does
+    // not swallow the operator's clicks.
+    if (!dropDown->menu())
+        return;
+    const int pos = DataToInt(dropDown->GetCurSelData());
+    if (!IsWithin(pos, m_vecAdapterConnected))
+        return;
+    const bool connected = m_vecAdapterConnected[static_cast<size_t>(pos)];
+    g_pRcvOpControl->SetNetAdapterConnected(connected);
+    if (m_nReportedLink != static_cast<int>(connected)) {
+        m_nReportedLink = static_cast<int>(connected);
+        m_bBusy = true;
+        m_pBusyTimer->start(kBusyPeriodMs);
+    }
+}
+
+void CTQToolBar::RetextAdapterEntries()
+{
+    if (!g_pRcvOpControl)
+        return;
+    CDropDownCombox* dropDown = m_mapDropDown.value(enDropDownAdapter);
+    m_vecNetAdapter.clear();
+    g_pRcvOpControl->GetNetAdapterList(m_vecNetAdapter);
+    if (!m_vecNetAdapter.empty() && dropDown->menu()) {
+        const QList<QAction*> actions = dropDown->menu()->actions();
+        for (int k = 0; k < actions.size() && IsWithin(k, m_vecNetAdapter); ++k) {
+            const QString full = AdapterEntryText(m_vecNetAdapter[static_cast<size_t>(k)]);
+            actions.at(k)->setText(AsEntryText(full));
+            actions.at(k)->setToolTip(full);
+        }
+    }
+    dropDown->SetCurrentIndex(DataToInt(dropDown->GetCurSelData()), true);
+}
+
+// ---- painting and language ----
+
+void CTQToolBar::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void CTQToolBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        for (auto it = m_mapLabel.cbegin(); it != m_mapLabel.cend(); ++it)
+            it.value()->setText(GetTextByID(it.key()));
+        m_mapImageBtn.value(enBtnDetect)->setToolTip(GetToolTipByID(enBtnDetect));
+        RetextAdapterEntries();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The strip above the main view: in processor mode the processor to work
+// with, in network-interface mode the PC's network adapter, and the detect
+// button that starts a receiving-card detection. Every 3000 ms it detects
+// processors in the background (processor mode) or refreshes the adapter
+// list (network-interface mode). The mode is always read from the
+// preference; the tool bar does not store it.
+//
+// Detections run on the global thread pool and come back through signals.
+// A task still running when the tool bar goes away never touches it: the
+// tasks reach the tool bar only through a shared link that the destructor
+// (or the application's quit) cuts.
+#include "TQToolBar/TQToolBarExport.h"
+
+#include "VelmoraTQModel/INetAdapterData.h"
+#include "VelmoraTQModel/PrcListDataDefine.h"
+
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class CDropDownCombox;
+class CPureImageBtn;
+class CToolBarTaskLink;
+class IInterfaceAsk;
+class QLabel;
+class QTimer;
+
+class TQTOOLBAR_EXPORT CTQToolBar : public QWidget {
+    Q_OBJECT
+public:
+    // Control ids.
+    enum {
+        enLabelProcessor = 0,
+        enLabelAdapter = 1,
+        enDropDownProcessor = 2,
+        enDropDownAdapter = 3,
+        enBtnDetect = 4,
+    };
+
+    explicit CTQToolBar(QWidget* parent = nullptr);
+    ~CTQToolBar() override;
+
+    // The side panel, asked before every detection. Not owned.
+    void SetInterface(IInterfaceAsk* ask);
+
+    QString GetTextByID(int id) const;
+    QString GetToolTipByID(int id) const;
+    QString GetImgPathByID(int id) const;
+
+    // The controls by id; null for an id without one.
+    QLabel* Label(int id) const { return m_mapLabel.value(id); }
+    CDropDownCombox* DropDown(int id) const { return m_mapDropDown.value(id); }
+    CPureImageBtn* ImageBtn(int id) const { return m_mapImageBtn.value(id); }
+
+    // The text of processor entry i (0-based): its name, or "processor i+1"
+    // without one, then its IPv4 address in brackets.
+    static QString ProcessorEntryText(const SProcessorNode& node, int index);
+    // The text of an adapter entry: the description, with a translated state
+    // suffix in place of its own for the no-link states.
+    static QString AdapterEntryText(const SNetAdapterInfo& adapter);
+    // Whether an adapter state is a link speed.
+    static bool HasLink(int32_t state);
+
+signals:
+    void DataChanged();
+    void EnableActions(bool bEnable);
+    void PrcDetectFinished();
+
+public slots:
+    void RefreshMode();
+    void RefreshDetectData();
+    void RefreshNetworkInfo();
+    void RefreshProcessorInfo();
+    void RefreshBtnClicked();
+    void ProgressBegin();
+    void ProgressFinished();
+    void PrcDetectFinisedSlot();
+    // The two detection tasks, run on the global thread pool. `lParam` is
+    // the tool bar's task link (never the tool bar itself, which may be gone
+    // by the time the task runs). They return 0.
+    static unsigned int PrcDetectThread(void* lParam);
+    static unsigned int RcvDetectThread(void* lParam);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void InitControl();
+    void SetLayout();
+    void SetStatus();
+    void SetConnect();
+
+    void OnDetectClicked();
+    void OnEnableActions(bool bEnable);
+    void OnProcessorChosen();
+    void OnBusyTimeout();
+    void RetextAdapterEntries();
+    void SetControlsEnabled(bool on);
+    void EnableDropDown(int id, bool on);
+    // Adapter steps of a receiving-card detection; false when they ended it.
+    bool PrepareAdapterDetection();
+    void StartTask(unsigned int (*task)(void*));
+
+    QTimer* m_pBusyTimer = nullptr;
+    QMap<int, QLabel*> m_mapLabel;
+    QMap<int, CDropDownCombox*> m_mapDropDown;
+    QMap<int, CPureImageBtn*> m_mapImageBtn;
+    QTimer* m_pRefreshTimer = nullptr;
+    std::vector<bool> m_vecAdapterConnected;
+    std::vector<SProcessorNode> m_vecProcessor;
+    IInterfaceAsk* m_pInterfaceAsk = nullptr;
+    bool m_bModeSwitching = false;
+    std::vector<SNetAdapterInfo> m_vecNetAdapter;
+    std::atomic<bool> m_bBusy{false};
+    bool m_bProgressRunning = false;
+
+    // Ends the click guard 50 ms after an accepted click.
+    QTimer* m_pClickGuardTimer = nullptr;
+    // The link state last told to the control layer: -1 none yet, else 0/1.
+    int m_nReportedLink = -1;
+    std::shared_ptr<CToolBarTaskLink> m_pTaskLink;
+};

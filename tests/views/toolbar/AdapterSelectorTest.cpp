@@ -1,0 +1,324 @@
+// Network-interface mode: the adapter drop-down, its rebuilds when the
+// adapter list changes, the link report, and the texts after a language
+// change.
+#include "ToolBarFixture.h"
+
+#include "support/gui/GuiTest.h"
+
+#include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/PureImageBtn.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTranslator>
+
+#include <cstring>
+
+namespace tqtest {
+namespace {
+
+constexpr uint32_t kError = 0xFFFF;
+constexpr uint32_t kInvalid = 0xFFFE;
+constexpr uint32_t kUnconnected = 0xFFFD;
+constexpr uint32_t kUnconnectedToo = 0xFFFC;
+
+const SNetAdapterInfo kA = Adapter("eth-a", "Onboard A (1000M)", 1000);
+const SNetAdapterInfo kB = Adapter("eth-b", "Card B (100M)", 100);
+const SNetAdapterInfo kC = Adapter("eth-c", "Card C (1000M)", 1000);
+
+// Protects: the shown text of an adapter per state: a link speed shows the
+// description whole; each no-link code replaces the suffix after the last
+// "(" with its own, or follows a description without one.
+TEST(ToolBarAdapterText, SuffixByState)
+{
+    struct Case {
+        const char* description;
+        uint32_t state;
+        const char* shown;
+        bool link;
+    } cases[] = {
+        {"Intel (R) Ethernet (1000M)", 1000, "Intel (R) Ethernet (1000M)", true},
+        {"Intel (R) Ethernet (no connect)", kUnconnected, "Intel (R) Ethernet (Unconnected)", false},
+        {"Intel (R) Ethernet (no connect)", kUnconnectedToo, "Intel (R) Ethernet (Unconnected)", false},
+        {"Intel (R) Ethernet (invalid)", kInvalid, "Intel (R) Ethernet (Invalid)", false},
+        {"Intel (R) Ethernet (error)", kError, "Intel (R) Ethernet (Error)", false},
+        {"Plain", kUnconnected, "Plain(Unconnected)", false},
+        {"Netz \xC3\xBC" "ber USB (10M)", 10, "Netz \u00FCber USB (10M)", true},
+        {"", 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const SNetAdapterInfo adapter = Adapter("x", c.description, c.state);
+        EXPECT_EQ(CTQToolBar::AdapterEntryText(adapter), QString::fromUtf8(c.shown));
+        EXPECT_EQ(CTQToolBar::HasLink(adapter.status), c.link);
+    }
+}
+
+// Protects: the first list fills the drop-down with one entry per adapter,
+// chooses the first, makes it current, detects through it, and reports
+// its link while holding the detect button.
+TEST_F(ToolBarTest, FirstListChoosesFirstAdapterAndDetects)
+{
+    Make(true);
+    rcvOp.SetNextAdapters({kA, Adapter("eth-b", "Card B (no connect)", kUnconnected)});
+    Tick();
+    EXPECT_EQ(EntryTexts(AdapterDropDown()), QStringList({"Onboard A (1000M)", "Card B (Unconnected)"}));
+    EXPECT_EQ(AdapterDropDown()->text(), "Onboard A (1000M)");
+    EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 0);
+    ASSERT_FALSE(rcvOp.currentAdapterNames().empty());
+    EXPECT_EQ(rcvOp.currentAdapterNames().back(), "eth-a");
+    EXPECT_EQ(rcvOp.connectedReports().back(), true);
+    EXPECT_TRUE(Timer("BusyTimer")->isActive());
+    EXPECT_EQ(Timer("BusyTimer")->interval(), 2000);
+    Settle();
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), 1);
+    EXPECT_GE(dataChanged->count(), 1);
+}
+
+// Protects: the link report tells the control layer on every tick but holds
+// the detect button only when the link state changes, so an unchanged list
+// does not swallow clicks; a click while it is held is ignored.
+TEST_F(ToolBarTest, LinkReportHoldsButtonOnlyOnChange)
+{
+    Make(true);
+    rcvOp.SetNextAdapters({kA});
+    Tick();
+    Settle();
+    CPureImageBtn* detect = bar->ImageBtn(CTQToolBar::enBtnDetect);
+    ASSERT_TRUE(detect->isEnabled());
+    const int before = CountEnable(*enableActions, false);
+    detect->click();  // held by the first report
+    EXPECT_EQ(CountEnable(*enableActions, false), before);
+    Fire("BusyTimer");
+    EXPECT_FALSE(Timer("BusyTimer")->isActive());
+
+    const size_t reports = rcvOp.connectedReports().size();
+    Tick();  // unchanged list, unchanged link
+    EXPECT_EQ(rcvOp.connectedReports().size(), reports + 1);
+    EXPECT_FALSE(Timer("BusyTimer")->isActive());
+    detect->click();
+    EXPECT_EQ(CountEnable(*enableActions, false), before + 1);
+    Settle();
+
+    // The link goes: the report changes and holds the button again.
+    Fire("ClickGuardTimer");
+    rcvOp.SetNextAdapters({Adapter("eth-a", "Onboard A (no connect)", kUnconnected)});
+    Tick();
+    EXPECT_EQ(rcvOp.connectedReports().back(), false);
+    EXPECT_TRUE(Timer("BusyTimer")->isActive());
+    Settle();
+}
+
+// Protects: the chosen adapter losing its link shows "(Unconnected)", tells
+// the control layer and detects; the states invalid and error start no
+// detection from the refresh.
+TEST_F(ToolBarTest, ChosenAdapterLosingLink)
+{
+    struct Case {
+        uint32_t state;
+        const char* shown;
+        bool detects;
+    } cases[] = {
+        {kUnconnected, "Onboard A (Unconnected)", true},
+        {kUnconnectedToo, "Onboard A (Unconnected)", true},
+        {kInvalid, "Onboard A (Invalid)", false},
+        {kError, "Onboard A (Error)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Make(true);
+        rcvOp.SetNextAdapters({kA, kB});
+        Tick();
+        Settle();
+        const int detections = rcvOp.detections();
+        const size_t current = rcvOp.currentAdapterNames().size();
+
+        rcvOp.SetNextAdapters({Adapter("eth-a", "Onboard A (lost)", c.state), kB});
+        Tick();
+        EXPECT_EQ(AdapterDropDown()->text(), c.shown);
+        EXPECT_EQ(rcvOp.connectedReports().back(), false);
+        Settle();
+        EXPECT_EQ(rcvOp.detections() - detections, c.detects ? 1 : 0);
+        // Found again by name: made current only by the detection's own steps.
+        EXPECT_EQ(rcvOp.currentAdapterNames().size() - current, c.detects ? 1u : 0u);
+        bar.reset();
+        rcvOp.SetNextAdapters({});
+        rcvOp.RefreshNetAdapterList();
+    }
+}
+
+// Protects: when the chosen adapter disappears, the one now at its place is
+// chosen, made current and detected through; when none is left at that
+// place, the drop-down keeps its text and the card status is cleared
+// instead of detecting.
+TEST_F(ToolBarTest, ChosenAdapterDisappears)
+{
+    Make(true);
+    rcvOp.SetNextAdapters({kA, kB, kC});
+    Tick();
+    Settle();
+    MenuOf(AdapterDropDown())->actions().at(1)->trigger();  // the operator picks B
+    Settle();
+    EXPECT_EQ(rcvOp.currentAdapterNames().back(), "eth-b");
+    int detections = rcvOp.detections();
+
+    rcvOp.SetNextAdapters({kA, kC});
+    Tick();
+    EXPECT_EQ(AdapterDropDown()->text(), "Card C (1000M)");
+    EXPECT_EQ(rcvOp.currentAdapterNames().back(), "eth-c");
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), detections + 1);
+
+    // C is at the end; the list gets shorter under it.
+    detections = rcvOp.detections();
+    const int cleared = ControlCallLog::CountOf("RcvOp.ClearRcvStatus");
+    const int changedBefore = dataChanged->count();
+    rcvOp.SetNextAdapters({kB});
+    Tick();
+    EXPECT_EQ(AdapterDropDown()->text(), "Card C (1000M)");
+    EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 1);
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), cleared + 1);
+    EXPECT_EQ(dataChanged->count(), changedBefore + 1);
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), detections);
+}
+
+// Protects: an adapter added before the chosen one leaves it chosen (found
+// by name at its new place), not made current again, and no detection.
+TEST_F(ToolBarTest, NewAdapterKeepsChosenOne)
+{
+    Make(true);
+    rcvOp.SetNextAdapters({kA, kB});
+    Tick();
+    Settle();
+    MenuOf(AdapterDropDown())->actions().at(1)->trigger();
+    Settle();
+    const size_t current = rcvOp.currentAdapterNames().size();
+    const int detections = rcvOp.detections();
+
+    rcvOp.SetNextAdapters({kC, kA, kB});
+    Tick();
+    Settle();
+    EXPECT_EQ(AdapterDropDown()->text(), "Card B (100M)");
+    EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 2);
+    EXPECT_EQ(rcvOp.currentAdapterNames().size(), current);
+    EXPECT_EQ(rcvOp.detections(), detections);
+}
+
+// Protects: a list that becomes empty drops the menu and the text and
+// clears the card status instead of detecting; an empty list from the
+// start is never a change.
+TEST_F(ToolBarTest, AdapterListEmptied)
+{
+    Make(true);
+    Tick();
+    Settle();
+    EXPECT_EQ(MenuOf(AdapterDropDown()), nullptr);
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), 0);
+    EXPECT_EQ(dataChanged->count(), 0);
+
+    rcvOp.SetNextAdapters({kA});
+    Tick();
+    Settle();
+    const int detections = rcvOp.detections();
+    const int changedBefore = dataChanged->count();
+    const int enabledBefore = CountEnable(*enableActions, true);
+
+    rcvOp.SetNextAdapters({});
+    Tick();
+    Settle();
+    EXPECT_EQ(MenuOf(AdapterDropDown()), nullptr);
+    EXPECT_TRUE(AdapterDropDown()->text().isEmpty());
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), 1);
+    EXPECT_EQ(dataChanged->count(), changedBefore + 1);
+    EXPECT_EQ(CountEnable(*enableActions, true), enabledBefore + 1);
+    EXPECT_EQ(rcvOp.detections(), detections);
+}
+
+// Protects: no adapter refresh while a tool dialog is open.
+TEST_F(ToolBarTest, NoAdapterRefreshWhileToolDialogOpen)
+{
+    Make(true);
+    runtime.SetModalDialogOpen(true);
+    rcvOp.SetNextAdapters({kA});
+    Tick();
+    Settle();
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.RefreshNetAdapterList"), 0);
+    EXPECT_EQ(MenuOf(AdapterDropDown()), nullptr);
+}
+
+// Protects: long descriptions are shortened to the drop-down, "&" shows as
+// itself, and choosing the entry shows the whole text as tool tip.
+TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
+{
+    Make(true);
+    const std::string description = "R&D " + std::string(300, 'n') + " (1000M)";
+    rcvOp.SetNextAdapters({kA, Adapter("eth-long", description, 1000)});
+    Tick();
+    Settle();
+    const QString entry = EntryTexts(AdapterDropDown()).value(1);
+    EXPECT_TRUE(entry.startsWith("R&&D "));
+    EXPECT_TRUE(entry.contains(QChar(0x2026)));
+    MenuOf(AdapterDropDown())->actions().at(1)->trigger();
+    EXPECT_EQ(AdapterDropDown()->toolTip(), QString::fromStdString(description));
+    Settle();
+}
+
+// The Chinese texts of the tool bar, as the catalogue gives them.
+class ChineseToolBarTexts : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override
+    {
+        if (std::strcmp(context, "CTQToolBar") != 0)
+            return QString();
+        static const std::pair<const char*, const char*> texts[] = {
+            {"Select processor", "选择主控"}, {"Select network interface", "选择网络接口"},
+            {"Detect", "探测"},               {"(Error)", "(错误)"},
+            {"(Invalid)", "(无效)"},          {"(Unconnected)", "(未连接)"},
+        };
+        for (const auto& t : texts) {
+            if (std::strcmp(source, t.first) == 0)
+                return QString::fromUtf8(t.second);
+        }
+        return QString();
+    }
+};
+
+// Protects: a language change re-texts the labels, the tool tip and the
+// adapter entries (whole, not shortened); the chosen entry stays chosen.
+TEST_F(ToolBarTest, LanguageChangeRetextsLabelsAndAdapters)
+{
+    Make(true);
+    const std::string longDescription = "Adapter " + std::string(200, 'w') + " (no connect)";
+    rcvOp.SetNextAdapters({kA, Adapter("eth-long", longDescription, kUnconnected)});
+    Tick();
+    Settle();
+    const size_t reports = rcvOp.connectedReports().size();
+
+    ChineseToolBarTexts chinese;
+    QCoreApplication::installTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(bar->Label(CTQToolBar::enLabelProcessor)->text(), QString::fromUtf8("选择主控"));
+    EXPECT_EQ(bar->Label(CTQToolBar::enLabelAdapter)->text(), QString::fromUtf8("选择网络接口"));
+    EXPECT_EQ(bar->ImageBtn(CTQToolBar::enBtnDetect)->toolTip(), QString::fromUtf8("探测"));
+    const QStringList entries = EntryTexts(AdapterDropDown());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], "Onboard A (1000M)");
+    EXPECT_EQ(entries[1], QString::fromStdString("Adapter " + std::string(200, 'w') + " ") +
+                              QString::fromUtf8("(未连接)"));
+    EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 0);
+    EXPECT_EQ(rcvOp.connectedReports().size(), reports);
+
+    QCoreApplication::removeTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(bar->Label(CTQToolBar::enLabelProcessor)->text(), "Select processor");
+    EXPECT_TRUE(EntryTexts(AdapterDropDown()).value(1).endsWith("(Unconnected)"));
+    Settle();
+}
+
+} // namespace
+} // namespace tqtest

@@ -1,0 +1,240 @@
+// Processor mode: background processor detection, the processor drop-down
+// and its selection rules, and receiving-card detection for the chosen
+// processor.
+#include "ToolBarFixture.h"
+
+#include "support/gui/GuiTest.h"
+
+#include "TQCustomControl/DropDownCombox.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QThreadPool>
+
+namespace tqtest {
+namespace {
+
+std::vector<SProcessorNode> ThreeProcessors()
+{
+    return {Processor("Lobby wall", "10.0.0.1", 1), Processor("", "10.0.0.2", 2),
+            Processor("", "192.168.1.10", 3)};
+}
+
+// Protects: each finished detection compares the list; an equal list
+// rebuilds nothing (menu, selection and tool tip stay), a changed one
+// rebuilds the entries: name or "processor N" by position, then the
+// dotted address.
+TEST_F(ToolBarTest, DropDownRebuiltOnlyWhenListChanges)
+{
+    Make(false);
+    // Nothing ever found: the empty list is unchanged, nothing happens.
+    Tick();
+    Settle();
+    EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), 1);
+    EXPECT_EQ(MenuOf(ProcessorDropDown()), nullptr);
+    EXPECT_TRUE(runtime.SelectionsSet().empty());
+    EXPECT_EQ(rcvOp.detections(), 0);
+    EXPECT_EQ(dataChanged->count(), 0);
+
+    prcList.SetTree(false, ThreeProcessors());
+    Tick();
+    Settle();
+    EXPECT_EQ(EntryTexts(ProcessorDropDown()),
+              QStringList({"Lobby wall(10.0.0.1)", "processor 2(10.0.0.2)", "processor 3(192.168.1.10)"}));
+    EXPECT_EQ(ProcessorDropDown()->text(), "Lobby wall(10.0.0.1)");
+    EXPECT_EQ(ProcessorDropDown()->toolTip(), "Lobby wall(10.0.0.1)");
+    const QMenu* menu = MenuOf(ProcessorDropDown());
+    ASSERT_EQ(runtime.SelectionsSet().size(), 1u);
+
+    Tick();
+    Settle();
+    EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), 3);
+    EXPECT_EQ(MenuOf(ProcessorDropDown()), menu);
+    EXPECT_EQ(runtime.SelectionsSet().size(), 1u);
+    EXPECT_EQ(ProcessorDropDown()->toolTip(), "Lobby wall(10.0.0.1)");
+
+    // One field of one node differs (here: online): a rebuild.
+    std::vector<SProcessorNode> changed = ThreeProcessors();
+    changed[1].bOnline = true;
+    prcList.SetTree(false, changed);
+    Tick();
+    Settle();
+    EXPECT_NE(MenuOf(ProcessorDropDown()), nullptr);
+    EXPECT_EQ(runtime.SelectionsSet().size(), 2u);
+}
+
+// Protects: which entry a rebuild shows and what becomes the selection.
+TEST_F(ToolBarTest, RebuildSelectionRules)
+{
+    const std::vector<SProcessorNode> nodes = ThreeProcessors();
+    const QUuid missing = Processor("gone", "10.0.0.9", 9).id;
+    struct Case {
+        const char* what;
+        QList<QUuid> selection;
+        QString shown;
+        QList<QUuid> selectionAfter;
+        bool selectionSet;
+    } cases[] = {
+        {"nothing selected", {}, "Lobby wall(10.0.0.1)", {nodes[0].id}, true},
+        {"a group of two", {nodes[1].id, nodes[2].id}, "Lobby wall(10.0.0.1)", {nodes[0].id}, true},
+        {"the third one", {nodes[2].id}, "processor 3(192.168.1.10)", {nodes[2].id}, true},
+        {"one no longer listed", {missing}, "Lobby wall(10.0.0.1)", {missing}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.PutSelection(c.selection);
+        const size_t setBefore = runtime.SelectionsSet().size();
+        Make(false);
+        prcList.SetTree(false, nodes);
+        Tick();
+        Settle();
+        EXPECT_EQ(ProcessorDropDown()->text(), c.shown);
+        EXPECT_EQ(runtime.Selection(), c.selectionAfter);
+        EXPECT_EQ(runtime.SelectionsSet().size() - setBefore, c.selectionSet ? 1u : 0u);
+        // A rebuild itself starts no card detection.
+        EXPECT_EQ(rcvOp.detections(), 0);
+        bar.reset();
+        prcList.SetTree(false, {});
+    }
+}
+
+// Protects: the missing processor, once detected again, is shown and
+// selected by the next rebuild.
+TEST_F(ToolBarTest, MissingSelectionReturnsWithItsProcessor)
+{
+    std::vector<SProcessorNode> nodes = ThreeProcessors();
+    runtime.PutSelection({nodes[2].id});
+    Make(false);
+    prcList.SetTree(false, {nodes[0], nodes[1]});
+    Tick();
+    Settle();
+    EXPECT_EQ(ProcessorDropDown()->text(), "Lobby wall(10.0.0.1)");
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[2].id}));
+
+    prcList.SetTree(false, nodes);
+    Tick();
+    Settle();
+    EXPECT_EQ(ProcessorDropDown()->text(), "processor 3(192.168.1.10)");
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[2].id}));
+}
+
+// Protects: a list that becomes empty drops the menu and the text, clears
+// the selection and runs a card detection that finds nothing but reports.
+TEST_F(ToolBarTest, ListBecomingEmptyClearsSelectionAndDetects)
+{
+    Make(false);
+    prcList.SetTree(false, ThreeProcessors());
+    Tick();
+    Settle();
+    ASSERT_NE(MenuOf(ProcessorDropDown()), nullptr);
+
+    prcList.SetTree(false, {});
+    Tick();
+    Settle();
+    EXPECT_EQ(MenuOf(ProcessorDropDown()), nullptr);
+    EXPECT_TRUE(ProcessorDropDown()->text().isEmpty());
+    EXPECT_TRUE(runtime.Selection().isEmpty());
+    EXPECT_EQ(runtime.SelectionsSet().back(), QList<QUuid>());
+    EXPECT_EQ(rcvOp.detections(), 0);
+    EXPECT_EQ(dataChanged->count(), 1);
+    EXPECT_EQ(CountEnable(*enableActions, true), 1);
+}
+
+// Protects: choosing an entry selects its processor, detects that
+// processor's cards and shows the full entry text as tool tip.
+TEST_F(ToolBarTest, ChoosingProcessorSelectsAndDetectsItsCards)
+{
+    const std::vector<SProcessorNode> nodes = ThreeProcessors();
+    Make(false);
+    prcList.SetTree(false, nodes);
+    Tick();
+    Settle();
+    MenuOf(ProcessorDropDown())->actions().at(2)->trigger();
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[2].id}));
+    Settle();
+    EXPECT_EQ(rcvOp.lastDetectedProcessor(), nodes[2].id);
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceivers"), 1);
+    EXPECT_EQ(ProcessorDropDown()->toolTip(), "processor 3(192.168.1.10)");
+    EXPECT_EQ(dataChanged->count(), 1);
+    EXPECT_EQ(CountEnable(*enableActions, false), 1);
+    EXPECT_EQ(CountEnable(*enableActions, true), 1);
+    EXPECT_TRUE(DetectEnabled());
+}
+
+// Protects: the card detection acts only on exactly one selected processor.
+TEST_F(ToolBarTest, CardDetectionNeedsExactlyOneProcessor)
+{
+    const std::vector<SProcessorNode> nodes = ThreeProcessors();
+    Make(false);
+    for (const QList<QUuid>& selection : {QList<QUuid>(), QList<QUuid>({nodes[0].id, nodes[1].id})}) {
+        runtime.PutSelection(selection);
+        bar->RefreshBtnClicked();
+        Settle();
+    }
+    EXPECT_EQ(rcvOp.detections(), 0);
+    EXPECT_EQ(dataChanged->count(), 2);
+}
+
+// Protects: a detection request while a card detection runs starts no
+// second one.
+TEST_F(ToolBarTest, NoSecondCardDetectionWhileOneRuns)
+{
+    Make(false);
+    runtime.PutSelection({Processor("A", "10.0.0.1", 1).id});
+    rcvOp.detectGate.Close();
+    bar->RefreshBtnClicked();
+    ASSERT_TRUE(WaitFor([this]() { return rcvOp.detectGate.Inside() == 1; }));
+    bar->RefreshBtnClicked();
+    QThreadPool::globalInstance()->waitForDone(200);
+    rcvOp.detectGate.Open();
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), 1);
+    EXPECT_EQ(dataChanged->count(), 1);
+}
+
+// Protects: with a tool dialog open the background detection is skipped,
+// but the finish is still reported and finds the list unchanged.
+TEST_F(ToolBarTest, NoProcessorDetectionWhileToolDialogOpen)
+{
+    Make(false);
+    prcList.SetTree(false, ThreeProcessors());
+    Tick();
+    Settle();
+    const QMenu* menu = MenuOf(ProcessorDropDown());
+    QSignalSpy finished(bar.get(), &CTQToolBar::PrcDetectFinished);
+
+    runtime.SetModalDialogOpen(true);
+    Tick();
+    Settle();
+    EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), 1);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(MenuOf(ProcessorDropDown()), menu);
+}
+
+// Protects: names of any length show shortened in the middle to the
+// drop-down's room, "&" shows as itself, and the tool tip holds the whole
+// text.
+TEST_F(ToolBarTest, LongNamesShortenedAndAmpersandShownAsItself)
+{
+    Make(false);
+    const QString longName = "Front & Back " + QString(300, QChar('x')) + " end";
+    prcList.SetTree(false, {Processor(longName, "10.0.0.1", 1), Processor("R&D", "10.0.0.2", 2)});
+    Tick();
+    Settle();
+    const QStringList entries = EntryTexts(ProcessorDropDown());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1], "R&&D(10.0.0.2)");
+    EXPECT_TRUE(entries[0].startsWith("Front && Back"));
+    EXPECT_TRUE(entries[0].endsWith("end(10.0.0.1)"));
+    EXPECT_TRUE(entries[0].contains(QChar(0x2026)));
+    const QFontMetrics metrics(bar->font());
+    EXPECT_LE(metrics.horizontalAdvance(QString(entries[0]).replace("&&", "&")), 350 - 40);
+    EXPECT_EQ(ProcessorDropDown()->toolTip(), longName + "(10.0.0.1)");
+
+    MenuOf(ProcessorDropDown())->actions().at(1)->trigger();
+    EXPECT_EQ(ProcessorDropDown()->toolTip(), "R&D(10.0.0.2)");
+}
+
+} // namespace
+} // namespace tqtest
