@@ -176,6 +176,59 @@ public:
     int32_t SetScreenGroupSceneTable(uint32_t, const SVSceneTable*) override { return 0; }
     int32_t SetScreenGroupSceneRecord(uint32_t, const SVSceneRecord*) override { return 0; }
     int32_t SetScreenGroupSceneRecordValues(uint32_t, const SVSceneRecordValues*) override { return 0; }
+    int32_t SetScreenGroupCuttingLineSwitch(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupCuttingLineCoordinate(uint32_t, const SVGroupCuttingLine*) override { return 0; }
+    int32_t SetScreenGroupCuttingLineSwitchEx(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupCuttingLineCoordinateEx(uint32_t, const SVGroupCuttingLine*) override { return 0; }
+    int32_t SetScreenOnOrOff(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenLockScreen(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenTestMode(uint32_t, const SVGroupTestMode*) override { return 0; }
+    int32_t SetScreenTestModeRGB(uint32_t, const SVGroupTestColor*) override { return 0; }
+    int32_t SetScreenGroupSeamsSwitch(uint32_t, const SVGroupSeams*) override { return 0; }
+    int32_t SetScreenGroupSeamsCrosshair(uint32_t, const SVGroupCrosshair*) override { return 0; }
+    int32_t SetScreenGroupCameraCorrect(uint32_t, const SVGroupCameraCorrect*) override { return 0; }
+    int32_t SetInputLayerVideoSource(uint32_t, const SVLayerSource*) override { return 0; }
+    int32_t SetInputLayerCoordinate(uint32_t, const SVLayerCoordinate*) override { return 0; }
+    int32_t SetInputLayerOriginalCoordinate(uint32_t, const SVGroupRect*) override { return 0; }
+    int32_t DeleteInputLayer(uint32_t, const SVLayerRef*) override { return 0; }
+    int32_t ChangeWindowOrder(uint32_t, const SVWindowOrder*) override { return 0; }
+    int32_t SetScreenGrounpSubtitleParam(uint32_t, const SVGroupSubtitle*) override { return 0; }
+    int32_t SetScreenGroupSubtitleCoordinate(uint32_t, const SVGroupSubtitlePosition*) override { return 0; }
+    int32_t SetScreenGroupSubtitleSwitch(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupLogoCoordinate(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetScreenGroupLogoSwitch(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupBright(const int32_t*, int32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupColorTemperatureSwitch(const int32_t*, int32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupColorTemperature(const int32_t*, int32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupColorRed(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupColorGreen(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupColorBlue(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupTone(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupSaturation(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupBrightCompensation(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenGroupBrightContrast(uint32_t, const SVGroupValue16*) override { return 0; }
+    int32_t SetScreenLowBright(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetExactColorEnable(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetExactColorOutSpaceMode(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetExactColorOutSpaceCustomColor(uint32_t, const SVGroupColorData*) override { return 0; }
+    int32_t SetExactColorLCPColorMode(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetExactColorLCPMeasureColor(uint32_t, const SVGroupMeasuredColor*) override { return 0; }
+    int32_t SetExactColorLCBColorMode(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetExactColorLCBStandColorSpace(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetExactColorLCBLuminance(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetExactColorLCBMeasureColor(uint32_t, const SVGroupMeasuredColor*) override { return 0; }
+    int32_t SetHdrMode(uint32_t, const SVGroupValue32*) override { return 0; }
+    int32_t SetHdrDynamicCalibra(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupName(uint32_t, const SVGroupName*) override { return 0; }
+    int32_t SetScreenGroupEDID(uint32_t, const SVGroupEdid*) override { return 0; }
+    int32_t SetScreenGroupSwitchover(uint32_t, const SVGroupRef*) override { return 0; }
+    int32_t SetScreenGroupCanvas(uint32_t, const SVGroupCanvas*) override { return 0; }
+    int32_t SetScreenGroupCanvasSwitch(uint32_t, const SVGroupByte*) override { return 0; }
+    int32_t SetScreenGroupCanvasEx(uint32_t, const SVGroupCanvasEx*) override { return 0; }
+    int32_t SetScreenGroupOutputSplice(uint32_t, const SVGroupOutputSplice*) override { return 0; }
+    int32_t SetScreenGroupOutputName(uint32_t, const SVGroupOutputName*) override { return 0; }
+    int32_t SetScreenGroupOutputSignal(uint32_t, const SVGroupOutputSignal*) override { return 0; }
+    int32_t SetScreenGroupOutputCoordinate(uint32_t, const SVGroupRect*) override { return 0; }
     int32_t SetWebParam(uint32_t, const SVWebParam*) override { return 0; }
     int32_t WriteFlashDataBlock(uint32_t, const SFlashDataBlock*) override { return 0; }
     int32_t ReadFlashDataBlock(uint32_t, SFlashDataBlock*) override { return 0; }

@@ -8,8 +8,7 @@
 // The settings send one command each and never change the held
 // information; records are checked before anything is sent (a null record:
 // 0xE0830001; a value too wide for its payload byte: 0xE0830251; a count
-// outside its range: 0xE0830000). The screen-group settings go between the
-// preset-scene settings and SetWebParam once they are built.
+// outside its range: 0xE0830000).
 #include <cstddef>
 #include <cstdint>
 
@@ -184,6 +183,65 @@ public:
     virtual int32_t SetScreenGroupSceneTable(uint32_t processor, const SVSceneTable* record) = 0;
     virtual int32_t SetScreenGroupSceneRecord(uint32_t processor, const SVSceneRecord* record) = 0;
     virtual int32_t SetScreenGroupSceneRecordValues(uint32_t processor, const SVSceneRecordValues* record) = 0;
+
+    // Screen-group display, layers and overlays.
+    virtual int32_t SetScreenGroupCuttingLineSwitch(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenGroupCuttingLineCoordinate(uint32_t processor, const SVGroupCuttingLine* record) = 0;
+    virtual int32_t SetScreenGroupCuttingLineSwitchEx(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenGroupCuttingLineCoordinateEx(uint32_t processor, const SVGroupCuttingLine* record) = 0;
+    virtual int32_t SetScreenOnOrOff(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenLockScreen(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenTestMode(uint32_t processor, const SVGroupTestMode* record) = 0;
+    virtual int32_t SetScreenTestModeRGB(uint32_t processor, const SVGroupTestColor* record) = 0;
+    virtual int32_t SetScreenGroupSeamsSwitch(uint32_t processor, const SVGroupSeams* record) = 0;
+    virtual int32_t SetScreenGroupSeamsCrosshair(uint32_t processor, const SVGroupCrosshair* record) = 0;
+    virtual int32_t SetScreenGroupCameraCorrect(uint32_t processor, const SVGroupCameraCorrect* record) = 0;
+    virtual int32_t SetInputLayerVideoSource(uint32_t processor, const SVLayerSource* record) = 0;
+    virtual int32_t SetInputLayerCoordinate(uint32_t processor, const SVLayerCoordinate* record) = 0;
+    virtual int32_t SetInputLayerOriginalCoordinate(uint32_t processor, const SVGroupRect* record) = 0;
+    virtual int32_t DeleteInputLayer(uint32_t processor, const SVLayerRef* record) = 0;
+    virtual int32_t ChangeWindowOrder(uint32_t processor, const SVWindowOrder* record) = 0;
+    virtual int32_t SetScreenGrounpSubtitleParam(uint32_t processor, const SVGroupSubtitle* record) = 0;
+    virtual int32_t SetScreenGroupSubtitleCoordinate(uint32_t processor, const SVGroupSubtitlePosition* record) = 0;
+    virtual int32_t SetScreenGroupSubtitleSwitch(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenGroupLogoCoordinate(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetScreenGroupLogoSwitch(uint32_t processor, const SVGroupByte* record) = 0;
+
+    // Screen-group picture, name and outputs.
+    virtual int32_t SetScreenGroupBright(const int32_t* processors, int32_t count, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupColorTemperatureSwitch(const int32_t* processors, int32_t count,
+                                                         const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenGroupColorTemperature(const int32_t* processors, int32_t count,
+                                                   const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupColorRed(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupColorGreen(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupColorBlue(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupTone(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupSaturation(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupBrightCompensation(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenGroupBrightContrast(uint32_t processor, const SVGroupValue16* record) = 0;
+    virtual int32_t SetScreenLowBright(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetExactColorEnable(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetExactColorOutSpaceMode(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetExactColorOutSpaceCustomColor(uint32_t processor, const SVGroupColorData* record) = 0;
+    virtual int32_t SetExactColorLCPColorMode(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetExactColorLCPMeasureColor(uint32_t processor, const SVGroupMeasuredColor* record) = 0;
+    virtual int32_t SetExactColorLCBColorMode(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetExactColorLCBStandColorSpace(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetExactColorLCBLuminance(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetExactColorLCBMeasureColor(uint32_t processor, const SVGroupMeasuredColor* record) = 0;
+    virtual int32_t SetHdrMode(uint32_t processor, const SVGroupValue32* record) = 0;
+    virtual int32_t SetHdrDynamicCalibra(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenGroupName(uint32_t processor, const SVGroupName* record) = 0;
+    virtual int32_t SetScreenGroupEDID(uint32_t processor, const SVGroupEdid* record) = 0;
+    virtual int32_t SetScreenGroupSwitchover(uint32_t processor, const SVGroupRef* record) = 0;
+    virtual int32_t SetScreenGroupCanvas(uint32_t processor, const SVGroupCanvas* record) = 0;
+    virtual int32_t SetScreenGroupCanvasSwitch(uint32_t processor, const SVGroupByte* record) = 0;
+    virtual int32_t SetScreenGroupCanvasEx(uint32_t processor, const SVGroupCanvasEx* record) = 0;
+    virtual int32_t SetScreenGroupOutputSplice(uint32_t processor, const SVGroupOutputSplice* record) = 0;
+    virtual int32_t SetScreenGroupOutputName(uint32_t processor, const SVGroupOutputName* record) = 0;
+    virtual int32_t SetScreenGroupOutputSignal(uint32_t processor, const SVGroupOutputSignal* record) = 0;
+    virtual int32_t SetScreenGroupOutputCoordinate(uint32_t processor, const SVGroupRect* record) = 0;
 
     virtual int32_t SetWebParam(uint32_t processor, const SVWebParam* record) = 0;
     // The data block in the flash of the processor's first board of class 1,

@@ -334,3 +334,212 @@ struct SVSceneRecordValues {
     uint32_t value1;
     uint32_t value2;
 };
+
+// ---- screen groups ------------------------------------------------------------------
+// Every screen-group record begins with the group index, sent as one byte
+// (0 to 255) unless a setter says otherwise. Values that travel in one byte
+// but are held in 32 bits are refused above 255 before anything is sent.
+
+// Two 32-bit numbers each, sent as they stand.
+struct SVPoint {
+    int32_t x;
+    int32_t y;
+};
+struct SVExtent {
+    int32_t width;
+    int32_t height;
+};
+static_assert(sizeof(SVPoint) == 8 && sizeof(SVExtent) == 8, "positions and sizes are 8 bytes");
+
+struct SVGroupRef {
+    int32_t group;
+};
+
+// A switch or a one-byte value of a group.
+struct SVGroupByte {
+    int32_t group;
+    uint8_t value;
+};
+
+struct SVGroupValue16 {
+    int32_t group;
+    uint16_t value;
+};
+
+// A 32-bit value of a group; each setter says how much of it travels.
+struct SVGroupValue32 {
+    int32_t group;
+    uint32_t value;
+};
+
+struct SVGroupCuttingLine {
+    int32_t group;
+    uint32_t p; // at most 255
+    uint32_t q; // at most 255
+    uint8_t data[64];
+};
+
+struct SVGroupTestMode {
+    int32_t group;
+    uint32_t mode; // its low byte is sent
+    uint8_t value;
+};
+
+struct SVGroupTestColor {
+    int32_t group;
+    uint32_t red; // low 16 bits of each are sent
+    uint32_t green;
+    uint32_t blue;
+};
+
+// The seam and camera settings send the group index as a 32-bit value.
+struct SVGroupSeams {
+    int32_t group;
+    uint32_t values[2];
+};
+
+struct SVGroupCrosshair {
+    int32_t group;
+    uint8_t value;
+    uint8_t unused; // not sent
+    uint16_t values[4];
+    uint16_t value2;
+};
+static_assert(offsetof(SVGroupCrosshair, values) == 6, "crosshair record");
+
+struct SVGroupCameraCorrect {
+    int32_t group;
+    uint8_t data[24];
+    uint8_t value;
+};
+
+// An input layer (window) of a group: its source by board slot and input
+// number; a negative slot: no source.
+struct SVLayerSource {
+    int32_t group;
+    uint32_t layer; // at most 255
+    int32_t slot;
+    int32_t input;
+};
+
+struct SVLayerCoordinate {
+    int32_t group;
+    uint32_t layer; // at most 255
+    uint8_t switches[3];
+    uint16_t z; // its low byte is sent
+    SVPoint position;
+    SVExtent size;
+    uint16_t t;
+};
+static_assert(offsetof(SVLayerCoordinate, position) == 16, "layer coordinate record");
+
+// A layer or an output of a group by its index (at most 255), with a rectangle.
+struct SVGroupRect {
+    int32_t group;
+    uint32_t index;
+    SVPoint position;
+    SVExtent size;
+};
+
+struct SVLayerRef {
+    int32_t group;
+    uint32_t layer; // at most 255
+};
+
+struct SVWindowOrder {
+    int32_t group;
+    uint32_t first;  // at most 255
+    uint32_t second; // at most 255
+};
+
+struct SVGroupSubtitle {
+    int32_t group;
+    uint32_t subtitle; // at most 255
+    uint8_t switches[3];
+    char text[64];
+    uint16_t a;
+    uint8_t b;
+    uint8_t switch4;
+    uint16_t c;
+    uint32_t d;
+    uint8_t e;
+    uint8_t switch5;
+    uint8_t switch6;
+    uint16_t f;
+    uint32_t g;
+    uint8_t data[1024];
+};
+static_assert(offsetof(SVGroupSubtitle, a) == 76 && offsetof(SVGroupSubtitle, data) == 100, "group subtitle record");
+
+struct SVGroupSubtitlePosition {
+    int32_t group;
+    SVPoint position;
+    uint16_t value;
+};
+
+struct SVGroupColorData {
+    int32_t group;
+    uint8_t data[32];
+};
+
+struct SVGroupMeasuredColor {
+    int32_t group;
+    uint8_t data[48];
+};
+
+struct SVGroupName {
+    int32_t group;
+    char name[64];
+};
+
+struct SVGroupEdid {
+    int32_t group;
+    uint8_t b[4];
+    uint16_t a;
+    uint32_t bitDepth;
+    uint32_t m;
+    uint8_t enabled;
+    uint32_t mode;     // 1 and 2 set flag bits; 1 also sends c to g
+    uint8_t c[8];
+    uint32_t d;        // one byte on the wire
+    uint32_t e;        // one byte on the wire
+    uint8_t f[8];
+    uint32_t g;
+};
+static_assert(offsetof(SVGroupEdid, mode) == 24 && offsetof(SVGroupEdid, g) == 52, "group EDID record");
+
+struct SVGroupCanvas {
+    int32_t group;
+    SVExtent size;
+};
+
+struct SVGroupCanvasEx {
+    int32_t group;
+    uint8_t canvas[8];
+    uint32_t u; // low 16 bits sent
+    uint32_t v; // low 16 bits sent
+};
+
+struct SVGroupOutputSplice {
+    int32_t group;
+    uint32_t output; // at most 255
+    uint8_t enabled;
+    uint32_t value1; // at most 255
+    uint32_t value2; // at most 255
+};
+
+struct SVGroupOutputName {
+    int32_t group;
+    uint32_t output; // at most 255
+    char name[64];
+};
+
+// The output that feeds a group output, by board slot and output number; a
+// negative slot or an output the processor does not have: no output.
+struct SVGroupOutputSignal {
+    int32_t group;
+    uint32_t output; // at most 255
+    int32_t slot;
+    uint32_t unused[3]; // not read
+    int32_t number;
+};

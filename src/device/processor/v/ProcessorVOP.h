@@ -233,6 +233,65 @@ public:
     int32_t SetScreenGroupSceneRecord(uint32_t processor, const SVSceneRecord* record) override;
     int32_t SetScreenGroupSceneRecordValues(uint32_t processor, const SVSceneRecordValues* record) override;
 
+    // Screen-group display, layers and overlays.
+    int32_t SetScreenGroupCuttingLineSwitch(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenGroupCuttingLineCoordinate(uint32_t processor, const SVGroupCuttingLine* record) override;
+    int32_t SetScreenGroupCuttingLineSwitchEx(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenGroupCuttingLineCoordinateEx(uint32_t processor, const SVGroupCuttingLine* record) override;
+    int32_t SetScreenOnOrOff(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenLockScreen(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenTestMode(uint32_t processor, const SVGroupTestMode* record) override;
+    int32_t SetScreenTestModeRGB(uint32_t processor, const SVGroupTestColor* record) override;
+    int32_t SetScreenGroupSeamsSwitch(uint32_t processor, const SVGroupSeams* record) override;
+    int32_t SetScreenGroupSeamsCrosshair(uint32_t processor, const SVGroupCrosshair* record) override;
+    int32_t SetScreenGroupCameraCorrect(uint32_t processor, const SVGroupCameraCorrect* record) override;
+    int32_t SetInputLayerVideoSource(uint32_t processor, const SVLayerSource* record) override;
+    int32_t SetInputLayerCoordinate(uint32_t processor, const SVLayerCoordinate* record) override;
+    int32_t SetInputLayerOriginalCoordinate(uint32_t processor, const SVGroupRect* record) override;
+    int32_t DeleteInputLayer(uint32_t processor, const SVLayerRef* record) override;
+    int32_t ChangeWindowOrder(uint32_t processor, const SVWindowOrder* record) override;
+    int32_t SetScreenGrounpSubtitleParam(uint32_t processor, const SVGroupSubtitle* record) override;
+    int32_t SetScreenGroupSubtitleCoordinate(uint32_t processor, const SVGroupSubtitlePosition* record) override;
+    int32_t SetScreenGroupSubtitleSwitch(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenGroupLogoCoordinate(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetScreenGroupLogoSwitch(uint32_t processor, const SVGroupByte* record) override;
+
+    // Screen-group picture, name and outputs.
+    int32_t SetScreenGroupBright(const int32_t* processors, int32_t count, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupColorTemperatureSwitch(const int32_t* processors, int32_t count,
+                                                 const SVGroupByte* record) override;
+    int32_t SetScreenGroupColorTemperature(const int32_t* processors, int32_t count,
+                                           const SVGroupValue16* record) override;
+    int32_t SetScreenGroupColorRed(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupColorGreen(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupColorBlue(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupTone(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupSaturation(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupBrightCompensation(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenGroupBrightContrast(uint32_t processor, const SVGroupValue16* record) override;
+    int32_t SetScreenLowBright(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetExactColorEnable(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetExactColorOutSpaceMode(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetExactColorOutSpaceCustomColor(uint32_t processor, const SVGroupColorData* record) override;
+    int32_t SetExactColorLCPColorMode(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetExactColorLCPMeasureColor(uint32_t processor, const SVGroupMeasuredColor* record) override;
+    int32_t SetExactColorLCBColorMode(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetExactColorLCBStandColorSpace(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetExactColorLCBLuminance(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetExactColorLCBMeasureColor(uint32_t processor, const SVGroupMeasuredColor* record) override;
+    int32_t SetHdrMode(uint32_t processor, const SVGroupValue32* record) override;
+    int32_t SetHdrDynamicCalibra(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenGroupName(uint32_t processor, const SVGroupName* record) override;
+    int32_t SetScreenGroupEDID(uint32_t processor, const SVGroupEdid* record) override;
+    int32_t SetScreenGroupSwitchover(uint32_t processor, const SVGroupRef* record) override;
+    int32_t SetScreenGroupCanvas(uint32_t processor, const SVGroupCanvas* record) override;
+    int32_t SetScreenGroupCanvasSwitch(uint32_t processor, const SVGroupByte* record) override;
+    int32_t SetScreenGroupCanvasEx(uint32_t processor, const SVGroupCanvasEx* record) override;
+    int32_t SetScreenGroupOutputSplice(uint32_t processor, const SVGroupOutputSplice* record) override;
+    int32_t SetScreenGroupOutputName(uint32_t processor, const SVGroupOutputName* record) override;
+    int32_t SetScreenGroupOutputSignal(uint32_t processor, const SVGroupOutputSignal* record) override;
+    int32_t SetScreenGroupOutputCoordinate(uint32_t processor, const SVGroupRect* record) override;
+
     int32_t SetWebParam(uint32_t processor, const SVWebParam* record) override;
     // The data block in the flash of the processor's first board of class 1,
     // framed as SFlashDataBlock's comment gives. 1: the processor has no
@@ -297,6 +356,27 @@ public:
     int32_t InputAddress(uint32_t processor, int32_t slot, int32_t input, uint8_t address[6]);
     int32_t OutputAddress(uint32_t processor, int32_t slot, int32_t output, uint8_t address[6]);
 
+    // Screen-group settings. A row gives a setter's command, sub-command,
+    // flags and payload length, and for the rows of one group value how the
+    // value follows the group byte.
+    enum class EGroupFill : uint8_t {
+        None,         // the setter builds the payload itself
+        Switch,       // 1 when the byte is non-zero, else 0
+        Byte,         // the byte
+        InvertLowBit, // the byte with its lowest bit inverted
+        Word,         // 16 bits
+        NarrowByte,   // a 32-bit value, refused above 255
+        NarrowWord,   // a 32-bit value, refused above 65535
+        Long,         // 32 bits
+    };
+    struct SGroupRow {
+        uint16_t cmd;
+        uint8_t sub;
+        uint8_t flags;
+        uint16_t length;
+        EGroupFill fill;
+    };
+
     // The processors that answered the last broadcast detection, in reply order.
     const std::vector<uint32_t>& AnsweredProcessors() const { return m_answered; }
 
@@ -350,6 +430,47 @@ private:
     // An input option (commands 0x044B-0x044D, flags 2).
     int32_t InputOption(uint32_t processor, const void* record, int32_t slot, int32_t input, EAllInputs kind,
                         bool all, uint32_t cmd, uint8_t sub, const std::vector<uint8_t>& tail);
+    // EDID flag word of the input and group EDID settings: bit 0 for a
+    // 10-bit, bit 1 for a 12-bit depth, bit 8 when `m` is 1, bit 11 for the
+    // switch, bit 12 for mode 1, bit 13 for mode 2.
+    static uint16_t EdidFlagWord(uint32_t bitDepth, uint32_t m, uint8_t enabled, uint32_t mode);
+
+    // 0 when a group setting may go on: the V information (and, where asked,
+    // the device information) exists, else 0xE0830040; a null record 0xE0830001.
+    int32_t GroupReady(const void* record, bool needDevice = false) const;
+    // The bytes of `head` (group index first), each refused above 255, then
+    // `tail`, zero-filled to the row's length, to one processor.
+    int32_t GroupSend(uint32_t processor, const SGroupRow& row, const std::vector<uint32_t>& head,
+                      const std::vector<uint8_t>& tail = {});
+    // The cutting-line coordinates (two rows share the payload).
+    int32_t GroupCuttingLine(uint32_t processor, const SVGroupCuttingLine* record, const SGroupRow& row);
+    // A position and a size, two 32-bit numbers each.
+    static std::vector<uint8_t> RectBytes(const SVPoint& position, const SVExtent& size);
+    // The group byte and a value filled as the row says.
+    static int32_t GroupValuePayload(int32_t group, uint32_t value, const SGroupRow& row,
+                                     std::vector<uint8_t>& payload);
+    // A group-and-value record to one processor, or to a list of processors
+    // (these also need the device information).
+    template <class Record>
+    int32_t GroupValue(uint32_t processor, const Record* record, const SGroupRow& row)
+    {
+        if (const int32_t rc = GroupReady(record))
+            return rc;
+        std::vector<uint8_t> payload;
+        if (const int32_t rc = GroupValuePayload(record->group, record->value, row, payload))
+            return rc;
+        return SendPayload(processor, row.cmd, payload, row.sub, row.flags);
+    }
+    template <class Record>
+    int32_t GroupListValue(const int32_t* processors, int32_t count, const Record* record, const SGroupRow& row)
+    {
+        if (const int32_t rc = GroupReady(record, true))
+            return rc;
+        std::vector<uint8_t> payload;
+        if (const int32_t rc = GroupValuePayload(record->group, record->value, row, payload))
+            return rc;
+        return SendPayloadToList(processors, count, row.cmd, payload, row.flags);
+    }
 
     // Flash data block and upgrades.
     int32_t DataBlockBoard(uint32_t processor, SVFlashAccess* access);

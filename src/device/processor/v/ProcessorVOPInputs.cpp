@@ -93,27 +93,33 @@ int32_t CProcessorVOP::SetInputVideoClip(uint32_t processor, const SVInputClip* 
     return NamedInput(processor, r, r ? r->slot : 0, r ? r->input : 0, 0x0403, r ? Raw(r->area) : Bytes());
 }
 
+uint16_t CProcessorVOP::EdidFlagWord(uint32_t bitDepth, uint32_t m, uint8_t enabled, uint32_t mode)
+{
+    uint16_t flags = 0;
+    if (bitDepth == 10)
+        flags |= 1u << 0;
+    if (bitDepth == 12)
+        flags |= 1u << 1;
+    if (m == 1)
+        flags |= 1u << 8;
+    if (enabled != 0)
+        flags |= 1u << 11;
+    if (mode == 1)
+        flags |= 1u << 12;
+    if (mode == 2)
+        flags |= 1u << 13;
+    return flags;
+}
+
 int32_t CProcessorVOP::SetInputVideoEDID(uint32_t processor, const SVInputEdid* r)
 {
     if (!r)
         return NamedInput(processor, r, 0, 0, 0x0404, {});
     const SVInputEdid e = *r;
-    uint16_t flags = 0;
-    if (e.bitDepth == 10)
-        flags |= 1u << 0;
-    if (e.bitDepth == 12)
-        flags |= 1u << 1;
+    uint16_t flags = EdidFlagWord(e.bitDepth, e.m, e.switch5, e.mode);
     for (int i = 0; i < 4; ++i)
         if (e.switches[i] != 0)
             flags |= uint16_t(1u << (2 + i));
-    if (e.m == 1)
-        flags |= 1u << 8;
-    if (e.switch5 != 0)
-        flags |= 1u << 11;
-    if (e.mode == 1)
-        flags |= 1u << 12;
-    if (e.mode == 2)
-        flags |= 1u << 13;
     tq::ByteWriter w(266);
     w.U16LE(e.a);
     w.Bytes(e.b, sizeof e.b);

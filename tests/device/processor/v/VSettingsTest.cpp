@@ -2,118 +2,19 @@
 // scenes: per setter the command, sub-command, flags, path and the exact
 // payload of a representative record; the checks made before anything is
 // sent; one setter of each path byte-exact on the wire to the fake V chain.
-#include "processor/v/ProcessorVOP.h"
+#include "VSettingsFixture.h"
 
-#include "TQHVNDevice/ProcessorVSettings.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "link/DeviceChainIOTCP.h"
-#include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
-#include "manager/DeviceSetIONet.h"
-#include "manager/OperationTable.h"
-#include "processor/v/CmdAnalysisProtocolV.h"
-#include "processor/v/ProcessorVInfo.h"
-#include "support/FakeTcpPeer.h"
-#include "support/ScriptedVChain.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-using tqtest::CScriptedVChain;
-using tqtest::SPathCommand;
-
-namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// One processor: an input board at slot 3 (type 0x11) and an output board at
-// slot 7 (type 0xA0), two inputs (port type 0x20) and two outputs (port type
-// 160), numbers 1 and 2.
-struct SettingsFixture {
-    explicit SettingsFixture(bool withInfo = true)
-    {
-        SDeviceLink link;
-        link.deviceClass = 17;
-        link.processorType = kProcessorV;
-        info = std::make_unique<CDeviceInfo>(link);
-        op = std::make_unique<CProcessorVOP>(withInfo ? info.get() : nullptr, &path, &table);
-        path.processors[0].boards = {{4, 1, 3, 0x11, 0}, {5, 1, 7, 0xA0, 0}};
-        auto* v = static_cast<CProcessorVInfo*>(info->GetProcessorInfo()->GetProcessorVInfo());
-        v->AddDevice(0);
-        op->DetectBoardCountInfo(0);
-        op->DetectInputListInfo(0);
-        op->DetectOutputListInfo(0);
-        path.ClearCommands();
-    }
-    SPathCommand Last()
-    {
-        const auto cmds = path.Commands();
-        return cmds.empty() ? SPathCommand() : cmds.back();
-    }
-
-    CScriptedVChain path;
-    COperationTable table;
-    std::unique_ptr<CDeviceInfo> info;
-    std::unique_ptr<CProcessorVOP> op;
-};
-
-Bytes Zeros(size_t n) { return Bytes(n, 0); }
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes Text(const char* text, size_t size)
-{
-    Bytes b(size, 0);
-    std::memcpy(b.data(), text, std::min(size, std::strlen(text)));
-    return b;
-}
-
-// What one setter should send.
-struct SExpect {
-    const char* name;
-    std::function<int32_t(CProcessorVOP&)> call;
-    const char* op; // "SendCmd" or "SendCmdMulti"
-    uint32_t cmd;
-    uint8_t sub;
-    uint8_t flags;
-    Bytes payload;
-};
-
-void RunTable(const std::vector<SExpect>& table)
-{
-    for (const SExpect& e : table) {
-        SettingsFixture f;
-        ASSERT_EQ(e.call(*f.op), 0) << e.name;
-        const auto cmds = f.path.Commands();
-        ASSERT_EQ(cmds.size(), 1u) << e.name;
-        const SPathCommand& c = cmds[0];
-        EXPECT_EQ(c.op, e.op) << e.name;
-        EXPECT_EQ(c.cmd, e.cmd) << e.name;
-        EXPECT_EQ(c.option, e.sub) << e.name;
-        EXPECT_EQ(c.param1, 0) << e.name;
-        EXPECT_EQ(c.param2, e.flags) << e.name;
-        EXPECT_EQ(c.data, e.payload) << e.name;
-        if (c.op == "SendCmd")
-            EXPECT_EQ(c.target, 0) << e.name;
-        else
-            EXPECT_EQ(c.targets, (std::vector<int32_t>{3, 9})) << e.name;
-    }
-}
-
-const int32_t kList[2] = {3, 9};
-
-} // namespace
+using namespace vsettings;
 
 // Processor settings: one row per setter.
 TEST(VSettings, ProcessorTable)
@@ -485,24 +386,12 @@ TEST(VSettings, NullRecordsAndMissingInformation)
 // On the wire through the V analyser and a TCP chain: a one-processor setter and a list setter, byte-exact.
 TEST(VSettings, FramesOnTheWire)
 {
-    tqtest::FakeTcpPeer peer(8);
-    SDeviceLink link;
-    link.deviceClass = kClassNetTcp;
-    link.processorType = kProcessorV;
-    CDeviceInfo info(link);
-    CDeviceSetIONet path(std::make_unique<CCmdAnalysisProtocolV>(link), peer.Address(), false);
-    auto tcp = std::make_unique<CDeviceChainIOTCP>(4, peer.Address(), peer.Port(), 9099, [] { return 8; });
-    ASSERT_TRUE(path.AddChain(tcp.get()));
-    {
-        COperationTable table;
-        CProcessorVOP op(&info, &path, &table);
+    const auto requests = FramesOnTheWire(2, [](CProcessorVOP& op) {
         const SVScene scene{4, 0x0102};
         EXPECT_EQ(op.SavePresetScene(5, &scene), 0);
         const int32_t targets[2] = {3, 9};
         EXPECT_EQ(op.SaveSettings(targets, 2), 0);
-        ASSERT_TRUE(peer.WaitForCount(tqtest::FakeTcpPeer::Kind::Request, 2));
-    }
-    const auto requests = peer.Requests();
+    });
     ASSERT_EQ(requests.size(), 2u);
     Bytes single(16, 0);
     single[0] = 0x01;
@@ -519,7 +408,6 @@ TEST(VSettings, FramesOnTheWire)
     list[16] = 0x08; // processor 3
     list[17] = 0x02; // processor 9
     EXPECT_EQ(requests[1], list);
-    path.ClearChains();
 }
 
 // Input settings: one row per setter (input 1 of the board at slot 3: address 03 00 11 00 20 02).
