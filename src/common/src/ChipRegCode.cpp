@@ -35,7 +35,13 @@ uint8_t FloatToRegCode6(float x)
     // and truncating that would lose a code on the way back. A margin far
     // below one step keeps every code's value mapping to the code itself.
     const float scaled = x * 400.0f - 85.0f;
-    int32_t v = int32_t(double(scaled) + (scaled >= 0.0f ? 1e-3 : 0.0));
+    // Out-of-range fractions saturate (every bit at 1.0 and above, none below
+    // 0.2125 and for NaN) instead of overflowing the conversion.
+    if (!(scaled < 1e6f))
+        return scaled >= 1e6f ? 63 : 0;
+    if (scaled < 0.0f)
+        return 0;
+    int32_t v = int32_t(double(scaled) + 1e-3);
     uint8_t code = 0;
     for (int i = 0; i < 6; ++i) {
         const int32_t w = 160 >> i;

@@ -5,10 +5,14 @@
 
 class CChipTimingCalculator {
 public:
-    explicit CChipTimingCalculator(const CHWParamRcvGeneral* param)
+    explicit CChipTimingCalculator(CHWParamRcvGeneral* param)
         : m_pParam(param)
     {
     }
+
+    // The serial clock code in force for a stored setting: lamp chips run at
+    // a fixed code (at least 32 when they have none of their own).
+    int GetSerialClockFrequency(unsigned short stored) const;
 
     // Scramble count (sections per frame) and GCLK count of one section of
     // the MBI5264 (the secondary type 121, MBI5268, selects a variant).
@@ -17,7 +21,7 @@ public:
     void GetScrambleAndGclkMBI5265(int& scramble, int& gclk) const;
 
 private:
-    const CHWParamRcvGeneral* m_pParam;
+    CHWParamRcvGeneral* m_pParam;
     int m_nMaxLength;
     int m_nRefreshFreq;
     float m_fDisplayRatio;

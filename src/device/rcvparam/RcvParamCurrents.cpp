@@ -2,6 +2,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "TQHVNDevice/ResultCodes.h"
+#include "chipcalc/ChipCurrentCalculator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,4 +74,89 @@ unsigned short CHWParamRcvGeneral::GetTemperatureSendData(float t)
     if (v > 4095)
         v = 4095;
     return uint16_t((((v >> 4) & 0xFF) << 8) | ((v << 4) & 0xFF));
+}
+
+
+// --- the chip current calculator ---------------------------------------------
+
+namespace {
+CChipCurrentCalculator Currents(const CHWParamRcvGeneral* set)
+{
+    return CChipCurrentCalculator(const_cast<CHWParamRcvGeneral*>(set));
+}
+} // namespace
+
+unsigned char CHWParamRcvGeneral::GetMaxCurrent() { return Currents(this).GetMaxCurrent(); }
+unsigned char CHWParamRcvGeneral::GetMinCurrent() { return Currents(this).GetMinCurrent(); }
+unsigned char CHWParamRcvGeneral::GetDefaultCurrent() { return Currents(this).GetDefaultCurrent(); }
+unsigned char CHWParamRcvGeneral::GetRedCurrent() { return Currents(this).GetRedCurrent(); }
+unsigned char CHWParamRcvGeneral::GetGreenCurrent() { return Currents(this).GetGreenCurrent(); }
+unsigned char CHWParamRcvGeneral::GetBlueCurrent() { return Currents(this).GetBlueCurrent(); }
+float CHWParamRcvGeneral::GetRedCurrentByPercent() { return Currents(this).GetRedCurrentByPercent(); }
+float CHWParamRcvGeneral::GetGreenCurrentByPercent() { return Currents(this).GetGreenCurrentByPercent(); }
+float CHWParamRcvGeneral::GetBlueCurrentByPercent() { return Currents(this).GetBlueCurrentByPercent(); }
+int CHWParamRcvGeneral::SetRedCurrent(unsigned char value) { return Currents(this).SetRedCurrent(value); }
+int CHWParamRcvGeneral::SetGreenCurrent(unsigned char value) { return Currents(this).SetGreenCurrent(value); }
+int CHWParamRcvGeneral::SetBlueCurrent(unsigned char value) { return Currents(this).SetBlueCurrent(value); }
+void CHWParamRcvGeneral::SetRedCurrentByPercent(float fraction) { Currents(this).SetRedCurrentByPercent(fraction); }
+void CHWParamRcvGeneral::SetGreenCurrentByPercent(float fraction) { Currents(this).SetGreenCurrentByPercent(fraction); }
+void CHWParamRcvGeneral::SetBlueCurrentByPercent(float fraction) { Currents(this).SetBlueCurrentByPercent(fraction); }
+
+void CHWParamRcvGeneral::GetCurrentByPercent(float fraction, unsigned char* code)
+{
+    Currents(this).GetCurrentByPercent(fraction, code);
+}
+
+void CHWParamRcvGeneral::GetCurrentByPercent(float fraction, unsigned short* code)
+{
+    Currents(this).GetCurrentByPercent(fraction, code);
+}
+
+void CHWParamRcvGeneral::GetCurrentPercent(float* red, float* green, float* blue)
+{
+    Currents(this).GetCurrentPercent(red, green, blue);
+}
+
+void CHWParamRcvGeneral::SetCurrentByPercent(float red, float green, float blue)
+{
+    Currents(this).SetCurrentByPercent(red, green, blue);
+}
+
+unsigned short CHWParamRcvGeneral::GetChipCurrentData(unsigned short value, unsigned char colour)
+{
+    return Currents(this).GetChipCurrentData(value, colour);
+}
+
+unsigned short CHWParamRcvGeneral::GetChipCurrentGainVal(unsigned short word)
+{
+    return Currents(this).GetChipCurrentGainVal(word);
+}
+
+float CHWParamRcvGeneral::GetPercentByCurrent(float* percent, unsigned short code)
+{
+    return Currents(this).GetPercentByCurrent(percent, code);
+}
+
+void CHWParamRcvGeneral::GetCurrentBorder(unsigned short& lowest, unsigned short& highest)
+{
+    Currents(this).GetCurrentBorder(lowest, highest);
+}
+
+int CHWParamRcvGeneral::GetCurrentPosInReg(unsigned char& reg, unsigned char& firstBit, unsigned char& lastBit)
+{
+    return Currents(this).GetCurrentPosInReg(reg, firstBit, lastBit);
+}
+
+unsigned char CHWParamRcvGeneral::GetCurrentAddressNew(unsigned char* out)
+{
+    return Currents(this).GetCurrentAddressNew(out);
+}
+
+int CHWParamRcvGeneral::GetCurrentFrameNum() { return Currents(this).GetCurrentFrameNum(); }
+
+void CHWParamRcvGeneral::DropCurrent(SChipCustom& custom) { Currents(this).DropCurrent(custom); }
+
+int CHWParamRcvGeneral::GetCurrentSegmentBuf(unsigned char* buffer, unsigned long length)
+{
+    return Currents(this).GetCurrentSegmentBuf(buffer, length);
 }

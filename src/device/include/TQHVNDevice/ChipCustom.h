@@ -72,6 +72,34 @@ inline unsigned GetByteBits(uint8_t byte, uint8_t startBitPos, uint8_t bitCount)
     return startBitPos < 8 ? (byte & mask) >> startBitPos : 0u;
 }
 
+// Bits of the 112-bit string formed by SChipCustom bytes 2 to 15, most
+// significant first: string position 0 is bit 0 of byte 15, position 111 is
+// bit 7 of byte 2. count is 1 to 8; positions past the string read as 0 and
+// are not written.
+inline unsigned GetChipCustomBits(const SChipCustom& custom, int position, int count)
+{
+    unsigned value = 0;
+    for (int i = 0; i < count && i < 8; ++i) {
+        const int p = position + i;
+        if (p < 0 || p >= 112)
+            continue;
+        value |= unsigned((custom.bytes[15 - p / 8] >> (p % 8)) & 1) << i;
+    }
+    return value;
+}
+
+inline void SetChipCustomBits(SChipCustom& custom, int position, int count, unsigned value)
+{
+    for (int i = 0; i < count && i < 8; ++i) {
+        const int p = position + i;
+        if (p < 0 || p >= 112)
+            continue;
+        uint8_t& byte = custom.bytes[15 - p / 8];
+        const uint8_t bit = uint8_t(1u << (p % 8));
+        byte = ((value >> i) & 1) ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+    }
+}
+
 namespace tqchip {
 
 // The common GCLK ratio of a block: multiplier field of byte n over the

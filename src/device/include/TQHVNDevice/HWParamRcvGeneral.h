@@ -382,8 +382,36 @@ public:
     virtual SChipControl GetChipControl() const { return chipControl; }
     virtual void SetChipControl(const SChipControl& value) { chipControl = value; }
 
+    // --- drive currents (the chip current calculator) ------------------------
+    // Range of the chip's current codes and its default code.
+    virtual unsigned char GetMaxCurrent();
+    virtual unsigned char GetMinCurrent();
+    virtual unsigned char GetDefaultCurrent();
+    // The code of a colour held in the registers (the default code when it
+    // lies outside the range).
+    virtual unsigned char GetRedCurrent();
+    virtual unsigned char GetGreenCurrent();
+    virtual unsigned char GetBlueCurrent();
+    // A colour's current as a fraction of the nominal current; 255.0 for
+    // chips without a scale.
+    virtual float GetRedCurrentByPercent();
+    virtual float GetGreenCurrentByPercent();
+    virtual float GetBlueCurrentByPercent();
+    // 0, or 0xE0830003 when the chip's code cannot be written.
+    virtual int SetRedCurrent(unsigned char value);
+    virtual int SetGreenCurrent(unsigned char value);
+    virtual int SetBlueCurrent(unsigned char value);
+    virtual void SetRedCurrentByPercent(float fraction);
+    virtual void SetGreenCurrentByPercent(float fraction);
+    virtual void SetBlueCurrentByPercent(float fraction);
     // --- plain accessors ---------------------------------------------------
     virtual void SetVirtualRedCurrent(unsigned char value) { virtualRedCurrent = value; }
+    // The code of a fraction (255 for chips without a scale), the three
+    // stored fractions, and all three codes written from fractions.
+    virtual void GetCurrentByPercent(float fraction, unsigned char* code);
+    virtual void GetCurrentByPercent(float fraction, unsigned short* code);
+    virtual void GetCurrentPercent(float* red, float* green, float* blue);
+    virtual void SetCurrentByPercent(float red, float green, float blue);
     virtual unsigned char GetSumChipCurrent() const { return sumChipCurrent; }
     virtual void SetSumChipCurrent(unsigned char value) { sumChipCurrent = value; }
     virtual unsigned char GetLockRefresh() const { return lockRefresh; }
@@ -485,6 +513,9 @@ public:
     virtual bool IsSupportCurrentBrightAdj() const;
     // Copies the record into the send image (the gain codes are not written).
     virtual void UpdateCurrentBrightSendData();
+    // Register word carrying a gain value, and the gain value of a word.
+    virtual unsigned short GetChipCurrentData(unsigned short value, unsigned char colour);
+    virtual unsigned short GetChipCurrentGainVal(unsigned short word);
     // Zero-fills the send image and the two other buffers, level and mode.
     virtual void ResetBrightCurrentParam();
     // The chip's display name (UTF-8): the extended chip type's record when
@@ -496,7 +527,9 @@ public:
     virtual void SetRgbSelValue(unsigned char value) { rgbSelValue = value; }
     virtual unsigned char GetScanMode() const { return scanMode; }
     virtual int GetChipRegisterType() const;
-    virtual unsigned short GetSerialClockFrequency() const { return serialClockFrequency; }
+    // The serial clock code in force: the stored setting, or the fixed code
+    // of a lamp chip.
+    virtual unsigned short GetSerialClockFrequency() const;
     virtual void SetLuminanceLevelDec(unsigned short value) { luminanceLevelDec = value; }
     virtual void HR_SetMinOE(float oe);
     virtual unsigned char GetVideoSoureBit() const { return videoSourceBit; }
@@ -700,6 +733,16 @@ public:
     // --- currents ------------------------------------------------------------
     // A factor 0..1 as a 12-bit code left-aligned in 16 bits (1.0 -> 0xFFF0).
     static unsigned short GetTemperatureSendData(float t);
+    // Percentage of a given code (-100.0 for chips without a scale), also
+    // stored in *percent.
+    float GetPercentByCurrent(float* percent, unsigned short code);
+    void GetCurrentBorder(unsigned short& lowest, unsigned short& highest);
+    int GetCurrentPosInReg(unsigned char& reg, unsigned char& firstBit, unsigned char& lastBit);
+    unsigned char GetCurrentAddressNew(unsigned char* out);
+    int GetCurrentFrameNum();
+    // Lowers the codes held in custom (not the set's own registers).
+    void DropCurrent(SChipCustom& custom);
+    int GetCurrentSegmentBuf(unsigned char* buffer, unsigned long length);
 
     // --- DCLK and GCLK clocks ------------------------------------------------
     bool SetSerialClockFrequency(unsigned short value);

@@ -138,7 +138,7 @@ int CRefreshTimeCalculator::GetOneRefreshTimeNormalScanNoBlank(double& refreshTi
     } else if (chip == 228 || chip == 295) {
         int scramble = 0;
         int gclk = 0;
-        const CChipTimingCalculator timing(m_pParam);
+        const CChipTimingCalculator timing(const_cast<CHWParamRcvGeneral*>(m_pParam));
         if (chip == 228)
             timing.GetScrambleAndGclkMBI5264(scramble, gclk);
         else

@@ -1,0 +1,80 @@
+#include "ChipParamSet.h"
+
+#include <cstring>
+
+namespace tqtest {
+
+ChipParamSet::ChipParamSet()
+    : m_param(std::make_unique<CHWParamRcvGeneral>())
+{
+    m_param->chipCustom = SChipCustom{};
+    m_param->chipCustomPlus = SChipCustomPlus{};
+    m_param->chipCustomEx = SChipCustomEX{};
+    m_param->chipControl = SChipControl{};
+    m_param->chipGlobalConfig = SChipGrobalConfig{};
+    m_param->chipType = 0;
+    m_param->chipTypeEx = 0;
+}
+
+ChipParamSet& ChipParamSet::Chip(int type, int ex)
+{
+    m_param->chipType = static_cast<uint16_t>(type);
+    m_param->chipTypeEx = static_cast<uint16_t>(ex);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Scan(int count)
+{
+    m_param->scanMode = static_cast<uint8_t>(count);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Clock(int code)
+{
+    m_param->serialClockFrequency = static_cast<uint16_t>(code);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Gray(int level)
+{
+    m_param->grayLevel = static_cast<uint8_t>(level);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Custom(int n, int value)
+{
+    m_param->chipCustom.bytes[n] = static_cast<uint8_t>(value);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Plus(int n, int value)
+{
+    m_param->chipCustomPlus.bytes[n] = static_cast<uint8_t>(value);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::CustomEx(int n, int value)
+{
+    uint8_t bytes[sizeof(SChipCustomEX)];
+    std::memcpy(bytes, &m_param->chipCustomEx, sizeof bytes);
+    bytes[n] = static_cast<uint8_t>(value);
+    std::memcpy(&m_param->chipCustomEx, bytes, sizeof bytes);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Control(int n, int value)
+{
+    m_param->chipControl.bytes[n] = static_cast<uint8_t>(value);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Global(int n, int value)
+{
+    uint8_t bytes[sizeof(SChipGrobalConfig)];
+    std::memcpy(bytes, &m_param->chipGlobalConfig, sizeof bytes);
+    bytes[n] = static_cast<uint8_t>(value);
+    std::memcpy(&m_param->chipGlobalConfig, bytes, sizeof bytes);
+    return *this;
+}
+
+} // namespace tqtest

@@ -1,0 +1,39 @@
+#pragma once
+// A receiving-card parameter set for the chip calculators, set up by
+// chained calls: chip type and secondary type, scan count, serial clock
+// code, grey depth and register bytes by position. The register blocks
+// start zeroed so a test states every byte it relies on.
+#include "TQHVNDevice/HWParamRcvGeneral.h"
+
+#include <memory>
+
+namespace tqtest {
+
+class ChipParamSet {
+public:
+    ChipParamSet();
+
+    ChipParamSet& Chip(int type, int ex = 0);
+    ChipParamSet& Scan(int count);
+    ChipParamSet& Clock(int code);
+    ChipParamSet& Gray(int level);
+    // Byte n of SChipCustom, SChipCustomPlus, SChipCustomEX, SChipControl
+    // and SChipGrobalConfig (in memory order).
+    ChipParamSet& Custom(int n, int value);
+    ChipParamSet& Plus(int n, int value);
+    ChipParamSet& CustomEx(int n, int value);
+    ChipParamSet& Control(int n, int value);
+    ChipParamSet& Global(int n, int value);
+
+    int CustomByte(int n) const { return m_param->chipCustom.bytes[n]; }
+    int PlusByte(int n) const { return m_param->chipCustomPlus.bytes[n]; }
+
+    CHWParamRcvGeneral* Get() const { return m_param.get(); }
+    CHWParamRcvGeneral* operator->() const { return m_param.get(); }
+    CHWParamRcvGeneral& operator*() const { return *m_param; }
+
+private:
+    std::unique_ptr<CHWParamRcvGeneral> m_param;
+};
+
+} // namespace tqtest
