@@ -1,0 +1,73 @@
+#include "startup/AppStartup.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <cstdio>
+
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "notice/AlreadyRunDlg.h"
+#include "startup/FirstExposeWatcher.h"
+#include "startup/SimulatorOption.h"
+#include "startup/SingleInstanceGuard.h"
+#include "window/VelmoraTQ.h"
+
+namespace {
+
+constexpr int kNoticeSeconds = 5;
+
+void StartSimulators(int count)
+{
+    IProcessorBasicControl* control = g_pPrcBasicControl;
+    if (count <= 0 || control == nullptr)
+        return;
+    if (!control->StartSimulators(count))
+        std::fprintf(stderr, "VelmoraTQ: the %d simulated processors could not be started\n", count);
+}
+
+} // namespace
+
+int RunVelmoraTQ(int argc, char** argv)
+{
+    // These must precede the application object.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("1"));
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QApplication app(argc, argv);
+
+    const SSimulatorOption simulators = ParseSimulatorOption(QApplication::arguments());
+    if (simulators.given && !simulators.valid)
+        std::fprintf(stderr, "%s\n", simulators.error.toLocal8Bit().constData());
+
+    CSingleInstanceGuard guard;
+    if (guard.AnotherInstanceRuns()) {
+        IPreferenceControl* preference = g_pPreferenceControl;
+        const bool english = preference == nullptr || preference->GetUseEnglish();
+        CAlreadyRunDlg::information(nullptr, CAlreadyRunDlg::NoticeTitle(), CAlreadyRunDlg::NoticeText(english),
+                                    kNoticeSeconds, english);
+        guard.ReleaseAfterNotice();
+        return 0;
+    }
+
+    if (simulators.valid) {
+        // Processor mode for this run only; the stored preference stays.
+        if (IPreferenceControl* preference = g_pPreferenceControl)
+            preference->OverrideNetworkModeForRun(false);
+        if (IRcvOperationControl* rcvOp = g_pRcvOpControl)
+            rcvOp->ApplyNetworkMode(false);
+    }
+
+    int result = 0;
+    {
+        CVelmoraTQ window;
+        window.winId();  // the platform window exists before it is shown, so its first expose is seen
+        const int count = simulators.valid ? simulators.count : 0;
+        CFirstExposeWatcher watcher(window.windowHandle(), [count]() { StartSimulators(count); });
+        window.showMaximized();
+        result = QApplication::exec();
+    }
+    return result;
+}

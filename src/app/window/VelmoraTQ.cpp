@@ -1,0 +1,174 @@
+#include "window/VelmoraTQ.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "TQCustomControl/MainOperationProgressBar.h"
+#include "TQCustomControl/MessageBox.h"
+#include "TQMainView/TQMainView.h"
+#include "TQMenuBar/TQMenuBar.h"
+#include "TQSidePanelView/TQSidePanelView.h"
+#include "TQToolBar/TQToolBar.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "window/UiVelmoraTQ.h"
+
+CVelmoraTQ::CVelmoraTQ(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui_CVelmoraTQ)
+{
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/image/VelmoraTQ.svg")));
+    setWindowTitle(QStringLiteral("Velmora TQ"));
+    QApplication::setApplicationName(QStringLiteral("Velmora TQ"));
+    setFocusPolicy(Qt::ClickFocus);
+    setUnifiedTitleAndToolBarOnMac(true);
+
+    QFile sheet(QStringLiteral(":/qss/stylesheet.qss"));
+    if (sheet.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = sheet.readAll();
+        const int zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+        setStyleSheet(QString::fromUtf8(bytes).arg(QStringLiteral("Segoe UI")));
+        sheet.close();
+    }
+
+    InitView();
+    SetLayout();
+    SetConnect();
+}
+
+CVelmoraTQ::~CVelmoraTQ()
+{
+    delete ui;
+}
+
+void CVelmoraTQ::InitView()
+{
+    // The menu bar first: building it installs the interface language, so
+    // every view made after it starts with translated texts.
+    m_pMenuBar = new CTQMenuBar(this);
+
+    m_pSidePanelView = new CTQSidePanelView(this);
+    m_pSidePanelView->setFixedWidth(400);
+
+    m_pToolBar = new CTQToolBar(this);
+    m_pToolBar->setFixedHeight(32);
+    m_pToolBar->SetInterface(m_pSidePanelView);
+
+    m_pMainView = new CTQMainView(this);
+
+    m_pRcvCountView = new QLabel(this);
+    m_pRcvCountView->setFixedHeight(24);
+    m_pRcvCountView->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pRcvCountView->setObjectName(QStringLiteral("TQSidePanel"));
+    m_pRcvCountView->hide();
+
+    // Not laid out: it covers the whole window and shows itself.
+    m_pProgressBar = new CMainOperationProgressBar(this);
+    m_pProgressBar->hide();
+}
+
+void CVelmoraTQ::SetLayout()
+{
+    setMenuBar(m_pMenuBar);  // replaces (and deletes) the form's placeholder
+
+    auto* outer = new QVBoxLayout(ui->centralwidget);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 1, 0, 0);
+    outer->addWidget(m_pToolBar);
+
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 1, 0, 0);
+    row->setSpacing(1);
+
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    column->addWidget(m_pMainView);
+    column->addWidget(m_pRcvCountView);
+
+    row->addLayout(column);
+    row->addWidget(m_pSidePanelView);
+    outer->addLayout(row);
+}
+
+void CVelmoraTQ::SetConnect()
+{
+    connect(m_pToolBar, &CTQToolBar::DataChanged, m_pMainView, &CTQMainView::RefreshShow);
+    connect(m_pToolBar, &CTQToolBar::DataChanged, this, &CVelmoraTQ::RefreshRcvCount);
+    connect(m_pToolBar, &CTQToolBar::EnableActions, m_pMenuBar, &CTQMenuBar::EnableActions);
+    connect(m_pMainView, &CTQMainView::RcvSelectChanged, this, [this]() {
+        m_pSidePanelView->RefreshWindow();
+        update();
+    });
+    connect(m_pMainView, &CTQMainView::RcvSelectChanged, m_pMenuBar, &CTQMenuBar::RcvSelectChanged);
+    connect(m_pMenuBar, &CTQMenuBar::RefreshSidePanel, m_pSidePanelView, &CTQSidePanelView::RefreshWindow);
+    connect(m_pMenuBar, &CTQMenuBar::RefreshSidePanel, m_pMainView, &CTQMainView::RefreshShow);
+    connect(m_pMenuBar, &CTQMenuBar::ModeChanged, m_pToolBar, &CTQToolBar::RefreshMode);
+    connect(m_pMenuBar, &CTQMenuBar::ModeChanged, m_pMainView, &CTQMainView::RefreshShow);
+    connect(m_pMenuBar, &CTQMenuBar::ModeChanged, this, &CVelmoraTQ::RefreshRcvCount);
+    connect(m_pMenuBar, &CTQMenuBar::ShowFahrenheit, m_pMainView, &CTQMainView::RefreshShow);
+    connect(m_pSidePanelView, &CTQSidePanelView::DataChanged, m_pMainView, &CTQMainView::UpdateShow);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressBegin, m_pMainView, &CTQMainView::ProgressBegin);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressChanged, m_pMainView, &CTQMainView::ProgressChanged);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, m_pMainView, &CTQMainView::ProgressFinished);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressBegin, m_pToolBar, &CTQToolBar::ProgressBegin);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, m_pToolBar, &CTQToolBar::ProgressFinished);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressBegin, m_pMenuBar, &CTQMenuBar::ProgressBegin);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, m_pMenuBar, &CTQMenuBar::ProgressFinished);
+}
+
+void CVelmoraTQ::RefreshRcvCount()
+{
+    // Without a receiver control there are no cards to count.
+    QList<SReceiverStatus> cards;
+    if (IReceiverControl* receivers = g_pReceiverControl)
+        receivers->GetRcvList(cards);
+    const int count = cards.size();
+    m_pRcvCountView->setVisible(count != 0);
+    m_pRcvCountView->setText(QStringLiteral(" ") + tr("Receiver count: %1").arg(count));
+}
+
+void CVelmoraTQ::closeEvent(QCloseEvent* event)
+{
+    if (m_pMainView->Quit()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    // A refused close always says why; the generic notice covers work the
+    // side panel does not flag itself.
+    QString title;
+    QString text;
+    if (m_pSidePanelView->GetUpgradeStatus()) {
+        title = tr("Update firmware");
+        text = tr("Cabinet firmware is updating.");
+    } else if (m_pSidePanelView->GetConfigStatus()) {
+        title = tr("Configure");
+        text = tr("Cabinet configuration is in progress.");
+    } else {
+        title = tr("Exit");
+        text = tr("An operation on the cabinets is still running.");
+    }
+    CMessageBox::information(this, title, text, CMB_Ok, CMB_Ok);
+}
+
+void CVelmoraTQ::changeEvent(QEvent* event)
+{
+    // Only the language change matters here; nothing is passed on.
+    if (event->type() == QEvent::LanguageChange)
+        RefreshRcvCount();
+}
+
+void CVelmoraTQ::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_pProgressBar->resize(width(), height());
+}

@@ -1,0 +1,245 @@
+// Protects the main window: the views and their places, the progress
+// overlay that always covers the window, the receiver-count line in both
+// languages, the order in which a mode change reaches the tool bar and the
+// count, and a refused close that always says why.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QTranslator>
+
+#include "TQCustomControl/MainOperationProgressBar.h"
+#include "TQMainView/TQMainView.h"
+#include "TQMenuBar/TQMenuBar.h"
+#include "TQSidePanelView/TQSidePanelView.h"
+#include "TQToolBar/TQToolBar.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "support/gui/FakeControls.h"
+#include "support/gui/FakeRuntimeControl.h"
+#include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
+#include "window/VelmoraTQ.h"
+
+#include <algorithm>
+#include <memory>
+
+struct SidePanelTestAccess {
+    static void Set(CTQSidePanelView& panel, bool upgrading, bool configuring)
+    {
+        panel.m_bUpgrading = upgrading;
+        panel.m_bConfiguring = configuring;
+    }
+};
+
+namespace {
+
+using tqtest::ControlCallLog;
+using tqtest::ScopedControl;
+
+// Every control the window and its views call, as recording fakes.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+        : m_runtimeScope(&runtime)
+        , m_preferenceScope(g_pPreferenceControl, &preference)
+        , m_basicScope(g_pPrcBasicControl, &basic)
+        , m_listScope(g_pPrcListControl, &list)
+        , m_receiverScope(g_pReceiverControl, &receivers)
+        , m_rcvOpScope(g_pRcvOpControl, &rcvOp)
+    {
+        ControlCallLog::Clear();
+        window = std::make_unique<CVelmoraTQ>();
+    }
+
+    ~MainWindowTest() override
+    {
+        window.reset();
+        tqtest::ProcessEvents();
+    }
+
+    QLabel* CountLabel() const
+    {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->parentWidget() && label->objectName() == QLatin1String("TQSidePanel"))
+                return label;
+        }
+        return nullptr;
+    }
+
+    tqtest::CFakeRuntimeControl runtime;
+    tqtest::CFakePreferenceControl preference;
+    tqtest::CFakePrcBasicControl basic;
+    tqtest::CFakePrcListControl list;
+    tqtest::CFakeReceiverControl receivers;
+    tqtest::CFakeRcvOpControl rcvOp;
+
+private:
+    tqtest::ScopedRuntimeControl m_runtimeScope;
+    ScopedControl<IPreferenceControl> m_preferenceScope;
+    ScopedControl<IProcessorBasicControl> m_basicScope;
+    ScopedControl<IProcessorListControl> m_listScope;
+    ScopedControl<IReceiverControl> m_receiverScope;
+    ScopedControl<IRcvOperationControl> m_rcvOpScope;
+
+protected:
+    std::unique_ptr<CVelmoraTQ> window;
+};
+
+TEST_F(MainWindowTest, BuildsTheViewsInTheirPlaces)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora TQ"));
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Velmora TQ"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("CVelmoraTQ"));
+    EXPECT_FALSE(window->styleSheet().isEmpty());
+    EXPECT_FALSE(window->styleSheet().contains(QStringLiteral("%1")));
+
+    auto* menuBar = qobject_cast<CTQMenuBar*>(window->menuBar());
+    ASSERT_NE(menuBar, nullptr);
+    auto* side = window->findChild<CTQSidePanelView*>();
+    auto* tool = window->findChild<CTQToolBar*>();
+    auto* main = window->findChild<CTQMainView*>();
+    auto* overlay = window->findChild<CMainOperationProgressBar*>();
+    ASSERT_TRUE(side && tool && main && overlay);
+    EXPECT_EQ(side->minimumWidth(), 400);
+    EXPECT_EQ(side->maximumWidth(), 400);
+    EXPECT_EQ(tool->minimumHeight(), 32);
+    EXPECT_EQ(tool->maximumHeight(), 32);
+    EXPECT_TRUE(overlay->isHidden());
+    QLabel* count = CountLabel();
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isHidden());
+    EXPECT_EQ(count->minimumHeight(), 24);
+    EXPECT_EQ(count->maximumHeight(), 24);
+
+    // The menu bar installs the language before the other views exist.
+    const auto calls = ControlCallLog::Calls();
+    const auto language = std::find(calls.begin(), calls.end(), "Preference.SetLanguage");
+    ASSERT_NE(language, calls.end());
+
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return window->isVisible(); }));
+    tqtest::ProcessEvents();
+    // The tool bar spans the top, the side panel sits right of the main view.
+    EXPECT_EQ(tool->width(), window->centralWidget()->width());
+    EXPECT_LT(main->geometry().right(), side->geometry().left());
+    EXPECT_EQ(side->geometry().right(), window->centralWidget()->width() - 1);
+    EXPECT_GT(main->width(), 0);
+}
+
+TEST_F(MainWindowTest, OverlayCoversTheWindowAfterEveryResize)
+{
+    auto* overlay = window->findChild<CMainOperationProgressBar*>();
+    window->show();
+    for (const QSize size : {QSize(900, 700), QSize(1280, 720), QSize(640, 480)}) {
+        window->resize(size);
+        tqtest::ProcessEvents();
+        EXPECT_EQ(overlay->size(), window->size()) << size.width() << "x" << size.height();
+    }
+    window->showMaximized();
+    tqtest::ProcessEvents();
+    EXPECT_EQ(overlay->size(), window->size());
+}
+
+TEST_F(MainWindowTest, ReceiverCountFollowsDetectionAndLanguage)
+{
+    auto* tool = window->findChild<CTQToolBar*>();
+    QLabel* count = CountLabel();
+
+    receivers.cardCount = 12;
+    emit tool->DataChanged();
+    EXPECT_TRUE(count->isVisibleTo(window.get()));
+    EXPECT_EQ(count->text(), QStringLiteral(" Receiver count: 12"));
+
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
+    QApplication::installTranslator(&chinese);
+    tqtest::ProcessEvents();
+    EXPECT_EQ(count->text(), QString::fromUtf8(" 接收卡数量：12"));
+
+    // Back to English: the English catalogue installed over the Chinese one.
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/language/VelmoraTQ_en_CN.qm")));
+    QApplication::installTranslator(&english);
+    tqtest::ProcessEvents();
+    EXPECT_EQ(count->text(), QStringLiteral(" Receiver count: 12"));
+    QApplication::removeTranslator(&english);
+    QApplication::removeTranslator(&chinese);
+    tqtest::ProcessEvents();
+
+    receivers.cardCount = 0;
+    emit tool->DataChanged();
+    EXPECT_FALSE(count->isVisibleTo(window.get()));
+
+    // Without a receiver control there is nothing to count.
+    receivers.cardCount = 3;
+    {
+        ScopedControl<IReceiverControl> none(g_pReceiverControl, nullptr);
+        emit tool->DataChanged();
+        EXPECT_FALSE(count->isVisibleTo(window.get()));
+    }
+}
+
+TEST_F(MainWindowTest, ModeChangeReachesTheToolBarBeforeTheCount)
+{
+    auto* menuBar = qobject_cast<CTQMenuBar*>(window->menuBar());
+    receivers.cardCount = 2;
+    ControlCallLog::Clear();
+    emit menuBar->ModeChanged();
+    const auto calls = ControlCallLog::Calls();
+    const auto mode = std::find(calls.begin(), calls.end(), "Preference.GetDefaultNetworkMode");
+    const auto count = std::find(calls.begin(), calls.end(), "Receiver.GetRcvList");
+    ASSERT_NE(mode, calls.end());
+    ASSERT_NE(count, calls.end());
+    EXPECT_LT(mode - calls.begin(), count - calls.begin());
+    EXPECT_TRUE(CountLabel()->isVisibleTo(window.get()));
+}
+
+TEST_F(MainWindowTest, RefusedCloseAlwaysSaysWhy)
+{
+    struct Case {
+        bool upgrading;
+        bool configuring;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, false, "Update firmware", "Cabinet firmware is updating."},
+        {true, true, "Update firmware", "Cabinet firmware is updating."},
+        {false, true, "Configure", "Cabinet configuration is in progress."},
+        {false, false, "Exit", "An operation on the cabinets is still running."},
+    };
+    auto* side = window->findChild<CTQSidePanelView*>();
+    window->show();
+    rcvOp.operationFinished = false;
+    for (const Case& c : cases) {
+        SidePanelTestAccess::Set(*side, c.upgrading, c.configuring);
+        QString title;
+        QString text;
+        auto answered = tqtest::ModalAnswer::Then([&](QDialog* box) {
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->objectName() == QLatin1String("Header"))
+                    title = label->text();
+                else if (!label->text().isEmpty())
+                    text = label->text();
+            }
+            tqtest::FindButton(box, QStringLiteral("OK"))->click();
+        });
+        EXPECT_FALSE(window->close()) << c.title;
+        EXPECT_TRUE(answered->answered) << c.title;
+        EXPECT_EQ(title, QString::fromLatin1(c.title));
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_TRUE(window->isVisible());
+    }
+
+    // Nothing unfinished: the window closes without a word.
+    SidePanelTestAccess::Set(*side, false, false);
+    rcvOp.operationFinished = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// Protects the program as a process: one instance per machine (a second
+// start shows the counting-down notice, exits 0, starts no simulator and
+// leaves the first alone; after the first was killed the next start is a
+// first start again), and a bad "--simulators" value that costs one line on
+// standard error but not the start. Each run has its own HOME and TMPDIR
+// and its own network namespace.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ProgramRun.h"
+
+#include <sys/ipc.h>
+#include <sys/sem.h>
+
+namespace {
+
+using tqtest::ProgramPlace;
+using tqtest::ProgramRun;
+
+constexpr int kStartMs = 20000;
+
+class ProgramProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString reason = tqtest::NamespaceSkipReason();
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        ASSERT_TRUE(m_dir.isValid());
+        place.home = m_dir.filePath(QStringLiteral("home"));
+        place.tmpDir = m_dir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(place.home);
+        QDir().mkpath(place.tmpDir);
+    }
+
+    // Simulator programs whose environment names this test's HOME.
+    int SimulatorsOfThisHome() const
+    {
+        int found = 0;
+        const QByteArray home = "HOME=" + place.home.toUtf8();
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!cmd.open(QIODevice::ReadOnly) || !cmd.readAll().contains("velmora_sim"))
+                continue;
+            QFile env(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (env.open(QIODevice::ReadOnly) && env.readAll().split('\0').contains(home))
+                ++found;
+        }
+        return found;
+    }
+
+    // The count of the start-up semaphore, found through the key file Qt
+    // keeps in TMPDIR; -1 when there is none.
+    int SemaphoreCount() const
+    {
+        const QStringList files =
+            QDir(place.tmpDir).entryList({QStringLiteral("qipc_systemsem_systemSemaphore*")}, QDir::Files);
+        if (files.size() != 1)
+            return -1;
+        const key_t key = ftok(QFile::encodeName(QDir(place.tmpDir).filePath(files.first())).constData(), 'Q');
+        const int id = key == -1 ? -1 : semget(key, 1, 0);
+        return id == -1 ? -1 : semctl(id, 0, GETVAL);
+    }
+
+    ProgramPlace place;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ProgramProcessTest, SecondStartShowsTheNoticeAndLeavesTheFirstAlone)
+{
+    ProgramRun first(place, QStringLiteral("first"));
+    first.Start({});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("expose "), kStartMs)) << first.StandardError().toStdString();
+
+    ProgramRun second(place, QStringLiteral("second"));
+    second.Start({QStringLiteral("--simulators"), QStringLiteral("2")}, {QStringLiteral("TQ_PROBE_CLICK_NOTICE=1")});
+    // While the notice shows, the second start holds the semaphore, so a
+    // third start would wait for its decision.
+    ASSERT_TRUE(second.WaitForLine(QStringLiteral("notice-button OK(5s)"), kStartMs));
+    EXPECT_EQ(SemaphoreCount(), 0);
+    ASSERT_TRUE(second.WaitForExit(kStartMs));
+    EXPECT_TRUE(second.ExitedNormally());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(second.HasLine(QStringLiteral("notice-title Velmora TQ")));
+    EXPECT_TRUE(second.HasLine(QStringLiteral("notice-text Velmora TQ is already running.")));
+    // The countdown starts at five seconds and goes on once a second.
+    const QStringList lines = second.LogLines();
+    const int five = lines.indexOf(QStringLiteral("notice-button OK(5s)"));
+    const int four = lines.indexOf(QStringLiteral("notice-button OK(4s)"));
+    EXPECT_GE(five, 0);
+    EXPECT_GT(four, five);
+    EXPECT_TRUE(second.LineStarting(QStringLiteral("expose ")).isEmpty());
+    EXPECT_EQ(SimulatorsOfThisHome(), 0);
+    // Every start released only what it acquired.
+    EXPECT_EQ(SemaphoreCount(), 1);
+
+    // The first instance is undisturbed and still closes normally.
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(first.LineStarting(QStringLiteral("notice")).isEmpty());
+    first.Command(QStringLiteral("close"));
+    ASSERT_TRUE(first.WaitForExit(kStartMs));
+    EXPECT_EQ(first.ExitCode(), 0);
+}
+
+TEST_F(ProgramProcessTest, StartAfterAKilledInstanceIsAFirstStart)
+{
+    ProgramRun first(place, QStringLiteral("first"));
+    first.Start({});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("expose "), kStartMs)) << first.StandardError().toStdString();
+    first.Kill();  // SIGKILL: no clean-up of the single-instance objects
+
+    ProgramRun next(place, QStringLiteral("next"));
+    next.Start({}, {QStringLiteral("TQ_PROBE_CLOSE_AFTER_EXPOSE=1")});
+    ASSERT_TRUE(next.WaitForExit(kStartMs));
+    EXPECT_EQ(next.ExitCode(), 0);
+    EXPECT_FALSE(next.LineStarting(QStringLiteral("expose ")).isEmpty());
+    EXPECT_TRUE(next.LineStarting(QStringLiteral("notice")).isEmpty());
+}
+
+TEST_F(ProgramProcessTest, BadSimulatorCountCostsOneLineNotTheStart)
+{
+    for (const char* value : {"two", "-1", "9"}) {
+        ProgramRun run(place, QStringLiteral("bad"));
+        run.Start({QStringLiteral("--simulators"), QString::fromLatin1(value)},
+                  {QStringLiteral("TQ_PROBE_CLOSE_AFTER_EXPOSE=1")});
+        ASSERT_TRUE(run.WaitForExit(kStartMs)) << value;
+        EXPECT_EQ(run.ExitCode(), 0) << value;
+        EXPECT_FALSE(run.LineStarting(QStringLiteral("expose ")).isEmpty()) << value;
+        QStringList ours;
+        for (const QString& line : run.StandardError().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.contains(QLatin1String("--simulators")))
+                ours << line;
+        }
+        EXPECT_EQ(ours.size(), 1) << value << ": " << run.StandardError().toStdString();
+        EXPECT_EQ(SimulatorsOfThisHome(), 0) << value;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

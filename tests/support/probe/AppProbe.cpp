@@ -1,0 +1,198 @@
+// The probe. Environment:
+//   TQ_PROBE_LOG      file the probe appends its report lines to
+//   TQ_PROBE_COMMAND  file the probe reads commands from (one per line,
+//                     each run once): "shot <path>" saves a picture of the
+//                     main window, "close" closes it, "dump" reports the
+//                     main window's drop-down buttons and their entries
+//   TQ_PROBE_CLOSE_AFTER_EXPOSE=1   close the main window after its first expose
+//   TQ_PROBE_CLICK_NOTICE=1         press the notice's button once its
+//                                   countdown caption has changed once
+// Report lines:
+//   expose <monotonic ns>           the main window's first expose
+//   notice-title <text> / notice-text <text> / notice-button <text>
+//   dropdown <object path> | <shown text> | <entry>;<entry>;...
+//   shot <path> <ok|failed>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <ctime>
+#include <cstdio>
+
+namespace {
+
+QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+void Report(const QString& line)
+{
+    const QString path = Env("TQ_PROBE_LOG");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::Append | QIODevice::Text)) {
+        QString flat = line;
+        flat.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        file.write(flat.toUtf8() + '\n');
+    }
+}
+
+qint64 MonotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+QWidget* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qstrcmp(w->metaObject()->className(), "CVelmoraTQ") == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+class CProbe : public QObject {
+public:
+    CProbe()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { Poll(); });
+        m_timer.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_bExposed && event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            QWidget* main = MainWindow();
+            if (window && main && main->windowHandle() == window && window->isExposed()) {
+                m_bExposed = true;
+                Report(QStringLiteral("expose %1").arg(MonotonicNs()));
+                if (Env("TQ_PROBE_CLOSE_AFTER_EXPOSE") == QLatin1String("1"))
+                    QTimer::singleShot(0, main, [main]() { main->close(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Poll()
+    {
+        WatchNotice();
+        RunCommands();
+    }
+
+    void WatchNotice()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || qstrcmp(w->metaObject()->className(), "CAlreadyRunDlg") != 0)
+                continue;
+            for (QLabel* label : w->findChildren<QLabel*>()) {
+                if (label->text().isEmpty())
+                    continue;
+                const QString kind = label->objectName() == QLatin1String("Header") ? QStringLiteral("notice-title")
+                                                                                     : QStringLiteral("notice-text");
+                ReportOnce(kind + QLatin1Char(' ') + label->text());
+            }
+            for (QPushButton* button : w->findChildren<QPushButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                if (ReportOnce(QStringLiteral("notice-button ") + button->text()))
+                    ++m_nCaptions;
+                if (m_nCaptions >= 2 && !m_bClicked && Env("TQ_PROBE_CLICK_NOTICE") == QLatin1String("1")) {
+                    m_bClicked = true;
+                    QTimer::singleShot(0, button, [button]() { button->click(); });
+                }
+            }
+        }
+    }
+
+    void RunCommands()
+    {
+        const QString path = Env("TQ_PROBE_COMMAND");
+        if (path.isEmpty())
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (int i = m_nCommandsDone; i < lines.size(); ++i) {
+            m_nCommandsDone = i + 1;
+            Run(lines.at(i).trimmed());
+        }
+    }
+
+    void Run(const QString& command)
+    {
+        QWidget* main = MainWindow();
+        if (!main)
+            return;
+        if (command.startsWith(QLatin1String("shot "))) {
+            const QString target = command.mid(5);
+            const bool ok = main->grab().save(target, "PNG");
+            Report(QStringLiteral("shot %1 %2").arg(target, ok ? QStringLiteral("ok") : QStringLiteral("failed")));
+        } else if (command == QLatin1String("dump")) {
+            for (QPushButton* button : main->findChildren<QPushButton*>()) {
+                if (button->objectName() != QLatin1String("DropDownBtn"))
+                    continue;
+                QStringList entries;
+                if (QMenu* menu = button->menu()) {
+                    for (QAction* action : menu->actions())
+                        entries << action->text();
+                }
+                QString owner;
+                for (QObject* o = button->parent(); o && o != main; o = o->parent())
+                    owner = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + owner;
+                Report(QStringLiteral("dropdown %1 | %2 | %3")
+                           .arg(owner, button->text(), entries.join(QLatin1Char(';'))));
+            }
+            Report(QStringLiteral("dump-end"));
+        } else if (command == QLatin1String("close")) {
+            main->close();
+        }
+    }
+
+    bool ReportOnce(const QString& line)
+    {
+        if (m_reported.contains(line))
+            return false;
+        m_reported.insert(line);
+        Report(line);
+        return true;
+    }
+
+    QTimer m_timer;
+    QSet<QString> m_reported;
+    bool m_bExposed = false;
+    bool m_bClicked = false;
+    int m_nCaptions = 0;
+    int m_nCommandsDone = 0;
+};
+
+void StartProbe()
+{
+    // Only in a GUI program; the probe is never loaded otherwise.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    auto* probe = new CProbe();
+    probe->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(probe);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartProbe)
