@@ -37,21 +37,7 @@ protected:
         QDir().mkpath(place.tmpDir);
     }
 
-    // Simulator programs whose environment names this test's HOME.
-    int SimulatorsOfThisHome() const
-    {
-        int found = 0;
-        const QByteArray home = "HOME=" + place.home.toUtf8();
-        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (!cmd.open(QIODevice::ReadOnly) || !cmd.readAll().contains("velmora_sim"))
-                continue;
-            QFile env(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (env.open(QIODevice::ReadOnly) && env.readAll().split('\0').contains(home))
-                ++found;
-        }
-        return found;
-    }
+    int SimulatorsOfThisHome() const { return tqtest::SimulatorsWithHome(place.home); }
 
     // The count of the start-up semaphore, found through the key file Qt
     // keeps in TMPDIR; -1 when there is none.

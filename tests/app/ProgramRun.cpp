@@ -27,6 +27,21 @@ QString NamespaceSkipReason()
     return QString();
 }
 
+int SimulatorsWithHome(const QString& home)
+{
+    int found = 0;
+    const QByteArray entry = "HOME=" + home.toUtf8();
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmd.open(QIODevice::ReadOnly) || !cmd.readAll().contains("velmora_sim"))
+            continue;
+        QFile env(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (env.open(QIODevice::ReadOnly) && env.readAll().split('\0').contains(entry))
+            ++found;
+    }
+    return found;
+}
+
 ProgramRun::ProgramRun(const ProgramPlace& place, const QString& name)
     : m_place(place)
     , m_log(QDir(place.home).filePath(name + QStringLiteral(".probe.log")))

@@ -7,12 +7,32 @@
 #include <QString>
 #include <QStringList>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <memory>
 
 namespace tqtest {
 
 // Empty when programs can be run in a namespace of their own; else why not.
 QString NamespaceSkipReason();
+
+// Polls cond every 20 ms until it holds or timeoutMs has passed.
+template <typename Cond>
+bool WaitUntil(Cond cond, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond()) {
+        if (clock.elapsed() > timeoutMs)
+            return cond();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Simulator programs running with that HOME in their environment.
+int SimulatorsWithHome(const QString& home);
 
 struct ProgramPlace {
     QString home;    // HOME of the run

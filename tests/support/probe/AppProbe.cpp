@@ -3,7 +3,10 @@
 //   TQ_PROBE_COMMAND  file the probe reads commands from (one per line,
 //                     each run once): "shot <path>" saves a picture of the
 //                     main window, "close" closes it, "dump" reports the
-//                     main window's drop-down buttons and their entries
+//                     main window's drop-down buttons and their entries,
+//                     the processor list's two trees and the device
+//                     registry (read through the libraries' exported
+//                     pointers, as any caller would)
 //   TQ_PROBE_CLOSE_AFTER_EXPOSE=1   close the main window after its first expose
 //   TQ_PROBE_CLICK_NOTICE=1         press the notice's button once its
 //                                   countdown caption has changed once
@@ -11,6 +14,8 @@
 //   expose <monotonic ns>           the main window's first expose
 //   notice-title <text> / notice-text <text> / notice-button <text>
 //   dropdown <object path> | <shown text> | <entry>;<entry>;...
+//   tree0 <id> <id> ... / tree1 <id> ... / registry <id> ...
+//   dump-end
 //   shot <path> <ok|failed>
 #include <QAbstractButton>
 #include <QAction>
@@ -27,6 +32,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/PrcListDataDefine.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
 
 #include <ctime>
 #include <cstdio>
@@ -160,6 +171,25 @@ private:
                 Report(QStringLiteral("dropdown %1 | %2 | %3")
                            .arg(owner, button->text(), entries.join(QLatin1Char(';'))));
             }
+            for (bool networkTree : {false, true}) {
+                QStringList ids;
+                if (IProcessorListControl* list = g_pPrcListControl) {
+                    std::vector<SProcessorNode> nodes;
+                    list->GetProcessorsOfTree(networkTree, nodes);
+                    for (const SProcessorNode& node : nodes)
+                        ids << node.id.toString(QUuid::WithoutBraces);
+                }
+                Report((networkTree ? QStringLiteral("tree1 ") : QStringLiteral("tree0 ")) + ids.join(QLatin1Char(' ')));
+            }
+            QStringList devices;
+            if (IDevicesData* registry = g_pDevicesData) {
+                for (int32_t i = 0; i < registry->GetDeviceCount(); ++i) {
+                    SUUID id;
+                    if (registry->GetDeviceIdAt(i, id))
+                        devices << ToQUuid(id).toString(QUuid::WithoutBraces);
+                }
+            }
+            Report(QStringLiteral("registry ") + devices.join(QLatin1Char(' ')));
             Report(QStringLiteral("dump-end"));
         } else if (command == QLatin1String("close")) {
             main->close();
