@@ -181,6 +181,29 @@
     </message>
 </context>
 <context>
+    <name>CNormalTitleBar</name>
+    <message>
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Reset to defaults</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Hide the properties</source>
+        <translation>Hide the properties</translation>
+    </message>
+</context>
+<context>
     <name>CSearchBox</name>
     <message>
         <source>Search...</source>
