@@ -148,12 +148,7 @@ void CAttachPropertyDialog::BindProperty(CBaseProperty* property)
 
 QMainWindow* CAttachPropertyDialog::GetMainWindow()
 {
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget* w : tops) {
-        if (auto* main = qobject_cast<QMainWindow*>(w))
-            return main;
-    }
-    return nullptr;
+    return CCustomDialog::GetMainWindow();
 }
 
 void CAttachPropertyDialog::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #include "TQCustomControl/BaseProperty.h"
 
+#include "TQCustomControl/CustomDialog.h"
 #include "property/ButtonTitleBar.h"
 #include "property/NormalTitleBar.h"
 #include "property/TabTitleBar.h"
@@ -352,12 +353,7 @@ void CBaseProperty::FlashStep()
 
 QMainWindow* CBaseProperty::GetMainWindow()
 {
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget* w : tops) {
-        if (auto* main = qobject_cast<QMainWindow*>(w))
-            return main;
-    }
-    return nullptr;
+    return CCustomDialog::GetMainWindow();
 }
 
 QHBoxLayout* CBaseProperty::GetLeft2RightLayout(QWidget* left, QWidget* right, int flags)
