@@ -98,6 +98,26 @@ auto FindProject(Projects& projects, const std::string& id)
     return std::find_if(projects.begin(), projects.end(), [&](const SSimProject& p) { return p.id == id; });
 }
 
+// The screen a new project starts with: its first layer and its canvas.
+Json::Value NewProjectScreen(const ProjectManage::CAddNewProject& m)
+{
+    Json::Value layer(Json::objectValue);
+    layer["id"] = m.layer_id();
+    layer["name"] = m.layer_name();
+    layer["zorder"] = 0;
+    layer["show"] = true;
+    Json::Value screen(Json::objectValue);
+    screen["layers"] = Json::Value(Json::arrayValue);
+    if (!m.layer_id().empty())
+        screen["layers"].append(layer);
+    Json::Value canvas(Json::objectValue);
+    canvas["selectItem"] = m.resolution_index();
+    canvas["width"] = m.canvas_width();
+    canvas["height"] = m.canvas_height();
+    screen["canvas"] = canvas;
+    return screen;
+}
+
 void Now(SSimProject& p)
 {
     const std::time_t t = std::time(nullptr);
@@ -450,7 +470,14 @@ std::vector<uint8_t> CSimProcessor::ProjectFile(const SSimProject& project) cons
         settings["picture"] = m_state.picture.ToJson();
         text += OneLineJson(settings) + "\n";
     }
-    return std::vector<uint8_t>(text.begin(), text.end());
+    // With an archive builder installed, the file is the project archive
+    // the text describes.
+    SSimArchiveSource source;
+    source.processorId = m_state.id;
+    source.modelType = m_state.modelType;
+    source.project = &project;
+    source.screen = project.id == m_state.currentProject ? &m_screen.State() : nullptr;
+    return m_archives.File(source, text);
 }
 
 // --- detection and status queries ---------------------------------------------
@@ -970,6 +997,10 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         p.name = m.project_name();
         Now(p);
         s.projects.push_back(p);
+        // The new project is the open one, with its first layer and canvas.
+        s.currentProject = p.id;
+        m_screen.Reset();
+        m_screen.FromJson(NewProjectScreen(m));
         ResponseFrame::CProjectNew c;
         FillProjectInfo(c, p, int64_t(ProjectFile(p).size()));
         out.notifications.push_back({0x010702, MessageBytes(c)});
@@ -985,6 +1016,7 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
             return kOpBadArgument;
         s.projects.erase(it);
         m_projectFiles.Drop(pid);
+        m_archives.Forget(pid);
         if (s.currentProject == pid)
             s.currentProject.clear();
         ResponseFrame::CProjectDelete c;

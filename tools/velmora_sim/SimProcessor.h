@@ -25,6 +25,7 @@
 #include "SimHealthCommands.h"
 #include "SimPictureCommands.h"
 #include "SimReceiverCommands.h"
+#include "SimProjectArchive.h"
 #include "SimProjectFiles.h"
 #include "SimScreenCommands.h"
 #include "tqcommon/Guid.h"
@@ -130,6 +131,10 @@ public:
     std::string IdentityText() const { return tq::GuidToText(m_state.id); }
     std::string DataFolder() const { return m_dataFolder; }
 
+    // Makes the projects' files project archives (null: plain text files).
+    // The builder stays the caller's.
+    void SetArchiveBuilder(ISimArchiveBuilder* builder) { m_archives.SetBuilder(builder); }
+
     // Commands answered with kOpRefused and not carried out.
     void SetRefused(const std::set<uint32_t>& ids) { m_refused = ids; }
 
@@ -168,6 +173,7 @@ private:
     std::set<uint32_t> m_refused;
     CSimScreenCommands m_screen;
     CSimProjectFiles m_projectFiles;  // files of imported projects
+    mutable CSimProjectArchives m_archives;  // archives of the projects it made itself
 };
 
 } // namespace velmorasim

@@ -6,6 +6,7 @@
 // after the port in the simulator folder. It serves until SIGTERM/SIGINT or
 // until its standard input closes (when that is a pipe, socket or terminal).
 #include "SimFileWrite.h"
+#include "SimModelArchive.h"
 #include "SimOptions.h"
 #include "SimProcessor.h"
 #include "SimServer.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv)
         return 1;
     }
     processor.SetRefused(options.refuse);
+    // The projects it makes are the application's project archives.
+    velmorasim::CSimModelArchiveBuilder archives;
+    processor.SetArchiveBuilder(&archives);
 
     velmorasim::CSimServer server(processor, options.switches);
     if (!server.Listen(options.port, error)) {

@@ -6,9 +6,6 @@
 // it goes offline.
 #include <arpa/inet.h>
 #include <csignal>
-#include <fstream>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <QDir>
@@ -28,85 +25,16 @@
 #include "prclist/ProcessorListControl.h"
 #include "protocol/ProtocalControl.h"
 #include "runtime/RuntimeControl.h"
+#include "SimulatorProcess.h"
 #include "support/control/RecordingObserver.h"
 #include "tqcommon/Guid.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class Condition>
-bool WaitFor(Condition condition, int milliseconds)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-uint16_t FreeUdpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-// The simulator program as a child process, ended when the object goes.
-class SimProcess {
-public:
-    ~SimProcess() { Stop(SIGKILL); }
-
-    bool Start(uint16_t port, const std::string& folder)
-    {
-        std::vector<std::string> args = {VELMORA_SIM_PATH, std::to_string(port) + "[port]", "--folder=" + folder};
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (m_pid < 0)
-            return false;
-        const std::string marker = folder + std::to_string(port);
-        return WaitFor(
-            [&] {
-                std::ifstream f(marker);
-                unsigned tcp = 0;
-                if (f && (f >> tcp) && tcp > 0 && tcp < 65536)
-                    m_tcpPort = static_cast<int32_t>(tcp);
-                return m_tcpPort > 0;
-            },
-            5000);
-    }
-
-    void Stop(int sig)
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, sig);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-    int32_t TcpPort() const { return m_tcpPort; }
-
-private:
-    pid_t m_pid = -1;
-    int32_t m_tcpPort = 0;
-};
+using tqtest::FreeUdpPort;
+using tqtest::WaitFor;
+using SimProcess = tqtest::CSimulatorProcess;
 
 TEST(ProtocolEndToEnd, SimulatorFollowedLive)
 {

@@ -734,25 +734,32 @@ TEST(SimScreenEndToEnd, LayoutAndBackupThroughTheDeviceLibrary)
     GUID id;
     ASSERT_EQ(op->DetectPrcBasicInfoByLink(loop, sim.TcpPort(), port, id), 0);
 
+    // Its current project's file is the project archive of its screen.
+    const std::string layerId = "0A0B0C0D-0E0F-1011-1213141516171819";
+    const std::string cabinetId = "CA0B0C0D-0E0F-1011-1213141516171819";
     SPrcNewLayer layer;
-    layer.layerId = "L-front";
+    layer.layerId = layerId;
     layer.layerName = "Front";
     layer.show = true;
     ASSERT_EQ(op->AddNewLayer(id, layer), 0);  // waits for the processor's answer
     SPrcCabinet cabinet;
-    cabinet.cabinetId = "C-0001";
-    cabinet.layerId = "L-front";
+    cabinet.cabinetId = cabinetId;
+    cabinet.layerId = layerId;
     cabinet.width = 500;
     cabinet.height = 500;
     ASSERT_EQ(op->AddNewCabinet(id, cabinet), 0);  // posted
     ASSERT_TRUE(host.WaitFor("OnCurProjectChange", 2, 3000));
 
     ASSERT_EQ(op->DetectPrcCurrentProject(id), 0);
-    const Json::Value screen = ScreenOfFile(std::string(host.projectFile.begin(), host.projectFile.end()));
-    ASSERT_EQ(screen["cabinets"].size(), 1u);
-    EXPECT_EQ(screen["cabinets"][0]["id"].asString(), "C-0001");
-    EXPECT_EQ(screen["cabinets"][0]["layer"].asString(), "L-front");
-    EXPECT_EQ(screen["layers"][0]["name"].asString(), "Front");
+    std::string basic, layout;
+    ASSERT_TRUE(ArchiveEntry(host.projectFile, "BasicInformation", basic));
+    EXPECT_NE(basic.find("<ProjectName>Project 1</ProjectName>"), std::string::npos) << basic;
+    ASSERT_TRUE(ArchiveEntry(host.projectFile, "CabinetLayout", layout));
+    EXPECT_NE(layout.find(cabinetId), std::string::npos) << layout;
+    EXPECT_NE(layout.find(layerId), std::string::npos) << layout;
+    EXPECT_NE(layout.find("Front"), std::string::npos) << layout;
+    std::string functions;
+    EXPECT_TRUE(ArchiveEntry(host.projectFile, "Functions", functions));
 
     SPrcPortBackup backup;
     backup.globalIndex = 1;

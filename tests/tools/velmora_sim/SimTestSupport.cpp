@@ -2,6 +2,11 @@
 
 #include "discovery/SearchFrames.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
+#include "tqxmlarchive/ArchiveHelper.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -77,6 +82,9 @@ bool SimChild::Start(uint16_t port, const std::string& folder, const std::vector
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        // The program's own working files (its project archives) stay in
+        // the test's folder, not the user's.
+        ::setenv("HOME", folder.c_str(), 1);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -333,6 +341,28 @@ int32_t OpResult(const velmorasim::SHandled& h)
     EXPECT_TRUE(h.answer);
     EXPECT_TRUE(a.ParseFromArray(h.payload.data(), int(h.payload.size())));
     return a.op_result();
+}
+
+bool ArchiveEntry(const std::vector<uint8_t>& archive, const std::string& name, std::string& out)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    const std::string folder = dir.path().toStdString() + "/";
+    {
+        std::ofstream file(folder + "archive.zip", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
+        if (!file)
+            return false;
+    }
+    CArchiveHelper zip;
+    if (!zip.UnzipToFolder(folder + "archive.zip", folder + "entries"))
+        return false;
+    std::ifstream entry(folder + "entries/" + name, std::ios::binary);
+    if (!entry)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(entry), std::istreambuf_iterator<char>());
+    return true;
 }
 
 } // namespace simtest

@@ -104,4 +104,8 @@ velmorasim::SHandled Send(velmorasim::CSimProcessor& p, uint32_t id, const googl
 // The op_result of a command's answer; the answer must be there and decode.
 int32_t OpResult(const velmorasim::SHandled& h);
 
+// One entry of a ZIP archive held in memory (a project archive the program
+// sent); false when the bytes are no archive or lack the entry.
+bool ArchiveEntry(const std::vector<uint8_t>& archive, const std::string& name, std::string& out);
+
 } // namespace simtest
