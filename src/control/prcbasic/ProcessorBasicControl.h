@@ -1,14 +1,19 @@
 #pragma once
 // The processor-basic control: names of boards and chips, and the
 // processor's name, network, rear LEDs, logs, fail-over and health
-// monitoring, read from the model and set on the processor first. The
-// detection, simulator and firmware-upgrade operations belong to a later
-// part of the control and answer their failure value until it is built.
+// monitoring, read from the model and set on the processor first; the
+// detection of processors and the local simulators (ProcessorDetection.cpp,
+// ProcessorSimulators.cpp). The firmware-upgrade operations belong to a
+// later part of the control and answer their failure value until it is built.
+#include <map>
+#include <memory>
+
 #include <QReadWriteLock>
 
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/ObserverPattern.h"
 #include "base/InterfaceControl.h"
+#include "prcbasic/SimulatorProcess.h"
 
 class CProcessorBasicControl final : public IProcessorBasicControl, public CInterfaceControl, public CSubject {
     Q_OBJECT
@@ -19,16 +24,12 @@ public:
     static constexpr int kEventUpgrade = 49;
 
     CProcessorBasicControl() = default;
+    ~CProcessorBasicControl() override;
+    CProcessorBasicControl(const CProcessorBasicControl&) = delete;
+    CProcessorBasicControl& operator=(const CProcessorBasicControl&) = delete;
 
     void Attach(CObserver* observer) override { CSubject::Attach(observer); }
     void Detach(CObserver* observer) override { CSubject::Detach(observer); }
-    bool DetectProcessors() override { return false; }
-    bool DetectListedProcessors() override { return false; }
-    bool StartSimulators(int32_t) override { return false; }
-    bool StopSimulator(const QUuid&) override { return false; }
-    bool StopAllSimulators() override { return false; }
-    bool AddProcessorByAddress(uint32_t) override { return false; }
-    bool RemoveDetectAddress(const QUuid&) override { return false; }
     bool DetectPrcStatus(const QUuid& id) override;
     bool DetectPrcTransc(const QUuid& id) override;
     QString GetBoardSlotName(int32_t slot, int32_t boardType, int32_t variant) override;
@@ -119,7 +120,23 @@ public:
     bool IsPrcTransferring(const QUuid& id) override;
     bool TakePrcUpgradeChanged(const QUuid& id) override;
 
+    // ---- Detection and simulators (ProcessorDetection.cpp, ProcessorSimulators.cpp) ----
+    bool DetectProcessors() override;
+    bool DetectListedProcessors() override;
+    bool StartSimulators(int32_t count) override;
+    bool StopSimulator(const QUuid& id) override;
+    bool StopAllSimulators() override;
+    bool AddProcessorByAddress(uint32_t address) override;
+    bool RemoveDetectAddress(const QUuid& id) override;
+
 private:
+    // Detection: every processor model, list node and selection dropped.
+    void ClearProcessorModels();
+    // Simulators: the started program per UDP port, guarded by the map lock.
+    std::map<int32_t, std::unique_ptr<CSimulatorProcess>> m_simulators;
+    QReadWriteLock m_simulatorLock{QReadWriteLock::Recursive};
+    // ---- end of detection and simulators ----
+
     // Sends a health command for the current processor; once accepted,
     // stores the value through the health feature and sends event 28 when
     // it changed.

@@ -1,8 +1,7 @@
 // Protects the processor-basic control: board and chip names, the defaults
 // without a processor, setters that store in the model only after the
 // processor accepted the command, renaming to the held name, and the
-// operations of the detection, simulator and upgrade part answering their
-// failure values.
+// operations of the upgrade part answering their failure values.
 #include "VelmoraTQModel/IHealthSetting.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
@@ -158,11 +157,9 @@ TEST_F(ProcessorBasicControlTest, RearLedSettersKeepTheOtherField)
     EXPECT_EQ(basic.GetOnlyRearIndicator(), 1);
 }
 
-TEST_F(ProcessorBasicControlTest, DetectionSimulatorAndUpgradePartAnswersFailure)
+TEST_F(ProcessorBasicControlTest, UpgradePartAnswersFailure)
 {
     CModelProcessor current;
-    EXPECT_FALSE(basic.DetectProcessors());
-    EXPECT_FALSE(basic.StartSimulators(2));
     EXPECT_FALSE(basic.StartPrcUpgrade());
     EXPECT_EQ(basic.CancelPrcUpgradeImport(), static_cast<int32_t>(0xE0830002));
     EXPECT_TRUE(device.pelorin.Calls().empty());

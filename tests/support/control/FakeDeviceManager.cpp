@@ -207,6 +207,13 @@ int32_t CFakeDeviceManager::SetHostType(int32_t)
 int32_t CFakeDeviceManager::SearchAllDevice(bool, SProgressRange*)
 {
     Record("SearchAllDevice");
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> guard(m_stateMutex);
+        action = m_searchAction;
+    }
+    if (action)
+        action();
     return 0;
 }
 
@@ -216,15 +223,22 @@ int32_t CFakeDeviceManager::SearchDevicesByIp(const uint32_t*, int32_t)
     return 0;
 }
 
-int32_t CFakeDeviceManager::SearchDevicesByAddress(const uint32_t*, const int32_t*, int32_t)
+int32_t CFakeDeviceManager::SearchDevicesByAddress(const uint32_t* addresses, const int32_t* ports, int32_t count)
 {
     Record("SearchDevicesByAddress");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    std::vector<std::pair<uint32_t, int32_t>> search;
+    for (int32_t i = 0; i < count; ++i)
+        search.emplace_back(addresses[i], ports[i]);
+    m_addressSearches.push_back(search);
     return 0;
 }
 
-int32_t CFakeDeviceManager::RemoveDeviceByAddress(uint32_t)
+int32_t CFakeDeviceManager::RemoveDeviceByAddress(uint32_t address)
 {
     Record("RemoveDeviceByAddress");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_removedAddresses.push_back(address);
     return 0;
 }
 
@@ -404,7 +418,8 @@ IProcessorZInfo* CFakeDeviceManager::GetProcessorZInfo()
 IProcessorVInfo* CFakeDeviceManager::GetProcessorVInfo()
 {
     Record("GetProcessorVInfo");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_vInfo : nullptr;
 }
 
 IReceiverInfo* CFakeDeviceManager::GetReceiverInfo()
@@ -458,7 +473,8 @@ IProcessorZUpgrade* CFakeDeviceManager::GetProcessorZUpgrade()
 IProcessorVOP* CFakeDeviceManager::GetProcessorVOP()
 {
     Record("GetProcessorVOP");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_vOp : nullptr;
 }
 
 IProcessorVUpgrade* CFakeDeviceManager::GetProcessorVUpgrade()
@@ -575,6 +591,41 @@ CScopedFakeManager::~CScopedFakeManager()
 {
     tqctl::SetManagerEntry(nullptr);
     g_installed = nullptr;
+}
+
+} // namespace tqtest
+
+namespace tqtest {
+
+void CFakeDeviceManager::SetProcessorV(IProcessorVInfo* info, IProcessorVOP* op)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_vInfo = info;
+    m_vOp = op;
+}
+
+void CFakeDeviceManager::OnSearchAll(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_searchAction = std::move(action);
+}
+
+std::vector<std::vector<std::pair<uint32_t, int32_t>>> CFakeDeviceManager::AddressSearches() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_addressSearches;
+}
+
+std::vector<uint32_t> CFakeDeviceManager::RemovedAddresses() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_removedAddresses;
+}
+
+std::vector<uint32_t> CFakeDeviceManager::SearchList() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_searchList;
 }
 
 } // namespace tqtest

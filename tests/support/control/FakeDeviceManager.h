@@ -6,6 +6,7 @@
 // and the host callback are kept as a real manager keeps them. Every call is
 // recorded by name. Receiving-card interfaces stay null.
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -53,6 +54,14 @@ public:
     void SetCurrentSet(CFakeDeviceSet* set);
     void SetTcpPortFor(int32_t udpPort, int32_t tcpPort);
     std::vector<int32_t> LocalPorts() const;
+    // V-family objects handed out while a set is current (null: none).
+    void SetProcessorV(IProcessorVInfo* info, IProcessorVOP* op);
+    // Runs during every SearchAllDevice (a test switches sets there).
+    void OnSearchAll(std::function<void()> action);
+    // Every SearchDevicesByAddress call: its (address, port) pairs.
+    std::vector<std::vector<std::pair<uint32_t, int32_t>>> AddressSearches() const;
+    std::vector<uint32_t> RemovedAddresses() const;
+    std::vector<uint32_t> SearchList() const;
     IHostCallBack* HostCallBack() const { return m_host.load(); }
 
     // Lock observation: calls so far, and the depth held now by any thread.
@@ -155,6 +164,11 @@ private:
     std::vector<int32_t> m_localPorts{9099};
     std::map<int32_t, int32_t> m_udpToTcp;
     std::atomic<IHostCallBack*> m_host{nullptr};
+    IProcessorVInfo* m_vInfo = nullptr;
+    IProcessorVOP* m_vOp = nullptr;
+    std::function<void()> m_searchAction;
+    std::vector<std::vector<std::pair<uint32_t, int32_t>>> m_addressSearches;
+    std::vector<uint32_t> m_removedAddresses;
 };
 
 // Makes the controls use `manager` for the lifetime of the scope.

@@ -51,6 +51,19 @@ void CFakePelorinOP::ClearCalls()
     m_calls.clear();
 }
 
+void CFakePelorinOP::SetLinkIdentity(uint32_t channel, const GUID& id)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_linkIdentities[channel] = id;
+}
+
+GUID CFakePelorinOP::LinkIdentity(uint32_t channel) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto found = m_linkIdentities.find(channel);
+    return found == m_linkIdentities.end() ? GUID() : found->second;
+}
+
 int32_t CFakePelorinOP::Answer(const std::string& name, std::any args)
 {
     int32_t result = 0;

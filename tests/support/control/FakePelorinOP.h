@@ -48,6 +48,11 @@ public:
     // Runs `action` during every call of `name`, before it returns.
     void OnCall(const std::string& name, std::function<void()> action, bool fromOtherThread = false);
 
+    // The identity DetectPrcBasicInfoByLink gives for a link's channel
+    // (the null id unless set).
+    void SetLinkIdentity(uint32_t channel, const GUID& id);
+    GUID LinkIdentity(uint32_t channel) const;
+
     std::vector<SRecordedCall> Calls() const;
     std::vector<std::string> CallNames() const;
     size_t CountOf(const std::string& name) const;
@@ -80,6 +85,7 @@ private:
     std::map<std::string, int32_t> m_results;
     std::map<std::string, std::deque<int32_t>> m_queued;
     std::map<std::string, SAction> m_actions;
+    std::map<uint32_t, GUID> m_linkIdentities;
 };
 
 } // namespace tqtest

@@ -1,0 +1,12 @@
+// The detection tests run the protocol control, whose progress watchdog
+// needs an event loop's timers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

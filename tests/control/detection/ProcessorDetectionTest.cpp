@@ -1,0 +1,232 @@
+// Protects processor detection: V processors found by the device library
+// become model devices, run-time objects and tree-0 nodes with their
+// network record and output ports; a rerun keeps identities and replaces the
+// ports; a count change re-identifies every processor; only a search that
+// leaves no device set clears the models (a Pelorin-only network keeps its
+// listed processors); the listed processors are re-detected by address,
+// skipping the busy ones and the addresses already connected.
+#include <algorithm>
+#include <set>
+
+#include "VelmoraTQModel/IOutputPort.h"
+#include "VelmoraTQModel/IPrcStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "base/ModelAccess.h"
+#include "DetectionFixture.h"
+
+namespace tqtest {
+namespace {
+
+constexpr uint32_t kKeyA = 0x0A00A8C0;  // 192.168.0.10 as the library keys it
+constexpr uint32_t kKeyB = 0x0B00A8C0;
+constexpr uint32_t kKeyC = 0x0C00A8C0;
+
+using ProcessorDetection = FakeDeviceFixture;
+
+IPrcStatusData* Status(const QUuid& id) { return tqctl::DeviceFeature<IPrcStatusData>(ToGuid(id), tqiid::IPrcStatusData); }
+
+OutputPortMap Ports(const QUuid& id)
+{
+    OutputPortMap map;
+    if (IOutputPort* output = tqctl::DeviceFeature<IOutputPort>(ToGuid(id), tqiid::IOutputPort))
+        output->GetOutputPortMap(map);
+    return map;
+}
+
+const SProcessorNode* NodeWithKey(const std::vector<SProcessorNode>& nodes, uint32_t key)
+{
+    for (const SProcessorNode& node : nodes)
+        if (static_cast<uint32_t>(node.address.ip) == key)
+            return &node;
+    return nullptr;
+}
+
+std::set<QUuid> Ids(const std::vector<SProcessorNode>& nodes)
+{
+    std::set<QUuid> ids;
+    for (const SProcessorNode& node : nodes)
+        ids.insert(node.id);
+    return ids;
+}
+
+TEST_F(ProcessorDetection, TwoProcessorsEnterTheModelAndKeepTheirIdentities)
+{
+    vInfo.processors = {SFakeVProcessor::Make(kKeyA, 12, "Left wing", 2), SFakeVProcessor::Make(kKeyB, 12, "Right wing", 0)};
+    vInfo.processors[0].ports[1].flag2 = 1;  // the third state byte
+
+    ASSERT_TRUE(basic->DetectProcessors());
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+    ASSERT_EQ(vOp.calls.size(), 1u);
+    EXPECT_TRUE(vOp.calls[0].all);
+    EXPECT_EQ(vOp.calls[0].param.mode, 4u);
+    EXPECT_EQ(vOp.calls[0].param.clearFirst, 0);
+    EXPECT_TRUE(std::all_of(std::begin(vOp.calls[0].param.options), std::end(vOp.calls[0].param.options),
+                            [](uint8_t b) { return b == 0; }));
+
+    const std::vector<SProcessorNode> first = Tree(false);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(Tree(true).empty());
+    for (uint32_t key : {kKeyA, kKeyB}) {
+        const SProcessorNode* node = NodeWithKey(first, key);
+        ASSERT_NE(node, nullptr) << std::hex << key;
+        EXPECT_EQ(node->kind, enProcessorNode);
+        EXPECT_EQ(node->type, 12);
+        EXPECT_EQ(node->address.port, 9999);
+        EXPECT_EQ(node->address.udpPort, 9099);
+        EXPECT_FALSE(node->bExpand);
+        EXPECT_EQ(node->name, key == kKeyA ? QStringLiteral("Left wing") : QStringLiteral("Right wing"));
+        EXPECT_TRUE(HasDevice(node->id));
+        EXPECT_NE(g_pRuntimeData->GetPrcRuntime(ToGuid(node->id)), nullptr);
+        ASSERT_NE(Status(node->id), nullptr);
+        EXPECT_EQ(Status(node->id)->GetNetworkParam(), (SPrcNetworkParam{false, key, 0, 0, 9999}));
+        SUUID found;
+        ASSERT_TRUE(g_pDevicesData->FindDeviceIdByIp(key, found));
+        EXPECT_EQ(ToQUuid(found), node->id);
+    }
+
+    const QUuid left = NodeWithKey(first, kKeyA)->id;
+    OutputPortMap ports = Ports(left);
+    ASSERT_EQ(ports.size(), 2u);
+    const SOutputPortInfo& second = std::next(ports.begin())->second;
+    EXPECT_EQ(second.sPortMask.slotNum, 24);
+    EXPECT_EQ(second.sPortMask.boardType, 128);
+    EXPECT_EQ(second.sPortMask.sameBoardIndex, 0);
+    EXPECT_EQ(second.sPortMask.globalPortIndex, 1);
+    EXPECT_TRUE(second.bConnected);
+    EXPECT_TRUE(second.NetworkPortOrder);
+    EXPECT_FALSE(second.PortBackup);
+    EXPECT_EQ(second.sColor, (SPortColor{193, 203, 206, 255}));
+    EXPECT_DOUBLE_EQ(second.dTransmitRate, 1.0);
+    EXPECT_DOUBLE_EQ(second.dFixedBackupTransmitRate, 1.0);
+    EXPECT_TRUE(Ports(NodeWithKey(first, kKeyB)->id).empty());
+
+    // Rerun: the same identities, the ports replaced; a port without
+    // information is left out.
+    vInfo.processors[0].ports[0].online = 0;
+    vInfo.processors[0].missing[1] = true;
+    ASSERT_TRUE(basic->DetectProcessors());
+    EXPECT_EQ(Ids(Tree(false)), Ids(first));
+    EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 2);
+    ports = Ports(left);
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_FALSE(ports.begin()->second.bConnected);
+
+    // A third processor: the count differs from the list, so every
+    // processor is found anew.
+    vInfo.processors.push_back(SFakeVProcessor::Make(kKeyC, 12, "Centre", 1));
+    ASSERT_TRUE(basic->DetectProcessors());
+    const std::vector<SProcessorNode> third = Tree(false);
+    ASSERT_EQ(third.size(), 3u);
+    for (const QUuid& id : Ids(third))
+        EXPECT_EQ(Ids(first).count(id), 0u);
+    EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 3);
+    EXPECT_TRUE(observer.Codes().empty());
+}
+
+TEST_F(ProcessorDetection, ATypeWithoutADeviceClassIsListedWithoutADevice)
+{
+    vInfo.processors = {SFakeVProcessor::Make(kKeyA, 0x20002, "V processor", 1)};
+    ASSERT_TRUE(basic->DetectProcessors());
+    const std::vector<SProcessorNode> nodes = Tree(false);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].type, 12);
+    EXPECT_FALSE(HasDevice(nodes[0].id));
+    EXPECT_NE(g_pRuntimeData->GetPrcRuntime(ToGuid(nodes[0].id)), nullptr);
+    EXPECT_EQ(basic->GetDeviceLinkInfo(nodes[0].id), (SPrcNetworkParam{false, 0, 0, 0, 9999}));
+
+    // Without a device it is found again by its node: listed once.
+    ASSERT_TRUE(basic->DetectProcessors());
+    const std::vector<SProcessorNode> again = Tree(false);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].id, nodes[0].id);
+}
+
+TEST_F(ProcessorDetection, OnlyASearchWithoutADeviceSetClearsTheModels)
+{
+    struct SCase {
+        const char* what;
+        bool currentSet;
+        bool cleared;
+    };
+    const SCase cases[] = {
+        {"Pelorin-only network: a set without V objects", true, false},
+        {"nothing found: no current set", false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QUuid listed = Listed(0xC0A8000A, true);
+        g_pRuntimeData->SetSelectedNodes({ToGuid(listed)});
+        device.manager.SetProcessorV(nullptr, nullptr);
+        device.manager.SetCurrentSet(c.currentSet ? &device.set : nullptr);
+
+        EXPECT_FALSE(basic->DetectProcessors());
+        EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+        EXPECT_EQ(Tree(false).size(), c.cleared ? 0u : 1u);
+        EXPECT_EQ(HasDevice(listed), !c.cleared);
+        EXPECT_EQ(Selection().empty(), c.cleared);
+        EmptyModel();
+    }
+}
+
+TEST_F(ProcessorDetection, ListedProcessorsAreSearchedByAddressUnlessBusyOrConnected)
+{
+    const QUuid idle = Listed(0xC0A8000A, true);
+    const QUuid upgrading = Listed(0xC0A8000B, true);
+    const QUuid offline = Listed(0xC0A8000C, false);
+    const QUuid connected = Listed(0xC0A8000D, true);
+    Status(upgrading)->SetUpgrading(true);
+    Status(offline)->SetUpgradeFilePath("old.fw");
+    Status(idle)->SetUpgradeFilePath("kept.fw");
+    device.set.SetChainAddresses({{htonl(0xC0A8000D), 9099}});
+    const uint32_t earlier = htonl(0x7F000001);
+    device.manager.SetSearchIpListEx({earlier});
+    device.manager.ClearCalls();
+
+    ASSERT_TRUE(basic->DetectListedProcessors());
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+    EXPECT_EQ(device.manager.CountOf("SearchAllDevice"), 1u);
+    const auto searches = device.manager.AddressSearches();
+    ASSERT_EQ(searches.size(), 1u);
+    const std::vector<std::pair<uint32_t, int32_t>> expected = {{htonl(0xC0A8000A), 9099}, {htonl(0xC0A8000C), 9099}};
+    EXPECT_EQ(searches[0], expected);
+    EXPECT_EQ(device.manager.SearchList(), (std::vector<uint32_t>{earlier, htonl(0xC0A8000A), htonl(0xC0A8000C)}));
+
+    // The busy processor keeps its link through the Pelorin detect-all.
+    const auto calls = device.pelorin.Calls();
+    const auto all = std::find_if(calls.begin(), calls.end(), [](const SRecordedCall& c) { return c.name == "DetectAll"; });
+    ASSERT_NE(all, calls.end());
+    const auto* kept = all->Args<std::vector<std::string>>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::get<0>(*kept), std::vector<std::string>{tq::GuidToText(ToGuid(upgrading))});
+
+    // The offline processor without an upgrade forgets its upgrade data.
+    std::string path;
+    Status(offline)->GetUpgradeFilePath(path);
+    EXPECT_TRUE(path.empty());
+    Status(idle)->GetUpgradeFilePath(path);
+    EXPECT_EQ(path, "kept.fw");
+    EXPECT_EQ(observer.Codes(), std::vector<int>{1});
+    (void)connected;
+}
+
+TEST_F(ProcessorDetection, ListedDetectionWithoutProcessorsOrWithoutPelorin)
+{
+    // Nothing listed: no address search, an empty detect-all, event 1.
+    ASSERT_TRUE(basic->DetectListedProcessors());
+    EXPECT_TRUE(device.manager.AddressSearches().empty());
+    ASSERT_EQ(device.pelorin.CountOf("DetectAll"), 1u);
+    EXPECT_EQ(observer.Codes(), std::vector<int>{1});
+
+    // No Pelorin object: the addresses are still searched, then event 38.
+    observer.Clear();
+    Listed(0xC0A8000A, true);
+    CFakeDeviceSet bare;
+    device.manager.SetCurrentSet(&bare);
+    EXPECT_FALSE(basic->DetectListedProcessors());
+    EXPECT_EQ(device.manager.AddressSearches().size(), 1u);
+    EXPECT_EQ(observer.Codes(), std::vector<int>{38});
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+}
+
+} // namespace
+} // namespace tqtest
