@@ -25,6 +25,9 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <deque>
+#include <mutex>
+
 std::atomic<bool> g_bBlockPrcFinished{false};
 std::atomic<bool> g_bRcvDetecting{false};
 
@@ -97,6 +100,33 @@ bool SameNodes(const std::vector<SProcessorNode>& a, const std::vector<SProcesso
             return false;
     }
     return true;
+}
+
+// Tasks handed to the pool: the pool's own hand-over is not one that thread
+// checkers see, so each task's data passes through this queue under our
+// own lock, and the pool runs a function without data that takes one.
+struct SPendingTask {
+    std::shared_ptr<CToolBarTaskLink> link;
+    unsigned int (*task)(void*) = nullptr;
+};
+std::mutex g_pendingMutex;
+std::deque<SPendingTask> g_pendingTasks;
+int g_runningTasks = 0;  // started and not yet finished
+
+void RunPendingTask()
+{
+    SPendingTask pending;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (g_pendingTasks.empty())
+            return;
+        pending = std::move(g_pendingTasks.front());
+        g_pendingTasks.pop_front();
+    }
+    pending.task(pending.link.get());
+    pending.link.reset();
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    --g_runningTasks;
 }
 
 // Takes the menu off the drop-down and deletes it once control is back in
@@ -387,8 +417,18 @@ void CTQToolBar::OnBusyTimeout()
 
 void CTQToolBar::StartTask(unsigned int (*task)(void*))
 {
-    std::shared_ptr<CToolBarTaskLink> link = m_pTaskLink;
-    QThreadPool::globalInstance()->start([link, task]() { task(link.get()); });
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        g_pendingTasks.push_back(SPendingTask{m_pTaskLink, task});
+        ++g_runningTasks;
+    }
+    QThreadPool::globalInstance()->start(&RunPendingTask);
+}
+
+int CTQToolBar::RunningTaskCount()
+{
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    return g_runningTasks;
 }
 
 // ---- processors ----

@@ -74,7 +74,7 @@ TEST_F(ToolBarTest, FirstListChoosesFirstAdapterAndDetects)
     EXPECT_EQ(Timer("BusyTimer")->interval(), 2000);
     Settle();
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), 1);
-    EXPECT_GE(dataChanged->count(), 1);
+    EXPECT_GE(emitted->dataChanged, 1);
 }
 
 // Protects: the link report tells the control layer on every tick but holds
@@ -88,9 +88,9 @@ TEST_F(ToolBarTest, LinkReportHoldsButtonOnlyOnChange)
     Settle();
     CPureImageBtn* detect = bar->ImageBtn(CTQToolBar::enBtnDetect);
     ASSERT_TRUE(detect->isEnabled());
-    const int before = CountEnable(*enableActions, false);
+    const int before = CountEnable(false);
     detect->click();  // held by the first report
-    EXPECT_EQ(CountEnable(*enableActions, false), before);
+    EXPECT_EQ(CountEnable(false), before);
     Fire("BusyTimer");
     EXPECT_FALSE(Timer("BusyTimer")->isActive());
 
@@ -99,7 +99,7 @@ TEST_F(ToolBarTest, LinkReportHoldsButtonOnlyOnChange)
     EXPECT_EQ(rcvOp.connectedReports().size(), reports + 1);
     EXPECT_FALSE(Timer("BusyTimer")->isActive());
     detect->click();
-    EXPECT_EQ(CountEnable(*enableActions, false), before + 1);
+    EXPECT_EQ(CountEnable(false), before + 1);
     Settle();
 
     // The link goes: the report changes and holds the button again.
@@ -174,13 +174,13 @@ TEST_F(ToolBarTest, ChosenAdapterDisappears)
     // C is at the end; the list gets shorter under it.
     detections = rcvOp.detections();
     const int cleared = ControlCallLog::CountOf("RcvOp.ClearRcvStatus");
-    const int changedBefore = dataChanged->count();
+    const int changedBefore = emitted->dataChanged;
     rcvOp.SetNextAdapters({kB});
     Tick();
     EXPECT_EQ(AdapterDropDown()->text(), "Card C (1000M)");
     EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 1);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), cleared + 1);
-    EXPECT_EQ(dataChanged->count(), changedBefore + 1);
+    EXPECT_EQ(emitted->dataChanged, changedBefore + 1);
     Settle();
     EXPECT_EQ(rcvOp.detections(), detections);
 }
@@ -217,14 +217,14 @@ TEST_F(ToolBarTest, AdapterListEmptied)
     Settle();
     EXPECT_EQ(MenuOf(AdapterDropDown()), nullptr);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), 0);
-    EXPECT_EQ(dataChanged->count(), 0);
+    EXPECT_EQ(emitted->dataChanged, 0);
 
     rcvOp.SetNextAdapters({kA});
     Tick();
     Settle();
     const int detections = rcvOp.detections();
-    const int changedBefore = dataChanged->count();
-    const int enabledBefore = CountEnable(*enableActions, true);
+    const int changedBefore = emitted->dataChanged;
+    const int enabledBefore = CountEnable(true);
 
     rcvOp.SetNextAdapters({});
     Tick();
@@ -232,8 +232,8 @@ TEST_F(ToolBarTest, AdapterListEmptied)
     EXPECT_EQ(MenuOf(AdapterDropDown()), nullptr);
     EXPECT_TRUE(AdapterDropDown()->text().isEmpty());
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), 1);
-    EXPECT_EQ(dataChanged->count(), changedBefore + 1);
-    EXPECT_EQ(CountEnable(*enableActions, true), enabledBefore + 1);
+    EXPECT_EQ(emitted->dataChanged, changedBefore + 1);
+    EXPECT_EQ(CountEnable(true), enabledBefore + 1);
     EXPECT_EQ(rcvOp.detections(), detections);
 }
 

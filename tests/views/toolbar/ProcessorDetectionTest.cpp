@@ -35,7 +35,7 @@ TEST_F(ToolBarTest, DropDownRebuiltOnlyWhenListChanges)
     EXPECT_EQ(MenuOf(ProcessorDropDown()), nullptr);
     EXPECT_TRUE(runtime.SelectionsSet().empty());
     EXPECT_EQ(rcvOp.detections(), 0);
-    EXPECT_EQ(dataChanged->count(), 0);
+    EXPECT_EQ(emitted->dataChanged, 0);
 
     prcList.SetTree(false, ThreeProcessors());
     Tick();
@@ -62,6 +62,23 @@ TEST_F(ToolBarTest, DropDownRebuiltOnlyWhenListChanges)
     Settle();
     EXPECT_NE(MenuOf(ProcessorDropDown()), nullptr);
     EXPECT_EQ(runtime.SelectionsSet().size(), 2u);
+}
+
+// Protects: the entries of a replaced menu go with it; a long run of list
+// changes does not pile up entries.
+TEST_F(ToolBarTest, RebuildsKeepOnlyTheShownEntries)
+{
+    Make(false);
+    std::vector<SProcessorNode> nodes = ThreeProcessors();
+    for (int round = 0; round < 6; ++round) {
+        nodes[0].state = round;
+        prcList.SetTree(false, nodes);
+        Tick();
+        Settle();
+    }
+    EXPECT_EQ(bar->findChildren<QMenu*>().size(), 1);
+    // The three entries and the menu's own action.
+    EXPECT_EQ(bar->findChildren<QAction*>().size(), 4);
 }
 
 // Protects: which entry a rebuild shows and what becomes the selection.
@@ -137,8 +154,8 @@ TEST_F(ToolBarTest, ListBecomingEmptyClearsSelectionAndDetects)
     EXPECT_TRUE(runtime.Selection().isEmpty());
     EXPECT_EQ(runtime.SelectionsSet().back(), QList<QUuid>());
     EXPECT_EQ(rcvOp.detections(), 0);
-    EXPECT_EQ(dataChanged->count(), 1);
-    EXPECT_EQ(CountEnable(*enableActions, true), 1);
+    EXPECT_EQ(emitted->dataChanged, 1);
+    EXPECT_EQ(CountEnable(true), 1);
 }
 
 // Protects: choosing an entry selects its processor, detects that
@@ -156,9 +173,9 @@ TEST_F(ToolBarTest, ChoosingProcessorSelectsAndDetectsItsCards)
     EXPECT_EQ(rcvOp.lastDetectedProcessor(), nodes[2].id);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceivers"), 1);
     EXPECT_EQ(ProcessorDropDown()->toolTip(), "processor 3(192.168.1.10)");
-    EXPECT_EQ(dataChanged->count(), 1);
-    EXPECT_EQ(CountEnable(*enableActions, false), 1);
-    EXPECT_EQ(CountEnable(*enableActions, true), 1);
+    EXPECT_EQ(emitted->dataChanged, 1);
+    EXPECT_EQ(CountEnable(false), 1);
+    EXPECT_EQ(CountEnable(true), 1);
     EXPECT_TRUE(DetectEnabled());
 }
 
@@ -173,7 +190,7 @@ TEST_F(ToolBarTest, CardDetectionNeedsExactlyOneProcessor)
         Settle();
     }
     EXPECT_EQ(rcvOp.detections(), 0);
-    EXPECT_EQ(dataChanged->count(), 2);
+    EXPECT_EQ(emitted->dataChanged, 2);
 }
 
 // Protects: a detection request while a card detection runs starts no
@@ -186,11 +203,11 @@ TEST_F(ToolBarTest, NoSecondCardDetectionWhileOneRuns)
     bar->RefreshBtnClicked();
     ASSERT_TRUE(WaitFor([this]() { return rcvOp.detectGate.Inside() == 1; }));
     bar->RefreshBtnClicked();
-    QThreadPool::globalInstance()->waitForDone(200);
+    EXPECT_TRUE(WaitFor([]() { return CTQToolBar::RunningTaskCount() == 1; }));
     rcvOp.detectGate.Open();
     Settle();
     EXPECT_EQ(rcvOp.detections(), 1);
-    EXPECT_EQ(dataChanged->count(), 1);
+    EXPECT_EQ(emitted->dataChanged, 1);
 }
 
 // Protects: with a tool dialog open the background detection is skipped,
@@ -202,13 +219,13 @@ TEST_F(ToolBarTest, NoProcessorDetectionWhileToolDialogOpen)
     Tick();
     Settle();
     const QMenu* menu = MenuOf(ProcessorDropDown());
-    QSignalSpy finished(bar.get(), &CTQToolBar::PrcDetectFinished);
+    const int finishedBefore = emitted->prcDetectFinished;
 
     runtime.SetModalDialogOpen(true);
     Tick();
     Settle();
     EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), 1);
-    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(emitted->prcDetectFinished - finishedBefore, 1);
     EXPECT_EQ(MenuOf(ProcessorDropDown()), menu);
 }
 

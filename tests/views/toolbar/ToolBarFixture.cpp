@@ -10,7 +10,16 @@
 #include <QMenu>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace tqtest {
+
+CToolBarSignals::CToolBarSignals(CTQToolBar* bar)
+{
+    connect(bar, &CTQToolBar::DataChanged, this, [this]() { ++dataChanged; });
+    connect(bar, &CTQToolBar::PrcDetectFinished, this, [this]() { ++prcDetectFinished; });
+    connect(bar, &CTQToolBar::EnableActions, this, [this](bool on) { enableActions.push_back(on); });
+}
 
 SProcessorNode Processor(const QString& name, const char* ip, int idByte)
 {
@@ -39,10 +48,9 @@ void ToolBarTest::TearDown()
 {
     prcBasic.detectGate.Open();
     rcvOp.detectGate.Open();
-    dataChanged.reset();
-    enableActions.reset();
     bar.reset();
-    QThreadPool::globalInstance()->waitForDone(10000);
+    emitted.reset();
+    WaitForTasks();
     ProcessEvents();
 }
 
@@ -51,8 +59,7 @@ void ToolBarTest::Make(bool networkMode)
     preference.networkMode = networkMode;
     bar = std::make_unique<CTQToolBar>();
     bar->resize(900, 32);
-    dataChanged = std::make_unique<QSignalSpy>(bar.get(), &CTQToolBar::DataChanged);
-    enableActions = std::make_unique<QSignalSpy>(bar.get(), &CTQToolBar::EnableActions);
+    emitted = std::make_unique<CToolBarSignals>(bar.get());
     Timer("RefreshTimer")->stop();
 }
 
@@ -73,10 +80,15 @@ void ToolBarTest::Tick()
     Fire("RefreshTimer");
 }
 
+bool WaitForTasks()
+{
+    return WaitFor([]() { return CTQToolBar::RunningTaskCount() == 0; }, 10000);
+}
+
 void ToolBarTest::Settle()
 {
     for (int round = 0; round < 4; ++round) {
-        QThreadPool::globalInstance()->waitForDone(10000);
+        WaitForTasks();
         ProcessEvents();
     }
 }
@@ -111,14 +123,9 @@ bool ToolBarTest::DetectEnabled() const
     return bar->ImageBtn(CTQToolBar::enBtnDetect)->isEnabled();
 }
 
-int CountEnable(const QSignalSpy& spy, bool value)
+int ToolBarTest::CountEnable(bool value) const
 {
-    int n = 0;
-    for (const QList<QVariant>& args : spy) {
-        if (args.value(0).toBool() == value)
-            ++n;
-    }
-    return n;
+    return static_cast<int>(std::count(emitted->enableActions.begin(), emitted->enableActions.end(), value));
 }
 
 } // namespace tqtest

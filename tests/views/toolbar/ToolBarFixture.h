@@ -10,7 +10,7 @@
 #include "TQViews/IInterfaceAsk.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
-#include <QSignalSpy>
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,6 +39,18 @@ public:
 private:
     std::atomic<int>& m_asked;
 };
+
+// What the tool bar signalled, counted on the GUI thread: the tasks emit on
+// pool threads, and like the views the counter receives queued.
+struct CToolBarSignals : QObject {
+    explicit CToolBarSignals(CTQToolBar* bar);
+    int dataChanged = 0;
+    int prcDetectFinished = 0;
+    std::vector<bool> enableActions;
+};
+
+// Waits until no detection task of any tool bar runs; false after 10 s.
+bool WaitForTasks();
 
 SProcessorNode Processor(const QString& name, const char* ip, int idByte);
 SNetAdapterInfo Adapter(const std::string& name, const std::string& description, uint32_t state);
@@ -74,11 +86,10 @@ protected:
     ScopedControl<IProcessorListControl> scopedPrcList{g_pPrcListControl, &prcList};
     ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvOp};
     std::unique_ptr<CTQToolBar> bar;
-    std::unique_ptr<QSignalSpy> dataChanged;
-    std::unique_ptr<QSignalSpy> enableActions;
-};
+    std::unique_ptr<CToolBarSignals> emitted;
 
-// How often EnableActions was emitted with the value.
-int CountEnable(const QSignalSpy& spy, bool value);
+    // How often EnableActions was emitted with the value.
+    int CountEnable(bool value) const;
+};
 
 } // namespace tqtest

@@ -8,6 +8,7 @@
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/PureImageBtn.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QThreadPool>
 
@@ -119,8 +120,8 @@ TEST_F(ToolBarTest, NoDetectionWhileSidePanelOperationRuns)
     EXPECT_GE(asked.load(), 2);
     EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), 0);
     EXPECT_EQ(rcvOp.detections(), 0);
-    EXPECT_EQ(dataChanged->count(), 0);
-    EXPECT_EQ(CountEnable(*enableActions, true), 0);
+    EXPECT_EQ(emitted->dataChanged, 0);
+    EXPECT_EQ(CountEnable(true), 0);
     // The refused task gave the flag back: the next request detects.
     panel.running = false;
     bar->RefreshBtnClicked();
@@ -167,7 +168,7 @@ TEST_F(ToolBarTest, SecondClickWithinGuardIgnored)
     Make(false);
     CPureImageBtn* detect = bar->ImageBtn(CTQToolBar::enBtnDetect);
     detect->click();
-    EXPECT_EQ(CountEnable(*enableActions, false), 1);
+    EXPECT_EQ(CountEnable(false), 1);
     QTimer* guard = Timer("ClickGuardTimer");
     ASSERT_NE(guard, nullptr);
     EXPECT_TRUE(guard->isActive());
@@ -176,11 +177,11 @@ TEST_F(ToolBarTest, SecondClickWithinGuardIgnored)
 
     emit bar->EnableActions(true);  // the button is clickable again
     detect->click();
-    EXPECT_EQ(CountEnable(*enableActions, false), 1);
+    EXPECT_EQ(CountEnable(false), 1);
 
     Fire("ClickGuardTimer");
     detect->click();
-    EXPECT_EQ(CountEnable(*enableActions, false), 2);
+    EXPECT_EQ(CountEnable(false), 2);
     Settle();
 }
 
@@ -198,19 +199,34 @@ TEST_F(ToolBarTest, DetectionTasksOutliveTheToolBar)
     ASSERT_TRUE(WaitFor([this]() { return prcBasic.detectGate.Inside() == 1; }));
     ASSERT_TRUE(WaitFor([this]() { return rcvOp.detectGate.Inside() == 1; }));
 
-    dataChanged.reset();
-    enableActions.reset();
     bar.reset();
     prcBasic.detectGate.Open();
     rcvOp.detectGate.Open();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(WaitForTasks());
     ProcessEvents();
 
     Make(false);
     bar->RefreshBtnClicked();
     Settle();
     EXPECT_EQ(rcvOp.detections(), 2);
-    EXPECT_EQ(dataChanged->count(), 1);
+    EXPECT_EQ(emitted->dataChanged, 1);
+}
+
+// Protects: at quit (the window and its views go after the event loop) the
+// refresh stops and a detection finishing later reports to nobody.
+TEST_F(ToolBarTest, QuitCutsRunningDetections)
+{
+    Make(false);
+    Timer("RefreshTimer")->start();
+    const int finishedBefore = emitted->prcDetectFinished;
+    prcBasic.detectGate.Close();
+    Tick();
+    ASSERT_TRUE(WaitFor([this]() { return prcBasic.detectGate.Inside() == 1; }));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
+    EXPECT_FALSE(Timer("RefreshTimer")->isActive());
+    prcBasic.detectGate.Open();
+    Settle();
+    EXPECT_EQ(emitted->prcDetectFinished - finishedBefore, 0);
 }
 
 // Protects: once the side panel is destroyed (it goes before the tool bar

@@ -65,6 +65,9 @@ public:
     static QString AdapterEntryText(const SNetAdapterInfo& adapter);
     // Whether an adapter state is a link speed.
     static bool HasLink(int32_t state);
+    // Detection tasks of all tool bars started and not yet finished. Once it
+    // reads 0, everything those tasks did happened before the reading.
+    static int RunningTaskCount();
 
 signals:
     void DataChanged();
