@@ -45,6 +45,7 @@ void CColorCorrectCoef::LoadSecondaryGamma()
         m_pInvGammaLut[i] = entry;
     }
     m_pGamma->LoadSecondary(m_pGammaLut.get(), m_pInvGammaLut.get());
+    m_bSecondaryGammaLoaded = true;
 }
 
 void CColorCorrectCoef::SetProgress(const SProgressRange* progress)

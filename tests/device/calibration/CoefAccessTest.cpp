@@ -12,6 +12,7 @@
 #include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"
 
+#include "CoefClasses.h"
 #include "support/AssertCapture.h"
 #include "support/RecordingProgressSink.h"
 
@@ -30,80 +31,8 @@
 
 using tqtest::AssertCapture;
 using tqtest::CRecordingProgressSink;
+using namespace coefclasses;
 
-namespace {
-
-CCaliOperationData& SharedData()
-{
-    static CCaliOperationData data(65536);
-    return data;
-}
-
-enum class EClass { B, C, VB, VC };
-const char* Name(EClass k)
-{
-    switch (k) {
-    case EClass::B: return "B";
-    case EClass::C: return "C";
-    case EClass::VB: return "VB";
-    default: return "VC";
-    }
-}
-
-std::unique_ptr<CColorCorrectCoef> Make(EClass k, CCaliOperationData* data = &SharedData())
-{
-    switch (k) {
-    case EClass::B: return std::make_unique<CCNewBrightCorrectCoef>(data);
-    case EClass::C: return std::make_unique<CCNewChromaCorrectCoef>(data);
-    case EClass::VB: return std::make_unique<CVirtualGreenBrightCorrectCoef>(data);
-    default: return std::make_unique<CVirtualGreenChromaCorrectCoef>(data);
-    }
-}
-
-// The words of pixel (x, y) whatever the class.
-std::vector<uint16_t> Words(EClass k, CColorCorrectCoef& c, int32_t x, int32_t y)
-{
-    switch (k) {
-    case EClass::B: { const S3WordCoef r = c.GetPixelBrightCoefData(x, y); return {r.w, r.w + 3}; }
-    case EClass::C: { const S9WordCoef r = c.GetPixelChromaCoefData(x, y); return {r.w, r.w + 9}; }
-    case EClass::VB: {
-        const uint64_t v = c.GetPixelVirtualBrightCoefData(x, y);
-        return {uint16_t(v), uint16_t(v >> 16), uint16_t(v >> 32), uint16_t(v >> 48)};
-    }
-    default: { const S12WordCoef r = c.GetPixelVirtualChromaCoefData(x, y); return {r.w, r.w + 12}; }
-    }
-}
-
-// Writes words into pixel (x, y) whatever the class.
-void SetWords(EClass k, CColorCorrectCoef& c, int32_t x, int32_t y, const std::vector<uint16_t>& w)
-{
-    switch (k) {
-    case EClass::B: { S3WordCoef r; std::memcpy(r.w, w.data(), sizeof r); ASSERT_EQ(0, c.SetPixelBrightCoefData(x, y, &r)); break; }
-    case EClass::C: { S9WordCoef r; std::memcpy(r.w, w.data(), sizeof r); ASSERT_EQ(0, c.SetPixelCoefData(x, y, &r)); break; }
-    case EClass::VB: { S4WordCoef r; std::memcpy(r.w, w.data(), sizeof r); ASSERT_EQ(0, c.SetPixelVirtualBrightCoefData(x, y, r)); break; }
-    default: { S12WordCoef r; std::memcpy(r.w, w.data(), sizeof r); ASSERT_EQ(0, c.SetPixelVirtualChromaCoefData(x, y, &r)); break; }
-    }
-}
-
-std::vector<uint16_t> Neutral(EClass k)
-{
-    switch (k) {
-    case EClass::B: return {0xFFFF, 0xFFFF, 0xFFFF};
-    case EClass::C: return {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
-    case EClass::VB: return {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    default: return {0xFFFF, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0xFFFF};
-    }
-}
-
-bool HasMessage(const AssertCapture& cap, const std::string& text)
-{
-    for (const tq::AssertReport& r : cap.Reports())
-        if (r.expression == text)
-            return true;
-    return false;
-}
-
-} // namespace
 
 // Single-element writes: element rules, rounding per row, the column rule, the
 // operation table and the saturation of values beyond a word.

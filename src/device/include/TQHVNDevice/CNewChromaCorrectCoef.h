@@ -125,6 +125,26 @@ public:
     // origin, through the matrix store; the rectangle becomes the area written.
     int32_t LoadFloatCoefFileRect(const char* path, SRect* rect, int32_t clipFlag);
 
+    // Region operations
+    int32_t GetChannelImage(int32_t index, float* image, int32_t x, int32_t y, int32_t width,
+                            int32_t height) override;
+    int32_t AdjustByMask(const uint8_t* mask, const SCoefMask* param) override;
+    int32_t ApplyGradient(CGradientCoef* gradient) override;
+    int32_t ApplyColorMatrix(int32_t x, int32_t y, int32_t width, int32_t height, const float* matrix,
+                             SProgressRange* progress) override;
+
+    // Previews (the coefficients never change)
+    int32_t RenderPreview(int32_t originX, int32_t originY, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t reserved, void* image, void* image2, int32_t imageWidth, int32_t imageHeight,
+                          bool spare, bool raw) override;
+    int32_t RenderMaskPreview(const SCoefMask* mask, int32_t originX, int32_t originY, int32_t x, int32_t y,
+                              int32_t width, int32_t height, int32_t reserved, void* image, void* image2,
+                              int32_t imageWidth, int32_t imageHeight, bool flagA, bool flagB, bool raw) override;
+    int32_t RenderGradientPreview(CGradientCoef* gradient, int32_t originX, int32_t originY, int32_t x, int32_t y,
+                                  int32_t width, int32_t height, int32_t reserved, void* image, void* image2,
+                                  int32_t imageWidth, int32_t imageHeight, bool withCoefficients,
+                                  bool raw) override;
+
     // The tile store (null without one) and the matrix store.
     CCaliBuf* GetCaliBuf() const;
     CChromaCorrectCoef* GetCoefStore() const { return m_pCoefStore.get(); }

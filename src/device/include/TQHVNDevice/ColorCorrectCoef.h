@@ -187,6 +187,7 @@ public:
     // Reports progress to the sink (0 without one). With `checkCancel`, a sink
     // that asks to cancel gets the result E_FAIL and 0xE083101B is returned.
     int32_t ReportProgress(float progress, bool checkCancel);
+    bool HasProgressSink() const { return m_pProgressSink != nullptr; }
     void SetVirtualGreenOnly(bool on) { m_bVirtualGreenOnly = on; }
     bool IsVirtualGreenOnly() const { return m_bVirtualGreenOnly; }
     void SetClearVirtualGreen(bool on) { m_bClearVirtualGreen = on; }
@@ -197,6 +198,9 @@ public:
     // Replaces the inverse curve by the nearest-entry inverse of the forward
     // curve and loads both as the gamma holder's secondary curves.
     void LoadSecondaryGamma();
+    bool IsSecondaryGammaLoaded() const { return m_bSecondaryGammaLoaded; }
+    // 0 while a preview renders, 1 once one has returned.
+    bool IsPreviewDone() const { return m_bPreviewDone != 0; }
     CGamma* GetGamma() const { return m_pGamma.get(); }
     const float* GetGammaLut() const { return m_pGammaLut.get(); }
     const int32_t* GetInvGammaLut() const { return m_pInvGammaLut.get(); }
@@ -218,6 +222,7 @@ protected:
     bool m_bShowSecondGreen = false;
     bool m_bVirtualGreenOnly = false;
     bool m_bClearVirtualGreen = false;
+    bool m_bSecondaryGammaLoaded = false;
 
 private:
     void BuildGammaLuts();

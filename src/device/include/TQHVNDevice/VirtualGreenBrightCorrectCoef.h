@@ -84,6 +84,19 @@ public:
     // Word `element` (0..3) of pixel (x, y); the neutral word 0xFFFF when the pixel is missing.
     uint16_t GetPixelWord(int32_t element, int32_t x, int32_t y);
 
+    // Region operations
+    int32_t GetChannelImage(int32_t index, float* image, int32_t x, int32_t y, int32_t width,
+                            int32_t height) override;
+    int32_t AdjustByMask(const uint8_t* mask, const SCoefMask* param) override;
+
+    // Previews (the coefficients never change)
+    int32_t RenderPreview(int32_t originX, int32_t originY, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t reserved, void* image, void* image2, int32_t imageWidth, int32_t imageHeight,
+                          bool spare, bool raw) override;
+    int32_t RenderMaskPreview(const SCoefMask* mask, int32_t originX, int32_t originY, int32_t x, int32_t y,
+                              int32_t width, int32_t height, int32_t reserved, void* image, void* image2,
+                              int32_t imageWidth, int32_t imageHeight, bool flagA, bool flagB, bool raw) override;
+
     // The tile store (null without one).
     CCaliBuf* GetCaliBuf() const;
 
