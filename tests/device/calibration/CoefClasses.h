@@ -5,6 +5,7 @@
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
+#include "TQHVNDevice/GradientCoef.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "support/AssertCapture.h"
@@ -79,6 +80,43 @@ inline std::vector<uint16_t> Neutral(EClass k)
     case EClass::VB: return {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     default: return {0xFFFF, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0xFFFF};
     }
+}
+
+// A fresh object of the class, sized.
+inline std::unique_ptr<CColorCorrectCoef> Sized(EClass k, int32_t width, int32_t height)
+{
+    auto c = Make(k);
+    EXPECT_EQ(0, c->SetSize(width, height));
+    return c;
+}
+
+// Every word of every pixel, row by row.
+inline std::vector<uint16_t> Snapshot(EClass k, CColorCorrectCoef& c, int32_t width, int32_t height)
+{
+    std::vector<uint16_t> out;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const std::vector<uint16_t> w = Words(k, c, x, y);
+            out.insert(out.end(), w.begin(), w.end());
+        }
+    return out;
+}
+
+// A region whose value `value` is v everywhere (linear mode: middle-top and
+// middle-bottom points carry v, middle-left and middle-right 0).
+inline CGradientCoef FlatGradient(int32_t x, int32_t y, int32_t w, int32_t h, int32_t value, float v)
+{
+    CGradientCoef g;
+    g.SetRange(-1, 1);
+    SGradientRegion r;
+    r.x = x;
+    r.y = y;
+    r.width = w;
+    r.height = h;
+    g.AddRegion(r);
+    EXPECT_TRUE(g.AdjustPointValue(0, 1, value, v, 4));
+    EXPECT_TRUE(g.AdjustPointValue(0, 7, value, v, 4));
+    return g;
 }
 
 // True when a consistency check reported exactly this text.

@@ -26,25 +26,6 @@ namespace {
 const EClass kAll[] = {EClass::B, EClass::C, EClass::VB, EClass::VC};
 bool IsMatrix(EClass k) { return k == EClass::C || k == EClass::VC; }
 
-std::unique_ptr<CColorCorrectCoef> Sized(EClass k, int32_t width, int32_t height)
-{
-    auto c = Make(k);
-    EXPECT_EQ(0, c->SetSize(width, height));
-    return c;
-}
-
-// Every word of every pixel, row by row.
-std::vector<uint16_t> Snapshot(EClass k, CColorCorrectCoef& c, int32_t width, int32_t height)
-{
-    std::vector<uint16_t> out;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const std::vector<uint16_t> w = Words(k, c, x, y);
-            out.insert(out.end(), w.begin(), w.end());
-        }
-    return out;
-}
-
 void Fill(EClass k, CColorCorrectCoef& c, int32_t width, int32_t height, const std::vector<uint16_t>& words)
 {
     for (int32_t y = 0; y < height; ++y)
@@ -81,21 +62,6 @@ std::vector<uint32_t> Colour(CColorCorrectCoef& c, int32_t w, int32_t h, uint32_
     image[0] = reference;
     EXPECT_EQ(0, c.RenderPreview(0, 0, 0, 0, w, h, 1, image.data(), nullptr, w, h, false, false));
     return image;
-}
-
-CGradientCoef FlatGradient(int32_t x, int32_t y, int32_t w, int32_t h, int32_t value, float v)
-{
-    CGradientCoef g;
-    g.SetRange(-1, 1);
-    SGradientRegion r;
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
-    g.AddRegion(r);
-    EXPECT_TRUE(g.AdjustPointValue(0, 1, value, v, 4));
-    EXPECT_TRUE(g.AdjustPointValue(0, 7, value, v, 4));
-    return g;
 }
 
 } // namespace

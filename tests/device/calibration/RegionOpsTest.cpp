@@ -57,42 +57,6 @@ void Paint(EClass k, CColorCorrectCoef& c, int32_t width, int32_t height,
 
 uint16_t Pattern(int32_t x, int32_t y, size_t i) { return uint16_t((x * 131 + y * 977 + int32_t(i) * 7919) & 0xFFFF); }
 
-// Every word of every pixel, row by row.
-std::vector<uint16_t> Snapshot(EClass k, CColorCorrectCoef& c, int32_t width, int32_t height)
-{
-    std::vector<uint16_t> out;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const std::vector<uint16_t> w = Words(k, c, x, y);
-            out.insert(out.end(), w.begin(), w.end());
-        }
-    return out;
-}
-
-std::unique_ptr<CColorCorrectCoef> Sized(EClass k, int32_t width, int32_t height)
-{
-    auto c = Make(k);
-    EXPECT_EQ(0, c->SetSize(width, height));
-    return c;
-}
-
-// A region whose value `value` is v everywhere (linear mode: middle-top and
-// middle-bottom points carry v, middle-left and middle-right 0).
-CGradientCoef FlatGradient(int32_t x, int32_t y, int32_t w, int32_t h, int32_t value, float v)
-{
-    CGradientCoef g;
-    g.SetRange(-1, 1);
-    SGradientRegion r;
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
-    g.AddRegion(r);
-    EXPECT_TRUE(g.AdjustPointValue(0, 1, value, v, 4));
-    EXPECT_TRUE(g.AdjustPointValue(0, 7, value, v, 4));
-    return g;
-}
-
 } // namespace
 
 // The channel image gets exactly the clipped rectangle, at object
