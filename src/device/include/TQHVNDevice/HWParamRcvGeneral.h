@@ -242,6 +242,8 @@ struct SRcvGeneralMembers {
     uint16_t chipOhmValB = 0;
     uint8_t blankingOpenLevel = 0;
     float blackFieldPercent = 0.0f;
+    // Black padding of a scrambled frame (eight 8 ns ticks a unit).
+    uint16_t insertBlackValue = 0;
     uint8_t chipExtraByte = 0;
     uint8_t intervalTime = 0;
     uint8_t autoDataResetTime = 0;
@@ -434,6 +436,9 @@ public:
     virtual void SetCloseTimeEnd(unsigned short value) { closeTimeEnd = value; }
     // Close time per scan line (callers use the low 16 bits).
     virtual unsigned int GetRcvtCloseTime();
+    // Blank time in microseconds of the ICN2076, ICN2200 and ICND2210; -1
+    // for other chips.
+    virtual int GetBlankTime();
     // Dark time of the HX6158H decoder; 0 for any other decoder.
     virtual int GetHX6158BKTime();
     virtual void SetIsIncreaseRefresh(unsigned char value) { isIncreaseRefresh = value; }
@@ -551,6 +556,12 @@ public:
     virtual void ResetSwapData();
     virtual float GetScanScaleRatio() const { return scanScaleRatio; }
     virtual void SetScanScaleRatio(float value) { scanScaleRatio = value; }
+    // Whether the frame holds the scrambled display: 0 fits, 1 too long, 2
+    // more than 200000 ns left (0 for chips without a check).
+    virtual int IsShowTimeEnoughToDisplay();
+    // Nanoseconds left in the frame (MBI5264 only), and those beyond 200000.
+    virtual double GetChipBlackFiledTime();
+    virtual double GetBlackFiledTimeDiffValue();
     virtual void ResetDecodingChipPara();
     virtual float GetBlackFieldPercent() const { return blackFieldPercent; }
     virtual unsigned short GetShutterValue1() const { return shutterValue1; }
@@ -743,6 +754,16 @@ public:
     // Lowers the codes held in custom (not the set's own registers).
     void DropCurrent(SChipCustom& custom);
     int GetCurrentSegmentBuf(unsigned char* buffer, unsigned long length);
+
+    // --- chip timing -------------------------------------------------------------
+    // Chips one data line can chain at a frame rate; -1 when not applicable.
+    int GetPWMMaxChipCount(float frameRate);
+    int GetGclkCountPerScan();
+    int GetRefreshFreqICN2053_8X();
+    void GetChipScrambleAndGclk(int& scramble, int& gclk);
+    float GetChipBriPercent();
+    // Stores the insert-black value (insertBlackValue).
+    void CalChipInsertBlackVal();
 
     // --- DCLK and GCLK clocks ------------------------------------------------
     bool SetSerialClockFrequency(unsigned short value);
