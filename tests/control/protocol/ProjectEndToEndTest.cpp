@@ -203,7 +203,11 @@ TEST_F(ProjectEndToEnd, CreatedOpenedSavedExportedAndImported)
         found = nullptr;
         ASSERT_TRUE(reader->QueryInterface(tqiid::IOutputPort, &found));
         static_cast<IOutputPort*>(found)->SetOutputPortList(portList);
-        reader->LoadProjectFromBuffer(exported.data.data(), int32_t(exported.data.size()));
+        // The answer message carries the file; the archive starts at its first local header.
+        const std::string answer(exported.data.begin(), exported.data.end());
+        const size_t start = answer.find(std::string("PK\x03\x04", 4));
+        ASSERT_NE(start, std::string::npos);
+        reader->LoadProjectFromBuffer(exported.data.data() + start, int32_t(exported.data.size() - start));
         found = nullptr;
         ASSERT_TRUE(reader->QueryInterface(tqiid::ICabinetLayout, &found));
         const SLayoutFacts read = FactsOf(static_cast<ICabinetLayout*>(found));
