@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -64,6 +67,21 @@ std::string Text(QColor c)
     return QString("(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()).toStdString();
 }
 
+// Mesa's driver is unloaded at exit; blocks held through its globals then
+// look lost to the leak checker of the sanitizer build. Pinning every loaded
+// DRI driver keeps them reachable.
+void PinGlDrivers()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && std::strstr(name, "_dri.so") != nullptr)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // A shown view with its GL set up.
 struct ShownView {
     ShownView()
@@ -72,6 +90,7 @@ struct ShownView {
         view.show();
         exposed = QTest::qWaitForWindowExposed(&view, 3000);
         tqtest::WaitFor([&]() { return view.paints > 0; }, 3000);
+        PinGlDrivers();
     }
     // Well inside the left face of the starting view (the centre lies on an
     // edge between two faces).
