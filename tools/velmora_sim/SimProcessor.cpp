@@ -13,6 +13,7 @@
 #include "pelorin/proto/ProjectOperate.Network.pb.h"
 #include "pelorin/proto/ProjectOperate.PresetsParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
+#include "tqcommon/Clock.h"
 #include "tqcommon/UserDirs.h"
 
 #include <json/json.h>
@@ -342,6 +343,7 @@ bool CSimProcessor::Load(const std::string& file)
     s.health.FromJson(v["health"]);
     s.receivers.FromJson(v["receivers"]);
     s.picture.FromJson(v["picture"]);
+    s.upgrade.FromJson(v["upgrade"]);
     m_screen.FromJson(v["screen"]);
     m_state = s;
     return true;
@@ -428,6 +430,7 @@ bool CSimProcessor::Save()
     v["health"] = s.health.ToJson();
     v["receivers"] = s.receivers.ToJson();
     v["picture"] = s.picture.ToJson();
+    v["upgrade"] = s.upgrade.ToJson();
     v["screen"] = m_screen.ToJson();
 
     Json::StreamWriterBuilder w;
@@ -493,16 +496,7 @@ std::vector<uint8_t> CSimProcessor::BasicInfo() const
     a.set_mac_address(mac);
     a.set_is_simulator(true);
     a.set_pre_echo_view_address("");
-    for (int board = 0; board < 2; ++board) {
-        DetectAnswer::SFirmwareInfo* f = a.add_firmware_infos();
-        f->set_slot_number(board);
-        f->set_board_type(board == 0 ? 1 : 2);
-        f->set_version_main(1);
-        f->set_version_sub(2);
-        f->set_version_svn(300 + board);
-        f->set_pcb_version("A1");
-        f->set_sw_version("1.2." + std::to_string(300 + board));
-    }
+    m_state.upgrade.FillFirmware(a, tq::NowMs());
     const bool large = m_state.modelType == kModelTypeLarge;
     a.set_signal_layer_max_count(large ? 16 : 8);
     a.set_preset_max_count(large ? 64 : 32);
@@ -846,104 +840,6 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         if (m.month() < 1 || m.month() > 12 || m.day() < 1 || m.day() > 31)
             return kOpBadArgument;
         return kOpOk;  // the simulator runs on the PC's clock
-    }
-    case 0x020900:
-    case 0x020905: {
-        // Upgrade file: accepted whole (0x020900) or in parts (0x020905); the
-        // processor then reports the import as a task.
-        int64_t bytes = 0;
-        bool last = true;
-        if (id == 0x020900) {
-            PrcStatuSet::CImportPrcUpgradeFile m;
-            if (!DecodeMessage(msg, n, m))
-                return kOpUndecodable;
-            for (const std::string& d : m.file_datas())
-                bytes += int64_t(d.size());
-        } else {
-            PrcStatuSet::CPartImportUpgradeFile m;
-            if (!DecodeMessage(msg, n, m))
-                return kOpUndecodable;
-            if (m.pack_sum() <= 0 || m.pack_index() < 0 || m.pack_index() >= m.pack_sum())
-                return kOpBadArgument;
-            for (const std::string& d : m.file_datas())
-                bytes += int64_t(d.size());
-            last = m.pack_index() + 1 == m.pack_sum();
-            if (m.pack_index() == 0)
-                s.upgradeFileBytes = 0;
-        }
-        // The count is reported in a 32-bit field: it stops at the largest value.
-        s.upgradeFileBytes = int32_t(std::min<int64_t>(int64_t(s.upgradeFileBytes) + bytes, INT32_MAX));
-        if (last) {
-            for (int progress : {50, 100}) {
-                ResponseFrame::CTaskProgress t;
-                t.set_task_type(1);
-                t.set_cur_status(0);
-                t.set_cur_progress(progress);
-                out.notifications.push_back({0x010A01, MessageBytes(t)});
-            }
-            ResponseFrame::CTaskProgress done;
-            done.set_task_type(1);
-            done.set_cur_status(1);
-            done.set_cur_progress(100);
-            done.set_add_param_1(s.upgradeFileBytes);
-            out.notifications.push_back({0x010A01, MessageBytes(done)});
-            AddLog("upgrade file imported (" + std::to_string(s.upgradeFileBytes) + " bytes)", out);
-        }
-        return kOpOk;
-    }
-    case 0x020901: {
-        PrcStatuSet::CAskForUpgradePack m;
-        if (!DecodeMessage(msg, n, m))
-            return kOpUndecodable;
-        PrcStatuSet::CAskForUpgradePackAns a;
-        for (int board = 0; board < 2; ++board) {
-            PrcStatuSet::SUpgradeProgram* p = a.add_program_infos();
-            p->set_board_type(board == 0 ? 1 : 2);
-            p->set_program_type(1);
-            p->set_main_version(1);
-            p->set_sub_version(3);
-            p->set_pcb_version("A1");
-        }
-        out.answer = true;
-        out.payload = MessageBytes(a);
-        return kOpOk;
-    }
-    case 0x020902: {
-        PrcStatuSet::CPrcUpgradeSelect m;
-        if (!DecodeMessage(msg, n, m))
-            return kOpUndecodable;
-        for (const PrcStatuSet::SUpgradeChipInfo& c : m.select_items()) {
-            for (int progress : {0, 50, 100}) {
-                ResponseFrame::CPrcUpgradeAsyncReq r;
-                r.set_slot_number(c.slot_number());
-                r.set_board_type(c.board_type());
-                r.set_board_index(c.board_index());
-                r.set_program_type(c.program_type());
-                r.set_program_index(c.program_index());
-                r.set_cur_progress(progress);
-                r.set_cur_status(progress == 100 ? 1 : 0);
-                out.notifications.push_back({0x020902, MessageBytes(r)});
-            }
-        }
-        if (m.select_items_size() > 0)
-            AddLog("firmware upgraded", out);
-        return kOpOk;
-    }
-    case 0x020903: {
-        PrcStatuSet::CPrcUpgradeFileImportCancel m;
-        if (!DecodeMessage(msg, n, m))
-            return kOpUndecodable;
-        s.upgradeFileBytes = 0;
-        return kOpOk;
-    }
-    case 0x020904: {
-        PrcStatuSet::CAskForUpgradeProcess m;
-        if (!DecodeMessage(msg, n, m))
-            return kOpUndecodable;
-        PrcStatuSet::CAnswerForUpgradeProcess a;
-        out.answer = true;
-        out.payload = MessageBytes(a);
-        return kOpOk;
     }
     case 0x020A00: {
         PrcStatuSet::CPrcPushrule m;
@@ -1378,6 +1274,8 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         }
         if (!result)
             result = s.picture.Handle(id, msg, n, out, log);
+        if (!result)
+            result = s.upgrade.Handle(id, msg, n, tq::NowMs(), out, log);
         if (result) {
             if (*result == kOpOk) {
                 for (const std::string& line : log)

@@ -28,6 +28,7 @@
 #include "SimProjectArchive.h"
 #include "SimProjectFiles.h"
 #include "SimScreenCommands.h"
+#include "SimUpgradeCommands.h"
 #include "tqcommon/Guid.h"
 
 namespace velmorasim {
@@ -46,6 +47,7 @@ constexpr int32_t kModelTypeLarge = 22;
 struct SNotification {
     uint32_t commandId = 0;
     std::vector<uint8_t> payload;
+    int64_t delayMs = 0;  // sent this much later than the request's answer
 };
 
 struct SHandled {
@@ -89,7 +91,6 @@ struct SSimState {
     std::vector<std::string> log;
     std::vector<SSimPack> packs;     // cabinet parameter packs, in z-order
     std::string firstPack;           // id of the pack that comes first for its cabinet type
-    int32_t upgradeFileBytes = 0;    // bytes of the last upgrade file accepted
     int32_t genlock[7] = {0, 0, 0, 0, 0, 0, 60000};  // source, the five ids of its input, internal frame rate
     std::map<int32_t, std::string> presets;          // preset index -> name
     int32_t blackoutFadeMs = 0;
@@ -103,6 +104,7 @@ struct SSimState {
     CSimHealthCommands health;        // health alerts and dynamic gamut
     CSimReceiverCommands receivers;   // the receiving cards, receiver operations and VRAX
     CSimPictureCommands picture;      // inputs and the picture settings of the project
+    CSimUpgradeCommands upgrade;      // boards, their firmware and its upgrade
 };
 
 class CSimProcessor {

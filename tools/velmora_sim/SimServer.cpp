@@ -214,9 +214,9 @@ void CSimServer::QueueAnswer(int fd, uint32_t commandId, uint16_t tag, const std
         Queue(fd, std::move(f), due);
 }
 
-void CSimServer::QueueNotification(uint32_t commandId, const std::vector<uint8_t>& payload)
+void CSimServer::QueueNotification(uint32_t commandId, const std::vector<uint8_t>& payload, int64_t delayMs)
 {
-    const int64_t due = tq::NowMs() + m_switches.answerLateMs;
+    const int64_t due = tq::NowMs() + m_switches.answerLateMs + delayMs;
     for (auto& f : Frames(pelorin::kKindNotify, commandId, 0, payload))
         Queue(-1, std::move(f), due);
 }
@@ -256,7 +256,7 @@ void CSimServer::OnPiece(Link& link, uint16_t mode, uint32_t commandId, uint16_t
     if (h.answer && !m_switches.dropReply.count(commandId))
         QueueAnswer(link.fd, commandId, tag, h.payload, m_switches.cutFragment.count(commandId) > 0);
     for (const SNotification& note : h.notifications)
-        QueueNotification(note.commandId, note.payload);
+        QueueNotification(note.commandId, note.payload, note.delayMs);
     if (m_switches.disconnectAfter > 0 && m_requestCount == m_switches.disconnectAfter)
         m_disconnectDueMs = tq::NowMs() + m_switches.answerLateMs;
 }

@@ -86,7 +86,7 @@ private:
     CPelorinPieceJoiner& JoinerFor(Link& link, uint32_t commandId);
     void Queue(int fd, std::vector<uint8_t> bytes, int64_t dueMs);
     void QueueAnswer(int fd, uint32_t commandId, uint16_t tag, const std::vector<uint8_t>& payload, bool cut);
-    void QueueNotification(uint32_t commandId, const std::vector<uint8_t>& payload);
+    void QueueNotification(uint32_t commandId, const std::vector<uint8_t>& payload, int64_t delayMs = 0);
     std::vector<std::vector<uint8_t>> Frames(uint8_t kind, uint32_t commandId, uint16_t tag,
                                              const std::vector<uint8_t>& payload) const;
     void SendDue();

@@ -617,8 +617,6 @@ void CProcessorBasicControl::SetReceiverMails(const std::vector<SReceiverMail>& 
               [&](IHealthSetting& h) { return h.SetReceiverMails(mails); });
 }
 
-int32_t CProcessorBasicControl::CancelPrcUpgradeImport() { return hvn::E_NOT_OFFERED; }
-
 bool CProcessorBasicControl::IsCurPrcUpgrading()
 {
     IPrcStatusData* status = CurStatus();

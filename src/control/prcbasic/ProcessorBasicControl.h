@@ -3,12 +3,14 @@
 // processor's name, network, rear LEDs, logs, fail-over and health
 // monitoring, read from the model and set on the processor first; the
 // detection of processors and the local simulators (ProcessorDetection.cpp,
-// ProcessorSimulators.cpp). The firmware-upgrade operations belong to a
-// later part of the control and answer their failure value until it is built.
+// ProcessorSimulators.cpp); the board-by-board firmware upgrade
+// (ProcessorUpgrade.cpp).
 #include <map>
 #include <memory>
 
 #include <QReadWriteLock>
+#include <QString>
+#include <QUuid>
 
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/ObserverPattern.h"
@@ -45,7 +47,6 @@ public:
     QString GetProcessorTypeName(int32_t type) override;
     QString GetCurProjectIdText() override;
     void GetTemperatureList(std::vector<SPrcTemperature>& list) override;
-    void GetUpgradeBoardList(std::vector<SPrcFirmwareInfo>& list) override { list.clear(); }
     uint64_t GetCurMaxLoad() override;
     SPrcNetworkParam GetCurNetworkInfo() override;
     SPrcNetworkParam GetDeviceLinkInfo(const QUuid& id) override;
@@ -89,26 +90,7 @@ public:
     void SetRecoveryNotify(bool on) override;
     void SetSenderMail(const SSenderMail& mail) override;
     void SetReceiverMails(const std::vector<SReceiverMail>& mails) override;
-    void ClearUpgradeInfo() override {}
-    void ImportPrcUpgradeFile(const QString&) override {}
-    void RefreshUpgradePacks(const QUuid&) override {}
-    int32_t CancelPrcUpgradeImport() override;
-    void SetUpgradeFileName(const QString&) override {}
-    QString GetUpgradeFileName() override { return QString(); }
-    void GetFirmwareInfo(std::map<SPrcUpgradeInfo, SUpgradeItemState>& out) override { out.clear(); }
-    void SetAllFirmwareSelected(bool) override {}
-    void SetAllFirmwareEnabled(bool) override {}
-    void SetFirmwareEntryState(const SPrcUpgradeInfo&, const SUpgradeItemState&) override {}
-    bool StartPrcUpgrade() override { return false; }
-    void OnPrcUpgradeProgress(const QUuid&, const SPrcUpgradeInfo&, int32_t, int32_t) override {}
-    bool IsCurPrcUpgradePending() override { return false; }
-    bool IsAnyOnlinePrcUpgradePending() override { return false; }
-    bool IsPrcUpgradePending(const QUuid&) override { return false; }
-    void QueryPrcUpgradeProgress(const QUuid&) override {}
-    void BeginPrcUpgrade(bool) override {}
     bool IsCurPrcUpgrading() override;
-    bool IsAnyOnlinePrcUpgrading() override { return false; }
-    void SetPrcUpgradeState(const QUuid&, const SUpgradeState&) override {}
     SUpgradeState GetPrcUpgradeState(const QUuid& id) override;
     void SetPrcUpgrading(const QUuid& id, bool on) override;
     bool IsPrcUpgrading(const QUuid& id) override;
@@ -136,6 +118,65 @@ private:
     std::map<int32_t, std::unique_ptr<CSimulatorProcess>> m_simulators;
     QReadWriteLock m_simulatorLock{QReadWriteLock::Recursive};
     // ---- end of detection and simulators ----
+
+public:
+    // ---- firmware upgrade (ProcessorUpgrade.cpp) ----
+    // Observer events of the upgrade: 38 with 40, 47, 48 and 49; 40 the
+    // processor's run-time view moved to the upgrade panel; 46 firmware list
+    // or its flags changed; 47 upgrade started; 48 no board left upgrading;
+    // 50 upgrade record changed.
+    static constexpr int kEventUpgradeViews = 38;
+    static constexpr int kEventRuntimeView = 40;
+    static constexpr int kEventFirmwareList = 46;
+    static constexpr int kEventUpgradeStarted = 47;
+    static constexpr int kEventUpgradeFinished = 48;
+    static constexpr int kEventUpgradeRecord = 50;
+    // Upgrade record states this control writes.
+    static constexpr int32_t kUpgradeBegun = 1;
+    static constexpr int32_t kUpgradeNoDevice = 4;
+    static constexpr int32_t kUpgradeCopyFailed = 5;
+    static constexpr int32_t kUpgradeReadFailed = 7;
+    static constexpr int32_t kUpgradeFileAccepted = 8;
+    static constexpr int32_t kUpgradeFileRefused = 9;
+    static constexpr int32_t kUpgradeNoPack = 10;
+    // A firmware entry in this status is being upgraded.
+    static constexpr int32_t kBoardUpgrading = 2;
+
+    void GetUpgradeBoardList(std::vector<SPrcFirmwareInfo>& list) override;
+    void ClearUpgradeInfo() override;
+    void ImportPrcUpgradeFile(const QString& path) override;
+    void RefreshUpgradePacks(const QUuid& id) override;
+    int32_t CancelPrcUpgradeImport() override;
+    void SetUpgradeFileName(const QString& name) override;
+    QString GetUpgradeFileName() override;
+    void GetFirmwareInfo(std::map<SPrcUpgradeInfo, SUpgradeItemState>& out) override;
+    void SetAllFirmwareSelected(bool selected) override;
+    void SetAllFirmwareEnabled(bool enabled) override;
+    void SetFirmwareEntryState(const SPrcUpgradeInfo& entry, const SUpgradeItemState& state) override;
+    bool StartPrcUpgrade() override;
+    void OnPrcUpgradeProgress(const QUuid& id, const SPrcUpgradeInfo& entry, int32_t progress,
+                              int32_t status) override;
+    bool IsCurPrcUpgradePending() override;
+    bool IsAnyOnlinePrcUpgradePending() override;
+    bool IsPrcUpgradePending(const QUuid& id) override;
+    void QueryPrcUpgradeProgress(const QUuid& id) override;
+    void BeginPrcUpgrade(bool on) override;
+    bool IsAnyOnlinePrcUpgrading() override;
+    void SetPrcUpgradeState(const QUuid& id, const SUpgradeState& state) override;
+
+    // The text of a firmware version: "2.03", "1.05(SVN 1234)".
+    static QString VersionText(int32_t major, int32_t minor, int32_t svn);
+    // The request's type code of an upgrade file's suffix (fw 0, bin 1,
+    // bmp 2, zip 3, compared case-sensitively); -1 for any other suffix.
+    static int32_t UpgradeFileType(const QString& suffix);
+
+private:
+    void StoreUpgradeState(const QUuid& id, int32_t code);
+    // Guards the upgrade-file map.
+    QReadWriteLock m_mapLock{QReadWriteLock::Recursive};
+    // The file last imported per processor, by name without folder.
+    std::map<QUuid, QString> m_upgradeFiles;
+    // ---- end of firmware upgrade ----
 
     // Sends a health command for the current processor; once accepted,
     // stores the value through the health feature and sends event 28 when

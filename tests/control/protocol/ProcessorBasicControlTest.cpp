@@ -1,7 +1,6 @@
 // Protects the processor-basic control: board and chip names, the defaults
 // without a processor, setters that store in the model only after the
-// processor accepted the command, renaming to the held name, and the
-// operations of the upgrade part answering their failure values.
+// processor accepted the command, and renaming to the held name.
 #include "VelmoraTQModel/IHealthSetting.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
@@ -155,14 +154,6 @@ TEST_F(ProcessorBasicControlTest, RearLedSettersKeepTheOtherField)
     EXPECT_EQ(std::get<2>(*args), 1);
     EXPECT_EQ(basic.GetCabinetRearLed(), 0);
     EXPECT_EQ(basic.GetOnlyRearIndicator(), 1);
-}
-
-TEST_F(ProcessorBasicControlTest, UpgradePartAnswersFailure)
-{
-    CModelProcessor current;
-    EXPECT_FALSE(basic.StartPrcUpgrade());
-    EXPECT_EQ(basic.CancelPrcUpgradeImport(), static_cast<int32_t>(0xE0830002));
-    EXPECT_TRUE(device.pelorin.Calls().empty());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "support/control/FakePelorinOP.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tqtest {
 
 void CFakePelorinOP::SetResult(const std::string& name, int32_t result)
@@ -19,6 +22,25 @@ void CFakePelorinOP::OnCall(const std::string& name, std::function<void()> actio
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_actions[name] = SAction{std::move(action), fromOtherThread};
+}
+
+void CFakePelorinOP::SetFiller(const std::string& name, std::function<void(const std::any&)> filler)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_fillers[name] = std::move(filler);
+}
+
+std::function<void(const std::any&)> CFakePelorinOP::FillerOf(const std::string& name) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto it = m_fillers.find(name);
+    return it == m_fillers.end() ? nullptr : it->second;
+}
+
+void CFakePelorinOP::FillerMismatch(const std::string& name)
+{
+    std::fprintf(stderr, "CFakePelorinOP: the filler of %s names other argument types\n", name.c_str());
+    std::abort();
 }
 
 std::vector<SRecordedCall> CFakePelorinOP::Calls() const

@@ -5,6 +5,7 @@
 // a pointer argument is kept as the pointer), answers the scripted result
 // (0 unless scripted) and runs any host action scripted for that name,
 // inline or on a thread of its own that is joined before the call returns.
+// A filler scripted for a name writes the operation's output arguments.
 #include <any>
 #include <deque>
 #include <functional>
@@ -34,6 +35,11 @@ struct SRecordedCall {
 };
 
 class CFakePelorinOP final : public IPelorinOP {
+    template <class T>
+    struct SNoDeduce {
+        using type = T;
+    };
+
 public:
     CFakePelorinOP() = default;
     ~CFakePelorinOP() = default;
@@ -47,6 +53,21 @@ public:
     void QueueResults(const std::string& name, const std::vector<int32_t>& results);
     // Runs `action` during every call of `name`, before it returns.
     void OnCall(const std::string& name, std::function<void()> action, bool fromOtherThread = false);
+    // Runs `fill` with the operation's own arguments during every call of
+    // `name` (after the recording, before it returns), so it can write the
+    // outputs: OnFill<const GUID, SPrcExport>("ExportProject", ...). The
+    // types are the operation's parameter types without references; a
+    // filler whose types do not match ends the test program.
+    template <class... A>
+    void OnFill(const std::string& name, typename SNoDeduce<std::function<void(A&...)>>::type fill)
+    {
+        SetFiller(name, [name, fill](const std::any& pointers) {
+            const auto* p = std::any_cast<std::tuple<A*...>>(&pointers);
+            if (!p)
+                FillerMismatch(name);
+            std::apply([&](A*... a) { fill(*a...); }, *p);
+        });
+    }
 
     // The identity DetectPrcBasicInfoByLink gives for a link's channel
     // (the null id unless set).
@@ -67,11 +88,16 @@ private:
     };
 
     int32_t Answer(const std::string& name, std::any args);
+    void SetFiller(const std::string& name, std::function<void(const std::any&)> filler);
+    std::function<void(const std::any&)> FillerOf(const std::string& name) const;
+    [[noreturn]] static void FillerMismatch(const std::string& name);
 
     template <class R, class... A>
-    R Call(const char* name, const A&... args)
+    R Call(const char* name, A&&... args)
     {
         const int32_t result = Answer(name, std::any(std::tuple<std::decay_t<A>...>(args...)));
+        if (auto fill = FillerOf(name))
+            fill(std::any(std::tuple<std::remove_reference_t<A>*...>(&args...)));
         if constexpr (std::is_void_v<R>)
             return;
         else if constexpr (std::is_integral_v<R>)
@@ -86,6 +112,7 @@ private:
     std::map<std::string, std::deque<int32_t>> m_queued;
     std::map<std::string, SAction> m_actions;
     std::map<uint32_t, GUID> m_linkIdentities;
+    std::map<std::string, std::function<void(const std::any&)>> m_fillers;
 };
 
 } // namespace tqtest
