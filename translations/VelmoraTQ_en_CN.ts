@@ -204,6 +204,13 @@
     </message>
 </context>
 <context>
+    <name>CProcessorBasicControl</name>
+    <message>
+        <source>Update done</source>
+        <translation>Update done</translation>
+    </message>
+</context>
+<context>
     <name>CSearchBox</name>
     <message>
         <source>Search...</source>

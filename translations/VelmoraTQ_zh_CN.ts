@@ -204,6 +204,13 @@
     </message>
 </context>
 <context>
+    <name>CProcessorBasicControl</name>
+    <message>
+        <source>Update done</source>
+        <translation>升级完成</translation>
+    </message>
+</context>
+<context>
     <name>CSearchBox</name>
     <message>
         <source>Search...</source>
