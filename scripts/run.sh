@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it, with a
-# simulated chain of four receiving cards on the virtual adapter
-# "velmora-cards-cards" for network-interface mode.
+# Installs what is missing, builds the program and starts it in processor
+# mode with two local simulated processors (--simulators 2; the stored mode
+# preference is left as it was), with a simulated chain of four receiving
+# cards on the virtual adapter "velmora-cards-cards" for network-interface
+# mode. Further arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -18,9 +20,10 @@ if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
     cardsim_pid=$!
     trap '[ -n "$cardsim_pid" ] && kill "$cardsim_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
   fi
-  "$BUILD_DIR/bin/VelmoraTQ" "$@"
+  "$BUILD_DIR/bin/VelmoraTQ" --simulators 2 "$@"
   exit $?
 fi
-echo "The program VelmoraTQ is not built yet: so far the device, model, control and widget libraries and their tests exist (run scripts/test.sh)."
+echo "The program VelmoraTQ was not built (a build without the GUI, -DTQ_BUILD_GUI=OFF?)."
 echo "A processor simulator can be started by hand: $BUILD_DIR/bin/Simulator/velmora_sim 9099[port] (see the README)."
 echo "A chain of simulated receiving cards: $CARDSIM --cards=4 (see the README)."
+exit 1

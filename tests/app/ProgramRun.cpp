@@ -67,9 +67,14 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
     env.remove(QStringLiteral("LC_ALL"));
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-    env.insert(QStringLiteral("LD_PRELOAD"),
-               preload.isEmpty() ? QStringLiteral(TQ_PROBE) : preload + QLatin1Char(':') + QStringLiteral(TQ_PROBE));
+    // A sanitizer's runtime must come before every preloaded library.
+    QStringList preload;
+    if (!QStringLiteral(TQ_PRELOAD_FIRST).isEmpty())
+        preload << QStringLiteral(TQ_PRELOAD_FIRST);
+    if (!env.value(QStringLiteral("LD_PRELOAD")).isEmpty())
+        preload << env.value(QStringLiteral("LD_PRELOAD"));
+    preload << QStringLiteral(TQ_PROBE);
+    env.insert(QStringLiteral("LD_PRELOAD"), preload.join(QLatin1Char(':')));
     env.insert(QStringLiteral("TQ_PROBE_LOG"), m_log);
     env.insert(QStringLiteral("TQ_PROBE_COMMAND"), m_commands);
     for (const QString& entry : environment) {

@@ -7,6 +7,7 @@
 //                     the processor list's two trees and the device
 //                     registry (read through the libraries' exported
 //                     pointers, as any caller would)
+//   TQ_PROBE_MAIN_CLASS             class of the main window (default CVelmoraTQ)
 //   TQ_PROBE_CLOSE_AFTER_EXPOSE=1   close the main window after its first expose
 //   TQ_PROBE_CLICK_NOTICE=1         press the notice's button once its
 //                                   countdown caption has changed once
@@ -68,8 +69,10 @@ qint64 MonotonicNs()
 
 QWidget* MainWindow()
 {
+    static const QByteArray mainClass =
+        qEnvironmentVariableIsEmpty("TQ_PROBE_MAIN_CLASS") ? QByteArray("CVelmoraTQ") : qgetenv("TQ_PROBE_MAIN_CLASS");
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qstrcmp(w->metaObject()->className(), "CVelmoraTQ") == 0)
+        if (mainClass == w->metaObject()->className())
             return w;
     }
     return nullptr;
