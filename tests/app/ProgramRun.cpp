@@ -74,7 +74,9 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
     if (!env.value(QStringLiteral("LD_PRELOAD")).isEmpty())
         preload << env.value(QStringLiteral("LD_PRELOAD"));
     preload << QStringLiteral(TQ_PROBE);
-    env.insert(QStringLiteral("LD_PRELOAD"), preload.join(QLatin1Char(':')));
+    // Preloaded into the program only, not into the wrapper around it.
+    env.insert(QStringLiteral("TQ_RUN_PRELOAD"), preload.join(QLatin1Char(':')));
+    env.remove(QStringLiteral("LD_PRELOAD"));
     env.insert(QStringLiteral("TQ_PROBE_LOG"), m_log);
     env.insert(QStringLiteral("TQ_PROBE_COMMAND"), m_commands);
     for (const QString& entry : environment) {
@@ -85,7 +87,7 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
     // A namespace with loopback only: whatever the program searches, it
     // never reaches a real adapter's network.
     QStringList wrapped = {QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("ip link set lo up && exec \"$0\" \"$@\""), QStringLiteral(TQ_PROGRAM)};
+                           QStringLiteral("ip link set lo up && LD_PRELOAD=\"$TQ_RUN_PRELOAD\" exec \"$0\" \"$@\""), QStringLiteral(TQ_PROGRAM)};
     wrapped << arguments;
     m_process.start(QStringLiteral("unshare"), wrapped);
     m_process.waitForStarted(5000);
