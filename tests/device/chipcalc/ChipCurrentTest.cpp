@@ -518,6 +518,74 @@ TEST(ChipCurrentScales, WritersAndReaders)
     }
 }
 
+// Protects where each writer puts each chip's code: the three-colour writer
+// for every row of its table, the one-colour writers for theirs only (the
+// others leave the registers as they were). Codes worked out by hand; green
+// and blue sit 2 and 4 bytes after red.
+TEST(ChipCurrentScales, WriterFieldsByChip)
+{
+    struct Case {
+        int chip, ex;
+        float f;
+        std::vector<std::pair<int, int>> red; // custom byte of red, value
+        bool oneColour;                       // also written by the one-colour writers
+    };
+    const Case cases[] = {
+        {7, 0, 0.5f, {{3, 38}}, true},
+        {12, 0, 0.5f, {{3, 38}}, true},
+        {8, 0, 0.5f, {{2, 0x86}, {3, 0x00}}, false},
+        {16, 0, 0.5f, {{2, 0x86}, {3, 0x00}}, true},
+        {11, 173, 0.22f, {{3, 26 << 3}}, true},
+        {11, 0, 0.5f, {{3, 31}}, true},
+        {17, 0, 1.0f, {{3, 43}}, true},
+        {47, 0, 1.0f, {{3, 43}}, false},
+        {86, 0, 1.0f, {{3, 43}}, false},
+        {20, 0, 0.5f, {{3, 127}}, true},
+        {21, 0, 0.5f, {{3, 63}}, true},
+        {22, 0, 0.5f, {{2, 0x01}, {3, 0xF0}}, true},
+        {24, 0, 0.5f, {{3, 42}}, true},
+        {57, 0, 0.5f, {{3, 42}}, false},
+        {30, 0, 1.0f, {{3, 55}}, true},
+        {46, 0, 1.0f, {{2, 0x02}, {3, 0xB0}}, false},
+        {54, 0, 0.5f, {{9, 31}}, true},
+        {55, 0, 0.5f, {{3, 21}}, true},
+        {80, 0, 1.0f, {{2, 0x01}, {3, 0xF0}}, true},
+        {129, 0, 0.5f, {{3, 21}}, true},
+        {133, 0, 0.5f, {{8, 0x02}, {9, 0x80}}, false},
+        {226, 0, 0.5f, {{8, 0x02}, {9, 0x80}}, false},
+        {137, 0, 0.5f, {{3, 31}}, true},
+        {139, 0, 0.5f, {{9, 30}}, true},
+        {142, 0, 0.5f, {{3, 63}}, true},
+        {163, 0, 0.5f, {{3, 15}}, true},
+        {164, 0, 0.5f, {{3, 27}}, false},
+        {171, 0, 0.5f, {{9, 14}}, true},
+        {178, 0, 0.5f, {{9, 14}}, true},
+        {176, 0, 0.5f, {{3, 31}}, true},
+        {183, 0, 0.5f, {{3, 15}}, false},
+        {198, 0, 0.4f, {{3, 25}}, false},
+        {222, 0, 0.4f, {{3, 25}}, false},
+        {259, 0, 0.5f, {{3, 31}}, false},
+    };
+    for (const Case& c : cases) {
+        ChipParamSet all;
+        all.Chip(c.chip, c.ex);
+        all->SetCurrentByPercent(c.f, c.f, c.f);
+        for (int colour = 0; colour < 3; ++colour)
+            for (auto [byte, value] : c.red)
+                EXPECT_EQ(all.CustomByte(byte + 2 * colour), value) << "chip " << c.chip << " colour " << colour;
+
+        ChipParamSet one;
+        one.Chip(c.chip, c.ex);
+        one->SetRedCurrentByPercent(c.f);
+        one->SetBlueCurrentByPercent(c.f);
+        for (auto [byte, value] : c.red) {
+            EXPECT_EQ(one.CustomByte(byte), c.oneColour ? value : 0) << "chip " << c.chip;
+            EXPECT_EQ(one.CustomByte(byte + 2), 0) << "chip " << c.chip; // green not written
+            EXPECT_EQ(one.CustomByte(byte + 4), c.oneColour ? value : 0) << "chip " << c.chip;
+        }
+    }
+}
+
 // Fractions that are not numbers or far out of range give defined codes
 // (saturated or clamped), never undefined conversions.
 TEST(ChipCurrentScales, OutOfRangeFractions)
