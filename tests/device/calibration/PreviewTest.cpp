@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,7 +201,11 @@ TEST(Preview, RenderedArea)
     EXPECT_TRUE(HasMessage(cap, "0"));
     EXPECT_EQ(0xFFFFFFFFu, img[255]);
     EXPECT_EQ(5u, img[256]);
+    // Far edges past the 32-bit range are no trouble.
     img.assign(img.size(), 5);
+    EXPECT_EQ(0, small->RenderPreview(0, 0, INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX, 1, img.data(), nullptr,
+                                      300, 4, false, true));
+    EXPECT_EQ(std::vector<uint32_t>(img.size(), 5), img);
     EXPECT_EQ(0, small->RenderPreview(0, 0, -2, -1, 4, 4, 1, img.data(), nullptr, 300, 4, false, true));
     for (size_t i = 0; i < img.size(); ++i) {
         const bool onScreen = i / 300 >= 1 && i / 300 < 4 && i % 300 >= 2 && i % 300 < 4;

@@ -156,6 +156,11 @@ TEST(RegionOps, PixelRules)
     S9WordCoef col = {{60000, 0, 0, 3000, 0, 0, 1000, 0, 0}};
     AddChromaColumnDelta(&col, 10000, 0, 0, 0);
     EXPECT_EQ((std::vector<uint16_t>{61535, 0, 0, 3000, 0, 0, 1000, 0, 0}), std::vector<uint16_t>(col.w, col.w + 9));
+    // The word step scales every delta of the column before the sum step:
+    // (5535, -4612) then by 535 / 923, not (6000, -5000) by 535 / 1000.
+    S9WordCoef both = {{0, 0, 60000, 0, 0, 5000, 0, 0, 0}};
+    AddChromaColumnDelta(&both, 6000, -5000, 0, 2);
+    EXPECT_EQ((std::vector<uint16_t>{0, 0, 63208, 0, 0, 2326, 0, 0, 0}), std::vector<uint16_t>(both.w, both.w + 9));
     // A fall below 0 is cut the same way: the column keeps its direction and ends at 0.
     S9WordCoef down = {{0, 500, 0, 0, 1000, 0, 0, 1000, 0}};
     AddChromaColumnDelta(&down, 0, -400, -2000, 1);
