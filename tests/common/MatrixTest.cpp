@@ -34,8 +34,12 @@ TEST(Matrix, OutOfRangeAccessIsReported)
     CMatrix<double> m(2, 2);
     tqtest::AssertCapture capture;
     m.At(2, 0) = 5.0;
-    EXPECT_EQ(capture.Count(), 1u);
+    m.At(1, 2) = 5.0;
+    ASSERT_EQ(capture.Count(), 2u);
     EXPECT_EQ(capture.Reports()[0].file, "Matrix");
+    EXPECT_EQ(capture.Reports()[0].expression, "index < m_matrixDim.cy");
+    EXPECT_EQ(capture.Reports()[1].expression, "row < m_matrixDim.cy && col < m_matrixDim.cx");
+    EXPECT_DOUBLE_EQ(m.At(1, 1), 0.0);
 
     double** raw = nullptr;
     New2DArray(raw, 2, 3);

@@ -70,12 +70,14 @@ public:
     const SMatrixDim& Dim() const { return m_matrixDim; }
     bool IsCreated() const { return m_allocated; }
 
-    // Element access; an index out of range is reported and clamped to 0,0
-    // of the matrix so that no memory outside it is touched.
+    // Element access; an index out of range is reported and answered with a
+    // scratch element so that no memory outside the matrix is touched.
     T& At(int row, int col)
     {
-        if (!(row >= 0 && col >= 0 && row < m_matrixDim.cy && col < m_matrixDim.cx) || !m_allocated) {
-            ::tq::ReportAssert("row < m_matrixDim.cy && col < m_matrixDim.cx", "Matrix", __LINE__);
+        const bool rowOk = row >= 0 && row < m_matrixDim.cy;
+        if (!rowOk || !(col >= 0 && col < m_matrixDim.cx) || !m_allocated) {
+            ::tq::ReportAssert(rowOk ? "row < m_matrixDim.cy && col < m_matrixDim.cx" : "index < m_matrixDim.cy",
+                               "Matrix", __LINE__);
             static T dummy{};
             dummy = T();
             return dummy;
