@@ -42,9 +42,14 @@ public:
     bool SyncProjectToPrc(const QUuid& targetPrcId) override;
     bool ImportCabinetLayout(const QString& path) override;
     bool ExportCabinetLayout(const QString& path) override;
-    // ---- end of file transfer ----
 
 private:
+    // Writes the current processor's project of that id to the path.
+    bool ExportById(const SUUID& projectId, const QString& path);
+    // Sends the processor the sender mail record held for it, when it holds a password.
+    void ResendSenderMail(const SUUID& prcId);
+    // ---- end of file transfer ----
+
     // The undo history of the current processor becomes one base entry
     // holding the state after the operation.
     static void RestartHistory();
