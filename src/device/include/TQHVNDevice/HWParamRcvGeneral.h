@@ -10,6 +10,7 @@
 #include "TQHVNDevice/IModify.h"
 #include "TQHVNDevice/IMoudleInfo.h"
 #include "TQHVNDevice/IRcvMaxSize.h"
+#include "TQHVNDevice/ModuleBlockTypes.h"
 #include "TQHVNDevice/TQHVNDeviceExport.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 class CMultiModuleData;
 class CNormalRouteType;
+struct SPixelOffset;
 class CShapeModuleData;
 class CSmallCardData;
 class CSC6660Lib;
@@ -685,6 +687,39 @@ public:
     void ResetShapeModuleDataGroup();
     int GetOneDataGroupDataLen();
 
+    // --- normal routes and cabinet conversions --------------------------------
+    // Sizes the route type of a normal cabinet: chip passes per module and
+    // scan line, passes of one data group, and the group's size. 0;
+    // 0xE0830001 without a route type; E_FAIL (route type unchanged) for a
+    // chip without channels or a card grid without rows or columns.
+    int InitNormalRouteType(int& passes, int& groupPasses, int& groupWidth, int& groupHeight);
+    // Fill route 0 of the normal route type for one line direction.
+    void SetNormalRoute_RL(int passes, int groupPasses, int groupWidth, int groupHeight);
+    void SetNormalRoute_LR(int passes, int groupPasses, int groupWidth, int groupHeight);
+    void SetNormalRoute_TB(int passes, int groupPasses, int groupWidth, int groupHeight);
+    void SetNormalRoute_BT(int passes, int groupPasses, int groupWidth, int groupHeight);
+    // Moves the first passes x channels route entries over the void points;
+    // the route must hold that many entries.
+    void CalMultiRouteWithVoid(int passes, SPixelOffset* route);
+    int DealNormalRouteType();
+    int Normal_Module2Multi();
+    int Multi_ModuleDataConversion();
+    int DoSmallCardDataConversion();
+    int DoShapeModuleDataConversion();
+    void SetMultiCabinetSize(int clearCustom);
+    void ResetShape_CabinetInfo(int clearCustom);
+    void SetShapeCabinetSize(int clearCustom);
+    void SetCabinetRotationAngleEx(unsigned char rotation);
+    // Copies one byte per card of the cabinet grid (at most 28).
+    void SetRcvsInCabinetPos(unsigned char* positions);
+
+    // --- chip point lists and module blocks -----------------------------------
+    int GetChipPointInfos(std::vector<SChipPointsInfo>& chips);
+    int GetLogicalMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height);
+    int GetPysicalMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height);
+    void InitFlashMoudleIndex(std::vector<SMoudleBlockInfo>& blocks, SRect area, int inputs, int lineDir, bool physical);
+    int GetCardChipPointInfos(int width, int height, SRcvChipPointsInfo& info);
+
     // --- scan mode and register scan -----------------------------------------
     void SetScanMode(unsigned char scan);
     void SetChipRegScan(unsigned char scan);
@@ -1030,6 +1065,16 @@ private:
     void ResetCabinetModels();
     void CopyCabinetModels(const CHWParamRcvGeneral& other);
     void ReleaseCabinetModels();
+    // Route positions that are not void points, in place of the first n
+    // entries (void positions become 0xFFFFFFFF).
+    void SkipVoidPointsInRoute(int n, SPixelOffset* route);
+    // Shared walk of the four route fills (dir 0..3).
+    void FillNormalRoute(int dir, int passes, int groupPasses, int groupWidth, int groupHeight);
+    void UpdateSizeFromMultiModule(int clearCustom);
+    void UpdateSizeFromShapeModule(int clearCustom);
+    // Trims the custom void-line table to a W x H area and returns the real
+    // size behind it.
+    void TrimVoidLinesToArea(int& width, int& height);
 
 public:
     // Links and owned objects (never copied between sets).
