@@ -103,8 +103,18 @@ struct SScanTableEx_5124 {
     uint8_t bytes[2048];
 };
 
-// The custom data-remapping sheet kept with a parameter set.
+// The custom data-remapping sheet kept with a parameter set: the mode byte
+// at 0 (byte 1 spare), the segment length, last segment length, maximum
+// width and total length as little-endian 16-bit words at 2, 4, 6 and 8,
+// then up to 2048 big-endian 2-byte entries from byte 10.
 struct SDataRemappingSheet {
+    static constexpr int kModeOffset = 0;
+    static constexpr int kSegmentLengthOffset = 2;
+    static constexpr int kLastSegmentLengthOffset = 4;
+    static constexpr int kMaxWidthOffset = 6;
+    static constexpr int kTotalLengthOffset = 8;
+    static constexpr int kDataOffset = 10;
+    static constexpr int kDataBytes = 4096;
     uint8_t bytes[4106];
 };
 
