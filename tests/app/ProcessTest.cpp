@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "ProgramRun.h"
 
@@ -126,6 +127,22 @@ TEST_F(ProgramProcessTest, BadSimulatorCountCostsOneLineNotTheStart)
         EXPECT_EQ(ours.size(), 1) << value << ": " << run.StandardError().toStdString();
         EXPECT_EQ(SimulatorsOfThisHome(), 0) << value;
     }
+}
+
+// A newcomer's machine: no preference file (network-interface mode by
+// default) and no right to open raw sockets. The window still comes up,
+// lives through an adapter refresh of the tool bar and closes normally.
+TEST_F(ProgramProcessTest, WithoutPreferencesOrRawRightsTheWindowComesUp)
+{
+    ProgramRun run(place, QStringLiteral("plain"));
+    run.Start({}, {}, true);
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    QThread::msleep(3300);  // one refresh cycle of the tool bar (3000 ms)
+    EXPECT_TRUE(run.Running());
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_TRUE(run.ExitedNormally());
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
 } // namespace

@@ -57,7 +57,7 @@ ProgramRun::~ProgramRun()
         Kill();
 }
 
-void ProgramRun::Start(const QStringList& arguments, const QStringList& environment)
+void ProgramRun::Start(const QStringList& arguments, const QStringList& environment, bool withoutRawRights)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_place.home);
@@ -86,8 +86,11 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
     m_process.setProcessEnvironment(env);
     // A namespace with loopback only: whatever the program searches, it
     // never reaches a real adapter's network.
+    const QString drop = withoutRawRights ? QStringLiteral("setpriv --bounding-set=-net_raw,-net_admin -- ") : QString();
     QStringList wrapped = {QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("ip link set lo up && LD_PRELOAD=\"$TQ_RUN_PRELOAD\" exec \"$0\" \"$@\""), QStringLiteral(TQ_PROGRAM)};
+                           QStringLiteral("ip link set lo up && LD_PRELOAD=\"$TQ_RUN_PRELOAD\" exec ") + drop +
+                               QStringLiteral("\"$0\" \"$@\""),
+                           QStringLiteral(TQ_PROGRAM)};
     wrapped << arguments;
     m_process.start(QStringLiteral("unshare"), wrapped);
     m_process.waitForStarted(5000);

@@ -44,8 +44,10 @@ public:
     ProgramRun(const ProgramPlace& place, const QString& name);
     ~ProgramRun();
 
-    // Extra environment entries "NAME=value".
-    void Start(const QStringList& arguments, const QStringList& environment = {});
+    // Extra environment entries "NAME=value". Without raw rights the
+    // program runs without the capability to open raw sockets (a user who
+    // never granted it).
+    void Start(const QStringList& arguments, const QStringList& environment = {}, bool withoutRawRights = false);
     // Waits for the program to end; false after the time limit (the
     // program is then killed).
     bool WaitForExit(int timeoutMs);
