@@ -288,8 +288,10 @@ bool CSimServer::ParseLink(Link& link)
         if (p[0] == 0x01) {  // V detection request
             if (left < kVDetectRequestSize)
                 break;
+            // The alternative class (flag set): simulators of one model on
+            // 127.0.0.1 share one device set, one connection each.
             if (IsVDetectRequest(p, kVDetectRequestSize))
-                keep = SendAll(link.fd, BuildVDetectReply(uint8_t(m_processor.State().modelType), true));
+                keep = SendAll(link.fd, BuildVDetectReply(uint8_t(m_processor.State().modelType), false));
             pos += kVDetectRequestSize;
             continue;
         }

@@ -1,7 +1,6 @@
 // Protects the simulators end to end: StartSimulators(2) runs two real
 // simulator programs, the device library finds them on loopback, and they
-// appear in the list with model devices, the first detected online, the
-// last one selected; StopAllSimulators leaves no simulator running.
+// appear in the list online with model devices, the last one selected; StopAllSimulators leaves no simulator running.
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -60,11 +59,8 @@ TEST_F(SimulatorEndToEnd, TwoSimulatorsStartAreListedAndStop)
         EXPECT_EQ(static_cast<uint32_t>(node.address.ip), INADDR_LOOPBACK);
         EXPECT_TRUE(HasDevice(node.id));
     }
-    // The first simulator's link is the device set's own: it is detected
-    // and online. (The library gives simulators of one kind on one address
-    // a single device set; a later one answers only through a link of its
-    // own, and otherwise shows as an offline placeholder.)
     EXPECT_TRUE(nodes[0].bOnline);
+    EXPECT_TRUE(nodes[1].bOnline);
     EXPECT_NE(nodes[0].id, nodes[1].id);
     EXPECT_EQ(Selection(), std::vector<SUUID>{ToGuid(nodes[1].id)});
 
