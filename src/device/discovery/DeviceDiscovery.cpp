@@ -1,5 +1,7 @@
 #include "discovery/DeviceDiscovery.h"
 
+#include <poll.h>
+
 #include "discovery/DetectFrames.h"
 #include "discovery/DetectParsers.h"
 #include "discovery/DiscoveryHost.h"
@@ -163,16 +165,32 @@ int32_t CDeviceDiscovery::FindByBroadcast(uint32_t target, bool listedOnly, bool
         SLocalAddress loop;
         loop.ip = Loopback();
         loop.text = "127.0.0.1";
+        // Every port is asked at once; a port with its retry flag that
+        // added nothing is asked again, up to its number of attempts.
+        std::vector<std::pair<uint16_t, int>> pending;  // port, attempts left
         for (const auto& port : m_pHost->GetLocalPorts()) {
             if (port.first <= 0 || port.first > 0xFFFF)
                 continue;
-            const int attempts = port.second ? kLocalRetryAttempts : 1;
-            for (int i = 0; i < attempts; ++i) {
-                if (i > 0)
-                    tq::SleepMs(10);
-                if (SendSearch(loop, Loopback(), uint16_t(port.first), listedOnly, dropRepeated))
-                    break;
+            pending.emplace_back(uint16_t(port.first), port.second ? kLocalRetryAttempts : 1);
+        }
+        for (bool first = true; !pending.empty(); first = false) {
+            if (!first)
+                tq::SleepMs(10);
+            std::vector<SSearchProbe> probes;
+            for (const auto& p : pending) {
+                SSearchProbe probe;
+                probe.local = loop;
+                probe.target = Loopback();
+                probe.port = p.first;
+                probes.push_back(probe);
             }
+            const std::vector<bool> added = SendSearches(probes, listedOnly, dropRepeated);
+            std::vector<std::pair<uint16_t, int>> again;
+            for (size_t i = 0; i < pending.size(); ++i) {
+                if (!added[i] && pending[i].second > 1)
+                    again.emplace_back(pending[i].first, pending[i].second - 1);
+            }
+            pending.swap(again);
         }
         return 0;
     }
@@ -186,8 +204,15 @@ int32_t CDeviceDiscovery::FindByBroadcast(uint32_t target, bool listedOnly, bool
         if (players < 0)
             return players;
     } else {
-        for (const SLocalAddress& local : locals)
-            SendSearch(local, target, kSearchPort, listedOnly, dropRepeated);
+        std::vector<SSearchProbe> probes;
+        for (const SLocalAddress& local : locals) {
+            SSearchProbe probe;
+            probe.local = local;
+            probe.target = target;
+            probe.port = kSearchPort;
+            probes.push_back(probe);
+        }
+        SendSearches(probes, listedOnly, dropRepeated);
     }
     return m_records.empty() ? hvn::E_NO_ANSWER : 0;
 }
@@ -195,39 +220,89 @@ int32_t CDeviceDiscovery::FindByBroadcast(uint32_t target, bool listedOnly, bool
 bool CDeviceDiscovery::SendSearch(const SLocalAddress& local, uint32_t target, uint16_t port, bool listedOnly,
                                   bool dropRepeated)
 {
-    // Linux does not route a limited broadcast by the bound source address:
-    // a broadcast search goes to the adapter's directed broadcast address.
-    uint32_t remote = target;
-    if (remote == 0 || remote == kLimitedBroadcast) {
-        if (local.broadcast == 0)
-            return false;
-        remote = local.broadcast;
-    }
-    CSocketPlatform socket;
-    if (!socket.CreateUDPClient(remote, htons(port), local.ip, 0))
-        return false;
-    socket.SetBroadcast(true);
+    SSearchProbe probe;
+    probe.local = local;
+    probe.target = target;
+    probe.port = port;
+    return SendSearches({probe}, listedOnly, dropRepeated).front();
+}
+
+std::vector<bool> CDeviceDiscovery::SendSearches(const std::vector<SSearchProbe>& probes, bool listedOnly,
+                                                 bool dropRepeated)
+{
+    struct SOpenProbe {
+        size_t index = 0;
+        std::unique_ptr<CSocketPlatform> socket;
+        std::vector<std::pair<std::vector<uint8_t>, uint32_t>> replies;  // bytes, sender
+    };
+    std::vector<bool> added(probes.size(), false);
+    std::vector<SOpenProbe> open;
     const std::vector<uint8_t> request = BuildSearchRequest();
-    if (socket.SendTo(request.data(), int(request.size())) != int(request.size()))
-        return false;
+    for (size_t i = 0; i < probes.size(); ++i) {
+        // Linux does not route a limited broadcast by the bound source
+        // address: a broadcast search goes to the adapter's directed
+        // broadcast address.
+        uint32_t remote = probes[i].target;
+        if (remote == 0 || remote == kLimitedBroadcast) {
+            if (probes[i].local.broadcast == 0)
+                continue;
+            remote = probes[i].local.broadcast;
+        }
+        auto socket = std::make_unique<CSocketPlatform>();
+        if (!socket->CreateUDPClient(remote, htons(probes[i].port), probes[i].local.ip, 0))
+            continue;
+        socket->SetBroadcast(true);
+        if (socket->SendTo(request.data(), int(request.size())) != int(request.size()))
+            continue;
+        SOpenProbe entry;
+        entry.index = i;
+        entry.socket = std::move(socket);
+        open.push_back(std::move(entry));
+    }
+    if (open.empty())
+        return added;
 
     tq::SleepMs(5);
-    bool added = false;
-    int emptyPolls = 0;
     uint8_t buffer[kSearchReplyMax];
-    while (emptyPolls < kSearchEmptyPolls) {
+    std::vector<bool> alive(open.size(), true);
+    size_t aliveCount = open.size();
+    int emptyPolls = 0;
+    while (emptyPolls < kSearchEmptyPolls && aliveCount > 0) {
         tq::SleepMs(kSearchPollMs);
-        uint32_t sender = 0;
-        uint16_t senderPort = 0;
-        const int n = socket.RecvFromWithin(buffer, sizeof(buffer), kSearchPollMs, &sender, &senderPort);
-        if (n < 0)
-            break; // the socket failed: end this collection
-        if (n == 0) {
-            ++emptyPolls;
-            continue;
+        // Wait up to one poll interval for any probe's reply.
+        std::vector<pollfd> fds;
+        for (size_t k = 0; k < open.size(); ++k) {
+            if (alive[k])
+                fds.push_back(pollfd{open[k].socket->GetHandle(), POLLIN, 0});
         }
-        emptyPolls = 0;
-        added = HandleSearchReply(buffer, size_t(n), sender, port, listedOnly, dropRepeated);
+        ::poll(fds.data(), nfds_t(fds.size()), kSearchPollMs);
+        bool any = false;
+        for (size_t k = 0; k < open.size(); ++k) {
+            while (alive[k]) {
+                uint32_t sender = 0;
+                uint16_t senderPort = 0;
+                const int n = open[k].socket->RecvFromWithin(buffer, sizeof(buffer), 0, &sender, &senderPort);
+                if (n < 0) {
+                    // The socket failed: this probe's collection ends.
+                    alive[k] = false;
+                    --aliveCount;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                open[k].replies.emplace_back(std::vector<uint8_t>(buffer, buffer + n), sender);
+                any = true;
+            }
+        }
+        emptyPolls = any ? 0 : emptyPolls + 1;
+    }
+
+    for (const SOpenProbe& entry : open) {
+        for (const auto& reply : entry.replies) {
+            if (HandleSearchReply(reply.first.data(), reply.first.size(), reply.second, probes[entry.index].port,
+                                  listedOnly, dropRepeated))
+                added[entry.index] = true;
+        }
     }
     return added;
 }
@@ -427,12 +502,30 @@ int32_t CDeviceDiscovery::SweepIpList()
 
 int32_t CDeviceDiscovery::SearchByAddresses(const uint32_t* addresses, const int32_t* ports, int32_t count)
 {
-    if (addresses && ports) {
+    if (addresses && ports && count > 0) {
+        std::vector<SLocalAddress> locals;
+        if (m_localMode) {
+            SLocalAddress loop;
+            loop.ip = Loopback();
+            loop.text = "127.0.0.1";
+            locals.push_back(loop);
+        } else if (m_pPlatform->GetLocalAddresses(locals) != 0) {
+            locals.clear();
+        }
+        // Every pair from every local address at once.
+        std::vector<SSearchProbe> probes;
         for (int32_t i = 0; i < count; ++i) {
             if (ports[i] <= 0 || ports[i] > 0xFFFF)
                 continue;
-            SearchAddress(addresses[i], uint16_t(ports[i]));
+            for (const SLocalAddress& local : locals) {
+                SSearchProbe probe;
+                probe.local = local;
+                probe.target = addresses[i];
+                probe.port = uint16_t(ports[i]);
+                probes.push_back(probe);
+            }
         }
+        SendSearches(probes, false, true);
     }
     DetectRecords(EDetectVariant::Address);
     return 0;

@@ -65,7 +65,20 @@ public:
     void RunDetect(STransaction& transaction);
 
 private:
+    // One search request: from a local address to a target and UDP port.
+    struct SSearchProbe {
+        SLocalAddress local;
+        uint32_t target = 0;
+        uint16_t port = 0;
+    };
     bool SendSearch(const SLocalAddress& local, uint32_t target, uint16_t port, bool listedOnly, bool dropRepeated);
+    // Sends every probe's request at once, then collects the replies of all
+    // of them in one window that ends after a run of empty polls. The
+    // replies are handled probe by probe in the probes' order (each probe's
+    // in arrival order), as if the probes had run one after another, so the
+    // repeated-reply rule sees them in the same order. Element i: probe i
+    // added a record.
+    std::vector<bool> SendSearches(const std::vector<SSearchProbe>& probes, bool listedOnly, bool dropRepeated);
     void AddPlayerRecord(const struct SPlayerAnswer& player, uint32_t sender);
     void ClearLists();
     // Frees a record, and its chain unless that belongs to a known device.

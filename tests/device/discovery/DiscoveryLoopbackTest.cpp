@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace disctest;
 using fakedev::Bytes;
 using fakedev::SearchAnswer;
@@ -255,4 +257,36 @@ TEST_F(LoopbackFixture, SProcessorFoundWithRecordTypeCode)
     EXPECT_EQ(d.Records()[0]->typeCode, 4);
     ASSERT_EQ(device.Requests().size(), 1u);
     EXPECT_EQ(device.Requests()[0], BuildSDetectRequest());
+}
+
+// An address search asks every pair at once but hands out its records in
+// the order of the pairs, as asked one after another; the replies of a
+// whole group come in within one reply window.
+TEST_F(LoopbackFixture, AddressSearchKeepsThePairOrder)
+{
+    constexpr int kSims = 8;
+    std::vector<std::unique_ptr<fakedev::UdpResponder>> devices, sims;
+    std::vector<uint32_t> addresses;
+    std::vector<int32_t> ports;
+    for (int i = 0; i < kSims; ++i) {
+        devices.push_back(std::make_unique<fakedev::UdpResponder>([](const Bytes& request) {
+            std::vector<Bytes> out;
+            if (request.size() == 128)
+                out.push_back(VReply(22, true));
+            return out;
+        }));
+        sims.push_back(std::make_unique<fakedev::UdpResponder>(SearchAnswer(devices.back()->Port(), 0, 2)));
+        addresses.push_back(fakedev::LoopbackAddress());
+        ports.push_back(sims.back()->Port());
+    }
+    // Asked in the reverse order of their ports.
+    std::reverse(ports.begin(), ports.end());
+    CDeviceDiscovery d("h", &host, &platform);
+    d.SetLocalMode(true);
+    EXPECT_EQ(d.SearchByAddresses(addresses.data(), ports.data(), kSims), 0);
+    ASSERT_EQ(d.Records().size(), size_t(kSims));
+    for (int i = 0; i < kSims; ++i)
+        EXPECT_EQ(int32_t(d.Records()[size_t(i)]->udpPort), ports[size_t(i)]) << i;
+    for (const auto& sim : sims)
+        EXPECT_EQ(sim->Requests().size(), 1u);
 }
