@@ -278,15 +278,15 @@ void CProcessorBasicControl::RefreshUpgradePacks(const QUuid& id)
         Notify(kEventFirmwareList);
 }
 
-// Runs beside a running import, so it takes neither the manager's lock nor
-// a fresh look at the current set.
+// Runs beside a running import, which holds the manager's lock, so it
+// neither takes the lock nor touches the interfaces the import cached.
 int32_t CProcessorBasicControl::CancelPrcUpgradeImport()
 {
-    m_pDeviceManager = tqctl::DeviceManager();
-    m_pPelorinOP = m_pDeviceManager ? m_pDeviceManager->GetPelorinOP() : nullptr;
-    if (!m_pDeviceManager || !m_pPelorinOP)
+    IDeviceManager* manager = tqctl::DeviceManager();
+    IPelorinOP* pelorin = manager ? manager->GetPelorinOP() : nullptr;
+    if (!pelorin)
         return E_FAIL;
-    return m_pPelorinOP->CancelPrcUpgradeFileImport(tqctl::CurPrcId());
+    return pelorin->CancelPrcUpgradeFileImport(tqctl::CurPrcId());
 }
 
 void CProcessorBasicControl::SetUpgradeFileName(const QString& name)

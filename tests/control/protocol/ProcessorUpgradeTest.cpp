@@ -444,6 +444,16 @@ TEST_F(ProcessorUpgradeTest, BeginAndStateRecord)
 
 TEST_F(ProcessorUpgradeTest, CancelReachesTheProcessorWithoutRefresh)
 {
+    // During an import, which holds the manager's lock, from another thread.
+    const QString path = WriteSource(QStringLiteral("pack.zip"), QByteArray("zip"));
+    int32_t cancelled = 1;
+    device.pelorin.OnCall("ImportPrcUpgradeFile", [&] { cancelled = basic.CancelPrcUpgradeImport(); }, true);
+    basic.ImportPrcUpgradeFile(path);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(device.pelorin.CallNames(),
+              (std::vector<std::string>{"ImportPrcUpgradeFile", "CancelPrcUpgradeFileImport"}));
+    device.pelorin.ClearCalls();
+
     device.pelorin.SetResult("CancelPrcUpgradeFileImport", -6);
     EXPECT_EQ(basic.CancelPrcUpgradeImport(), -6);
     const auto calls = device.pelorin.Calls();
