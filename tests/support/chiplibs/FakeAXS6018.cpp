@@ -18,3 +18,15 @@ FAKE_EXPORT void axs6018_GetFreshFreq(structParamAxs6018* p, int* refresh, float
         *utilisation = 87.5f;
     fakechip::Record(fakechip::Call("axs6018_GetFreshFreq", p->frameRate));
 }
+
+// Two groups of three and the scripted lists 1, 2, 3 ... and 20, 21, 22 ...
+FAKE_EXPORT void axs6018_GetBitsOrder(int scan, int gray, int* first, int* second, int* firstList, int* secondList)
+{
+    *first = 2;
+    *second = 3;
+    for (int i = 0; i < 16; ++i) {
+        firstList[i] = i + 1;
+        secondList[i] = i + 20;
+    }
+    fakechip::Record(fakechip::Call("axs6018_GetBitsOrder", scan, gray));
+}

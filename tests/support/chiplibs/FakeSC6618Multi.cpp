@@ -2,6 +2,7 @@
 #include "FakeRecorder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -16,7 +17,15 @@ std::string narrow(const char16_t* text)
 
 FAKE_EXPORT int iniDLL6619(int mode) { return FAKE_CALL("iniDLL6619", mode); }
 FAKE_EXPORT int uniniDLL6619(int arg) { return FAKE_CALL("uniniDLL6619", arg); }
-FAKE_EXPORT int SetScanTxtPath(const char16_t* path) { return FAKE_CALL("SetScanTxtPath", narrow(path)); }
+// The scan-table text file the library writes when it generates its data.
+std::string g_scanTxtPath;
+const char kScanTxt[] = "Field\n0,10\n1,20\n2,40\n3,40\n2,40\n3,40\nSwitch\n2\n0,2\n3,5\nScan\n0\n1\n";
+
+FAKE_EXPORT int SetScanTxtPath(const char16_t* path)
+{
+    g_scanTxtPath = narrow(path);
+    return FAKE_CALL("SetScanTxtPath", g_scanTxtPath);
+}
 FAKE_EXPORT int SetTempFilePath(const char16_t* path) { return FAKE_CALL("SetTempFilePath", narrow(path)); }
 // Reports the scripted second-IP-version answer through out.
 FAKE_EXPORT int SetIPVersion(int version, int* out)
@@ -60,9 +69,40 @@ FAKE_EXPORT int GetGenParamBufLen6619(int capacity, int* lengths, int* count)
     return fakechip::ReportSections("GetGenParamBufLen6619", capacity, lengths, count);
 }
 
+// Also writes the scan-table text file unless "ScanTxt.skip" is scripted.
 FAKE_EXPORT int GetGenParamToBuf6619(unsigned char* buffer, int length)
 {
+    if (!g_scanTxtPath.empty() && fakechip::Value("ScanTxt.skip", 0) == 0) {
+        if (FILE* f = std::fopen(g_scanTxtPath.c_str(), "wb")) {
+            std::fputs(kScanTxt, f);
+            std::fclose(f);
+        }
+    }
     return fakechip::WriteBlock("GetGenParamToBuf6619", buffer, length);
+}
+
+FAKE_EXPORT int GetRowReverseFlag(int* flag)
+{
+    *flag = int(fakechip::Value("GetRowReverseFlag", 0));
+    return FAKE_CALL("GetRowReverseFlag");
+}
+
+// The fourth number (the switch count) is scripted; the others are 0.
+FAKE_EXPORT int GetControlInfor(int* a, int* b, int* c, int* d)
+{
+    *a = *b = *c = 0;
+    *d = int(fakechip::Value("GetControlInfor", 1));
+    return FAKE_CALL("GetControlInfor");
+}
+
+// The group step is scripted; the 100-entry list holds its index.
+FAKE_EXPORT int GetHighBitsNumList(int* list, int* step, int* count)
+{
+    for (int i = 0; i < 100; ++i)
+        list[i] = i;
+    *step = int(fakechip::Value("GetHighBitsNumList", 2));
+    *count = 100;
+    return FAKE_CALL("GetHighBitsNumList");
 }
 
 FAKE_EXPORT int SetControlCardID(int id) { return FAKE_CALL("SetControlCardID", id); }

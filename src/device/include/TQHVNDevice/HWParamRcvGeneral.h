@@ -553,6 +553,9 @@ public:
     virtual SForHwTest GetForHwTest() const { return forHwTest; }
     // Driver chips along one segment of a scan line.
     virtual unsigned int GetChipNumber();
+    // Runs the default scan-table computation on a table of its own and
+    // drops the table (what it did to the chip libraries remains).
+    virtual void CalScanTable();
     // OE time in ns that makes a frame fill the base refresh.
     virtual float HR_GetMaxMinOEFromSegmentAndRefresh();
     virtual void ResetSwapData();
@@ -948,6 +951,55 @@ public:
     int GetOneRefreshTimeNormalScanNoBlank(double& refreshTime, double& part) const;
     int GetChipDataSendType() const;
     int GetDoubleBufRegCount() const;
+
+    // --- scan tables ----------------------------------------------------------
+    // Reads a scan-table text file into table: 0, E_FAIL for a null path or
+    // table, 0xE0830012 when the file cannot be opened (the table is then
+    // cleared as for an empty file).
+    int LoadFromFile(const char* path, SScanTable* table);
+    // The scan table of the current settings; CalScanTalbe forwards to it.
+    void CalScanTalbeDefault(SScanTable& table);
+    void CalScanTalbe(SScanTable& table) { CalScanTalbeDefault(table); }
+    // Double-buffer and MBI5124-type records; the caller sets the header
+    // bytes (0x80 at 0, the mode at 9, 3 at 12) first.
+    void CalScanTalbeDefault(SScanTableEx& table);
+    void CalScanTalbe(SScanTableEx& table) { CalScanTalbeDefault(table); }
+    void CalScanTalbeDefault(SScanTableEx_5124& table);
+    void CalScanTalbe(SScanTableEx_5124& table) { CalScanTalbeDefault(table); }
+    // Group and switch-bit pass of the SC6618-multi chips.
+    void CalScanTalbeSwitchInfo(SScanTable* table);
+    const unsigned char* GetCustomScanTable() const
+    {
+        return reinterpret_cast<const unsigned char*>(&customScanTable);
+    }
+    // Multi-refresh tables: the top `count` grey bits split into refresh
+    // groups of their own; the even styles rearrange the table so long and
+    // short periods alternate.
+    void CalMultiRefreshScanTalbe(SScanTable& table, int count);
+    void CalScanTalbeStyle1(SScanTable& table);
+    void CalScanTalbeStyle2(SScanTable& table);
+    void CalScanTalbeStyle3(SScanTable& table);
+    void CalScanTalbeStyle4(SScanTable& table);
+    void CalScanTalbeStyle5(SScanTable& table);
+    void CalScanTalbeStyle6(SScanTable& table);
+    // Interleaves src's steps, regroups them; src ends with the interleaved
+    // table and dst with its mirror image.
+    void RearraneScanTalbe(SScanTable& src, SScanTable& dst);
+    // The table for a refresh multiple of 2..16 (left cleared when the OE in
+    // force is longer than the multiple allows).
+    void CalScanTalbeMulti(SScanTable& table, int multi);
+    // Every grey bit the same duration (line shift time times factor).
+    void CalScanTalbeForCalibration(SScanTable& table, float factor);
+
+    // --- gamma calculation method -------------------------------------------
+    // Chips whose gamma table comes from the chip family's own calculation.
+    bool GetIsHasChipGammaTable() const;
+    // Settles gammaCalcMethod: 0 becomes 1 (chip calculation) for chips with
+    // a chip gamma table and 2 (common curve) for the others; 1 becomes 2 on
+    // a chip without one; 2 stays.
+    void ResetGammaCalcMethod();
+    // Whether the chip calculation offers the gamma-exponent adjustment.
+    bool GetisSupportGammaTableExponentAdjust() const;
 
     // --- decoding chips ----------------------------------------------------
     void SetIsSM5266Enabled(bool enable);
