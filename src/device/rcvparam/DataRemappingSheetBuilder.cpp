@@ -45,7 +45,7 @@ const SPixelSequence* CDataRemappingSheetBuilder::Sequence(int index) const
 
 void CDataRemappingSheetBuilder::CopyCustomSheet()
 {
-    if (!m_params || !m_params->customRemappingSheetEnabled)
+    if (!m_params)
         return;
     const uint8_t* src = m_params->customRemappingSheet.bytes;
     m_mode = src[SDataRemappingSheet::kModeOffset];
@@ -330,39 +330,32 @@ void CDataRemappingSheetBuilder::BuildInterleavedValues(std::vector<uint16_t>& v
 
 void CDataRemappingSheetBuilder::BuildSplitValues(std::vector<uint16_t>& values)
 {
-    std::vector<int> order;
-    GetModuleOrder(order, false);
-    const int W = m_params->GetMoudleWidth();
-    if (W == 0)
-        return;
-    size_t out = 0;
-    for (int s = 0; s < m_segmentCount; ++s) {
-        const int c = SegmentLength(s) / W;
-        for (int q = 0; q < W; ++q) {
-            for (int t = 0; t < c; ++t) {
-                if (out >= values.size())
-                    return;
-                values[out++] = uint16_t(order[size_t(q)] + W * s * c + t * W);
-            }
-        }
-    }
+    AppendByModuleOrder(values, false);
 }
 
 void CDataRemappingSheetBuilder::BuildVerticalValues(std::vector<uint16_t>& values)
 {
+    AppendByModuleOrder(values, true);
+}
+
+void CDataRemappingSheetBuilder::AppendByModuleOrder(std::vector<uint16_t>& values, bool vertical)
+{
     std::vector<int> order;
-    GetModuleOrder(order, true);
+    GetModuleOrder(order, vertical);
     const int W = m_params->GetMoudleWidth();
     if (W == 0)
         return;
     size_t out = 0;
     for (int s = 0; s < m_segmentCount; ++s) {
+        // c modules of segment s; a split line counts its segments in whole
+        // modules, a vertical one in segment lengths.
         const int c = SegmentLength(s) / W;
+        const int base = vertical ? s * m_segmentLength : W * s * c;
         for (int q = 0; q < W; ++q) {
             for (int t = 0; t < c; ++t) {
                 if (out >= values.size())
                     return;
-                values[out++] = uint16_t(s * m_segmentLength + order[size_t(q)] + t * W);
+                values[out++] = uint16_t(base + order[size_t(q)] + t * W);
             }
         }
     }

@@ -106,6 +106,9 @@ private:
     bool IsVertical() const;
     SAntiEntry AntiEntry(int position) const;
     const SPixelSequence* Sequence(int index) const;
+    // The split and vertical builds: c values per module column or row of
+    // the module order, segment by segment.
+    void AppendByModuleOrder(std::vector<uint16_t>& values, bool vertical);
     // Segment s's first entry and length.
     int SegmentLength(int s) const;
     // Cached per request: the column half of the anti-void-line data and the

@@ -69,9 +69,11 @@ int CHWParamRcvGeneral::GetChipPointInfos(std::vector<SChipPointsInfo>& chips)
     return 0;
 }
 
-int CHWParamRcvGeneral::GetLogicalMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height)
+int CHWParamRcvGeneral::GetMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height,
+                                           bool physical)
 {
     blocks.clear();
+    // A card area never exceeds 16 bits a side.
     if (width <= 0 || height <= 0 || width > kMaxAreaExtent || height > kMaxAreaExtent || moduleWidth == 0 ||
         moduleHeight == 0)
         return E_FAIL;
@@ -79,22 +81,18 @@ int CHWParamRcvGeneral::GetLogicalMoudleBlockInfo(std::vector<SMoudleBlockInfo>&
     SRect area;
     area.right = width;
     area.bottom = height;
-    InitFlashMoudleIndex(blocks, area, GetModuleInputCount(), lineDir, false);
+    InitFlashMoudleIndex(blocks, area, GetModuleInputCount(), lineDir, physical);
     return 0;
+}
+
+int CHWParamRcvGeneral::GetLogicalMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height)
+{
+    return GetMoudleBlockInfo(blocks, width, height, false);
 }
 
 int CHWParamRcvGeneral::GetPysicalMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height)
 {
-    blocks.clear();
-    if (width <= 0 || height <= 0 || width > kMaxAreaExtent || height > kMaxAreaExtent || moduleWidth == 0 ||
-        moduleHeight == 0)
-        return E_FAIL;
-    blocks.assign(size_t(height / moduleHeight) * size_t(width / moduleWidth), SMoudleBlockInfo{});
-    SRect area;
-    area.right = width;
-    area.bottom = height;
-    InitFlashMoudleIndex(blocks, area, GetModuleInputCount(), lineDir, true);
-    return 0;
+    return GetMoudleBlockInfo(blocks, width, height, true);
 }
 
 void CHWParamRcvGeneral::InitFlashMoudleIndex(std::vector<SMoudleBlockInfo>& blocks, SRect area, int inputs, int dir,

@@ -310,21 +310,28 @@ void CHWParamRcvGeneral::TrimVoidLinesToArea(int& width, int& height)
     width -= cols[kHalf - 1];
 }
 
+void CHWParamRcvGeneral::UpdateSizeFromBounds(int width, int height, int clearCustom)
+{
+    widthWithVoidLines = uint16_t(width);
+    heightWithVoidLines = uint16_t(height);
+    TrimVoidLinesToArea(width, height);
+    // More void lines than the bounds hold leave no real size (for shaped
+    // modules too: the size would otherwise wrap to 65535-odd).
+    if (width < 0 || height < 0)
+        width = height = 0;
+    if (clearCustom && (width != maxWidth || height != maxHeight))
+        ResetCustomModulePosPosInfo();
+    maxWidth = uint16_t(width);
+    maxHeight = uint16_t(height);
+}
+
 void CHWParamRcvGeneral::UpdateSizeFromMultiModule(int clearCustom)
 {
     int W = 0;
     int H = 0;
     if (multiModuleData)
         multiModuleData->GetDataGroupRange(W, H);
-    widthWithVoidLines = uint16_t(W);
-    heightWithVoidLines = uint16_t(H);
-    TrimVoidLinesToArea(W, H);
-    if (W < 0 || H < 0)
-        W = H = 0;
-    if (clearCustom && (W != maxWidth || H != maxHeight))
-        ResetCustomModulePosPosInfo();
-    maxWidth = uint16_t(W);
-    maxHeight = uint16_t(H);
+    UpdateSizeFromBounds(W, H, clearCustom);
 }
 
 void CHWParamRcvGeneral::UpdateSizeFromShapeModule(int clearCustom)
@@ -333,17 +340,7 @@ void CHWParamRcvGeneral::UpdateSizeFromShapeModule(int clearCustom)
     int H = 0;
     if (shapeModuleData)
         shapeModuleData->GetModuleRange(W, H);
-    widthWithVoidLines = uint16_t(W);
-    heightWithVoidLines = uint16_t(H);
-    TrimVoidLinesToArea(W, H);
-    // More void lines than the modules cover leave no real size, as for a
-    // multi-module cabinet (the size would otherwise wrap to 65535-odd).
-    if (W < 0 || H < 0)
-        W = H = 0;
-    if (clearCustom && (W != maxWidth || H != maxHeight))
-        ResetCustomModulePosPosInfo();
-    maxWidth = uint16_t(W);
-    maxHeight = uint16_t(H);
+    UpdateSizeFromBounds(W, H, clearCustom);
 }
 
 void CHWParamRcvGeneral::SetMultiCabinetSize(int clearCustom)

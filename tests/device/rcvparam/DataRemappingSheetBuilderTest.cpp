@@ -168,13 +168,11 @@ TEST(DataRemappingSheetBuilder, CustomSheetCopiedVerbatim)
     EXPECT_EQ(longer.GetTotalLength(), 0);
     EXPECT_EQ(longer.GetDataLength(), 0);
 
-    // Without the switch or without parameters the sheet stays zero.
+    // Without parameters the sheet stays as constructed, all zero.
     CDataRemappingSheetBuilder none;
     none.CopyCustomSheet();
-    p->customRemappingSheetEnabled = 0;
-    none.SetParams(p.get());
-    none.CopyCustomSheet();
     EXPECT_EQ(none.GetTotalLength(), 0);
+    EXPECT_EQ(none.GetSegmentLength(), 0);
     EXPECT_EQ(none.GetData()[0], 0);
 }
 

@@ -217,6 +217,14 @@ TEST(RcvParamRoutes, RouteTypeRefusals)
     EXPECT_EQ(p->DealNormalRouteType(), E_FAIL);
     EXPECT_EQ(p->multiModuleData->GetRouteTypeCount(), 0);
 
+    // More segments than outputs: no grid row.
+    p->lineDir = 0;
+    p->splitStyle = uint8_t((31 << 3) | 0x01);
+    ASSERT_LT(p->GetOutputCountEx(), p->GetSplitSegment());
+    EXPECT_EQ(p->InitNormalRouteType(passes, groupPasses, w, h), E_FAIL);
+    EXPECT_EQ(p->normalRoute->GetDataLength(), 77);
+    EXPECT_EQ(passes, -1);
+
     delete p->normalRoute;
     p->normalRoute = nullptr;
     EXPECT_EQ(p->InitNormalRouteType(passes, groupPasses, w, h), hvn::E_NULL_ARG);

@@ -1124,6 +1124,9 @@ private:
     void FillNormalRoute(int dir, int passes, int groupPasses, int groupWidth, int groupHeight);
     void UpdateSizeFromMultiModule(int clearCustom);
     void UpdateSizeFromShapeModule(int clearCustom);
+    // The card size from cabinet bounds of width x height.
+    void UpdateSizeFromBounds(int width, int height, int clearCustom);
+    int GetMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height, bool physical);
     // Trims the custom void-line table to a W x H area and returns the real
     // size behind it.
     void TrimVoidLinesToArea(int& width, int& height);
