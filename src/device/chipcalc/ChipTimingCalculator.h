@@ -9,6 +9,16 @@
 // times 0), never a division by zero or an overflowing conversion.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+namespace chipcalc {
+
+// The nearest multiple of 60, a remainder of exactly 30 rounding down.
+int NearestSixtyHalfDown(double x);
+// Range code of a GCLK count per frame: 3 up to 8192, 2 up to 16384, 1 up
+// to 32768, else 0.
+int GclkRangeCode(long long m);
+
+} // namespace chipcalc
+
 class CChipTimingCalculator {
 public:
     explicit CChipTimingCalculator(CHWParamRcvGeneral* param)
@@ -68,6 +78,90 @@ public:
     // in m_nRefreshFreq).
     void CalRefreshICN2200();
 
+    // Refresh frequency in Hz of the card's driver chip, -1 for a chip without
+    // a refresh rule; also kept in m_nRefreshFreq. Asking it for some chips
+    // rewrites their register blocks for the next parameter send (the SM16159
+    // and the frame-clock chips below).
+    int CalRefreshFreqByChip();
+    // The last refresh frequency a rule stored.
+    int GetRefreshFreq() const { return m_nRefreshFreq; }
+    // The refresh rule family of the chip type (0: none).
+    int GetChipTimingFamily() const;
+
+    // Refresh rules that budget a 60 Hz frame in milliseconds, or read the
+    // frequency from registers; each keeps its result in m_nRefreshFreq.
+    void CalRefreshMY9269();
+    void CalRefreshMY9268();
+    void CalRefreshMY9266B();
+    void CalRefreshMBI5050();
+    void CalRefreshMBI5052();
+    void CalRefreshTLC5946();
+    void CalRefreshMY9366();
+    void CalRefreshMY9376();
+    void CalRefreshMY9373();
+    void CalRefreshMY9748();
+    void CalRefreshSUM2030();
+    void CalRefreshSUM2033();
+    void CalRefreshSM16359();
+    void CalRefreshAPE5054();
+    // Also sets bit 1 of Custom bytes 9, 11 and 13 by the grey depth.
+    void CalRefreshSM16159();
+    void CalRefreshSM16169S();
+    void CalRefreshCNS7153();
+    void CalRefreshMBI5041();
+    void CalRefreshMBI5030();
+    void CalRefreshMBIA043();
+    void CalRefreshSUM2028();
+    void CalRefreshMBI5041B();
+    void CalRefreshMY9262();
+    void CalRefreshCNS7253();
+    void CalRefreshSCL8060();
+    void CalRefreshSCL8080B();
+    void CalRefreshICND2112();
+    void CalRefreshHBS1920();
+    void CalRefreshHBS2918();
+    void CalRefreshRT5967();
+    void CalRefreshRT5965();
+    void CalRefreshMY9758();
+    void CalRefreshMBI5850B();
+    void CalRefreshMBI5850();
+    void CalRefreshTLC6983();
+    void CalRefreshMBI6328();
+    void CalRefreshSCL8081();
+    void CalRefreshICND2263();
+    void CalRefreshDP3263();
+    void CalRefreshXM11202G();
+    void CalRefreshICND2260();
+    void CalRefreshMBI5759();
+    void CalRefreshMBI5754();
+    void CalRefreshMBI5265();
+    void CalRefreshMBI5264();
+
+    // Refresh rules that count the frame in 125 MHz clock cycles. Several
+    // write the count they find back into the chip's registers (the low
+    // seven bits of a register, or the register data of the chip).
+    void CalRefreshDefault();
+    void CalRefreshICN2053();
+    void CalRefreshSM16369S();
+    void CalRefreshSM16259();
+    void CalRefreshSM16380();
+    void CalRefreshCFD555A();
+    void CalRefreshDP5525();
+    void CalRefreshSM16389();
+    void CalRefreshSM16509();
+    void CalRefreshHX8864();
+    void CalRefreshHX8863();
+    void CalRefreshICND2168();
+    void CalRefreshICND2169();
+    void CalRefreshCNS7363();
+    void CalRefreshICND3065();
+    void CalRefreshD8027();
+    void CalRefreshICN2076();
+    // Extra time of the LS973x serial decoders in clock cycles (0 without).
+    void GetLS973xExtraTime(double& extra) const;
+    // Fields of one D8027 frame (at most 65535).
+    int CalD8027FieldCount() const;
+
     // Line-length groups; each keeps its result in m_nMaxLength.
     void CalMaxLenMBI5253(int n);
     void CalMaxLenMBI5050();
@@ -104,6 +198,31 @@ private:
     int GclkDivider() const;
     // 1 + the refresh multiple in force.
     int RefreshMultiple() const;
+    // The close time (8 ns units), the custom divider whatever its flag and
+    // the frame rate with the usable frame time in clock cycles.
+    int CloseTime() const;
+    int CustomDivider() const;
+    void FrameRate(int& rate, int& frame) const;
+    // The frame budget in clock cycles less k1 clock codes (or less the
+    // LS973x extra time when that exceeds k2 codes), and the close time with
+    // the SL9739's extra time.
+    double FrameBudget(int k1, int k2) const;
+    int CloseTimeSL9739() const;
+    // Shared form of the rules that fit whole refreshes of `lineCycles`
+    // cycles a scan line into the frame (0 for a scan count of 0).
+    long long RefreshesPerFrame(double budget, double lineCycles) const;
+    // The ICND2168 (true) and ICND2169 rules.
+    void RefreshICND216x(bool icnd2168);
+    // The frame-budget form of the millisecond rules.
+    void Budget60(double frameMs, bool lessFixed, double lineClocks, double period, double gclks, double control);
+    // The MBI5041 family: a scan line lasts the GCLK time q or the data shift
+    // of h pixels, whichever is longer; x is the frame budget in ms.
+    void RefreshShiftOrGclk(int h, double q, double x, double compareFactor, double perGroup);
+    // The GCLK frequency of the custom divider in Hz over 1024.
+    int SingleScanRefresh() const;
+    // Stores the black-field share of Den x count cycles in a frame.
+    void StoreBlackField(double den, long long count, int rate);
+
     // Time left in a frame by the MBI5759/MBI5754, MBI5264 and MBI5265
     // rules; false for other chips.
     bool FrameTimeLeft(double& ns) const;
