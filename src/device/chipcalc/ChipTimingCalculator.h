@@ -157,6 +157,12 @@ public:
     void CalRefreshICND3065();
     void CalRefreshD8027();
     void CalRefreshICN2076();
+    // Display-time ratio in [0, 1] of a PWM chip at refresh frequency F (the
+    // result of CalRefreshFreqByChip), also kept in m_fDisplayRatio; -1 with
+    // m_fDisplayRatio untouched for a chip without a rule.
+    float CalRefreshFreqForAccurate(int refresh);
+    float GetDisplayRatio() const { return m_fDisplayRatio; }
+
     // Extra time of the LS973x serial decoders in clock cycles (0 without).
     void GetLS973xExtraTime(double& extra) const;
     // Fields of one D8027 frame (at most 65535).
@@ -211,6 +217,14 @@ private:
     // Shared form of the rules that fit whole refreshes of `lineCycles`
     // cycles a scan line into the frame (0 for a scan count of 0).
     long long RefreshesPerFrame(double budget, double lineCycles) const;
+    // Display-ratio rules by GCLK count and by line timing; false for a chip
+    // the group has no rule for.
+    bool DisplayRatioByGclk(int chip, int refresh);
+    bool DisplayRatioByTiming(int chip, int refresh);
+    // Stores a ratio clamped to [0, 1], NaN as 0; and the ratio of n GCLK
+    // cycles of a divider at a refresh frequency (0 for divider 0).
+    void StoreRatio(double ratio);
+    void StoreGclkRatio(double n, int divider, int refresh);
     // The ICND2168 (true) and ICND2169 rules.
     void RefreshICND216x(bool icnd2168);
     // The frame-budget form of the millisecond rules.

@@ -141,7 +141,7 @@ TEST(ChipRefreshClocks, SM16609FallbackWritesOnlyItsCount)
     EXPECT_GT(r, 0);
     EXPECT_EQ(p.PlusByte(5), 0x85);
     EXPECT_EQ(p.PlusByte(6), 0x86);
-    EXPECT_EQ(p.PlusByte(7), 0x80 | std::min(r / 60, 128) - 1);
+    EXPECT_EQ(p.PlusByte(7), 0x80 | (std::min(r / 60, 128) - 1));
     // The SM16509 writes its count into all three.
     ChipParamSet q;
     q.Chip(272).Scan(16).Clock(5).Plus(5, 0x80).Plus(6, 0x80).Plus(7, 0x80);
