@@ -7,14 +7,80 @@
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <istream>
+#include <memory>
+#include <ostream>
 #include <random>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A memory stream of fixed capacity, allocated once: writing, seeking back
+// to fill the block table and reading back cost no growing or copying of
+// the whole stream, as a file mapping or a preallocated memory block would.
+class FixedMemoryBuf : public std::streambuf {
+public:
+    explicit FixedMemoryBuf(size_t capacity) : m_bytes(new char[capacity]), m_capacity(capacity) { Rewind(); }
+
+    // Empties the stream for writing.
+    void Rewind()
+    {
+        m_size = 0;
+        setp(m_bytes.get(), m_bytes.get() + m_capacity);
+        setg(m_bytes.get(), m_bytes.get(), m_bytes.get());
+    }
+    // Makes the bytes written so far readable from the start.
+    void StartReading()
+    {
+        m_size = Size();
+        setg(m_bytes.get(), m_bytes.get(), m_bytes.get() + m_size);
+    }
+    size_t Size() const { return std::max(m_size, size_t(pptr() - pbase())); }
+
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
+        const bool reading = (which & std::ios_base::in) != 0;
+        const off_type cur = reading ? off_type(gptr() - eback()) : off_type(pptr() - pbase());
+        const off_type end = off_type(reading ? size_t(egptr() - eback()) : Size());
+        const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? cur : end;
+        return seekpos(pos_type(base + off), which);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        const off_type at = off_type(pos);
+        if (which & std::ios_base::in) {
+            if (at < 0 || at > egptr() - eback())
+                return pos_type(off_type(-1));
+            setg(eback(), eback() + at, egptr());
+        }
+        if (which & std::ios_base::out) {
+            if (at < 0 || size_t(at) > m_capacity)
+                return pos_type(off_type(-1));
+            m_size = Size();
+            setp(m_bytes.get(), m_bytes.get() + m_capacity);
+            pbump(int(at)); // streams here stay far below 2 GB
+        }
+        return pos;
+    }
+
+private:
+    std::unique_ptr<char[]> m_bytes; // left uninitialised: only what is written is touched
+    size_t m_capacity;
+    size_t m_size = 0; // the furthest byte written
+};
+
+// Room for a whole screen's stream: header, table and every plane at its LZ4 bound.
+size_t StreamCapacity(const CCaliBuf& buf)
+{
+    const size_t perTile = size_t(buf.GetWordCount()) * size_t(LZ4_compressBound(2 * CCaliBuf::kTileRecords));
+    return CCaliBuf::kStreamHeaderSize + buf.GetTileCount() * (buf.BlockEntrySize() + perTile);
+}
 
 constexpr uint16_t kScreenWidth = 3840;
 constexpr uint16_t kScreenHeight = 2160;
@@ -64,15 +130,21 @@ void BM_TileStreamSave(benchmark::State& state)
     CCaliBuf buf(uint16_t(state.range(0)));
     buf.SetSize(kScreenWidth, kScreenHeight);
     Fill(buf, int(state.range(1)));
-    size_t bytes = 0;
+    FixedMemoryBuf memory(StreamCapacity(buf));
+    std::ostream out(&memory);
+    const std::string header = Header(buf.GetTileCount());
+    // One untimed save first: the stream's memory is touched and the
+    // allocator settled, as in any save after the first.
+    out.write(header.data(), std::streamsize(header.size()));
+    buf.SaveToStream(out);
     for (auto _ : state) {
-        std::ostringstream out;
-        out << Header(buf.GetTileCount());
+        memory.Rewind();
+        out.clear();
+        out.write(header.data(), std::streamsize(header.size()));
         if (buf.SaveToStream(out) != 0)
             state.SkipWithError("save failed");
-        bytes = out.str().size();
     }
-    StreamCounters(state, buf, bytes);
+    StreamCounters(state, buf, memory.Size());
 }
 
 void BM_TileStreamLoad(benchmark::State& state)
@@ -80,16 +152,22 @@ void BM_TileStreamLoad(benchmark::State& state)
     CCaliBuf buf(uint16_t(state.range(0)));
     buf.SetSize(kScreenWidth, kScreenHeight);
     Fill(buf, int(state.range(1)));
-    std::ostringstream out;
-    out << Header(buf.GetTileCount());
-    buf.SaveToStream(out);
-    const std::string bytes = out.str();
+    FixedMemoryBuf memory(StreamCapacity(buf));
+    std::ostream out(&memory);
+    const std::string header = Header(buf.GetTileCount());
+    out.write(header.data(), std::streamsize(header.size()));
+    if (buf.SaveToStream(out) != 0)
+        state.SkipWithError("save failed");
+    memory.StartReading();
+    std::istream in(&memory);
+    buf.LoadFromStream(in, 0, 0); // untimed, as for the save
     for (auto _ : state) {
-        std::istringstream in(bytes);
+        in.clear();
+        in.seekg(0);
         if (buf.LoadFromStream(in, 0, 0) != 0)
             state.SkipWithError("load failed");
     }
-    StreamCounters(state, buf, bytes.size());
+    StreamCounters(state, buf, memory.Size());
 }
 
 // The bare library calls on the same record bytes, one call per tile.
@@ -133,12 +211,61 @@ void BM_BareLz4Decompress(benchmark::State& state)
     StreamCounters(state, buf, total);
 }
 
+// The bare calls again, with the memory a real save or load must touch: the
+// compressed tiles appended into one stream-sized block, the records
+// inflated into each tile's own memory instead of one buffer the cache holds.
+void BM_BareLz4CompressIntoStream(benchmark::State& state)
+{
+    CCaliBuf buf(uint16_t(state.range(0)));
+    buf.SetSize(kScreenWidth, kScreenHeight);
+    Fill(buf, int(state.range(1)));
+    const int tileBytes = buf.GetRecordSize() * CCaliBuf::kTileRecords;
+    const size_t bound = size_t(LZ4_compressBound(tileBytes));
+    std::vector<char> stream(bound * buf.GetTileCount());
+    size_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (uint32_t index : buf.GetTileList())
+            total += size_t(LZ4_compress_default(reinterpret_cast<const char*>(buf.GetTile(index)),
+                                                 stream.data() + total, tileBytes, int(bound)));
+    }
+    StreamCounters(state, buf, total);
+}
+
+void BM_BareLz4DecompressIntoTiles(benchmark::State& state)
+{
+    CCaliBuf buf(uint16_t(state.range(0)));
+    buf.SetSize(kScreenWidth, kScreenHeight);
+    Fill(buf, int(state.range(1)));
+    const int tileBytes = buf.GetRecordSize() * CCaliBuf::kTileRecords;
+    std::vector<std::vector<char>> packed;
+    size_t total = 0;
+    for (uint32_t index : buf.GetTileList()) {
+        std::vector<char> dst(size_t(LZ4_compressBound(tileBytes)));
+        dst.resize(size_t(LZ4_compress_default(reinterpret_cast<const char*>(buf.GetTile(index)), dst.data(),
+                                               tileBytes, int(dst.size()))));
+        total += dst.size();
+        packed.push_back(std::move(dst));
+    }
+    for (auto _ : state) {
+        size_t i = 0;
+        for (uint32_t index : buf.GetTileList()) {
+            const std::vector<char>& p = packed[i++];
+            benchmark::DoNotOptimize(LZ4_decompress_safe(p.data(), reinterpret_cast<char*>(buf.GetTile(index)),
+                                                         int(p.size()), tileBytes));
+        }
+    }
+    StreamCounters(state, buf, total);
+}
+
 // Arguments: record size (18 chroma, 6 brightness), content (1 realistic, 0 neutral).
 #define TQ_SCREEN_ARGS ->Args({18, 1})->Args({6, 1})->Args({18, 0})->Args({6, 0})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_TileStreamSave) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4Compress) TQ_SCREEN_ARGS;
 BENCHMARK(BM_TileStreamLoad) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4Decompress) TQ_SCREEN_ARGS;
+BENCHMARK(BM_BareLz4CompressIntoStream) TQ_SCREEN_ARGS;
+BENCHMARK(BM_BareLz4DecompressIntoTiles) TQ_SCREEN_ARGS;
 
 } // namespace
 

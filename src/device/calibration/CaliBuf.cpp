@@ -39,6 +39,86 @@ int64_t CeilDiv(int64_t a, int32_t b) { return static_cast<int64_t>(std::ceil(st
 // Floor division for the (possibly large) shifted block positions.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Word planes are kept a little apart in the scratch memory: at exactly
+// 64 KiB apart, the nine or twelve planes one pass reads or writes would
+// compete for the same cache sets.
+constexpr size_t kPlaneSkew = 64;
+
+size_t PlaneStride(int32_t count) { return size_t(count) + kPlaneSkew; }
+
+// Words of `count` records (little-endian in the records) gathered into one
+// plane per word, in a single pass over the records. `Fixed` gives the
+// common word counts loops of their own, each record read whole; 0 takes
+// `words` as it comes.
+template <int Fixed>
+void SplitPlanes(int32_t words, const uint8_t* records, int32_t count, uint16_t* planes)
+{
+    const size_t stride = PlaneStride(count);
+    if (Fixed == 0) {
+        for (size_t k = 0; k < size_t(count); ++k, records += 2 * words) {
+            for (int32_t w = 0; w < words; ++w)
+                planes[size_t(w) * stride + k] = uint16_t(records[2 * w] | (records[2 * w + 1] << 8));
+        }
+        return;
+    }
+    uint8_t rec[2 * (Fixed ? Fixed : 1)];
+    for (size_t k = 0; k < size_t(count); ++k, records += sizeof rec) {
+        std::memcpy(rec, records, sizeof rec);
+#pragma GCC unroll 12
+        for (int w = 0; w < Fixed; ++w)
+            planes[size_t(w) * stride + k] = uint16_t(rec[2 * w] | (rec[2 * w + 1] << 8));
+    }
+}
+
+// The reverse: the planes' words written into the records, record by record.
+template <int Fixed>
+void JoinPlanes(int32_t words, const uint16_t* planes, int32_t count, uint8_t* records)
+{
+    const size_t stride = PlaneStride(count);
+    if (Fixed == 0) {
+        for (size_t k = 0; k < size_t(count); ++k, records += 2 * words) {
+            for (int32_t w = 0; w < words; ++w) {
+                const uint16_t v = planes[size_t(w) * stride + k];
+                records[2 * w] = uint8_t(v);
+                records[2 * w + 1] = uint8_t(v >> 8);
+            }
+        }
+        return;
+    }
+    uint8_t rec[2 * (Fixed ? Fixed : 1)];
+    for (size_t k = 0; k < size_t(count); ++k, records += sizeof rec) {
+#pragma GCC unroll 12
+        for (int w = 0; w < Fixed; ++w) {
+            const uint16_t v = planes[size_t(w) * stride + k];
+            rec[2 * w] = uint8_t(v);
+            rec[2 * w + 1] = uint8_t(v >> 8);
+        }
+        std::memcpy(records, rec, sizeof rec);
+    }
+}
+
+void SplitPlanes(int32_t words, const uint8_t* records, int32_t count, uint16_t* planes)
+{
+    switch (words) {
+    case 3: return SplitPlanes<3>(words, records, count, planes);
+    case 4: return SplitPlanes<4>(words, records, count, planes);
+    case 9: return SplitPlanes<9>(words, records, count, planes);
+    case 12: return SplitPlanes<12>(words, records, count, planes);
+    default: return SplitPlanes<0>(words, records, count, planes);
+    }
+}
+
+void JoinPlanes(int32_t words, const uint16_t* planes, int32_t count, uint8_t* records)
+{
+    switch (words) {
+    case 3: return JoinPlanes<3>(words, planes, count, records);
+    case 4: return JoinPlanes<4>(words, planes, count, records);
+    case 9: return JoinPlanes<9>(words, planes, count, records);
+    case 12: return JoinPlanes<12>(words, planes, count, records);
+    default: return JoinPlanes<0>(words, planes, count, records);
+    }
+}
+
 } // namespace
 
 // One part of a shifted block that falls into one tile of this store.
@@ -133,9 +213,14 @@ int32_t CCaliBuf::AddTile(uint32_t index, int32_t left, int32_t top)
     tile->top = top;
     tile->byteSize = uint32_t(m_recordSize) * kTileRecords;
     tile->records.reset(new uint8_t[tile->byteSize]);
+    // The neutral record once, then the filled part doubled until the tile is full.
     uint8_t* p = tile->records.get();
-    for (int32_t i = 0; i < kTileRecords; ++i, p += m_recordSize)
-        std::memcpy(p, neutral, m_recordSize);
+    std::memcpy(p, neutral, m_recordSize);
+    for (size_t filled = m_recordSize; filled < tile->byteSize;) {
+        const size_t n = std::min<size_t>(filled, tile->byteSize - filled);
+        std::memcpy(p + filled, p, n);
+        filled += n;
+    }
     m_usedBytes += uint32_t(charge);
     m_tiles[index] = std::move(tile);
     m_tileList.push_back(index);
@@ -144,6 +229,16 @@ int32_t CCaliBuf::AddTile(uint32_t index, int32_t left, int32_t top)
 
 int32_t CCaliBuf::CompressTile(const uint8_t* records, int32_t width, int32_t height, uint8_t* out,
                                size_t outCapacity, uint32_t* planeLengths, uint32_t* total) const
+{
+    std::vector<uint16_t> planes;
+    return compressRecords(records, width, height, out, outCapacity, planeLengths, total, planes);
+}
+
+size_t CCaliBuf::planeScratchWords() const { return size_t(GetWordCount()) * PlaneStride(kTileRecords); }
+
+int32_t CCaliBuf::compressRecords(const uint8_t* records, int32_t width, int32_t height, uint8_t* out,
+                                  size_t outCapacity, uint32_t* planeLengths, uint32_t* total,
+                                  std::vector<uint16_t>& planes) const
 {
     if (!records || !out || !planeLengths || !total)
         return hvn::E_NULL_ARG;
@@ -156,20 +251,18 @@ int32_t CCaliBuf::CompressTile(const uint8_t* records, int32_t width, int32_t he
     if (width <= 0 || height <= 0 || width > kTileWidth || height > kTileHeight)
         return E_FAIL;
     const int32_t count = width * height;
-    std::vector<uint16_t> plane(static_cast<size_t>(count));
+    planes.resize(planeScratchWords());
+    SplitPlanes(words, records, count, planes.data());
     size_t used = 0;
     for (int32_t i = 0; i < m_planeTableLength; ++i)
         planeLengths[i] = 0;
     for (int32_t w = 0; w < words; ++w) {
-        const uint8_t* src = records + 2 * w;
-        for (int32_t k = 0; k < count; ++k, src += m_recordSize)
-            plane[size_t(k)] = uint16_t(src[0] | (src[1] << 8));
+        const char* plane = reinterpret_cast<const char*>(planes.data() + size_t(w) * PlaneStride(count));
         const int srcBytes = count * 2;
         const size_t room = outCapacity - used;
         const int capacity = static_cast<int>(std::min<size_t>(room, size_t(LZ4_compressBound(srcBytes))));
-        const int len = capacity > 0 ? LZ4_compress_fast(reinterpret_cast<const char*>(plane.data()),
-                                                          reinterpret_cast<char*>(out + used), srcBytes, capacity, 1)
-                                     : 0;
+        const int len =
+            capacity > 0 ? LZ4_compress_fast(plane, reinterpret_cast<char*>(out + used), srcBytes, capacity, 1) : 0;
         if (len <= 0) {
             TQ_ASSERT_MSG(false, "pressClrLen > 0");
             return E_FAIL;
@@ -184,6 +277,13 @@ int32_t CCaliBuf::CompressTile(const uint8_t* records, int32_t width, int32_t he
 int32_t CCaliBuf::DecompressTile(const SBlockHeader& header, const uint8_t* data, size_t dataSize,
                                  uint8_t* records) const
 {
+    std::vector<uint16_t> planes;
+    return decompressRecords(header, data, dataSize, records, planes);
+}
+
+int32_t CCaliBuf::decompressRecords(const SBlockHeader& header, const uint8_t* data, size_t dataSize,
+                                    uint8_t* records, std::vector<uint16_t>& planes) const
+{
     if (!data || !records)
         return hvn::E_NULL_ARG;
     const int32_t words = GetWordCount();
@@ -191,27 +291,23 @@ int32_t CCaliBuf::DecompressTile(const SBlockHeader& header, const uint8_t* data
     if (words == 0 || count <= 0 || count > kTileRecords)
         return E_FAIL;
     const int expected = count * 2;
-    std::vector<uint16_t> plane(static_cast<size_t>(count));
+    planes.resize(planeScratchWords());
+    // Every plane inflates before the first record is written.
     size_t pos = 0;
     for (int32_t w = 0; w < words; ++w) {
         const uint32_t len = header.planeLengths[w];
         if (len > dataSize - pos || len > uint32_t(INT32_MAX))
             return E_FAIL;
-        const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data + pos),
-                                            reinterpret_cast<char*>(plane.data()), int(len), expected);
+        char* plane = reinterpret_cast<char*>(planes.data() + size_t(w) * PlaneStride(count));
+        const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data + pos), plane, int(len), expected);
         if (got != expected) {
             if (got >= 0)
                 TQ_ASSERT_MSG(false, "destLenTemp == pBlockHeader->width*pBlockHeader->height*sizeof(WORD)");
             return E_FAIL;
         }
-        uint8_t* dst = records + 2 * w;
-        for (int32_t k = 0; k < count; ++k, dst += m_recordSize) {
-            const uint16_t v = plane[size_t(k)];
-            dst[0] = uint8_t(v);
-            dst[1] = uint8_t(v >> 8);
-        }
         pos += len;
     }
+    JoinPlanes(words, planes.data(), count, records);
     return 0;
 }
 
@@ -258,10 +354,10 @@ std::streampos CCaliBuf::reserveTable(std::ostream& out, size_t entries) const
 }
 
 int32_t CCaliBuf::writeBlock(std::ostream& out, const uint8_t* records, SBlockHeader& h,
-                             std::vector<uint8_t>& buffer) const
+                             std::vector<uint8_t>& buffer, std::vector<uint16_t>& planes) const
 {
-    const int32_t rc =
-        CompressTile(records, h.width, h.height, buffer.data(), buffer.size(), h.planeLengths, &h.compressedSize);
+    const int32_t rc = compressRecords(records, h.width, h.height, buffer.data(), buffer.size(), h.planeLengths,
+                                       &h.compressedSize, planes);
     if (rc != 0)
         return rc;
     out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(h.compressedSize));
@@ -277,6 +373,7 @@ int32_t CCaliBuf::SaveToStream(std::ostream& out) const
     if (tablePos == std::streampos(-1))
         return E_FAIL;
     std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
+    std::vector<uint16_t> planes;
     std::vector<SBlockHeader> headers;
     headers.reserve(n);
     for (uint32_t index : m_tileList) {
@@ -287,7 +384,7 @@ int32_t CCaliBuf::SaveToStream(std::ostream& out) const
         h.top = tile.top;
         h.width = kTileWidth;
         h.height = kTileHeight;
-        const int32_t rc = writeBlock(out, tile.records.get(), h, buffer);
+        const int32_t rc = writeBlock(out, tile.records.get(), h, buffer, planes);
         if (rc != 0)
             return rc;
         headers.push_back(h);
@@ -308,6 +405,7 @@ int32_t CCaliBuf::SaveRectToStream(std::ostream& out, const SRect& rect) const
         return E_FAIL;
     std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
     std::vector<uint8_t> work(size_t(m_recordSize) * kTileRecords);
+    std::vector<uint16_t> planes;
     std::vector<SBlockHeader> headers;
     headers.reserve(n);
     const int64_t colEnd = CeilDiv(rect.right, kTileWidth);
@@ -334,7 +432,7 @@ int32_t CCaliBuf::SaveRectToStream(std::ostream& out, const SRect& rect) const
                 copyOut(*tile, h.left, h.top, h.width, h.height, work.data());
                 src = work.data();
             }
-            const int32_t rc = writeBlock(out, src, h, buffer);
+            const int32_t rc = writeBlock(out, src, h, buffer, planes);
             if (rc != 0)
                 return rc;
             headers.push_back(h);
@@ -430,6 +528,7 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
     };
     std::vector<Staged> staged;
     std::vector<uint8_t> data;
+    std::vector<uint16_t> planes;
     for (size_t b = 0; b < table.size(); ++b) {
         const SBlockHeader& h = table[b];
         data.resize(h.compressedSize);
@@ -466,7 +565,7 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
         Staged s;
         s.block = b;
         s.records.reset(new uint8_t[size_t(h.width) * h.height * m_recordSize]);
-        if (DecompressTile(h, data.data(), data.size(), s.records.get()) != 0)
+        if (decompressRecords(h, data.data(), data.size(), s.records.get(), planes) != 0)
             return E_FAIL;
         s.pieces = std::move(pieces);
         staged.push_back(std::move(s));

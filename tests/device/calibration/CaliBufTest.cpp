@@ -8,6 +8,7 @@
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>
+#include <lz4.h>
 
 #include <cstring>
 #include <random>
@@ -209,6 +210,43 @@ TEST(CaliBuf, WholeStreamRoundTripAndTable)
         ASSERT_EQ(0, b.SetSize(300, 130));
         ASSERT_EQ(0, Load(b, bytes, 0, 0));
         EXPECT_TRUE(SameRecords(a, b)) << size;
+    }
+}
+
+// A block's data is one LZ4 block per word plane, in word order: plane w
+// inflates to word w of every record, row by row, low byte first. Checked
+// for a whole tile and for a rectangle narrower than a tile, of every
+// record size.
+TEST(CaliBuf, BlockDataIsOneLz4BlockPerWordPlane)
+{
+    for (uint16_t size : kRecordSizes) {
+        CCaliBuf a(size);
+        ASSERT_EQ(0, a.SetSize(300, 130));
+        Scribble(a, 100u + size);
+        for (const SRect& r : {SRect{0, 0, 256, 128}, SRect{3, 5, 104, 45}}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, rectangle " << r.left << "," << r.top);
+            const std::string bytes = SaveRect(a, r);
+            const int32_t width = r.right - r.left, height = r.bottom - r.top;
+            tq::ByteReader rd(bytes.data(), bytes.size());
+            rd.Seek(CCaliBuf::kStreamHeaderSize + 20);
+            std::vector<uint32_t> lengths(size_t(a.GetPlaneTableLength()));
+            for (uint32_t& len : lengths)
+                rd.U32LE(len);
+            size_t at = CCaliBuf::kStreamHeaderSize + a.BlockEntrySize();
+            for (int32_t w = 0; w < size / 2; ++w) {
+                std::vector<uint8_t> plane(size_t(width) * height * 2);
+                ASSERT_LE(at + lengths[size_t(w)], bytes.size());
+                ASSERT_EQ(int(plane.size()), LZ4_decompress_safe(bytes.data() + at, reinterpret_cast<char*>(plane.data()),
+                                                                 int(lengths[size_t(w)]), int(plane.size())));
+                at += lengths[size_t(w)];
+                for (int32_t k = 0; k < width * height; ++k) {
+                    const uint8_t* rec = Pixel(a, r.left + k % width, r.top + k / width);
+                    ASSERT_EQ(rec[2 * w], plane[2 * size_t(k)]) << "word " << w << ", record " << k;
+                    ASSERT_EQ(rec[2 * w + 1], plane[2 * size_t(k) + 1]) << "word " << w << ", record " << k;
+                }
+            }
+            EXPECT_EQ(at, bytes.size());
+        }
     }
 }
 

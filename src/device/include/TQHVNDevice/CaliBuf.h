@@ -119,7 +119,16 @@ private:
     // Writes zeroed room for `entries` table entries; their position, or -1 when the stream fails.
     std::streampos reserveTable(std::ostream& out, size_t entries) const;
     // Compresses the block's records (h.width x h.height), fills its lengths and appends its data.
-    int32_t writeBlock(std::ostream& out, const uint8_t* records, SBlockHeader& h, std::vector<uint8_t>& buffer) const;
+    int32_t writeBlock(std::ostream& out, const uint8_t* records, SBlockHeader& h, std::vector<uint8_t>& buffer,
+                       std::vector<uint16_t>& planes) const;
+    // CompressTile and DecompressTile with the word planes in scratch memory
+    // the caller keeps from tile to tile.
+    int32_t compressRecords(const uint8_t* records, int32_t width, int32_t height, uint8_t* out, size_t outCapacity,
+                            uint32_t* planeLengths, uint32_t* total, std::vector<uint16_t>& planes) const;
+    int32_t decompressRecords(const SBlockHeader& header, const uint8_t* data, size_t dataSize, uint8_t* records,
+                              std::vector<uint16_t>& planes) const;
+    // Scratch words for the planes of one whole tile.
+    size_t planeScratchWords() const;
     int32_t writeTable(std::ostream& out, std::streampos tablePos, const std::vector<SBlockHeader>& headers,
                        size_t entries) const;
     void copyOut(const SCaliTile& tile, int32_t left, int32_t top, int32_t width, int32_t height,
