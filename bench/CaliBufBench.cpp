@@ -258,6 +258,69 @@ void BM_BareLz4DecompressIntoTiles(benchmark::State& state)
     StreamCounters(state, buf, total);
 }
 
+// Plain LZ4 on the word planes the stream holds (split beforehand, outside
+// the timing): what the stream's layout itself costs beside the record
+// bytes, apart from splitting, joining, staging and the stream.
+struct PlaneSet {
+    std::vector<std::vector<uint16_t>> planes; // per tile and word
+    std::vector<std::vector<char>> packed;     // per tile and word
+    size_t total = 0;
+};
+
+PlaneSet SplitScreen(const CCaliBuf& buf)
+{
+    PlaneSet set;
+    const int words = buf.GetWordCount();
+    const int bound = LZ4_compressBound(2 * CCaliBuf::kTileRecords);
+    for (uint32_t index : buf.GetTileList()) {
+        const uint8_t* records = buf.GetTile(index);
+        for (int w = 0; w < words; ++w) {
+            std::vector<uint16_t> plane(CCaliBuf::kTileRecords);
+            for (int k = 0; k < CCaliBuf::kTileRecords; ++k) {
+                const uint8_t* p = records + size_t(k) * buf.GetRecordSize() + 2 * w;
+                plane[size_t(k)] = uint16_t(p[0] | (p[1] << 8));
+            }
+            std::vector<char> packed(static_cast<size_t>(bound));
+            packed.resize(size_t(LZ4_compress_default(reinterpret_cast<const char*>(plane.data()), packed.data(),
+                                                      int(plane.size() * 2), bound)));
+            set.total += packed.size();
+            set.planes.push_back(std::move(plane));
+            set.packed.push_back(std::move(packed));
+        }
+    }
+    return set;
+}
+
+void BM_BareLz4CompressPlanes(benchmark::State& state)
+{
+    CCaliBuf buf(uint16_t(state.range(0)));
+    buf.SetSize(kScreenWidth, kScreenHeight);
+    Fill(buf, int(state.range(1)));
+    const PlaneSet set = SplitScreen(buf);
+    std::vector<char> dst(size_t(LZ4_compressBound(2 * CCaliBuf::kTileRecords)));
+    for (auto _ : state) {
+        for (const std::vector<uint16_t>& plane : set.planes)
+            benchmark::DoNotOptimize(LZ4_compress_default(reinterpret_cast<const char*>(plane.data()), dst.data(),
+                                                          int(plane.size() * 2), int(dst.size())));
+    }
+    StreamCounters(state, buf, set.total);
+}
+
+void BM_BareLz4DecompressPlanes(benchmark::State& state)
+{
+    CCaliBuf buf(uint16_t(state.range(0)));
+    buf.SetSize(kScreenWidth, kScreenHeight);
+    Fill(buf, int(state.range(1)));
+    const PlaneSet set = SplitScreen(buf);
+    std::vector<char> out(2 * size_t(CCaliBuf::kTileRecords));
+    for (auto _ : state) {
+        for (const std::vector<char>& p : set.packed)
+            benchmark::DoNotOptimize(
+                LZ4_decompress_safe(p.data(), out.data(), int(p.size()), int(out.size())));
+    }
+    StreamCounters(state, buf, set.total);
+}
+
 // Arguments: record size (18 chroma, 6 brightness), content (1 realistic, 0 neutral).
 #define TQ_SCREEN_ARGS ->Args({18, 1})->Args({6, 1})->Args({18, 0})->Args({6, 0})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_TileStreamSave) TQ_SCREEN_ARGS;
@@ -266,6 +329,8 @@ BENCHMARK(BM_TileStreamLoad) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4Decompress) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4CompressIntoStream) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4DecompressIntoTiles) TQ_SCREEN_ARGS;
+BENCHMARK(BM_BareLz4CompressPlanes) TQ_SCREEN_ARGS;
+BENCHMARK(BM_BareLz4DecompressPlanes) TQ_SCREEN_ARGS;
 
 } // namespace
 

@@ -57,7 +57,8 @@ bool CDeviceBase::LoadPreset(int32_t index)
 }
 
 // A valid slot without a document (named by the settings only) gets no
-// file: an empty file would make the whole folder unreadable on load.
+// file: an empty file would make the whole folder unreadable on load. False
+// at the first file that cannot be written.
 bool CDeviceBase::SavePresetFiles(const std::string& folder)
 {
     for (int32_t n = 0; n < kPresetCount; ++n) {
@@ -66,7 +67,8 @@ bool CDeviceBase::SavePresetFiles(const std::string& folder)
             continue;
         const std::string path = PresetFileName(folder, n);
         tqfile::EnsureFolder(path, true);
-        tqfile::WriteFileReplace(path, std::string(slot.data->begin(), slot.data->end()));
+        if (!tqfile::WriteFileReplace(path, std::string(slot.data->begin(), slot.data->end())))
+            return false;
     }
     return true;
 }

@@ -217,6 +217,9 @@ TEST(Presets, PresetFiles)
     ASSERT_TRUE(f.device.SavePresetFiles(folder));
     EXPECT_EQ(Files(folder), (std::set<std::string>{"Preset3", "Preset10"}));
     const std::string three = Text(f.device.GetPresetInfo(3));
+    // A folder that cannot be made (below a plain file): the failed write is reported.
+    std::ofstream(dir.Path() + "/plain", std::ios::binary) << "x";
+    EXPECT_FALSE(f.device.SavePresetFiles(dir.Path() + "/plain/Preset/"));
 
     // Only Preset3 comes back: every other slot is emptied, slot 3 keeps
     // the name it had here, and the folder goes.
