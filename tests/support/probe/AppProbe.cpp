@@ -40,6 +40,7 @@
 #include "VelmoraTQModel/PrcListDataDefine.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 
@@ -221,6 +222,9 @@ void StartProbe()
     // Only in a GUI program; the probe is never loaded otherwise.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    // The programs the probed program starts (the simulators) run without
+    // the probe: it is meant for this process only.
+    unsetenv("LD_PRELOAD");
     auto* probe = new CProbe();
     probe->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
