@@ -1,10 +1,11 @@
 # Tests on a virtual X display: one Xvfb for the whole ctest run, started by
 # a setup test on a free display and stopped by a cleanup test. A program
 # added with tq_add_xvfb_gtest runs on that display with platform xcb.
-include_guard(GLOBAL)
-
+# Every folder that includes this file gets the two paths; the fixture
+# itself is added once.
 set(TQ_XVFB_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/xvfb_fixture.sh)
 set(TQ_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb_fixture.state)
+include_guard(GLOBAL)
 
 add_test(NAME xvfb_start COMMAND ${TQ_XVFB_SCRIPT} start ${TQ_XVFB_STATE})
 add_test(NAME xvfb_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${TQ_XVFB_STATE})
