@@ -5,13 +5,25 @@
 
 namespace tq {
 namespace {
-SteadyClock g_steady;
-std::atomic<IClock*> g_clock{&g_steady};
+// The real clock is never destroyed: destructors of other static objects
+// (a control stopping its helper programs at exit) may still ask for the
+// time after this file's statics are gone.
+SteadyClock& Steady()
+{
+    static SteadyClock* const clock = new SteadyClock();
+    return *clock;
+}
+// Null: the real clock.
+std::atomic<IClock*> g_clock{nullptr};
 } // namespace
 
-IClock& Clock() { return *g_clock.load(std::memory_order_acquire); }
+IClock& Clock()
+{
+    IClock* installed = g_clock.load(std::memory_order_acquire);
+    return installed ? *installed : Steady();
+}
 
-void SetClock(IClock* clock) { g_clock.store(clock ? clock : &g_steady, std::memory_order_release); }
+void SetClock(IClock* clock) { g_clock.store(clock, std::memory_order_release); }
 
 int64_t SteadyClock::NowUs()
 {
