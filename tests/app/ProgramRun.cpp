@@ -88,8 +88,8 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
     // never reaches a real adapter's network.
     const QString drop = withoutRawRights ? QStringLiteral("setpriv --bounding-set=-net_raw,-net_admin -- ") : QString();
     QStringList wrapped = {QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("ip link set lo up && LD_PRELOAD=\"$TQ_RUN_PRELOAD\" exec ") + drop +
-                               QStringLiteral("\"$0\" \"$@\""),
+                           QStringLiteral("ip link set lo up && exec ") + drop +
+                               QStringLiteral("env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" \"$0\" \"$@\""),
                            QStringLiteral(TQ_PROGRAM)};
     wrapped << arguments;
     m_process.start(QStringLiteral("unshare"), wrapped);
