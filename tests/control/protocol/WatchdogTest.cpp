@@ -63,18 +63,23 @@ TEST_F(WatchdogTest, FirmwareImportTasksNeverStartATimer)
 
 TEST_F(WatchdogTest, SilenceMarksTheTaskFailedKeepingTheFirstReport)
 {
+    // A longer time-out here: the restart is shown by the timer outliving
+    // one time-out after the first report, and a loaded machine must not
+    // let a spin overrun the margin left before the restarted timer fires.
+    constexpr int kLongTimeoutMs = 1000;
+    control->SetProgressTimeout(kLongTimeoutMs);
     CModelProcessor p;
     g_pPrcListData->SetProcessorOnline(p.QId(), true);
     Report(p, 7, 0, 10);
     ASSERT_TRUE(control->HasProgressTimer(p.Id()));
     // A report inside the time-out restarts the one timer.
-    Spin(kTimeoutMs * 9 / 10);
+    Spin(kLongTimeoutMs / 2);
     Report(p, 7, 0, 55);
-    Spin(kTimeoutMs * 9 / 10);
+    Spin(kLongTimeoutMs * 7 / 10);
     EXPECT_TRUE(control->HasProgressTimer(p.Id()));
     EXPECT_EQ(p.Runtime()->GetPrcProgressInfo(), (SProgressInfo{7, 0, 55}));
 
-    ASSERT_TRUE(SpinUntil([&] { return !control->HasProgressTimer(p.Id()); }, kTimeoutMs * 4));
+    ASSERT_TRUE(SpinUntil([&] { return !control->HasProgressTimer(p.Id()); }, kLongTimeoutMs * 4));
     EXPECT_EQ(p.Runtime()->GetPrcProgressInfo(), (SProgressInfo{7, 2, 10}));
 }
 
