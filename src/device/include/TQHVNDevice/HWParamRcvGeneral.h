@@ -991,6 +991,12 @@ public:
     // Every grey bit the same duration (line shift time times factor).
     void CalScanTalbeForCalibration(SScanTable& table, float factor);
 
+    // --- GCLK counts of the chip control record ---------------------------------
+    // Writes the GCLK counts per scan line of the chip into control (and
+    // the few mode bytes some chips need); chips without a rule leave it.
+    void SetGclkNumsOfChipControlByChipCustom(SChipControl& control, SChipCustom custom, SChipGrobalConfig global,
+                                              SChipCustomPlus plus, int chipType);
+
     // --- gamma calculation method -------------------------------------------
     // Chips whose gamma table comes from the chip family's own calculation.
     bool GetIsHasChipGammaTable() const;
