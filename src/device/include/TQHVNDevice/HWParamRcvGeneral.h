@@ -385,6 +385,9 @@ public:
     virtual void SetChipCustom5th(const SChipCustom5th& value) { chipCustom5th = value; }
     virtual SChipControl GetChipControl() const { return chipControl; }
     virtual void SetChipControl(const SChipControl& value) { chipControl = value; }
+    // The chip control record's defaults for the chip in force (byte 17
+    // cleared; chips without defaults get an all-zero record).
+    virtual void ResetChipControl();
 
     // --- drive currents (the chip current calculator) ------------------------
     // Range of the chip's current codes and its default code.
