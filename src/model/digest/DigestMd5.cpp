@@ -49,6 +49,8 @@ void CDigestMd5::Transform(const uint8_t block[64])
     for (int i = 0; i < 16; ++i)
         x[i] = LoadLe32(block + 4 * i);
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
+    // Unrolled, every step's round, word and shift are constants.
+#pragma GCC unroll 64
     for (int i = 0; i < 64; ++i) {
         const int round = i / 16;
         uint32_t f = 0;
