@@ -77,4 +77,21 @@ ChipParamSet& ChipParamSet::Global(int n, int value)
     return *this;
 }
 
+std::vector<uint8_t> ChipParamSet::RegisterImage() const
+{
+    std::vector<uint8_t> v;
+    auto add = [&v](const void* data, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        v.insert(v.end(), b, b + n);
+    };
+    const CHWParamRcvGeneral& p = *m_param;
+    add(&p.chipCustom, sizeof p.chipCustom);
+    add(&p.chipCustomPlus, sizeof p.chipCustomPlus);
+    add(&p.chipCustomEx, sizeof p.chipCustomEx);
+    add(&p.chipControl, sizeof p.chipControl);
+    add(&p.chipGlobalConfig, sizeof p.chipGlobalConfig);
+    add(&p.blackFieldPercent, sizeof p.blackFieldPercent);
+    return v;
+}
+
 } // namespace tqtest

@@ -5,7 +5,9 @@
 // start zeroed so a test states every byte it relies on.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tqtest {
 
@@ -27,6 +29,10 @@ public:
 
     int CustomByte(int n) const { return m_param->chipCustom.bytes[n]; }
     int PlusByte(int n) const { return m_param->chipCustomPlus.bytes[n]; }
+
+    // Every register block (SChipCustom, Plus, EX, Control, global) and the
+    // black-field share, byte for byte: what a rule wrote shows as a change.
+    std::vector<uint8_t> RegisterImage() const;
 
     CHWParamRcvGeneral* Get() const { return m_param.get(); }
     CHWParamRcvGeneral* operator->() const { return m_param.get(); }

@@ -71,12 +71,7 @@ bool CChipTimingCalculator::DisplayRatioByGclk(int chip, int f)
         if (ex == 138) {
             StoreGclkRatio(Pick(k2, {1025, 513, 257, 129}) * s, d, f);
         } else if (chip == 261) {
-            static const int kE[4] = {10, 9, 8, 7};
-            int e = kE[(c.bytes[2] >> 4) & 3];
-            if (Bit(c.bytes[9], 3))
-                e -= 2;
-            else if (Bit(c.bytes[15], 2))
-                e -= 1;
+            const int e = CFD455AGclkExponent();
             StoreGclkRatio(double((1 << e) + 33) + (s - 1) * double((1 << e) + 17), d, f);
         } else {
             double n = 512 * s;

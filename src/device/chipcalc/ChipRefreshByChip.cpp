@@ -475,20 +475,28 @@ double ShortFrameLessBlank(double blank) { return double(float(kFrameMsShort - d
 
 } // namespace
 
-void CChipTimingCalculator::CalRefreshMBI5030()
+void CChipTimingCalculator::RefreshMBI5030Group(bool mbia043)
 {
     m_nRefreshFreq = 0;
     const int split = m_pParam->GetSplitSegment();
     const int k = CustomDivider();
     if (split == 0 || k == 0 || ClockCode() == 0 || Scan() == 0)
         return;
-    CalMaxLenMBI5041();
+    if (mbia043)
+        CalMaxLenMBIA043();
+    else
+        CalMaxLenMBI5041();
     const int h = m_pParam->GetCardScanLen() / split;
     const double tk = PeriodMs(k);
     const double x = ShortFrameLessBlank(GetHX6158BlankTime()) - U16(m_nMaxLength + 23) * tk;
     const double q = 1024 * tk + CloseTime() * 8.0 / 1e6;
-    RefreshShiftOrGclk(h, q, x, 16.0 * 16.0, 256);
+    if (mbia043)
+        RefreshShiftOrGclk(h, q, x, 10.0 * 16.0, 160);
+    else
+        RefreshShiftOrGclk(h, q, x, 16.0 * 16.0, 256);
 }
+
+void CChipTimingCalculator::CalRefreshMBI5030() { RefreshMBI5030Group(false); }
 
 void CChipTimingCalculator::CalRefreshMBI5041()
 {
@@ -499,20 +507,7 @@ void CChipTimingCalculator::CalRefreshMBI5041()
     CalRefreshMBI5030();
 }
 
-void CChipTimingCalculator::CalRefreshMBIA043()
-{
-    m_nRefreshFreq = 0;
-    const int split = m_pParam->GetSplitSegment();
-    const int k = CustomDivider();
-    if (split == 0 || k == 0 || ClockCode() == 0 || Scan() == 0)
-        return;
-    CalMaxLenMBIA043();
-    const int h = m_pParam->GetCardScanLen() / split;
-    const double tk = PeriodMs(k);
-    const double x = ShortFrameLessBlank(GetHX6158BlankTime()) - U16(m_nMaxLength + 23) * tk;
-    const double q = 1024 * tk + CloseTime() * 8.0 / 1e6;
-    RefreshShiftOrGclk(h, q, x, 10.0 * 16.0, 160);
-}
+void CChipTimingCalculator::CalRefreshMBIA043() { RefreshMBI5030Group(true); }
 
 void CChipTimingCalculator::CalRefreshSUM2028()
 {

@@ -98,6 +98,18 @@ int CChipTimingCalculator::GetPWMMaxChipCount(float frequency) const
 
 // --- GCLK cycles per scan line ------------------------------------------------
 
+int CChipTimingCalculator::CFD455AGclkExponent() const
+{
+    const SChipCustom c = m_pParam->GetChipCustom();
+    static const int kE[4] = {10, 9, 8, 7};
+    int e = kE[(c.bytes[2] >> 4) & 3];
+    if (Bit(c.bytes[9], 3))
+        e -= 2;
+    else if (Bit(c.bytes[15], 2))
+        e -= 1;
+    return e;
+}
+
 int CChipTimingCalculator::GetGclkNumPerScan() const
 {
     const SChipCustom c = m_pParam->GetChipCustom();
@@ -210,15 +222,8 @@ int CChipTimingCalculator::GetGclkNumPerScan() const
             return b36 ? 272 : 528;
         return b36 ? 136 : 264;
     }
-    if (chip == 261) {
-        static const int kE[4] = {10, 9, 8, 7};
-        int e = kE[(c.bytes[2] >> 4) & 3];
-        if (Bit(c.bytes[9], 3))
-            e -= 2;
-        else if (Bit(c.bytes[15], 2))
-            e -= 1;
-        return 1 << e;
-    }
+    if (chip == 261)
+        return 1 << CFD455AGclkExponent();
     return 0;
 }
 

@@ -204,6 +204,8 @@ private:
     int GclkDivider() const;
     // 1 + the refresh multiple in force.
     int RefreshMultiple() const;
+    // The CFD455A's GCLK count of one line as a power of two.
+    int CFD455AGclkExponent() const;
     // The close time (8 ns units), the custom divider whatever its flag and
     // the frame rate with the usable frame time in clock cycles.
     int CloseTime() const;
@@ -229,6 +231,9 @@ private:
     void RefreshICND216x(bool icnd2168);
     // The frame-budget form of the millisecond rules.
     void Budget60(double frameMs, bool lessFixed, double lineClocks, double period, double gclks, double control);
+    // The MBI5030 and MBIA043 rules (line length group, shift comparison and
+    // shift cycles per 16 pixels differ).
+    void RefreshMBI5030Group(bool mbia043);
     // The MBI5041 family: a scan line lasts the GCLK time q or the data shift
     // of h pixels, whichever is longer; x is the frame budget in ms.
     void RefreshShiftOrGclk(int h, double q, double x, double compareFactor, double perGroup);

@@ -24,22 +24,6 @@ int Refresh(ChipParamSet& p)
     return calc.CalRefreshFreqByChip();
 }
 
-std::vector<uint8_t> RegisterImage(const CHWParamRcvGeneral& p)
-{
-    std::vector<uint8_t> v;
-    auto add = [&v](const void* data, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(data);
-        v.insert(v.end(), b, b + n);
-    };
-    add(&p.chipCustom, sizeof p.chipCustom);
-    add(&p.chipCustomPlus, sizeof p.chipCustomPlus);
-    add(&p.chipCustomEx, sizeof p.chipCustomEx);
-    add(&p.chipControl, sizeof p.chipControl);
-    add(&p.chipGlobalConfig, sizeof p.chipGlobalConfig);
-    add(&p.blackFieldPercent, sizeof p.blackFieldPercent);
-    return v;
-}
-
 TEST(ChipRefreshClocks, DefaultWithoutGclkCount)
 {
     // The default rule run for a chip without a GCLK count (the MBI5050).
@@ -49,10 +33,10 @@ TEST(ChipRefreshClocks, DefaultWithoutGclkCount)
     CChipTimingCalculator calc(p.Get());
     const long long t = p->GetRcvtCloseTime() & 0xFFFF;
     ASSERT_EQ(calc.GetGclkNumPerScan(), 0);
-    const auto image = RegisterImage(*p);
+    const auto image = p.RegisterImage();
     calc.CalRefreshDefault();
     EXPECT_EQ(calc.GetRefreshFreq(), (kFrame - 42 * 5) / ((60 + t + 5) * 16) * 60);
-    EXPECT_EQ(RegisterImage(*p), image);
+    EXPECT_EQ(p.RegisterImage(), image);
     // With a GCLK count the cycles of the count come in.
     p.Chip(18);
     const long long g = calc.GetGclkNumPerScan();
@@ -94,16 +78,16 @@ TEST(ChipRefreshClocks, DP5525)
     {
         ChipParamSet p = make(115);
         p.Plus(41, 0xC0);
-        const auto image = RegisterImage(*p);
+        const auto image = p.RegisterImage();
         EXPECT_EQ(Refresh(p), kFrame / 20680 * 60);
-        EXPECT_EQ(RegisterImage(*p), image);
+        EXPECT_EQ(p.RegisterImage(), image);
     }
     {
         ChipParamSet p = make(0);
         p.Plus(41, 0xC0);
-        const auto image = RegisterImage(*p);
+        const auto image = p.RegisterImage();
         EXPECT_EQ(Refresh(p), 0);
-        EXPECT_EQ(RegisterImage(*p), image);
+        EXPECT_EQ(p.RegisterImage(), image);
     }
     {
         // Fewer than 64 refreshes: the count less one.
@@ -117,12 +101,12 @@ TEST(ChipRefreshClocks, DP5525)
         // Not one refresh fits: nothing is written.
         ChipParamSet p = make(0);
         p.Scan(255).Clock(255).Plus(9, 0x7F);
-        const auto image = RegisterImage(*p);
+        const auto image = p.RegisterImage();
         EXPECT_EQ(Refresh(p), 0);
-        EXPECT_EQ(RegisterImage(*p), image);
+        EXPECT_EQ(p.RegisterImage(), image);
         p.Scan(0);
         EXPECT_EQ(Refresh(p), 0);
-        EXPECT_EQ(RegisterImage(*p), image);
+        EXPECT_EQ(p.RegisterImage(), image);
     }
     {
         // The DP3269 with the lock bit doubles the clock code.
@@ -152,9 +136,9 @@ TEST(ChipRefreshClocks, SM16609FallbackWritesOnlyItsCount)
     // writes nothing.
     ChipParamSet d;
     d.Chip(282).Scan(16).Clock(5).Plus(71, 0x08);
-    const auto image = RegisterImage(*d);
+    const auto image = d.RegisterImage();
     EXPECT_GT(Refresh(d), 0);
-    EXPECT_EQ(RegisterImage(*d), image);
+    EXPECT_EQ(d.RegisterImage(), image);
 }
 
 TEST(ChipRefreshClocks, HXRangeCode)
@@ -236,9 +220,9 @@ TEST(ChipRefreshClocks, ICN2076)
     // nothing is written.
     ChipParamSet z;
     z.Chip(214).Scan(1).Clock(0).Plus(1, 0x1F).Plus(11, 0x33);
-    const auto image = RegisterImage(*z);
+    const auto image = z.RegisterImage();
     EXPECT_EQ(Refresh(z), 1920);
-    EXPECT_EQ(RegisterImage(*z), image);
+    EXPECT_EQ(z.RegisterImage(), image);
 }
 
 TEST(ChipRefreshClocks, ICND216xCountsAndBlackField)

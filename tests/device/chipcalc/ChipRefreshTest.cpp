@@ -22,23 +22,6 @@ int Refresh(ChipParamSet& p)
     return calc.CalRefreshFreqByChip();
 }
 
-// Every register block of the parameter set, byte for byte.
-std::vector<uint8_t> RegisterImage(const CHWParamRcvGeneral& p)
-{
-    std::vector<uint8_t> v;
-    auto add = [&v](const void* data, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(data);
-        v.insert(v.end(), b, b + n);
-    };
-    add(&p.chipCustom, sizeof p.chipCustom);
-    add(&p.chipCustomPlus, sizeof p.chipCustomPlus);
-    add(&p.chipCustomEx, sizeof p.chipCustomEx);
-    add(&p.chipControl, sizeof p.chipControl);
-    add(&p.chipGlobalConfig, sizeof p.chipGlobalConfig);
-    add(&p.blackFieldPercent, sizeof p.blackFieldPercent);
-    return v;
-}
-
 // The family of every chip type with a refresh rule, written out from the
 // chip list (secondary types of the SCL8060 group aside).
 const std::map<int, std::vector<int>> kFamilies = {
@@ -135,9 +118,9 @@ TEST(ChipRefresh, SM16159GreyDepthBit)
     ChipParamSet other;
     other.Chip(47, 0).Scan(16).Clock(5).Gray(13);
     other.Custom(9, 0x55).Custom(11, 0x55);
-    const auto image = RegisterImage(*other);
+    const auto image = other.RegisterImage();
     Refresh(other);
-    EXPECT_EQ(RegisterImage(*other), image);
+    EXPECT_EQ(other.RegisterImage(), image);
 }
 
 TEST(ChipRefresh, SingleScanRule)
@@ -280,9 +263,9 @@ TEST(ChipRefresh, RandomRegisters)
             p.Chip(chip, (chip == 47 || chip == 196) ? 0 : int(rng() % 320));
             if (chip == 47 || chip == 196 || chip == 202 || chip == 227 || chip == 258 || chip == 261)
                 p->chipTypeEx = 0;
-            const auto image = RegisterImage(*p);
+            const auto image = p.RegisterImage();
             Refresh(p);
-            EXPECT_EQ(RegisterImage(*p), image) << "chip " << chip;
+            EXPECT_EQ(p.RegisterImage(), image) << "chip " << chip;
         }
     }
 }
