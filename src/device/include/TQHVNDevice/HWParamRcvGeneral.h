@@ -1010,6 +1010,17 @@ public:
     // Whether the chip calculation offers the gamma-exponent adjustment.
     bool GetisSupportGammaTableExponentAdjust() const;
 
+    // --- gamma table format (3-byte entries, most significant first) ------
+    // Reads 2^depthBits entries (3 x as many with allColours), shifted down
+    // to `bits` bits unless bits is 24.
+    void GammaConversion(unsigned char* data, int* values, int bits, int depthBits, bool allColours);
+    // Writes 3 x 2^depthBits entries shifted up from `bits` bits.
+    void GammaConversionEx(int* values, unsigned char* data, int bits, int depthBits);
+    void GetOneGammaData(unsigned char* data, unsigned long value, int index);
+    void ExchangeGammaData(unsigned char* data, int a, int b);
+    // Position of a colour's entry (1 red, 2 green, 3 blue) in a table.
+    int GetIndexFromSeperateGrid(int depthBits, int index, int colour, int gridKind);
+
     // --- decoding chips ----------------------------------------------------
     void SetIsSM5266Enabled(bool enable);
     void SetIsICN2013Enabled(bool enable, int type, int kind);

@@ -1,0 +1,38 @@
+#pragma once
+// Gamma tables of one receiving-card parameter set. Every table entry is an
+// unsigned 24-bit value in three bytes, most significant first. The 8- and
+// 10-bit tables keep their colours in the grid arrangement (red whole, then
+// the first quarter of green and of blue, then the other three quarters of
+// green and of blue); the 12-bit table keeps red, green and blue one after
+// the other. Made on the caller's stack over the parameter set, asked one
+// question, dropped.
+#include <cstdint>
+
+class CHWParamRcvGeneral;
+
+class CGammaTableCalculator {
+public:
+    explicit CGammaTableCalculator(CHWParamRcvGeneral* param)
+        : m_pParam(param)
+    {
+    }
+
+    // Position of a colour's entry (1 red, 2 green, 3 blue) in a table of
+    // `bits` grey bits; layout 1, 2 or 3 chooses where the grid's blocks
+    // split.
+    int GetIndexFromSeperateGrid(int bits, int index, int colour, int layout) const;
+    // Swaps the entries a and b; nothing for a null table or a negative
+    // index.
+    void ExchangeGammaData(uint8_t* table, int a, int b) const;
+    // Reads 2^countExponent entries (three times as many with threeColours)
+    // into values, shifted down to `bits` bits unless bits is 24.
+    void GammaConversion(uint8_t* table, int* values, int bits, int countExponent, bool threeColours) const;
+    // Writes 3 x 2^countExponent entries from values shifted up from `bits`
+    // bits, each its low 24 bits.
+    void GammaConversionEx(int* values, uint8_t* table, int bits, int countExponent) const;
+    // Writes the low 24 bits of value as entry index.
+    void GetOneGammaData(uint8_t* table, unsigned long value, int index) const;
+
+private:
+    CHWParamRcvGeneral* m_pParam;
+};

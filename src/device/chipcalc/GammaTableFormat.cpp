@@ -1,0 +1,101 @@
+// Operations over the table format shared by every gamma table.
+#include "chipcalc/GammaTableCalculator.h"
+
+#include <cstddef>
+
+namespace {
+
+// Shift counts outside 0..31 would be undefined: counts past the ends are
+// taken as the ends.
+unsigned shiftCount(int n)
+{
+    if (n < 0)
+        return 0;
+    return n > 31 ? 31u : unsigned(n);
+}
+
+// Entry counts by exponent; exponents that no table can have give none.
+size_t entryCount(int exponent)
+{
+    if (exponent < 0 || exponent > 30)
+        return 0;
+    return size_t(1) << exponent;
+}
+
+uint32_t readEntry(const uint8_t* table, size_t index)
+{
+    const uint8_t* p = table + 3 * index;
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
+}
+
+void writeEntry(uint8_t* table, size_t index, uint32_t value)
+{
+    uint8_t* p = table + 3 * index;
+    p[0] = uint8_t(value >> 16);
+    p[1] = uint8_t(value >> 8);
+    p[2] = uint8_t(value);
+}
+
+} // namespace
+
+int CGammaTableCalculator::GetIndexFromSeperateGrid(int bits, int index, int colour, int layout) const
+{
+    if (bits == 12) {
+        if (colour == 2)
+            return index + 4096;
+        if (colour == 3)
+            return index + 8192;
+        return index;
+    }
+    if ((bits != 8 && bits != 10) || (colour != 2 && colour != 3))
+        return index;
+    const int q = bits == 8 ? 64 : 256;
+    const bool first = ((layout == 1 || layout == 2) && index < q) || (layout == 3 && index < q - 1);
+    const bool second = (layout == 1 && index >= q) || (layout == 2 && index > q) || (layout == 3 && index >= q);
+    if (first)
+        return index + (colour == 2 ? 4 * q : 5 * q);
+    if (second)
+        return index + (colour == 2 ? 5 * q : 8 * q);
+    return index;
+}
+
+void CGammaTableCalculator::ExchangeGammaData(uint8_t* table, int a, int b) const
+{
+    if (!table || a < 0 || b < 0)
+        return;
+    const uint32_t va = readEntry(table, size_t(a));
+    writeEntry(table, size_t(a), readEntry(table, size_t(b)));
+    writeEntry(table, size_t(b), va);
+}
+
+void CGammaTableCalculator::GammaConversion(uint8_t* table, int* values, int bits, int countExponent,
+                                            bool threeColours) const
+{
+    if (!table || !values)
+        return;
+    const size_t count = entryCount(countExponent) * (threeColours ? 3 : 1);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = int(readEntry(table, i));
+    if (bits == 24)
+        return;
+    const unsigned shift = shiftCount(24 - bits);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = int(uint32_t(values[i]) >> shift);
+}
+
+void CGammaTableCalculator::GammaConversionEx(int* values, uint8_t* table, int bits, int countExponent) const
+{
+    if (!values || !table)
+        return;
+    const size_t count = 3 * entryCount(countExponent);
+    const unsigned shift = shiftCount(24 - bits);
+    for (size_t i = 0; i < count; ++i)
+        writeEntry(table, i, (uint32_t(values[i]) << shift) & 0xFFFFFFu);
+}
+
+void CGammaTableCalculator::GetOneGammaData(uint8_t* table, unsigned long value, int index) const
+{
+    if (!table || index < 0)
+        return;
+    writeEntry(table, size_t(index), uint32_t(value & 0xFFFFFFu));
+}
