@@ -51,6 +51,16 @@ int bitsForLevels(int levels)
     return 16;
 }
 
+// The 32 bits of v in reverse order.
+uint32_t reverseBits(uint32_t v)
+{
+    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
+    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
+    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
+    v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
+    return (v >> 16) | (v << 16);
+}
+
 } // namespace
 
 void CGammaOptimizer::Init()
@@ -96,14 +106,12 @@ std::vector<int32_t> CGammaOptimizer::DisplayOrder(int bits, int kept)
         return {};
     kept = std::clamp(kept, 0, bits);
     const int32_t count = int32_t(1) << bits;
+    const uint32_t low = (uint32_t(1) << kept) - 1;
+    const int high = bits - kept;
     std::vector<int32_t> order(size_t(count), 0);
     for (int32_t i = 0; i < count; ++i) {
-        int32_t code = i & ((int32_t(1) << kept) - 1);
-        for (int j = kept; j < bits; ++j) {
-            if (i & (int32_t(1) << j))
-                code |= int32_t(1) << (kept + (bits - 1 - j));
-        }
-        order[size_t(i)] = code;
+        const uint32_t reversed = high == 0 ? 0u : reverseBits(uint32_t(i) >> kept) >> (32 - high);
+        order[size_t(i)] = int32_t((reversed << kept) | (uint32_t(i) & low));
     }
     return order;
 }
@@ -193,21 +201,23 @@ void CGammaOptimizer::cutOff()
     // left past the shown ones).
     if (m_RealGrayLevel > codes)
         return;
-    std::vector<int32_t> cut;
+    // The codes past the shown ones in display order, marked by value.
+    std::vector<uint8_t> isCut(size_t(codes), 0);
     if (m_RealGrayLevel < codes) {
         const std::vector<int32_t> order = DisplayOrder(m_GrayLevelBit, KeptBits(m_MergeBit, m_RealGrayLevel));
-        cut.assign(order.begin() + (m_RealGrayLevel + 1), order.end());
-        std::sort(cut.begin(), cut.end());
+        for (size_t j = size_t(m_RealGrayLevel) + 1; j < order.size(); ++j)
+            isCut[size_t(order[j])] = 1;
     }
-    // Every pass removes all codes below level + moved, and each removal
-    // moves the level one further: with the codes sorted that is one walk.
-    size_t next = 0;
+    // Every pass removes all cut-off codes below level + moved, and each
+    // removal moves the level one further: walking the codes upward once
+    // does the same for all levels.
+    long long code = 0;
     long long moved = 0;
     m_gamma_Cutoff.reserve(m_gamma_Optimize.size());
     for (int32_t level : m_gamma_Optimize) {
-        while (next < cut.size() && cut[next] < level + moved) {
-            ++next;
-            ++moved;
+        while (code < codes && code < level + moved) {
+            moved += isCut[size_t(code)];
+            ++code;
         }
         m_gamma_Cutoff.push_back(saturate(level + moved));
     }
