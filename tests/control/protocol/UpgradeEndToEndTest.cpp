@@ -126,7 +126,10 @@ TEST(UpgradeEndToEnd, FirmwareUpgradeRunsToUpdateDone)
         f.write(QByteArray(4096, '\x5A'));
     }
     basic.ImportPrcUpgradeFile(file);
-    EXPECT_EQ(status->GetUpgradeState().code, CProcessorBasicControl::kUpgradeFileAccepted);
+    // Accepted (8); the processor's report of the finished import (3) may
+    // be handled on the link's thread before or after that.
+    const int32_t state = status->GetUpgradeState().code;
+    EXPECT_TRUE(state == CProcessorBasicControl::kUpgradeFileAccepted || state == 3) << state;
     ASSERT_TRUE(WaitFor(
         [&] {
             const std::vector<int> codes = protocolEvents.Codes();
