@@ -4,7 +4,8 @@
 // ports; a count change re-identifies every processor; only a search that
 // leaves no device set clears the models (a Pelorin-only network keeps its
 // listed processors); the listed processors are re-detected by address,
-// skipping the busy ones and the addresses already connected.
+// skipping the busy ones and the addresses already connected, and an
+// offline processor with a pending upgrade is asked for its progress.
 #include <algorithm>
 #include <set>
 
@@ -174,7 +175,16 @@ TEST_F(ProcessorDetection, ListedProcessorsAreSearchedByAddressUnlessBusyOrConne
     const QUuid upgrading = Listed(0xC0A8000B, true);
     const QUuid offline = Listed(0xC0A8000C, false);
     const QUuid connected = Listed(0xC0A8000D, true);
+    const QUuid pending = Listed(0xC0A8000E, false);
     Status(upgrading)->SetUpgrading(true);
+    SPrcUpgradeInfo board;
+    board.slot_number = 24;
+    board.board_type = 128;
+    ASSERT_TRUE(Status(pending)->SetUpgradeItems({board}));
+    SUpgradeItemState running;
+    running.status = 2;
+    Status(pending)->SetUpgradeItemState(board, running);
+    ASSERT_TRUE(basic->IsPrcUpgradePending(pending));
     Status(offline)->SetUpgradeFilePath("old.fw");
     Status(idle)->SetUpgradeFilePath("kept.fw");
     device.set.SetChainAddresses({{htonl(0xC0A8000D), 9099}});
@@ -187,9 +197,16 @@ TEST_F(ProcessorDetection, ListedProcessorsAreSearchedByAddressUnlessBusyOrConne
     EXPECT_EQ(device.manager.CountOf("SearchAllDevice"), 1u);
     const auto searches = device.manager.AddressSearches();
     ASSERT_EQ(searches.size(), 1u);
-    const std::vector<std::pair<uint32_t, int32_t>> expected = {{htonl(0xC0A8000A), 9099}, {htonl(0xC0A8000C), 9099}};
-    EXPECT_EQ(searches[0], expected);
-    EXPECT_EQ(device.manager.SearchList(), (std::vector<uint32_t>{earlier, htonl(0xC0A8000A), htonl(0xC0A8000C)}));
+    const std::vector<std::pair<uint32_t, int32_t>> expected = {
+        {htonl(0xC0A8000A), 9099}, {htonl(0xC0A8000C), 9099}, {htonl(0xC0A8000E), 9099}};
+    std::vector<std::pair<uint32_t, int32_t>> searched = searches[0];
+    std::sort(searched.begin(), searched.end());
+    EXPECT_EQ(searched, expected);
+    std::vector<uint32_t> list = device.manager.SearchList();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front(), earlier);
+    std::sort(list.begin() + 1, list.end());
+    EXPECT_EQ(list, (std::vector<uint32_t>{earlier, htonl(0xC0A8000A), htonl(0xC0A8000C), htonl(0xC0A8000E)}));
 
     // The busy processor keeps its link through the Pelorin detect-all.
     const auto calls = device.pelorin.Calls();
@@ -199,7 +216,16 @@ TEST_F(ProcessorDetection, ListedProcessorsAreSearchedByAddressUnlessBusyOrConne
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(std::get<0>(*kept), std::vector<std::string>{tq::GuidToText(ToGuid(upgrading))});
 
-    // The offline processor without an upgrade forgets its upgrade data.
+    // The offline processor with a pending upgrade is asked for its
+    // progress after the detect-all.
+    const auto asked = std::find_if(all, calls.end(), [](const SRecordedCall& c) {
+        return c.name == "AskForUpgradeProcess";
+    });
+    ASSERT_NE(asked, calls.end());
+    EXPECT_EQ(device.pelorin.CountOf("AskForUpgradeProcess"), 1u);
+
+    // The offline processor without an upgrade forgets its upgrade data;
+    // the online one keeps it.
     std::string path;
     Status(offline)->GetUpgradeFilePath(path);
     EXPECT_TRUE(path.empty());
