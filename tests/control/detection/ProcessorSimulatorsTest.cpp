@@ -233,6 +233,31 @@ TEST_F(ProcessorSimulators, StopEndsAnEarlierRunsSimulatorButNoOtherPortOwner)
     EXPECT_FALSE(basic->StopSimulator(simulator));
 }
 
+// Removing a processor from the list: in network mode its simulator is
+// stopped, otherwise its address leaves the search list.
+TEST_F(ProcessorSimulators, RemovingFromTheListStopsTheSimulatorOrDropsTheAddress)
+{
+    const QUuid listed = Listed(0xC0A8000A, false);
+    device.manager.SetSearchIpListEx({htonl(0xC0A8000A)});
+    list.RemoveProcessor(listed);
+    EXPECT_TRUE(device.manager.SearchList().empty());
+    EXPECT_EQ(device.manager.RemovedAddresses(), std::vector<uint32_t>{htonl(0xC0A8000A)});
+
+    g_pRuntimeData->SetNetworkMode(true);
+    device.pelorin.SetResult("DetectPrcBasicInfoByLink", -1);
+    ASSERT_TRUE(basic->StartSimulators(1));
+    ASSERT_GT(tqctl::FindPortOwnerProcess(1, 9099), 0);
+    const std::vector<SUUID> selected = Selection();
+    ASSERT_EQ(selected.size(), 1u);
+    device.pelorin.SetResult("GetDevicePort", 9099);
+    device.pelorin.SetResult("GetDeviceLinkKind", 9099);
+    list.RemoveProcessor(ToQUuid(selected.front()));
+    EXPECT_EQ(tqctl::FindPortOwnerProcess(1, 9099), 0);
+    EXPECT_EQ(device.manager.RemovedAddresses().size(), 1u);
+    SProcessorNode node;
+    EXPECT_FALSE(g_pPrcListData->GetProcessor(ToQUuid(selected.front()), node));
+}
+
 TEST(PortOwner, LooksUpKindsAndTableRows)
 {
     EXPECT_EQ(tqctl::FindPortOwnerProcess(2, 9099), -1);
