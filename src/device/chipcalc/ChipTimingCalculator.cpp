@@ -252,6 +252,37 @@ int CChipTimingCalculator::GetRefreshFreqICN2053_8X()
     return m_nRefreshFreq;
 }
 
+// --- DCLK cycles left -----------------------------------------------------------------
+
+int CChipTimingCalculator::GetDclkNumberLeft()
+{
+    const SChipCustomPlus p = m_pParam->GetChipCustomPlus();
+    const float ratio = GetGclkRatioDefault(p);
+    // Longest of the three colours' line lengths, in DCLK cycles; each colour
+    // has its timing fields from base byte 25, 37 or 49 on.
+    int longest = 0;
+    for (int b : {25, 37, 49}) {
+        const int lead = ((p.bytes[b] << 2) & 0x1F) | (p.bytes[b + 1] >> 6);
+        const float length = float(lead) * 2.0f / ratio + float(p.bytes[11]) * 4.0f / ratio + 1.0f +
+                             float((p.bytes[b + 1] >> 1) & 0x1F) * 2.0f / ratio +
+                             float(p.bytes[b + 6] & 0x0F) * 2.0f / ratio;
+        longest = std::max(longest, Round(double(length)));
+    }
+    const double lineCycles = 2.0 * double(longest);
+    const int c = ClockCode();
+    if (c <= 0)
+        return 0;
+    const double dclkMs = double(float(c) / 125000.0f);
+    const double s = double(Scan());
+    const double closeTicks = double(static_cast<uint16_t>(m_pParam->GetRcvtCloseTime()));
+    const double controlMs = GetChipControlTime();
+    // A chip without a refresh rule answers -1, which counts no refresh.
+    const int refresh = CalRefreshFreqByChip();
+    const double perFrame = refresh > 0 ? double(refresh / 60) : 0.0;
+    const double used = perFrame * (lineCycles * dclkMs * s + controlMs + closeTicks * 8.0 / 1e6 * s);
+    return Trunc((double(16.666668f) - used) / dclkMs);
+}
+
 // --- blank time -----------------------------------------------------------------------
 
 int CChipTimingCalculator::GetBlankTime()

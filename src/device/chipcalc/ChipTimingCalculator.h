@@ -38,6 +38,11 @@ public:
     // Refresh frequency of the ICN2053 family in 8x mode (also kept in
     // m_nRefreshFreq).
     int GetRefreshFreqICN2053_8X();
+    // DCLK cycles left in one 1/60-s frame once every refresh of the frame
+    // has shifted its longest colour line, run its control time and its close
+    // time; a chip without a refresh rule counts no refresh. 0 for a clock
+    // code of 0; a frame too short gives 0 or a negative count, as computed.
+    int GetDclkNumberLeft();
     // Blank time in microseconds of the ICN2076, ICN2200 and ICND2210 (never
     // below 0); -1 for other chips.
     int GetBlankTime();

@@ -16,6 +16,7 @@ CChipTimingCalculator Timing(const CHWParamRcvGeneral* set)
 }
 } // namespace
 
+int CHWParamRcvGeneral::GetDclkNumberLeft() { return Timing(this).GetDclkNumberLeft(); }
 int CHWParamRcvGeneral::GetBlankTime() { return Timing(this).GetBlankTime(); }
 int CHWParamRcvGeneral::IsShowTimeEnoughToDisplay() { return Timing(this).IsShowTimeEnoughToDisplay(); }
 double CHWParamRcvGeneral::GetChipBlackFiledTime() { return Timing(this).GetChipBlackFiledTime(); }

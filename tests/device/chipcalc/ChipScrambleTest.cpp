@@ -240,6 +240,7 @@ TEST(ChipScramble, BadSettingsGiveDefinedResults)
             (void)calc.GetGclkNumPerScan();
             (void)calc.GetRefreshFreqICN2053_8X();
             (void)calc.GetBlankTime();
+            (void)calc.GetDclkNumberLeft();
             (void)calc.CalMaxSizeByChip();
             (void)calc.GetChipBriPercent();
             (void)calc.IsShowTimeEnoughToDisplay();

@@ -169,6 +169,40 @@ TEST(ChipTiming, BlankTime)
     }
 }
 
+// Protects the DCLK cycles left in a frame: the longest colour line from
+// its five-bit lead field and timing fields, the refreshes of the chip's own
+// rule, none for a chip without a rule, and nothing for a zero clock code.
+TEST(ChipTiming, DclkNumberLeft)
+{
+    ChipParamSet p;
+    // ICN2200: (3 + 1) x 60 Hz, four refreshes a frame. Red line: lead field
+    // 0x14 | 1 = 21, shift field 1, tail 3, Plus 11 = 2, ratio 1:
+    // 42 + 8 + 1 + 2 + 6 = 59; green and blue 8 + 1 = 9; L = 2 x 59 = 118.
+    p.Chip(201).Scan(16).Clock(5).Plus(6, 3).Plus(11, 2).Plus(25, 0x05).Plus(26, 0x42).Plus(31, 0x13);
+    const double close = double(p->GetRcvtCloseTime() % 65536);
+    const double dclk = double(5.0f / 125000.0f);
+    const double used = 4 * (118 * dclk * 16 + close * 8 / 1e6 * 16);
+    EXPECT_EQ(p->GetDclkNumberLeft(), int((16.666667938232422 - used) / dclk));
+    EXPECT_LT(p->GetDclkNumberLeft(), 409115); // the lines take their share
+
+    // A longer green line is the longest: lead 0x1F, Plus 37/38 = 0x07 / 0xC0.
+    ChipParamSet g;
+    g.Chip(201).Scan(16).Clock(5).Plus(6, 3).Plus(11, 2).Plus(37, 0x07).Plus(38, 0xC0);
+    const double gClose = double(g->GetRcvtCloseTime() % 65536);
+    const double gUsed = 4 * (2 * (31 * 2 + 8 + 1) * dclk * 16 + gClose * 8 / 1e6 * 16);
+    EXPECT_EQ(g->GetDclkNumberLeft(), int((16.666667938232422 - gUsed) / dclk));
+
+    // No refresh rule: no refresh counted, the whole frame is left.
+    ChipParamSet none;
+    none.Chip(0).Scan(16).Clock(5).Plus(25, 0x05);
+    EXPECT_EQ(none->GetDclkNumberLeft(), 416666);
+
+    // A zero clock code counts nothing instead of dividing by zero.
+    ChipParamSet zero;
+    zero.Chip(201).Scan(16).Clock(0).Plus(6, 3);
+    EXPECT_EQ(zero->GetDclkNumberLeft(), 0);
+}
+
 // Protects the control times the refresh formulas use: the ICN2053's extra
 // 100 without increased refresh, Control byte 7 only in the base time of the
 // five dual-latch chips, and no decoder blank time without an HX6158.

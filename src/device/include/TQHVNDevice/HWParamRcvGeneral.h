@@ -441,6 +441,8 @@ public:
     virtual void SetCloseTimeEnd(unsigned short value) { closeTimeEnd = value; }
     // Close time per scan line (callers use the low 16 bits).
     virtual unsigned int GetRcvtCloseTime();
+    // DCLK cycles left in a 1/60-s frame after the chip's refreshes.
+    virtual int GetDclkNumberLeft();
     // Blank time in microseconds of the ICN2076, ICN2200 and ICND2210; -1
     // for other chips.
     virtual int GetBlankTime();
