@@ -13,9 +13,13 @@ QString AppFontFamily();
 void ProcessEvents();
 
 // Waits, processing events, until cond() holds or timeoutMs has passed;
-// returns cond().
+// returns cond(). The default only bounds a wait that should succeed: it is
+// generous because a loaded two-core machine can keep a worker thread or the
+// event loop from running for more than a second, and a condition that holds
+// ends the wait at once. A test expecting the condition never to hold passes
+// its own short time-out.
 template <typename Cond>
-bool WaitFor(Cond cond, int timeoutMs = 2000);
+bool WaitFor(Cond cond, int timeoutMs = 10000);
 
 } // namespace tqtest
 
