@@ -1,5 +1,7 @@
 #include "TQCustomControl/CustomDialog.h"
 
+#include "look/EdgeCursor.h"
+
 #include "TQCustomControl/PureImageBtn.h"
 
 #include <QApplication>
@@ -260,27 +262,7 @@ void CCustomDialog::UpdateMouseStyle(int state)
         return;
     if (state >= 1 && state <= 8 && m_bMaximized)
         return;
-    switch (state) {
-    case 1:
-    case 5:
-        setCursor(Qt::SizeFDiagCursor);
-        break;
-    case 3:
-    case 7:
-        setCursor(Qt::SizeBDiagCursor);
-        break;
-    case 2:
-    case 6:
-        setCursor(Qt::SizeVerCursor);
-        break;
-    case 4:
-    case 8:
-        setCursor(Qt::SizeHorCursor);
-        break;
-    default:
-        setCursor(Qt::ArrowCursor);
-        break;
-    }
+    setCursor(EdgeCursorShape(state));
 }
 
 void CCustomDialog::UpdateWindowSize(QPoint delta)

@@ -1,5 +1,7 @@
 #include "TQCustomControl/BaseGraphicsItem.h"
 
+#include "look/EdgeCursor.h"
+
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -44,27 +46,7 @@ void CBaseGraphicsItem::SizeChange() {}
 
 void CBaseGraphicsItem::UpdateMouseStyle(int state)
 {
-    switch (state) {
-    case 1:
-    case 5:
-        setCursor(Qt::SizeFDiagCursor);
-        break;
-    case 2:
-    case 6:
-        setCursor(Qt::SizeVerCursor);
-        break;
-    case 3:
-    case 7:
-        setCursor(Qt::SizeBDiagCursor);
-        break;
-    case 4:
-    case 8:
-        setCursor(Qt::SizeHorCursor);
-        break;
-    default:
-        setCursor(Qt::ArrowCursor);
-        break;
-    }
+    setCursor(EdgeCursorShape(state));
 }
 
 void CBaseGraphicsItem::DealStretchAttach(QPoint&, int) {}
