@@ -27,6 +27,17 @@ public:
     // 0xE0830001 for a null argument.
     int GetAntiVoidLineInfoPack(unsigned char* packs, unsigned* count);
 
+    // Colour exchange of a 260-byte chip-custom-plus pack (kind byte 5,
+    // byte 3 = 1, the register bytes from byte 4), in place, by the set's
+    // colour sources: each colour slot takes the value of the colour its
+    // source names. ExchangeRegisterColors moves the three single colour
+    // bytes 109-111; ExchangeRegisterListColors the red, green and blue
+    // bytes of the register list's 4-byte entries (39 to 45 by chip).
+    void ExchangeRegisterColors(unsigned char* pack);
+    void ExchangeRegisterListColors(unsigned char* pack);
+    // Entries of the register list ExchangeRegisterListColors walks.
+    int GetRegisterListEntryCount() const;
+
 private:
     CHWParamRcvGeneral* m_pParam;
 };

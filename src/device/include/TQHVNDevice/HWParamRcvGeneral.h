@@ -163,11 +163,13 @@ struct SRcvGeneralMembers {
     uint8_t useSeparateGamma8 = 0;
     uint8_t useSeparateGamma10 = 0;
     uint8_t useSeparateGamma12 = 0;
-    uint8_t useEditedHdrHlg[6] = {};
+    uint8_t useEditedHdrHlg[12] = {};
     uint8_t usePS = 0;
     uint8_t toneMappingFlags = 0;
     uint8_t videoSourceBit = 0;
     uint8_t gammaCaliFlags = 0;
+    // Kept beside gammaCaliFlags in the parameter file (block 0x8A).
+    uint8_t editGammaBitsExtend = 0;
     uint8_t gammaCalcMethod = 0;
     uint8_t screenShake = 0;
     uint8_t showDefaultMaxGammaOn = 0;
@@ -1097,6 +1099,9 @@ public:
     // --- current block ------------------------------------------------------
     // Writes the 24-byte current block of the card's EEPROM image to out.
     void GetRcvCurrentInfoForEeprom(unsigned char* out);
+    // The 22-byte thermal calibration block (bytes 12-15 are not written);
+    // nothing when size is below 22.
+    void GetRcvThermalCaliInfoForEeprom(unsigned char* out, int size);
     // The current exchange buffer: one byte per data group, the module code
     // of the module its cell of the cabinet grid covers. Writes only bytes
     // below len; 0, or 0xE0830000 for a null buffer.
