@@ -6,7 +6,9 @@
 // green and of blue); the 12-bit table keeps red, green and blue one after
 // the other. Made on the caller's stack over the parameter set, asked one
 // question, dropped.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CHWParamRcvGeneral;
 
@@ -34,5 +36,10 @@ public:
     void GetOneGammaData(uint8_t* table, unsigned long value, int index) const;
 
 private:
+    // The data of a parameter-set table when it holds `bytes` bytes; else
+    // the consistency report under checkName and null, so nothing is
+    // written.
+    uint8_t* TableOrReport(std::vector<uint8_t>& table, size_t bytes, const char* checkName) const;
+
     CHWParamRcvGeneral* m_pParam;
 };

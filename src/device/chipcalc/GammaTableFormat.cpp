@@ -1,6 +1,9 @@
 // Operations over the table format shared by every gamma table.
 #include "chipcalc/GammaTableCalculator.h"
 
+#include "chipcalc/GammaTableIO.h"
+#include "tqcommon/Assert.h"
+
 #include <cstddef>
 
 namespace {
@@ -20,20 +23,6 @@ size_t entryCount(int exponent)
     if (exponent < 0 || exponent > 30)
         return 0;
     return size_t(1) << exponent;
-}
-
-uint32_t readEntry(const uint8_t* table, size_t index)
-{
-    const uint8_t* p = table + 3 * index;
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
-}
-
-void writeEntry(uint8_t* table, size_t index, uint32_t value)
-{
-    uint8_t* p = table + 3 * index;
-    p[0] = uint8_t(value >> 16);
-    p[1] = uint8_t(value >> 8);
-    p[2] = uint8_t(value);
 }
 
 } // namespace
@@ -63,9 +52,9 @@ void CGammaTableCalculator::ExchangeGammaData(uint8_t* table, int a, int b) cons
 {
     if (!table || a < 0 || b < 0)
         return;
-    const uint32_t va = readEntry(table, size_t(a));
-    writeEntry(table, size_t(a), readEntry(table, size_t(b)));
-    writeEntry(table, size_t(b), va);
+    const uint32_t va = chipcalc::ReadGammaEntry(table, size_t(a));
+    chipcalc::WriteGammaEntry(table, size_t(a), chipcalc::ReadGammaEntry(table, size_t(b)));
+    chipcalc::WriteGammaEntry(table, size_t(b), va);
 }
 
 void CGammaTableCalculator::GammaConversion(uint8_t* table, int* values, int bits, int countExponent,
@@ -75,7 +64,7 @@ void CGammaTableCalculator::GammaConversion(uint8_t* table, int* values, int bit
         return;
     const size_t count = entryCount(countExponent) * (threeColours ? 3 : 1);
     for (size_t i = 0; i < count; ++i)
-        values[i] = int(readEntry(table, i));
+        values[i] = int(chipcalc::ReadGammaEntry(table, i));
     if (bits == 24)
         return;
     const unsigned shift = shiftCount(24 - bits);
@@ -90,12 +79,21 @@ void CGammaTableCalculator::GammaConversionEx(int* values, uint8_t* table, int b
     const size_t count = 3 * entryCount(countExponent);
     const unsigned shift = shiftCount(24 - bits);
     for (size_t i = 0; i < count; ++i)
-        writeEntry(table, i, (uint32_t(values[i]) << shift) & 0xFFFFFFu);
+        chipcalc::WriteGammaEntry(table, i, (uint32_t(values[i]) << shift) & 0xFFFFFFu);
 }
 
 void CGammaTableCalculator::GetOneGammaData(uint8_t* table, unsigned long value, int index) const
 {
     if (!table || index < 0)
         return;
-    writeEntry(table, size_t(index), uint32_t(value & 0xFFFFFFu));
+    chipcalc::WriteGammaEntry(table, size_t(index), uint32_t(value & 0xFFFFFFu));
+}
+
+uint8_t* CGammaTableCalculator::TableOrReport(std::vector<uint8_t>& table, size_t bytes, const char* checkName) const
+{
+    if (table.size() < bytes) {
+        tq::ReportAssert(checkName, "GammaTableCalculator", __LINE__);
+        return nullptr;
+    }
+    return table.data();
 }

@@ -1,9 +1,12 @@
 // The gamma table format: 3-byte big-endian entries, the grid positions of
 // the colours, and the conversions between tables and value lists.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
+#include "chipcalc/GammaTableCalculator.h"
+#include "chipcalc/GammaTableIO.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -79,6 +82,54 @@ TEST(GammaTableFormat, Conversions)
     p->ExchangeGammaData(nullptr, 0, 1);
     p->ExchangeGammaData(out.data(), -1, 1);
     EXPECT_EQ(before, out);
+}
+
+// Protects the entry limits every computed table obeys: 0xFFFFFF and above
+// give 0xFFFFFE, and a negative or undefined result gives black, not full
+// brightness.
+TEST(GammaTableFormat, EntryLimits)
+{
+    struct Case {
+        double y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0.0, 0},           {0.49, 0},          {0.5, 1},           {1234.5, 1235},
+        {16777213.6, 0xFFFFFE}, {16777214.0, 0xFFFFFE}, {16777215.0, 0xFFFFFE}, {1e30, 0xFFFFFE},
+        {-0.4, 0},          {-1.0, 0},          {-1e30, 0},         {std::nan(""), 0},
+        {HUGE_VAL, 0xFFFFFE}, {-HUGE_VAL, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, chipcalc::GammaEntryFromDouble(c.y)) << c.y;
+    EXPECT_EQ(0u, chipcalc::ClampGammaEntry(-1));
+    EXPECT_EQ(0xFFFFFEu, chipcalc::ClampGammaEntry(0xFFFFFF));
+    EXPECT_EQ(0xFFFFFDu, chipcalc::ClampGammaEntry(0xFFFFFD));
+}
+
+// Protects the single-curve fill: red copied into both grid blocks of green
+// and blue at 8 and 10 bits, into the planes at 12 bits; unknown depths and
+// a null table are left alone.
+TEST(GammaTableFormat, SingleCurveFill)
+{
+    for (int bits : {8, 10, 12}) {
+        const int n = chipcalc::GammaEntriesPerColour(bits);
+        std::vector<uint8_t> table(size_t(9) * n, 0xEE);
+        for (int i = 0; i < n; ++i)
+            chipcalc::WriteGammaEntry(table.data(), size_t(i), uint32_t(i * 4099 + 7) & 0xFFFFFFu);
+        chipcalc::FillSingleCurve(table.data(), bits);
+        for (int colour = 1; colour <= 3; ++colour)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(uint32_t(i * 4099 + 7) & 0xFFFFFFu,
+                          chipcalc::ReadGammaEntry(table.data(),
+                                                   size_t(CGammaTableCalculator(nullptr).GetIndexFromSeperateGrid(
+                                                       bits, i, colour, 1))))
+                    << bits << "/" << colour << "/" << i;
+    }
+    std::vector<uint8_t> table(2304, 0xEE);
+    const std::vector<uint8_t> before = table;
+    chipcalc::FillSingleCurve(table.data(), 9);
+    chipcalc::FillSingleCurve(nullptr, 8);
+    EXPECT_EQ(before, table);
 }
 
 } // namespace

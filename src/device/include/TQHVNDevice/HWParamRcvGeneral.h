@@ -207,6 +207,16 @@ struct SRcvGeneralMembers {
     uint8_t extraCurrentBytes[3] = {};
     uint8_t currentByte50 = 0;
     uint16_t shiftGrayScale = 0;
+    // Curve of the common gamma table: 0 power law with a straight segment
+    // at black, 1 and 2 plain power law, 3 HLG; the second byte serves 10-
+    // and 12-bit video sources.
+    uint8_t gammaCurveType = 0;
+    uint8_t gammaCurveTypeHighBit = 0;
+    // The PQ and the HLG curve raised to gamma / 2.4; the chip calculation's
+    // exponent adjustment.
+    uint8_t pqFollowGamma = 0;
+    uint8_t hlgFollowGamma = 0;
+    uint8_t gammaExponentAdjust = 0;
 
     // Driver IC and chip registers.
     uint16_t chipType = 0;
