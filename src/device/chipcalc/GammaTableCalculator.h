@@ -23,6 +23,10 @@ public:
     // `bits` grey bits; layout 1, 2 or 3 chooses where the grid's blocks
     // split.
     int GetIndexFromSeperateGrid(int bits, int index, int colour, int layout) const;
+    // Position of a colour's entry in an 8-bit table: green below 64 at
+    // index + 256, from 64 at index + 320; blue at index + 320 and index +
+    // 512; any other colour at the index itself.
+    int GetRGBGammaTableIndex(unsigned short index, int colour) const;
     // Swaps the entries a and b; nothing for a null table or a negative
     // index.
     void ExchangeGammaData(uint8_t* table, int a, int b) const;

@@ -48,6 +48,16 @@ int CGammaTableCalculator::GetIndexFromSeperateGrid(int bits, int index, int col
     return index;
 }
 
+int CGammaTableCalculator::GetRGBGammaTableIndex(unsigned short index, int colour) const
+{
+    const int i = index;
+    if (colour == 2)
+        return i < 64 ? i + 256 : i + 320;
+    if (colour == 3)
+        return i < 64 ? i + 320 : i + 512;
+    return i;
+}
+
 void CGammaTableCalculator::ExchangeGammaData(uint8_t* table, int a, int b) const
 {
     if (!table || a < 0 || b < 0)

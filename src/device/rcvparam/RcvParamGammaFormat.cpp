@@ -27,3 +27,8 @@ int CHWParamRcvGeneral::GetIndexFromSeperateGrid(int depthBits, int index, int c
 {
     return CGammaTableCalculator(this).GetIndexFromSeperateGrid(depthBits, index, colour, gridKind);
 }
+
+int CHWParamRcvGeneral::GetRGBGammaTableIndex(unsigned short index, int colour)
+{
+    return CGammaTableCalculator(this).GetRGBGammaTableIndex(index, colour);
+}

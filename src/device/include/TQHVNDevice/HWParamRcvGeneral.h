@@ -1034,6 +1034,98 @@ public:
     void ExchangeGammaData(unsigned char* data, int a, int b);
     // Position of a colour's entry (1 red, 2 green, 3 blue) in a table.
     int GetIndexFromSeperateGrid(int depthBits, int index, int colour, int gridKind);
+    // Position of a colour's entry in an 8-bit table (2 green, 3 blue,
+    // anything else the index itself).
+    int GetRGBGammaTableIndex(unsigned short index, int colour);
+
+    // --- gamma tables: read-outs, maxima and settings -------------------------
+    // Sizes of the per-depth tables in entries per colour.
+    static constexpr int kGammaEntries8 = 256;
+    static constexpr int kGammaEntries10 = 1024;
+    static constexpr int kGammaEntries12 = 4096;
+    // Positions in useEditedHdrHlg: the edited flag of a table, its
+    // separate-colour flag one byte further.
+    static constexpr int kEditedHdr12 = 0;
+    static constexpr int kEditedHdr10 = 2;
+    static constexpr int kEditedHdr8 = 4;
+    static constexpr int kEditedHlg12 = 6;
+    static constexpr int kEditedHlg10 = 8;
+    static constexpr int kEditedHlg8 = 10;
+
+    // The calculated 8-bit table (no calculation).
+    unsigned char* GetGamaTable() { return gammaTable8.data(); }
+    // Copies the 8-bit table in use (2304 bytes) into out, as a card gets
+    // it: ICN2053 entries shifted down to the chip's depth, the SC6660's
+    // calculated table weighted. The stored tables never change. 0, or
+    // 0xE0830000 for a null buffer.
+    int Get8bitGammaTalbe(unsigned char* out);
+    // The 768 entries of the 8-bit table in use as numbers, shifted down by 8
+    // unless the shown edit depth is 24 bits. Nothing for a null pointer.
+    void GetGammaTable(uint32_t* values);
+    // Red entries 0..count-1 (count limited to 256) of the 8-bit table in
+    // use, as fractions of entry 255 (0 when that is 0).
+    void GetNormalizedGammaTable(float* values, int count);
+    // Upper 16 bits of each colour's last entry of the 8-bit table in use.
+    void GetGammaMaxValue(int& red, int& green, int& blue);
+    // Entry 255 of the 8-bit table in use at the shown edit depth.
+    int GetMaxGammaTableValue();
+    // The last red entry of the HLG table of 12, 10 or (any other value) 8
+    // bits at the extended edit depth.
+    int GetGammaMaxValue_HLG(int bits);
+    // Bits of an edited table entry: the shown grey level of the edit
+    // level; the extended form adds the screen-shake level when it is on.
+    unsigned char GetEditGammaBits();
+    unsigned char GetEditGammaBitsExtend();
+    int GetGammaWeight() const { return int(gammaWeight); }
+    // Clears the edited and separate-colour flags of every table.
+    void ResetGammaTableModifiedFlag();
+    void ResetShowDefaultStartGamma();
+
+    // Tone mapping per video-source code 0, 2 and 4 (kind 1 or 2 on, 0 off).
+    void SetEnableToneMapping(unsigned char code, unsigned char kind);
+    // For codes 0, 2 and 4 stores the code's kind into kind; for any other
+    // code kind is left. True when kind is 1 or 2.
+    bool GetIsEnableToneMapping(unsigned char code, unsigned char& kind) const;
+
+    // Gamma control points of channels 0..3: a count and 16 x and y values.
+    // False, nothing written, for another channel (reported), a null array
+    // or a count above 16.
+    static constexpr int kGammaCtrlPtCount = 16;
+    bool GetGammaCtrlPt(int channel, unsigned char* count, float* x, float* y) const;
+    bool SetGammaCtrlPt(int channel, unsigned char count, const float* x, const float* y);
+    bool GetGammaCtrlPt10Bit(int channel, unsigned char* count, float* x, float* y) const;
+    bool SetGammaCtrlPt10Bit(int channel, unsigned char count, const float* x, const float* y);
+    // Sets the four counts to 0 (the positions stay).
+    void ClearGammaCtrlPt();
+    void ClearGammaCtrlPt10Bit();
+
+    // Bits of switchStatus.
+    void SetGammaMappingSwitchStatus(bool on);
+    void SetFCCLFineTuningSwitchStatus(bool on);
+    void SetCalibrationThresholdSwitchStatus(bool on);
+    void SetSeamCoeffThresholdSwitchStatus(bool on);
+    bool GetGammaMappingSwitchStatus() const { return (switchStatus & 0x01) != 0; }
+    bool GetFCCLFineTuningSwitchStatus() const { return (switchStatus & 0x02) != 0; }
+    bool GetCalibrationThresholdSwitchStatus() const { return (switchStatus & 0x04) != 0; }
+    bool GetSeamCoeffThresholdSwitchStatus() const { return (switchStatus & 0x08) != 0; }
+
+    // --- gamma calibration data ------------------------------------------------
+    // Bits 0-1 of gammaCaliFlags: 2 on, 0 off (bits 2-7 kept).
+    bool IsEnableGammaCalibration() const { return (gammaCaliFlags & 0x03) == 2; }
+    void SetGammaCalibrationEnable(bool on);
+    // Fills the four calibration tables from measured data as differences
+    // from the identity: 3 x 1024 grey codes, 3 x 1024 curve values (at
+    // least 3072 each) and 3 x 3072 output levels (at least 9216). Nothing
+    // is written for shorter inputs or a null array.
+    void GrayDataConversion(int* gray, int grayCount, float* curve, int curveCount, int* values, int valuesCount);
+    // Black level of the control screen: entry 0 of every colour of each
+    // table in use is cleared, then that of the colour (0 red, 1 green, 2
+    // blue, 3 all) gets value at the edit depth.
+    void ModifyGammaCaliControlScreenGama(int value, int colour);
+    // Entry index of a colour (1 red, 2 green, 3 blue) whose value in the
+    // 8-bit table in use equals value; 0 when none does.
+    int GetRGBGammaTableIndexByThreshold(unsigned short value, int colour);
+    float GetDoubleCaliThresholdByGammaValue(unsigned short value, int colour);
 
     // --- decoding chips ----------------------------------------------------
     void SetIsSM5266Enabled(bool enable);
