@@ -88,4 +88,10 @@ void FakeChipLibFolder::SetValue(const std::string& relativePath, const char* en
     reinterpret_cast<void (*)(const char*, double)>(Control(relativePath, "FakeChipLib_SetValue"))(entry, value);
 }
 
+void FakeChipLibFolder::SetCurve(const std::string& relativePath, const std::vector<double>& curve)
+{
+    reinterpret_cast<void (*)(const double*, int)>(Control(relativePath, "FakeChipLib_SetCurve"))(
+        curve.data(), int(curve.size()));
+}
+
 } // namespace tqtest

@@ -30,6 +30,9 @@ public:
     void Reset(const std::string& relativePath);
     void SetResult(const std::string& relativePath, const char* entry, int result);
     void SetValue(const std::string& relativePath, const char* entry, double value);
+    // The curve the fake's curve entries fill in (an empty curve leaves
+    // their curves alone).
+    void SetCurve(const std::string& relativePath, const std::vector<double>& curve);
 
 private:
     void* Control(const std::string& relativePath, const char* name);

@@ -39,6 +39,51 @@ public:
     // Writes the low 24 bits of value as entry index.
     void GetOneGammaData(uint8_t* table, unsigned long value, int index) const;
 
+    // --- Chip tables and maxima ---------------------------------------------
+    // Tables of the chips that bring their own gamma curve, from the chip's
+    // vendor library or a built-in generator, and the largest value each
+    // chip's curve reaches. A missing library leaves the curve at zero, so
+    // the table becomes all zero; a missing table is reported and left
+    // unwritten.
+
+    // SC6660, SC6618 and SC6618-multi 8-bit tables from their library
+    // objects (nothing without the object), then the chip parameter block.
+    void CalGammaTableForSC6660() const;
+    void CalGammaTableForSC6618() const;
+    void CalGammaTableForSC6618Multi() const;
+    // The same curves for a given gamma into a caller's buffer of at least
+    // 1152 bytes: 256 entries and the first 64 again at bytes 768 and 960.
+    void CalGammaTableForSC6660(float gamma, uint8_t* table) const;
+    void CalGammaTableForSC6618(float gamma, uint8_t* table) const;
+    void CalGammaTableForSC6618Multi(float gamma, uint8_t* table) const;
+    void CalGammaTableForFM6565() const;
+    // FM6356 and FM6363.
+    void CalGammaTableForFM6356() const;
+    void CalGammaTableForAXS6018() const;
+
+    // ICN family, one method per depth.
+    void CalGammaTableForICN2053() const;
+    void Cal10bitGammaTableForICN2053() const;
+    void Cal12bitGammaTableForICN2053() const;
+    // ICND2165 and ICN2055S.
+    void CalGammaTableForICND2165() const;
+    void Cal10bitGammaTableForICND2165() const;
+    void Cal12bitGammaTableForICND2165() const;
+    // ICND2168 and ICND2169.
+    void CalGammaTableForICND2168() const;
+    void Cal10bitGammaTableForICND2168() const;
+    void Cal12bitGammaTableForICND2168() const;
+
+    // Chip maxima.
+    int GetSCChipMaxGammaValue() const;
+    int GetFM6565MaxGammaValue() const;
+    int GetFM6356MaxGammaValue() const;
+    int GetAXS6018MaxGammaValue() const;
+    int GetSM16389MaxGammaValue() const;
+    int GetICN2053MaxGammaValue() const;
+    int GetICND2165MaxGammaValue() const;
+    int GetICND2168MaxGammaValue() const;
+
 private:
     // The data of a parameter-set table when it holds `bytes` bytes; else
     // the consistency report under checkName and null, so nothing is

@@ -30,3 +30,11 @@ FAKE_EXPORT void axs6018_GetBitsOrder(int scan, int gray, int* first, int* secon
     }
     fakechip::Record(fakechip::Call("axs6018_GetBitsOrder", scan, gray));
 }
+
+// Records the arguments; the curve is the scripted one plus the colour
+// byte, so each colour's curve shows which byte chose it.
+FAKE_EXPORT void axs6018_GetGamma(int gray, float gamma, int byte48, int colourByte, int byte49, int* curve)
+{
+    fakechip::FillCurve(curve, 256, colourByte);
+    fakechip::Record(fakechip::Call("axs6018_GetGamma", gray, gamma, byte48, colourByte, byte49));
+}

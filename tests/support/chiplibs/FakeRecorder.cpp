@@ -11,6 +11,7 @@ std::vector<std::string> g_calls;
 std::string g_joined;
 std::map<std::string, int> g_results;
 std::map<std::string, double> g_values;
+std::vector<double> g_curve;
 } // namespace
 
 namespace fakechip {
@@ -35,6 +36,12 @@ double Value(const char* name, double fallback)
     return it == g_values.end() ? fallback : it->second;
 }
 
+std::vector<double> Curve()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_curve;
+}
+
 } // namespace fakechip
 
 // The calls so far, one per line.
@@ -53,6 +60,7 @@ FAKE_EXPORT void FakeChipLib_Reset()
     g_calls.clear();
     g_results.clear();
     g_values.clear();
+    g_curve.clear();
 }
 
 FAKE_EXPORT void FakeChipLib_SetResult(const char* name, int result)
@@ -65,4 +73,11 @@ FAKE_EXPORT void FakeChipLib_SetValue(const char* name, double value)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_values[name] = value;
+}
+
+// The curve the curve entries answer with (count values; 0 clears it).
+FAKE_EXPORT void FakeChipLib_SetCurve(const double* values, int count)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_curve.assign(values, values + (count > 0 ? count : 0));
 }

@@ -4,6 +4,7 @@
 // FakeChipLib_ exports. Each fake library holds its own record.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -14,6 +15,22 @@ void Record(const std::string& call);
 int Result(const char* name, int fallback = 0);
 // A scripted out-value of an entry (fallback when none is set).
 double Value(const char* name, double fallback = 0.0);
+// The scripted curve (empty when none is set).
+std::vector<double> Curve();
+
+// Fills out[0 .. n - 1] from the scripted curve plus offset (entries past
+// the script keep their value); false, filling nothing, when no curve is
+// scripted.
+template <class T>
+bool FillCurve(T* out, int n, double offset = 0.0)
+{
+    const std::vector<double> curve = Curve();
+    if (curve.empty())
+        return false;
+    for (int i = 0; i < n && size_t(i) < curve.size(); ++i)
+        out[i] = T(curve[size_t(i)] + offset);
+    return true;
+}
 
 template <class... A>
 std::string Call(const char* name, const A&... args)

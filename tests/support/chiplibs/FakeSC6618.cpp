@@ -49,3 +49,30 @@ FAKE_EXPORT int GetGenParamToBuf6618(unsigned char* buffer, int length)
 {
     return fakechip::WriteBlock("GetGenParamToBuf6618", buffer, length);
 }
+
+// Gamma settings: scripted values, defaults brightness 100, start 10,
+// step 20 (the maximum above).
+FAKE_EXPORT int GetBrightBF(int* v)
+{
+    *v = int(fakechip::Value("GetBrightBF", 100));
+    return FAKE_CALL("GetBrightBF");
+}
+
+FAKE_EXPORT int GetGammaStart6618(int* v)
+{
+    *v = int(fakechip::Value("GetGammaStart6618", 10));
+    return FAKE_CALL("GetGammaStart6618");
+}
+
+FAKE_EXPORT int GetGammaStep6618(int* v)
+{
+    *v = int(fakechip::Value("GetGammaStep6618", 20));
+    return FAKE_CALL("GetGammaStep6618");
+}
+
+// Records the arguments and fills 256 entries from the scripted curve.
+FAKE_EXPORT int CreateGammaTable6618(double gamma, int start, int step, int max, int mode, int* curve)
+{
+    fakechip::FillCurve(curve, 256);
+    return FAKE_CALL("CreateGammaTable6618", gamma, start, step, max, mode);
+}

@@ -127,3 +127,37 @@ FAKE_EXPORT int GetDefaultRowPhase9929(int* phase)
 }
 
 FAKE_EXPORT int GetDefaultDeltaK9929(void* value) { return FAKE_CALL("GetDefaultDeltaK9929"); }
+
+// Gamma settings: scripted values, defaults brightness 100, maximum 4095,
+// start 10, step 20.
+FAKE_EXPORT int GetBrightBF(int* v)
+{
+    *v = int(fakechip::Value("GetBrightBF", 100));
+    return FAKE_CALL("GetBrightBF");
+}
+
+FAKE_EXPORT int GetGammaMax6619(int* v)
+{
+    *v = int(fakechip::Value("GetGammaMax6619", 4095));
+    return FAKE_CALL("GetGammaMax6619");
+}
+
+FAKE_EXPORT int GetGammaStart6619(int* v)
+{
+    *v = int(fakechip::Value("GetGammaStart6619", 10));
+    return FAKE_CALL("GetGammaStart6619");
+}
+
+FAKE_EXPORT int GetGammaStep6619(int* v)
+{
+    *v = int(fakechip::Value("GetGammaStep6619", 20));
+    return FAKE_CALL("GetGammaStep6619");
+}
+
+// Records the arguments and fills the three 256-entry colour planes from
+// the scripted curve (a 768-value script gives each plane its own values).
+FAKE_EXPORT int CreateGammaTable6619(double gamma, int start, int step, int max, int mode, int* curve)
+{
+    fakechip::FillCurve(curve, 768);
+    return FAKE_CALL("CreateGammaTable6619", gamma, start, step, max, mode);
+}

@@ -31,3 +31,42 @@ FAKE_EXPORT int GetGenParamToBuf(unsigned char* buffer, int length)
 {
     return fakechip::WriteBlock("GetGenParamToBuf", buffer, length);
 }
+
+// Gamma settings: scripted values, defaults brightness 100, limit 100,
+// maximum 4095, start 10, step 20.
+FAKE_EXPORT int GetBrightness(int* v)
+{
+    *v = int(fakechip::Value("GetBrightness", 100));
+    return FAKE_CALL("GetBrightness");
+}
+
+FAKE_EXPORT int GetBrightnessLimit(int* v)
+{
+    *v = int(fakechip::Value("GetBrightnessLimit", 100));
+    return FAKE_CALL("GetBrightnessLimit");
+}
+
+FAKE_EXPORT int GetGammaMax(int* v)
+{
+    *v = int(fakechip::Value("GetGammaMax", 4095));
+    return FAKE_CALL("GetGammaMax");
+}
+
+FAKE_EXPORT int GetGammaStart(int* v)
+{
+    *v = int(fakechip::Value("GetGammaStart", 10));
+    return FAKE_CALL("GetGammaStart");
+}
+
+FAKE_EXPORT int GetGammaStep(int* v)
+{
+    *v = int(fakechip::Value("GetGammaStep", 20));
+    return FAKE_CALL("GetGammaStep");
+}
+
+// Records the arguments and fills 256 entries from the scripted curve.
+FAKE_EXPORT int CreateGammaTable(double gamma, int start, int step, int max, int mode, int* curve)
+{
+    fakechip::FillCurve(curve, 256);
+    return FAKE_CALL("CreateGammaTable", gamma, start, step, max, mode);
+}

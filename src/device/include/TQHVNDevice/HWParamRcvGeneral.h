@@ -1226,6 +1226,21 @@ public:
     int CreateConfigSC6618Lib(unsigned char* data, int mode, int length);
     int CreateAXS6018Lib();
 
+    // --- chip gamma tables (each runs the gamma table calculator's
+    // operation of the same name) ---------------------------------------------
+    void CalGammaTableForSC6660();
+    void CalGammaTableForSC6618();
+    void CalGammaTableForSC6618Multi();
+    // The SC curves for a given gamma into a caller's buffer of at least 1152
+    // bytes.
+    void CalGammaTableForSC6660(float gamma, unsigned char* table);
+    void CalGammaTableForSC6618(float gamma, unsigned char* table);
+    void CalGammaTableForSC6618Multi(float gamma, unsigned char* table);
+    void CalGammaTableForICN2053();
+    void Cal10bitGammaTableForICN2053();
+    // The AXS6018 8-bit table (nothing without the library object).
+    void CalGammaTableForAXS6018();
+
 private:
     friend class CChipTypeClassify;
 

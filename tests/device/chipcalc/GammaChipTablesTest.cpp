@@ -1,0 +1,505 @@
+// Gamma tables of the chips with a vendor library object or a built-in
+// generator: what each library is asked, how its curve becomes the table,
+// the chip maxima, and the tables of missing or misbehaving libraries.
+#include "support/AssertCapture.h"
+#include "support/ChipParamSet.h"
+#include "support/FakeChipLibFolder.h"
+#include "support/TempHome.h"
+
+#include "chip/AXS6018Lib.h"
+#include "chip/SC6618Lib.h"
+#include "chip/SC6618MultiLib.h"
+#include "chip/SC6660Lib.h"
+#include "chipcalc/GammaCurveGenerator.h"
+#include "chipcalc/GammaTableCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+using tqtest::ChipParamSet;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+uint32_t Entry(const std::vector<uint8_t>& table, size_t i)
+{
+    return (uint32_t(table[3 * i]) << 16) | (uint32_t(table[3 * i + 1]) << 8) | table[3 * i + 2];
+}
+
+// Places of entry i of green and blue in an 8-bit grid table.
+size_t Green8(size_t i)
+{
+    return i < 64 ? 256 + i : 320 + i;
+}
+size_t Blue8(size_t i)
+{
+    return i < 64 ? 320 + i : 512 + i;
+}
+
+// k x i + base for i = 0 .. n - 1.
+std::vector<double> Ramp(size_t n, double k, double base = 0.0)
+{
+    std::vector<double> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = base + k * double(i);
+    return v;
+}
+
+// The calls of a record whose name starts with one of the given prefixes.
+Calls Only(const Calls& calls, const std::vector<std::string>& prefixes)
+{
+    Calls out;
+    for (const std::string& c : calls)
+        for (const std::string& p : prefixes)
+            if (c.compare(0, p.size(), p) == 0) {
+                out.push_back(c);
+                break;
+            }
+    return out;
+}
+
+// Every colour of an 8-bit table holds the same curve.
+void ExpectSingleCurve(const std::vector<uint8_t>& table)
+{
+    for (size_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(Entry(table, Green8(i)), Entry(table, i)) << i;
+        ASSERT_EQ(Entry(table, Blue8(i)), Entry(table, i)) << i;
+    }
+}
+
+// A parameter set with a gamma of 2.2, curve type 0 and the given shake.
+void SetGamma(ChipParamSet& p, int shakeBits)
+{
+    p->chipControlFactor = 2.2f;
+    p->gammaCurveType = 0;
+    p->screenShake = shakeBits ? uint8_t(0x80 | (shakeBits - 1)) : 0;
+}
+
+// Protects the SC6660 table: the top value handed to the library (widened
+// by the shake), the curve type modes, the stored weight, the shake shift
+// of the written values and the parameter block generated afterwards.
+TEST(GammaChipTables, SC6660TopValueModesAndWeight)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CSC6660Lib::kLibraryPath;
+    folder.Install("fake_sc6660", lib);
+    struct Case {
+        int shakeBits, curveType, highBitType, videoSource;
+        const char* call; // null: no curve asked for
+        int shift;
+    };
+    const Case cases[] = {
+        {0, 0, 9, 0, "CreateGammaTable(2.2,10,20,4095,0)", 0},
+        {2, 0, 9, 0, "CreateGammaTable(2.2,10,20,16383,0)", 2},
+        {6, 0, 9, 0, "CreateGammaTable(2.2,10,20,262143,0)", 6},
+        {0, 1, 9, 0, "CreateGammaTable(2.2,20,40,4095,0)", 0},
+        {0, 2, 9, 0, "CreateGammaTable(2.2,10,20,4095,3)", 0},
+        {0, 3, 9, 0, nullptr, 0},
+        // 10- and 12-bit sources take the high-bit curve type.
+        {0, 9, 2, 2, "CreateGammaTable(2.2,10,20,4095,3)", 0},
+        {0, 9, 1, 4, "CreateGammaTable(2.2,20,40,4095,0)", 0},
+    };
+    const std::vector<double> curve = Ramp(256, 60.0, 1.0);
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(144);
+        SetGamma(p, c.shakeBits);
+        p->gammaCurveType = uint8_t(c.curveType);
+        p->gammaCurveTypeHighBit = uint8_t(c.highBitType);
+        p->videoSourceBit = uint8_t(c.videoSource);
+        p->gammaWeight = 7;
+        p->sc6660Lib = new CSC6660Lib();
+        folder.Reset(lib);
+        folder.SetCurve(lib, curve);
+        folder.SetResult(lib, "CreateGammaTable", 3);
+        std::fill(p->gammaTable8.begin(), p->gammaTable8.end(), 0x11);
+        CGammaTableCalculator(p.Get()).CalGammaTableForSC6660();
+
+        const Calls calls = folder.Calls(lib);
+        EXPECT_EQ(Only(calls, {"CreateGammaTable"}), c.call ? Calls{c.call} : Calls{}) << c.curveType;
+        EXPECT_EQ(Only(calls, {"GetGenParamBufLen"}).size(), 1u) << "the parameter block follows";
+        EXPECT_EQ(p->gammaWeight, c.call ? 3u : 7u);
+        const std::vector<uint8_t>& t = p->gammaTable8;
+        for (size_t i : {size_t(0), size_t(1), size_t(100), size_t(255)})
+            EXPECT_EQ(Entry(t, i), c.call ? uint32_t(curve[i] * 256) >> c.shift : 0u) << i;
+        ExpectSingleCurve(t);
+    }
+}
+
+// Protects the SC6660 weight against the library's failure answer: -1 is
+// not a weight, the one in use stays.
+TEST(GammaChipTables, SC6660FailedCurveKeepsTheWeight)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CSC6660Lib::kLibraryPath;
+    folder.Install("fake_sc6660", lib);
+    ChipParamSet p;
+    p.Chip(144);
+    SetGamma(p, 0);
+    p->gammaWeight = 5;
+    p->sc6660Lib = new CSC6660Lib();
+    folder.SetResult(lib, "CreateGammaTable", -1);
+    CGammaTableCalculator(p.Get()).CalGammaTableForSC6660();
+    EXPECT_EQ(p->gammaWeight, 5u);
+}
+
+// Protects the SC6618 and SC6618-multi top values (brightness factor, the
+// three-plane chips without it, LS9928/LS9931 without the shake widening),
+// the colour planes of LS9901-type chips and the parameter blocks.
+TEST(GammaChipTables, SC6618FamilyTopValuesAndPlanes)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib18 = CSC6618Lib::kLibraryPath;
+    const std::string libMulti = CSC6618MultiLib::kLibraryPath;
+    folder.Install("fake_sc6618", lib18);
+    folder.Install("fake_sc6618multi", libMulti);
+
+    {
+        ChipParamSet p;
+        p.Chip(145);
+        SetGamma(p, 2);
+        p->gammaWeight = 9;
+        p->sc6618Lib = new CSC6618Lib();
+        folder.SetValue(lib18, "GetBrightBF", 50);
+        folder.SetCurve(lib18, Ramp(256, 10.0));
+        CGammaTableCalculator(p.Get()).CalGammaTableForSC6618();
+        // 0.5 x 4095 = 2047.5, widened by 2 bits: 8193; the weight is not the
+        // SC6618's.
+        const Calls calls = folder.Calls(lib18);
+        EXPECT_EQ(Only(calls, {"CreateGammaTable6618"}), (Calls{"CreateGammaTable6618(2.2,10,20,8193,0)"}));
+        EXPECT_EQ(Only(calls, {"GetGenParamBufLen6618"}).size(), 1u);
+        EXPECT_EQ(p->gammaWeight, 9u);
+        EXPECT_EQ(Entry(p->gammaTable8, 255), uint32_t(2550 * 256) >> 2);
+        ExpectSingleCurve(p->gammaTable8);
+    }
+
+    struct MultiCase {
+        int chip, shakeBits;
+        const char* call;
+    };
+    const MultiCase cases[] = {
+        {96, 0, "CreateGammaTable6619(2.2,10,20,4095,0)"},  // no brightness factor
+        {98, 2, "CreateGammaTable6619(2.2,10,20,16383,0)"}, // shake widens
+        {150, 0, "CreateGammaTable6619(2.2,10,20,2047,0)"},
+        {159, 2, "CreateGammaTable6619(2.2,10,20,2047,0)"}, // the library takes the shake
+        {100, 6, "CreateGammaTable6619(2.2,10,20,2047,0)"},
+        {150, 2, "CreateGammaTable6619(2.2,10,20,8193,0)"},
+    };
+    // Red 0, 1, 2 ..., green 1000 + i, blue 2000 + i.
+    std::vector<double> planes = Ramp(256, 1.0);
+    for (double base : {1000.0, 2000.0}) {
+        const std::vector<double> plane = Ramp(256, 1.0, base);
+        planes.insert(planes.end(), plane.begin(), plane.end());
+    }
+    for (const MultiCase& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip);
+        SetGamma(p, c.shakeBits);
+        p->sc6618MultiLib = new CSC6618MultiLib();
+        folder.Reset(libMulti);
+        folder.SetValue(libMulti, "GetBrightBF", 50);
+        folder.SetCurve(libMulti, planes);
+        CGammaTableCalculator(p.Get()).CalGammaTableForSC6618Multi();
+        const Calls calls = folder.Calls(libMulti);
+        EXPECT_EQ(Only(calls, {"CreateGammaTable6619"}), Calls{c.call}) << c.chip;
+        EXPECT_EQ(Only(calls, {"GetGenParamBufLen6619"}).size(), 1u);
+        const std::vector<uint8_t>& t = p->gammaTable8;
+        const bool threePlanes = c.chip <= 98;
+        for (size_t i : {size_t(0), size_t(63), size_t(64), size_t(255)}) {
+            EXPECT_EQ(Entry(t, i), uint32_t(i * 256) >> c.shakeBits) << c.chip << " " << i;
+            EXPECT_EQ(Entry(t, Green8(i)), uint32_t(((threePlanes ? 1000 : 0) + i) * 256) >> c.shakeBits);
+            EXPECT_EQ(Entry(t, Blue8(i)), uint32_t(((threePlanes ? 2000 : 0) + i) * 256) >> c.shakeBits);
+        }
+    }
+}
+
+// Protects the SC overloads: the given gamma, no shake widening of the top
+// value but the shake shift of the output, 256 entries with the first 64
+// again at bytes 768 and 960, nothing from byte 1152 on, no weight and no
+// parameter block.
+TEST(GammaChipTables, SCOverloadsWriteTheCallersBuffer)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib60 = CSC6660Lib::kLibraryPath;
+    const std::string lib18 = CSC6618Lib::kLibraryPath;
+    const std::string libMulti = CSC6618MultiLib::kLibraryPath;
+    folder.Install("fake_sc6660", lib60);
+    folder.Install("fake_sc6618", lib18);
+    folder.Install("fake_sc6618multi", libMulti);
+
+    struct Case {
+        int chip;
+        const std::string& lib;
+        const char* call;
+    };
+    const Case cases[] = {
+        {144, lib60, "CreateGammaTable(1.8,10,20,4095,0)"},
+        {145, lib18, "CreateGammaTable6618(1.8,10,20,4095,0)"},
+        {96, libMulti, "CreateGammaTable6619(1.8,10,20,4095,0)"},
+    };
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip);
+        SetGamma(p, 2);
+        p->gammaWeight = 4;
+        p->sc6660Lib = new CSC6660Lib();
+        p->sc6618Lib = new CSC6618Lib();
+        p->sc6618MultiLib = new CSC6618MultiLib();
+        folder.Reset(c.lib);
+        folder.SetCurve(c.lib, Ramp(768, 3.0, 1.0));
+        std::vector<uint8_t> buffer(2304, 0x5A);
+        CGammaTableCalculator calc(p.Get());
+        if (c.chip == 144)
+            calc.CalGammaTableForSC6660(1.8f, buffer.data());
+        else if (c.chip == 145)
+            calc.CalGammaTableForSC6618(1.8f, buffer.data());
+        else
+            calc.CalGammaTableForSC6618Multi(1.8f, buffer.data());
+        const Calls calls = folder.Calls(c.lib);
+        EXPECT_EQ(Only(calls, {"CreateGammaTable"}), Calls{c.call});
+        EXPECT_TRUE(Only(calls, {"GetGenParamBufLen"}).empty());
+        EXPECT_EQ(p->gammaWeight, 4u);
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_EQ(Entry(buffer, i), uint32_t((1 + 3 * i) * 256) >> 2) << c.chip << " " << i;
+        for (size_t i = 0; i < 64; ++i) {
+            ASSERT_EQ(Entry(buffer, 256 + i), Entry(buffer, i));
+            ASSERT_EQ(Entry(buffer, 320 + i), Entry(buffer, i));
+        }
+        EXPECT_TRUE(std::all_of(buffer.begin() + 1152, buffer.end(), [](uint8_t b) { return b == 0x5A; }));
+        // A null buffer is left alone.
+        calc.CalGammaTableForSC6660(1.8f, nullptr);
+    }
+}
+
+// Protects the chips whose library object is missing: the SC and AXS6018
+// tables stay as they were, the SC maximum is 65535, the AXS6018 one 0.
+TEST(GammaChipTables, MissingLibraryObjectsLeaveTheTable)
+{
+    struct Case {
+        int chip;
+        void (CGammaTableCalculator::*table)() const;
+    };
+    const Case cases[] = {
+        {144, &CGammaTableCalculator::CalGammaTableForSC6660},
+        {145, &CGammaTableCalculator::CalGammaTableForSC6618},
+        {150, &CGammaTableCalculator::CalGammaTableForSC6618Multi},
+        {263, &CGammaTableCalculator::CalGammaTableForAXS6018},
+    };
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip);
+        SetGamma(p, 0);
+        std::fill(p->gammaTable8.begin(), p->gammaTable8.end(), 0x3C);
+        const std::vector<uint8_t> before = p->gammaTable8;
+        CGammaTableCalculator calc(p.Get());
+        (calc.*c.table)();
+        EXPECT_EQ(p->gammaTable8, before) << c.chip;
+        EXPECT_EQ(calc.GetSCChipMaxGammaValue(), 65535);
+        EXPECT_EQ(calc.GetAXS6018MaxGammaValue(), 0);
+    }
+}
+
+// Protects the SC maxima: brightness (and limit) factors in single
+// precision, truncated.
+TEST(GammaChipTables, SCMaxima)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    folder.Install("fake_sc6660", CSC6660Lib::kLibraryPath);
+    folder.Install("fake_sc6618", CSC6618Lib::kLibraryPath);
+    folder.Install("fake_sc6618multi", CSC6618MultiLib::kLibraryPath);
+    folder.SetValue(CSC6660Lib::kLibraryPath, "GetBrightness", 50);
+    folder.SetValue(CSC6660Lib::kLibraryPath, "GetBrightnessLimit", 80);
+    folder.SetValue(CSC6618Lib::kLibraryPath, "GetBrightBF", 33);
+    folder.SetValue(CSC6618MultiLib::kLibraryPath, "GetBrightBF", 50);
+    const struct {
+        int chip, expected;
+    } cases[] = {{144, 1638}, {145, 1351}, {96, 2047}, {150, 2047}, {17, 65535}};
+    for (const auto& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip);
+        p->sc6660Lib = new CSC6660Lib();
+        p->sc6618Lib = new CSC6618Lib();
+        p->sc6618MultiLib = new CSC6618MultiLib();
+        EXPECT_EQ(CGammaTableCalculator(p.Get()).GetSCChipMaxGammaValue(), c.expected) << c.chip;
+    }
+}
+
+// Protects the FM6356 / FM6363 tables and maxima: the bright level 0 set
+// to 100, the ICN2053 groups over 60 handed to the generator of the
+// series, and a maximum of 0 without groups.
+TEST(GammaChipTables, FM6356AndFM6363FromTheGenerators)
+{
+    struct Case {
+        int ex;
+        bool v1;
+    };
+    for (const Case& c : {Case{247, true}, Case{235, true}, Case{250, false}}) {
+        ChipParamSet p;
+        p.Chip(206, c.ex).Scan(1).Clock(5);
+        SetGamma(p, 2);
+        p->SetICN2053BrightLevel(0);
+        CGammaTableCalculator calc(p.Get());
+        calc.CalGammaTableForFM6356();
+        EXPECT_EQ(p->GetICN2053BrightLevel(), 100);
+        const int groups = std::min(p->GetRefreshFreqICN2053_8X(), 30720) / 60;
+        ASSERT_GT(groups, 0);
+        std::vector<int32_t> curve(256, 0);
+        CGammaCurveGenerator generator;
+        generator.Init();
+        if (c.v1)
+            generator.GammaV1(curve.data(), 8, groups, 2.2f);
+        else
+            generator.Gamma6526(curve.data(), 8, groups, 2.2f);
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_EQ(Entry(p->gammaTable8, i), uint32_t(curve[i]) * 256u) << c.ex << " " << i; // no shake shift
+        ExpectSingleCurve(p->gammaTable8);
+        // Only chip-type-ex 247 of the FM6356 series has a maximum.
+        EXPECT_EQ(calc.GetFM6356MaxGammaValue(), c.ex == 235 ? 0 : curve[255]) << c.ex;
+    }
+    // No groups (a frame too short for one scan round): no maximum.
+    ChipParamSet none;
+    none.Chip(206, 247).Scan(64).Clock(255);
+    none->SetICN2053BrightLevel(0);
+    ASSERT_LT(none->GetRefreshFreqICN2053_8X(), 60);
+    EXPECT_EQ(CGammaTableCalculator(none.Get()).GetFM6356MaxGammaValue(), 0);
+    EXPECT_EQ(none->GetICN2053BrightLevel(), 100);
+}
+
+// Protects the FM6565 table and maximum: group count from Plus byte 5,
+// area count four times Plus byte 21, no shake shift.
+TEST(GammaChipTables, FM6565FromTheGenerator)
+{
+    ChipParamSet p;
+    p.Chip(193, 248).Plus(5, 0x83).Plus(21, 16);
+    SetGamma(p, 2);
+    CGammaTableCalculator calc(p.Get());
+    calc.CalGammaTableForFM6565();
+    std::vector<int32_t> curve(256, 0);
+    CGammaCurveGenerator generator;
+    generator.Init();
+    ASSERT_EQ(generator.GammaV1_65306540(curve.data(), 8, 4, 64, 2.2f), 0);
+    for (size_t i = 0; i < 256; ++i)
+        ASSERT_EQ(Entry(p->gammaTable8, i), uint32_t(curve[i]) * 256u) << i;
+    ExpectSingleCurve(p->gammaTable8);
+    EXPECT_EQ(calc.GetFM6565MaxGammaValue(), curve[255]);
+    EXPECT_EQ(curve[255], 4 * 64 - 1);
+}
+
+// Protects the AXS6018 table: one library curve per colour (Plus bytes 50,
+// 51, 52), each value moved up to 24 bits by the grey level and down by
+// the shake, written to its own colour; the maximum is the largest value.
+TEST(GammaChipTables, AXS6018ThreeColourCurves)
+{
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CAXS6018Lib::kLibraryPath;
+    folder.Install("fake_axs6018", lib);
+    folder.SetCurve(lib, Ramp(256, 2.0));
+    ChipParamSet p;
+    p.Chip(263).Plus(48, 7).Plus(49, 9).Plus(50, 1).Plus(51, 2).Plus(52, 3);
+    SetGamma(p, 2);
+    p->axs6018Lib = new CAXS6018Lib();
+    const int g = p->GetGrayLevel();
+    CGammaTableCalculator calc(p.Get());
+    calc.CalGammaTableForAXS6018();
+    const std::string gs = std::to_string(g);
+    EXPECT_EQ(folder.Calls(lib), (Calls{"axs6018_GetGamma(" + gs + ",2.2,7,1,9)", "axs6018_GetGamma(" + gs + ",2.2,7,2,9)",
+                                        "axs6018_GetGamma(" + gs + ",2.2,7,3,9)"}));
+    const auto expected = [g](size_t i, int colourByte) {
+        return std::min<uint32_t>((uint32_t(2 * i + colourByte) << (24 - g)) >> 2, 0xFFFFFE);
+    };
+    for (size_t i : {size_t(0), size_t(63), size_t(64), size_t(255)}) {
+        EXPECT_EQ(Entry(p->gammaTable8, i), expected(i, 1)) << i;
+        EXPECT_EQ(Entry(p->gammaTable8, Green8(i)), expected(i, 2)) << i;
+        EXPECT_EQ(Entry(p->gammaTable8, Blue8(i)), expected(i, 3)) << i;
+    }
+    EXPECT_EQ(calc.GetAXS6018MaxGammaValue(), 2 * 255 + 3);
+}
+
+// Protects the SM16389-series maximum: SM16609 reads Plus bytes 27 and 7,
+// the others 25 and 5; limited to 65535.
+TEST(GammaChipTables, SM16389Maxima)
+{
+    const struct {
+        int chip, b5, b7, b25, b27, expected;
+    } cases[] = {
+        {187, 0x83, 0, 10, 0, 159},      // 4 x 10 x 4 - 1
+        {282, 0, 0x81, 0, 12, 95},       // 4 x 12 x 2 - 1
+        {272, 0x7F, 0, 255, 0, 65535},   // 130560 - 1 limited
+        {187, 0, 0, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip).Plus(5, c.b5).Plus(7, c.b7).Plus(25, c.b25).Plus(27, c.b27);
+        EXPECT_EQ(CGammaTableCalculator(p.Get()).GetSM16389MaxGammaValue(), c.expected) << c.chip;
+    }
+}
+
+// Protects the mend and the bounds of library curves: a negative value
+// gives entry 0 (not full brightness), values past the 24 bits give
+// 0xFFFFFE, whatever the shake.
+TEST(GammaChipTables, LibraryCurveValuesOutOfRange)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CSC6660Lib::kLibraryPath;
+    folder.Install("fake_sc6660", lib);
+    std::vector<double> curve(256, 100.0);
+    curve[0] = -1.0;
+    curve[1] = double(INT_MIN);
+    curve[2] = double(INT_MAX);
+    curve[3] = 65536.0; // x 256 = 0x1000000
+    curve[4] = 65535.0; // x 256 = 0xFFFF00, kept
+    for (int shake : {0, 2, 6}) {
+        ChipParamSet p;
+        p.Chip(144);
+        SetGamma(p, shake);
+        p->sc6660Lib = new CSC6660Lib();
+        folder.SetCurve(lib, curve);
+        CGammaTableCalculator(p.Get()).CalGammaTableForSC6660();
+        const std::vector<uint8_t>& t = p->gammaTable8;
+        EXPECT_EQ(Entry(t, 0), 0u) << shake;
+        EXPECT_EQ(Entry(t, 1), 0u) << shake;
+        EXPECT_EQ(Entry(t, 2), 0xFFFFFEu) << shake;
+        EXPECT_EQ(Entry(t, 3), shake ? 0x1000000u >> shake : 0xFFFFFEu) << shake;
+        EXPECT_EQ(Entry(t, 4), 0xFFFF00u >> shake) << shake;
+    }
+}
+
+// Protects a missing table: the consistency report names it and nothing
+// is asked of the library or written.
+TEST(GammaChipTables, MissingTableIsReported)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CSC6660Lib::kLibraryPath;
+    folder.Install("fake_sc6660", lib);
+    ChipParamSet p;
+    p.Chip(144);
+    SetGamma(p, 0);
+    p->gammaWeight = 2;
+    p->sc6660Lib = new CSC6660Lib();
+    folder.Reset(lib);
+    p->gammaTable8.clear();
+    tqtest::AssertCapture capture;
+    CGammaTableCalculator calc(p.Get());
+    calc.CalGammaTableForSC6660();
+    calc.CalGammaTableForFM6565();
+    const auto reports = capture.Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].expression, "pGamaTable");
+    EXPECT_EQ(reports[1].expression, "pGamaTable");
+    EXPECT_TRUE(folder.Calls(lib).empty());
+    EXPECT_EQ(p->gammaWeight, 2u);
+    EXPECT_TRUE(p->gammaTable8.empty());
+}
+
+} // namespace
