@@ -422,6 +422,15 @@ TEST(GammaChipTables, AXS6018ThreeColourCurves)
         EXPECT_EQ(Entry(p->gammaTable8, Blue8(i)), expected(i, 3)) << i;
     }
     EXPECT_EQ(calc.GetAXS6018MaxGammaValue(), 2 * 255 + 3);
+
+    // The parameter set's entry point writes this table and no other.
+    const std::vector<uint8_t> table8 = p->gammaTable8;
+    std::fill(p->gammaTable8.begin(), p->gammaTable8.end(), 0);
+    std::fill(p->gammaTable10.begin(), p->gammaTable10.end(), 0x42);
+    const std::vector<uint8_t> table10 = p->gammaTable10;
+    p->CalGammaTableForAXS6018();
+    EXPECT_EQ(p->gammaTable8, table8);
+    EXPECT_EQ(p->gammaTable10, table10);
 }
 
 // Protects the SM16389-series maximum: SM16609 reads Plus bytes 27 and 7,
