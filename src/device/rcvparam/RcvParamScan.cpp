@@ -2,11 +2,11 @@
 // encode it, and the scan lengths derived from it.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "RegisterImages.h"
 #include "TQHVNDevice/ChipCustom.h"
 #include "rcvlayout/shape/ShapeModuleData.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
 unsigned char CHWParamRcvGeneral::GetScanMethod_Low() const
@@ -52,14 +52,6 @@ void CHWParamRcvGeneral::SetScanMode(unsigned char scan)
 
 namespace {
 
-// Register bytes of the four records, written back whole.
-struct SScanRegs {
-    uint8_t C[16];
-    uint8_t E[4];
-    uint8_t G[6];
-    uint8_t P[256];
-};
-
 // min(n, limit) - 1, or 0 for a scan count of 0 when zeroAtZero.
 int CountMinusOne(int n, int limit, bool zeroAtZero)
 {
@@ -96,15 +88,7 @@ void SetEachBit(uint8_t* bytes, std::initializer_list<int> at, int to, int value
 
 void CHWParamRcvGeneral::SetChipRegScan(unsigned char scan)
 {
-    SScanRegs r{};
-    const SChipCustom custom = GetChipCustom();
-    const SChipCustomEX ex = GetChipCustomEX();
-    const SChipGrobalConfig global = GetChipGrobalConfig();
-    const SChipCustomPlus plus = GetChipCustomPlus();
-    std::memcpy(r.C, &custom, sizeof(r.C));
-    std::memcpy(r.E, &ex, sizeof(r.E));
-    std::memcpy(r.G, &global, sizeof(r.G));
-    std::memcpy(r.P, &plus, sizeof(r.P));
+    SRegisterImages r = ReadRegisterImages(*this);
 
     const int n = scan;
     const int typeEx = GetChipTypeEx();
@@ -323,18 +307,7 @@ void CHWParamRcvGeneral::SetChipRegScan(unsigned char scan)
         break;
     }
 
-    SChipCustom outCustom;
-    SChipCustomEX outEx;
-    SChipGrobalConfig outGlobal;
-    SChipCustomPlus outPlus;
-    std::memcpy(&outCustom, r.C, sizeof(r.C));
-    std::memcpy(&outEx, r.E, sizeof(r.E));
-    std::memcpy(&outGlobal, r.G, sizeof(r.G));
-    std::memcpy(&outPlus, r.P, sizeof(r.P));
-    SetChipCustom(outCustom);
-    SetChipCustomEX(outEx);
-    SetChipGrobalConfig(outGlobal);
-    SetChipCustomPlus(outPlus);
+    WriteRegisterImages(*this, r);
 }
 
 // --- scan lengths -----------------------------------------------------------

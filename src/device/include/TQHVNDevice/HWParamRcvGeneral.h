@@ -740,6 +740,13 @@ public:
     void InitFlashMoudleIndex(std::vector<SMoudleBlockInfo>& blocks, SRect area, int inputs, int lineDir, bool physical);
     int GetCardChipPointInfos(int width, int height, SRcvChipPointsInfo& info);
 
+    // --- register defaults ----------------------------------------------------
+    // Puts the register images back to the defaults of the chip in force: the
+    // common prologue (frame-rate index, chip control defaults, custom DCLK
+    // word, C2..C15 and the EX record cleared), then the chip's default set.
+    // A chip without a set only gets serialType 0.
+    void ResetChipCustom();
+
     // --- scan mode and register scan -----------------------------------------
     void SetScanMode(unsigned char scan);
     void SetChipRegScan(unsigned char scan);
