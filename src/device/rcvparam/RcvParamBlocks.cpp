@@ -71,6 +71,29 @@ uint16_t FractionWord(float value)
 
 } // namespace
 
+size_t BlockSpan(const uint8_t* block, size_t left)
+{
+    if (!block || left < 4)
+        return 0;
+    const uint8_t id = block[3];
+    if (id == kBlockShapeModule || id == kBlockMultiModule || id == kBlockSmallCard) {
+        if (left < 8)
+            return 0;
+        const uint64_t field = tq::LoadU32LE(block + 4);
+        uint64_t span = field;
+        uint64_t head = kShapeModuleHeadBytes;
+        if (id == kBlockMultiModule)
+            head = kMultiModuleHeadBytes;
+        else if (id == kBlockSmallCard)
+            head = kSmallCardHeadBytes;
+        if (id != kBlockShapeModule)
+            span = head + field;
+        return span >= head && span <= left ? size_t(span) : 0;
+    }
+    const size_t length = tq::LoadU16LE(block);
+    return length >= 4 && length <= left ? length : 0;
+}
+
 std::vector<uint8_t> OverlayRecord(BlockBytes block, std::vector<uint8_t> defaults)
 {
     if (block && !defaults.empty()) {

@@ -88,6 +88,13 @@ constexpr int kMaxCustomModulePos = 64;
 // objects build; a bigger count is taken as a damaged file).
 constexpr uint32_t kMaxCabinetPayloadBytes = 64u * 1024u * 1024u;
 
+// Bytes the block at `block` spans in a sequence with `left` bytes left:
+// its 16-bit length, except for the cabinet-data blocks whose head carries
+// a 32-bit length (0xD0: the whole block at dword 4; 0xD5 and 0xD7: the
+// payload after their 84- and 53-byte heads). 0 when the block is malformed
+// (a length below its head or past the bytes left).
+size_t BlockSpan(const uint8_t* block, size_t left);
+
 // A block as the file holds it (head included); null when absent.
 using BlockBytes = const std::vector<uint8_t>*;
 
@@ -178,5 +185,23 @@ void ApplyEditedGammaTables(CHWParamRcvGeneral& set, BlockBytes gamma12, BlockBy
 // The 8-bit edited table from a block 0x08 of any length the files have
 // used (the split layout, and the shorter forms of older files).
 void ReadGamma8Block(BlockBytes block, std::vector<uint8_t>& table);
+
+} // namespace rcvparam
+
+namespace rcvparam {
+
+// ----------------------------------------------------------------------------
+// Cabinet-data blocks. Before the block loop the set's cabinet objects are
+// emptied (route types, data groups, shaped layouts, and the small-card
+// types for customer 31); during it each cabinet block's payload goes to
+// its object at once; after the other blocks the objects get the set's
+// chip and scan settings.
+void ResetCabinetObjectsForLoad(CHWParamRcvGeneral& set);
+// `block` spans `length` bytes (BlockSpan), head included. 0; 0xE0830013
+// for a head the block cannot hold or a payload count the object refuses.
+int LoadCabinetBlockPayload(CHWParamRcvGeneral& set, uint8_t id, const uint8_t* block, size_t length);
+// The set's cabinet fields from the blocks' heads and the objects' modes.
+void ApplyCabinetObjects(CHWParamRcvGeneral& set, BlockBytes multiModule, BlockBytes shapeModule,
+                         BlockBytes smallCard);
 
 } // namespace rcvparam

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -623,4 +624,76 @@ TEST(RcvParamBlocks, ModuleListOfOlderFiles)
     EXPECT_EQ(h, 32);
     tq::StoreU16LE(b.data() + 5, 4);
     EXPECT_EQ(ReadModuleListMaxSize(&b, w, h), hvn::E_MALFORMED);
+}
+
+// --- block spans and cabinet blocks ----------------------------------------------------
+
+// Spans of a sequence's blocks: the 16-bit length, the cabinet blocks by
+// their 32-bit fields; lengths below the head or past the bytes left are
+// malformed (0).
+TEST(RcvParamBlocks, BlockSpans)
+{
+    struct Case {
+        std::vector<uint8_t> head;
+        size_t left;
+        size_t span;
+    };
+    const Case cases[] = {
+        {{8, 0, 10, 0x86, 0, 0, 0, 0}, 8, 8},
+        {{9, 0, 10, 0x86, 0, 0, 0, 0}, 8, 0},           // one byte past the end
+        {{3, 0, 10, 0x86, 0, 0, 0, 0}, 8, 0},           // below the head
+        {{45, 0, 10, 0xD0, 100, 0, 0, 0}, 200, 100},     // shaped: dword 4 is the block
+        {{45, 0, 10, 0xD0, 40, 0, 0, 0}, 200, 0},        // shorter than its head
+        {{45, 0, 10, 0xD0, 201, 0, 0, 0}, 200, 0},
+        {{94, 0, 10, 0xD5, 10, 0, 0, 0}, 200, 94},       // multi-module: 84 + p
+        {{84, 0, 10, 0xD5, 0xFF, 0xFF, 0xFF, 0xFF}, 200, 0},
+        {{63, 0, 10, 0xD7, 10, 0, 0, 0}, 63, 63},        // small card: 53 + p
+        {{63, 0, 10, 0xD7, 11, 0, 0, 0}, 63, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.head;
+        bytes.resize(std::max(bytes.size(), c.left), 0);
+        EXPECT_EQ(BlockSpan(bytes.data(), c.left), c.span) << "id " << int(c.head[3]) << " left " << c.left;
+    }
+}
+
+// A cabinet block whose payload runs past the block is refused; the empty
+// objects' blocks of a default set read back.
+TEST(RcvParamBlocks, CabinetBlocks)
+{
+    auto set = NewSet();
+    set->cabinetKind = 1;
+    set->cabinetRotation = 3;
+    set->multiCabinetParam[0] = 0x1234;
+    set->multiCabinetParam[1] = 0x56;
+    tq::ByteWriter out;
+    WriteMultiModuleBlock(*set, out);
+    std::vector<uint8_t> block = out.Take();
+    ASSERT_GE(block.size(), 84u);
+    EXPECT_EQ(block[3], 0xD5);
+    EXPECT_EQ(BlockSpan(block.data(), block.size()), block.size());
+    EXPECT_EQ(block[12], 3);
+    EXPECT_EQ(tq::LoadU16LE(block.data() + 13), 0x1234);
+    EXPECT_EQ(block[15], 0x56);
+
+    auto back = NewSet();
+    ResetCabinetObjectsForLoad(*back);
+    EXPECT_EQ(LoadCabinetBlockPayload(*back, 0xD5, block.data(), block.size()), 0);
+    back->cabinetKind = 1;
+    ApplyCabinetObjects(*back, &block, nullptr, nullptr);
+    EXPECT_EQ(back->cabinetRotation, 3);
+    EXPECT_EQ(back->multiCabinetParam[0], 0x1234u);
+    EXPECT_EQ(back->multiCabinetParam[1], 0x56u);
+
+    std::vector<uint8_t> longer = block;
+    tq::StoreU32LE(longer.data() + 4, uint32_t(block.size()));
+    EXPECT_EQ(LoadCabinetBlockPayload(*back, 0xD5, longer.data(), longer.size()), hvn::E_MALFORMED);
+    std::vector<uint8_t> small(53, 0);
+    small[3] = 0xD7;
+    tq::StoreU32LE(small.data() + 4, 1);
+    EXPECT_EQ(LoadCabinetBlockPayload(*back, 0xD7, small.data(), small.size()), hvn::E_MALFORMED);
+    std::vector<uint8_t> shape(45, 0);
+    shape[3] = 0xD0;
+    tq::StoreU32LE(shape.data() + 4, 46);
+    EXPECT_EQ(LoadCabinetBlockPayload(*back, 0xD0, shape.data(), shape.size()), hvn::E_MALFORMED);
 }
