@@ -74,6 +74,36 @@ int CheckedRegBlock(BlockBytes block, uint8_t id, size_t entryBytes, std::vector
 
 } // namespace
 
+int CheckBlock(uint8_t id, BlockBytes block)
+{
+    if (!block)
+        return 0;
+    std::vector<uint8_t> copy;
+    uint16_t w = 0, h = 0;
+    switch (id) {
+    case kBlockCustomModulePos: {
+        if (block->size() < kCustomModulePosHeadBytes)
+            return kMalformed;
+        const int n = (*block)[4];
+        return n <= kMaxCustomModulePos && kCustomModulePosHeadBytes + 10 * size_t(n) <= block->size() ? 0
+                                                                                                       : kMalformed;
+    }
+    case kBlockXM11202GRegs:
+    case kBlockICND2260Regs:
+        return CheckedRegBlock(block, id, 3, copy);
+    case kBlockICND3065Regs:
+        return CheckedRegBlock(block, id, 4, copy);
+    case kBlockModuleList:
+        return ReadModuleListMaxSize(block, w, h);
+    case kBlockCabinetTexts: {
+        const std::vector<uint8_t> t = OverlayRecord(block, DefaultBlockRecord(kBlockCabinetTexts));
+        return std::memchr(t.data() + 7, 0, 50) && std::memchr(t.data() + 57, 0, 100) ? 0 : kMalformed;
+    }
+    default:
+        return 0;
+    }
+}
+
 // --- control points and module record ------------------------------------------------
 
 void ApplyGammaCtrlPointBlocks(CHWParamRcvGeneral& set, BlockBytes ctrl8, BlockBytes ctrl10)

@@ -141,6 +141,12 @@ void ExchangeChipCustomPlusColours(CHWParamRcvGeneral& set, uint8_t* first180);
 // Readers. Each applies one block (or its default) to the set; those that
 // can meet a malformed block return 0 or 0xE0830013 and change nothing then.
 
+// Whether a block the readers below would refuse is malformed: the counts
+// of 0x81, 0xD1, 0xD9, 0xDB and 0x02 against their capacity and the bytes
+// the block holds, the texts of 0xCD without their zero. 0 or 0xE0830013;
+// a load runs this over every block before it applies any.
+int CheckBlock(uint8_t id, BlockBytes block);
+
 // 0x8F / 0x92: the control points, or their four counts cleared.
 void ApplyGammaCtrlPointBlocks(CHWParamRcvGeneral& set, BlockBytes ctrl8, BlockBytes ctrl10);
 // 0xCA: the full module record.

@@ -697,3 +697,39 @@ TEST(RcvParamBlocks, CabinetBlocks)
     tq::StoreU32LE(shape.data() + 4, 46);
     EXPECT_EQ(LoadCabinetBlockPayload(*back, 0xD0, shape.data(), shape.size()), hvn::E_MALFORMED);
 }
+
+// The up-front check refuses exactly what the readers would refuse.
+TEST(RcvParamBlocks, CheckBlockCounts)
+{
+    struct Case {
+        uint8_t id;
+        std::vector<uint8_t> block;
+        int result;
+    };
+    std::vector<uint8_t> texts(274, 0);
+    texts[3] = 0xCD;
+    std::vector<uint8_t> open = texts;
+    std::fill(open.begin() + 7, open.begin() + 57, 'a');
+    std::vector<uint8_t> positions(22, 0);
+    positions[3] = 0x81;
+    positions[4] = 1;
+    std::vector<uint8_t> tooMany(12 + 650, 0);
+    tooMany[3] = 0x81;
+    tooMany[4] = 65;
+    const Case cases[] = {
+        {0xCD, texts, 0},
+        {0xCD, open, hvn::E_MALFORMED},
+        {0x81, positions, 0},
+        {0x81, tooMany, hvn::E_MALFORMED},
+        {0xD1, {11, 0, 10, 0xD1, 0, 0, 1, 0, 1, 2, 3}, 0},
+        {0xD1, {11, 0, 10, 0xD1, 0, 0, 2, 0, 1, 2, 3}, hvn::E_MALFORMED},
+        {0xDB, {12, 0, 10, 0xDB, 0, 0, 1, 0, 1, 2, 3, 4}, 0},
+        {0xDB, {11, 0, 10, 0xDB, 0, 0, 1, 0, 1, 2, 3}, hvn::E_MALFORMED},
+        {0xD9, {7, 0, 10, 0xD9, 0, 0, 0}, hvn::E_MALFORMED},
+        {0x02, {17, 0, 10, 0x02, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, hvn::E_MALFORMED},
+        {0x86, {9, 0, 10, 0x86, 1, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckBlock(c.id, &c.block), c.result) << "id " << int(c.id);
+    EXPECT_EQ(CheckBlock(0xCD, nullptr), 0);
+}
