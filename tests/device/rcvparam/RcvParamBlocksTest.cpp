@@ -296,8 +296,8 @@ TEST(RcvParamBlocks, FrameParamsRepairs)
     EXPECT_FLOAT_EQ(set->gammaFloats[3], 22937.0f / 65535.0f);
     EXPECT_FLOAT_EQ(set->gammaFloats[1], 3000.0f / 65535.0f);
     EXPECT_FLOAT_EQ(set->gammaFloats[4], 2000.0f / 65535.0f);
-    EXPECT_FLOAT_EQ(set->thermalCali.values[2], 30.1f);
-    EXPECT_FLOAT_EQ(set->thermalCali.values[3], 70.0f);
+    EXPECT_FLOAT_EQ(float(set->thermalCali.values[2]), 30.1f);
+    EXPECT_FLOAT_EQ(float(set->thermalCali.values[3]), 70.0f);
     EXPECT_EQ(set->eepromOptionSwitch, 1);
     EXPECT_EQ(set->eepromOptionInverted, 0);
 
@@ -306,7 +306,7 @@ TEST(RcvParamBlocks, FrameParamsRepairs)
     fresh->eepromOptionWord = 99;
     ApplyFrameParamsBlock(*fresh, nullptr);
     EXPECT_EQ(fresh->eepromOptionWord, 0);
-    EXPECT_EQ(fresh->frameParamBlock.word, 50);
+    EXPECT_EQ(uint16_t(fresh->frameParamBlock.word), 50);
     EXPECT_FLOAT_EQ(fresh->gammaFloats[0], 49151.0f / 65535.0f);
     EXPECT_EQ(fresh->eepromOptionInverted, 1);
 }
@@ -497,15 +497,15 @@ TEST(RcvParamBlocks, CalibrationBlocksAndDefaults)
 
     auto back = NewSet();
     ApplyCalibrationBlocks(*back, nullptr, &blocks[0], &blocks[1], nullptr);
-    EXPECT_EQ(back->calibrationThreshold.words[3], 4);
+    EXPECT_EQ(uint16_t(back->calibrationThreshold.words[3]), 4);
     EXPECT_EQ(back->seamCoeffThreshold.byte, 10);
 
     // Absent: bytes 10-12 of the default records are 0xFF and 0x80.
     ApplyCalibrationBlocks(*back, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(back->calibrationThreshold.words[0], 0);
-    EXPECT_EQ(back->calibrationThreshold.words[3], 0xFFFF);
+    EXPECT_EQ(uint16_t(back->calibrationThreshold.words[0]), 0);
+    EXPECT_EQ(uint16_t(back->calibrationThreshold.words[3]), 0xFFFF);
     EXPECT_EQ(back->calibrationThreshold.byte, 0xFF);
-    EXPECT_EQ(back->seamCoeffThreshold.words[3], 0x8080);
+    EXPECT_EQ(uint16_t(back->seamCoeffThreshold.words[3]), 0x8080);
     EXPECT_EQ(back->switchStatus, 0);
 }
 
