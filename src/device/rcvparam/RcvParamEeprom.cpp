@@ -58,6 +58,15 @@ void WriteReciprocalCode(float diff, uint8_t* out)
 
 } // namespace
 
+void CHWParamRcvGeneral::GetBrightAdjCoefForEeprom(unsigned char* out)
+{
+    if (!out)
+        return;
+    int red = 0, green = 0, blue = 0;
+    GetGammaMaxValue(red, green, blue);
+    rcvparam::WriteBrightAdjCoef(red, green, blue, out);
+}
+
 void CHWParamRcvGeneral::GetRcvThermalCaliInfoForEeprom(unsigned char* out, int size)
 {
     if (!out || size < kThermalBlockBytes)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -102,4 +103,33 @@ TEST(RcvParamEeprom, BrightAdjCoefficient)
         EXPECT_EQ(out[1], c.lo) << c.r << " " << c.g << " " << c.b;
         EXPECT_EQ(out[2], 0xEE);
     }
+}
+
+// The set's coefficient comes from the last entries of its 8-bit table in
+// use: maxima 255, 255, 255 give 01 01, all zero 00 00.
+TEST(RcvParamEeprom, BrightAdjCoefficientOfSet)
+{
+    auto p = std::make_unique<CHWParamRcvGeneral>();
+    for (auto* table : {&p->gammaTable8, &p->gammaTable8Edited}) {
+        std::fill(table->begin(), table->end(), uint8_t(0));
+        for (size_t at : {size_t(765), size_t(1725), size_t(2301)})
+            (*table)[at + 1] = 0xFF;
+    }
+    int r = 0, g = 0, b = 0;
+    p->GetGammaMaxValue(r, g, b);
+    ASSERT_EQ(r, 255);
+    ASSERT_EQ(g, 255);
+    ASSERT_EQ(b, 255);
+    uint8_t out[3] = {0xEE, 0xEE, 0xEE};
+    p->GetBrightAdjCoefForEeprom(out);
+    EXPECT_EQ(out[0], 0x01);
+    EXPECT_EQ(out[1], 0x01);
+    EXPECT_EQ(out[2], 0xEE);
+
+    for (auto* table : {&p->gammaTable8, &p->gammaTable8Edited})
+        std::fill(table->begin(), table->end(), uint8_t(0));
+    p->GetBrightAdjCoefForEeprom(out);
+    EXPECT_EQ(out[0], 0x00);
+    EXPECT_EQ(out[1], 0x00);
+    p->GetBrightAdjCoefForEeprom(nullptr); // no crash
 }

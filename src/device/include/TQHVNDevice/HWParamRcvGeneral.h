@@ -1208,6 +1208,9 @@ public:
     // --- current block ------------------------------------------------------
     // Writes the 24-byte current block of the card's EEPROM image to out.
     void GetRcvCurrentInfoForEeprom(unsigned char* out);
+    // The brightness adjustment coefficient of the gamma maxima (2 bytes,
+    // high byte first; 00 00 when every maximum is 0).
+    void GetBrightAdjCoefForEeprom(unsigned char* out);
     // The 22-byte thermal calibration block (bytes 12-15 are not written);
     // nothing when size is below 22.
     void GetRcvThermalCaliInfoForEeprom(unsigned char* out, int size);
