@@ -46,6 +46,12 @@ int64_t CurveTimes256(double v)
     return Trunc(v * 256.0);
 }
 
+int EffectiveCurveType(const CHWParamRcvGeneral& param)
+{
+    const unsigned source = param.GetVideoSoureBit();
+    return source == 2 || source == 4 ? param.gammaCurveTypeHighBit : param.gammaCurveType;
+}
+
 double GammaExponent(const CHWParamRcvGeneral& param)
 {
     return double(param.chipControlFactor);

@@ -81,6 +81,10 @@ inline int64_t ShiftCurveUp(int64_t v, int n)
     return v < 0 ? v : v << GammaShift(n);
 }
 
+// Curve type of the video source in use: the high-bit type for 10- and
+// 12-bit sources (video source codes 2 and 4), else the 8-bit one.
+int EffectiveCurveType(const CHWParamRcvGeneral& param);
+
 // The gamma exponent of the set as the chip calls take it.
 double GammaExponent(const CHWParamRcvGeneral& param);
 

@@ -32,14 +32,6 @@ int SaturatedInt(int64_t v)
     return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
-// Curve type of the video source in use: the high-bit type for 10- and
-// 12-bit sources.
-int EffectiveCurveType(const CHWParamRcvGeneral& param)
-{
-    const unsigned source = param.GetVideoSoureBit();
-    return source == 2 || source == 4 ? param.gammaCurveTypeHighBit : param.gammaCurveType;
-}
-
 // The SC libraries read the curve types 0, 1 and 2 as their own modes;
 // other types make no call. Returns whether create was called, and its
 // result through result.
