@@ -2,6 +2,7 @@
 // time of high-refresh mode, the HX6158H dark time and the blanking split.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "chipcalc/ChipMath.h"
 #include "rcvlayout/scan/GraySegTable.h"
 #include "rcvlayout/scan/ScanCalculator.h"
 
@@ -132,4 +133,85 @@ bool CHWParamRcvGeneral::IsBlankingOpenLevelValid()
     blankingShiftRatio = float((O - u) - L) / float(denominator);
     blankingOpenRatio = g;
     return true;
+}
+
+// --- register-defined dark time -------------------------------------------------
+
+namespace {
+
+// GCLK multiplier of the MBI5754/MBI5759 DLL by its three-bit setting.
+int DllMultiplier(int setting)
+{
+    static constexpr int kBySetting[5] = {12, 14, 16, 18, 20};
+    return setting < 5 ? kBySetting[setting] : 16;
+}
+
+// Ticks of a dark time of `cycles` GCLK periods of t ns, less 8 x a ns.
+int DarkTicks(double cycles, double t, int a)
+{
+    return chipcalc::Trunc((cycles * t - 8.0 * a) * 0.125);
+}
+
+} // namespace
+
+int CHWParamRcvGeneral::GetRcvtCloseTimeBySpecialMethod(unsigned short a)
+{
+    const SChipCustomPlus plus = GetChipCustomPlus();
+    const uint8_t* P = plus.bytes;
+    const int sclk = GetSerialClockFrequency();
+    const int shift = shiftTime;
+    // Without a DCLK setting there is no GCLK period to count.
+    if (sclk == 0)
+        return 0;
+    int scramble = 0;
+    int gclk = 0;
+    const auto gclkCount = [&]() {
+        GetChipScrambleAndGclk(scramble, gclk);
+        return double(gclk);
+    };
+
+    if (IsMBI5264Series()) {
+        const double num = std::max(2, 2 * (P[48] & 0x3F) + (P[49] >> 7));
+        const double den = std::max(2, (P[49] >> 2) & 0x1F) * double(1 << (~P[49] & 3));
+        const double f = num / den * 125.0 / (2.0 * sclk);
+        const double t = 1000.0 / f;
+        const double cycles = ((P[36] & 3) * 256 + P[37] + 1) + ((P[42] & 3) * 256 + P[43] + 1) + gclkCount() + shift;
+        return DarkTicks(cycles, t, a);
+    }
+    if (IsMBI5754SeriesDLLMode()) {
+        if ((P[0] & 3) != 2)
+            return 0;
+        const float f = 125.0f / float(sclk) * 0.5f * float(DllMultiplier((P[55] >> 2) & 7)) / float((P[18] & 7) + 1);
+        const double t = double(1000.0f / f);
+        const double cycles = ((P[36] & 3) * 256 + P[37] + 1) + ((P[42] & 3) * 256 + P[43] + 1) + gclkCount() + shift;
+        return DarkTicks(cycles, t, a);
+    }
+    if (IsMBI5759SeriesDLLMode()) {
+        if (P[4] & 0x30)
+            return 0;
+        const float f = 125.0f / float(sclk) * 0.5f * float(DllMultiplier((P[15] >> 2) & 7));
+        const double t = double(1000.0f / f);
+        const double cycles = ((P[2] & 3) * 256 + P[3]) + ((P[4] & 3) * 256 + P[5]) + gclkCount() + shift;
+        return DarkTicks(cycles, t, a);
+    }
+    if (IsMBI5265Series()) {
+        const SChipCustom custom = GetChipCustom();
+        const uint8_t* C = custom.bytes;
+        int k = P[0] & 0x1F;
+        int i = P[1];
+        if (k == 0 || i < 16)
+            i = 16;
+        if (k == 0)
+            k = 1;
+        const float t = 1000.0f * 2.0f * float(sclk) / 125.0f * float(k) / float(i);
+        const int l = (C[8] & 3) * 256 + C[9];
+        const int q = C[15];
+        const int w = int(std::trunc(std::trunc(64.0 * std::ldexp(1.0, 3 - ((C[3] >> 5) & 3)))
+                                     * std::ldexp(1.0, 3 - ((C[3] >> 2) & 3))));
+        const int m = (C[8] >> 2) & 0x1F;
+        const int d = std::max({(P[42] >> 2) & 0x1F, (P[44] >> 2) & 0x1F, (P[46] >> 2) & 0x1F});
+        const double cycles = double(shift + std::max(l, 3) + 1 + std::max(q, 3) + 1 + w + std::max(m, d));
+        return chipcalc::Trunc(std::ceil(0.125 * double(t) * ((C[14] & 3) + 1) * cycles));
+    }
+    return 0;
 }

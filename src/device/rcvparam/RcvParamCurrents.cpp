@@ -3,6 +3,7 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "chipcalc/ChipCurrentCalculator.h"
+#include "chipcalc/ChipMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ namespace {
 constexpr int kRecA = 0;   // ten 16-bit values
 constexpr int kRecB = 20;  // ten bytes
 constexpr int kRecC = 30;  // ten groups of three bytes
+constexpr int kRecG = 60;  // ten groups of three 16-bit gain values
 constexpr int kRecD = 120; // ten groups of three bytes
 
 } // namespace
@@ -159,4 +161,73 @@ void CHWParamRcvGeneral::DropCurrent(SChipCustom& custom) { Currents(this).DropC
 int CHWParamRcvGeneral::GetCurrentSegmentBuf(unsigned char* buffer, unsigned long length)
 {
     return Currents(this).GetCurrentSegmentBuf(buffer, length);
+}
+
+// --- currents combining the calculator's answers ------------------------------
+
+unsigned char CHWParamRcvGeneral::GetVirtualRedCurrent()
+{
+    const uint8_t value = virtualRedCurrent;
+    if (value >= GetMinCurrent() && value <= GetMaxCurrent())
+        return value;
+    return GetDefaultCurrent();
+}
+
+unsigned char CHWParamRcvGeneral::SetDefaultCurrent()
+{
+    storedCurrent1 = GetDefaultCurrent();
+    storedCurrent2 = GetDefaultCurrent();
+    storedCurrent3 = GetDefaultCurrent();
+    virtualRedCurrent = GetDefaultCurrent();
+    return virtualRedCurrent;
+}
+
+int CHWParamRcvGeneral::SetCurrentByOutputPercent(float factor, unsigned char colours)
+{
+    const int highest = GetMaxCurrent();
+    const int lowest = GetMinCurrent();
+    const auto scaled = [&](int current) {
+        const int code = lowest + chipcalc::Trunc(double(float(current - lowest) * factor));
+        return uint8_t(std::min(int(uint8_t(code)), highest));
+    };
+    if (colours & 0x01) {
+        const int result = SetRedCurrent(scaled(GetRedCurrent()));
+        if (result < 0)
+            return result;
+    }
+    if (colours & 0x02) {
+        const int result = SetGreenCurrent(scaled(GetGreenCurrent()));
+        if (result < 0)
+            return result;
+    }
+    if (colours & 0x04) {
+        const int result = SetBlueCurrent(scaled(GetBlueCurrent()));
+        if (result < 0)
+            return result;
+    }
+    return 0;
+}
+
+void CHWParamRcvGeneral::UpdateBrightCurrentParam(int)
+{
+    if (currentBrightSendData.size() < size_t(kCurrentBrightBufBytes))
+        return;
+    const uint8_t* in = currentBrightSendData.data();
+    uint8_t rec[kCurrentBrightParamBytes] = {};
+    for (int i = 0; i < 10; ++i) {
+        rec[kRecA + 2 * i] = in[2 * i]; // the high byte stays 0
+        rec[kRecB + i] = in[20 + i];
+        rec[kRecC + 3 * i] = in[32 + 2 * i];
+        rec[kRecC + 3 * i + 1] = in[33 + 2 * i];
+        // The third value comes back one higher (at most 255).
+        rec[kRecC + 3 * i + 2] = uint8_t(std::min(in[52 + i] + 1, 255));
+        for (int k = 0; k < 3; ++k) {
+            const int at = 64 + 6 * i + 2 * k;
+            const uint16_t gain = GetChipCurrentGainVal(uint16_t(in[at] << 8 | in[at + 1]));
+            rec[kRecG + 6 * i + 2 * k] = uint8_t(gain & 0xFF);
+            rec[kRecG + 6 * i + 2 * k + 1] = uint8_t(gain >> 8);
+            rec[kRecD + 3 * i + k] = in[128 + 3 * i + k];
+        }
+    }
+    SetCurrentBrightParam(rec, kCurrentBrightParamBytes);
 }

@@ -11,7 +11,9 @@
 #include "chip/SC6660Lib.h"
 #include "tqcommon/Assert.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -448,6 +450,22 @@ bool CHWParamRcvGeneral::DeriveGrayFromRegisters(int& level)
         level = kLevels[Bits(C[3], 5, 2)] + ((C[3] & 0x08) ? 2 : 0);
         return true;
     }
+    case 16: {
+        // The depth follows the refresh rate, whose computation reads the
+        // depth again: inside it the validated stored level stands.
+        uint64_t refresh = 0;
+        if (!RefreshForGrayLevel(refresh))
+            return false;
+        const int k = Bits(C[2], 5, 2);
+        static constexpr int kBase[4] = {64, 512, 256, 128};
+        static constexpr int kBaseSM16219[4] = {64, 0, 0, 128};
+        const bool sm16219 = type == 277;
+        uint64_t n = uint64_t(sm16219 ? kBaseSM16219[k] : kBase[k]) * (refresh / 60);
+        if (sm16219 ? (C[2] & 0x80) : (P[6] & 0x80))
+            n *= 2;
+        level = Log2Ceil(n);
+        return true;
+    }
     case 20: {
         int a = 0;
         int b = 0;
@@ -512,7 +530,31 @@ bool CHWParamRcvGeneral::DeriveGrayFromRegisters(int& level)
         level = icnd3065RegData.GetGrayLevel();
         return true;
     }
+    if (calType == 28) {
+        uint64_t refresh = 0;
+        if (!RefreshForGrayLevel(refresh))
+            return false;
+        int rate = 0;
+        int vsync = 0;
+        GetFrameRateAndVsncTime(rate, vsync);
+        // A frame rate of 0 (a shutter mode without a video rate) counts no
+        // refreshes per frame.
+        const uint64_t perFrame = rate > 0 ? refresh / uint64_t(rate) : 0;
+        const uint64_t n = perFrame * (uint64_t(1) << (3 - Bits(C[2], 4, 2))) * 128;
+        level = n < 16384 ? 13 : n < 32768 ? 14 : n < 65536 ? 15 : 16;
+        return true;
+    }
     return false;
+}
+
+bool CHWParamRcvGeneral::RefreshForGrayLevel(uint64_t& refresh)
+{
+    if (m_grayFromRefreshBusy)
+        return false;
+    m_grayFromRefreshBusy = true;
+    refresh = CalRefreshFreq(nullptr);
+    m_grayFromRefreshBusy = false;
+    return true;
 }
 
 // --- writing a level -------------------------------------------------------------
@@ -766,6 +808,12 @@ int CHWParamRcvGeneral::GetShowGrayValue()
     }
     if (calType == 8 || calType == 10)
         return 1 << GetGrayLevel();
+    if (calType == 3 || calType == 4) {
+        const int f = GetRefreshFreqICN2053_8X();
+        const uint64_t n = f > 0 ? uint64_t(f / 60) * (calType == 3 ? 128 : 64) : 0;
+        const int c = Log2Ceil(n);
+        return c >= 31 ? INT_MAX : 1 << c;
+    }
     if (calType == 15) {
         const uint8_t l = custom.bytes[2];
         const uint8_t h = custom.bytes[3];
@@ -840,4 +888,58 @@ int CHWParamRcvGeneral::GetGrayCompensation(int index) const
         return 0;
     const uint8_t byte = grayCompensation[index / 2];
     return index % 2 == 0 ? (byte & 0x0F) : (byte >> 4);
+}
+
+// --- brightness by grey level -----------------------------------------------------
+
+namespace {
+// The longest OE width the search tries, and the slowest refresh it accepts.
+constexpr int kMaxLightInc = 1536;
+constexpr unsigned kMinUsableRefresh = 100;
+} // namespace
+
+int CHWParamRcvGeneral::CalSuitableLightInc(int target)
+{
+    const uint16_t kept = minOEWidth;
+    int n = std::min(target, kMaxLightInc);
+    for (;; --n) {
+        minOEWidth = uint16_t(n);
+        if (n <= 1 || CalRefreshFreq(nullptr) >= kMinUsableRefresh)
+            break;
+    }
+    minOEWidth = kept;
+    return n;
+}
+
+int CHWParamRcvGeneral::CalMaxLightInc()
+{
+    return CalSuitableLightInc(kMaxLightInc);
+}
+
+int CHWParamRcvGeneral::ChangeBrightToMax()
+{
+    const int target = GetMaxInLineDir();
+    const int r = LowerGrayForLightInc(target);
+    minOEWidth = uint16_t(r);
+    return r;
+}
+
+int CHWParamRcvGeneral::ChangeBrightToHalf()
+{
+    const int target = GetMaxInLineDir() / 2;
+    const int r = LowerGrayForLightInc(target);
+    minOEWidth = uint16_t(target);
+    return r;
+}
+
+int CHWParamRcvGeneral::LowerGrayForLightInc(int target)
+{
+    int level = GetGrayLevel();
+    int r = minOEWidth;
+    while (r < target && level > 1) {
+        --level;
+        SetGrayLevel(uint8_t(level));
+        r = CalSuitableLightInc(target);
+    }
+    return r;
 }

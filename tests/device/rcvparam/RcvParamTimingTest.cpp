@@ -431,3 +431,78 @@ TEST(FrameTime, DoubleBufferScanLengthWithoutClock)
     p.serialClockFrequency = 0;
     EXPECT_EQ(p.GetMaxCardScanLenEx(), 0);
 }
+
+// Register-defined dark times, worked by hand for each family: GCLK period
+// from the registers, counts from their timing fields plus the scramble
+// rule's GCLK count and the shift time, less the given close time.
+TEST(CloseTime, SpecialMethodDarkTime)
+{
+    const auto gclkOf = [](CHWParamRcvGeneral& p) {
+        int scramble = 0;
+        int gclk = 0;
+        p.GetChipScrambleAndGclk(scramble, gclk);
+        return gclk;
+    };
+    const auto plus = [](CHWParamRcvGeneral& p, std::initializer_list<std::pair<int, int>> bytes) {
+        SChipCustomPlus image{};
+        for (const auto& b : bytes)
+            image.bytes[b.first] = uint8_t(b.second);
+        p.SetChipCustomPlus(image);
+    };
+
+    CHWParamRcvGeneral mbi5264;
+    mbi5264.chipType = 228;
+    mbi5264.serialClockFrequency = 5;
+    mbi5264.shiftTime = 20;
+    // f = 10 / 2 x 125 / 10 = 62.5 MHz, 16 ns a period.
+    plus(mbi5264, {{48, 0x05}, {49, 0x0B}, {36, 1}, {37, 10}, {43, 20}});
+    const int gc5264 = gclkOf(mbi5264);
+    EXPECT_EQ(mbi5264.GetRcvtCloseTimeBySpecialMethod(100), (267 + 21 + gc5264 + 20) * 2 - 100);
+
+    CHWParamRcvGeneral mbi5759;
+    mbi5759.chipType = 210;
+    mbi5759.serialClockFrequency = 5;
+    mbi5759.shiftTime = 20;
+    // m = 16: 200 MHz, 5 ns; the two counts are not raised by 1.
+    plus(mbi5759, {{4, 0x01}, {5, 0x10}, {3, 50}, {15, 2 << 2}});
+    const int gc5759 = gclkOf(mbi5759);
+    EXPECT_EQ(mbi5759.GetRcvtCloseTimeBySpecialMethod(0), (50 + 272 + gc5759 + 20) * 5 / 8);
+    plus(mbi5759, {{4, 0x10}});
+    EXPECT_EQ(mbi5759.GetRcvtCloseTimeBySpecialMethod(0), 0);
+
+    CHWParamRcvGeneral mbi5754;
+    mbi5754.chipType = 224;
+    mbi5754.serialClockFrequency = 5;
+    mbi5754.shiftTime = 20;
+    // DLL mode; m = 16 over 2: 100 MHz, 10 ns.
+    plus(mbi5754, {{0, 2}, {55, 5 << 2}, {18, 1}, {37, 9}, {43, 9}});
+    const int gc5754 = gclkOf(mbi5754);
+    EXPECT_EQ(mbi5754.GetRcvtCloseTimeBySpecialMethod(10), ((10 + 10 + gc5754 + 20) * 10 - 80) / 8);
+    plus(mbi5754, {{0, 1}, {55, 5 << 2}, {18, 1}});
+    EXPECT_EQ(mbi5754.GetRcvtCloseTimeBySpecialMethod(10), 0);
+
+    CHWParamRcvGeneral mbi5265;
+    mbi5265.chipType = 295;
+    mbi5265.serialClockFrequency = 5;
+    mbi5265.shiftTime = 20;
+    SChipCustom custom{};
+    custom.bytes[8] = 0x09;  // L = 260, M = 2
+    custom.bytes[9] = 4;
+    custom.bytes[15] = 2;    // Q raised to 3
+    custom.bytes[3] = 0x24;  // W = 64 x 4 x 4
+    custom.bytes[14] = 1;    // two passes
+    mbi5265.SetChipCustom(custom);
+    // T = 80 x 4 / 32 = 10 ns; cycles 20 + 260 + 1 + 3 + 1 + 1024 + 5.
+    plus(mbi5265, {{0, 4}, {1, 32}, {42, 0x14}, {44, 0x0C}});
+    EXPECT_EQ(mbi5265.GetRcvtCloseTimeBySpecialMethod(500), 3285);
+    // K of 0 counts as 1 over 16: 5 ns.
+    plus(mbi5265, {{0, 0}, {1, 32}, {42, 0x14}, {44, 0x0C}});
+    EXPECT_EQ(mbi5265.GetRcvtCloseTimeBySpecialMethod(500), 3285 / 2 + 1);
+
+    CHWParamRcvGeneral other;
+    other.chipType = 16;
+    EXPECT_EQ(other.GetRcvtCloseTimeBySpecialMethod(10), 0);
+    // Without a DCLK setting there is no period to count.
+    mbi5264.serialClockFrequency = 0;
+    EXPECT_EQ(mbi5264.GetRcvtCloseTimeBySpecialMethod(100), 0);
+}

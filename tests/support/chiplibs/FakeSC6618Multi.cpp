@@ -161,3 +161,24 @@ FAKE_EXPORT int CreateGammaTable6619(double gamma, int start, int step, int max,
     fakechip::FillCurve(curve, 768);
     return FAKE_CALL("CreateGammaTable6619", gamma, start, step, max, mode);
 }
+
+// Refresh queries: the start list reports 1920, the final list the scripted
+// rate; the brightness utilisation in percent is scripted.
+FAKE_EXPORT int GetStartRefreshRateList(int* list, int* rate, int* second)
+{
+    list[0] = 1920;
+    *rate = 1920;
+    *second = 1;
+    return FAKE_CALL("GetStartRefreshRateList");
+}
+FAKE_EXPORT int GetBrightUtilization6619(int* percent)
+{
+    *percent = int(fakechip::Value("GetBrightUtilization6619", 75));
+    return FAKE_CALL("GetBrightUtilization6619");
+}
+FAKE_EXPORT int GetRefreshRateList6619(int* list, int* rate, int* second)
+{
+    *rate = int(fakechip::Value("GetRefreshRateList6619", 3840));
+    *second = 2;
+    return FAKE_CALL("GetRefreshRateList6619", list[0]);
+}

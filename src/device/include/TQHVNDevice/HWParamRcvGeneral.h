@@ -361,6 +361,10 @@ public:
     virtual unsigned int GetRcvCardScanLen();
     // Stores the level unchecked and writes it into the register images.
     virtual void SetGrayLevel(unsigned char level);
+    // Refresh rate of the chips with a line-timing model; a negative result
+    // is the failure code of the timing routine. Writes the brightness
+    // efficiency through ratio when it is not null.
+    virtual int CalRefreshFreqForAccurate(float* ratio);
     virtual void SetCurGray(int value) { curGray = value; }
     virtual int GetCurGray() { return curGray; }
     virtual void SetGClock(unsigned char value) { gClock = value; }
@@ -411,6 +415,9 @@ public:
     virtual unsigned char GetRedCurrent();
     virtual unsigned char GetGreenCurrent();
     virtual unsigned char GetBlueCurrent();
+    // The stored virtual red code when it lies in the chip's range, else the
+    // chip's default code.
+    virtual unsigned char GetVirtualRedCurrent();
     // A colour's current as a fraction of the nominal current; 255.0 for
     // chips without a scale.
     virtual float GetRedCurrentByPercent();
@@ -425,6 +432,9 @@ public:
     virtual void SetBlueCurrentByPercent(float fraction);
     // --- plain accessors ---------------------------------------------------
     virtual void SetVirtualRedCurrent(unsigned char value) { virtualRedCurrent = value; }
+    // The three stored codes and the virtual red code become the chip's
+    // default; returns it.
+    virtual unsigned char SetDefaultCurrent();
     // The code of a fraction (255 for chips without a scale), the three
     // stored fractions, and all three codes written from fractions.
     virtual void GetCurrentByPercent(float fraction, unsigned char* code);
@@ -453,6 +463,10 @@ public:
     virtual void SetCloseTimeEnd(unsigned short value) { closeTimeEnd = value; }
     // Close time per scan line (callers use the low 16 bits).
     virtual unsigned int GetRcvtCloseTime();
+    // Register-defined dark time of the MBI5264, MBI5754, MBI5759 and
+    // MBI5265 families, less a close time in ticks; in ticks, 0 for other
+    // chips.
+    virtual int GetRcvtCloseTimeBySpecialMethod(unsigned short closeTime);
     // DCLK cycles left in a 1/60-s frame after the chip's refreshes.
     virtual int GetDclkNumberLeft();
     // Blank time in microseconds of the ICN2076, ICN2200 and ICND2210; -1
@@ -535,6 +549,9 @@ public:
     virtual void SetCurrentBrightAdjMode(unsigned char value) { currentBrightAdjMode = value; }
     // Customer 30 with an MBI5253 or an ICND2153-compatible chip.
     virtual bool IsSupportCurrentBrightAdj() const;
+    // Rebuilds the record from the send image (gain codes read back as gain
+    // values, every third c value one higher); the argument is unused.
+    virtual void UpdateBrightCurrentParam(int unused);
     // Copies the record into the send image (the gain codes are not written).
     virtual void UpdateCurrentBrightSendData();
     // Register word carrying a gain value, and the gain value of a word.
@@ -757,6 +774,12 @@ public:
     unsigned short GetSmartMaxPsc() const;
     int GetMaxScan(int, int b) const { return b; }
     bool IsRcvWidthValid1(int width);
+    // The largest width and height (at most 2048) the card can drive with
+    // the settings in force, and whether a width or height can be set.
+    int GetMaxWidthByCal();
+    int GetMaxHeightByCal();
+    bool IsRcvWidthValid(int width);
+    bool IsRcvHeightValid(int height);
 
     // --- grey levels ---------------------------------------------------------
     // Effective level: an unsupported stored level becomes the chip's
@@ -778,6 +801,16 @@ public:
     static int BitMaskToGrayLevel(unsigned long mask);
     void SetGrayCompensation(int index, int value);
     int GetGrayCompensation(int index) const;
+    // The largest OE width up to target (at most 1536) that keeps the
+    // refresh at 100 Hz or more; minOEWidth is left as it was.
+    int CalSuitableLightInc(int target);
+    int CalMaxLightInc();
+    // Lower the grey level step by step until the OE width reaches the
+    // module extent in the line direction (or half of it); both store the
+    // new OE width (the half extent for ChangeBrightToHalf) and return the
+    // width found.
+    int ChangeBrightToMax();
+    int ChangeBrightToHalf();
 
     // --- high-refresh mode -----------------------------------------------------
     // Segment index k in force (refresh segments per frame minus one).
@@ -803,6 +836,18 @@ public:
     int CalDelta(int refresh);
     unsigned short GetMaxCardScanLenEx();
 
+    // --- refresh rate -----------------------------------------------------------
+    // Refresh rate in Hz; writes the brightness efficiency (0..1) through
+    // effic when it is not null. 0 (efficiency 0) when the timing routine
+    // fails or a vendor family's library object is missing.
+    unsigned int CalRefreshFreq(float* effic);
+    unsigned int GetShowRefreshFreq();
+    // The efficiency CalRefreshFreq writes, 1.0 for chips that write none.
+    float GetShowBrightEffic();
+    // Longest line a PWM chip chain can shift at a frame rate (16 pixels a
+    // chip); -1 for other chips and when no chain length can be given.
+    int GetPWMMaxLen(float frameRate);
+
     // --- currents ------------------------------------------------------------
     // A factor 0..1 as a 12-bit code left-aligned in 16 bits (1.0 -> 0xFFF0).
     static unsigned short GetTemperatureSendData(float t);
@@ -816,6 +861,10 @@ public:
     // Lowers the codes held in custom (not the set's own registers).
     void DropCurrent(SChipCustom& custom);
     int GetCurrentSegmentBuf(unsigned char* buffer, unsigned long length);
+    // Scales the codes of the colours in the mask (bit 0 red, 1 green, 2
+    // blue) by factor within the chip's range; 0, or the first negative
+    // result of a colour's setter.
+    int SetCurrentByOutputPercent(float factor, unsigned char colours);
 
     // --- chip timing -------------------------------------------------------------
     // Chips one data line can chain at a frame rate; -1 when not applicable.
@@ -1266,6 +1315,19 @@ private:
     bool DeriveGrayFromRegisters(int& level);
     // DCLK cycles to shift one scan line of one segment.
     int GetLineShiftLength();
+    // The refresh rules outside the chip-family table: the generic frame
+    // time and high-refresh mode.
+    unsigned int CalGenericRefreshFreq(float* effic);
+    unsigned int CalHighRefreshFreq(float* effic);
+    // The refresh a register-derived grey level depends on; false while a
+    // refresh computation is already asking for the level.
+    bool RefreshForGrayLevel(uint64_t& refresh);
+    // The longest scan length the card supports, and the capacity rule of
+    // GetMaxWidthByCal (width) and GetMaxHeightByCal.
+    int GetCardScanCapacity();
+    int GetMaxExtentByCal(bool width);
+    // The loop of ChangeBrightToMax/ChangeBrightToHalf.
+    int LowerGrayForLightInc(int target);
     // The owned cabinet models (routes, multi-module, small-card and shaped
     // module data): created by Reset, copied by assignment, freed on destruction.
     void ResetCabinetModels();
@@ -1298,6 +1360,9 @@ public:
     CSC6618MultiLib* sc6618MultiLib = nullptr;
     CAXS6018Lib* axs6018Lib = nullptr;
 
+private:
+    // Set while a grey level is derived from the refresh rate (never copied).
+    bool m_grayFromRefreshBusy = false;
 };
 
 // The process-wide customer id; exported as C functions for programs that
