@@ -5,11 +5,14 @@
 //
 // Besides the time, each case reports the peak memory of a call above what
 // the process held before it (peak_MiB): the kernel's peak-RSS mark is reset
-// through /proc/self/clear_refs before every call.
+// through /proc/self/clear_refs before every call; and the page faults of the
+// last call (minor_faults), since fresh memory costs far more than copying
+// it on some virtual machines.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +75,16 @@ bool ResetPeak()
     return bool(out);
 }
 
+int64_t MinorFaults()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return int64_t(usage.ru_minflt);
+}
+
+// Page faults of the last call measured by PeakAbove.
+int64_t g_lastFaults = 0;
+
 // Runs one call with the peak mark reset before it; the peak above the
 // resident size before the call, in MiB (negative when unknown). Memory the
 // allocator keeps from earlier calls is handed back first, so that the
@@ -82,7 +95,9 @@ double PeakAbove(Call&& call)
     ::malloc_trim(0);
     const bool reset = ResetPeak();
     const int64_t before = StatusKiB("VmRSS");
+    const int64_t faults = MinorFaults();
     call();
+    g_lastFaults = MinorFaults() - faults;
     const int64_t peak = StatusKiB("VmHWM");
     if (!reset || before < 0 || peak < 0)
         return -1;
@@ -266,6 +281,7 @@ bool UnzipFiles(const std::string& archive, const std::string& folder)
 void Report(benchmark::State& state, double peak, const std::string& archive)
 {
     state.counters["peak_MiB"] = peak;
+    state.counters["minor_faults"] = double(g_lastFaults);
     std::error_code ec;
     state.counters["archive_MiB"] = double(fs::file_size(archive, ec)) / (1024.0 * 1024.0);
 }

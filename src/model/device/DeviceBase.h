@@ -35,6 +35,9 @@
 #include "VelmoraTQModel/IVRAX.h"
 #include "VelmoraTQModel/IViewParam.h"
 
+namespace tinyxml2 {
+class XMLDocument;
+}
 class CPrcBasicData;
 class CPrcStatusData;
 class CRcvStatusData;
@@ -643,6 +646,9 @@ public:
     bool ApplyFunctionsXml(const std::string& bytes);
     bool SavePresetFiles(const std::string& folder);
     bool LoadPresetFiles(const std::string& folder);
+    // The same, parsing into the caller's document, whose node memory a
+    // parse before may have left for reuse.
+    bool LoadPresetFiles(const std::string& folder, tinyxml2::XMLDocument& doc);
     // The preset document of the current settings, and its application.
     std::string FormatPresetDocument(int32_t index, const SPresetInfo& info);
     bool ApplyPresetDocument(const std::string& bytes);
@@ -651,6 +657,10 @@ public:
     bool ApplyCabinetLayoutXml(const std::string& bytes);
     bool SaveCabinetLayoutXml(const std::string& path);
     bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading);
+    // The same, parsing into the caller's document, whose node memory a
+    // parse before may have left for reuse.
+    bool ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, tinyxml2::XMLDocument& doc);
+    bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading, tinyxml2::XMLDocument& doc);
     // The 3D LUT as a cube text file.
     std::string FormatCubeFile();
     void ApplyCubeFile(const std::string& bytes);

@@ -11,6 +11,14 @@ namespace {
 
 bool ValidIndex(int32_t index) { return index >= 0 && index < kFrameCount; }
 
+// Whether an image of these bytes differs from the one held; a slot that
+// never held an image holds the empty one.
+bool DiffersFrom(const SharedBytes& held, const uint8_t* bytes, uint64_t length)
+{
+    const uint64_t size = held ? held->size() : 0;
+    return size != length || (length > 0 && !std::equal(held->begin(), held->end(), bytes));
+}
+
 bool SamePhase(const SPhaseOffset& a, const SPhaseOffset& b)
 {
     return a.offset == b.offset && SameWithin(a.angleDegree, b.angleDegree) &&
@@ -181,13 +189,26 @@ bool CNetwork::SetFrameImage(int32_t index, const uint8_t* bytes, uint64_t lengt
         return false;
     CWriteLockGuard guard(&m_lock);
     FrameImage& image = m_images[size_t(index)];
-    // A slot that never held an image holds the empty one.
-    const uint64_t held = image.bytes ? image.bytes->size() : 0;
-    if (held == length && (length == 0 || std::equal(image.bytes->begin(), image.bytes->end(), bytes)))
+    if (!DiffersFrom(image.bytes, bytes, length))
         return false;
     image.bytes = length > 0 ? std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length)
                              : std::make_shared<const std::vector<uint8_t>>();
-    image.digest = PictureDigest(bytes, length);
+    image.digest = CLazyDigest(image.bytes);
+    return true;
+}
+
+bool CNetwork::SetFrameImage(int32_t index, SharedBytes bytes)
+{
+    if (!bytes)
+        bytes = std::make_shared<const std::vector<uint8_t>>();
+    if (!ValidIndex(index) || bytes->size() > kMaxStoredPictureBytes)
+        return false;
+    CWriteLockGuard guard(&m_lock);
+    FrameImage& image = m_images[size_t(index)];
+    if (bytes == image.bytes || !DiffersFrom(image.bytes, bytes->data(), bytes->size()))
+        return false;
+    image.bytes = std::move(bytes);
+    image.digest = CLazyDigest(image.bytes);
     return true;
 }
 
@@ -196,7 +217,7 @@ std::string CNetwork::GetFrameImageDigest(int32_t index) const
     if (!ValidIndex(index))
         return {};
     CReadLockGuard guard(&m_lock);
-    return m_images[size_t(index)].digest;
+    return m_images[size_t(index)].digest.Text();
 }
 
 SharedBytes CNetwork::GetFrameImageData(int32_t index) const
@@ -221,7 +242,7 @@ std::vector<std::string> CNetwork::GetFrameImageDigestList() const
     CReadLockGuard guard(&m_lock);
     std::vector<std::string> out;
     for (const FrameImage& image : m_images)
-        out.push_back(image.digest);
+        out.push_back(image.digest.Text());
     return out;
 }
 

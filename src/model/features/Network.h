@@ -1,6 +1,7 @@
 #pragma once
 // Video network and timing settings with the ten frame images; see INetwork.
 #include "VelmoraTQModel/INetwork.h"
+#include "features/LazyDigest.h"
 #include "lock/RWLock.h"
 
 class CNetwork {
@@ -24,6 +25,8 @@ public:
     bool SetFrameMultiplexing(const FrameInfoArray& frames);
     FrameInfoArray GetFrameMultiplexing() const;
     bool SetFrameImage(int32_t index, const uint8_t* bytes, uint64_t length);
+    // The same, taking over a buffer instead of copying it (null: no bytes).
+    bool SetFrameImage(int32_t index, SharedBytes bytes);
     std::string GetFrameImageDigest(int32_t index) const;
     SharedBytes GetFrameImageData(int32_t index) const;
     uint64_t GetFrameImageSize(int32_t index) const;
@@ -43,7 +46,7 @@ public:
 private:
     struct FrameImage {
         SharedBytes bytes;  // null while none was stored
-        std::string digest;
+        CLazyDigest digest;
     };
 
     mutable CRWLock m_lock;

@@ -1,11 +1,12 @@
 #pragma once
 // One stored picture (test pattern, background): an immutable shared buffer
-// of exactly the picture's length, and the MD5 text of those bytes. Not
-// locked: the feature object that holds it guards it. Copies share the
-// buffer, so undo snapshots cost no picture memory.
+// of exactly the picture's length, and the MD5 text of those bytes (worked
+// out on first use). Not locked: the feature object that holds it guards it.
+// Copies share the buffer, so undo snapshots cost no picture memory.
 #include <string>
 
 #include "VelmoraTQModel/SharedBytes.h"
+#include "features/LazyDigest.h"
 
 class CStoredPicture {
 public:
@@ -14,19 +15,23 @@ public:
     // these bytes. A first store of 0 bytes leaves an empty picture (present,
     // length 0) and returns false.
     bool Store(const uint8_t* bytes, uint64_t length);
+    // The same, taking over a buffer instead of copying it (null: no bytes).
+    bool Store(SharedBytes bytes);
     void Release();
 
     bool IsPresent() const { return m_bytes != nullptr; }
     uint64_t Length() const { return m_bytes ? m_bytes->size() : 0; }
     const SharedBytes& Bytes() const { return m_bytes; }
-    const std::string& Digest() const { return m_digest; }
+    const std::string& Digest() const { return m_digest.Text(); }
     // Presence, length and bytes.
     bool SameAs(const CStoredPicture& other) const;
     bool SameBytes(const CStoredPicture& other) const;
 
 private:
+    void Replace(SharedBytes bytes);
+
     SharedBytes m_bytes;
-    std::string m_digest;
+    CLazyDigest m_digest;
 };
 
 // Lower-case MD5 text of exactly these bytes.

@@ -100,6 +100,12 @@ bool CTestPattern::SetTestPatternPicture(const uint8_t* bytes, uint64_t length)
     return m_picture.Store(bytes, length);
 }
 
+bool CTestPattern::SetTestPatternPicture(SharedBytes bytes)
+{
+    CWriteLockGuard guard(&m_lock);
+    return m_picture.Store(std::move(bytes));
+}
+
 SharedBytes CTestPattern::GetTestPatternPictureData() const
 {
     CReadLockGuard guard(&m_lock);

@@ -25,6 +25,8 @@ public:
     bool SetCustomColor(const STestPatternColor& color);
     STestPatternColor GetCustomColor() const;
     bool SetTestPatternPicture(const uint8_t* bytes, uint64_t length);
+    // The same, taking over a buffer instead of copying it (null: no bytes).
+    bool SetTestPatternPicture(SharedBytes bytes);
     SharedBytes GetTestPatternPictureData() const;
     uint64_t GetTestPatternPictureSize() const;
     std::string GetTestPatternPictureDigest() const;

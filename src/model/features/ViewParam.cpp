@@ -82,6 +82,12 @@ bool CViewParam::SetBackgroundPicture(const uint8_t* bytes, uint64_t length)
     return m_state.picture.Store(bytes, length);
 }
 
+bool CViewParam::SetBackgroundPicture(SharedBytes bytes)
+{
+    CWriteLockGuard guard(&m_lock);
+    return m_state.picture.Store(std::move(bytes));
+}
+
 int64_t CViewParam::GetBackgroundPictureSize() const
 {
     CReadLockGuard guard(&m_lock);

@@ -19,6 +19,8 @@ public:
     bool SetBackgroundInfo(const SBackgroundInfo& info);
     SBackgroundInfo GetBackgroundInfo() const;
     bool SetBackgroundPicture(const uint8_t* bytes, uint64_t length);
+    // The same, taking over a buffer instead of copying it (null: no bytes).
+    bool SetBackgroundPicture(SharedBytes bytes);
     int64_t GetBackgroundPictureSize() const;
     SharedBytes GetBackgroundPictureData() const;
     std::string GetBackgroundPictureDigest() const;

@@ -237,7 +237,12 @@ std::string CDeviceBase::FormatCabinetLayoutXml()
 bool CDeviceBase::ApplyCabinetLayoutXml(const std::string& bytes)
 {
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (!ParseDocument(bytes, doc))
+    return ApplyCabinetLayoutXml(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), doc);
+}
+
+bool CDeviceBase::ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, XMLDocument& doc)
+{
+    if (!ParseDocument(bytes, size, doc))
         return false;
     CCabinetLayout& layout = *m_cabinetLayout;
 
@@ -317,8 +322,14 @@ bool CDeviceBase::SaveCabinetLayoutXml(const std::string& path)
 
 bool CDeviceBase::LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading)
 {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes) || !ApplyCabinetLayoutXml(bytes))
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    return LoadCabinetLayoutXml(path, deleteAfterReading, doc);
+}
+
+bool CDeviceBase::LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading, XMLDocument& doc)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes) || !ApplyCabinetLayoutXml(bytes.data(), bytes.size(), doc))
         return false;
     if (deleteAfterReading)
         std::remove(path.c_str());

@@ -3,6 +3,7 @@
 // reset of all of a device's data.
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "cabinet/CabinetLayout.h"
 #include "cabinet/CabinetLibraryData.h"
@@ -75,17 +76,23 @@ bool CDeviceBase::SavePresetFiles(const std::string& folder)
 
 bool CDeviceBase::LoadPresetFiles(const std::string& folder)
 {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    return LoadPresetFiles(folder, doc);
+}
+
+// Each file is stored before the next is read, so the buffer of the block it
+// replaces can serve the next one; the document's node memory is reused
+// from file to file.
+bool CDeviceBase::LoadPresetFiles(const std::string& folder, XMLDocument& doc)
+{
     for (int32_t n = 0; n < kPresetCount; ++n) {
         const std::string path = PresetFileName(folder, n);
         if (!tqfile::FileExists(path)) {
             m_presets->SetPreset(n, SPresetInfo());
             continue;
         }
-        std::string bytes;
-        if (!ReadWholeFile(path, bytes))
-            return false;
-        XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (!ParseDocument(bytes, doc))
+        auto bytes = std::make_shared<std::vector<uint8_t>>();
+        if (!ReadWholeFile(path, *bytes) || !ParseDocument(bytes->data(), bytes->size(), doc))
             return false;
         SPresetInfo record;
         record.Valid = XmlGetChildBool(XmlFindChild(&doc, "Valid"), "LockOnOff", true);
@@ -93,8 +100,8 @@ bool CDeviceBase::LoadPresetFiles(const std::string& folder)
         record.bPositionMask = XmlGetChildBool(XmlFindChild(&doc, "PositionMask"), "Enable", false);
         record.bVideoMask = XmlGetChildBool(XmlFindChild(&doc, "VideoMask"), "Enable", false);
         record.bDynamicColorMask = XmlGetChildBool(XmlFindChild(&doc, "DynaColorMask"), "Enable", false);
-        record.data = ToBlock(bytes);
-        record.length = bytes.size();
+        record.length = bytes->size();
+        record.data = std::move(bytes);
         record.sName = m_presets->GetPresetInfo(n).sName;
         m_presets->SetPreset(n, std::move(record));
         std::remove(path.c_str());

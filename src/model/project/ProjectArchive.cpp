@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "VelmoraTQModel/SharedBytes.h"
 #include "device/DeviceBase.h"
@@ -43,15 +44,25 @@ bool WritePicture(const std::string& path, const SharedBytes& bytes)
 
 enum class EPicture { Missing, Read, Refused };
 
-// A picture file of at most kMaxStoredPictureBytes, deleted once looked at.
-EPicture ReadPicture(const std::string& path, std::string& bytes)
+// A picture file of at most kMaxStoredPictureBytes, read straight into the
+// buffer the feature object keeps; deleted once looked at.
+EPicture ReadPicture(const std::string& path, SharedBytes& bytes)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return EPicture::Missing;
     const auto size = std::filesystem::file_size(path, ec);
-    const bool fits = !ec && size <= kMaxStoredPictureBytes;
-    const bool read = fits && ReadWholeFile(path, bytes) && bytes.size() == size;
+    bool read = false;
+    if (!ec && size <= kMaxStoredPictureBytes) {
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+            auto buffer = std::make_shared<std::vector<uint8_t>>(size_t(size));
+            read = std::fread(buffer->data(), 1, buffer->size(), file) == buffer->size() &&
+                   std::fgetc(file) == EOF && !std::ferror(file);
+            std::fclose(file);
+            if (read)
+                bytes = std::move(buffer);
+        }
+    }
     std::remove(path.c_str());
     return read ? EPicture::Read : EPicture::Refused;
 }
@@ -66,7 +77,7 @@ bool CDeviceBase::SaveBackgroundPicFile(const std::string& path)
 bool CDeviceBase::LoadBackgroundPicFile(const std::string& path)
 {
     m_viewParam->SetBackgroundPicture(nullptr, 0);
-    std::string bytes;
+    SharedBytes bytes;
     switch (ReadPicture(path, bytes)) {
     case EPicture::Missing:
         return true;
@@ -75,7 +86,7 @@ bool CDeviceBase::LoadBackgroundPicFile(const std::string& path)
     case EPicture::Read:
         break;
     }
-    m_viewParam->SetBackgroundPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    m_viewParam->SetBackgroundPicture(std::move(bytes));
     return true;
 }
 
@@ -86,7 +97,7 @@ bool CDeviceBase::SaveTestPatternPicFile(const std::string& path)
 
 bool CDeviceBase::LoadTestPatternPicFile(const std::string& path)
 {
-    std::string bytes;
+    SharedBytes bytes;
     switch (ReadPicture(path, bytes)) {
     case EPicture::Missing:
         return true;
@@ -95,7 +106,7 @@ bool CDeviceBase::LoadTestPatternPicFile(const std::string& path)
     case EPicture::Read:
         break;
     }
-    m_testPattern->SetTestPatternPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    m_testPattern->SetTestPatternPicture(std::move(bytes));
     return true;
 }
 
@@ -106,7 +117,7 @@ bool CDeviceBase::SaveFramePicFile(int32_t index, const std::string& path)
 
 bool CDeviceBase::LoadFramePicFile(int32_t index, const std::string& path)
 {
-    std::string bytes;
+    SharedBytes bytes;
     switch (ReadPicture(path, bytes)) {
     case EPicture::Missing:
         return true;
@@ -115,7 +126,7 @@ bool CDeviceBase::LoadFramePicFile(int32_t index, const std::string& path)
     case EPicture::Read:
         break;
     }
-    m_network->SetFrameImage(index, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    m_network->SetFrameImage(index, std::move(bytes));
     return true;
 }
 
@@ -150,7 +161,8 @@ bool CDeviceBase::SaveProject(const std::string& path, bool withPresets, int64_t
 
 // Nothing of the device changes until the archive is unpacked and its basic
 // information accepted. Picture entries above the stored-picture limit are
-// not unpacked at all.
+// not unpacked at all. The cabinet layout and the presets are parsed into
+// one document, so the node memory of the first parse serves the others.
 bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions& options, bool withPresets)
 {
     CWorkFolder work;
@@ -165,7 +177,8 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     if (!LoadBasicInformation(dir + "BasicInformation", record))
         return false;
     LoadFunctionsXml(dir + "Functions");
-    LoadCabinetLayoutXml(dir + "CabinetLayout", true);
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    LoadCabinetLayoutXml(dir + "CabinetLayout", true, doc);
     if (options.bBackgroundPic)
         LoadBackgroundPicFile(dir + "BackgroundPic");
     if (options.b3DLUT)
@@ -178,7 +191,7 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
             LoadFramePicFile(n, dir + FramePicName(n));
     }
     if (withPresets)
-        LoadPresetFiles(dir + "Preset/");
+        LoadPresetFiles(dir + "Preset/", doc);
     RefreshCabinetGamuts();
     return true;
 }

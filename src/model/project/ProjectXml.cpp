@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 namespace tqproject {
@@ -36,6 +37,33 @@ bool ParseDocument(const std::string& bytes, XMLDocument& doc)
     if (bytes.empty())
         return false;
     return doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS;
+}
+
+bool ParseDocument(const uint8_t* bytes, size_t size, XMLDocument& doc)
+{
+    if (size == 0)
+        return false;
+    return doc.Parse(reinterpret_cast<const char*>(bytes), size) == tinyxml2::XML_SUCCESS;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    out.clear();
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxDocumentBytes)
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    out.resize(size_t(size));
+    // Exactly the length looked up: a file that grew meanwhile is refused.
+    const bool ok = (out.empty() || std::fread(out.data(), 1, out.size(), file) == out.size()) && std::fgetc(file) == EOF &&
+                    !std::ferror(file);
+    std::fclose(file);
+    if (!ok)
+        out.clear();
+    return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out)

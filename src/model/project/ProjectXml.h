@@ -5,6 +5,7 @@
 // value groups that several documents write alike.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -26,9 +27,12 @@ void StartDocument(XMLDocument& doc);
 std::string DocumentBytes(const XMLDocument& doc);
 // Parses bytes (a byte-order mark allowed); false when they are not XML.
 bool ParseDocument(const std::string& bytes, XMLDocument& doc);
+bool ParseDocument(const uint8_t* bytes, size_t size, XMLDocument& doc);
 // Reads a whole file of at most kMaxDocumentBytes; false when it cannot be
 // read completely or is larger.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The same, into a buffer of exactly the file's length.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 
 // A "number": the text as a decimal number, truncated toward zero,
 // saturating at the limits of a 32-bit integer.

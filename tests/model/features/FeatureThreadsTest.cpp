@@ -13,6 +13,7 @@
 #include "features/OutputPort.h"
 #include "features/PresetsParam.h"
 #include "features/VRAX.h"
+#include "features/StoredPicture.h"
 #include "features/ViewParam.h"
 
 namespace {
@@ -139,5 +140,26 @@ TEST(FeatureThreadsTest, VRAXAndViewParam)
             mine.GetDifferences(&other, list);
             (void)other.IsEqual(&mine);
         },
+    });
+}
+
+// Digests are worked out on first use: many readers asking at once while a
+// writer replaces the images all get the MD5 of some image's bytes.
+TEST(FeatureThreadsTest, FrameImageDigestsOnFirstUse)
+{
+    CNetwork network;
+    const std::vector<uint8_t> a(100000, 0xA5);
+    const std::vector<uint8_t> b(100000, 0x5A);
+    const std::string digests[2] = {PictureDigest(a.data(), a.size()), PictureDigest(b.data(), b.size())};
+    network.SetFrameImage(0, a.data(), a.size());
+    auto reader = [&](int) {
+        const std::string d = network.GetFrameImageDigest(0);
+        EXPECT_TRUE(d == digests[0] || d == digests[1]) << d;
+    };
+    RunTogether({
+        [&](int i) { network.SetFrameImage(0, std::make_shared<const std::vector<uint8_t>>(i % 2 ? a : b)); },
+        reader,
+        reader,
+        reader,
     });
 }

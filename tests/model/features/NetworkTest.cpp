@@ -126,3 +126,32 @@ TEST(NetworkTest, FrameImages)
     EXPECT_EQ(network.GetFrameImageDigestList(), std::vector<std::string>(10));
     EXPECT_EQ(*held, a);
 }
+
+// Handing a buffer over: the slot keeps that very buffer (no copy), its
+// digest is the MD5 of its bytes, equal bytes in another buffer change
+// nothing, a null buffer is the empty image and an over-long one is refused.
+TEST(NetworkTest, FrameImagesTakenOver)
+{
+    CNetwork network;
+    const std::vector<uint8_t> a = {1, 2, 3, 4, 5};
+    auto given = std::make_shared<const std::vector<uint8_t>>(a);
+    EXPECT_TRUE(network.SetFrameImage(2, given));
+    EXPECT_EQ(network.GetFrameImageData(2), given);
+    EXPECT_EQ(network.GetFrameImageDigest(2), Md5Of(a));
+    EXPECT_FALSE(network.SetFrameImage(2, given));
+    EXPECT_FALSE(network.SetFrameImage(2, std::make_shared<const std::vector<uint8_t>>(a)));
+    EXPECT_EQ(network.GetFrameImageData(2), given);
+
+    EXPECT_FALSE(network.SetFrameImage(10, given));
+    EXPECT_FALSE(network.SetFrameImage(
+        3, std::make_shared<const std::vector<uint8_t>>(size_t(kMaxStoredPictureBytes) + 1, uint8_t(7))));
+    EXPECT_EQ(network.GetFrameImageData(3), nullptr);
+    EXPECT_FALSE(network.SetFrameImage(4, SharedBytes()));
+    EXPECT_EQ(network.GetFrameImageDigest(4), "");
+
+    EXPECT_TRUE(network.SetFrameImage(2, SharedBytes()));
+    EXPECT_EQ(network.GetFrameImageSize(2), 0u);
+    EXPECT_EQ(network.GetFrameImageDigest(2), "d41d8cd98f00b204e9800998ecf8427e");
+    // The buffer handed over earlier is unchanged and still readable.
+    EXPECT_EQ(*given, a);
+}

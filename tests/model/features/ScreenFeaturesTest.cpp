@@ -146,3 +146,26 @@ TEST(TestPatternTest, CustomPicture)
     EXPECT_TRUE(pattern.SetTestPatternPicture(largest.data(), largest.size()));
     EXPECT_EQ(pattern.GetTestPatternPictureSize(), kMaxStoredPictureBytes);
 }
+
+// A picture handed over as a buffer is kept as it is; its digest is worked
+// out on first use and answers as for copied bytes, also after the picture
+// changes again.
+TEST(TestPatternTest, CustomPictureTakenOver)
+{
+    CTestPattern pattern;
+    const std::vector<uint8_t> first(3000, 0x31);
+    auto given = std::make_shared<const std::vector<uint8_t>>(first);
+    EXPECT_TRUE(pattern.SetTestPatternPicture(given));
+    EXPECT_EQ(pattern.GetTestPatternPictureData(), given);
+    EXPECT_FALSE(pattern.SetTestPatternPicture(std::make_shared<const std::vector<uint8_t>>(first)));
+    EXPECT_FALSE(pattern.SetTestPatternPicture(first.data(), first.size()));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(first));
+
+    const std::vector<uint8_t> second = {9, 8, 7};
+    EXPECT_TRUE(pattern.SetTestPatternPicture(second.data(), second.size()));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(second));
+    EXPECT_FALSE(pattern.SetTestPatternPicture(
+        std::make_shared<const std::vector<uint8_t>>(size_t(kMaxStoredPictureBytes) + 1, uint8_t(1))));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(second));
+    EXPECT_EQ(*given, first);
+}
