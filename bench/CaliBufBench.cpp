@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,13 @@ std::string Header(uint32_t blocks)
     return h;
 }
 
+int64_t MinorFaults()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return int64_t(usage.ru_minflt);
+}
+
 void StreamCounters(benchmark::State& state, const CCaliBuf& buf, size_t streamBytes)
 {
     const double tileBytes = double(buf.GetTileCount()) * buf.GetRecordSize() * CCaliBuf::kTileRecords;
@@ -161,12 +169,17 @@ void BM_TileStreamLoad(benchmark::State& state)
     memory.StartReading();
     std::istream in(&memory);
     buf.LoadFromStream(in, 0, 0); // untimed, as for the save
+    const int64_t faults = MinorFaults();
     for (auto _ : state) {
         in.clear();
         in.seekg(0);
         if (buf.LoadFromStream(in, 0, 0) != 0)
             state.SkipWithError("load failed");
     }
+    // Fresh memory costs page faults, which on some virtual machines cost
+    // more than the decoding itself.
+    state.counters["faults_per_load"] =
+        double(MinorFaults() - faults) / double(std::max<int64_t>(1, int64_t(state.iterations())));
     StreamCounters(state, buf, memory.Size());
 }
 
