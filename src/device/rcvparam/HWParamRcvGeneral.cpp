@@ -191,6 +191,7 @@ void CHWParamRcvGeneral::Reset()
 {
     // Step 1: the basic block.
     colorKind = 2;
+    std::memset(colorKindBytes, 0, sizeof(colorKindBytes));
     std::memset(moduleRecordCompact, 0, sizeof(moduleRecordCompact));
     moduleRecordCompact[0] = 32;
     moduleRecordCompact[1] = 32;

@@ -11,6 +11,7 @@
 #include "TQHVNDevice/IMoudleInfo.h"
 #include "TQHVNDevice/IRcvMaxSize.h"
 #include "TQHVNDevice/ModuleBlockTypes.h"
+#include "TQHVNDevice/RcvParamBasic.h"
 #include "TQHVNDevice/TQHVNDeviceExport.h"
 
 #include <cstdint>
@@ -56,6 +57,8 @@ struct SRcvGeneralMembers {
     uint8_t outputMode = 0;
     uint8_t outputExtendStyle = 0;
     uint8_t colorKind = 0;
+    // The fifteen bytes stored after colorKind in the base block.
+    uint8_t colorKindBytes[15] = {};
     int32_t colorSwap0 = 0;
     int32_t colorSwap1 = 0;
     int32_t colorSwap2 = 0;
@@ -614,6 +617,30 @@ public:
     // Maximum card size (the provider's answer when one is set).
     virtual int GetRcvMaxWidth();
     virtual int GetRcvMaxHeight();
+
+    // --- parameter file ----------------------------------------------------
+    // Buffer size a save needs: an upper bound (the save reports the exact
+    // length), with or without the 20-byte head and 4-byte checksum.
+    int GetFileLength(bool withHead);
+    // The file image (with head: headed, compressed when large; without
+    // head: the plain block sequence). length: capacity in, bytes written
+    // out. 0, 0xE083101A (capacity below GetFileLength), 0xE0830004
+    // (capacity below the compressed image), E_FAIL (compression failed).
+    int SaveToBuffer(unsigned char* buffer, int& length, bool withHead);
+    // Writes the headed image to a temporary file beside the path and
+    // renames it over the path once complete. 0xE0830012 when it cannot.
+    int SaveToFile(const char* path);
+    // Loads a whole file image. On any failure the set is left as it was.
+    int LoadFromBuffer(unsigned char* buffer, unsigned long length, bool skipChipLibraries);
+    // Loads a bare block sequence. On any failure the set is left as it was.
+    int LoadBufFromBuffer(unsigned char* blocks, unsigned long length, bool skipChipLibraries);
+    // Checks head and checksum of a file image; for the compressed form sets
+    // length to the inflated image size and compressed to true.
+    int LoadHeadFromBuffer(unsigned char* buffer, unsigned long& length, bool& compressed);
+    int LoadFromFile(const char* path);
+    // Permutes the third register's colour pairs of a base block by the
+    // colour exchange (save: loading false; load: true).
+    void ExchangeThirdRegWhenLoadAndSaveFile(SRcvParamBasic& block, bool loading);
 
     // --- lifecycle ---------------------------------------------------------
     void Reset();
