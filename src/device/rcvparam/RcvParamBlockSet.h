@@ -6,6 +6,7 @@
 // sequence has been read and applied.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/RcvParamBasic.h"
+#include "rcvparam/RcvParamBlocks.h"
 
 #include "tqcommon/ByteWriter.h"
 
@@ -20,10 +21,9 @@ namespace rcvparam {
 constexpr int kBlockHeadBytes = 4;
 constexpr uint8_t kBlockVersion = 10;
 
-// Ids the file format knows.
+// Ids of the blocks read here (the structured blocks name theirs apart).
 enum : uint8_t {
     kBlockBase = 0x01,
-    kBlockModuleList = 0x02,
     kBlockPointTable = 0x03,
     kBlockVoidPoints = 0x04,
     kBlockSC6660Config = 0x05,
@@ -31,9 +31,6 @@ enum : uint8_t {
     kBlockMultiConfig = 0x09,
     kBlockMultiConfigLarge = 0x8B,
     kBlockMultiConfigExt = 0x85,
-    kBlockShapeModule = 0xD0,
-    kBlockMultiModule = 0xD5,
-    kBlockSmallCard = 0xD7,
 };
 
 constexpr int kPointTableMaxEntries = 16384;
