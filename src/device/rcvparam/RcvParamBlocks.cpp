@@ -551,9 +551,9 @@ void WriteCabinetTextsBlock(CHWParamRcvGeneral& set, tq::ByteWriter& out)
     b[6] = set.cabinetRcvRows;
     PutText(b.data() + 7, 50, set.text2);
     PutText(b.data() + 57, 100, set.text1);
-    const size_t cells = std::min<size_t>(size_t(set.cabinetRcvCols) * set.cabinetRcvRows,
-                                          SRcvGeneralMembers::kRcvsInCabinetPosBytes);
-    std::memcpy(b.data() + 157, set.rcvsInCabinetPos, cells);
+    // Every card position the set keeps (28 of the block's 100), whatever
+    // the grid size, so a load gives them all back.
+    std::memcpy(b.data() + 157, set.rcvsInCabinetPos, SRcvGeneralMembers::kRcvsInCabinetPosBytes);
     std::memcpy(b.data() + 257, set.cabinetWordA, 8);
     std::memcpy(b.data() + 265, set.cabinetWordB, 8);
     b[273] = set.cabinetPosFlag;

@@ -6,6 +6,7 @@
 // it there; only a load that succeeded is moved into this set, so a file
 // that does not load leaves the configuration as it was.
 #include "rcvparam/RcvParamBlockSet.h"
+#include "rcvparam/RcvParamLoadSteps.h"
 
 #include "chip/AXS6018Lib.h"
 #include "chip/SC6618Lib.h"
@@ -572,6 +573,7 @@ int CHWParamRcvGeneral::LoadBufFromBuffer(unsigned char* data, unsigned long len
     SRcvParamBlockSet blocks;
     blocks.skipChipLibraries = skipChipLibraries;
 
+    BeginCabinetBlocks(scratch);
     size_t pos = 0;
     while (length - pos >= 5) {
         const uint8_t* head = data + pos;
@@ -592,6 +594,8 @@ int CHWParamRcvGeneral::LoadBufFromBuffer(unsigned char* data, unsigned long len
                 return hvn::E_MALFORMED;
             advance = total;
             kind = nullptr;
+            if (const int rc = LoadCabinetBlock(scratch, blocks, id, head, advance))
+                return rc;
         } else if (kind && (id == kBlockMultiModule || id == kBlockSmallCard)) {
             const size_t headBytes = id == kBlockMultiModule ? 84 : 53;
             if (remaining < headBytes)
@@ -601,6 +605,8 @@ int CHWParamRcvGeneral::LoadBufFromBuffer(unsigned char* data, unsigned long len
                 return hvn::E_MALFORMED;
             advance = headBytes + payload;
             kind = nullptr;
+            if (const int rc = LoadCabinetBlock(scratch, blocks, id, head, advance))
+                return rc;
         }
         if (kind) {
             const size_t keep = kind->length ? std::min<size_t>(blockLength, size_t(kind->length)) : blockLength;

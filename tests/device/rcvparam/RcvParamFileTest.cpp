@@ -301,6 +301,9 @@ TEST(RcvParamFileFiles, SaveAndLoadByPath)
     source.maxWidth = 512;
     source.scanScaleRatio = 1.0f;
     source.ResetGammaCalcMethod();
+    // The sizes with void lines are derived on load (no void lines here).
+    source.widthWithVoidLines = source.maxWidth;
+    source.heightWithVoidLines = source.maxHeight;
     ASSERT_EQ(0, source.SaveToFile(path.c_str()));
     CHWParamRcvGeneral loaded;
     ASSERT_EQ(0, loaded.LoadFromFile(path.c_str()));
@@ -365,6 +368,9 @@ TEST(RcvParamFileRoundTrip, RandomSets)
         s.useEditedHdrHlg[any(0, 11)] = 1;
         s.scanScaleRatio = float(any(1, 50)) / 10.0f;
         s.ResetGammaCalcMethod();
+        // The sizes with void lines are derived on load (no void lines here).
+        s.widthWithVoidLines = s.maxWidth;
+        s.heightWithVoidLines = s.maxHeight;
         const Bytes file = SaveFile(s);
         ASSERT_FALSE(file.empty());
         CHWParamRcvGeneral t;
@@ -406,7 +412,12 @@ TEST(RcvParamFileRoundTrip, RandomSets)
 #undef TQ_SAME
         EXPECT_EQ(0, std::memcmp(t.sc6618MultiParam, s.sc6618MultiParam, sizeof(s.sc6618MultiParam)));
         EXPECT_EQ(0, std::memcmp(t.useEditedHdrHlg, s.useEditedHdrHlg, sizeof(s.useEditedHdrHlg)));
-        // A second save of the loaded set gives the same file.
-        EXPECT_EQ(SaveFile(t), file);
+        // The load rules settle in one load: saving the loaded set and
+        // loading that file again gives the same file once more. (A single-
+        // or double-colour screen, for one, loads with one refresh a frame.)
+        const Bytes again = SaveFile(t);
+        CHWParamRcvGeneral u;
+        ASSERT_EQ(0, Load(u, again));
+        EXPECT_EQ(SaveFile(u), again);
     }
 }
