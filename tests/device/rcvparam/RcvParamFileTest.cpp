@@ -121,6 +121,33 @@ TEST(RcvParamFileLength, SavedImageHead)
     EXPECT_EQ(set.largeParamFile, 0);
 }
 
+// The large-file flag follows the final length of the last save.
+TEST(RcvParamFileLength, LargeFileFlag)
+{
+    CHWParamRcvGeneral set;
+    set.videoSourceBit = 4;
+    set.useEditedGamma12 = 1;
+    set.useEditedHdrHlg[0] = set.useEditedHdrHlg[6] = 1;
+    std::mt19937 rng(5);
+    for (auto* table : {&set.gammaTable12Edited, &set.hdrTable12Edited, &set.hlgTable12Edited, &set.grayCaliTableA,
+                        &set.grayCaliTableB, &set.grayCaliTableC, &set.grayCaliTableD})
+        for (uint8_t& b : *table)
+            b = uint8_t(rng());
+    Bytes image(size_t(set.GetFileLength(true)));
+    int length = int(image.size());
+    ASSERT_EQ(0, set.SaveToBuffer(image.data(), length, true));
+    EXPECT_GT(length, 159732);
+    EXPECT_EQ(set.largeParamFile, 1);
+
+    // Incompressible tables: the compressed image may be larger than the
+    // payload; the save sizes its buffer for that.
+    CHWParamRcvGeneral small;
+    length = int(image.size());
+    ASSERT_EQ(0, small.SaveToBuffer(image.data(), length, true));
+    EXPECT_LE(length, 159732);
+    EXPECT_EQ(small.largeParamFile, 0);
+}
+
 // Hand-built files: the plain form under either plain magic and the same
 // blocks compressed load to the same set.
 TEST(RcvParamFileFixtures, PlainAndCompressedLoadAlike)
