@@ -276,8 +276,9 @@ TEST(RcvParamBaseBlock, EachMemberLandsInItsBytes)
         c.poke(set);
         const uint32_t after = ReadAt(SavedBase(set), c.offset, c.width) & c.mask;
         EXPECT_EQ(after, c.expected);
-        if (c.changes)
+        if (c.changes) {
             EXPECT_NE(before, after) << "the poke did not change the byte";
+        }
     }
 }
 
