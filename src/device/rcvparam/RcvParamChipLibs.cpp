@@ -201,6 +201,42 @@ int CHWParamRcvGeneral::CreateConfigSC6618Lib(unsigned char* data, int mode, int
     return 1;
 }
 
+int CHWParamRcvGeneral::CreateConfigSC6618MultiLib(unsigned char* data, int chipType, int length)
+{
+    delete sc6618MultiLib;
+    sc6618MultiLib = new CSC6618MultiLib();
+    sc6618MultiLib->InitDLL(chipType);
+    sc6618MultiLib->loadConfigBuffer6619(data, length);
+    sc6618MultiLib->SetControlCardID(2);
+    sc6618MultiLib->SetScanNum6619(GetScanMode());
+    int pull[3] = {};
+    sc6618MultiLib->GetRowPullVoltage(&pull[0], &pull[1], &pull[2]);
+
+    CalGammaTableForSC6618Multi();
+
+    int second = 0;
+    sc6618MultiLib->SetIPVersion(int(sc6618MultiWord), &second);
+    int jianMode = 0;
+    sc6618MultiLib->GetJianMode(&jianMode);
+    multiLibFlagB = jianMode != 0 ? 1 : 0;
+    // The library generates its block once more into scratch, which is
+    // dropped; the block in chipParamBuf is the gamma table's.
+    int lengths[kSC6618Sections] = {};
+    int count = 0;
+    sc6618MultiLib->GetGenParamBufLen6619(kSC6618Sections, lengths, &count);
+    std::vector<uint8_t> scratch(size_t(SumSections(lengths, count, kSC6618Sections)), 0);
+    sc6618MultiLib->GetGenParamToBuf6619(scratch.data(), int(scratch.size()));
+
+    CalScanTable();
+    int first[3] = {};
+    sc6618MultiLib->GetFirstLine9929(&first[0], &first[1], &first[2]);
+    int fixValue = 0;
+    double fixFactor = 0.0;
+    sc6618MultiLib->GetFixValue(&fixValue, &fixFactor);
+    sc6618MultiLib->SetFixValue(fixValue, fixFactor);
+    return 1;
+}
+
 int CHWParamRcvGeneral::CreateAXS6018Lib()
 {
     delete axs6018Lib;

@@ -416,4 +416,58 @@ TEST(RcvParamChipLibs, ShutterSyncWords)
     EXPECT_EQ(p->chipCustomPlus.bytes[12], 512 >> 3);
 }
 
+// Protects CreateConfigSC6618MultiLib: a new object from the image, the
+// calls in their order (configuration, gamma table with its parameter
+// block, the scratch block, scan table, first line, fixed value written
+// back), the gamma table written and the scratch block cut to 16384 bytes.
+TEST(RcvParamChipLibs, SC6618MultiFromConfigurationImage)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CSC6618MultiLib::kLibraryPath;
+    folder.Install("fake_sc6618multi", lib);
+    auto p = std::make_unique<CHWParamRcvGeneral>();
+    p->chipType = 150;
+    p->scanMode = 8;
+    p->sc6618MultiWord = 0x102;
+    p->chipControlFactor = 2.2f;
+    p->sc6618MultiLib = new CSC6618MultiLib(); // replaced
+    folder.Reset(lib);
+    std::vector<double> curve(768);
+    for (size_t i = 0; i < curve.size(); ++i)
+        curve[i] = double(i);
+    folder.SetCurve(lib, curve);
+    folder.SetValue(lib, "GetJianMode", 1);
+    folder.SetValue(lib, "GetFixValue", 7);
+    folder.SetValue(lib, "GetGenParamBufLen6619.count", 3);
+    for (const char* len : {"GetGenParamBufLen6619.len0", "GetGenParamBufLen6619.len1", "GetGenParamBufLen6619.len2"})
+        folder.SetValue(lib, len, 9000);
+    std::vector<uint8_t> image(2048, 0);
+    image[0] = 0x34;
+    image[1] = 0x12;
+
+    EXPECT_EQ(p->CreateConfigSC6618MultiLib(image.data(), 150, 2048), 1);
+    ASSERT_NE(p->GetSC6618MultiLib(), nullptr);
+    EXPECT_EQ(p->multiLibFlagB, 1);
+    const Calls order = Only(folder.Calls(lib),
+                             {"iniDLL6619", "loadConfigBuffer6619", "SetControlCardID", "SetScanNum6619",
+                              "GetRowPullVoltage", "CreateGammaTable6619", "SetIPVersion", "GetJianMode",
+                              "GetGenParamBufLen6619", "GetGenParamToBuf6619", "GetFirstLine9929", "GetFixValue",
+                              "SetFixValue"});
+    const std::vector<std::string> block{"SetIPVersion(18)", "GetJianMode()", "GetGenParamBufLen6619(4)",
+                                         "GetGenParamToBuf6619(16384)"};
+    Calls expected{"iniDLL6619(" + std::to_string(CSC6618MultiLib::InitModeForChip(150)) + ")",
+                   "loadConfigBuffer6619(2048,4660,0)", "SetControlCardID(2)", "SetScanNum6619(8)",
+                   "GetRowPullVoltage()", "CreateGammaTable6619(2.2,10,20,4095,0)"};
+    // The gamma table's parameter block, the scratch block and the scan
+    // table's block.
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), block.begin(), block.end());
+    expected.insert(expected.end(), {"GetFirstLine9929()", "GetFixValue()", "SetFixValue(7,0.25)"});
+    EXPECT_EQ(order, expected);
+    // Entry 255 of the 8-bit table comes from the library's curve.
+    const std::vector<uint8_t>& t = p->gammaTable8;
+    EXPECT_EQ((uint32_t(t[765]) << 16) | (uint32_t(t[766]) << 8) | t[767], 255u * 256u);
+}
+
 } // namespace

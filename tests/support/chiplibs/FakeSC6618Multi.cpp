@@ -162,6 +162,30 @@ FAKE_EXPORT int CreateGammaTable6619(double gamma, int start, int step, int max,
     return FAKE_CALL("CreateGammaTable6619", gamma, start, step, max, mode);
 }
 
+FAKE_EXPORT int SetScanNum6619(int scan) { return FAKE_CALL("SetScanNum6619", scan); }
+
+FAKE_EXPORT int GetRowPullVoltage(int* a, int* b, int* c)
+{
+    *a = *b = *c = 1;
+    return FAKE_CALL("GetRowPullVoltage");
+}
+
+FAKE_EXPORT int GetFirstLine9929(int* a, int* b, int* c)
+{
+    *a = *b = *c = 2;
+    return FAKE_CALL("GetFirstLine9929");
+}
+
+// The fixed value is scripted (default 0), its factor 0.25.
+FAKE_EXPORT int GetFixValue(int* value, double* factor)
+{
+    *value = int(fakechip::Value("GetFixValue", 0));
+    *factor = 0.25;
+    return FAKE_CALL("GetFixValue");
+}
+
+FAKE_EXPORT int SetFixValue(int value, double factor) { return FAKE_CALL("SetFixValue", value, factor); }
+
 // Refresh queries: the start list reports 1920, the final list the scripted
 // rate; the brightness utilisation in percent is scripted.
 FAKE_EXPORT int GetStartRefreshRateList(int* list, int* rate, int* second)

@@ -1310,6 +1310,9 @@ public:
     // object is kept; the SC6618 object is replaced.
     int CreateConfigSC6660Lib(unsigned char* data, int length, int mode);
     int CreateConfigSC6618Lib(unsigned char* data, int mode, int length);
+    // The SC6618-multi object from an image of the chip type, followed by
+    // the gamma table, the parameter block and the scan table it drives.
+    int CreateConfigSC6618MultiLib(unsigned char* data, int chipType, int length);
     int CreateAXS6018Lib();
 
     // --- chip gamma tables (each runs the gamma table calculator's
