@@ -38,6 +38,22 @@ int SumSections(const int* lengths, int count, int room)
     return int(std::min<long long>(total, CHWParamRcvGeneral::kChipParamBufBytes));
 }
 
+// Readies the SC6618-multi library for its parameter block: hands it the IP
+// version, stores whether it reports a Jian mode, and answers the block's
+// length (limited to the chip parameter buffer).
+int PrepareMultiParamBlock(CSC6618MultiLib& lib, uint32_t ipVersion, uint8_t& jianFlag)
+{
+    int second = 0;
+    lib.SetIPVersion(int(ipVersion), &second);
+    int jianMode = 0;
+    lib.GetJianMode(&jianMode);
+    jianFlag = jianMode != 0 ? 1 : 0;
+    int lengths[kSC6618Sections] = {};
+    int count = 0;
+    lib.GetGenParamBufLen6619(kSC6618Sections, lengths, &count);
+    return SumSections(lengths, count, kSC6618Sections);
+}
+
 // Selection groups of the SC6618-multi configuration files, from the
 // decoder selection flags.
 struct SMultiSelection {
@@ -214,17 +230,10 @@ int CHWParamRcvGeneral::CreateConfigSC6618MultiLib(unsigned char* data, int chip
 
     CalGammaTableForSC6618Multi();
 
-    int second = 0;
-    sc6618MultiLib->SetIPVersion(int(sc6618MultiWord), &second);
-    int jianMode = 0;
-    sc6618MultiLib->GetJianMode(&jianMode);
-    multiLibFlagB = jianMode != 0 ? 1 : 0;
     // The library generates its block once more into scratch, which is
     // dropped; the block in chipParamBuf is the gamma table's.
-    int lengths[kSC6618Sections] = {};
-    int count = 0;
-    sc6618MultiLib->GetGenParamBufLen6619(kSC6618Sections, lengths, &count);
-    std::vector<uint8_t> scratch(size_t(SumSections(lengths, count, kSC6618Sections)), 0);
+    const int total = PrepareMultiParamBlock(*sc6618MultiLib, sc6618MultiWord, multiLibFlagB);
+    std::vector<uint8_t> scratch(size_t(total), 0);
     sc6618MultiLib->GetGenParamToBuf6619(scratch.data(), int(scratch.size()));
 
     CalScanTable();
@@ -273,15 +282,7 @@ void CHWParamRcvGeneral::GenSC6618MultiParamToBuf()
 {
     if (!sc6618MultiLib)
         return;
-    int second = 0;
-    sc6618MultiLib->SetIPVersion(int(sc6618MultiWord), &second);
-    int jianMode = 0;
-    sc6618MultiLib->GetJianMode(&jianMode);
-    multiLibFlagB = jianMode != 0 ? 1 : 0;
-    int lengths[kSC6618Sections] = {};
-    int count = 0;
-    sc6618MultiLib->GetGenParamBufLen6619(kSC6618Sections, lengths, &count);
-    const int total = SumSections(lengths, count, kSC6618Sections);
+    const int total = PrepareMultiParamBlock(*sc6618MultiLib, sc6618MultiWord, multiLibFlagB);
     std::fill(chipParamBuf.begin(), chipParamBuf.end(), uint8_t(0));
     sc6618MultiLib->GetGenParamToBuf6619(chipParamBuf.data(), total);
 }
