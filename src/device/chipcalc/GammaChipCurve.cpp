@@ -7,6 +7,7 @@
 #include "tqcommon/Assert.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace chipcalc {
 
@@ -55,6 +56,11 @@ int EffectiveCurveType(const CHWParamRcvGeneral& param)
 double GammaExponent(const CHWParamRcvGeneral& param)
 {
     return double(param.chipControlFactor);
+}
+
+int RefreshOf(CHWParamRcvGeneral& param)
+{
+    return int(std::min<unsigned>(param.CalRefreshFreq(nullptr), unsigned(INT_MAX)));
 }
 
 int IcnBrightLevel(CHWParamRcvGeneral& param)

@@ -88,6 +88,9 @@ int EffectiveCurveType(const CHWParamRcvGeneral& param);
 // The gamma exponent of the set as the chip calls take it.
 double GammaExponent(const CHWParamRcvGeneral& param);
 
+// The card's refresh in Hz (CalRefreshFreq), as an int.
+int RefreshOf(CHWParamRcvGeneral& param);
+
 // The ICN2053 bright level of the set in percent; a level of 0 is first
 // set to 100.
 int IcnBrightLevel(CHWParamRcvGeneral& param);

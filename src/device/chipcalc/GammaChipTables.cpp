@@ -7,9 +7,12 @@
 #include "chipcalc/ChipMath.h"
 #include "chipcalc/GammaChipCurve.h"
 #include "chipcalc/GammaCurveGenerator.h"
+#include "chipcalc/GammaOptimizer.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
+#include "tqcommon/UserDirs.h"
 #include "chip/AXS6018Lib.h"
+#include "chip/CNSGammaTableLib.h"
 #include "chip/SC6618Lib.h"
 #include "chip/SC6618MultiLib.h"
 #include "chip/SC6660Lib.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace chipcalc;
@@ -393,4 +397,182 @@ int CGammaTableCalculator::GetSM16389MaxGammaValue() const
     const int x = plus.bytes[sm16609 ? 27 : 25];
     const int y = plus.bytes[sm16609 ? 7 : 5];
     return int(std::min<int64_t>(4 * int64_t(x) * ((y & 0x7F) + 1) - 1, 65535));
+}
+
+// --- CNS -----------------------------------------------------------------------------
+
+namespace {
+
+// The CNS library fills doubles; 512 fill the caller's curve, of which the
+// first 256 are the table.
+constexpr int kCnsCurveValues = 512;
+
+// The chip code the CNS wrapper turns into its model; 0 for chips without
+// a model.
+int CnsChipCode(const CHWParamRcvGeneral& param)
+{
+    switch (param.GetChipType()) {
+    case 206:
+        return 206;
+    case 226: // CNS7253, or CNS7263 by its secondary type
+        return param.GetChipTypeEx() == 266 ? 266 : 226;
+    case 302:
+        return 302;
+    default:
+        return 0;
+    }
+}
+
+// The last argument of the CNS7363's maximum curve from SChipCustom byte 14.
+int Cns7363Mode(const CHWParamRcvGeneral& param)
+{
+    switch (param.GetChipCustom().bytes[14]) {
+    case 32:
+        return 1;
+    case 64:
+        return 2;
+    case 128:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CGammaTableCalculator::CalGammaTableForCNSChip() const
+{
+    uint8_t* table = GammaTableOfDepth(*m_pParam, 8);
+    if (!table)
+        return;
+    const int refresh = RefreshOf(*m_pParam);
+    const int bright = m_pParam->GetICN2053BrightLevel();
+    std::vector<double> curve(kCnsCurveValues, 0.0);
+    const int chip = CnsChipCode(*m_pParam);
+    if (chip != 0) {
+        CCNSGammaTableLib lib;
+        lib.GeneratedGammaCurve(curve.data(), GammaExponent(*m_pParam), refresh, bright, chip, 0);
+    }
+    StoreChipCurve(table, 8, 0, [&curve](size_t i) { return CurveTimes256(curve[i]); });
+}
+
+int CGammaTableCalculator::GetCNSMaxGammaValue() const
+{
+    const int refresh = RefreshOf(*m_pParam);
+    const int bright = m_pParam->GetICN2053BrightLevel();
+    const int chip = CnsChipCode(*m_pParam);
+    if (chip == 0)
+        return 0;
+    std::vector<double> curve(kCnsCurveValues, 0.0);
+    CCNSGammaTableLib lib;
+    lib.GeneratedGammaCurve(curve.data(), GammaExponent(*m_pParam), refresh, bright, chip,
+                            chip == 302 ? Cns7363Mode(*m_pParam) : 0);
+    return Trunc(curve[kCurveEntries - 1]);
+}
+
+// --- HX8864 series ---------------------------------------------------------------------
+
+namespace {
+
+// The gamma optimiser's curve for the HX8864 series: merge mode and GCLK
+// code from the chip's registers, the card's refresh, the reserve value.
+std::vector<int32_t> Hx8864Curve(CHWParamRcvGeneral& param)
+{
+    const SChipCustomPlus plus = param.GetChipCustomPlus();
+    const int b = plus.bytes[5];
+    const int a = plus.bytes[17];
+    int merge = 0;
+    int gclkCode = 1;
+    if (param.GetChipType() == 293) { // HX8863 / HX8865
+        merge = std::min(b >> 5, 5);
+        gclkCode = 1 << ((a >> 2) & 3);
+    } else {
+        merge = std::min((b >> 2) & 7, 5);
+        gclkCode = 1 << (b & 3);
+    }
+    const int refresh = RefreshOf(param);
+    std::vector<int32_t> curve(kCurveEntries, 0);
+    CGammaOptimizer optimizer;
+    optimizer.Init();
+    optimizer.CalcGamma(curve.data(), CGammaOptimizer::kChipCode, 60, refresh, merge, 0, gclkCode,
+                        param.GetIHX8864GammaReserve(), param.chipControlFactor, 0);
+    return curve;
+}
+
+} // namespace
+
+void CGammaTableCalculator::CalGammaTableForHX8864() const
+{
+    uint8_t* table = GammaTableOfDepth(*m_pParam, 8);
+    if (!table)
+        return;
+    const std::vector<int32_t> curve = Hx8864Curve(*m_pParam);
+    Store8BitCurve(table, curve.data(), 0);
+}
+
+int CGammaTableCalculator::GetHX8864MaxGammaValue() const
+{
+    const std::vector<int32_t> curve = Hx8864Curve(*m_pParam);
+    return curve.back() >> GammaShift(16 - m_pParam->GetGrayLevel());
+}
+
+// --- Register-based maxima with the refresh -------------------------------------
+
+int CGammaTableCalculator::GetDP5525MaxGammaValue() const
+{
+    RefreshOf(*m_pParam); // asked for its side effects only
+    const SChipCustomPlus plus = m_pParam->GetChipCustomPlus();
+    return ((plus.bytes[5] & 0x7F) + 1) * ((plus.bytes[9] & 0x7F) + 1) * 4 - 1;
+}
+
+int CGammaTableCalculator::GetSM16388MaxGammaValue() const
+{
+    const int64_t r = RefreshOf(*m_pParam) / 60;
+    const uint8_t byte2 = m_pParam->GetChipCustom().bytes[2];
+    const int s = (byte2 >> 5) & 3;
+    int64_t max = 0;
+    if (m_pParam->GetChipType() == 277) { // SM16219
+        max = s == 0 ? r * 64 : s == 3 ? r * 128 : 0;
+        if (byte2 & 0x80)
+            max *= 2;
+    } else {
+        static constexpr int kFactor[4] = {64, 512, 256, 128};
+        max = r * kFactor[s];
+        if (m_pParam->GetChipCustomPlus().bytes[6] & 0x80)
+            max *= 2;
+    }
+    return SaturatedInt(max);
+}
+
+// --- CNS7153 custom gamma files ----------------------------------------------------
+
+namespace {
+
+// Refresh, scan field (2: 4 scan, 3: 8 scan), open flag and the number of
+// phases with a file.
+struct SCns7153File {
+    int refresh, scan, open, phases;
+};
+constexpr SCns7153File kCns7153Files[] = {
+    {1920, 2, 0, 1}, {1920, 3, 0, 3}, {1920, 3, 1, 3}, {2280, 2, 0, 1}, {2760, 3, 0, 2},
+    {2760, 3, 1, 2}, {2880, 3, 0, 2}, {2880, 3, 1, 2}, {3840, 3, 0, 2}, {3840, 3, 1, 2},
+};
+
+} // namespace
+
+bool CGammaTableCalculator::GetCNS7153CustomGammaFile(std::string& path) const
+{
+    const int refresh = RefreshOf(*m_pParam);
+    const SChipCustom custom = m_pParam->GetChipCustom();
+    const int scan = (custom.bytes[3] >> 4) & 3;
+    const int phase = (custom.bytes[3] >> 6) & 3;
+    const int open = (custom.bytes[7] >> 3) & 1;
+    for (const SCns7153File& f : kCns7153Files) {
+        if (f.refresh != refresh || f.scan != scan || f.open != open || phase < 1 || phase > f.phases)
+            continue;
+        path = tq::ExecutableDirectory() + "ChipData/custom_gamma/CNS7153-" + std::to_string(refresh) + "-"
+               + (scan == 2 ? "4" : "8") + (open ? "-open-" : "-close-") + std::to_string(phase) + ".csv";
+        return true;
+    }
+    return false;
 }

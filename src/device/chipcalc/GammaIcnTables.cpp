@@ -188,6 +188,80 @@ void Icnd2168Table(CHWParamRcvGeneral& param, int bits)
     LimitedOutput(table, curve, s, steps, span);
 }
 
+// --- ICN2055, ICN2076, ICN2200 and ICND3065 ----------------------------------------
+
+// Steps and span of the ICN2055 family's curve; the ICND3065 reads its
+// register set only where withIcnd3065 is set (the 8-bit table and the
+// maximum), elsewhere Plus bytes 5 and 21 as the ICN2055.
+void Icn2055StepsSpan(const CHWParamRcvGeneral& param, bool withIcnd3065, int& steps, int& span)
+{
+    const SChipCustomPlus plus = param.GetChipCustomPlus();
+    if (param.IsICN2076Series()) {
+        steps = plus.bytes[1] & 0x7F;
+        span = plus.bytes[11];
+    } else if (param.IsICN2200Series()) {
+        steps = plus.bytes[6] & 0x7F;
+        span = plus.bytes[11];
+    } else if (withIcnd3065 && param.IsICND3065Series()) {
+        const CICND3065ChipData reg = param.GetICND3065RegData();
+        steps = reg.GetReg3Count() - 1;
+        span = std::min(reg.GetReg7TimesMultiplier(), 255);
+    } else {
+        steps = plus.bytes[5] & 0x7F;
+        span = plus.bytes[21];
+    }
+}
+
+void Icn2055Table(CHWParamRcvGeneral& param, int bits)
+{
+    uint8_t* table = GammaTableOfDepth(param, bits);
+    if (!table)
+        return;
+    RefreshOf(param); // asked for its side effects only
+    const SIcnSettings s = ReadIcnSettings(param, bits);
+    int steps = 0, span = 0;
+    Icn2055StepsSpan(param, bits == 8, steps, span);
+    std::vector<int> curve(s.entries, 0);
+    CICN2053Lib lib;
+    if (param.gammaExponentAdjust)
+        lib.GammaV2_Variable_BitWidth_Exponent(curve.data(), bits, steps, span, 0, s.gamma);
+    else
+        lib.GammaV2_Variable_BitWidth(curve.data(), bits, steps, span, 0);
+    ShakeStep(lib, curve, s, 0.0);
+    LimitedOutput(table, curve, s, steps, span);
+}
+
+// --- ICND2112-compatible chips -------------------------------------------------------
+
+// The ICND2112 curve: grey count (at most 65534), groups from the refresh
+// and span from the grey level.
+void Icn2112Curve(CICN2053Lib& lib, CHWParamRcvGeneral& param, std::vector<int>& curve, int bits, double gamma,
+                  int sixth)
+{
+    const int count = std::min(IcnCount(param, IcnBrightLevel(param)), 65534);
+    const int r = RefreshOf(param);
+    const int groups = r < 60 ? 1 : r <= 15419 ? r / 60 : 256;
+    const int gray = param.GetGrayLevel();
+    const int span = gray == 13 ? 32 : gray == 14 ? 64 : gray == 15 ? 128 : 256;
+    lib.Gamma_Icn2112_Compatible_Series(curve.data(), bits, count, groups, span, sixth, gamma);
+}
+
+void Icn2112Table(CHWParamRcvGeneral& param, int bits)
+{
+    uint8_t* table = GammaTableOfDepth(param, bits);
+    if (!table)
+        return;
+    const SIcnSettings s = ReadIcnSettings(param, bits);
+    std::vector<int> curve(s.entries, 0);
+    CICN2053Lib lib;
+    Icn2112Curve(lib, param, curve, bits, s.gamma, bits != 8 && s.shake.on ? 1 : 0);
+    ShakeStep(lib, curve, s, s.gamma);
+    // The curve is in grey steps: 8 bits up at 8 bits, up to 24 bits at the
+    // deeper depths.
+    const int up = bits == 8 ? 8 : 24 - param.GetGrayLevel();
+    StoreChipCurve(table, bits, s.shake.bits, [&curve, up](size_t i) { return ShiftCurveUp(curve[i], up); });
+}
+
 } // namespace
 
 void CGammaTableCalculator::CalGammaTableForICN2053() const
@@ -268,5 +342,54 @@ int CGammaTableCalculator::GetICND2168MaxGammaValue() const
     CICN2053Lib lib;
     int steps = 0, span = 0;
     Icnd2168Curve(lib, *m_pParam, curve, 8, GammaExponent(*m_pParam), steps, span);
+    return curve.back();
+}
+
+void CGammaTableCalculator::CalGammaTableForICN2055() const
+{
+    Icn2055Table(*m_pParam, 8);
+}
+
+void CGammaTableCalculator::Cal10bitGammaTableForICN2055() const
+{
+    Icn2055Table(*m_pParam, 10);
+}
+
+void CGammaTableCalculator::Cal12bitGammaTableForICN2055() const
+{
+    Icn2055Table(*m_pParam, 12);
+}
+
+void CGammaTableCalculator::CalGammaTableForICN2112() const
+{
+    Icn2112Table(*m_pParam, 8);
+}
+
+void CGammaTableCalculator::Cal10bitGammaTableForICN2112() const
+{
+    Icn2112Table(*m_pParam, 10);
+}
+
+void CGammaTableCalculator::Cal12bitGammaTableForICN2112() const
+{
+    Icn2112Table(*m_pParam, 12);
+}
+
+int CGammaTableCalculator::GetICN2055MaxGammaValue() const
+{
+    RefreshOf(*m_pParam); // asked for its side effects only
+    int steps = 0, span = 0;
+    Icn2055StepsSpan(*m_pParam, true, steps, span);
+    std::vector<int> curve(256, 0);
+    CICN2053Lib lib;
+    lib.GammaV2(curve.data(), steps, span);
+    return curve.back();
+}
+
+int CGammaTableCalculator::GetICN2112MaxGammaValue() const
+{
+    std::vector<int> curve(256, 0);
+    CICN2053Lib lib;
+    Icn2112Curve(lib, *m_pParam, curve, 8, GammaExponent(*m_pParam), 0);
     return curve.back();
 }

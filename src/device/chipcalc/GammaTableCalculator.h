@@ -8,6 +8,7 @@
 // question, dropped.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CHWParamRcvGeneral;
@@ -56,15 +57,24 @@ public:
     void CalGammaTableForSC6660(float gamma, uint8_t* table) const;
     void CalGammaTableForSC6618(float gamma, uint8_t* table) const;
     void CalGammaTableForSC6618Multi(float gamma, uint8_t* table) const;
+    void CalGammaTableForCNSChip() const;
+    void CalGammaTableForHX8864() const;
     void CalGammaTableForFM6565() const;
     // FM6356 and FM6363.
     void CalGammaTableForFM6356() const;
     void CalGammaTableForAXS6018() const;
+    // 10- and 12-bit tables interpolated from the red part of the 8-bit
+    // table.
+    void Cal10bitGammaTableFrom8bit() const;
+    void Cal12bitGammaTableFrom8bit() const;
 
     // ICN family, one method per depth.
     void CalGammaTableForICN2053() const;
     void Cal10bitGammaTableForICN2053() const;
     void Cal12bitGammaTableForICN2053() const;
+    void CalGammaTableForICN2055() const;
+    void Cal10bitGammaTableForICN2055() const;
+    void Cal12bitGammaTableForICN2055() const;
     // ICND2165 and ICN2055S.
     void CalGammaTableForICND2165() const;
     void Cal10bitGammaTableForICND2165() const;
@@ -73,16 +83,31 @@ public:
     void CalGammaTableForICND2168() const;
     void Cal10bitGammaTableForICND2168() const;
     void Cal12bitGammaTableForICND2168() const;
+    // ICND2112-compatible chips.
+    void CalGammaTableForICN2112() const;
+    void Cal10bitGammaTableForICN2112() const;
+    void Cal12bitGammaTableForICN2112() const;
 
     // Chip maxima.
     int GetSCChipMaxGammaValue() const;
+    int GetCNSMaxGammaValue() const;
+    int GetHX8864MaxGammaValue() const;
     int GetFM6565MaxGammaValue() const;
     int GetFM6356MaxGammaValue() const;
     int GetAXS6018MaxGammaValue() const;
     int GetSM16389MaxGammaValue() const;
+    int GetDP5525MaxGammaValue() const;
+    int GetSM16388MaxGammaValue() const;
     int GetICN2053MaxGammaValue() const;
+    int GetICN2055MaxGammaValue() const;
     int GetICND2165MaxGammaValue() const;
     int GetICND2168MaxGammaValue() const;
+    int GetICN2112MaxGammaValue() const;
+
+    // Path of the CNS7153 custom gamma file for the card's refresh, scan,
+    // phase and open setting; false with the path unchanged when there is
+    // none for the combination.
+    bool GetCNS7153CustomGammaFile(std::string& path) const;
 
 private:
     // The data of a parameter-set table when it holds `bytes` bytes; else

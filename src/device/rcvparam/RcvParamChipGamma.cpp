@@ -43,6 +43,31 @@ void CHWParamRcvGeneral::Cal10bitGammaTableForICN2053()
     CGammaTableCalculator(this).Cal10bitGammaTableForICN2053();
 }
 
+void CHWParamRcvGeneral::CalGammaTableForICN2055()
+{
+    CGammaTableCalculator(this).CalGammaTableForICN2055();
+}
+
+void CHWParamRcvGeneral::Cal10bitGammaTableForICN2055()
+{
+    CGammaTableCalculator(this).Cal10bitGammaTableForICN2055();
+}
+
+void CHWParamRcvGeneral::CalGammaTableForICN2112()
+{
+    CGammaTableCalculator(this).CalGammaTableForICN2112();
+}
+
+void CHWParamRcvGeneral::Cal10bitGammaTableForICN2112()
+{
+    CGammaTableCalculator(this).Cal10bitGammaTableForICN2112();
+}
+
+void CHWParamRcvGeneral::CalGammaTableForCNSChip()
+{
+    CGammaTableCalculator(this).CalGammaTableForCNSChip();
+}
+
 // The AXS6018 table itself: no other chip's table is touched.
 void CHWParamRcvGeneral::CalGammaTableForAXS6018()
 {

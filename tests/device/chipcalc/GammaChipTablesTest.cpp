@@ -7,16 +7,20 @@
 #include "support/TempHome.h"
 
 #include "chip/AXS6018Lib.h"
+#include "chip/CNSGammaTableLib.h"
 #include "chip/SC6618Lib.h"
 #include "chip/SC6618MultiLib.h"
 #include "chip/SC6660Lib.h"
 #include "chipcalc/GammaCurveGenerator.h"
+#include "chipcalc/GammaOptimizer.h"
 #include "chipcalc/GammaTableCalculator.h"
+#include "tqcommon/UserDirs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -509,6 +513,206 @@ TEST(GammaChipTables, MissingTableIsReported)
     EXPECT_TRUE(folder.Calls(lib).empty());
     EXPECT_EQ(p->gammaWeight, 2u);
     EXPECT_TRUE(p->gammaTable8.empty());
+}
+
+// Protects the CNS table: the chip code handed to the wrapper (CNS7263 by
+// its secondary type), the card's refresh and bright level, no shake shift;
+// chips without a model get an all-zero table and a maximum of 0.
+TEST(GammaChipTables, CNSModelsAndCurve)
+{
+    tqtest::FakeChipLibFolder folder;
+    const std::string lib = CCNSGammaTableLib::kLibraryPath;
+    folder.Install("fake_cns", lib);
+    struct Case {
+        int chip, ex, custom14;
+        int model, maxMode; // -1: no call
+    };
+    const Case cases[] = {
+        {206, 0, 0, 0, 0}, {226, 0, 0, 1, 0}, {226, 266, 0, 2, 0}, {302, 0, 64, 3, 2},
+        {302, 0, 128, 3, 3}, {302, 0, 7, 3, 0}, {217, 0, 0, -1, -1},
+    };
+    std::vector<double> curve = Ramp(512, 40.0, 0.5);
+    curve[7] = std::nan("");
+    curve[8] = -3.0;
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip, c.ex).Scan(8).Clock(4).Custom(14, c.custom14);
+        SetGamma(p, 2);
+        p->SetICN2053BrightLevel(77);
+        const std::string refresh = std::to_string(p->CalRefreshFreq(nullptr));
+        folder.Reset(lib);
+        folder.SetCurve(lib, curve);
+        std::fill(p->gammaTable8.begin(), p->gammaTable8.end(), 0x66);
+        CGammaTableCalculator calc(p.Get());
+        calc.CalGammaTableForCNSChip();
+        const int max = calc.GetCNSMaxGammaValue();
+        if (c.model < 0) {
+            EXPECT_TRUE(folder.Calls(lib).empty()) << c.chip;
+            EXPECT_TRUE(std::all_of(p->gammaTable8.begin(), p->gammaTable8.end(), [](uint8_t b) { return b == 0; }));
+            EXPECT_EQ(max, 0);
+            continue;
+        }
+        const std::string head = "GeneratedGammaCurve(2.2," + refresh + ",77," + std::to_string(c.model) + ",";
+        EXPECT_EQ(folder.Calls(lib), (Calls{head + "0)", head + std::to_string(c.maxMode) + ")"})) << c.chip;
+        EXPECT_EQ(Entry(p->gammaTable8, 0), 128u); // 0.5 x 256, no shake shift
+        EXPECT_EQ(Entry(p->gammaTable8, 100), uint32_t(4000.5 * 256));
+        EXPECT_EQ(Entry(p->gammaTable8, 7), 0u); // NaN
+        EXPECT_EQ(Entry(p->gammaTable8, 8), 0u); // negative
+        ExpectSingleCurve(p->gammaTable8);
+        EXPECT_EQ(max, 10200); // trunc(0.5 + 40 x 255)
+    }
+}
+
+// Protects the HX8864 table: merge mode and GCLK code from the series'
+// registers (HX8863/HX8865 from Plus bytes 5 and 17, merge at most 5), the
+// optimiser's curve without shake shift, and the maximum at the grey depth.
+TEST(GammaChipTables, HX8864FromTheOptimiser)
+{
+    struct Case {
+        int chip, b5, b17, merge, gclk;
+    };
+    const Case cases[] = {
+        {293, 0xE0, 0x08, 5, 4}, // merge 7 limited to 5, GCLK 2^2
+        {293, 0x40, 0x04, 2, 2},
+        {71, 0x1E, 0, 5, 4},     // merge 7 limited to 5, GCLK 2^2
+        {71, 0x0B, 0, 2, 8},
+    };
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip).Scan(32).Clock(20).Plus(5, c.b5).Plus(17, c.b17);
+        SetGamma(p, 2);
+        p->SetIHX8864GammaReserve(0);
+        const int refresh = int(p->CalRefreshFreq(nullptr));
+        std::vector<int32_t> curve(256, 0);
+        CGammaOptimizer optimizer;
+        optimizer.Init();
+        ASSERT_EQ(optimizer.CalcGamma(curve.data(), CGammaOptimizer::kChipCode, 60, refresh, c.merge, 0, c.gclk, 0,
+                                      2.2f, 0),
+                  0)
+            << refresh;
+        ASSERT_GT(curve[255], 0);
+        CGammaTableCalculator calc(p.Get());
+        calc.CalGammaTableForHX8864();
+        for (size_t i : {size_t(0), size_t(1), size_t(128), size_t(255)})
+            EXPECT_EQ(Entry(p->gammaTable8, i), std::min<uint32_t>(uint32_t(curve[i]) * 256u, 0xFFFFFE))
+                << c.chip << " " << i;
+        ExpectSingleCurve(p->gammaTable8);
+        EXPECT_EQ(calc.GetHX8864MaxGammaValue(), curve[255] >> (16 - p->GetGrayLevel()));
+    }
+}
+
+// Protects the register maxima that read the refresh: DP5525 from Plus
+// bytes 5 and 9, SM16388 and SM16219 by the shift field of SChipCustom
+// byte 2 and their doubling bits.
+TEST(GammaChipTables, RefreshBasedMaxima)
+{
+    {
+        // The refresh runs first and may write the chip's registers back;
+        // the maximum reads them afterwards.
+        ChipParamSet p;
+        p.Chip(229).Scan(8).Clock(4).Plus(5, 0x83).Plus(9, 0x81);
+        const int max = CGammaTableCalculator(p.Get()).GetDP5525MaxGammaValue();
+        EXPECT_EQ(max, ((p.PlusByte(5) & 0x7F) + 1) * ((p.PlusByte(9) & 0x7F) + 1) * 4 - 1);
+    }
+    struct Case {
+        int chip, ex, custom2, plus6, factor; // maximum = refresh / 60 x factor
+    };
+    const Case cases[] = {
+        {277, 0, 0x00, 0, 64},   {277, 0, 0x60, 0, 128}, {277, 0, 0x20, 0, 0},   {277, 0, 0x40, 0, 0},
+        {277, 0, 0xE0, 0, 256},  {277, 0, 0x00, 0x80, 64}, {17, 118, 0x00, 0, 64}, {17, 118, 0x20, 0, 512},
+        {17, 118, 0x40, 0, 256}, {17, 118, 0x60, 0x80, 256}, {17, 118, 0x80, 0, 64},
+    };
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(c.chip, c.ex).Scan(8).Clock(4).Custom(2, c.custom2).Plus(6, c.plus6);
+        const int r = int(p->CalRefreshFreq(nullptr)) / 60;
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(CGammaTableCalculator(p.Get()).GetSM16388MaxGammaValue(), r * c.factor)
+            << c.chip << " " << c.custom2;
+    }
+}
+
+// Protects the 10- and 12-bit tables of the chips that follow their 8-bit
+// table: red interpolated at the shown depth (single precision, rounded
+// steps), written for every colour, green and blue of the 8-bit table not
+// counting; nothing without the 8-bit table.
+TEST(GammaChipTables, DeeperTablesFromThe8BitTable)
+{
+    ChipParamSet p;
+    p.Chip(263);
+    const int shown = p->GetEditGammaBits();
+    ASSERT_GE(shown, 11);
+    ASSERT_LE(shown, 24);
+    const unsigned up = 24 - shown;
+    // Red: i x i / 32 (at the shown depth); green and blue something else.
+    const auto red = [](int i) { return i * i / 32; };
+    for (uint32_t i = 0; i < 256; ++i) {
+        const uint32_t v = uint32_t(red(int(i))) << up;
+        std::vector<uint8_t>& t = p->gammaTable8;
+        t[3 * i] = uint8_t(v >> 16);
+        t[3 * i + 1] = uint8_t(v >> 8);
+        t[3 * i + 2] = uint8_t(v);
+        for (size_t at : {Green8(i), Blue8(i)}) {
+            t[3 * at] = 0x12;
+            t[3 * at + 1] = 0x34;
+            t[3 * at + 2] = 0x56;
+        }
+    }
+    CGammaTableCalculator calc(p.Get());
+    for (int bits : {10, 12}) {
+        bits == 10 ? calc.Cal10bitGammaTableFrom8bit() : calc.Cal12bitGammaTableFrom8bit();
+        const std::vector<uint8_t>& t = bits == 10 ? p->gammaTable10 : p->gammaTable12;
+        const size_t n = size_t(1) << bits;
+        for (size_t k = 0; k < n; ++k) {
+            const float pos = float(255 * k) / float(n - 1);
+            const int j = int(pos);
+            int32_t v = red(255);
+            if (j < 255)
+                v = int32_t(float(red(j)) + std::roundf(float(red(j + 1) - red(j)) * (pos - float(j))));
+            const uint32_t expected = uint32_t(v) << up;
+            ASSERT_EQ(Entry(t, k), expected) << bits << " " << k;
+            const size_t q = n / 4;
+            const size_t green = bits == 12 ? n + k : (k < q ? n + k : n + q + k);
+            const size_t blue = bits == 12 ? 2 * n + k : (k < q ? n + q + k : 2 * n + k);
+            ASSERT_EQ(Entry(t, green), expected);
+            ASSERT_EQ(Entry(t, blue), expected);
+        }
+    }
+
+    // Without the 8-bit table: reported, the deeper table untouched.
+    p->gammaTable8.clear();
+    std::fill(p->gammaTable10.begin(), p->gammaTable10.end(), 0x99);
+    tqtest::AssertCapture capture;
+    calc.Cal10bitGammaTableFrom8bit();
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(capture.Reports()[0].expression, "pGamaTable");
+    EXPECT_TRUE(std::all_of(p->gammaTable10.begin(), p->gammaTable10.end(), [](uint8_t b) { return b == 0x99; }));
+}
+
+// Protects the CNS7153 custom gamma file: the name from the refresh, the
+// scan field, the phase and the open flag, below the program folder; false
+// with the path unchanged for a combination without a file.
+TEST(GammaChipTables, CNS7153CustomGammaFile)
+{
+    struct Case {
+        int custom3, custom7;
+        const char* name; // null: none
+    };
+    const Case cases[] = {
+        {0x70, 0x00, "CNS7153-3840-8-close-1.csv"}, {0xB0, 0x00, "CNS7153-3840-8-close-2.csv"},
+        {0xB0, 0x08, "CNS7153-3840-8-open-2.csv"},  {0xF0, 0x00, nullptr}, // no third phase at 3840
+        {0x30, 0x00, nullptr},                      // phase 0
+        {0x60, 0x00, nullptr},                      // 4 scan: only at 1920 and 2280
+    };
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(229).Scan(8).Clock(4).Custom(3, c.custom3).Custom(7, c.custom7);
+        ASSERT_EQ(p->CalRefreshFreq(nullptr), 3840u);
+        std::string path = "unchanged";
+        const bool found = CGammaTableCalculator(p.Get()).GetCNS7153CustomGammaFile(path);
+        EXPECT_EQ(found, c.name != nullptr) << c.custom3;
+        EXPECT_EQ(path, c.name ? tq::ExecutableDirectory() + "ChipData/custom_gamma/" + c.name : "unchanged");
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/ChipParamSet.h"
 #include "support/FakeChipLibFolder.h"
 
+#include "TQHVNDevice/ChipRegData.h"
 #include "chip/ICN2053Lib.h"
 #include "chipcalc/GammaCurveGenerator.h"
 #include "chipcalc/GammaTableCalculator.h"
@@ -381,6 +382,150 @@ TEST(GammaIcnTables, MissingTablesAreReported)
         EXPECT_EQ(capture.Reports()[0].expression, c.name);
         EXPECT_TRUE(lib.Recorded().empty());
     }
+}
+
+TableFn Icn2055(int bits)
+{
+    return bits == 12 ? &CGammaTableCalculator::Cal12bitGammaTableForICN2055
+           : bits == 10 ? &CGammaTableCalculator::Cal10bitGammaTableForICN2055
+                        : &CGammaTableCalculator::CalGammaTableForICN2055;
+}
+TableFn Icn2112(int bits)
+{
+    return bits == 12 ? &CGammaTableCalculator::Cal12bitGammaTableForICN2112
+           : bits == 10 ? &CGammaTableCalculator::Cal10bitGammaTableForICN2112
+                        : &CGammaTableCalculator::CalGammaTableForICN2112;
+}
+
+// Protects the ICN2055 family's steps and span by series (ICN2076 and
+// ICN2200 from their own Plus bytes, the ICND3065 from its register set at
+// 8 bits only), the exponent-adjusted call, the shake step with 0 and the
+// maximum's plain call. The refresh runs first and may write the chip's
+// registers back, so the bytes are read after the call.
+TEST(GammaIcnTables, ICN2055FamilyArguments)
+{
+    IcnFolder lib;
+    CICND3065ChipData reg;
+    reg.SetDefaultRegs();
+    reg.SetReg3Count(10);
+    reg.SetReg7(50);
+    struct Case {
+        const char* what;
+        int chip, adjust;
+        int stepsByte, spanByte; // Plus bytes of the series
+        bool registers;          // the ICND3065 register set at 8 bits
+    };
+    const Case cases[] = {
+        {"ICN2055", 193, 0, 5, 21, false},  {"ICN2055 adjusted", 193, 1, 5, 21, false},
+        {"ICN2076", 214, 1, 1, 11, false},  {"ICN2200", 201, 1, 6, 11, false},
+        {"ICND3065", 309, 1, 5, 21, true},
+    };
+    const auto setUp = [&reg](ChipParamSet& p, int chip) {
+        p.Chip(chip).Scan(8).Clock(4).Plus(1, 0x83).Plus(6, 0x86).Plus(11, 11).Plus(5, 0x85).Plus(21, 40);
+        p->SetICND3065RegData(reg);
+    };
+    for (const Case& c : cases) {
+        for (int bits : {8, 10, 12}) {
+            ChipParamSet p;
+            setUp(p, c.chip);
+            SetGamma(p, 2);
+            p->gammaExponentAdjust = uint8_t(c.adjust);
+            lib.Script(Ramp(4096, 1.0, 1.0));
+            CGammaTableCalculator calc(p.Get());
+            (calc.*Icn2055(bits))();
+            int steps = p.PlusByte(c.stepsByte) & 0x7F;
+            int span = p.PlusByte(c.spanByte);
+            if (c.registers && bits == 8) {
+                const CICND3065ChipData now = p->GetICND3065RegData();
+                ASSERT_NE(now.GetReg3Count() - 1, steps);
+                steps = now.GetReg3Count() - 1;
+                span = std::min(now.GetReg7TimesMultiplier(), 255);
+            }
+            const std::string b = std::to_string(bits);
+            const std::string args = b + "," + std::to_string(steps) + "," + std::to_string(span) + ",0";
+            const std::string call = c.adjust ? "GammaV2_Variable_BitWidth_Exponent(" + args + ",2.2)"
+                                              : "GammaV2_Variable_BitWidth(" + args + ")";
+            EXPECT_EQ(lib.Recorded(), (Calls{call, "NbitGamma(" + b + ",18," + std::to_string(1 << bits) + ",0)"}))
+                << c.what << " " << bits;
+        }
+        ChipParamSet p;
+        setUp(p, c.chip);
+        lib.Script(Ramp(256, 2.0, 1.0));
+        EXPECT_EQ(CGammaTableCalculator(p.Get()).GetICN2055MaxGammaValue(), 511) << c.what;
+        int steps = p.PlusByte(c.stepsByte) & 0x7F;
+        int span = p.PlusByte(c.spanByte);
+        if (c.registers) {
+            steps = p->GetICND3065RegData().GetReg3Count() - 1;
+            span = std::min(p->GetICND3065RegData().GetReg7TimesMultiplier(), 255);
+        }
+        EXPECT_EQ(lib.Recorded(), (Calls{"GammaV2(" + std::to_string(steps) + "," + std::to_string(span) + ")"}));
+    }
+}
+
+// Protects the ICN2055 limit: span 255 and steps 127 give 65535 (130560
+// limited), 262140 with a 2-bit shake.
+TEST(GammaIcnTables, ICN2055Limit)
+{
+    IcnFolder lib;
+    for (int shake : {0, 2}) {
+        ChipParamSet p;
+        // A fast clock over two scan lines leaves the refresh all 128 steps.
+        p.Chip(193).Scan(2).Clock(1).Plus(5, 127).Plus(21, 255);
+        SetGamma(p, shake);
+        lib.Script(Ramp(256, 2000.0, 1000.0));
+        CGammaTableCalculator(p.Get()).CalGammaTableForICN2055();
+        const uint32_t limit = shake ? 262140 : 65535;
+        EXPECT_EQ(Entry(p->gammaTable8, 255), std::min<uint32_t>((limit * 256) >> shake, 0xFFFFFE)) << shake;
+        EXPECT_EQ(Entry(p->gammaTable8, 10), (21000u * 256) >> shake) << shake;
+        EXPECT_EQ(p.PlusByte(5), 127);
+    }
+}
+
+// Protects the ICND2112-compatible tables: groups from the refresh, span
+// from the grey level, the grey count at most 65534, the sixth argument of
+// the deeper tables with the shake, the shake step with the gamma, and the
+// curve written in grey steps (8 bits up at 8 bits, up to 24 bits deeper).
+TEST(GammaIcnTables, ICN2112ArgumentsAndOutput)
+{
+    IcnFolder lib;
+    for (int gray : {13, 14, 15, 16}) {
+        for (int bits : {8, 10, 12}) {
+            ChipParamSet p;
+            p.Chip(204).Scan(8).Clock(4).Gray(gray);
+            SetGamma(p, 2);
+            p->SetICN2053BrightLevel(0);
+            const int g = p->GetGrayLevel();
+            const int r = int(p->CalRefreshFreq(nullptr));
+            const int groups = r < 60 ? 1 : r <= 15419 ? r / 60 : 256;
+            const int span = g == 13 ? 32 : g == 14 ? 64 : g == 15 ? 128 : 256;
+            const int count = std::min((1 << g) - 1, 65534);
+            lib.Script(Ramp(4096, 3.0, 1.0));
+            CGammaTableCalculator calc(p.Get());
+            (calc.*Icn2112(bits))();
+            EXPECT_EQ(p->GetICN2053BrightLevel(), 100);
+            const std::string b = std::to_string(bits);
+            const std::string sixth = bits == 8 ? "0" : "1";
+            const int last = 1 + 3 * ((1 << bits) - 1);
+            EXPECT_EQ(lib.Recorded(),
+                      (Calls{"Gamma_Icn2112_Compatible_Series(" + b + "," + std::to_string(count) + ","
+                                 + std::to_string(groups) + "," + std::to_string(span) + "," + sixth + ",2.2)",
+                             "NbitGamma(" + b + ",18," + std::to_string(last) + ",2.2)"}))
+                << gray << " " << bits;
+            const int up = bits == 8 ? 8 : 24 - g;
+            for (size_t i : {size_t(0), size_t(5), size_t(255)})
+                EXPECT_EQ(Entry(TableOf(p, bits), i),
+                          std::min<uint64_t>((uint64_t(1 + 3 * i) << up) >> 2, 0xFFFFFE))
+                    << gray << " " << bits << " " << i;
+        }
+    }
+    // The maximum: the 8-bit call with sixth argument 0 and no shake step.
+    ChipParamSet p;
+    p.Chip(204).Scan(8).Clock(4).Gray(14);
+    SetGamma(p, 2);
+    lib.Script(Ramp(256, 3.0, 1.0));
+    EXPECT_EQ(CGammaTableCalculator(p.Get()).GetICN2112MaxGammaValue(), 766);
+    ASSERT_EQ(lib.Recorded().size(), 1u);
+    EXPECT_EQ(lib.Recorded()[0].compare(0, 32, "Gamma_Icn2112_Compatible_Series("), 0);
 }
 
 } // namespace

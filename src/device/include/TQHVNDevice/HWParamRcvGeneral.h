@@ -1327,6 +1327,11 @@ public:
     void CalGammaTableForSC6618Multi(float gamma, unsigned char* table);
     void CalGammaTableForICN2053();
     void Cal10bitGammaTableForICN2053();
+    void CalGammaTableForICN2055();
+    void Cal10bitGammaTableForICN2055();
+    void CalGammaTableForICN2112();
+    void Cal10bitGammaTableForICN2112();
+    void CalGammaTableForCNSChip();
     // The AXS6018 8-bit table (nothing without the library object).
     void CalGammaTableForAXS6018();
 
