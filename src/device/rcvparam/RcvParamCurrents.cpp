@@ -231,3 +231,36 @@ void CHWParamRcvGeneral::UpdateBrightCurrentParam(int)
     }
     SetCurrentBrightParam(rec, kCurrentBrightParamBytes);
 }
+
+// --- currents of a loaded base block ------------------------------------------
+
+namespace {
+// The three colour bytes the range rule clamps (red, green, blue).
+constexpr int kBaseCurrentBytes[3] = {207, 208, 209};
+} // namespace
+
+int CHWParamRcvGeneral::MakeCurrentOfDeadPixcelValid(SRcvParamBasic& block)
+{
+    const int chip = block.ChipType();
+    const int second = block.ChipTypeEx();
+    int lowest = 0;
+    int highest = 0;
+    if (chip == 193 || chip == 194) { // ICN2055, ICN2065
+        // Percentages of gain code 38 in the low range and of code 127 in
+        // the high range: 20 and 200.
+        lowest = int(38 * 100 / 63.5 / 3 + 0.5);
+        highest = int(127 * 100 / 63.5 + 0.2);
+    } else if (chip == 116) { // DP3263
+        lowest = 25;
+        highest = 255;
+    } else if (chip == 229) { // DP5525
+        const bool wide = second == 88 || second == 115 || second == 286 || second == 305;
+        lowest = wide ? 25 : 17;
+        highest = wide ? 255 : 254;
+    } else {
+        return 0;
+    }
+    for (int offset : kBaseCurrentBytes)
+        block.SetByte(offset, uint8_t(std::clamp<int>(block.Byte(offset), lowest, highest)));
+    return highest;
+}

@@ -122,3 +122,45 @@ TEST(RcvParamCurrents, CurrentBrightRoundTrip)
         }
     }
 }
+
+// A loaded base block's three currents are clamped into their chip's range;
+// other chips' blocks stay as they are.
+TEST(RcvParamCurrents, DeadPixelCurrentsOfALoadedBlock)
+{
+    struct SCase {
+        int chip, second;
+        int in[3];
+        int out[3];
+        int result;
+    };
+    const SCase cases[] = {
+        {194, 0, {10, 100, 250}, {20, 100, 200}, 200},   // ICN2065
+        {193, 0, {19, 20, 201}, {20, 20, 200}, 200},     // ICN2055
+        {229, 115, {16, 255, 25}, {25, 255, 25}, 255},   // DP5525 with DP3265
+        {229, 0, {16, 255, 17}, {17, 254, 17}, 254},     // DP5525 alone
+        {229, 305, {0, 24, 26}, {25, 25, 26}, 255},      // DP5525 with DP3269
+        {116, 0, {0, 24, 255}, {25, 25, 255}, 255},      // DP3263
+        {16, 0, {0, 1, 255}, {0, 1, 255}, 0},            // no range
+        {16 + 256 * 1, 0, {0, 1, 255}, {0, 1, 255}, 0},  // high byte of the chip type counts
+    };
+    CHWParamRcvGeneral p;
+    for (const SCase& c : cases) {
+        SRcvParamBasic block = SRcvParamBasic::Defaults();
+        block.SetByte(58, uint8_t(c.chip));
+        block.SetByte(520, uint8_t(c.chip >> 8));
+        block.SetByte(237, uint8_t(c.second));
+        block.SetByte(521, uint8_t(c.second >> 8));
+        for (int i = 0; i < 3; ++i)
+            block.SetByte(207 + i, uint8_t(c.in[i]));
+        const SRcvParamBasic before = block;
+        EXPECT_EQ(p.MakeCurrentOfDeadPixcelValid(block), c.result) << c.chip;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(block.Byte(207 + i), c.out[i]) << c.chip << " colour " << i;
+        // Nothing else in the block changes.
+        for (int b = 0; b < SRcvParamBasic::kSize; ++b) {
+            if (b < 207 || b > 209) {
+                ASSERT_EQ(block.Byte(b), before.Byte(b)) << c.chip << " byte " << b;
+            }
+        }
+    }
+}

@@ -892,6 +892,10 @@ public:
     // blue) by factor within the chip's range; 0, or the first negative
     // result of a colour's setter.
     int SetCurrentByOutputPercent(float factor, unsigned char colours);
+    // Clamps the three current bytes of a loaded base block into the range
+    // of its chip (ICN2055/ICN2065, DP3263, DP5525) and returns the range's
+    // top; other chips' blocks are left alone (result 0).
+    int MakeCurrentOfDeadPixcelValid(SRcvParamBasic& block);
 
     // --- chip timing -------------------------------------------------------------
     // Chips one data line can chain at a frame rate; -1 when not applicable.
