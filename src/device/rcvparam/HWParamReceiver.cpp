@@ -6,6 +6,7 @@
 #include "rcvlayout/smallcard/SmallCardData.h"
 #include "rcvlayout/smallcard/SmallCardTypeInfo.h"
 #include "rcvparam/RcvParamBlocks.h"
+#include "rcvparam/RcvParamMagics.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 
@@ -28,14 +29,10 @@ void SwapSize(SRcvRegionData& r)
     r.height = width;
 }
 
-constexpr uint8_t kGeneralMagic[16] = {0xCB, 0x3A, 0x3F, 0x21, 0x52, 0x07, 0x3D, 0x45,
-                                       0xA8, 0xD6, 0x08, 0x43, 0x5F, 0x7A, 0x6C, 0xD5};
-constexpr uint8_t kLayoutMagic[16] = {0x97, 0xFB, 0x0A, 0xBA, 0xC7, 0xEE, 0x7C, 0x4C,
-                                      0xBF, 0x48, 0xD2, 0x59, 0x0E, 0x3E, 0x80, 0x3E};
-constexpr uint8_t kBothMagic[16] = {0x8B, 0x2D, 0xA6, 0x43, 0xE9, 0xCB, 0xE2, 0x43,
-                                    0x9B, 0xB4, 0xE7, 0xA3, 0xB3, 0xE6, 0xC3, 0x0D};
-constexpr uint8_t kCompressedGeneralMagic[16] = {0x20, 0x20, 0x19, 0xBE, 0x74, 0x23, 0x43, 0x45,
-                                                 0xB1, 0xC7, 0x93, 0x03, 0x9B, 0x83, 0xAE, 0xAB};
+using rcvparam::kAltPlainFileMagic;
+using rcvparam::kCompressedFileMagic;
+using rcvparam::kLayoutOnlyFileMagic;
+using rcvparam::kPlainFileMagic;
 constexpr uint32_t kFileVersion = 4;
 constexpr uint8_t kLayoutBlockId = 0x80;
 // The body version the layout writer stamps on its record: such a record
@@ -49,8 +46,8 @@ bool HasMagic(const unsigned char* buffer, const uint8_t (&magic)[16])
 
 bool IsGeneralMagic(const unsigned char* buffer)
 {
-    return HasMagic(buffer, kGeneralMagic) || HasMagic(buffer, kBothMagic) ||
-           HasMagic(buffer, kCompressedGeneralMagic);
+    return HasMagic(buffer, kPlainFileMagic) || HasMagic(buffer, kAltPlainFileMagic) ||
+           HasMagic(buffer, kCompressedFileMagic);
 }
 
 int Customer13Bytes()
@@ -158,7 +155,9 @@ int CHWParamReceiver::SaveToBuffer(unsigned char* buffer, unsigned long size, un
     std::vector<uint8_t> image(size_t(need), 0);
     const bool general = (flags & kGeneralPart) != 0;
     const bool layout = (flags & kLayoutPart) != 0;
-    const uint8_t(&magic)[16] = general && !layout ? kGeneralMagic : (layout && !general ? kLayoutMagic : kBothMagic);
+    const uint8_t(&magic)[16] = general && !layout   ? kPlainFileMagic
+                                : layout && !general ? kLayoutOnlyFileMagic
+                                                     : kAltPlainFileMagic;
     std::memcpy(image.data(), magic, 16);
     tq::StoreU32LE(image.data() + 16, kFileVersion);
     size_t at = kHeadBytes;
@@ -251,11 +250,11 @@ int CHWParamReceiver::LoadFromBuffer(unsigned char* buffer, unsigned long size, 
             return hvn::E_BAD_MAGIC;
         return rcvGeneral.LoadFromBuffer(buffer, size, type == kLoadGeneralNoLibraries);
     case kLoadLayout:
-        if (!HasMagic(buffer, kLayoutMagic))
+        if (!HasMagic(buffer, kLayoutOnlyFileMagic))
             return hvn::E_BAD_MAGIC;
         return LoadLayoutPart(buffer, size);
     default: {
-        if (!HasMagic(buffer, kBothMagic))
+        if (!HasMagic(buffer, kAltPlainFileMagic))
             return hvn::E_BAD_MAGIC;
         // The layout part is read into a copy first, so a file whose layout
         // fails changes neither part.

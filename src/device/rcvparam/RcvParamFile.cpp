@@ -7,6 +7,7 @@
 // that does not load leaves the configuration as it was.
 #include "rcvparam/RcvParamBlockSet.h"
 #include "rcvparam/RcvParamLoadSteps.h"
+#include "rcvparam/RcvParamMagics.h"
 
 #include "chip/AXS6018Lib.h"
 #include "chip/SC6618Lib.h"
@@ -32,14 +33,11 @@
 
 namespace {
 
-constexpr uint8_t kPlainMagic[16] = {0xCB, 0x3A, 0x3F, 0x21, 0x52, 0x07, 0x3D, 0x45,
-                                     0xA8, 0xD6, 0x08, 0x43, 0x5F, 0x7A, 0x6C, 0xD5};
+using rcvparam::kPlainFileMagic;
 // Accepted on load with the meaning of the plain magic (the combined
 // receiver file heads itself with it).
-constexpr uint8_t kAltPlainMagic[16] = {0x8B, 0x2D, 0xA6, 0x43, 0xE9, 0xCB, 0xE2, 0x43,
-                                        0x9B, 0xB4, 0xE7, 0xA3, 0xB3, 0xE6, 0xC3, 0x0D};
-constexpr uint8_t kCompressedMagic[16] = {0x20, 0x20, 0x19, 0xBE, 0x74, 0x23, 0x43, 0x45,
-                                          0xB1, 0xC7, 0x93, 0x03, 0x9B, 0x83, 0xAE, 0xAB};
+using rcvparam::kAltPlainFileMagic;
+using rcvparam::kCompressedFileMagic;
 constexpr uint32_t kFormatVersion = 4;
 constexpr int kPlainHeadBytes = 20;
 constexpr int kCompressedHeadBytes = 32;
@@ -433,7 +431,7 @@ int CHWParamRcvGeneral::SaveToBuffer(unsigned char* buffer, int& length, bool wi
         if (uint64_t(length) < uint64_t(compressedBytes) + kCompressedHeadBytes + kChecksumBytes)
             return hvn::E_UNKNOWN_SUBTYPE;
         tq::ByteWriter out(compressedBytes + kCompressedHeadBytes + kChecksumBytes);
-        out.Bytes(kCompressedMagic, sizeof(kCompressedMagic));
+        out.Bytes(kCompressedFileMagic, sizeof(kCompressedFileMagic));
         out.U32LE(kFormatVersion);
         out.U32LE(uint32_t(compressedBytes));
         out.U32LE(uint32_t(payload.size()));
@@ -442,7 +440,7 @@ int CHWParamRcvGeneral::SaveToBuffer(unsigned char* buffer, int& length, bool wi
         image = out.Take();
     } else {
         tq::ByteWriter out(payload.size() + kPlainHeadBytes + kChecksumBytes);
-        out.Bytes(kPlainMagic, sizeof(kPlainMagic));
+        out.Bytes(kPlainFileMagic, sizeof(kPlainFileMagic));
         out.U32LE(kFormatVersion);
         out.Bytes(payload);
         image = out.Take();
@@ -497,8 +495,8 @@ int CHWParamRcvGeneral::LoadHeadFromBuffer(unsigned char* buffer, unsigned long&
 {
     if (!buffer || length < static_cast<unsigned long>(kPlainHeadBytes + kChecksumBytes))
         return hvn::E_BAD_MAGIC;
-    const bool plain = SameMagic(buffer, kPlainMagic) || SameMagic(buffer, kAltPlainMagic);
-    const bool packed = SameMagic(buffer, kCompressedMagic);
+    const bool plain = SameMagic(buffer, kPlainFileMagic) || SameMagic(buffer, kAltPlainFileMagic);
+    const bool packed = SameMagic(buffer, kCompressedFileMagic);
     if (!plain && !packed)
         return hvn::E_BAD_MAGIC;
     const uint32_t stored = tq::LoadU32LE(buffer + length - kChecksumBytes);
