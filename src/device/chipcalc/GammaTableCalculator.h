@@ -12,6 +12,7 @@
 #include <vector>
 
 class CHWParamRcvGeneral;
+struct SHdrGammaParam;
 
 class CGammaTableCalculator {
 public:
@@ -109,7 +110,73 @@ public:
     // none for the combination.
     bool GetCNS7153CustomGammaFile(std::string& path) const;
 
+    // --- Ordinary tables, maxima and shown gamma ------------------------------
+    // Fill the 8-, 10- and 12-bit tables: the chip's own calculation when
+    // the chip has one and it is chosen, else the common curve.
+    void CalGamaTable();
+    void Cal10BitGamaTable();
+    void Cal12BitGamaTable();
+    // The maximum gamma value M and the 24-bit ceiling C every table obeys.
+    // M is always written; on a grey-scaled chip without the user's shown
+    // values C keeps the caller's value, so table callers preset 0xFFFFFF.
+    // Either pointer may be null.
+    void CalMaxGammaValue(double* max, uint32_t* ceiling);
+    // Replaces *max with the driver chip's own maximum; chips without one
+    // leave it.
+    void GetChipMaxGammaValue(double* max);
+    // Recomputes the shown maximum gamma (shake off, 2 bits, 6 bits), unless
+    // the user's values are in force with the common curve.
+    void ResetShowDefaultMaxGamma(double scale);
+    // The common curve serves chips without a table of their own, and any
+    // chip when the common curve is chosen.
+    bool IsUseCommonGammaCurve() const;
+    // Chips whose shown grey depth scales the maximum; false for the chips
+    // whose curve fixes its own scale.
+    bool IsShowGrayScaledChip() const;
+
+    // --- HDR (PQ) and HLG tables -----------------------------------------------
+    void CalHDR8bitGamaTable();
+    void CalHDR10bitGamaTable();
+    void CalHDR12bitGamaTable();
+    void CalHLG8bitGamaTable();
+    void CalHLG10bitGamaTable();
+    void CalHLG12bitGamaTable();
+    // Compute the default shift grey scale of the HDR table of a depth,
+    // store it in that depth's record (and in shiftGrayScale for 12 bits)
+    // and return it.
+    int SetDefaultShiftGrayScale8bit();
+    int SetDefaultShiftGrayScale10bit();
+    int SetDefaultShiftGrayScale12bit();
+
 private:
+    // The HDR settings of one depth as its record stores them.
+    struct SHdrSettings {
+        int32_t peak = 0;
+        int shift = 0;
+        bool customShift = false;
+        bool minPeak1000 = false;
+        bool lowGrayLift = false;
+    };
+
+    // Chips whose 10- and 12-bit tables are expanded from the 8-bit table.
+    bool IsHighBitFromEightBit() const;
+    uint8_t* GammaTable(int bits) const;
+    void CalCommonGammaTable(int bits);
+    // The 10- or 12-bit table: the chip's method of that depth or the
+    // common curve.
+    void CalHighBitGamaTable(int bits);
+    // M and C with the presets of the HDR and HLG tables (M the full grey
+    // scale, C 0xFFFFFF).
+    void HdrMaxGammaValue(double& maximum, uint32_t& ceiling);
+    SHdrGammaParam& HdrParam(int bits) const;
+    SHdrSettings ReadHdrSettings(int bits) const;
+    void StoreHdrShift(int bits, int shift) const;
+    int SetDefaultShiftGrayScale(int bits);
+    uint8_t* HdrTable(int bits) const;
+    uint8_t* HlgTable(int bits) const;
+    void CalHdrTable(int bits);
+    void CalHlgTable(int bits);
+
     // The data of a parameter-set table when it holds `bytes` bytes; else
     // the consistency report under checkName and null, so nothing is
     // written.

@@ -1111,6 +1111,30 @@ public:
     // Whether the chip calculation offers the gamma-exponent adjustment.
     bool GetisSupportGammaTableExponentAdjust() const;
 
+    // --- gamma tables (the gamma table calculator) ---------------------------
+    // The 8-, 10- and 12-bit tables by the chip's own calculation or the
+    // common curve.
+    void CalGamaTable();
+    void Cal10BitGamaTable();
+    void Cal12BitGamaTable();
+    // The tables' maximum gamma value, truncated.
+    int GetGammaMaxValue();
+    // The shown maximum gamma for shake off, 2 and 6 bits (the user's values
+    // stay while the common curve is chosen).
+    void ResetShowDefaultMaxGamma();
+    // HDR (PQ) and HLG tables of each depth.
+    void CalHDR8bitGamaTable();
+    void CalHDR10bitGamaTable();
+    void CalHDR12bitGamaTable();
+    void CalHLG8bitGamaTable();
+    void CalHLG10bitGamaTable();
+    void CalHLG12bitGamaTable();
+    // The default shift grey scale of a depth's HDR table, stored in its
+    // record and returned.
+    int SetDefaultShiftGrayScale8bit();
+    int SetDefaultShiftGrayScale10bit();
+    int SetDefaultShiftGrayScale12bit();
+
     // --- gamma table format (3-byte entries, most significant first) ------
     // Reads 2^depthBits entries (3 x as many with allColours), shifted down
     // to `bits` bits unless bits is 24.
