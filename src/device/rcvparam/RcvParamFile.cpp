@@ -236,6 +236,32 @@ int ApplyChipLibraryBlock(CHWParamRcvGeneral& s, rcvparam::SRcvParamBlockSet& bl
         loan.SetAside6618();
         if (s.CreateConfigSC6618Lib(data.data(), chip, 2048) != 1)
             return E_FAIL;
+    } else if (id == rcvparam::kBlockMultiConfig || id == rcvparam::kBlockMultiConfigLarge) {
+        const int bytes = id == rcvparam::kBlockMultiConfigLarge ? 4096 : 2048;
+        std::vector<uint8_t> data = BlockData(block, size_t(bytes));
+        loan.SetAsideMulti();
+        s.SetScanMode(blocks.base.Byte(36));
+        if (s.CreateConfigSC6618MultiLib(data.data(), chip, bytes) != 1)
+            return E_FAIL;
+    } else if (id == rcvparam::kBlockMultiConfigExt) {
+        // The whole configuration: the first section from block 0x8B (the
+        // chips with the large first section) or 0x09, then this block's.
+        constexpr size_t kImageBytes = 12288;
+        const bool large = (chip >= 96 && chip <= 100) || (chip >= 157 && chip <= 159);
+        const size_t firstBytes = large ? 4096 : 2048;
+        std::vector<uint8_t> image(kImageBytes, 0);
+        if (const std::vector<uint8_t>* first =
+                blocks.Find(large ? rcvparam::kBlockMultiConfigLarge : rcvparam::kBlockMultiConfig)) {
+            const std::vector<uint8_t> data = BlockData(*first, firstBytes);
+            std::memcpy(image.data(), data.data(), firstBytes);
+        }
+        const size_t extBytes = std::min<size_t>(large ? kMultiExtBytes : kMultiExtBytes + 1, kImageBytes - firstBytes);
+        const std::vector<uint8_t> ext = BlockData(block, kMultiExtBytes + 1);
+        std::memcpy(image.data() + firstBytes, ext.data(), extBytes);
+        loan.SetAsideMulti();
+        s.SetScanMode(blocks.base.Byte(36));
+        if (s.CreateConfigSC6618MultiLib(image.data(), chip, int(kImageBytes)) != 1)
+            return E_FAIL;
     }
     return 0;
 }
@@ -617,7 +643,8 @@ int CHWParamRcvGeneral::LoadBufFromBuffer(unsigned char* data, unsigned long len
                 if (stored.size() < keep)
                     stored.resize(keep, 0);
                 std::memcpy(stored.data(), head, keep);
-                if (!skipChipLibraries && (id == kBlockSC6660Config || id == kBlockSC6618Config)) {
+                if (!skipChipLibraries && (id == kBlockSC6660Config || id == kBlockSC6618Config || id == kBlockMultiConfig ||
+                                           id == kBlockMultiConfigLarge || id == kBlockMultiConfigExt)) {
                     const int result = ApplyChipLibraryBlock(scratch, blocks, loan, id);
                     if (result != 0)
                         return result;

@@ -448,3 +448,41 @@ TEST(RcvParamFileRoundTrip, RandomSets)
         EXPECT_EQ(SaveFile(u), again);
     }
 }
+
+// SC6618-multi chips: their configuration blocks (0x09 or 0x8B, then 0x85)
+// are written for the chip's kind and replace the library object on load,
+// unless libraries are skipped.
+TEST(RcvParamFileFailures, MultiLibraryBlocks)
+{
+    const struct {
+        uint16_t chip;
+        uint8_t firstBlock;
+    } cases[] = {{147, 0x09}, {97, 0x8B}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chip);
+        CHWParamRcvGeneral source;
+        source.chipType = c.chip;
+        source.maxWidth = source.maxHeight = 64;
+        source.scanScaleRatio = 1.0f;
+        std::vector<uint8_t> config(4096, 0x3C);
+        ASSERT_EQ(1, source.CreateConfigSC6618MultiLib(config.data(), c.chip, c.firstBlock == 0x8B ? 4096 : 2048));
+        const auto blocks = BlockList(SaveSequence(source));
+        EXPECT_TRUE(blocks.count(c.firstBlock));
+        ASSERT_TRUE(blocks.count(0x85));
+        EXPECT_EQ(blocks.at(0x85).length, 8197u);
+        const Bytes file = SaveFile(source);
+
+        CHWParamRcvGeneral taken(source);
+        const void* before = taken.sc6618MultiLib;
+        ASSERT_EQ(0, Load(taken, file, false));
+        EXPECT_EQ(taken.chipType, c.chip);
+        EXPECT_NE(taken.sc6618MultiLib, nullptr);
+        EXPECT_NE(taken.sc6618MultiLib, before);
+
+        CHWParamRcvGeneral skipped(source);
+        const void* kept = skipped.sc6618MultiLib;
+        ASSERT_EQ(0, Load(skipped, file, true));
+        EXPECT_EQ(skipped.chipType, 0);
+        EXPECT_EQ(skipped.sc6618MultiLib, kept);
+    }
+}
