@@ -7,6 +7,7 @@
 #include "support/TempHome.h"
 
 #include "chip/AXS6018Lib.h"
+#include "chip/ICN2053Lib.h"
 #include "chip/CNSGammaTableLib.h"
 #include "chip/SC6618Lib.h"
 #include "chip/SC6618MultiLib.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ using tqtest::ChipParamSet;
 using Calls = std::vector<std::string>;
 
 namespace {
+
+using TableFnList = std::vector<void (CGammaTableCalculator::*)() const>;
 
 uint32_t Entry(const std::vector<uint8_t>& table, size_t i)
 {
@@ -712,6 +716,115 @@ TEST(GammaChipTables, CNS7153CustomGammaFile)
         const bool found = CGammaTableCalculator(p.Get()).GetCNS7153CustomGammaFile(path);
         EXPECT_EQ(found, c.name != nullptr) << c.custom3;
         EXPECT_EQ(path, c.name ? tq::ExecutableDirectory() + "ChipData/custom_gamma/" + c.name : "unchanged");
+    }
+}
+
+// Protects every chip table and maximum against any stored setting and any
+// library curve: register bytes, grey level, shake, gamma (0, negative,
+// NaN, infinite), bright level and curve values at their extremes give
+// entries of at most 0xFFFFFE, written only inside the tables (the
+// sanitizer build runs this too).
+TEST(GammaChipTables, RandomSettingsAndCurves)
+{
+    tqtest::TempHome home;
+    tqtest::FakeChipLibFolder folder;
+    folder.Install("fake_sc6660", CSC6660Lib::kLibraryPath);
+    folder.Install("fake_sc6618", CSC6618Lib::kLibraryPath);
+    folder.Install("fake_sc6618multi", CSC6618MultiLib::kLibraryPath);
+    folder.Install("fake_axs6018", CAXS6018Lib::kLibraryPath);
+    folder.Install("fake_cns", CCNSGammaTableLib::kLibraryPath);
+    folder.Install("fake_icn2053_full", CICN2053Lib::kLibraryPath);
+
+    std::mt19937 rng(40);
+    const auto pick = [&rng](const auto& list) { return list[rng() % list.size()]; };
+    const std::vector<int> chips = {144, 148, 145, 146, 96, 98, 150, 159, 100, 133, 206, 207, 226, 302, 193, 194,
+                                    201, 214, 309, 204, 298, 300, 71, 293, 263, 229, 187, 282, 277, 17, 0};
+    const std::vector<int> exes = {0, 0, 235, 247, 250, 252, 248, 262, 292, 294, 266, 118};
+    const std::vector<float> gammas = {0.0f, -1.0f, std::nanf(""), INFINITY, -INFINITY, 1e-9f, 1.0f, 2.2f,
+                                       5.0f, 5.0001f, 100.0f, 1e30f};
+    const std::vector<double> extremes = {double(INT_MIN), -1.0, 0.0, 1.0, 255.0, 65535.0, 65536.0,
+                                          double(1 << 24), double(INT_MAX)};
+    const std::vector<double> cnsExtremes = {std::nan(""), INFINITY, -INFINITY, -1e300, 1e300, 0.5, 65535.9};
+
+    for (int round = 0; round < 150; ++round) {
+        std::vector<double> curve(4096), cnsCurve(512);
+        for (double& v : curve)
+            v = rng() % 4 ? double(int32_t(rng())) / double(1 << (rng() % 31)) : pick(extremes);
+        for (double& v : curve)
+            v = std::trunc(v);
+        for (double& v : cnsCurve)
+            v = rng() % 3 ? double(int32_t(rng())) / 256.0 : pick(cnsExtremes);
+        for (const char* lib : {CSC6660Lib::kLibraryPath, CSC6618Lib::kLibraryPath, CSC6618MultiLib::kLibraryPath,
+                                CAXS6018Lib::kLibraryPath, CICN2053Lib::kLibraryPath}) {
+            folder.Reset(lib);
+            folder.SetCurve(lib, curve);
+            folder.SetValue(lib, "NbitGamma.widen", rng() % 2);
+        }
+        folder.Reset(CCNSGammaTableLib::kLibraryPath);
+        folder.SetCurve(CCNSGammaTableLib::kLibraryPath, cnsCurve);
+        for (const char* value : {"GetBrightness", "GetBrightnessLimit", "GetGammaMax", "GetGammaStart",
+                                  "GetGammaStep"})
+            folder.SetValue(CSC6660Lib::kLibraryPath, value, double(int32_t(rng())) / double(1 << (rng() % 31)));
+
+        ChipParamSet p;
+        p.Chip(pick(chips), pick(exes)).Scan(int(rng() % 65)).Clock(int(rng() % 256)).Gray(int(rng() % 26));
+        for (int n = 0; n < 16; ++n)
+            p.Custom(n, int(rng() & 0xFF));
+        for (int n = 0; n < 256; ++n)
+            p.Plus(n, int(rng() & 0xFF));
+        for (int n = 0; n < 6; ++n)
+            p.Global(n, int(rng() & 0xFF));
+        p->chipControlFactor = pick(gammas);
+        p->screenShake = uint8_t(rng());
+        p->videoSourceBit = uint8_t(rng() % 6);
+        p->gammaCurveType = uint8_t(rng() % 5);
+        p->gammaCurveTypeHighBit = uint8_t(rng() % 5);
+        p->gammaExponentAdjust = uint8_t(rng() % 2);
+        p->SetICN2053BrightLevel(int(rng() % 4 ? rng() % 300 : int32_t(rng())));
+        p->SetIHX8864GammaReserve(uint16_t(rng()));
+        p->sc6660Lib = new CSC6660Lib();
+        p->sc6618Lib = new CSC6618Lib();
+        p->sc6618MultiLib = new CSC6618MultiLib();
+        p->axs6018Lib = new CAXS6018Lib();
+
+        CGammaTableCalculator calc(p.Get());
+        const TableFnList tables = {
+            &CGammaTableCalculator::CalGammaTableForSC6660,      &CGammaTableCalculator::CalGammaTableForSC6618,
+            &CGammaTableCalculator::CalGammaTableForSC6618Multi, &CGammaTableCalculator::CalGammaTableForCNSChip,
+            &CGammaTableCalculator::CalGammaTableForHX8864,      &CGammaTableCalculator::CalGammaTableForFM6565,
+            &CGammaTableCalculator::CalGammaTableForFM6356,      &CGammaTableCalculator::CalGammaTableForAXS6018,
+            &CGammaTableCalculator::Cal10bitGammaTableFrom8bit,  &CGammaTableCalculator::Cal12bitGammaTableFrom8bit,
+            &CGammaTableCalculator::CalGammaTableForICN2053,     &CGammaTableCalculator::Cal10bitGammaTableForICN2053,
+            &CGammaTableCalculator::Cal12bitGammaTableForICN2053, &CGammaTableCalculator::CalGammaTableForICN2055,
+            &CGammaTableCalculator::Cal10bitGammaTableForICN2055, &CGammaTableCalculator::Cal12bitGammaTableForICN2055,
+            &CGammaTableCalculator::CalGammaTableForICND2165,    &CGammaTableCalculator::Cal10bitGammaTableForICND2165,
+            &CGammaTableCalculator::Cal12bitGammaTableForICND2165,
+            &CGammaTableCalculator::CalGammaTableForICND2168,    &CGammaTableCalculator::Cal10bitGammaTableForICND2168,
+            &CGammaTableCalculator::Cal12bitGammaTableForICND2168,
+            &CGammaTableCalculator::CalGammaTableForICN2112,     &CGammaTableCalculator::Cal10bitGammaTableForICN2112,
+            &CGammaTableCalculator::Cal12bitGammaTableForICN2112,
+        };
+        for (auto table : tables) {
+            (calc.*table)();
+            for (const std::vector<uint8_t>* t : {&p->gammaTable8, &p->gammaTable10, &p->gammaTable12})
+                for (size_t i = 0; i < t->size() / 3; ++i)
+                    ASSERT_LE(Entry(*t, i), 0xFFFFFEu) << "round " << round << " entry " << i;
+        }
+        for (auto max : {&CGammaTableCalculator::GetSCChipMaxGammaValue, &CGammaTableCalculator::GetCNSMaxGammaValue,
+                         &CGammaTableCalculator::GetHX8864MaxGammaValue, &CGammaTableCalculator::GetFM6565MaxGammaValue,
+                         &CGammaTableCalculator::GetFM6356MaxGammaValue, &CGammaTableCalculator::GetAXS6018MaxGammaValue,
+                         &CGammaTableCalculator::GetDP5525MaxGammaValue, &CGammaTableCalculator::GetSM16389MaxGammaValue,
+                         &CGammaTableCalculator::GetSM16388MaxGammaValue, &CGammaTableCalculator::GetICN2053MaxGammaValue,
+                         &CGammaTableCalculator::GetICN2055MaxGammaValue, &CGammaTableCalculator::GetICND2165MaxGammaValue,
+                         &CGammaTableCalculator::GetICND2168MaxGammaValue, &CGammaTableCalculator::GetICN2112MaxGammaValue})
+            (calc.*max)();
+        std::vector<uint8_t> buffer(1152 + 3, 0xEE);
+        calc.CalGammaTableForSC6660(pick(gammas), buffer.data());
+        calc.CalGammaTableForSC6618(pick(gammas), buffer.data());
+        calc.CalGammaTableForSC6618Multi(pick(gammas), buffer.data());
+        EXPECT_EQ(buffer[1152], 0xEE);
+        std::string path;
+        calc.GetCNS7153CustomGammaFile(path);
     }
 }
 
