@@ -150,6 +150,18 @@ void ApplyFrameParamsStep(CHWParamRcvGeneral& set, const SRcvParamBlockSet& bloc
 
 void ApplyGammaRuleStep(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
 {
+    set.ResetShowDefaultMaxGamma();
+    // The calculated tables of every depth first: an edited table the file
+    // leaves empty becomes a copy of them.
+    set.Cal12BitGamaTable();
+    set.CalHDR12bitGamaTable();
+    set.CalHLG12bitGamaTable();
+    set.Cal10BitGamaTable();
+    set.CalHDR10bitGamaTable();
+    set.CalHLG10bitGamaTable();
+    set.CalGamaTable();
+    set.CalHDR8bitGamaTable();
+    set.CalHLG8bitGamaTable();
     ApplyEditedGammaTables(set, blocks.Find(kBlockGamma12Edited), blocks.Find(kBlockHdr12Edited),
                            blocks.Find(kBlockHlg12Edited), blocks.Find(kBlockGamma10Edited),
                            blocks.Find(kBlockHdr10Edited), blocks.Find(kBlockHlg10Edited),

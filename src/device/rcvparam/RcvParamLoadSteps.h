@@ -24,7 +24,8 @@ void ApplyICND2260Step(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
 void ApplyChipRegisterSteps(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks);
 // Frame, DAC, gamma-control and thermal parameters (0x8A).
 void ApplyFrameParamsStep(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks);
-// The edited gamma tables by the gamma rule.
+// The calculated gamma tables recomputed, then the edited ones by the gamma
+// rule.
 void ApplyGammaRuleStep(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks);
 // Everything after the gamma rule: scan table, buffers and texts, module
 // positions, calibration parameters, void lines, calibration tables,

@@ -176,7 +176,14 @@ TEST(RcvParamBlockFile, RandomisedRoundTrip)
         EXPECT_EQ(0, std::memcmp(&t.thermalCali, &s->thermalCali, sizeof(s->thermalCali)));
         for (int i = 0; i < 6; ++i)
             EXPECT_FLOAT_EQ(t.gammaFloats[i], s->gammaFloats[i]) << i;
-        EXPECT_EQ(SaveFile(t), file);
+        // The load rules settle in one load (the recomputed gamma tables
+        // reset the shown maxima and HDR shifts of a set that never had them
+        // computed): the loaded set's file loads to the same file again.
+        const Bytes again = SaveFile(t);
+        CHWParamRcvGeneral u;
+        Bytes againCopy = again;
+        ASSERT_EQ(u.LoadFromBuffer(againCopy.data(), (unsigned long)againCopy.size(), false), 0);
+        EXPECT_EQ(SaveFile(u), again);
     }
 }
 
@@ -194,6 +201,11 @@ TEST(RcvParamBlockFile, ZeroEdited12BitTableTakesCalculated)
     ASSERT_EQ(t.LoadFromBuffer(file.data(), (unsigned long)file.size(), false), 0);
     EXPECT_EQ(t.useEditedGamma12, 1);
     EXPECT_EQ(t.gammaTable12Edited, t.gammaTable12);
+    // The calculated table is the one the loaded settings give.
+    const std::vector<uint8_t> loaded = t.gammaTable12;
+    t.Cal12BitGamaTable();
+    EXPECT_EQ(t.gammaTable12, loaded);
+    EXPECT_NE(std::count(loaded.begin(), loaded.end(), uint8_t(0)), std::ptrdiff_t(loaded.size()));
 }
 
 // A structured block a reader refuses (a text without its zero, a module

@@ -328,9 +328,20 @@ TEST(RcvParamFileFiles, SaveAndLoadByPath)
     source.maxWidth = 512;
     source.scanScaleRatio = 1.0f;
     source.ResetGammaCalcMethod();
-    // The sizes with void lines are derived on load (no void lines here).
+    // The sizes with void lines are derived on load (no void lines here),
+    // and so are the gamma tables with their shown maxima and HDR shifts.
     source.widthWithVoidLines = source.maxWidth;
     source.heightWithVoidLines = source.maxHeight;
+    source.ResetShowDefaultMaxGamma();
+    source.Cal12BitGamaTable();
+    source.CalHDR12bitGamaTable();
+    source.CalHLG12bitGamaTable();
+    source.Cal10BitGamaTable();
+    source.CalHDR10bitGamaTable();
+    source.CalHLG10bitGamaTable();
+    source.CalGamaTable();
+    source.CalHDR8bitGamaTable();
+    source.CalHLG8bitGamaTable();
     ASSERT_EQ(0, source.SaveToFile(path.c_str()));
     CHWParamRcvGeneral loaded;
     ASSERT_EQ(0, loaded.LoadFromFile(path.c_str()));
@@ -429,11 +440,11 @@ TEST(RcvParamFileRoundTrip, RandomSets)
         TQ_SAME(gammaSwitchB);
         TQ_SAME(auxWord);
         TQ_SAME(auxMode);
-        TQ_SAME(shiftGrayScale);
         TQ_SAME(hdr12Param.peakLuminance);
         TQ_SAME(chipOhmValG);
         TQ_SAME(blankingOpenLevel);
-        TQ_SAME(showDefaultMaxGamma[2]);
+        // shiftGrayScale and showDefaultMaxGamma are set again by the gamma
+        // tables' recalculation at the end of a load.
         TQ_SAME(showDefaultStartGamma[2]);
         TQ_SAME(eepromParamBlock[7]);
 #undef TQ_SAME
