@@ -3,6 +3,8 @@
 // index of a threshold value.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "chipcalc/GammaTableIO.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -40,13 +42,6 @@ void Write16(std::vector<uint8_t>& table, size_t entry, uint32_t value)
     table[2 * entry + 1] = uint8_t(value);
 }
 
-void Write24(std::vector<uint8_t>& table, size_t entry, uint32_t value)
-{
-    table[3 * entry] = uint8_t(value >> 16);
-    table[3 * entry + 1] = uint8_t(value >> 8);
-    table[3 * entry + 2] = uint8_t(value);
-}
-
 } // namespace
 
 void CHWParamRcvGeneral::SetGammaCalibrationEnable(bool on)
@@ -71,14 +66,15 @@ void CHWParamRcvGeneral::GrayDataConversion(int* gray, int grayCount, float* cur
             Write16(grayCaliTableA, entry, (uint32_t(gray[entry]) - uint32_t(j)) & 0xFFFF);
             const double difference = double(curve[entry]) - j;
             Write16(grayCaliTableB, entry, FixedPointCode(difference, 9, 16));
-            Write24(grayCaliTableD, c * blockD + j, FixedPointCode(difference, 17, 24));
+            chipcalc::WriteGammaEntry(grayCaliTableD.data(), c * blockD + j, FixedPointCode(difference, 17, 24));
         }
         for (int k = 0; k < kOutputSteps; ++k) {
             const size_t entry = size_t(c) * kOutputSteps + k;
             const int64_t identity = kOutputStart + int64_t(k) * step;
             Write16(grayCaliTableC, entry, (uint32_t(values[entry]) - uint32_t(identity)) & 0xFFFF);
             const double difference = double(int64_t(values[entry]) - identity);
-            Write24(grayCaliTableD, c * blockD + kInputSteps + k, FixedPointCode(difference, 17, 24));
+            chipcalc::WriteGammaEntry(grayCaliTableD.data(), c * blockD + kInputSteps + k,
+                                      FixedPointCode(difference, 17, 24));
         }
     }
 }

@@ -2,6 +2,7 @@
 // tone mapping, gamma control points and the switch bits.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "chipcalc/GammaTableIO.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -10,24 +11,12 @@
 
 namespace {
 
-constexpr uint32_t kLargestEntry = 0xFFFFFE;
 constexpr int kEntries8All = 3 * CHWParamRcvGeneral::kGammaEntries8;
 // Split-plane position of green's entries from 64 on, less 64.
 constexpr int kGreenHigh8 = 320;
 
-uint32_t ReadEntry(const uint8_t* table, int index)
-{
-    const uint8_t* p = table + 3 * index;
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
-}
-
-void WriteEntry(uint8_t* table, int index, uint32_t value)
-{
-    uint8_t* p = table + 3 * index;
-    p[0] = uint8_t(value >> 16);
-    p[1] = uint8_t(value >> 8);
-    p[2] = uint8_t(value);
-}
+using chipcalc::ReadGammaEntry;
+using chipcalc::WriteGammaEntry;
 
 // Right shift that takes a count outside 0..31 as no shift (below 0) or as
 // clearing the value (32 and more).
@@ -123,11 +112,11 @@ int CHWParamRcvGeneral::Get8bitGammaTalbe(unsigned char* out)
         // The chip takes entries at its own depth.
         const int shift = 16 - int(GetGrayLevel());
         for (int i = 0; i < kEntries8All; ++i)
-            WriteEntry(out, i, ShiftDown(ReadEntry(out, i), shift));
+            WriteGammaEntry(out, i, ShiftDown(ReadGammaEntry(out, i), shift));
     } else if (!edited && IsSC6660SeriesChip()) {
         for (int i = 0; i < kEntries8All; ++i) {
-            const uint64_t weighted = uint64_t(ReadEntry(out, i)) * gammaWeight;
-            WriteEntry(out, i, uint32_t(std::min<uint64_t>(weighted, kLargestEntry)));
+            const uint64_t weighted = uint64_t(ReadGammaEntry(out, i)) * gammaWeight;
+            WriteGammaEntry(out, i, uint32_t(std::min<uint64_t>(weighted, chipcalc::kGammaEntryCeiling)));
         }
     }
     return 0;
@@ -140,7 +129,7 @@ void CHWParamRcvGeneral::GetGammaTable(uint32_t* values)
     const uint8_t* table = Current8(*this).data();
     const bool fullDepth = GetEditGammaBits() == 24;
     for (int i = 0; i < kEntries8All; ++i) {
-        const uint32_t v = ReadEntry(table, i);
+        const uint32_t v = ReadGammaEntry(table, i);
         values[i] = fullDepth ? v : v >> 8;
     }
 }
@@ -152,9 +141,9 @@ void CHWParamRcvGeneral::GetNormalizedGammaTable(float* values, int count)
     count = std::min(count, kGammaEntries8);
     const uint8_t* table = Current8(*this).data();
     const int shift = 24 - int(GetEditGammaBitsExtend());
-    const uint32_t last = ShiftDown(ReadEntry(table, kGammaEntries8 - 1), shift);
+    const uint32_t last = ShiftDown(ReadGammaEntry(table, kGammaEntries8 - 1), shift);
     for (int i = 0; i < count; ++i)
-        values[i] = last == 0 ? 0.0f : float(ShiftDown(ReadEntry(table, i), shift)) / float(last);
+        values[i] = last == 0 ? 0.0f : float(ShiftDown(ReadGammaEntry(table, i), shift)) / float(last);
 }
 
 // --- maxima --------------------------------------------------------------------
@@ -163,15 +152,15 @@ void CHWParamRcvGeneral::GetGammaMaxValue(int& red, int& green, int& blue)
 {
     const uint8_t* table = Current8(*this).data();
     const int last = kGammaEntries8 - 1;
-    red = int(ReadEntry(table, last) >> 8);
-    green = int(ReadEntry(table, kGreenHigh8 + last) >> 8);
-    blue = int(ReadEntry(table, 2 * kGammaEntries8 + last) >> 8);
+    red = int(ReadGammaEntry(table, last) >> 8);
+    green = int(ReadGammaEntry(table, kGreenHigh8 + last) >> 8);
+    blue = int(ReadGammaEntry(table, 2 * kGammaEntries8 + last) >> 8);
 }
 
 int CHWParamRcvGeneral::GetMaxGammaTableValue()
 {
     const int bits = GetEditGammaBits();
-    const uint32_t last = ReadEntry(Current8(*this).data(), kGammaEntries8 - 1);
+    const uint32_t last = ReadGammaEntry(Current8(*this).data(), kGammaEntries8 - 1);
     return int(bits == 24 ? last : ShiftDown(last, 24 - bits));
 }
 
@@ -181,13 +170,13 @@ int CHWParamRcvGeneral::GetGammaMaxValue_HLG(int bits)
     uint32_t last;
     if (bits == 12) {
         const auto& table = useEditedHdrHlg[kEditedHlg12] ? hlgTable12Edited : hlgTable12;
-        last = ReadEntry(table.data(), kGammaEntries12 - 1);
+        last = ReadGammaEntry(table.data(), kGammaEntries12 - 1);
     } else if (bits == 10) {
         const auto& table = useEditedHdrHlg[kEditedHlg10] ? hlgTable10Edited : hlgTable10;
-        last = ReadEntry(table.data(), kGammaEntries10 - 1);
+        last = ReadGammaEntry(table.data(), kGammaEntries10 - 1);
     } else {
         const auto& table = useEditedHdrHlg[kEditedHlg8] ? hlgTable8Edited : hlgTable8;
-        last = ReadEntry(table.data(), kGammaEntries8 - 1);
+        last = ReadGammaEntry(table.data(), kGammaEntries8 - 1);
     }
     return int(ShiftDown(last, shift));
 }
