@@ -330,6 +330,9 @@ void CHWParamRcvGeneral::ResetIS()
     moduleCountCode = 1;
     moduleRecordCompact[2] = 1;
 
+    // Step 2.
+    CalGamaTable();
+
     // Step 3: serial clock by chip class.
     if (IsPWMChip())
         SetSerialClockFrequency(GetChipMaxScanMode() < 33 ? 15 : 7);
@@ -375,10 +378,8 @@ void CHWParamRcvGeneral::ResetIS()
         break;
     }
 
-    // Step 6: the pixel sequence (the gamma defaults follow it).
-    ResetPixelSequence();
-    shakeGammaOffset = 0;
-    icn2053BrightLevel = IsCNS7153Type() ? 255 : 100;
+    // Step 6: the pixel sequence and the gamma defaults.
+    ResetSeqAndGama();
 
     // Step 7.
     customScanTableEnabled = 0;

@@ -343,6 +343,25 @@ void CHWParamRcvGeneral::UpdateSizeFromShapeModule(int clearCustom)
     UpdateSizeFromBounds(W, H, clearCustom);
 }
 
+void CHWParamRcvGeneral::ResetMulti_CabinetInfo(int clearCustom)
+{
+    if (cabinetKind == 1)
+        UpdateSizeFromMultiModule(clearCustom);
+    if (!multiModuleData)
+        return;
+    multiModuleData->UpdateModules();
+    const int width = multiModuleData->GetMaxModuleWidth();
+    const int height = multiModuleData->GetMaxModuleHeight();
+    if (width != 0 && height != 0) {
+        moduleWidth = uint16_t(width);
+        moduleHeight = uint16_t(height);
+        ResetSeqAndGama();
+    }
+    const int scan = multiModuleData->GetMaxModuleScan();
+    if (scan > 0)
+        SetScanMode(uint8_t(scan));
+}
+
 void CHWParamRcvGeneral::SetMultiCabinetSize(int clearCustom)
 {
     if (cabinetKind == 1)

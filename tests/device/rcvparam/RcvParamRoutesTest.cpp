@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -365,6 +366,59 @@ TEST(RcvParamRoutes, SizeFromMultiModuleData)
     p->maxWidth = 5;
     p->SetMultiCabinetSize(1);
     EXPECT_EQ(p->maxWidth, 5);
+}
+
+// Resetting a multi-module cabinet: the card takes the data groups' size,
+// the module size and scan of the largest modules, a pixel sequence for
+// that module and a freshly calculated 8-bit gamma table; a cabinet whose
+// modules have no size keeps its module size.
+TEST(RcvParamRoutes, ResetMultiCabinetInfo)
+{
+    auto p = NormalCabinet(0);
+    // The converted data group is one 64 x 8 module of scan 8.
+    ASSERT_EQ(p->Multi_ModuleDataConversion(), 0);
+    p->cabinetKind = 1;
+    p->maxWidth = 1;
+    p->moduleWidth = 3;
+    p->moduleHeight = 5;
+    p->shakeGammaOffset = 4;
+    std::fill(p->gammaTable8.begin(), p->gammaTable8.end(), 0);
+    p->ResetMulti_CabinetInfo(0);
+    EXPECT_EQ(p->maxWidth, 64);
+    EXPECT_EQ(p->maxHeight, 8);
+    EXPECT_EQ(p->moduleWidth, 64);
+    EXPECT_EQ(p->moduleHeight, 8);
+    EXPECT_EQ(p->GetScanMode(), 8);
+    for (int i = 0; i < 512; ++i) {
+        const SPixelSequence* e = p->GetPixelSequence(i);
+        ASSERT_EQ(int(e->line), i / 64) << i;
+        ASSERT_EQ(int(e->position), i % 64) << i;
+    }
+    EXPECT_EQ(p->shakeGammaOffset, 0);
+    EXPECT_TRUE(std::any_of(p->gammaTable8.begin(), p->gammaTable8.end(), [](uint8_t b) { return b != 0; }));
+
+    // The scan of the largest modules is applied whatever the scan before.
+    p->scanMode = 32;
+    p->ResetMulti_CabinetInfo(0);
+    EXPECT_EQ(p->GetScanMode(), 8);
+
+    // A normal cabinet keeps its size; modules without a size leave the
+    // module size alone.
+    auto empty = NormalCabinet(0);
+    empty->maxWidth = 7;
+    empty->moduleWidth = 3;
+    empty->moduleHeight = 5;
+    empty->ResetMulti_CabinetInfo(1);
+    EXPECT_EQ(empty->maxWidth, 7);
+    EXPECT_EQ(empty->moduleWidth, 3);
+    EXPECT_EQ(empty->moduleHeight, 5);
+
+    // Without its data object only the size step runs.
+    delete empty->multiModuleData;
+    empty->multiModuleData = nullptr;
+    empty->cabinetKind = 1;
+    empty->ResetMulti_CabinetInfo(0);
+    EXPECT_EQ(empty->moduleWidth, 3);
 }
 
 // A shaped cabinet with more void lines than its modules cover gets size 0,

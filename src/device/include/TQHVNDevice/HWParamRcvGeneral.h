@@ -577,6 +577,9 @@ public:
     virtual void SetLuminanceLevelDec(unsigned short value) { luminanceLevelDec = value; }
     virtual void HR_SetMinOE(float oe);
     virtual unsigned char GetVideoSoureBit() const { return videoSourceBit; }
+    // The chip's tables for the video source: 12 bits for a 12-bit source,
+    // 10 bits for a 10- or 12-bit source, then always 8 bits.
+    virtual void FromChipCalGamaTable();
     virtual unsigned char IsUseModifiedGamma8bit() const { return useEditedGamma8; }
     virtual void SetUseModifiedGamma8bit(unsigned char value) { useEditedGamma8 = value; }
     virtual void SetUseSeparateGamma8bit(unsigned char value) { useSeparateGamma8 = value; }
@@ -770,6 +773,10 @@ public:
     int Multi_ModuleDataConversion();
     int DoSmallCardDataConversion();
     int DoShapeModuleDataConversion();
+    // A multi-module cabinet's size from its data groups, then the module
+    // size and scan of its largest modules (with the pixel sequence and the
+    // gamma defaults when the size is known).
+    void ResetMulti_CabinetInfo(int clearCustom);
     void SetMultiCabinetSize(int clearCustom);
     void ResetShape_CabinetInfo(int clearCustom);
     void SetShapeCabinetSize(int clearCustom);
@@ -1163,6 +1170,34 @@ public:
     static constexpr int kEditedHlg10 = 8;
     static constexpr int kEditedHlg8 = 10;
 
+    // Recalculates every table the video source uses (ordinary, HDR and HLG
+    // at 8 bits, 10 bits for 10- and 12-bit sources, 12 bits for 12-bit
+    // ones); each edited table follows its calculated one unless its own
+    // flag is set.
+    void ReCalAllGamaTable();
+    // The pixel sequence of the module and scan in force, then the gamma
+    // defaults and the 8-bit table.
+    void ResetSeqAndGama();
+    // Calculate one table and hand out its (calculated) buffer.
+    unsigned char* GetCal10bitGamaTable();
+    unsigned char* GetCal12bitGamaTable();
+    unsigned char* GetCalHDR8bitGamaTable();
+    unsigned char* GetCalHDR10bitGamaTable();
+    unsigned char* GetCalHDR12bitGamaTable();
+    unsigned char* GetCalHLG8bitGamaTable();
+    unsigned char* GetCalHLG10bitGamaTable();
+    unsigned char* GetCalHLG12bitGamaTable();
+    // Copy the table of the depth in use into out (its size): the edited
+    // table while its flag is set, else the table calculated first. 0, or
+    // 0xE0830000 for a null buffer (nothing calculated then).
+    int Get10bitGammaTable(unsigned char* out);
+    int Get12bitGammaTable(unsigned char* out);
+    int GetHDR8bitGammaTable(unsigned char* out);
+    int GetHDR10bitGammaTable(unsigned char* out);
+    int GetHDR12bitGammaTable(unsigned char* out);
+    int GetHLG8bitGammaTable(unsigned char* out);
+    int GetHLG10bitGammaTable(unsigned char* out);
+    int GetHLG12bitGammaTable(unsigned char* out);
     // The calculated 8-bit table (no calculation).
     unsigned char* GetGamaTable() { return gammaTable8.data(); }
     // Copies the 8-bit table in use (2304 bytes) into out, as a card gets
@@ -1406,6 +1441,10 @@ private:
     // The card size from cabinet bounds of width x height.
     void UpdateSizeFromBounds(int width, int height, int clearCustom);
     int GetMoudleBlockInfo(std::vector<SMoudleBlockInfo>& blocks, int width, int height, bool physical);
+    // Copies the edited table while it is in use, else calculates and copies
+    // the calculated one.
+    int CopyGammaTableInUse(unsigned char* out, uint8_t editedInUse, std::vector<uint8_t>& edited,
+                            std::vector<uint8_t>& calculated, void (CHWParamRcvGeneral::*calculate)());
     // Trims the custom void-line table to a W x H area and returns the real
     // size behind it.
     void TrimVoidLinesToArea(int& width, int& height);
