@@ -736,6 +736,7 @@ void ApplyBaseModuleAndFlags(CHWParamRcvGeneral& s, SRcvParamBlockSet& blocks)
     s.SetRcvOptionFlag(uint8_t(!flag(kFlagNotRcvOption)));
     s.basicSwitch15 = flag(kFlagSwitch15);
     s.customVoidLineEnabled = flag(kFlagCustomVoidLine);
+    s.CalGamaTable();
     s.basicSwitch16 = flag(kFlagSwitch16);
     s.videoSourceBit = flag(kFlagSource10Bit) ? 2 : (flag(kFlagSource12Bit) ? 4 : 0);
     s.hrCalibrationMode = flag(kFlagCalibrationMode);
@@ -1003,7 +1004,9 @@ void ApplyBaseControlAndSwap(CHWParamRcvGeneral& s, SRcvParamBlockSet& blocks)
 {
     SRcvParamBasic& r = blocks.base;
 
-    // Step 18, second half: the chip control record and its GCLK counts.
+    // Step 18, second half: currents inside the chip's range, the chip
+    // control record and its GCLK counts.
+    s.MakeCurrentOfDeadPixcelValid(r);
     SChipControl control;
     GetBytes(r, kOffChipControl, control.bytes, sizeof(control.bytes));
     s.SetChipControl(control);
