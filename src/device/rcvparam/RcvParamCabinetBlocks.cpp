@@ -84,6 +84,8 @@ void ApplyCabinetObjects(CHWParamRcvGeneral& set, BlockBytes multiModule, BlockB
             set.multiCabinetParam[1] = (*multiModule)[15];
             set.cabinetRotation = (*multiModule)[12];
         }
+        // Module size, pixel sequence and scan follow the loaded modules.
+        set.ResetMulti_CabinetInfo(1);
         data.SetOutputCount(set.GetOutputCountEx());
         data.SetChannelCount(set.GetChipChannals());
     }

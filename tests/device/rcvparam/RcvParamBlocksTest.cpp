@@ -698,6 +698,45 @@ TEST(RcvParamBlocks, CabinetBlocks)
     EXPECT_EQ(LoadCabinetBlockPayload(*back, 0xD0, shape.data(), shape.size()), hvn::E_MALFORMED);
 }
 
+// Loading a multi-module cabinet resets the card from its modules: the
+// module size and scan of the largest module replace the stored ones.
+TEST(RcvParamBlocks, MultiModuleLoadTakesModuleSizeAndScan)
+{
+    auto set = NewSet();
+    set->moduleWidth = 16;
+    set->moduleHeight = 8;
+    set->scanMode = 8;
+    set->maxWidth = 64;
+    set->maxHeight = 8;
+    set->lineDir = 0;
+    set->splitStyle = 0;
+    set->voidPointCount = 0;
+    set->cabinetKind = 0;
+    std::memset(set->voidPointMap, 0, sizeof(set->voidPointMap));
+    for (int i = 0; i < 128; ++i) {
+        SPixelSequence e{uint8_t(i / 16), uint16_t(i % 16)};
+        set->SetPixelSequence(i, &e);
+    }
+    // The converted data group is one 64 x 8 module of scan 8.
+    ASSERT_EQ(set->Multi_ModuleDataConversion(), 0);
+    set->cabinetKind = 1;
+    tq::ByteWriter out;
+    WriteMultiModuleBlock(*set, out);
+    std::vector<uint8_t> block = out.Take();
+
+    auto back = NewSet();
+    ResetCabinetObjectsForLoad(*back);
+    ASSERT_EQ(LoadCabinetBlockPayload(*back, 0xD5, block.data(), block.size()), 0);
+    back->cabinetKind = 1;
+    back->moduleWidth = 3;
+    back->moduleHeight = 5;
+    back->scanMode = 32;
+    ApplyCabinetObjects(*back, &block, nullptr, nullptr);
+    EXPECT_EQ(back->moduleWidth, 64);
+    EXPECT_EQ(back->moduleHeight, 8);
+    EXPECT_EQ(back->GetScanMode(), 8);
+}
+
 // The up-front check refuses exactly what the readers would refuse.
 TEST(RcvParamBlocks, CheckBlockCounts)
 {
