@@ -97,8 +97,10 @@ protected:
 
     void TearDown() override
     {
-        protocol.reset();
+        // Links first: a report still in flight on a link thread must not reach
+        // a protocol control that is being destroyed.
         manager->DisconnectAllDevice();
+        protocol.reset();
         manager->RemoveLocalPort(port);
         g_pRuntimeData->RemoveSelectedNode(id);
         g_pPrcListData->RemoveNode(ToQUuid(id));

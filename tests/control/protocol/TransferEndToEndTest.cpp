@@ -114,8 +114,10 @@ TEST(TransferEndToEnd, ExportsAreTheSimulatorsBytes)
     ASSERT_TRUE(control.ExportCabinetLayout(layout));
     EXPECT_TRUE(control.ImportCabinetLayout(layout));
 
-    protocol.reset();
+    // Links first: a report still in flight on a link thread must not reach
+    // a protocol control that is being destroyed.
     manager->DisconnectAllDevice();
+    protocol.reset();
     manager->RemoveLocalPort(port);
     g_pRuntimeData->RemoveSelectedNode(id);
     g_pPrcListData->RemoveNode(ToQUuid(id));
