@@ -109,8 +109,10 @@ struct SPendingTask {
     std::shared_ptr<CToolBarTaskLink> link;
     unsigned int (*task)(void*) = nullptr;
 };
-std::mutex g_pendingMutex;
-std::deque<SPendingTask> g_pendingTasks;
+// Never destroyed: a pool thread may still take the last task while the
+// program's static objects are torn down at exit.
+std::mutex& g_pendingMutex = *new std::mutex;
+std::deque<SPendingTask>& g_pendingTasks = *new std::deque<SPendingTask>;
 int g_runningTasks = 0;  // started and not yet finished
 
 void RunPendingTask()
