@@ -63,9 +63,9 @@ TEST_F(WatchdogTest, FirmwareImportTasksNeverStartATimer)
 
 TEST_F(WatchdogTest, SilenceMarksTheTaskFailedKeepingTheFirstReport)
 {
-    // A longer time-out here: the restart is shown by the timer outliving
-    // one time-out after the first report, and a loaded machine must not
-    // let a spin overrun the margin left before the restarted timer fires.
+    // The restart is shown by when the timer fires: not before a whole
+    // time-out after the second report. Only lower bounds on elapsed time
+    // are checked, so a loaded machine that stalls the test cannot fail it.
     constexpr int kLongTimeoutMs = 1000;
     control->SetProgressTimeout(kLongTimeoutMs);
     CModelProcessor p;
@@ -73,13 +73,16 @@ TEST_F(WatchdogTest, SilenceMarksTheTaskFailedKeepingTheFirstReport)
     Report(p, 7, 0, 10);
     ASSERT_TRUE(control->HasProgressTimer(p.Id()));
     // A report inside the time-out restarts the one timer.
-    Spin(kLongTimeoutMs / 2);
+    Spin(kLongTimeoutMs / 4);
+    ASSERT_TRUE(control->HasProgressTimer(p.Id())) << "the machine stalled past the first time-out";
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
     Report(p, 7, 0, 55);
-    Spin(kLongTimeoutMs * 7 / 10);
-    EXPECT_TRUE(control->HasProgressTimer(p.Id()));
     EXPECT_EQ(p.Runtime()->GetPrcProgressInfo(), (SProgressInfo{7, 0, 55}));
 
     ASSERT_TRUE(SpinUntil([&] { return !control->HasProgressTimer(p.Id()); }, kLongTimeoutMs * 4));
+    // Timers may fire a little early (coarse timers: up to 5 %).
+    EXPECT_GE(sinceRestart.elapsed(), kLongTimeoutMs * 9 / 10);
     EXPECT_EQ(p.Runtime()->GetPrcProgressInfo(), (SProgressInfo{7, 2, 10}));
 }
 
