@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "TQHVNDevice/IDeviceManager.h"
-#include "TQHVNDevice/IR7Lock.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -17,19 +16,20 @@ CProtocalControl::CProtocalControl()
 {
     qRegisterMetaType<SUUID>("SUUID");
     qRegisterMetaType<SProgressInfo>("SProgressInfo");
-    IDeviceManager* manager = tqctl::DeviceManager();
-    R7AutoLock lock(manager);
-    manager->SetHostCallBack(this);
     m_lock = std::make_unique<QReadWriteLock>(QReadWriteLock::Recursive);
     m_statusFlag.store(true);
     connect(this, &CProtocalControl::ProgressChange, this, &CProtocalControl::ProgressTimeOut);
+    // Registered last: reports may start as soon as the sink is set.
+    tqctl::DeviceManager()->SetHostCallBack(this);
 }
 
+// Unregistering waits for reports still running on other threads, so it
+// comes first, while every member is alive. No lock is held meanwhile (not
+// the device manager's either): a report may take locks of its own, and
+// holding one here could leave both sides waiting for each other.
 CProtocalControl::~CProtocalControl()
 {
-    IDeviceManager* manager = tqctl::DeviceManager();
-    R7AutoLock lock(manager);
-    manager->SetHostCallBack(nullptr);
+    tqctl::DeviceManager()->SetHostCallBack(nullptr);
 }
 
 void CProtocalControl::SetStatusFlag(bool flag) { m_statusFlag.store(flag, std::memory_order_seq_cst); }

@@ -137,7 +137,7 @@ CDeviceChainIO* CDeviceManager::FindLinkChain(int32_t deviceClass, uint32_t addr
 
 int32_t CDeviceManager::SetHostCallBack(IHostCallBack* sink)
 {
-    m_pHostCallBack = sink;
+    m_hostCallBack.Set(sink);
     return 0;
 }
 

@@ -8,9 +8,12 @@
 // Locking: callers hold the manager's recursive lock (Lock/Unlock) around
 // every use; the manager's operations do not take it themselves. The
 // settings that worker, receive and discovery threads read without that lock
-// (host type, search mode, detect mask, alternative-class flag, host
-// callback) are atomic; lists read by those threads are copied under a small
-// settings mutex. Lock order: the manager's lock, then a command path's
+// (host type, search mode, detect mask, alternative-class flag) are atomic;
+// lists read by those threads are copied under a small settings mutex. The
+// host callback sits behind its own guard (HostCallBackGuard.h): reports take
+// a lease on it, and SetHostCallBack returns once no other thread still
+// reports to the sink it replaced. SetHostCallBack needs no lock; call it
+// holding none that a host operation may take (the manager's lock included). Lock order: the manager's lock, then a command path's
 // mutex, then a connection's or transaction's mutex; the operation table's
 // mutex last.
 //
@@ -28,6 +31,7 @@
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "manager/FamilyFactories.h"
+#include "manager/HostCallBackGuard.h"
 #include "tqcommon/Guid.h"
 
 class CDeviceSet;
@@ -131,7 +135,10 @@ public:
     void SetOperationProgress(int32_t kind, float progress);
     void SetOperationResult(int32_t kind, int32_t result);
     COperationTable& Operations() { return *m_ops; }
-    IHostCallBack* GetHostCallBack() { return m_pHostCallBack.load(); }
+    // The registered host sink, for comparisons; a report takes a lease instead.
+    IHostCallBack* GetHostCallBack() const { return m_hostCallBack.Current(); }
+    // The host sink for one report (empty when none is registered).
+    CHostCallBackLease HostCallBackLease() { return m_hostCallBack.Lease(); }
     int32_t GetDetectMask() { return m_detectMask.load(); }
     int32_t GetHostType() { return m_hostType.load(); }
     bool GetAltClassFlag() { return m_altClassFlag.load(); }
@@ -190,7 +197,7 @@ private:
     SFamilyObject<IRcvParamKeeper> m_rcvParamKeeper;
     SFamilyObject<IRcvLayoutManager> m_rcvLayoutManager;
     SFamilyObject<IRcvUpgradeCmdManager> m_rcvUpgradeCmdManager;
-    std::atomic<IHostCallBack*> m_pHostCallBack{nullptr};
+    CHostCallBackGuard m_hostCallBack;
     std::map<int32_t, bool> m_localPorts;
     std::string m_curSenderName;
     std::mutex m_settingsMutex; // m_searchIpList, m_ipListChanged, m_localPorts, m_curSenderName

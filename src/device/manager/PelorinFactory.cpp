@@ -7,7 +7,7 @@
 SFamilyObject<IPelorinOP> CreatePelorinOP(CDeviceSetIO* path)
 {
     auto* op = new CPelorinOP(
-        path, [] { return CDeviceManager::GetInstance()->GetHostCallBack(); },
+        path, [] { return CDeviceManager::GetInstance()->HostCallBackLease(); },
         [] { return CDeviceManager::GetInstance()->GetHostType(); });
     return MakeFamilyObject<IPelorinOP>(op);
 }

@@ -154,12 +154,14 @@ int32_t CPelorinOP::DetectPrcBasicInfo(const GUID& id)
                                           kSingleQueryTimeoutMs, answer, identity, &key);
     if (result != 0)
         return result;
-    IHostCallBack* host = HostCallBack();
-    if (!host)
-        return E_FAIL;
-    if (tq::CanonicalGuidText(answer.processor_id()) != identity)
-        return E_FAIL;  // another processor answers on that link
-    pelorin::DeliverBasicInfo(*host, identity, key, answer);
+    {
+        auto host = HostCallBackLease();  // released before the clock is sent
+        if (!host)
+            return E_FAIL;
+        if (tq::CanonicalGuidText(answer.processor_id()) != identity)
+            return E_FAIL;  // another processor answers on that link
+        pelorin::DeliverBasicInfo(*host, identity, key, answer);
+    }
     SetClockToLocalTime(id);
     return 0;
 }
@@ -197,12 +199,14 @@ int32_t CPelorinOP::DetectAllPrcBasicInfo()
             ReportDuplicate(identity, held, key);
             continue;
         }
-        IHostCallBack* host = HostCallBack();
-        if (!host) {
-            result = E_FAIL;
-            break;
+        {
+            auto host = HostCallBackLease();  // released before the clock is sent
+            if (!host) {
+                result = E_FAIL;
+                break;
+            }
+            pelorin::DeliverBasicInfo(*host, identity, key, answer);
         }
-        pelorin::DeliverBasicInfo(*host, identity, key, answer);
         m_links.Record(key, identity);
         GUID id;
         tq::GuidFromText(identity, id);
@@ -224,7 +228,7 @@ int32_t CPelorinOP::DetectPrcStatusInfo(const GUID& id)
                                           kSingleQueryTimeoutMs, answer, identity);
     if (result != 0)
         return result;
-    IHostCallBack* host = HostCallBack();
+    auto host = HostCallBackLease();
     if (!host)
         return E_FAIL;
     host->SetStatusFlag(false);
@@ -265,7 +269,7 @@ int32_t CPelorinOP::DetectPrcCurrentProject(const GUID& id)
         QueryProcessor(id, pelorin::kDetectCurrentProject, request, kCurrentProjectTimeoutMs, answer, identity);
     if (result != 0)
         return result;
-    IHostCallBack* host = HostCallBack();
+    auto host = HostCallBackLease();
     if (!host)
         return E_FAIL;
     pelorin::DeliverCurrentProject(*host, identity, answer, asked);

@@ -87,7 +87,7 @@ EStepEnd DeliverReplies(CPelorinOP& op, std::vector<SCmdReply*>& replies, bool& 
         std::string identity;
         if (!op.Links().FindIdentity(KeyOfReply(*reply), identity))
             continue;
-        IHostCallBack* host = op.HostCallBack();
+        auto host = op.HostCallBackLease();
         if (!host) {
             end = EStepEnd::NoHost;
             break;
@@ -132,7 +132,7 @@ int32_t CPelorinOP::QueryAndDeliver(const GUID& id, uint32_t commandId,
                                           pelorin::kSingleQueryTimeoutMs, answer, identity);
     if (result != 0)
         return result;
-    IHostCallBack* host = HostCallBack();
+    auto host = HostCallBackLease();
     if (!host)
         return E_FAIL;
     deliver(*host, identity, answer);

@@ -31,7 +31,7 @@ void Decoded(CPelorinOP& op, const std::string& identity, Payload payload, Repor
     M message;
     if (pelorin::DecodeProcessorMessage(payload.first, payload.second, message, "notification") != 0)
         return;
-    IHostCallBack* host = op.HostCallBack();
+    auto host = op.HostCallBackLease();
     if (!host)
         return;
     report(*host, identity, message);

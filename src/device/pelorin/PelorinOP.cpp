@@ -43,9 +43,9 @@ CPelorinOP::CPelorinOP(CDeviceSetIO* path, HostCallBackSource host, HostTypeSour
 
 CPelorinOP::~CPelorinOP() = default;
 
-IHostCallBack* CPelorinOP::HostCallBack()
+CHostCallBackLease CPelorinOP::HostCallBackLease()
 {
-    return m_host ? m_host() : nullptr;
+    return m_host ? m_host() : CHostCallBackLease();
 }
 
 // ---- link lookups --------------------------------------------------------------
@@ -114,7 +114,7 @@ void CPelorinOP::OnLinkTimeout(uint32_t address, uint32_t port, uint32_t channel
     std::string identity;
     if (!IdentityOfLink(address, port, channel, identity))
         return;
-    if (IHostCallBack* host = HostCallBack())
+    if (auto host = HostCallBackLease())
         host->OnPrcDisconnected(identity);
 }
 
@@ -123,7 +123,7 @@ void CPelorinOP::OnAsyncProgress(uint32_t address, uint32_t port, uint32_t chann
     std::string identity;
     if (!IdentityOfLink(address, port, channel, identity))
         return;
-    if (IHostCallBack* host = HostCallBack())
+    if (auto host = HostCallBackLease())
         host->OnPrcTransferProgress(identity, percent);
 }
 
@@ -132,7 +132,7 @@ void CPelorinOP::OnAsyncTransferState(uint32_t address, uint32_t port, uint32_t 
     std::string identity;
     if (!IdentityOfLink(address, port, channel, identity))
         return;
-    if (IHostCallBack* host = HostCallBack())
+    if (auto host = HostCallBackLease())
         host->OnPrcTransferState(identity, state != 0 ? 1 : 0);
 }
 

@@ -14,7 +14,9 @@
 //
 // Threads: commands come on the callers' threads, link events on the
 // connections' receive threads. The link table's mutex is the only lock of
-// this object; it is never held while sending or calling the host.
+// this object; it is never held while sending or calling the host. Each
+// report holds a lease on the host sink only while it calls the host, never
+// across a send or a wait, so unregistering the sink waits for reports only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@
 
 #include "TQHVNDevice/IPelorinOP.h"
 #include "manager/ChainKey.h"
+#include "manager/HostCallBackGuard.h"
 #include "pelorin/IPelorinAsyncRecallBack.h"
 #include "pelorin/PelorinLinkTable.h"
 
@@ -38,9 +41,10 @@ class MessageLite;
 
 class CPelorinOP : public IPelorinOP, public IPelorinAsyncRecallBack {
 public:
-    // Where the host sink and the host type come from (the device manager in
-    // the library; tests give their own).
-    using HostCallBackSource = std::function<IHostCallBack*()>;
+    // Where the host sink (a lease on it, empty when none is registered) and
+    // the host type come from (the device manager in the library; tests give
+    // their own).
+    using HostCallBackSource = std::function<CHostCallBackLease()>;
     using HostTypeSource = std::function<int32_t()>;
 
     static constexpr int32_t kAnswerBufferBytes = 256;
@@ -297,8 +301,9 @@ public:
     // The processor-to-link table (recorded by the detections).
     CPelorinLinkTable& Links() { return m_links; }
     CDeviceSetIO* Path() { return m_path; }
-    // The host sink now registered, or null.
-    IHostCallBack* HostCallBack();
+    // A lease on the host sink now registered; empty when none is. Hold it
+    // only while calling the host.
+    CHostCallBackLease HostCallBackLease();
 
     // The family shape of one command (see above). `opResult` as in SendSync.
     int32_t SendCommandSync(const GUID& id, uint32_t commandId, const google::protobuf::MessageLite& request,

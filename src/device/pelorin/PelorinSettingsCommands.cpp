@@ -176,7 +176,7 @@ int32_t CPelorinOP::ImportPrcUpgradeFile(const GUID& id, SPrcUpgradeFile& file)
             }
         }
     }
-    IHostCallBack* host = HostCallBack();
+    auto host = HostCallBackLease();
     OnAsyncProgress(address, port, channel, 100);
     if (result < 0 || cancelled) {
         file.status = kStatusFailed;
@@ -233,7 +233,7 @@ int32_t CPelorinOP::SetPrcUpgradeSelect(const GUID& id, const std::vector<SPrcUp
     // the processor starts reporting their progress.
     const std::string identity = tq::GuidToText(id);
     for (const SPrcUpgradeChip& c : chips) {
-        IHostCallBack* host = HostCallBack();
+        auto host = HostCallBackLease();
         if (!host)
             return E_FAIL;
         SPrcUpgradeInfo item;

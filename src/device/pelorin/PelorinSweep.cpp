@@ -106,13 +106,15 @@ int32_t CPelorinOP::DetectAll(const std::vector<std::string>& leftOut)
             ReportDuplicate(identity, held, key);
             continue;
         }
-        IHostCallBack* host = HostCallBack();
-        if (!host) {
-            noHost = true;
-            break;
+        {
+            auto host = HostCallBackLease();  // released before the clock is sent
+            if (!host) {
+                noHost = true;
+                break;
+            }
+            pelorin::DeliverBasicInfo(*host, identity, key, answer);
+            pictures.Check(*host, identity, answer.prj_check_info());
         }
-        pelorin::DeliverBasicInfo(*host, identity, key, answer);
-        pictures.Check(*host, identity, answer.prj_check_info());
         m_links.Record(key, identity);
         GUID id;
         tq::GuidFromText(identity, id);

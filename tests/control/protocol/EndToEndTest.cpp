@@ -114,8 +114,10 @@ TEST(ProtocolEndToEnd, SimulatorFollowedLive)
     EXPECT_TRUE(has(50));
 
     control->Detach(&observer);
-    control.reset();
+    // Links first: a report still in flight on a link thread must not reach
+    // a protocol control that is being destroyed.
     manager->DisconnectAllDevice();
+    control.reset();
     manager->RemoveLocalPort(port);
     g_pRuntimeData->RemoveSelectedNode(id);
     g_pPrcListData->RemoveNode(ToQUuid(id));

@@ -176,8 +176,10 @@ TEST(UpgradeEndToEnd, FirmwareUpgradeRunsToUpdateDone)
     basic.Detach(&watcher);
     control->Detach(&protocolEvents);
     g_pProtocalControl = nullptr;
-    control.reset();
+    // Links first: a report still in flight on a link thread must not reach
+    // a protocol control that is being destroyed.
     manager->DisconnectAllDevice();
+    control.reset();
     manager->RemoveLocalPort(port);
     g_pRuntimeData->RemoveSelectedNode(id);
     g_pPrcListData->RemoveNode(ToQUuid(id));

@@ -30,7 +30,8 @@ struct PelorinDetectLink : ::testing::Test {
     CRecordKeepingHost host;
     CDeviceSetIONet path{std::make_unique<CCmdAnalysisProtocolPelorin>(2), FakePelorinProcessor::AddressNetworkOrder(),
                          false};
-    CPelorinOP op{&path, [this]() -> IHostCallBack* { return &host; }, [] { return 8; }};
+    CHostCallBackGuard hostGuard{&host};
+    CPelorinOP op{&path, [this] { return hostGuard.Lease(); }, [] { return 8; }};
     std::unique_ptr<CDeviceChainIOTCP> chainA, chainB;  // destroyed first: their threads end before the link object
 
     void SetUp() override

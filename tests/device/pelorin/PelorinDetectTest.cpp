@@ -83,8 +83,8 @@ const std::vector<std::string> kStatusOps = {
 struct Detection : ::testing::Test {
     CSimulatedPelorinLinks links;
     CRecordKeepingHost host;
-    bool hostRegistered = true;
-    CPelorinOP op{&links, [this]() -> IHostCallBack* { return hostRegistered ? &host : nullptr; }, [] { return 8; }};
+    CHostCallBackGuard hostGuard{&host};  // Set(nullptr) unregisters the host
+    CPelorinOP op{&links, [this] { return hostGuard.Lease(); }, [] { return 8; }};
 
     void AddProcessor(int32_t port, const std::string& id)
     {
@@ -197,7 +197,7 @@ TEST_F(Detection, BasicInfoFailures)
     links.Answer(Key(1), 0x010100, {0, {0x0A, 0x7F, 0x41}});  // a text cut short
     EXPECT_EQ(op.DetectPrcBasicInfo(Id(kA)), hvn::E_MALFORMED);
     links.Answer(Key(1), 0x010100, {0, Bytes(Basic(kA))});
-    hostRegistered = false;
+    hostGuard.Set(nullptr);
     EXPECT_EQ(op.DetectPrcBasicInfo(Id(kA)), E_FAIL);
     EXPECT_TRUE(host.Events().empty());
 }
@@ -394,7 +394,7 @@ TEST_F(Detection, AllBasicInfoSweep)
 
     // No processor answering leaves both tables empty and returns 0.
     CSimulatedPelorinLinks none;
-    CPelorinOP empty{&none, [this]() -> IHostCallBack* { return &host; }, [] { return 8; }};
+    CPelorinOP empty{&none, [this] { return hostGuard.Lease(); }, [] { return 8; }};
     empty.Links().Record(Key(1), kA);
     EXPECT_EQ(empty.DetectAllPrcBasicInfo(), 0);
     EXPECT_EQ(empty.Links().Count(), 0u);
@@ -419,7 +419,7 @@ TEST_F(Detection, AllStatusSweep)
     const auto q = Queries()[0];
     ASSERT_EQ(q.keys.size(), 2u);
     EXPECT_EQ(q.timeoutMs, 500);
-    hostRegistered = false;
+    hostGuard.Set(nullptr);
     EXPECT_EQ(op.DetectAllPrcRcvStatus(), E_FAIL);
 }
 
@@ -547,7 +547,7 @@ TEST_F(Detection, DetectAllWithoutAnswersOrHost)
     EXPECT_EQ(op.Links().Count(), 1u);
 
     FullProcessor(links, 1, kB, {});
-    hostRegistered = false;
+    hostGuard.Set(nullptr);
     EXPECT_EQ(op.DetectAll({kA}), E_FAIL);
     SChainKey key;
     EXPECT_TRUE(op.Links().FindKey(kA, key));

@@ -57,8 +57,8 @@ SPathAnswer Ack(uint32_t commandId, int32_t opResult = 0)
 struct LinkCore : ::testing::Test {
     CScriptedCommandPath path;
     CRecordingHost host;
-    bool hostRegistered = true;
-    CPelorinOP op{&path, [this]() -> IHostCallBack* { return hostRegistered ? &host : nullptr; }, [] { return 8; }};
+    CHostCallBackGuard hostGuard{&host};  // Set(nullptr) unregisters the host
+    CPelorinOP op{&path, [this] { return hostGuard.Lease(); }, [] { return 8; }};
     SChainKey key = Key(0x0100007F, 9999, 9099);
 
     void SetUp() override { ASSERT_TRUE(op.Links().Record(key, kIdText)); }
@@ -364,7 +364,7 @@ TEST_F(LinkCore, LinkEventsForKnownLinksOnly)
     op.OnLinkTimeout(key.address, uint32_t(key.port), uint32_t(key.channel) + 1);
     EXPECT_TRUE(host.Events().empty());
 
-    hostRegistered = false;
+    hostGuard.Set(nullptr);
     op.OnLinkTimeout(key.address, uint32_t(key.port), uint32_t(key.channel));
     EXPECT_TRUE(host.Events().empty());
 }

@@ -107,7 +107,8 @@ struct PelorinLink : ::testing::Test {
     CGatedHost host;
     CDeviceSetIONet path{std::make_unique<CCmdAnalysisProtocolPelorin>(2), FakePelorinProcessor::AddressNetworkOrder(),
                          false};
-    CNotifyRecordingOP op{&path, [this]() -> IHostCallBack* { return &host; }, [] { return 8; }};
+    CHostCallBackGuard hostGuard{&host};
+    CNotifyRecordingOP op{&path, [this] { return hostGuard.Lease(); }, [] { return 8; }};
     std::unique_ptr<CDeviceChainIOTCP> chain;  // destroyed first: its threads end before the link object goes
     SChainKey key;
 

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static tqtest::CNullHostCallBack host;
     static tqtest::CScriptedCommandPath path;
-    static CPelorinOP op(&path, [] { return static_cast<IHostCallBack*>(&host); }, [] { return 8; });
+    static CHostCallBackGuard hostGuard(&host);
+    static CPelorinOP op(&path, [] { return hostGuard.Lease(); }, [] { return 8; });
     static const bool recorded = [] {
         SChainKey key;
         key.address = 0x0100007F;

@@ -21,8 +21,8 @@ constexpr uint32_t kAddress = 0x0100007F, kPort = 9999, kChannel = 9099;
 struct Notify : ::testing::Test {
     CScriptedCommandPath path;
     CRecordKeepingHost host;
-    bool hostRegistered = true;
-    CPelorinOP op{&path, [this]() -> IHostCallBack* { return hostRegistered ? &host : nullptr; }, [] { return 8; }};
+    CHostCallBackGuard hostGuard{&host};  // Set(nullptr) unregisters the host
+    CPelorinOP op{&path, [this] { return hostGuard.Lease(); }, [] { return 8; }};
 
     void SetUp() override
     {
@@ -122,7 +122,7 @@ TEST_F(Notify, DispatchTable)
     op.OnAsyncNotify(kAddress, kPort + 1, kChannel, 0x010201, bytes.data(), int32_t(bytes.size()));
     op.OnAsyncNotify(kAddress, kPort, kChannel, 0x010201, nullptr, 3);
     op.OnAsyncNotify(kAddress, kPort, kChannel, 0x010201, bytes.data(), 0);
-    hostRegistered = false;
+    hostGuard.Set(nullptr);
     Send(0x010201, any);
     EXPECT_TRUE(host.Events().empty());
 }

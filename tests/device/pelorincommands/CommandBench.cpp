@@ -44,7 +44,7 @@ FakeBench::FakeBench()
     const uint32_t address = tqtest::FakePelorinProcessor::AddressNetworkOrder();
     chain = std::make_unique<CDeviceChainIOTCP>(4, address, fake.Port(), uint16_t(9099), [] { return 8; });
     path.AddChain(chain.get());
-    op = std::make_unique<CPelorinOP>(&path, [this]() -> IHostCallBack* { return &host; }, [] { return 8; });
+    op = std::make_unique<CPelorinOP>(&path, [this] { return hostGuard.Lease(); }, [] { return 8; });
     key.address = address;
     key.port = fake.Port();
     key.channel = 9099;

@@ -64,8 +64,8 @@ struct SCommandCase {
 struct ScriptedBench {
     tqtest::CScriptedCommandPath path;
     tqtest::CRecordingHost host;
-    bool hostRegistered = true;
-    CPelorinOP op{&path, [this]() -> IHostCallBack* { return hostRegistered ? &host : nullptr; }, [] { return 8; }};
+    CHostCallBackGuard hostGuard{&host};  // Set(nullptr) unregisters the host
+    CPelorinOP op{&path, [this] { return hostGuard.Lease(); }, [] { return 8; }};
     SChainKey key{};
     ScriptedBench();
 };
@@ -76,6 +76,7 @@ struct FakeBench {
     CDeviceSetIONet path;
     std::unique_ptr<CDeviceChainIOTCP> chain;
     tqtest::CRecordingHost host;
+    CHostCallBackGuard hostGuard{&host};
     std::unique_ptr<CPelorinOP> op;
     SChainKey key{};
     FakeBench();

@@ -455,7 +455,7 @@ TEST(PelorinUpgradeQueries, SelectionTellsTheHostFirst)
     EXPECT_EQ(clock.TotalSleptUs(), 200000);
 
     b.path.ClearCommands();
-    b.hostRegistered = false;
+    b.hostGuard.Set(nullptr);
     EXPECT_EQ(b.op.SetPrcUpgradeSelect(ProcessorId(), {{1, 2, 3, 4, 5}}), E_FAIL);
     EXPECT_TRUE(b.path.Commands().empty());
 }

@@ -53,7 +53,11 @@ public:
     virtual int32_t RemoveDeviceByAddress(uint32_t address) = 0;
     // 10: destroys every device set and closes every known link.
     virtual int32_t DisconnectAllDevice() = 0;
-    // 11: the host sink (null clears it).
+    // 11: the host sink (null clears it). Returns once no other thread still
+    // calls the sink it replaced, so that sink may be destroyed then; a call
+    // from inside one of the sink's own operations does not wait for that
+    // operation. Needs no lock: call it holding none that a host operation
+    // may take (the manager's lock included).
     virtual int32_t SetHostCallBack(IHostCallBack* sink) = 0;
     // 12
     virtual int32_t SetSearchMode(int32_t mode) = 0;
