@@ -189,7 +189,7 @@ TEST(HostCallBackGuard, ReportsRacingRegistrationsNeverReachAReplacedSink)
 {
     constexpr int kThreads = 4;
     constexpr int kSinks = 300;
-    constexpr int kMaxReportsPerThread = 200000;
+    constexpr int kMaxReportsPerThread = 50000000;
 
     struct Counting : tqtest::CNullHostCallBack {
         int calls[kThreads] = {};  // each slot written only by its own thread
@@ -210,12 +210,18 @@ TEST(HostCallBackGuard, ReportsRacingRegistrationsNeverReachAReplacedSink)
     }
 
     CHostCallBackGuard guard(sinks[0].get());
+    // Reports go on until the setter is done, within one overall bound.
+    const auto until = std::chrono::steady_clock::now() + kBound;
     std::atomic<bool> stop{false};
+    std::atomic<int> started{0};
     std::atomic<int> reports{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
+            ++started;
             for (int i = 0; i < kMaxReportsPerThread && !stop.load(); ++i) {
+                if (i % 1024 == 0 && std::chrono::steady_clock::now() >= until)
+                    break;
                 if (auto host = guard.Lease()) {
                     host->OnPrcMaxLoad("id", uint64_t(t));
                     ++reports;
@@ -223,8 +229,15 @@ TEST(HostCallBackGuard, ReportsRacingRegistrationsNeverReachAReplacedSink)
             }
         });
     }
+    // Every registration change meets running reports: each waits until the
+    // threads are up and have reported since the change before.
+    const auto reportsAfter = [&](int count) {
+        while ((started.load() < kThreads || reports.load() <= count) && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    };
     long counted = 0;
     for (int i = 1; i < kSinks; ++i) {
+        reportsAfter(reports.load());
         guard.Set(sinks[size_t(i)].get());
         Counting& old = *sinks[size_t(i) - 1];
         old.replaced = true;
