@@ -67,6 +67,20 @@ EPicture ReadPicture(const std::string& path, SharedBytes& bytes)
     return read ? EPicture::Read : EPicture::Refused;
 }
 
+// A picture entry held back in the archive, unpacked straight into the
+// buffer the feature object keeps. False when the archive holds none or it
+// cannot be unpacked.
+bool ReadHeldPicture(CArchiveHelper& zip, const std::string& name, SharedBytes& bytes)
+{
+    if (!zip.HoldsEntry(name))
+        return false;
+    auto buffer = std::make_shared<std::vector<uint8_t>>();
+    if (!zip.ReadHeldEntry(name, *buffer))
+        return false;
+    bytes = std::move(buffer);
+    return true;
+}
+
 } // namespace
 
 bool CDeviceBase::SaveBackgroundPicFile(const std::string& path)
@@ -161,8 +175,12 @@ bool CDeviceBase::SaveProject(const std::string& path, bool withPresets, int64_t
 
 // Nothing of the device changes until the archive is unpacked and its basic
 // information accepted. Picture entries above the stored-picture limit are
-// not unpacked at all. The cabinet layout and the presets are parsed into
-// one document, so the node memory of the first parse serves the others.
+// not unpacked at all. The other picture entries are checked in full while
+// the archive is unpacked, but stay in it: each is unpacked at its step
+// straight into the buffer its feature keeps, so that at most one new
+// picture is held beside the old ones. The cabinet layout and the presets
+// are parsed into one document, so the node memory of the first parse
+// serves the others.
 bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions& options, bool withPresets)
 {
     CWorkFolder work;
@@ -171,6 +189,7 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     const std::string& dir = work.Path();
     CArchiveHelper zip;
     zip.SetEntryCap([](const std::string& name) { return IsPictureEntry(name) ? kMaxStoredPictureBytes : UINT64_MAX; });
+    zip.SetHeldEntries(IsPictureEntry);
     if (!zip.UnzipToFolder(path, dir))
         return false;
     SProjectInfo record;
@@ -179,16 +198,22 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     LoadFunctionsXml(dir + "Functions");
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     LoadCabinetLayoutXml(dir + "CabinetLayout", true, doc);
-    if (options.bBackgroundPic)
-        LoadBackgroundPicFile(dir + "BackgroundPic");
+    // As with the picture files: the background is emptied first, the
+    // others keep their old picture unless a new one is read.
+    SharedBytes picture;
+    if (options.bBackgroundPic) {
+        m_viewParam->SetBackgroundPicture(nullptr, 0);
+        if (ReadHeldPicture(zip, "BackgroundPic", picture))
+            m_viewParam->SetBackgroundPicture(std::move(picture));
+    }
     if (options.b3DLUT)
         LoadCubeFile(dir + "3DLUT");
-    if (options.bTestPatternPicture)
-        LoadTestPatternPicFile(dir + "TestPatternPicture");
+    if (options.bTestPatternPicture && ReadHeldPicture(zip, "TestPatternPicture", picture))
+        m_testPattern->SetTestPatternPicture(std::move(picture));
     const int32_t frames = int32_t(std::min<size_t>(options.framePictures.size(), kFrameImageCount));
     for (int32_t n = 0; n < frames; ++n) {
-        if (options.framePictures[size_t(n)])
-            LoadFramePicFile(n, dir + FramePicName(n));
+        if (options.framePictures[size_t(n)] && ReadHeldPicture(zip, FramePicName(n), picture))
+            m_network->SetFrameImage(n, std::move(picture));
     }
     if (withPresets)
         LoadPresetFiles(dir + "Preset/", doc);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -72,6 +73,32 @@ void MakeArchive(const std::string& archive, const std::vector<std::pair<std::st
         zipCloseFileInZip(zf);
     }
     zipClose(zf, nullptr);
+}
+
+// Bytes that deflate cannot shrink, so that they stand in the archive as
+// they are and a test can find and damage them.
+std::string Incompressible(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::string out(n, '\0');
+    for (char& c : out)
+        c = static_cast<char>(rng());
+    return out;
+}
+
+// Overwrites bytes of a file in place, keeping the file itself.
+void PatchFile(const std::string& path, size_t at, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+std::string Le32(uint32_t v)
+{
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
 }
 
 } // namespace
@@ -230,6 +257,127 @@ TEST(ArchiveHelper, LimitsStopTheUnpacking)
     EXPECT_EQ(CArchiveHelper().Limits().maxEntries, 16384u);
     EXPECT_EQ(CArchiveHelper().Limits().maxEntryBytes, 256ull << 20);
     EXPECT_EQ(CArchiveHelper().Limits().maxTotalBytes, 1ull << 30);
+}
+
+// Held entries: checked like the others but not written; their bytes come
+// later straight from the archive, equal to what unpacking to a file gives.
+// A per-entry cap at its boundary: an entry of exactly the cap is held, one
+// byte more is skipped and an earlier entry of that name stays.
+TEST(ArchiveHelper, HeldEntriesAndCaps)
+{
+    tqtest::TempDir dir;
+    const std::string archive = dir.Path() + "/held.zip";
+    const std::string pic = Incompressible(5000, 1);
+    MakeArchive(archive, {{"doc", "text"},
+                          {"pic", pic},
+                          {"big", Incompressible(5001, 2)},
+                          {"empty", ""},
+                          {"dup", "first"},
+                          {"dup", "second"},
+                          {"kept", "small"},
+                          {"kept", Incompressible(5001, 3)},
+                          {"sub/pic", "in a folder"}});
+    auto isHeld = [](const std::string& name) { return name != "doc" && name != "sub/pic"; };
+    CArchiveHelper helper;
+    helper.SetEntryCap([&](const std::string& name) { return isHeld(name) ? 5000u : UINT64_MAX; });
+    helper.SetHeldEntries(isHeld);
+    const std::string out = dir.Path() + "/out";
+    ASSERT_TRUE(helper.UnzipToFolder(archive, out));
+    EXPECT_EQ(helper.SkippedEntries(), 2u);
+    EXPECT_EQ(ReadFile(out + "/doc"), "text");
+    EXPECT_EQ(ReadFile(out + "/sub/pic"), "in a folder");
+    for (const char* name : {"pic", "big", "empty", "dup", "kept"})
+        EXPECT_FALSE(Exists(out + "/" + name)) << name;
+
+    CArchiveHelper plain;
+    ASSERT_TRUE(plain.UnzipToFolder(archive, dir.Path() + "/plain"));
+    EXPECT_EQ(ReadFile(dir.Path() + "/plain/pic"), pic);
+    const std::pair<const char*, const char*> cases[] = {
+        {"pic", nullptr}, {"empty", ""}, {"dup", "second"}, {"kept", "small"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(helper.HoldsEntry(c.first));
+        std::vector<uint8_t> bytes{1, 2, 3};
+        ASSERT_TRUE(helper.ReadHeldEntry(c.first, bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.second ? std::string(c.second) : pic);
+    }
+    // Read a second time, the same bytes.
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(helper.ReadHeldEntry("pic", again));
+    EXPECT_EQ(std::string(again.begin(), again.end()), pic);
+    for (const char* name : {"big", "doc", "sub/pic", "none"}) {
+        std::vector<uint8_t> bytes{1};
+        EXPECT_FALSE(helper.HoldsEntry(name)) << name;
+        EXPECT_FALSE(helper.ReadHeldEntry(name, bytes)) << name;
+        EXPECT_TRUE(bytes.empty()) << name;
+    }
+
+    // The archive changed in place after the check: the read fails and the
+    // buffer comes back empty.
+    const size_t at = ReadFile(archive).find(pic.substr(100, 64));
+    ASSERT_NE(at, std::string::npos);
+    PatchFile(archive, at, "\x5a");
+    std::vector<uint8_t> damaged;
+    EXPECT_FALSE(helper.ReadHeldEntry("pic", damaged));
+    EXPECT_TRUE(damaged.empty());
+
+    // A new unpacking forgets what the last one held, even when it fails.
+    EXPECT_FALSE(helper.UnzipToFolder(dir.Path() + "/none.zip", out));
+    EXPECT_FALSE(helper.HoldsEntry("pic"));
+}
+
+// A held entry that is damaged, shorter than recorded or over the total
+// limit fails the whole unpacking, and nothing is held.
+TEST(ArchiveHelper, DamagedHeldEntriesFail)
+{
+    tqtest::TempDir dir;
+    const std::string pic = Incompressible(6000, 7);
+    const std::string good = dir.Path() + "/good.zip";
+    MakeArchive(good, {{"doc", "text"}, {"pic", pic}});
+    const std::string bytes = ReadFile(good);
+    const size_t data = bytes.find(pic.substr(200, 64));
+    ASSERT_NE(data, std::string::npos);
+
+    // Both records of the length say one byte more than the stream holds.
+    std::string longer = bytes;
+    for (const char* sig : {"PK\x03\x04", "PK\x01\x02"}) {
+        for (size_t at = longer.find(sig); at != std::string::npos; at = longer.find(sig, at + 4)) {
+            const bool local = sig[2] == '\x03';
+            const size_t nameAt = at + (local ? 30 : 46);
+            if (longer.compare(nameAt, 3, "pic") != 0)
+                continue;
+            longer.replace(at + (local ? 22 : 24), 4, Le32(6001));
+        }
+    }
+    std::string flipped = bytes;
+    flipped[data] = static_cast<char>(flipped[data] ^ 0x5a);
+    struct Case {
+        const char* what;
+        std::string archive;
+        CArchiveHelper::SLimits limits;
+    };
+    const Case cases[] = {
+        {"damaged data", flipped, {}},
+        {"shorter than recorded", longer, {}},
+        {"over the total", bytes, {16, 1u << 20, 6003}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.Path() + "/bad.zip";
+        WriteFile(path, c.archive);
+        CArchiveHelper helper;
+        helper.SetLimits(c.limits);
+        helper.SetHeldEntries([](const std::string& name) { return name == "pic"; });
+        EXPECT_FALSE(helper.UnzipToFolder(path, dir.Path() + "/x"));
+        EXPECT_FALSE(helper.HoldsEntry("pic"));
+        std::vector<uint8_t> out;
+        EXPECT_FALSE(helper.ReadHeldEntry("pic", out));
+    }
+    CArchiveHelper helper;
+    helper.SetLimits({16, 1u << 20, 6004});
+    helper.SetHeldEntries([](const std::string& name) { return name == "pic"; });
+    EXPECT_TRUE(helper.UnzipToFolder(good, dir.Path() + "/y"));
+    EXPECT_TRUE(helper.HoldsEntry("pic"));
 }
 
 // Truncated, corrupt and missing archives give false without a crash.

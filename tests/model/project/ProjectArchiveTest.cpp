@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -243,6 +244,56 @@ TEST_F(ArchiveFixture, PictureSizeLimit)
     ASSERT_TRUE(f.device.LoadProject(MakeArchive("over.capf", {{"BasicInformation", Basic("12")}, {"TestPatternPicture", over}}),
                                      options, false));
     EXPECT_EQ(*f.device.GetTestPatternPictureData(), old);
+}
+
+// A picture entry whose bytes are damaged fails the whole load before
+// anything changes: no feature, no picture, no preset. The same archive
+// undamaged loads every picture byte for byte.
+TEST_F(ArchiveFixture, DamagedPictureEntryChangesNothing)
+{
+    ProjectFixture f;
+    f.device.SetBlackoutFadeTime(4.0);
+    const std::vector<uint8_t> old = Bytes(300, 1);
+    f.device.SetBackgroundPicture(old.data(), old.size());
+    f.device.SetTestPatternPicture(old.data(), old.size());
+    f.device.SetFrameImage(3, old.data(), old.size());
+    SPresetInfo preset;
+    preset.Valid = true;
+    ASSERT_TRUE(f.device.SavePreset(2, preset));
+    const std::string functions = f.device.FormatFunctionsXml();
+
+    std::mt19937 rng(5);
+    std::string frame(20000, '\0');
+    for (char& c : frame)
+        c = char(rng());  // deflate keeps these bytes as they are
+    const std::string good = MakeArchive("pictures.capf", {{"BasicInformation", Basic("12")},
+                                                           {"Functions", "<Blackout><FadeTime>1</FadeTime></Blackout>"},
+                                                           {"BackgroundPic", "background"},
+                                                           {"FramePicture3", frame}});
+    std::string damaged = ReadFile(good);
+    const size_t at = damaged.find(frame.substr(5000, 64));
+    ASSERT_NE(at, std::string::npos);
+    damaged[at] = char(damaged[at] ^ 0x5A);
+    WriteFile(Path("damaged.capf"), damaged);
+
+    SProjectFileOptions all;
+    all.bBackgroundPic = all.bTestPatternPicture = true;
+    all.framePictures.assign(10, true);
+    EXPECT_FALSE(f.device.LoadProject(Path("damaged.capf"), all, true));
+    f.device.LoadProjectFromBuffer(reinterpret_cast<const uint8_t*>(damaged.data()), int32_t(damaged.size()));
+    EXPECT_EQ(f.device.FormatFunctionsXml(), functions);
+    EXPECT_EQ(*f.device.GetBackgroundPictureData(), old);
+    EXPECT_EQ(*f.device.GetTestPatternPictureData(), old);
+    EXPECT_EQ(*f.device.GetFrameImageData(3), old);
+    EXPECT_TRUE(f.device.GetPresetInfo(2).Valid);
+
+    ASSERT_TRUE(f.device.LoadProject(good, all, true));
+    EXPECT_DOUBLE_EQ(f.device.GetBlackoutFadeTime(), 1.0);
+    const std::string background = "background";
+    EXPECT_EQ(*f.device.GetBackgroundPictureData(), std::vector<uint8_t>(background.begin(), background.end()));
+    EXPECT_EQ(*f.device.GetTestPatternPictureData(), old);
+    EXPECT_EQ(*f.device.GetFrameImageData(3), std::vector<uint8_t>(frame.begin(), frame.end()));
+    EXPECT_FALSE(f.device.GetPresetInfo(2).Valid);
 }
 
 // The basic information: its frame, the chip versions, the type check.

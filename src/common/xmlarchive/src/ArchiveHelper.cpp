@@ -1,5 +1,6 @@
 #include "tqxmlarchive/ArchiveHelper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -236,8 +237,19 @@ bool CArchiveHelper::RelativeEntryName(const std::string& path, std::string& res
     return true;
 }
 
+CArchiveHelper::~CArchiveHelper() { CloseHeldArchive(); }
+
+void CArchiveHelper::CloseHeldArchive()
+{
+    if (m_heldArchive)
+        unzClose(static_cast<unzFile>(m_heldArchive));
+    m_heldArchive = nullptr;
+    m_heldEntries.clear();
+}
+
 bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string& folder)
 {
+    CloseHeldArchive();
     m_skipped = 0;
     if (archive.empty() || folder.empty() || !tqfile::FileExists(archive))
         return false;
@@ -272,27 +284,46 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         if (isFolder)
             return MakeSafeFolders(root, rel) ? EntryResult::Written : EntryResult::Skipped;
 
-        const size_t slash = rel.rfind('/');
-        if (slash != std::string::npos && !MakeSafeFolders(root, rel.substr(0, slash)))
-            return EntryResult::Skipped;
-        const std::string target = root + "/" + rel;
-        struct stat st;
-        if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            return EntryResult::Failed;
+        // A held entry is inflated and checked in full, but nothing of it is
+        // written: fd stays -1 and temp empty.
+        const bool held = m_held && m_held(rel);
+        std::string target;
+        if (!held) {
+            const size_t slash = rel.rfind('/');
+            if (slash != std::string::npos && !MakeSafeFolders(root, rel.substr(0, slash)))
+                return EntryResult::Skipped;
+            target = root + "/" + rel;
+            struct stat st;
+            if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                return EntryResult::Failed;
+        }
         const uint64_t cap = m_entryCap ? m_entryCap(rel) : UINT64_MAX;
         if (info.uncompressed_size > cap)
             return EntryResult::Skipped;
 
+        unz64_file_pos pos{};
+        if (held && unzGetFilePos64(uf, &pos) != UNZ_OK)
+            return EntryResult::Failed;
         if (unzOpenCurrentFile(uf) != UNZ_OK)
             return EntryResult::Failed;
         // A temporary file renamed over the target replaces a link instead of
         // writing through it.
-        std::string temp = target + ".XXXXXX";
-        const int fd = ::mkstemp(&temp[0]);
-        if (fd < 0) {
-            unzCloseCurrentFile(uf);
-            return EntryResult::Failed;
+        std::string temp;
+        int fd = -1;
+        if (!held) {
+            temp = target + ".XXXXXX";
+            fd = ::mkstemp(&temp[0]);
+            if (fd < 0) {
+                unzCloseCurrentFile(uf);
+                return EntryResult::Failed;
+            }
         }
+        auto discard = [&]() {
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(temp.c_str());
+            }
+        };
         bool ok = true;
         uint64_t entryBytes = 0;
         for (;;) {
@@ -307,8 +338,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
             total += static_cast<uint64_t>(n);
             if (entryBytes > cap) {
                 unzCloseCurrentFile(uf);
-                ::close(fd);
-                ::unlink(temp.c_str());
+                discard();
                 return EntryResult::Skipped;
             }
             if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
@@ -316,7 +346,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
                 break;
             }
             const char* p = buf.data();
-            size_t left = static_cast<size_t>(n);
+            size_t left = fd >= 0 ? static_cast<size_t>(n) : 0;
             while (ok && left > 0) {
                 const ssize_t w = ::write(fd, p, left);
                 if (w < 0 && errno == EINTR)
@@ -337,6 +367,12 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
             ok = false;
         if (unzCloseCurrentFile(uf) != UNZ_OK)  // a CRC mismatch shows here
             ok = false;
+        if (held) {
+            if (!ok)
+                return EntryResult::Failed;
+            m_heldEntries[rel] = SHeldEntry{pos.pos_in_zip_directory, pos.num_of_file, entryBytes};
+            return EntryResult::Written;
+        }
         if (::close(fd) != 0)
             ok = false;
         if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
@@ -364,6 +400,53 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
             ++m_skipped;
         rc = unzGoToNextFile(uf);
     }
-    unzClose(uf);
+    if (ok && !m_heldEntries.empty())
+        m_heldArchive = uf;
+    else {
+        m_heldEntries.clear();
+        unzClose(uf);
+    }
+    return ok;
+}
+
+bool CArchiveHelper::HoldsEntry(const std::string& relativeName) const
+{
+    return m_heldEntries.count(relativeName) != 0;
+}
+
+bool CArchiveHelper::ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const auto it = m_heldEntries.find(relativeName);
+    if (it == m_heldEntries.end() || !m_heldArchive)
+        return false;
+    const SHeldEntry entry = it->second;
+    if (entry.size > bytes.max_size())
+        return false;
+    unzFile uf = static_cast<unzFile>(m_heldArchive);
+    unz64_file_pos pos{};
+    pos.pos_in_zip_directory = entry.centralOffset;
+    pos.num_of_file = entry.index;
+    unz_file_info64 info{};
+    if (unzGoToFilePos64(uf, &pos) != UNZ_OK ||
+        unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size != entry.size || unzOpenCurrentFile(uf) != UNZ_OK)
+        return false;
+    bytes.resize(static_cast<size_t>(entry.size));
+    size_t got = 0;
+    bool ok = true;
+    while (got < bytes.size()) {
+        const size_t ask = std::min(bytes.size() - got, size_t(1) << 30);
+        const int n = unzReadCurrentFile(uf, bytes.data() + got, static_cast<unsigned>(ask));
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    if (unzCloseCurrentFile(uf) != UNZ_OK)
+        ok = false;
+    if (!ok)
+        bytes.clear();
     return ok;
 }

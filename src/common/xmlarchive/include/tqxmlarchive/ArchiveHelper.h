@@ -1,6 +1,8 @@
 #pragma once
 // Packs a folder into a ZIP archive and unpacks an archive into a folder.
-// One object per job; each call closes its archive before it returns.
+// One object per job; each call closes its archive before it returns, except
+// that an unpacking which held entries back keeps its archive open for them
+// until the next unpacking or the object's end.
 //
 // Unpacking writes nothing outside the folder: absolute names, names with a
 // drive letter and ".." steps are skipped, nothing is written through a
@@ -8,10 +10,17 @@
 // total size (counted from the bytes inflated) are capped.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 class CArchiveHelper {
 public:
+    CArchiveHelper() = default;
+    ~CArchiveHelper();
+    CArchiveHelper(const CArchiveHelper&) = delete;
+    CArchiveHelper& operator=(const CArchiveHelper&) = delete;
+
     struct SLimits {
         uint32_t maxEntries = 16384;
         uint64_t maxEntryBytes = 256ull << 20;
@@ -41,6 +50,21 @@ public:
     using EntryCap = std::function<uint64_t(const std::string& relativeName)>;
     void SetEntryCap(EntryCap cap) { m_entryCap = std::move(cap); }
 
+    // Entries held back: an entry whose relative name the function accepts
+    // is unpacked and checked like every other (limits, caps, its length and
+    // checksum) but not written to the folder. After a successful unpacking
+    // ReadHeldEntry gives its bytes straight into a buffer of their size.
+    // Of several entries with one name, the last that was not skipped counts.
+    // Null: every entry is written.
+    using EntryFilter = std::function<bool(const std::string& relativeName)>;
+    void SetHeldEntries(EntryFilter held) { m_held = std::move(held); }
+    // Whether the last UnzipToFolder succeeded and held an entry of that name.
+    bool HoldsEntry(const std::string& relativeName) const;
+    // Unpacks a held entry into the buffer, resized to the entry's length.
+    // False, with the buffer empty, when no such entry is held or it no
+    // longer unpacks to the length and checksum it was checked with.
+    bool ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes);
+
     void SetLimits(const SLimits& limits) { m_limits = limits; }
     const SLimits& Limits() const { return m_limits; }
     // The entry the last ZipFolder could not add; empty when none.
@@ -49,9 +73,19 @@ public:
     uint32_t SkippedEntries() const { return m_skipped; }
 
 private:
+    struct SHeldEntry {
+        uint64_t centralOffset = 0;  // where the entry is recorded in the archive
+        uint64_t index = 0;
+        uint64_t size = 0;
+    };
+    void CloseHeldArchive();
+
     std::string m_folder;  // the folder being packed, without a trailing "/"
     std::string m_failedEntry;
     uint32_t m_skipped = 0;
     SLimits m_limits;
     EntryCap m_entryCap;
+    EntryFilter m_held;
+    void* m_heldArchive = nullptr;  // the open archive of the held entries
+    std::map<std::string, SHeldEntry> m_heldEntries;
 };
