@@ -24,6 +24,7 @@
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
 #include "project/DeviceSections.h"
+#include "project/PlainXmlScan.h"
 #include "project/ProjectXml.h"
 #include "tqxmlarchive/FileHelpers.h"
 
@@ -37,6 +38,29 @@ SharedBytes ToBlock(const std::string& bytes)
 }
 
 std::string PresetFileName(const std::string& folder, int32_t n) { return folder + "Preset" + std::to_string(n); }
+
+// Parses a preset file as far as loading needs: it must parse, and its flags
+// are read. A plain file (the form the program writes) is scanned, and only
+// the excerpt of its flag elements goes through the parser; any other file
+// is parsed in full.
+bool ParsePresetFile(const std::vector<uint8_t>& bytes, XMLDocument& doc)
+{
+    static const CPlainXmlScan::Lookups kFlags = {{"Valid", "LockOnOff"},
+                                                  {"ColorMask", "Enable"},
+                                                  {"PositionMask", "Enable"},
+                                                  {"VideoMask", "Enable"},
+                                                  {"DynaColorMask", "Enable"}};
+    CPlainXmlScan scan(kFlags);
+    if (scan.Scan(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+        if (scan.Excerpt().empty()) {
+            doc.Clear();
+            return true;
+        }
+        if (ParseDocument(scan.Excerpt(), doc))
+            return true;
+    }
+    return ParseDocument(bytes.data(), bytes.size(), doc);
+}
 } // namespace
 
 // The document is printed and kept in memory: two saves or loads running at
@@ -92,7 +116,7 @@ bool CDeviceBase::LoadPresetFiles(const std::string& folder, XMLDocument& doc)
             continue;
         }
         auto bytes = std::make_shared<std::vector<uint8_t>>();
-        if (!ReadWholeFile(path, *bytes) || !ParseDocument(bytes->data(), bytes->size(), doc))
+        if (!ReadWholeFile(path, *bytes) || !ParsePresetFile(*bytes, doc))
             return false;
         SPresetInfo record;
         record.Valid = XmlGetChildBool(XmlFindChild(&doc, "Valid"), "LockOnOff", true);
