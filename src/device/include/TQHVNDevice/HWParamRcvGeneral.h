@@ -7,6 +7,7 @@
 // area (lifecycle, chips, scan, refresh, gamma, currents, geometry).
 #include "TQHVNDevice/ChipRecords.h"
 #include "TQHVNDevice/ChipRegData.h"
+#include "TQHVNDevice/IChipSetting.h"
 #include "TQHVNDevice/IModify.h"
 #include "TQHVNDevice/IMoudleInfo.h"
 #include "TQHVNDevice/IRcvMaxSize.h"
@@ -319,7 +320,13 @@ struct SRcvGeneralMembers {
     uint8_t cabinetPosFlag = 0;
 };
 
-class TQHVNDEVICE_EXPORT CHWParamRcvGeneral : public IModify, public IMoudleInfo, public SRcvGeneralMembers {
+// Bases: IModify first (its table is the class's own), then IMoudleInfo and
+// IChipSetting, whose calls adjust to the whole object and run the class's
+// code; the value members follow them.
+class TQHVNDEVICE_EXPORT CHWParamRcvGeneral : public IModify,
+                                             public IMoudleInfo,
+                                             public IChipSetting,
+                                             public SRcvGeneralMembers {
 public:
     // Sizes of the owned tables and buffers.
     static constexpr int kPixelSeqEntries = 16384;
@@ -344,7 +351,7 @@ public:
     bool IsModified() override;
     void SetModified(bool modified) override;
     ~CHWParamRcvGeneral() override;
-    virtual void SetNeedSendParam(unsigned long mask, bool add);
+    void SetNeedSendParam(unsigned long mask, bool add) override;
 
     // --- IMoudleInfo -------------------------------------------------------
     unsigned short GetMoudleWidth() override { return moduleWidth; }
@@ -353,26 +360,26 @@ public:
     int GetSplitSegment() override;
 
     // --- identity and change reports --------------------------------------
-    virtual unsigned short GetChipTypeEx() const { return chipTypeEx; }
-    virtual unsigned short GetChipType() const { return chipType; }
-    virtual void FromChipSetModified();
-    virtual void FromChipSetNeedSendParam(unsigned long mask, bool add);
-    virtual int FromChipSetSckFrequency(unsigned short value);
-    virtual unsigned char FromChipGetScanMode();
+    unsigned short GetChipTypeEx() const override { return chipTypeEx; }
+    unsigned short GetChipType() const override { return chipType; }
+    void FromChipSetModified() override;
+    void FromChipSetNeedSendParam(unsigned long mask, bool add) override;
+    int FromChipSetSckFrequency(unsigned short value) override;
+    unsigned char FromChipGetScanMode() override;
     // The card scan length with its low 16 bits divided by the split
     // segment count.
-    virtual unsigned int GetRcvCardScanLen();
+    unsigned int GetRcvCardScanLen() override;
     // Stores the level unchecked and writes it into the register images.
-    virtual void SetGrayLevel(unsigned char level);
+    void SetGrayLevel(unsigned char level) override;
     // Refresh rate of the chips with a line-timing model; a negative result
     // is the failure code of the timing routine. Writes the brightness
     // efficiency through ratio when it is not null.
-    virtual int CalRefreshFreqForAccurate(float* ratio);
-    virtual void SetCurGray(int value) { curGray = value; }
-    virtual int GetCurGray() { return curGray; }
-    virtual void SetGClock(unsigned char value) { gClock = value; }
-    virtual unsigned char IsShowWhenSendCmd() { return showWhenSendCmd; }
-    virtual void SetIsShowWhenSendCmd(unsigned char value) { showWhenSendCmd = value; }
+    int CalRefreshFreqForAccurate(float* ratio) override;
+    void SetCurGray(int value) override { curGray = value; }
+    int GetCurGray() override { return curGray; }
+    void SetGClock(unsigned char value) override { gClock = value; }
+    unsigned char IsShowWhenSendCmd() override { return showWhenSendCmd; }
+    void SetIsShowWhenSendCmd(unsigned char value) override { showWhenSendCmd = value; }
     virtual unsigned char GetRcvOptionFlag() { return rcvOptionFlag; }
     virtual void SetRcvOptionFlag(unsigned char value) { rcvOptionFlag = value; }
     virtual unsigned char GetVoidLineStart() const { return voidLineStart; }
@@ -383,160 +390,160 @@ public:
     virtual void SetVoidLineInterval(unsigned char value) { voidLineInterval = value; }
     virtual bool IsVoidLineByCol() const { return (voidLineFlags & 0x01) != 0; }
     virtual void SetVoidLineMode(unsigned char value) { voidLineFlags = value; }
-    virtual unsigned short FromChipGetSckFrequency();
+    unsigned short FromChipGetSckFrequency() override;
 
     // --- register records (copied by value) --------------------------------
-    virtual SChipCustom GetChipCustom() const { return chipCustom; }
-    virtual void SetChipCustom(const SChipCustom& value) { chipCustom = value; }
-    virtual SChipCustomEX GetChipCustomEX() const { return chipCustomEx; }
-    virtual void SetChipCustomEX(const SChipCustomEX& value) { chipCustomEx = value; }
-    virtual SChipCustomPlus GetChipCustomPlus() const { return chipCustomPlus; }
-    virtual void SetChipCustomPlus(const SChipCustomPlus& value) { chipCustomPlus = value; }
-    virtual CXM11202GRegData GetXM11202GRegData() const { return xm11202gRegData; }
-    virtual void SetXM11202GRegData(const CXM11202GRegData& value) { xm11202gRegData = value; }
-    virtual CICNChipRegData GetICND2260RegData() const { return icnd2260RegData; }
-    virtual void SetICND2260RegData(const CICNChipRegData& value) { icnd2260RegData = value; }
-    virtual CICND3065ChipData GetICND3065RegData() const { return icnd3065RegData; }
-    virtual void SetICND3065RegData(const CICND3065ChipData& value) { icnd3065RegData = value; }
-    virtual SChipGrobalConfig GetChipGrobalConfig() const { return chipGlobalConfig; }
-    virtual void SetChipGrobalConfig(const SChipGrobalConfig& value) { chipGlobalConfig = value; }
-    virtual SChipCustom5th GetChipCustom5th() const { return chipCustom5th; }
-    virtual void SetChipCustom5th(const SChipCustom5th& value) { chipCustom5th = value; }
-    virtual SChipControl GetChipControl() const { return chipControl; }
-    virtual void SetChipControl(const SChipControl& value) { chipControl = value; }
+    SChipCustom GetChipCustom() const override { return chipCustom; }
+    void SetChipCustom(const SChipCustom& value) override { chipCustom = value; }
+    SChipCustomEX GetChipCustomEX() const override { return chipCustomEx; }
+    void SetChipCustomEX(const SChipCustomEX& value) override { chipCustomEx = value; }
+    SChipCustomPlus GetChipCustomPlus() const override { return chipCustomPlus; }
+    void SetChipCustomPlus(const SChipCustomPlus& value) override { chipCustomPlus = value; }
+    CXM11202GRegData GetXM11202GRegData() const override { return xm11202gRegData; }
+    void SetXM11202GRegData(const CXM11202GRegData& value) override { xm11202gRegData = value; }
+    CICNChipRegData GetICND2260RegData() const override { return icnd2260RegData; }
+    void SetICND2260RegData(const CICNChipRegData& value) override { icnd2260RegData = value; }
+    CICND3065ChipData GetICND3065RegData() const override { return icnd3065RegData; }
+    void SetICND3065RegData(const CICND3065ChipData& value) override { icnd3065RegData = value; }
+    SChipGrobalConfig GetChipGrobalConfig() const override { return chipGlobalConfig; }
+    void SetChipGrobalConfig(const SChipGrobalConfig& value) override { chipGlobalConfig = value; }
+    SChipCustom5th GetChipCustom5th() const override { return chipCustom5th; }
+    void SetChipCustom5th(const SChipCustom5th& value) override { chipCustom5th = value; }
+    SChipControl GetChipControl() const override { return chipControl; }
+    void SetChipControl(const SChipControl& value) override { chipControl = value; }
     // The chip control record's defaults for the chip in force (byte 17
     // cleared; chips without defaults get an all-zero record).
-    virtual void ResetChipControl();
+    void ResetChipControl() override;
 
     // --- drive currents (the chip current calculator) ------------------------
     // Range of the chip's current codes and its default code.
-    virtual unsigned char GetMaxCurrent();
-    virtual unsigned char GetMinCurrent();
-    virtual unsigned char GetDefaultCurrent();
+    unsigned char GetMaxCurrent() override;
+    unsigned char GetMinCurrent() override;
+    unsigned char GetDefaultCurrent() override;
     // The code of a colour held in the registers (the default code when it
     // lies outside the range).
-    virtual unsigned char GetRedCurrent();
-    virtual unsigned char GetGreenCurrent();
-    virtual unsigned char GetBlueCurrent();
+    unsigned char GetRedCurrent() override;
+    unsigned char GetGreenCurrent() override;
+    unsigned char GetBlueCurrent() override;
     // The stored virtual red code when it lies in the chip's range, else the
     // chip's default code.
-    virtual unsigned char GetVirtualRedCurrent();
+    unsigned char GetVirtualRedCurrent() override;
     // A colour's current as a fraction of the nominal current; 255.0 for
     // chips without a scale.
-    virtual float GetRedCurrentByPercent();
-    virtual float GetGreenCurrentByPercent();
-    virtual float GetBlueCurrentByPercent();
+    float GetRedCurrentByPercent() override;
+    float GetGreenCurrentByPercent() override;
+    float GetBlueCurrentByPercent() override;
     // 0, or 0xE0830003 when the chip's code cannot be written.
-    virtual int SetRedCurrent(unsigned char value);
-    virtual int SetGreenCurrent(unsigned char value);
-    virtual int SetBlueCurrent(unsigned char value);
-    virtual void SetRedCurrentByPercent(float fraction);
-    virtual void SetGreenCurrentByPercent(float fraction);
-    virtual void SetBlueCurrentByPercent(float fraction);
+    int SetRedCurrent(unsigned char value) override;
+    int SetGreenCurrent(unsigned char value) override;
+    int SetBlueCurrent(unsigned char value) override;
+    void SetRedCurrentByPercent(float fraction) override;
+    void SetGreenCurrentByPercent(float fraction) override;
+    void SetBlueCurrentByPercent(float fraction) override;
     // --- plain accessors ---------------------------------------------------
-    virtual void SetVirtualRedCurrent(unsigned char value) { virtualRedCurrent = value; }
+    void SetVirtualRedCurrent(unsigned char value) override { virtualRedCurrent = value; }
     // The three stored codes and the virtual red code become the chip's
     // default; returns it.
-    virtual unsigned char SetDefaultCurrent();
+    unsigned char SetDefaultCurrent() override;
     // The code of a fraction (255 for chips without a scale), the three
     // stored fractions, and all three codes written from fractions.
     virtual void GetCurrentByPercent(float fraction, unsigned char* code);
     virtual void GetCurrentByPercent(float fraction, unsigned short* code);
     virtual void GetCurrentPercent(float* red, float* green, float* blue);
     virtual void SetCurrentByPercent(float red, float green, float blue);
-    virtual unsigned char GetSumChipCurrent() const { return sumChipCurrent; }
-    virtual void SetSumChipCurrent(unsigned char value) { sumChipCurrent = value; }
-    virtual unsigned char GetLockRefresh() const { return lockRefresh; }
-    virtual void SetLockRefresh(unsigned char value) { lockRefresh = value; }
+    unsigned char GetSumChipCurrent() const override { return sumChipCurrent; }
+    void SetSumChipCurrent(unsigned char value) override { sumChipCurrent = value; }
+    unsigned char GetLockRefresh() const override { return lockRefresh; }
+    void SetLockRefresh(unsigned char value) override { lockRefresh = value; }
     virtual void SetChipExtraByte(unsigned char value) { chipExtraByte = value; }
     virtual unsigned char GetChipExtraByte() const { return chipExtraByte; }
-    virtual void GetFrameRateAndVsncTime(int& rate, int& vsync);
+    void GetFrameRateAndVsncTime(int& rate, int& vsync) override;
     // Recomputes the shutter-sync words of the register record for the
     // frame rate in force.
     virtual void UpdateSCTShutterChipDataByFrameRate();
-    virtual unsigned char GetAutoDataResetTime() const { return autoDataResetTime; }
-    virtual void SetAutoDataResetTime(unsigned char value) { autoDataResetTime = value; }
-    virtual unsigned short GetCloseTimeEnable4051() const { return closeTimeEnable4051; }
-    virtual void SetCloseTimeEnable4051(unsigned short value) { closeTimeEnable4051 = value; }
-    virtual unsigned short GetCloseTimeSwitch() const { return closeTimeSwitch; }
-    virtual void SetCloseTimeSwitch(unsigned short value) { closeTimeSwitch = value; }
-    virtual unsigned short GetCloseTimeDisable4051() const { return closeTimeDisable4051; }
-    virtual void SetCloseTimeDisable4051(unsigned short value) { closeTimeDisable4051 = value; }
-    virtual unsigned short GetCloseTimeEnd() const { return closeTimeEnd; }
-    virtual void SetCloseTimeEnd(unsigned short value) { closeTimeEnd = value; }
+    unsigned char GetAutoDataResetTime() const override { return autoDataResetTime; }
+    void SetAutoDataResetTime(unsigned char value) override { autoDataResetTime = value; }
+    unsigned short GetCloseTimeEnable4051() const override { return closeTimeEnable4051; }
+    void SetCloseTimeEnable4051(unsigned short value) override { closeTimeEnable4051 = value; }
+    unsigned short GetCloseTimeSwitch() const override { return closeTimeSwitch; }
+    void SetCloseTimeSwitch(unsigned short value) override { closeTimeSwitch = value; }
+    unsigned short GetCloseTimeDisable4051() const override { return closeTimeDisable4051; }
+    void SetCloseTimeDisable4051(unsigned short value) override { closeTimeDisable4051 = value; }
+    unsigned short GetCloseTimeEnd() const override { return closeTimeEnd; }
+    void SetCloseTimeEnd(unsigned short value) override { closeTimeEnd = value; }
     // Close time per scan line (callers use the low 16 bits).
-    virtual unsigned int GetRcvtCloseTime();
+    unsigned int GetRcvtCloseTime() override;
     // Register-defined dark time of the MBI5264, MBI5754, MBI5759 and
     // MBI5265 families, less a close time in ticks; in ticks, 0 for other
     // chips.
     virtual int GetRcvtCloseTimeBySpecialMethod(unsigned short closeTime);
     // DCLK cycles left in a 1/60-s frame after the chip's refreshes.
-    virtual int GetDclkNumberLeft();
+    int GetDclkNumberLeft() override;
     // Blank time in microseconds of the ICN2076, ICN2200 and ICND2210; -1
     // for other chips.
-    virtual int GetBlankTime();
+    int GetBlankTime() override;
     // Dark time of the HX6158H decoder; 0 for any other decoder.
     virtual int GetHX6158BKTime();
-    virtual void SetIsIncreaseRefresh(unsigned char value) { isIncreaseRefresh = value; }
-    virtual unsigned char GetIsIncreaseRefresh() const { return isIncreaseRefresh; }
-    virtual bool IsHasColorExchange() const;
-    virtual void SetInPutFrameRateIndex(unsigned char index);
+    void SetIsIncreaseRefresh(unsigned char value) override { isIncreaseRefresh = value; }
+    unsigned char GetIsIncreaseRefresh() const override { return isIncreaseRefresh; }
+    bool IsHasColorExchange() const override;
+    void SetInPutFrameRateIndex(unsigned char index) override;
     virtual void SetParamFrameRate(unsigned char rate);
-    virtual unsigned char GetInPutFrameRateIndex() const { return inputFrameRateIndex; }
-    virtual unsigned char GetAdjustBaseDACParam() const { return adjustBaseDACParam; }
-    virtual void SetAdjustBaseDACParam(unsigned char value) { adjustBaseDACParam = value; }
-    virtual unsigned char GetAdjustPercentDACParam() const { return adjustPercentDACParam; }
-    virtual void SetAdjustPercentDACParam(unsigned char value) { adjustPercentDACParam = value; }
+    unsigned char GetInPutFrameRateIndex() const override { return inputFrameRateIndex; }
+    unsigned char GetAdjustBaseDACParam() const override { return adjustBaseDACParam; }
+    void SetAdjustBaseDACParam(unsigned char value) override { adjustBaseDACParam = value; }
+    unsigned char GetAdjustPercentDACParam() const override { return adjustPercentDACParam; }
+    void SetAdjustPercentDACParam(unsigned char value) override { adjustPercentDACParam = value; }
     // Vendor chip-library objects (null when absent; callers borrow them)
     // and the chip parameter block each one generates into chipParamBuf.
-    virtual CSC6660Lib* GetSC6660Lib() const { return sc6660Lib; }
-    virtual void GenSC6660ParamToBuf();
-    virtual CSC6618Lib* GetSC6618Lib() const { return sc6618Lib; }
-    virtual void GenSC6618ParamToBuf();
-    virtual CSC6618MultiLib* GetSC6618MultiLib() const { return sc6618MultiLib; }
-    virtual void GenSC6618MultiParamToBuf();
-    virtual CAXS6018Lib* GetAXS6018Lib() const { return axs6018Lib; }
+    CSC6660Lib* GetSC6660Lib() const override { return sc6660Lib; }
+    void GenSC6660ParamToBuf() override;
+    CSC6618Lib* GetSC6618Lib() const override { return sc6618Lib; }
+    void GenSC6618ParamToBuf() override;
+    CSC6618MultiLib* GetSC6618MultiLib() const override { return sc6618MultiLib; }
+    void GenSC6618MultiParamToBuf() override;
+    CAXS6018Lib* GetAXS6018Lib() const override { return axs6018Lib; }
     // Fills the record handed to the AXS6018 library; the caller provides
     // the 14-word array (nothing is written there when it is null).
-    virtual void GetAXS6018Param(structParamAxs6018* param);
-    virtual int GetICN2053BrightLevel() const { return icn2053BrightLevel; }
-    virtual void SetICN2053BrightLevel(int value) { icn2053BrightLevel = value; }
-    virtual unsigned short GetIHX8864GammaReserve() const { return ihx8864GammaReserve; }
-    virtual void SetIHX8864GammaReserve(unsigned short value) { ihx8864GammaReserve = value; }
-    virtual unsigned short GetShiftTime() const { return shiftTime; }
-    virtual void SetShiftTime(unsigned short value) { shiftTime = value; }
-    virtual unsigned char GetIntervalTime() const { return intervalTime; }
-    virtual void SetIntervalTime(unsigned char value) { intervalTime = value; }
-    virtual unsigned char GetDeadPixelsCurrentGain() const { return deadPixelsCurrentGain; }
-    virtual void SetDeadPixelsCurrentGain(unsigned char value) { deadPixelsCurrentGain = value; }
-    virtual unsigned char GetRemoveLowGrayMode() const { return removeLowGrayMode; }
-    virtual void SetRemoveLowGrayMode(unsigned char value) { removeLowGrayMode = value; }
-    virtual unsigned char GetEnableFrequencyDivOpt() const { return enableFrequencyDivOpt; }
-    virtual void SetEnableFrequencyDivOpt(unsigned char value) { enableFrequencyDivOpt = value; }
-    virtual unsigned char GetEnableHighFreqMode() const { return enableHighFreqMode; }
-    virtual void SetEnableHighFreqMode(unsigned char value) { enableHighFreqMode = value; }
-    virtual unsigned char GetPhotoOptimizationMode() const { return photoOptimizationMode; }
-    virtual void SetPhotoOptimizationMode(unsigned char value) { photoOptimizationMode = value; }
-    virtual unsigned char GetChipHwSwReset() const { return chipHwSwReset; }
-    virtual void SetChipHwSwReset(unsigned char value) { chipHwSwReset = value; }
-    virtual unsigned char GetChipDebugByte() const { return chipDebugByte; }
-    virtual void SetChipDebugByte(unsigned char value) { chipDebugByte = value; }
-    virtual unsigned char GetChipVersion() const { return chipVersion; }
-    virtual void SetChipVersion(unsigned char value) { chipVersion = value; }
-    virtual unsigned short GetChipOhmValR() const { return chipOhmValR; }
-    virtual void SetChipOhmValR(unsigned short value) { chipOhmValR = value; }
-    virtual unsigned short GetChipOhmValG() const { return chipOhmValG; }
-    virtual void SetChipOhmValG(unsigned short value) { chipOhmValG = value; }
-    virtual unsigned short GetChipOhmValB() const { return chipOhmValB; }
-    virtual void SetChipOhmValB(unsigned short value) { chipOhmValB = value; }
-    virtual unsigned char GetChipDCLKMode() const { return chipDCLKMode; }
-    virtual void SetChipDCLKMode(unsigned char value) { chipDCLKMode = value; }
-    virtual unsigned char GetBlankingOpenLevel() const { return blankingOpenLevel; }
-    virtual void SetBlankingOpenLevel(unsigned char value) { blankingOpenLevel = value; }
+    void GetAXS6018Param(structParamAxs6018* param) override;
+    int GetICN2053BrightLevel() const override { return icn2053BrightLevel; }
+    void SetICN2053BrightLevel(int value) override { icn2053BrightLevel = value; }
+    unsigned short GetIHX8864GammaReserve() const override { return ihx8864GammaReserve; }
+    void SetIHX8864GammaReserve(unsigned short value) override { ihx8864GammaReserve = value; }
+    unsigned short GetShiftTime() const override { return shiftTime; }
+    void SetShiftTime(unsigned short value) override { shiftTime = value; }
+    unsigned char GetIntervalTime() const override { return intervalTime; }
+    void SetIntervalTime(unsigned char value) override { intervalTime = value; }
+    unsigned char GetDeadPixelsCurrentGain() const override { return deadPixelsCurrentGain; }
+    void SetDeadPixelsCurrentGain(unsigned char value) override { deadPixelsCurrentGain = value; }
+    unsigned char GetRemoveLowGrayMode() const override { return removeLowGrayMode; }
+    void SetRemoveLowGrayMode(unsigned char value) override { removeLowGrayMode = value; }
+    unsigned char GetEnableFrequencyDivOpt() const override { return enableFrequencyDivOpt; }
+    void SetEnableFrequencyDivOpt(unsigned char value) override { enableFrequencyDivOpt = value; }
+    unsigned char GetEnableHighFreqMode() const override { return enableHighFreqMode; }
+    void SetEnableHighFreqMode(unsigned char value) override { enableHighFreqMode = value; }
+    unsigned char GetPhotoOptimizationMode() const override { return photoOptimizationMode; }
+    void SetPhotoOptimizationMode(unsigned char value) override { photoOptimizationMode = value; }
+    unsigned char GetChipHwSwReset() const override { return chipHwSwReset; }
+    void SetChipHwSwReset(unsigned char value) override { chipHwSwReset = value; }
+    unsigned char GetChipDebugByte() const override { return chipDebugByte; }
+    void SetChipDebugByte(unsigned char value) override { chipDebugByte = value; }
+    unsigned char GetChipVersion() const override { return chipVersion; }
+    void SetChipVersion(unsigned char value) override { chipVersion = value; }
+    unsigned short GetChipOhmValR() const override { return chipOhmValR; }
+    void SetChipOhmValR(unsigned short value) override { chipOhmValR = value; }
+    unsigned short GetChipOhmValG() const override { return chipOhmValG; }
+    void SetChipOhmValG(unsigned short value) override { chipOhmValG = value; }
+    unsigned short GetChipOhmValB() const override { return chipOhmValB; }
+    void SetChipOhmValB(unsigned short value) override { chipOhmValB = value; }
+    unsigned char GetChipDCLKMode() const override { return chipDCLKMode; }
+    void SetChipDCLKMode(unsigned char value) override { chipDCLKMode = value; }
+    unsigned char GetBlankingOpenLevel() const override { return blankingOpenLevel; }
+    void SetBlankingOpenLevel(unsigned char value) override { blankingOpenLevel = value; }
     // Keeps the blanking switch point inside the close time; false (nothing
     // changed) when it cannot.
     virtual bool IsBlankingOpenLevelValid();
-    virtual int GetCustomerID() const;
+    int GetCustomerID() const override;
     virtual SRcvThermalCaliParam GetThermalCaliInfo() const { return thermalCali; }
     virtual void SetThermalCaliInfo(const SRcvThermalCaliParam& value) { thermalCali = value; }
     // Copies the 150-byte current-bright record out of / into a caller buffer
@@ -564,58 +571,58 @@ public:
     virtual void ResetBrightCurrentParam();
     // The chip's display name (UTF-8): the extended chip type's record when
     // that is not 0, else the chip type's; empty when there is no record.
-    virtual std::string GetChipTypeName() const;
-    virtual unsigned short GetLuminanceLevelDec() const { return luminanceLevelDec; }
-    virtual bool IsHasSL9739() const;
-    virtual unsigned char GetRgbSelValue() const { return rgbSelValue; }
-    virtual void SetRgbSelValue(unsigned char value) { rgbSelValue = value; }
-    virtual unsigned char GetScanMode() const { return scanMode; }
-    virtual int GetChipRegisterType() const;
+    std::string GetChipTypeName() const override;
+    unsigned short GetLuminanceLevelDec() const override { return luminanceLevelDec; }
+    bool IsHasSL9739() const override;
+    unsigned char GetRgbSelValue() const override { return rgbSelValue; }
+    void SetRgbSelValue(unsigned char value) override { rgbSelValue = value; }
+    unsigned char GetScanMode() const override { return scanMode; }
+    int GetChipRegisterType() const override;
     // The serial clock code in force: the stored setting, or the fixed code
     // of a lamp chip.
-    virtual unsigned short GetSerialClockFrequency() const;
-    virtual void SetLuminanceLevelDec(unsigned short value) { luminanceLevelDec = value; }
-    virtual void HR_SetMinOE(float oe);
-    virtual unsigned char GetVideoSoureBit() const { return videoSourceBit; }
+    unsigned short GetSerialClockFrequency() const override;
+    void SetLuminanceLevelDec(unsigned short value) override { luminanceLevelDec = value; }
+    void HR_SetMinOE(float oe) override;
+    unsigned char GetVideoSoureBit() const override { return videoSourceBit; }
     // The chip's tables for the video source: 12 bits for a 12-bit source,
     // 10 bits for a 10- or 12-bit source, then always 8 bits.
-    virtual void FromChipCalGamaTable();
-    virtual unsigned char IsUseModifiedGamma8bit() const { return useEditedGamma8; }
-    virtual void SetUseModifiedGamma8bit(unsigned char value) { useEditedGamma8 = value; }
-    virtual void SetUseSeparateGamma8bit(unsigned char value) { useSeparateGamma8 = value; }
-    virtual unsigned char IsUseModifiedGamma10bit() const { return useEditedGamma10; }
-    virtual void SetUseModifiedGamma10bit(unsigned char value) { useEditedGamma10 = value; }
-    virtual void SetUseSeparateGamma10bit(unsigned char value) { useSeparateGamma10 = value; }
-    virtual unsigned char IsUseModifiedGamma12bit() const { return useEditedGamma12; }
+    void FromChipCalGamaTable() override;
+    unsigned char IsUseModifiedGamma8bit() const override { return useEditedGamma8; }
+    void SetUseModifiedGamma8bit(unsigned char value) override { useEditedGamma8 = value; }
+    void SetUseSeparateGamma8bit(unsigned char value) override { useSeparateGamma8 = value; }
+    unsigned char IsUseModifiedGamma10bit() const override { return useEditedGamma10; }
+    void SetUseModifiedGamma10bit(unsigned char value) override { useEditedGamma10 = value; }
+    void SetUseSeparateGamma10bit(unsigned char value) override { useSeparateGamma10 = value; }
+    unsigned char IsUseModifiedGamma12bit() const override { return useEditedGamma12; }
     virtual void SetUseModifiedGamma12bit(unsigned char value) { useEditedGamma12 = value; }
     virtual void SetUseSeparateGamma12bit(unsigned char value) { useSeparateGamma12 = value; }
-    virtual void SetForHwTest(SForHwTest value) { forHwTest = value; }
-    virtual SForHwTest GetForHwTest() const { return forHwTest; }
+    void SetForHwTest(SForHwTest value) override { forHwTest = value; }
+    SForHwTest GetForHwTest() const override { return forHwTest; }
     // Driver chips along one segment of a scan line.
-    virtual unsigned int GetChipNumber();
+    unsigned int GetChipNumber() override;
     // Runs the default scan-table computation on a table of its own and
     // drops the table (what it did to the chip libraries remains).
-    virtual void CalScanTable();
+    void CalScanTable() override;
     // OE time in ns that makes a frame fill the base refresh.
-    virtual float HR_GetMaxMinOEFromSegmentAndRefresh();
-    virtual void ResetSwapData();
-    virtual float GetScanScaleRatio() const { return scanScaleRatio; }
-    virtual void SetScanScaleRatio(float value) { scanScaleRatio = value; }
+    float HR_GetMaxMinOEFromSegmentAndRefresh() override;
+    void ResetSwapData() override;
+    float GetScanScaleRatio() const override { return scanScaleRatio; }
+    void SetScanScaleRatio(float value) override { scanScaleRatio = value; }
     // Whether the frame holds the scrambled display: 0 fits, 1 too long, 2
     // more than 200000 ns left (0 for chips without a check).
-    virtual int IsShowTimeEnoughToDisplay();
+    int IsShowTimeEnoughToDisplay() override;
     // Nanoseconds left in the frame (MBI5264 only), and those beyond 200000.
     virtual double GetChipBlackFiledTime();
     virtual double GetBlackFiledTimeDiffValue();
     virtual void ResetDecodingChipPara();
-    virtual float GetBlackFieldPercent() const { return blackFieldPercent; }
+    float GetBlackFieldPercent() const override { return blackFieldPercent; }
     virtual unsigned short GetShutterValue1() const { return shutterValue1; }
     virtual void SetShutterValue1(unsigned short value) { shutterValue1 = value; }
     virtual unsigned short GetShutterValue2() const { return shutterValue2; }
     virtual void SetShutterValue2(unsigned short value) { shutterValue2 = value; }
     // Lowers the base refresh to what an OE of 4 ns (8 ns for double-buffer
     // and MBI5124-type scan) allows.
-    virtual void UpDateBaseRefresh();
+    void UpDateBaseRefresh() override;
 
     // Maximum card size (the provider's answer when one is set).
     virtual int GetRcvMaxWidth();
