@@ -2,6 +2,7 @@
 // table and the queries.
 #include "TQHVNDevice/RcvLayout.h"
 #include "RcvLayoutTestRegions.h"
+#include "support/RecordingModifyOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ using rcvlayouttest::FillComplex;
 
 namespace {
 
-class FakeOwner : public IModify {
-public:
-    bool IsModified() override { return modified; }
-    void SetModified(bool m) override { modified = m; }
-    bool modified = false;
-};
+using FakeOwner = tqtest::CRecordingModifyOwner;
 
 } // namespace
 

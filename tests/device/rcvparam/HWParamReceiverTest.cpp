@@ -147,8 +147,9 @@ TEST(HWParamReceiver, PartsRoundTripByFlagsAndType)
         EXPECT_EQ(target.rcvGeneral.moduleWidth, c.general ? 64 : defaultWidth) << c.flags << " " << c.type;
         EXPECT_EQ(target.rcvGeneral.text1, c.general ? "cabinet A" : "") << c.flags << " " << c.type;
         EXPECT_EQ(target.rcvLayout.GetColCount(), c.layout ? 3 : 1) << c.flags << " " << c.type;
-        if (c.layout)
+        if (c.layout) {
             EXPECT_EQ(LayoutImage(target.rcvLayout), layoutImage);
+        }
     }
 }
 

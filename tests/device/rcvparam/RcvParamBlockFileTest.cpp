@@ -159,12 +159,15 @@ TEST(RcvParamBlockFile, RandomisedRoundTrip)
         TQ_SAME(heightWithVoidLines);
         TQ_SAME(widthWithVoidLines);
 #undef TQ_SAME
-        if (s->useEditedGamma8)
+        if (s->useEditedGamma8) {
             EXPECT_EQ(t.gammaTable8Edited, s->gammaTable8Edited);
-        if (s->useEditedGamma10 && s->videoSourceBit >= 2)
+        }
+        if (s->useEditedGamma10 && s->videoSourceBit >= 2) {
             EXPECT_EQ(t.gammaTable10Edited, s->gammaTable10Edited);
-        if (s->useEditedGamma12 && s->videoSourceBit == 4)
+        }
+        if (s->useEditedGamma12 && s->videoSourceBit == 4) {
             EXPECT_EQ(t.gammaTable12Edited, s->gammaTable12Edited);
+        }
         EXPECT_EQ(0, std::memcmp(t.rcvsInCabinetPos, s->rcvsInCabinetPos, sizeof(s->rcvsInCabinetPos)));
         EXPECT_EQ(0, std::memcmp(t.cabinetWordA, s->cabinetWordA, 8));
         EXPECT_EQ(0, std::memcmp(t.customModulePos, s->customModulePos, 10 * size_t(s->customModulePosCount)));

@@ -4,6 +4,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/IChipSetting.h"
 #include "support/InterfaceSlot.h"
+#include "support/RecordingModifyOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@ namespace {
 
 using tqtest::Slot;
 
-class FakeOwner : public IModify {
-public:
-    bool IsModified() override { return modified; }
-    void SetModified(bool value) override
-    {
-        modified = value;
-        ++calls;
-    }
-    bool modified = false;
-    int calls = 0;
-};
+using FakeOwner = tqtest::CRecordingModifyOwner;
 
 IChipSetting* AsChip(CHWParamRcvGeneral& p)
 {

@@ -253,8 +253,9 @@ TEST(RcvParamGammaRecalc, ResetSequenceAndGamma)
         EXPECT_EQ(p->gammaCalcMethod, c.method) << c.type;
         // The common curve is calculated here; the ICN chips' tables come
         // from their library, absent in tests.
-        if (c.method == 2)
+        if (c.method == 2) {
             EXPECT_FALSE(AllZero(p->gammaTable8)) << c.type;
+        }
     }
 }
 

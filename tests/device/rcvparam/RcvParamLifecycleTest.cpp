@@ -3,6 +3,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/RcvLayout.h"
 #include "chip/SC6618MultiLib.h"
+#include "support/RecordingModifyOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,7 @@ std::enable_if_t<std::is_arithmetic_v<T>, T> ByValue(T value)
 }
 
 
-class FakeOwner : public IModify {
-public:
-    bool IsModified() override { return modified; }
-    void SetModified(bool value) override
-    {
-        modified = value;
-        ++calls;
-    }
-    bool modified = false;
-    int calls = 0;
-};
+using FakeOwner = tqtest::CRecordingModifyOwner;
 
 class FakeMaxSize : public IRcvMaxSize {
 public:
