@@ -45,14 +45,6 @@ void Number(CChromaCorrectCoef& s)
         }
 }
 
-std::vector<SCoefMatrix> AllPixels(const CChromaCorrectCoef& s)
-{
-    std::vector<SCoefMatrix> out(size_t(s.GetWidth()) * s.GetHeight());
-    if (!out.empty())
-        s.CopyToBuffer(out.data());
-    return out;
-}
-
 } // namespace
 
 // Sizing: an empty request keeps the old size without pixels; a new size is all identity.

@@ -223,8 +223,9 @@ TEST_F(ExchangeFile, RoundTripsOfAllKinds)
             for (int i = 0; i < c.w; ++i) {
                 ASSERT_TRUE(Near(c.expect(i, j), *back.GetPixel(i, j), c.tolerance, c.mask))
                     << c.name << " at " << i << "," << j;
-                if (c.mask == diag)
+                if (c.mask == diag) {
                     ASSERT_EQ(0.0f, back.GetPixel(i, j)->e[1]) << c.name;
+                }
             }
     }
 }
