@@ -165,8 +165,9 @@ TEST_F(PackCallbackTest, ReaderRefusals)
         SCabinetPackInfo pack;
         EXPECT_EQ(libraryControl.ReadPackManifest(p.Id(), WritePackage(dir.path(), c.files), pack), c.accepted);
         EXPECT_EQ(library->GetPackageCount(), c.accepted ? 1 : 0);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_TRUE(pack.CreationDate.empty());
+        }
     }
     SCabinetPackInfo pack;
     EXPECT_FALSE(libraryControl.ReadPackManifest(p.Id(), QStringLiteral("/nonexistent/CabinetPackage/"), pack));

@@ -246,8 +246,9 @@ TEST(ChipScramble, BadSettingsGiveDefinedResults)
             (void)calc.IsShowTimeEnoughToDisplay();
             (void)calc.GetBlackFiledTimeDiffValue();
             calc.CalChipInsertBlackVal();
-            if (s.scan == 0)
+            if (s.scan == 0) {
                 EXPECT_EQ(p->insertBlackValue, 0) << chip;
+            }
             (void)p->GetRedCurrent();
             (void)p->GetGreenCurrentByPercent();
             float r = 0, g = 0, bl = 0;

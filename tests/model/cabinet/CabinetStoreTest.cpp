@@ -44,8 +44,9 @@ TEST(CabinetStoreTest, AgreesWithAnOrderedMap)
             SCabinetInfo removed;
             const bool had = reference.erase(id) > 0;
             EXPECT_EQ(store.Remove(id, &removed), had);
-            if (had)
+            if (had) {
                 EXPECT_EQ(removed.id, id);
+            }
         } else {
             SCabinetInfo c;
             c.id = id;
@@ -56,8 +57,9 @@ TEST(CabinetStoreTest, AgreesWithAnOrderedMap)
         }
         const SCabinetInfo* found = store.Find(id);
         ASSERT_EQ(found != nullptr, reference.count(id) > 0);
-        if (found)
+        if (found) {
             EXPECT_EQ(found->ZOrder, reference[id].ZOrder);
+        }
         if (step % 500 == 0)
             ExpectSameAs(store, reference);
     }

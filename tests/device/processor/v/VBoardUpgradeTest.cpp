@@ -329,20 +329,24 @@ TEST(VBoardUpgrade, OutcomeTable)
             EXPECT_GE(progress[i], progress[i - 1]) << c.what;
         EXPECT_GE(progress.front(), 0.0f);
         EXPECT_LE(progress.back(), 1.0f);
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(progress.back(), 1.0f);
+        }
         else
             EXPECT_LT(progress.back(), 1.0f) << c.what;
         // Elapsed-time calls: at most one per second of procedure time.
         const std::vector<int32_t>& e = callback.elapsed;
         for (size_t i = 1; i < e.size(); ++i)
-            if (e[i] != 0)
+            if (e[i] != 0) {
                 EXPECT_GE(e[i] - e[i - 1], 1000) << c.what;
+            }
         EXPECT_EQ(callback.targets.size(), c.result == 0 ? 1u : 0u) << c.what;
-        if (std::string(c.what) == "check never finished")
+        if (std::string(c.what) == "check never finished") {
             EXPECT_GE(clock.NowUs() - start, int64_t(39900) * 1000);
-        if (std::string(c.what) == "erase never seen")
+        }
+        if (std::string(c.what) == "erase never seen") {
             EXPECT_EQ(f.Polls(), size_t((70000 / 65536 + 1) * 4000 - 6 * 69) / 10 + 1);
+        }
     }
 }
 
@@ -385,8 +389,9 @@ TEST(VBoardUpgrade, ChecksBeforeAnythingIsSent)
         uint32_t processor = unknown ? 7 : 0;
         EXPECT_EQ(f.op->WriteBoardProgram(processor, &f.param), c.image) << c.what;
         EXPECT_EQ(f.op->UpgradeBoardProgram(processor, &f.param), c.image) << c.what;
-        if (c.erase != 0)
+        if (c.erase != 0) {
             EXPECT_EQ(f.op->EraseBoardProgram(processor, &f.param), c.erase) << c.what;
+        }
         EXPECT_TRUE(f.Sent(0x0006).empty()) << c.what;
         EXPECT_TRUE(f.Sent(0x9F).empty()) << c.what;
         EXPECT_TRUE(f.table.IsIdle(kOpFirmware)) << c.what;

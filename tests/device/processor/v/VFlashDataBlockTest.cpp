@@ -212,8 +212,9 @@ TEST(VFlashDataBlock, ReadRefusals)
         b.length = capacity;
         b.address = kAddress;
         const int32_t rc = f.op->ReadFlashDataBlock(0, &b);
-        if (rc != 0)
+        if (rc != 0) {
             EXPECT_EQ(b.length, capacity);
+        }
         return rc;
     };
     {
