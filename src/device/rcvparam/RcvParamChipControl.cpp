@@ -41,7 +41,7 @@ struct SControlRow {
     std::vector<int> ids;
     ECond cond;
     int16_t bytes[20];
-    uint8_t also;
+    uint8_t also = 0;
 };
 
 // Rows whose bytes are known. Chips listed in kEntriesWithoutBytes have an
