@@ -661,6 +661,8 @@ public:
     // parse before may have left for reuse.
     bool ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, tinyxml2::XMLDocument& doc);
     bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading, tinyxml2::XMLDocument& doc);
+    // The same, from a document already parsed.
+    bool ApplyCabinetLayoutDocument(const tinyxml2::XMLDocument& doc);
     // The 3D LUT as a cube text file.
     std::string FormatCubeFile();
     void ApplyCubeFile(const std::string& bytes);

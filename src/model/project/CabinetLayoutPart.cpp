@@ -242,8 +242,11 @@ bool CDeviceBase::ApplyCabinetLayoutXml(const std::string& bytes)
 
 bool CDeviceBase::ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, XMLDocument& doc)
 {
-    if (!ParseDocument(bytes, size, doc))
-        return false;
+    return ParseDocument(bytes, size, doc) && ApplyCabinetLayoutDocument(doc);
+}
+
+bool CDeviceBase::ApplyCabinetLayoutDocument(const XMLDocument& doc)
+{
     CCabinetLayout& layout = *m_cabinetLayout;
 
     layout.ClearLayers();

@@ -3,7 +3,10 @@
 // Every call works in a folder of its own, removed when it returns.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "VelmoraTQModel/SharedBytes.h"
@@ -173,14 +176,14 @@ bool CDeviceBase::SaveProject(const std::string& path, bool withPresets, int64_t
     return zip.ZipFolder(dir, path);
 }
 
-// Nothing of the device changes until the archive is unpacked and its basic
-// information accepted. Picture entries above the stored-picture limit are
-// not unpacked at all. The other picture entries are checked in full while
-// the archive is unpacked, but stay in it: each is unpacked at its step
-// straight into the buffer its feature keeps, so that at most one new
-// picture is held beside the old ones. The cabinet layout and the presets
-// are parsed into one document, so the node memory of the first parse
-// serves the others.
+// Nothing of the device changes until the archive is unpacked, its picture
+// entries checked and its basic information accepted. Picture entries
+// above the stored-picture limit are not unpacked at all; the others stay
+// in the archive, checked in full on a worker thread while the basic
+// information is read and the cabinet layout parsed, and each is unpacked at
+// its step straight into the buffer its feature keeps, so that at most one
+// new picture is held beside the old ones. The cabinet layout's document
+// goes once applied: its memory then serves the pictures.
 bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions& options, bool withPresets)
 {
     CWorkFolder work;
@@ -192,12 +195,39 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     zip.SetHeldEntries(IsPictureEntry);
     if (!zip.UnzipToFolder(path, dir))
         return false;
+
+    bool picturesChecked = false;
+    std::thread check;
+    try {
+        check = std::thread([&zip, &picturesChecked] { picturesChecked = zip.CheckHeldEntries(); });
+    } catch (const std::system_error&) {
+        picturesChecked = zip.CheckHeldEntries();  // no thread to be had: checked here
+    }
+    struct SJoin {
+        std::thread& thread;
+        ~SJoin()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{check};
     SProjectInfo record;
-    if (!LoadBasicInformation(dir + "BasicInformation", record))
+    const bool accepted = LoadBasicInformation(dir + "BasicInformation", record);
+    auto layout = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    bool layoutParsed = false;
+    if (accepted) {
+        std::vector<uint8_t> bytes;
+        layoutParsed = ReadWholeFile(dir + "CabinetLayout", bytes) && ParseDocument(bytes.data(), bytes.size(), *layout);
+    }
+    if (check.joinable())
+        check.join();
+    if (!accepted || !picturesChecked)
         return false;
+
     LoadFunctionsXml(dir + "Functions");
-    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    LoadCabinetLayoutXml(dir + "CabinetLayout", true, doc);
+    if (layoutParsed)
+        ApplyCabinetLayoutDocument(*layout);
+    layout.reset();  // its memory serves the pictures
     // As with the picture files: the background is emptied first, the
     // others keep their old picture unless a new one is read.
     SharedBytes picture;
@@ -216,7 +246,7 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
             m_network->SetFrameImage(n, std::move(picture));
     }
     if (withPresets)
-        LoadPresetFiles(dir + "Preset/", doc);
+        LoadPresetFiles(dir + "Preset/");
     RefreshCabinetGamuts();
     return true;
 }

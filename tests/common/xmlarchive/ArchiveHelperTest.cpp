@@ -259,8 +259,9 @@ TEST(ArchiveHelper, LimitsStopTheUnpacking)
     EXPECT_EQ(CArchiveHelper().Limits().maxTotalBytes, 1ull << 30);
 }
 
-// Held entries: checked like the others but not written; their bytes come
-// later straight from the archive, equal to what unpacking to a file gives.
+// Held entries: not written, checked like the others afterwards; their
+// bytes come straight from the archive, equal to what unpacking to a file
+// gives.
 // A per-entry cap at its boundary: an entry of exactly the cap is held, one
 // byte more is skipped and an earlier entry of that name stays.
 TEST(ArchiveHelper, HeldEntriesAndCaps)
@@ -283,6 +284,7 @@ TEST(ArchiveHelper, HeldEntriesAndCaps)
     helper.SetHeldEntries(isHeld);
     const std::string out = dir.Path() + "/out";
     ASSERT_TRUE(helper.UnzipToFolder(archive, out));
+    ASSERT_TRUE(helper.CheckHeldEntries());
     EXPECT_EQ(helper.SkippedEntries(), 2u);
     EXPECT_EQ(ReadFile(out + "/doc"), "text");
     EXPECT_EQ(ReadFile(out + "/sub/pic"), "in a folder");
@@ -327,7 +329,8 @@ TEST(ArchiveHelper, HeldEntriesAndCaps)
 }
 
 // A held entry that is damaged, shorter than recorded or over the total
-// limit fails the whole unpacking, and nothing is held.
+// limit fails the check, and nothing is held any more; a damaged entry
+// replaced by a later one of its name fails it too.
 TEST(ArchiveHelper, DamagedHeldEntriesFail)
 {
     tqtest::TempDir dir;
@@ -356,10 +359,27 @@ TEST(ArchiveHelper, DamagedHeldEntriesFail)
         std::string archive;
         CArchiveHelper::SLimits limits;
     };
+    // The damaged entry first, a sound one of the same name appended after it.
+    const std::string replaced = dir.Path() + "/replaced.zip";
+    WriteFile(replaced, flipped);
+    {
+        zipFile zf = zipOpen64(replaced.c_str(), APPEND_STATUS_ADDINZIP);
+        ASSERT_NE(zf, nullptr);
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, "pic", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(zf, pic.data(), static_cast<unsigned>(pic.size()));
+        zipCloseFileInZip(zf);
+        ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    }
+    const std::string twice = ReadFile(replaced);
+    ASSERT_EQ(EntryNames(replaced), (std::vector<std::string>{"doc", "pic", "pic"}));
     const Case cases[] = {
         {"damaged data", flipped, {}},
         {"shorter than recorded", longer, {}},
         {"over the total", bytes, {16, 1u << 20, 6003}},
+        {"damaged, then replaced", twice, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +388,8 @@ TEST(ArchiveHelper, DamagedHeldEntriesFail)
         CArchiveHelper helper;
         helper.SetLimits(c.limits);
         helper.SetHeldEntries([](const std::string& name) { return name == "pic"; });
-        EXPECT_FALSE(helper.UnzipToFolder(path, dir.Path() + "/x"));
+        ASSERT_TRUE(helper.UnzipToFolder(path, dir.Path() + "/x"));
+        EXPECT_FALSE(helper.CheckHeldEntries());
         EXPECT_FALSE(helper.HoldsEntry("pic"));
         std::vector<uint8_t> out;
         EXPECT_FALSE(helper.ReadHeldEntry("pic", out));
@@ -377,7 +398,12 @@ TEST(ArchiveHelper, DamagedHeldEntriesFail)
     helper.SetLimits({16, 1u << 20, 6004});
     helper.SetHeldEntries([](const std::string& name) { return name == "pic"; });
     EXPECT_TRUE(helper.UnzipToFolder(good, dir.Path() + "/y"));
+    EXPECT_TRUE(helper.CheckHeldEntries());
     EXPECT_TRUE(helper.HoldsEntry("pic"));
+    // Nothing held: nothing to check.
+    CArchiveHelper plain;
+    EXPECT_TRUE(plain.UnzipToFolder(good, dir.Path() + "/z"));
+    EXPECT_TRUE(plain.CheckHeldEntries());
 }
 
 // Truncated, corrupt and missing archives give false without a crash.

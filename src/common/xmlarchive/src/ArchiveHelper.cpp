@@ -245,6 +245,7 @@ void CArchiveHelper::CloseHeldArchive()
         unzClose(static_cast<unzFile>(m_heldArchive));
     m_heldArchive = nullptr;
     m_heldEntries.clear();
+    m_heldToCheck.clear();
 }
 
 bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string& folder)
@@ -284,8 +285,6 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         if (isFolder)
             return MakeSafeFolders(root, rel) ? EntryResult::Written : EntryResult::Skipped;
 
-        // A held entry is inflated and checked in full, but nothing of it is
-        // written: fd stays -1 and temp empty.
         const bool held = m_held && m_held(rel);
         std::string target;
         if (!held) {
@@ -301,29 +300,27 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         if (info.uncompressed_size > cap)
             return EntryResult::Skipped;
 
-        unz64_file_pos pos{};
-        if (held && unzGetFilePos64(uf, &pos) != UNZ_OK)
-            return EntryResult::Failed;
+        if (held) {
+            // Checked in full by CheckHeldEntries.
+            unz64_file_pos pos{};
+            if (unzGetFilePos64(uf, &pos) != UNZ_OK)
+                return EntryResult::Failed;
+            const SHeldEntry entry{pos.pos_in_zip_directory, pos.num_of_file, info.uncompressed_size};
+            m_heldEntries[rel] = entry;
+            m_heldToCheck.push_back(entry);
+            return EntryResult::Written;
+        }
+
         if (unzOpenCurrentFile(uf) != UNZ_OK)
             return EntryResult::Failed;
         // A temporary file renamed over the target replaces a link instead of
         // writing through it.
-        std::string temp;
-        int fd = -1;
-        if (!held) {
-            temp = target + ".XXXXXX";
-            fd = ::mkstemp(&temp[0]);
-            if (fd < 0) {
-                unzCloseCurrentFile(uf);
-                return EntryResult::Failed;
-            }
+        std::string temp = target + ".XXXXXX";
+        const int fd = ::mkstemp(&temp[0]);
+        if (fd < 0) {
+            unzCloseCurrentFile(uf);
+            return EntryResult::Failed;
         }
-        auto discard = [&]() {
-            if (fd >= 0) {
-                ::close(fd);
-                ::unlink(temp.c_str());
-            }
-        };
         bool ok = true;
         uint64_t entryBytes = 0;
         for (;;) {
@@ -338,7 +335,8 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
             total += static_cast<uint64_t>(n);
             if (entryBytes > cap) {
                 unzCloseCurrentFile(uf);
-                discard();
+                ::close(fd);
+                ::unlink(temp.c_str());
                 return EntryResult::Skipped;
             }
             if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
@@ -346,7 +344,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
                 break;
             }
             const char* p = buf.data();
-            size_t left = fd >= 0 ? static_cast<size_t>(n) : 0;
+            size_t left = static_cast<size_t>(n);
             while (ok && left > 0) {
                 const ssize_t w = ::write(fd, p, left);
                 if (w < 0 && errno == EINTR)
@@ -367,12 +365,6 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
             ok = false;
         if (unzCloseCurrentFile(uf) != UNZ_OK)  // a CRC mismatch shows here
             ok = false;
-        if (held) {
-            if (!ok)
-                return EntryResult::Failed;
-            m_heldEntries[rel] = SHeldEntry{pos.pos_in_zip_directory, pos.num_of_file, entryBytes};
-            return EntryResult::Written;
-        }
         if (::close(fd) != 0)
             ok = false;
         if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
@@ -400,13 +392,58 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
             ++m_skipped;
         rc = unzGoToNextFile(uf);
     }
-    if (ok && !m_heldEntries.empty())
+    m_writtenTotal = total;
+    if (ok && !m_heldToCheck.empty())
         m_heldArchive = uf;
     else {
         m_heldEntries.clear();
+        m_heldToCheck.clear();
         unzClose(uf);
     }
     return ok;
+}
+
+bool CArchiveHelper::CheckHeldEntries()
+{
+    if (m_heldToCheck.empty())
+        return true;
+    unzFile uf = static_cast<unzFile>(m_heldArchive);
+    uint64_t total = m_writtenTotal;
+    std::vector<char> buf(kChunk);
+    auto check = [&](const SHeldEntry& entry) {
+        unz64_file_pos pos{};
+        pos.pos_in_zip_directory = entry.centralOffset;
+        pos.num_of_file = entry.index;
+        if (unzGoToFilePos64(uf, &pos) != UNZ_OK || unzOpenCurrentFile(uf) != UNZ_OK)
+            return false;
+        bool ok = true;
+        uint64_t entryBytes = 0;
+        for (;;) {
+            const int n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()));
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            entryBytes += static_cast<uint64_t>(n);
+            total += static_cast<uint64_t>(n);
+            if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
+                ok = false;
+                break;
+            }
+        }
+        if (entryBytes != entry.size)
+            ok = false;
+        if (unzCloseCurrentFile(uf) != UNZ_OK)  // a CRC mismatch shows here
+            ok = false;
+        return ok;
+    };
+    for (const SHeldEntry& entry : m_heldToCheck) {
+        if (!check(entry)) {
+            CloseHeldArchive();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CArchiveHelper::HoldsEntry(const std::string& relativeName) const

@@ -51,18 +51,24 @@ public:
     void SetEntryCap(EntryCap cap) { m_entryCap = std::move(cap); }
 
     // Entries held back: an entry whose relative name the function accepts
-    // is unpacked and checked like every other (limits, caps, its length and
-    // checksum) but not written to the folder. After a successful unpacking
-    // ReadHeldEntry gives its bytes straight into a buffer of their size.
-    // Of several entries with one name, the last that was not skipped counts.
-    // Null: every entry is written.
+    // is not written to the folder; UnzipToFolder only applies its cap to the
+    // recorded size and keeps the archive open. CheckHeldEntries then unpacks
+    // them all and checks them like the others (limits, their length and
+    // checksum), and ReadHeldEntry gives one entry's bytes straight into a
+    // buffer of their size. Of several entries with one name, the last that
+    // was not skipped counts. Null: every entry is written.
     using EntryFilter = std::function<bool(const std::string& relativeName)>;
     void SetHeldEntries(EntryFilter held) { m_held = std::move(held); }
+    // True when every held entry of the last UnzipToFolder unpacks whole
+    // within the limits (the total counting the written entries too); also
+    // true when none is held. On false nothing is held any more. May run on
+    // another thread while this object is otherwise left alone.
+    bool CheckHeldEntries();
     // Whether the last UnzipToFolder succeeded and held an entry of that name.
     bool HoldsEntry(const std::string& relativeName) const;
     // Unpacks a held entry into the buffer, resized to the entry's length.
-    // False, with the buffer empty, when no such entry is held or it no
-    // longer unpacks to the length and checksum it was checked with.
+    // False, with the buffer empty, when no such entry is held or it does not
+    // unpack to its recorded length and checksum.
     bool ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes);
 
     void SetLimits(const SLimits& limits) { m_limits = limits; }
@@ -88,4 +94,6 @@ private:
     EntryFilter m_held;
     void* m_heldArchive = nullptr;  // the open archive of the held entries
     std::map<std::string, SHeldEntry> m_heldEntries;
+    std::vector<SHeldEntry> m_heldToCheck;  // every held entry, those replaced by name too
+    uint64_t m_writtenTotal = 0;            // bytes the last UnzipToFolder wrote
 };
