@@ -314,13 +314,22 @@ TEST(ArchiveHelper, HeldEntriesAndCaps)
         EXPECT_TRUE(bytes.empty()) << name;
     }
 
-    // The archive changed in place after the check: the read fails and the
+    // The archive changed in place after the check (an entry larger than
+    // any read-ahead, damaged near its start): the read fails and the
     // buffer comes back empty.
-    const size_t at = ReadFile(archive).find(pic.substr(100, 64));
+    const std::string large = Incompressible(600000, 9);
+    const std::string changing = dir.Path() + "/changing.zip";
+    MakeArchive(changing, {{"pic", large}});
+    CArchiveHelper reader;
+    reader.SetHeldEntries(isHeld);
+    ASSERT_TRUE(reader.UnzipToFolder(changing, dir.Path() + "/changing"));
+    ASSERT_TRUE(reader.CheckHeldEntries());
+    const std::string image = ReadFile(changing);
+    const size_t at = image.find(large.substr(1000, 64));
     ASSERT_NE(at, std::string::npos);
-    PatchFile(archive, at, "\x5a");
+    PatchFile(changing, at, std::string(1, static_cast<char>(image[at] ^ 0x5a)));
     std::vector<uint8_t> damaged;
-    EXPECT_FALSE(helper.ReadHeldEntry("pic", damaged));
+    EXPECT_FALSE(reader.ReadHeldEntry("pic", damaged));
     EXPECT_TRUE(damaged.empty());
 
     // A new unpacking forgets what the last one held, even when it fails.

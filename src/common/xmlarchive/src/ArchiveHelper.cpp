@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -129,6 +131,127 @@ bool AddContents(zipFile zf, const std::string& folder, const std::string& prefi
         // Links and special files are left out.
     }
     return true;
+}
+
+// ---- reading an archive ---------------------------------------------------
+
+// The archive is read through a buffer of its own: the kit asks for small
+// pieces and seeks before each one, which through stdio costs a seek and a
+// read call per piece.
+constexpr size_t kReadBuffer = 256 * 1024;
+
+struct SArchiveFile {
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+    uint64_t bufferStart = 0;
+    size_t bufferLength = 0;
+    bool failed = false;
+    std::vector<char> buffer;
+};
+
+voidpf ZCALLBACK OpenArchiveFile(voidpf, const void* path, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !path)
+        return nullptr;
+    const int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    SArchiveFile* file = nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        try {
+            file = new SArchiveFile;
+            file->buffer.resize(kReadBuffer);
+        } catch (const std::bad_alloc&) {
+            delete file;
+            file = nullptr;
+        }
+    }
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    file->fd = fd;
+    file->size = static_cast<uint64_t>(st.st_size);
+    return file;
+}
+
+uLong ZCALLBACK ReadArchiveFile(voidpf, voidpf stream, void* out, uLong size)
+{
+    auto* file = static_cast<SArchiveFile*>(stream);
+    char* to = static_cast<char*>(out);
+    uLong done = 0;
+    while (done < size) {
+        if (file->pos >= file->bufferStart && file->pos < file->bufferStart + file->bufferLength) {
+            const size_t at = static_cast<size_t>(file->pos - file->bufferStart);
+            const size_t n = std::min<size_t>(file->bufferLength - at, size - done);
+            std::memcpy(to + done, file->buffer.data() + at, n);
+            done += n;
+            file->pos += n;
+            continue;
+        }
+        ssize_t n;
+        do
+            n = ::pread(file->fd, file->buffer.data(), file->buffer.size(), static_cast<off_t>(file->pos));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            file->failed = true;
+        file->bufferStart = file->pos;
+        file->bufferLength = n > 0 ? static_cast<size_t>(n) : 0;
+        if (n <= 0)
+            break;
+    }
+    return done;
+}
+
+uLong ZCALLBACK WriteArchiveFile(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellArchiveFile(voidpf, voidpf stream) { return static_cast<SArchiveFile*>(stream)->pos; }
+
+long ZCALLBACK SeekArchiveFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* file = static_cast<SArchiveFile*>(stream);
+    uint64_t base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = file->pos;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = file->size;
+        break;
+    default:
+        return -1;
+    }
+    if (offset > UINT64_MAX - base)
+        return -1;
+    file->pos = base + offset;
+    return 0;
+}
+
+int ZCALLBACK CloseArchiveFile(voidpf, voidpf stream)
+{
+    auto* file = static_cast<SArchiveFile*>(stream);
+    const int rc = ::close(file->fd);
+    delete file;
+    return rc;
+}
+
+int ZCALLBACK ArchiveFileError(voidpf, voidpf stream) { return static_cast<SArchiveFile*>(stream)->failed ? 1 : 0; }
+
+unzFile OpenArchive(const std::string& path)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = OpenArchiveFile;
+    functions.zread_file = ReadArchiveFile;
+    functions.zwrite_file = WriteArchiveFile;
+    functions.ztell64_file = TellArchiveFile;
+    functions.zseek64_file = SeekArchiveFile;
+    functions.zclose_file = CloseArchiveFile;
+    functions.zerror_file = ArchiveFileError;
+    return unzOpen2_64(path.c_str(), &functions);
 }
 
 // ---- unpacking -----------------------------------------------------------
@@ -259,7 +382,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         return false;
     const std::string root = WithoutTrailingSlash(folder);
 
-    unzFile uf = unzOpen64(archive.c_str());
+    unzFile uf = OpenArchive(archive);
     if (!uf)
         return false;
     unz_global_info64 global{};
