@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -69,5 +70,9 @@ int RunVelmoraTQ(int argc, char** argv)
         window.showMaximized();
         result = QApplication::exec();
     }
+    // Tasks the window left on the thread pool (the tool bar's detection)
+    // read the control objects: they end before those are torn down with
+    // the program's static objects.
+    QThreadPool::globalInstance()->waitForDone();
     return result;
 }
