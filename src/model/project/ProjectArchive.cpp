@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -199,7 +200,13 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     bool picturesChecked = false;
     std::thread check;
     try {
-        check = std::thread([&zip, &picturesChecked] { picturesChecked = zip.CheckHeldEntries(); });
+        check = std::thread([&zip, &picturesChecked] {
+            try {
+                picturesChecked = zip.CheckHeldEntries();
+            } catch (const std::bad_alloc&) {
+                picturesChecked = false;
+            }
+        });
     } catch (const std::system_error&) {
         picturesChecked = zip.CheckHeldEntries();  // no thread to be had: checked here
     }
