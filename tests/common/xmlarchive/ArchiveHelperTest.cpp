@@ -307,6 +307,40 @@ TEST(ArchiveHelper, HeldEntriesAndCaps)
     std::vector<uint8_t> again;
     ASSERT_TRUE(helper.ReadHeldEntry("pic", again));
     EXPECT_EQ(std::string(again.begin(), again.end()), pic);
+
+    // Entries stored as they are and entries that deflate well come back
+    // byte for byte too.
+    std::string text;
+    for (int n = 0; n < 3000; ++n)
+        text += "line " + std::to_string(n % 97) + " of the text\r\n";
+    const std::string mixed = dir.Path() + "/mixed.zip";
+    {
+        zipFile zf = zipOpen64(mixed.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zf, nullptr);
+        const std::pair<std::string, int> entries[] = {{"stored", 0}, {"text", Z_DEFLATED}, {"empty", 0}};
+        for (const auto& e : entries) {
+            zip_fileinfo info{};
+            const std::string& bytes = e.first == "text" ? text : e.first == "stored" ? pic : std::string();
+            ASSERT_EQ(zipOpenNewFileInZip64(zf, e.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.second,
+                                            e.second ? Z_BEST_COMPRESSION : 0, 0),
+                      ZIP_OK);
+            if (!bytes.empty())
+                zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+            zipCloseFileInZip(zf);
+        }
+        ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    }
+    ASSERT_LT(ReadFile(mixed).size(), text.size() / 4);
+    CArchiveHelper mixedReader;
+    mixedReader.SetHeldEntries([](const std::string&) { return true; });
+    ASSERT_TRUE(mixedReader.UnzipToFolder(mixed, dir.Path() + "/mixed"));
+    ASSERT_TRUE(mixedReader.CheckHeldEntries());
+    const std::pair<const char*, std::string> wanted[] = {{"stored", pic}, {"text", text}, {"empty", ""}};
+    for (const auto& c : wanted) {
+        std::vector<uint8_t> bytes{1};
+        ASSERT_TRUE(mixedReader.ReadHeldEntry(c.first, bytes)) << c.first;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.second) << c.first;
+    }
     for (const char* name : {"big", "doc", "sub/pic", "none"}) {
         std::vector<uint8_t> bytes{1};
         EXPECT_FALSE(helper.HoldsEntry(name)) << name;
