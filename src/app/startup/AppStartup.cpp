@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QThreadPool>
 
 #include <cstdio>
 
+#include "TQToolBar/TQToolBar.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -70,9 +70,8 @@ int RunVelmoraTQ(int argc, char** argv)
         window.showMaximized();
         result = QApplication::exec();
     }
-    // Tasks the window left on the thread pool (the tool bar's detection)
-    // read the control objects: they end before those are torn down with
-    // the program's static objects.
-    QThreadPool::globalInstance()->waitForDone();
+    // Detection tasks the tool bar left running read the control objects:
+    // they end before those are torn down with the program's static objects.
+    CTQToolBar::WaitForTasks();
     return result;
 }

@@ -25,6 +25,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -113,6 +114,7 @@ struct SPendingTask {
 // program's static objects are torn down at exit.
 std::mutex& g_pendingMutex = *new std::mutex;
 std::deque<SPendingTask>& g_pendingTasks = *new std::deque<SPendingTask>;
+std::condition_variable& g_tasksEnded = *new std::condition_variable;
 int g_runningTasks = 0;  // started and not yet finished
 
 void RunPendingTask()
@@ -128,7 +130,8 @@ void RunPendingTask()
     pending.task(pending.link.get());
     pending.link.reset();
     std::lock_guard<std::mutex> lock(g_pendingMutex);
-    --g_runningTasks;
+    if (--g_runningTasks == 0)
+        g_tasksEnded.notify_all();
 }
 
 // Takes the menu off the drop-down and deletes it once control is back in
@@ -431,6 +434,12 @@ int CTQToolBar::RunningTaskCount()
 {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     return g_runningTasks;
+}
+
+void CTQToolBar::WaitForTasks()
+{
+    std::unique_lock<std::mutex> lock(g_pendingMutex);
+    g_tasksEnded.wait(lock, [] { return g_runningTasks == 0; });
 }
 
 // ---- processors ----

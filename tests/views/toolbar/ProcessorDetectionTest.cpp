@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QThreadPool>
 
+#include <atomic>
+#include <thread>
+
 namespace tqtest {
 namespace {
 
@@ -208,6 +211,30 @@ TEST_F(ToolBarTest, NoSecondCardDetectionWhileOneRuns)
     Settle();
     EXPECT_EQ(rcvOp.detections(), 1);
     EXPECT_EQ(emitted->dataChanged, 1);
+}
+
+// Protects: the program's exit waits for a detection still running on the
+// pool (it reads the control objects torn down after it), and no longer.
+TEST_F(ToolBarTest, WaitForTasksReturnsOnceTheRunningDetectionEnded)
+{
+    Make(false);
+    runtime.PutSelection({Processor("A", "10.0.0.1", 1).id});
+    rcvOp.detectGate.Close();
+    bar->RefreshBtnClicked();
+    ASSERT_TRUE(WaitFor([this]() { return rcvOp.detectGate.Inside() == 1; }));
+    std::atomic<bool> returned{false};
+    std::thread exiting([&returned]() {
+        CTQToolBar::WaitForTasks();
+        returned = true;
+    });
+    EXPECT_FALSE(WaitFor([&returned]() { return returned.load(); }, 100));
+    rcvOp.detectGate.Open();
+    EXPECT_TRUE(WaitFor([&returned]() { return returned.load(); }, 5000));
+    exiting.join();
+    EXPECT_EQ(CTQToolBar::RunningTaskCount(), 0);
+    Settle();
+    // With nothing running it returns at once.
+    CTQToolBar::WaitForTasks();
 }
 
 // Protects: with a tool dialog open the background detection is skipped,

@@ -68,6 +68,9 @@ public:
     // Detection tasks of all tool bars started and not yet finished. Once it
     // reads 0, everything those tasks did happened before the reading.
     static int RunningTaskCount();
+    // Waits until no detection task of any tool bar runs (the program calls
+    // it before its control objects are torn down at exit).
+    static void WaitForTasks();
 
 signals:
     void DataChanged();
