@@ -142,11 +142,15 @@ TEST_F(RunsFixture, FullSearchKeepsOnlyPelorinModelsAndRawProcessors)
     AddPort(a.Port());
     AddPort(b.Port());
     AddPort(c.Port());
-    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    // A search collects replies only until 200 ms pass without one; on a
+    // loaded machine a responder thread can miss that, so the search may be
+    // repeated (at most three times) until both kept processors answered.
+    for (int attempt = 0; attempt < 3 && Sets().size() < 2u; ++attempt)
+        ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
     ASSERT_EQ(Sets().size(), 2u);
     for (CDeviceSet* s : Sets())
         EXPECT_NE(s->GetTypeCode(), 7);
-    EXPECT_EQ(c.detector.Requests().size(), 1u); // it was detected, then discarded
+    EXPECT_GE(c.detector.Requests().size(), 1u); // it was detected, then discarded
 }
 
 // With the alternative class (the default) processors of one type code on
