@@ -25,6 +25,7 @@
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/FakePelorinProcessor.h"
 #include "support/NullHostCallBack.h"
+#include "support/TaskGate.h"
 
 namespace {
 
@@ -35,27 +36,6 @@ using namespace std::chrono_literals;
 constexpr auto kStillWaiting = 100ms;
 constexpr auto kBound = 5s;
 
-// A one-shot gate that threads wait at (bounded) until it opens.
-class CLatch {
-public:
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_cv.notify_all();
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, kBound, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_open = false;
-};
-
 // A sink whose name report tells that it started, then waits at the gate,
 // then marks that it returned.
 class CBlockingSink : public tqtest::CNullHostCallBack {
@@ -63,11 +43,16 @@ public:
     void OnPrcName(const std::string&, const std::string&) override
     {
         entered.Open();
-        gate.Wait();
+        gate.Pass(kBound);
         returned = true;
     }
-    CLatch entered;
-    CLatch gate;
+    CBlockingSink()
+    {
+        entered.Close();
+        gate.Close();
+    }
+    tqtest::CTaskGate entered;  // opened once the report started
+    tqtest::CTaskGate gate;     // the report waits here (bounded)
     std::atomic<bool> returned{false};
 };
 
@@ -98,7 +83,7 @@ TEST(HostCallBackGuard, SetWaitsForAReportOnAnotherThread)
             if (auto host = guard.Lease())
                 host->OnPrcName("id", "name");
         });
-        ASSERT_TRUE(sink.entered.Wait());
+        ASSERT_TRUE(sink.entered.Pass(kBound));
 
         std::atomic<bool> returnedBeforeSet{false};
         CRun setter([&] {
@@ -174,7 +159,7 @@ TEST(HostCallBackGuard, SetFromInsideAReportReturns)
         if (auto host = guard.Lease())
             host->OnPrcName("id", "name");
     });
-    ASSERT_TRUE(blocking.entered.Wait());
+    ASSERT_TRUE(blocking.entered.Pass(kBound));
     CRun same([&] { guard.Set(&blocking); });
     EXPECT_TRUE(same.Done(kBound));
     blocking.gate.Open();
@@ -290,7 +275,7 @@ TEST(HostCallBackGuard, ManagerWaitsForANotificationOnTheLinkThread)
     change.set_processor_name("Stage left");
     const std::string bytes = change.SerializeAsString();
     fake.PushNotification(0x010201, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    const bool entered = sink->entered.Wait();
+    const bool entered = sink->entered.Pass(kBound);
     if (!entered)
         sink->gate.Open();
     ASSERT_TRUE(entered);

@@ -13,7 +13,7 @@
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 
-#include "support/gui/TaskGate.h"
+#include "support/TaskGate.h"
 
 #include <atomic>
 #include <mutex>

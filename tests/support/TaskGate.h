@@ -1,6 +1,7 @@
 #pragma once
-// Holds a fake's long operation (a detection) on the calling thread until
-// the test opens the gate, so a test can act while the operation "runs".
+// Holds a fake's long operation (a detection, a report) on the calling
+// thread until the test opens the gate, so a test can act while the
+// operation "runs".
 // A closed gate lets a waiter go after a bounded time, so a failing test
 // never hangs.
 #include <chrono>
