@@ -38,6 +38,7 @@
 namespace tinyxml2 {
 class XMLDocument;
 }
+class CArchiveHelper;
 class CPrcBasicData;
 class CPrcStatusData;
 class CRcvStatusData;
@@ -646,9 +647,6 @@ public:
     bool ApplyFunctionsXml(const std::string& bytes);
     bool SavePresetFiles(const std::string& folder);
     bool LoadPresetFiles(const std::string& folder);
-    // The same, parsing into the caller's document, whose node memory a
-    // parse before may have left for reuse.
-    bool LoadPresetFiles(const std::string& folder, tinyxml2::XMLDocument& doc);
     // The preset document of the current settings, and its application.
     std::string FormatPresetDocument(int32_t index, const SPresetInfo& info);
     bool ApplyPresetDocument(const std::string& bytes);
@@ -668,6 +666,10 @@ public:
     void ApplyCubeFile(const std::string& bytes);
     bool SaveCubeFile(const std::string& path);
     bool LoadCubeFile(const std::string& path);
+    // The pictures a project archive holds for the steps (a frame's index,
+    // or the background or test pattern), given to their features in that
+    // order; those the archive lacks or that do not unpack are left alone.
+    void LoadHeldPictures(const CArchiveHelper& zip, const std::vector<int32_t>& steps);
     // The basic information of an archive. The record carries the project
     // id, name and RK versions; its other fields are not used.
     bool SaveBasicInformation(const std::string& path, SUUID projectId);

@@ -2,7 +2,9 @@
 // applying a slot again, the per-preset files of a project archive, and the
 // reset of all of a device's data.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "cabinet/CabinetLayout.h"
@@ -24,6 +26,7 @@
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
 #include "project/DeviceSections.h"
+#include "tqcommon/ParallelRun.h"
 #include "project/PlainXmlScan.h"
 #include "project/ProjectXml.h"
 #include "tqxmlarchive/FileHelpers.h"
@@ -98,37 +101,69 @@ bool CDeviceBase::SavePresetFiles(const std::string& folder)
     return true;
 }
 
+// A few files at a time are read and parsed side by side, each into a
+// record of its own, and then stored in slot order: at most ParallelThreads()
+// new documents are held beside the old ones. At a file that cannot be
+// read or parsed the slots before it are stored and the rest left alone.
 bool CDeviceBase::LoadPresetFiles(const std::string& folder)
 {
-    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    return LoadPresetFiles(folder, doc);
-}
-
-// Each file is stored before the next is read, so the buffer of the block it
-// replaces can serve the next one; the document's node memory is reused
-// from file to file.
-bool CDeviceBase::LoadPresetFiles(const std::string& folder, XMLDocument& doc)
-{
-    for (int32_t n = 0; n < kPresetCount; ++n) {
-        const std::string path = PresetFileName(folder, n);
-        if (!tqfile::FileExists(path)) {
-            m_presets->SetPreset(n, SPresetInfo());
-            continue;
-        }
-        auto bytes = std::make_shared<std::vector<uint8_t>>();
-        if (!ReadWholeFile(path, *bytes) || !ParsePresetFile(*bytes, doc))
-            return false;
+    struct SSlot {
+        std::string path;
+        bool exists = false;
+        bool read = false;
+        std::shared_ptr<std::vector<uint8_t>> bytes;
         SPresetInfo record;
-        record.Valid = XmlGetChildBool(XmlFindChild(&doc, "Valid"), "LockOnOff", true);
-        record.bColorMask = XmlGetChildBool(XmlFindChild(&doc, "ColorMask"), "Enable", false);
-        record.bPositionMask = XmlGetChildBool(XmlFindChild(&doc, "PositionMask"), "Enable", false);
-        record.bVideoMask = XmlGetChildBool(XmlFindChild(&doc, "VideoMask"), "Enable", false);
-        record.bDynamicColorMask = XmlGetChildBool(XmlFindChild(&doc, "DynaColorMask"), "Enable", false);
-        record.length = bytes->size();
-        record.data = std::move(bytes);
-        record.sName = m_presets->GetPresetInfo(n).sName;
-        m_presets->SetPreset(n, std::move(record));
-        std::remove(path.c_str());
+    };
+    const unsigned threads = ParallelThreads();
+    for (int32_t first = 0; first < kPresetCount; first += int32_t(threads)) {
+        std::vector<SSlot> slots(std::min<size_t>(threads, size_t(kPresetCount - first)));
+        for (size_t i = 0; i < slots.size(); ++i) {
+            slots[i].path = PresetFileName(folder, first + int32_t(i));
+            slots[i].exists = tqfile::FileExists(slots[i].path);
+            if (slots[i].exists) {
+                // Taken here, where the memory just given back serves it.
+                std::error_code ec;
+                const uint64_t size = std::filesystem::file_size(slots[i].path, ec);
+                slots[i].bytes = std::make_shared<std::vector<uint8_t>>();
+                if (!ec && size <= kMaxDocumentBytes)
+                    slots[i].bytes->reserve(size_t(size));
+            }
+        }
+        RunInParallel(slots.size(), threads, [&slots](size_t i) {
+            SSlot& slot = slots[i];
+            if (!slot.exists)
+                return;
+            try {
+                std::shared_ptr<std::vector<uint8_t>> bytes = std::move(slot.bytes);
+                XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+                if (!ReadWholeFile(slot.path, *bytes) || !ParsePresetFile(*bytes, doc))
+                    return;
+                SPresetInfo& record = slot.record;
+                record.Valid = XmlGetChildBool(XmlFindChild(&doc, "Valid"), "LockOnOff", true);
+                record.bColorMask = XmlGetChildBool(XmlFindChild(&doc, "ColorMask"), "Enable", false);
+                record.bPositionMask = XmlGetChildBool(XmlFindChild(&doc, "PositionMask"), "Enable", false);
+                record.bVideoMask = XmlGetChildBool(XmlFindChild(&doc, "VideoMask"), "Enable", false);
+                record.bDynamicColorMask = XmlGetChildBool(XmlFindChild(&doc, "DynaColorMask"), "Enable", false);
+                record.length = bytes->size();
+                record.data = std::move(bytes);
+                slot.read = true;
+            } catch (const std::bad_alloc&) {
+                slot.read = false;
+            }
+        });
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const int32_t n = first + int32_t(i);
+            SSlot& slot = slots[i];
+            if (!slot.exists) {
+                m_presets->SetPreset(n, SPresetInfo());
+                continue;
+            }
+            if (!slot.read)
+                return false;
+            slot.record.sName = m_presets->GetPresetInfo(n).sName;
+            m_presets->SetPreset(n, std::move(slot.record));
+            std::remove(slot.path.c_str());
+        }
     }
     tqfile::RemoveFolder(folder);
     return true;

@@ -1,6 +1,7 @@
 // The project archive: a ZIP of the basic information, the feature
 // settings, the cabinet layout, the pictures, the 3D LUT and the presets.
 // Every call works in a folder of its own, removed when it returns.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "features/Network.h"
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
+#include "tqcommon/ParallelRun.h"
 #include "project/ProjectXml.h"
 #include "project/WorkFolder.h"
 #include "tqxmlarchive/ArchiveHelper.h"
@@ -71,18 +73,17 @@ EPicture ReadPicture(const std::string& path, SharedBytes& bytes)
     return read ? EPicture::Read : EPicture::Refused;
 }
 
-// A picture entry held back in the archive, unpacked straight into the
-// buffer the feature object keeps. False when the archive holds none or it
-// cannot be unpacked.
-bool ReadHeldPicture(CArchiveHelper& zip, const std::string& name, SharedBytes& bytes)
+// Where a picture of a project goes: a frame's index, or one of these.
+constexpr int32_t kBackgroundStep = -2;
+constexpr int32_t kTestPatternStep = -1;
+
+std::string PictureEntry(int32_t step)
 {
-    if (!zip.HoldsEntry(name))
-        return false;
-    auto buffer = std::make_shared<std::vector<uint8_t>>();
-    if (!zip.ReadHeldEntry(name, *buffer))
-        return false;
-    bytes = std::move(buffer);
-    return true;
+    if (step == kBackgroundStep)
+        return "BackgroundPic";
+    if (step == kTestPatternStep)
+        return "TestPatternPicture";
+    return FramePicName(step);
 }
 
 } // namespace
@@ -237,25 +238,63 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     layout.reset();  // its memory serves the pictures
     // As with the picture files: the background is emptied first, the
     // others keep their old picture unless a new one is read.
-    SharedBytes picture;
+    std::vector<int32_t> steps;
     if (options.bBackgroundPic) {
         m_viewParam->SetBackgroundPicture(nullptr, 0);
-        if (ReadHeldPicture(zip, "BackgroundPic", picture))
-            m_viewParam->SetBackgroundPicture(std::move(picture));
+        steps.push_back(kBackgroundStep);
     }
     if (options.b3DLUT)
         LoadCubeFile(dir + "3DLUT");
-    if (options.bTestPatternPicture && ReadHeldPicture(zip, "TestPatternPicture", picture))
-        m_testPattern->SetTestPatternPicture(std::move(picture));
+    if (options.bTestPatternPicture)
+        steps.push_back(kTestPatternStep);
     const int32_t frames = int32_t(std::min<size_t>(options.framePictures.size(), kFrameImageCount));
     for (int32_t n = 0; n < frames; ++n) {
-        if (options.framePictures[size_t(n)] && ReadHeldPicture(zip, FramePicName(n), picture))
-            m_network->SetFrameImage(n, std::move(picture));
+        if (options.framePictures[size_t(n)])
+            steps.push_back(n);
     }
+    LoadHeldPictures(zip, steps);
     if (withPresets)
         LoadPresetFiles(dir + "Preset/");
     RefreshCabinetGamuts();
     return true;
+}
+
+// A few pictures at a time are unpacked side by side, each into a buffer of
+// its own, and then handed to their features in the order of the steps: at
+// most ParallelThreads() new pictures are held beside the old ones.
+void CDeviceBase::LoadHeldPictures(const CArchiveHelper& zip, const std::vector<int32_t>& steps)
+{
+    std::vector<std::pair<int32_t, std::string>> held;
+    for (int32_t step : steps) {
+        std::string entry = PictureEntry(step);
+        if (zip.HoldsEntry(entry))
+            held.emplace_back(step, std::move(entry));
+    }
+    const unsigned threads = ParallelThreads();
+    for (size_t first = 0; first < held.size(); first += threads) {
+        const size_t count = std::min<size_t>(threads, held.size() - first);
+        // Taken here, where the memory just given back serves them.
+        std::vector<std::shared_ptr<std::vector<uint8_t>>> buffers(count);
+        for (size_t i = 0; i < count; ++i) {
+            buffers[i] = std::make_shared<std::vector<uint8_t>>();
+            buffers[i]->reserve(size_t(zip.HeldEntrySize(held[first + i].second)));
+        }
+        std::unique_ptr<bool[]> read(new bool[count]());
+        RunInParallel(count, threads,
+                      [&](size_t i) { read[i] = zip.ReadHeldEntry(held[first + i].second, *buffers[i]); });
+        for (size_t i = 0; i < count; ++i) {
+            if (!read[i])
+                continue;
+            SharedBytes picture = std::move(buffers[i]);
+            const int32_t step = held[first + i].first;
+            if (step == kBackgroundStep)
+                m_viewParam->SetBackgroundPicture(std::move(picture));
+            else if (step == kTestPatternStep)
+                m_testPattern->SetTestPatternPicture(std::move(picture));
+            else
+                m_network->SetFrameImage(step, std::move(picture));
+        }
+    }
 }
 
 void CDeviceBase::LoadProjectFromBuffer(const uint8_t* bytes, int32_t size)

@@ -1,6 +1,7 @@
 #include "tqxmlarchive/ArchiveHelper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include "tqcommon/ParallelRun.h"
 #include "tqxmlarchive/FileHelpers.h"
 
 namespace fs = std::filesystem;
@@ -150,13 +152,10 @@ struct SArchiveFile {
     std::vector<char> buffer;
 };
 
-voidpf ZCALLBACK OpenArchiveFile(voidpf, const void* path, int mode)
+// Takes the descriptor over; null (the descriptor closed) when it is no
+// regular file or no memory is to be had.
+SArchiveFile* NewArchiveFile(int fd)
 {
-    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !path)
-        return nullptr;
-    const int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat st;
     SArchiveFile* file = nullptr;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -175,6 +174,20 @@ voidpf ZCALLBACK OpenArchiveFile(voidpf, const void* path, int mode)
     file->fd = fd;
     file->size = static_cast<uint64_t>(st.st_size);
     return file;
+}
+
+// `descriptor` points to an open descriptor of the archive, duplicated for
+// the new handle: reads go through pread, so several handles on one open
+// file do not disturb each other, and they all read the file first opened
+// even when another is renamed over its path meanwhile.
+voidpf ZCALLBACK OpenArchiveFile(voidpf, const void* descriptor, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !descriptor)
+        return nullptr;
+    const int fd = ::fcntl(*static_cast<const int*>(descriptor), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    return NewArchiveFile(fd);
 }
 
 uLong ZCALLBACK ReadArchiveFile(voidpf, voidpf stream, void* out, uLong size)
@@ -241,7 +254,7 @@ int ZCALLBACK CloseArchiveFile(voidpf, voidpf stream)
 
 int ZCALLBACK ArchiveFileError(voidpf, voidpf stream) { return static_cast<SArchiveFile*>(stream)->failed ? 1 : 0; }
 
-unzFile OpenArchive(const std::string& path)
+unzFile OpenArchive(int descriptor)
 {
     zlib_filefunc64_def functions{};
     functions.zopen64_file = OpenArchiveFile;
@@ -251,7 +264,7 @@ unzFile OpenArchive(const std::string& path)
     functions.zseek64_file = SeekArchiveFile;
     functions.zclose_file = CloseArchiveFile;
     functions.zerror_file = ArchiveFileError;
-    return unzOpen2_64(path.c_str(), &functions);
+    return unzOpen2_64(&descriptor, &functions);
 }
 
 // ---- unpacking -----------------------------------------------------------
@@ -364,9 +377,9 @@ CArchiveHelper::~CArchiveHelper() { CloseHeldArchive(); }
 
 void CArchiveHelper::CloseHeldArchive()
 {
-    if (m_heldArchive)
-        unzClose(static_cast<unzFile>(m_heldArchive));
-    m_heldArchive = nullptr;
+    if (m_heldDescriptor >= 0)
+        ::close(m_heldDescriptor);
+    m_heldDescriptor = -1;
     m_heldEntries.clear();
     m_heldToCheck.clear();
 }
@@ -382,12 +395,15 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         return false;
     const std::string root = WithoutTrailingSlash(folder);
 
-    unzFile uf = OpenArchive(archive);
-    if (!uf)
+    const int descriptor = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
+    unzFile uf = OpenArchive(descriptor);
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > m_limits.maxEntries) {
-        unzClose(uf);
+    if (!uf || unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > m_limits.maxEntries) {
+        if (uf)
+            unzClose(uf);
+        ::close(descriptor);
         return false;
     }
 
@@ -516,12 +532,13 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         rc = unzGoToNextFile(uf);
     }
     m_writtenTotal = total;
-    if (ok && !m_heldToCheck.empty())
-        m_heldArchive = uf;
-    else {
+    unzClose(uf);
+    if (ok && !m_heldToCheck.empty()) {
+        m_heldDescriptor = descriptor;
+    } else {
         m_heldEntries.clear();
         m_heldToCheck.clear();
-        unzClose(uf);
+        ::close(descriptor);
     }
     return ok;
 }
@@ -530,10 +547,17 @@ bool CArchiveHelper::CheckHeldEntries()
 {
     if (m_heldToCheck.empty())
         return true;
-    unzFile uf = static_cast<unzFile>(m_heldArchive);
+    // Each entry must inflate to its recorded length, so the limits can be
+    // weighed on the recorded lengths before anything is inflated.
     uint64_t total = m_writtenTotal;
-    std::vector<char> buf(kChunk);
-    auto check = [&](const SHeldEntry& entry) {
+    for (const SHeldEntry& entry : m_heldToCheck) {
+        if (entry.size > m_limits.maxEntryBytes || entry.size > m_limits.maxTotalBytes - std::min(total, m_limits.maxTotalBytes)) {
+            CloseHeldArchive();
+            return false;
+        }
+        total += entry.size;
+    }
+    auto check = [this](unzFile uf, const SHeldEntry& entry, std::vector<char>& buf) {
         unz64_file_pos pos{};
         pos.pos_in_zip_directory = entry.centralOffset;
         pos.num_of_file = entry.index;
@@ -548,8 +572,7 @@ bool CArchiveHelper::CheckHeldEntries()
                 break;
             }
             entryBytes += static_cast<uint64_t>(n);
-            total += static_cast<uint64_t>(n);
-            if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
+            if (entryBytes > entry.size) {
                 ok = false;
                 break;
             }
@@ -560,11 +583,31 @@ bool CArchiveHelper::CheckHeldEntries()
             ok = false;
         return ok;
     };
-    for (const SHeldEntry& entry : m_heldToCheck) {
-        if (!check(entry)) {
-            CloseHeldArchive();
-            return false;
+    // Side by side, each thread with a handle of its own; one failed entry
+    // stops the others at their next entry.
+    const unsigned threads = ParallelThreads();
+    std::atomic<bool> sound{true};
+    std::atomic<size_t> next{0};
+    RunInParallel(threads, threads, [&](size_t) {
+        try {
+            std::vector<char> buf(kChunk);
+            unzFile uf = OpenArchive(m_heldDescriptor);
+            if (!uf) {
+                sound = false;
+                return;
+            }
+            for (size_t i = next++; i < m_heldToCheck.size() && sound; i = next++) {
+                if (!check(uf, m_heldToCheck[i], buf))
+                    sound = false;
+            }
+            unzClose(uf);
+        } catch (const std::bad_alloc&) {
+            sound = false;
         }
+    });
+    if (!sound) {
+        CloseHeldArchive();
+        return false;
     }
     return true;
 }
@@ -574,28 +617,44 @@ bool CArchiveHelper::HoldsEntry(const std::string& relativeName) const
     return m_heldEntries.count(relativeName) != 0;
 }
 
-bool CArchiveHelper::ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes)
+uint64_t CArchiveHelper::HeldEntrySize(const std::string& relativeName) const
+{
+    const auto it = m_heldEntries.find(relativeName);
+    return it == m_heldEntries.end() ? 0 : it->second.size;
+}
+
+bool CArchiveHelper::ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes) const
 {
     bytes.clear();
     const auto it = m_heldEntries.find(relativeName);
-    if (it == m_heldEntries.end() || !m_heldArchive)
+    if (it == m_heldEntries.end() || m_heldDescriptor < 0)
         return false;
     const SHeldEntry entry = it->second;
     if (entry.size > bytes.max_size())
         return false;
-    unzFile uf = static_cast<unzFile>(m_heldArchive);
+    // A handle of this call's own on the archive kept open: calls may run
+    // side by side.
+    unzFile uf = OpenArchive(m_heldDescriptor);
+    if (!uf)
+        return false;
     unz64_file_pos pos{};
     pos.pos_in_zip_directory = entry.centralOffset;
     pos.num_of_file = entry.index;
     unz_file_info64 info{};
     if (unzGoToFilePos64(uf, &pos) != UNZ_OK ||
         unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size != entry.size || unzOpenCurrentFile(uf) != UNZ_OK)
+        info.uncompressed_size != entry.size || unzOpenCurrentFile(uf) != UNZ_OK) {
+        unzClose(uf);
         return false;
-    bytes.resize(static_cast<size_t>(entry.size));
-    size_t got = 0;
+    }
     bool ok = true;
-    while (got < bytes.size()) {
+    try {
+        bytes.resize(static_cast<size_t>(entry.size));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    size_t got = 0;
+    while (ok && got < bytes.size()) {
         const size_t ask = std::min(bytes.size() - got, size_t(1) << 30);
         const int n = unzReadCurrentFile(uf, bytes.data() + got, static_cast<unsigned>(ask));
         if (n <= 0) {
@@ -604,8 +663,9 @@ bool CArchiveHelper::ReadHeldEntry(const std::string& relativeName, std::vector<
         }
         got += static_cast<size_t>(n);
     }
-    if (unzCloseCurrentFile(uf) != UNZ_OK)
+    if (unzCloseCurrentFile(uf) != UNZ_OK)  // a CRC mismatch shows here
         ok = false;
+    unzClose(uf);
     if (!ok)
         bytes.clear();
     return ok;

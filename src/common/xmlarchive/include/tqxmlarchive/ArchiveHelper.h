@@ -61,15 +61,20 @@ public:
     void SetHeldEntries(EntryFilter held) { m_held = std::move(held); }
     // True when every held entry of the last UnzipToFolder unpacks whole
     // within the limits (the total counting the written entries too); also
-    // true when none is held. On false nothing is held any more. May run on
-    // another thread while this object is otherwise left alone.
+    // true when none is held. On false nothing is held any more. Uses a few
+    // threads; may itself run on another thread while this object is
+    // otherwise left alone.
     bool CheckHeldEntries();
     // Whether the last UnzipToFolder succeeded and held an entry of that name.
     bool HoldsEntry(const std::string& relativeName) const;
-    // Unpacks a held entry into the buffer, resized to the entry's length.
-    // False, with the buffer empty, when no such entry is held or it does not
-    // unpack to its recorded length and checksum.
-    bool ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes);
+    // The recorded length of a held entry; 0 when none of that name is held.
+    uint64_t HeldEntrySize(const std::string& relativeName) const;
+    // Unpacks a held entry into the buffer, resized to the entry's length
+    // (memory it already has is used). False, with the buffer empty, when no
+    // such entry is held or it does not unpack to its recorded length and
+    // checksum. Several calls may run at once on different threads, as long
+    // as no other call on this object runs meanwhile.
+    bool ReadHeldEntry(const std::string& relativeName, std::vector<uint8_t>& bytes) const;
 
     void SetLimits(const SLimits& limits) { m_limits = limits; }
     const SLimits& Limits() const { return m_limits; }
@@ -92,7 +97,7 @@ private:
     SLimits m_limits;
     EntryCap m_entryCap;
     EntryFilter m_held;
-    void* m_heldArchive = nullptr;  // the open archive of the held entries
+    int m_heldDescriptor = -1;  // the archive of the held entries, kept open
     std::map<std::string, SHeldEntry> m_heldEntries;
     std::vector<SHeldEntry> m_heldToCheck;  // every held entry, those replaced by name too
     uint64_t m_writtenTotal = 0;            // bytes the last UnzipToFolder wrote
