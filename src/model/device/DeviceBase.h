@@ -39,6 +39,9 @@ namespace tinyxml2 {
 class XMLDocument;
 }
 class CArchiveHelper;
+namespace tqproject {
+class CPlainXmlTree;
+}
 class CPrcBasicData;
 class CPrcStatusData;
 class CRcvStatusData;
@@ -659,8 +662,12 @@ public:
     // parse before may have left for reuse.
     bool ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, tinyxml2::XMLDocument& doc);
     bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading, tinyxml2::XMLDocument& doc);
-    // The same, from a document already parsed.
+    // The same, from a document already parsed, or a plain tree of one.
     bool ApplyCabinetLayoutDocument(const tinyxml2::XMLDocument& doc);
+    bool ApplyCabinetLayoutTree(const tqproject::CPlainXmlTree& tree);
+    // Both, over an element view of either (src/model/project/).
+    template <typename Element>
+    bool ApplyCabinetLayoutElements(const Element& doc);
     // The 3D LUT as a cube text file.
     std::string FormatCubeFile();
     void ApplyCubeFile(const std::string& bytes);

@@ -6,7 +6,9 @@
 #include "cabinet/CabinetLayout.h"
 #include "device/DeviceBase.h"
 #include "features/OutputPort.h"
+#include "project/PlainXmlTree.h"
 #include "project/ProjectXml.h"
+#include "project/XmlElementView.h"
 #include "tqxmlarchive/FileHelpers.h"
 
 using namespace tqxml;
@@ -15,17 +17,20 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-SUUID ReadGuid(const XMLElement* e, const char* name)
+// The readers take an element of either tree (XmlElementView.h).
+template <typename Element>
+SUUID ReadGuid(const Element& e, const char* name)
 {
     SUUID id;
-    tq::GuidFromText(XmlGetChildText(e, name, std::string()), id);
+    tq::GuidFromText(ChildText(e, name, std::string()), id);
     return id;
 }
 
 // Ids are unsigned 32-bit texts; ids from 0x80000000 come back as written.
-uint32_t ReadUint32(const XMLElement* e, const char* name)
+template <typename Element>
+uint32_t ReadUint32(const Element& e, const char* name)
 {
-    return uint32_t(XmlGetUint64(e, name, 0) & 0xFFFFFFFFu);
+    return uint32_t(ChildUint64(e, name, 0) & 0xFFFFFFFFu);
 }
 
 void WriteGains(XMLElement* e, const SOverrideGain& gain)
@@ -38,14 +43,15 @@ void WriteGains(XMLElement* e, const SOverrideGain& gain)
 }
 
 // Gains are read as numbers with their fraction: 95.5 stays 95.5.
-SOverrideGain ReadGains(const XMLElement* e)
+template <typename Element>
+SOverrideGain ReadGains(const Element& e)
 {
     SOverrideGain gain;
-    gain.GainEnable = XmlGetChildBool(e, "GainEnable", false);
-    gain.iIntensityGain = XmlGetChildDouble(e, "iIntensityGain", 0.0);
-    gain.iRedGain = XmlGetChildDouble(e, "iRedGain", 0.0);
-    gain.iGreenGain = XmlGetChildDouble(e, "iGreenGain", 0.0);
-    gain.iBlueGain = XmlGetChildDouble(e, "iBlueGain", 0.0);
+    gain.GainEnable = ChildBool(e, "GainEnable", false);
+    gain.iIntensityGain = ChildDouble(e, "iIntensityGain", 0.0);
+    gain.iRedGain = ChildDouble(e, "iRedGain", 0.0);
+    gain.iGreenGain = ChildDouble(e, "iGreenGain", 0.0);
+    gain.iBlueGain = ChildDouble(e, "iBlueGain", 0.0);
     return gain;
 }
 
@@ -105,61 +111,62 @@ void WriteParam(XMLElement* e, const SCabinetParam& p)
     XmlNewChildDouble(c, "fullColor", s.fullColor);
 }
 
-SCabinetParam ReadParam(const XMLElement* e)
+template <typename Element>
+SCabinetParam ReadParam(const Element& e)
 {
     SCabinetParam p;
     p.paramID = ReadUint32(e, "paramID");
     p.packID = ReadGuid(e, "packID");
-    p.companyName = XmlGetChildText(e, "companyName", std::string());
-    p.paramName = XmlGetChildText(e, "paramName", std::string());
-    p.status = XmlGetChildText(e, "status", std::string());
-    p.version = XmlGetChildText(e, "version", std::string());
-    p.width = XmlGetChildInt(e, "width", 0);
-    p.height = XmlGetChildInt(e, "height", 0);
-    p.moduleHorCount = XmlGetChildInt(e, "moduleHorCount", 0);
-    p.moduleVerCount = XmlGetChildInt(e, "moduleVerCount", 0);
-    p.maxFrequence = XmlGetChildDouble(e, "maxFrequence", 0.0);
-    p.maxLuminance = XmlGetChildInt(e, "maxLuminance", 0);
-    p.powerCount = XmlGetChildInt(e, "powerCount", 0);
-    p.chipType = XmlGetChildInt(e, "chipType", 0);
-    p.calibrationSource = XmlGetChildInt(e, "calibrationSource", 0);
-    p.bSupportVirtualPixels = XmlGetChildBool(e, "bSupportVirtualPixels", false);
-    p.bSupportTempDrift = XmlGetChildBool(e, "bSupportTempDrift", false);
-    p.bSupportShutterLock = XmlGetChildBool(e, "bSupportShutterLock", true);
-    p.iSupportGamma = XmlGetChildInt(e, "iSupportGamma", 0);
-    p.bSupportGrayScale = XmlGetChildBool(e, "bSupportGrayScale", true);
-    p.bFirstUse = XmlGetChildBool(e, "bFirstUse", true);
-    p.physicalWidth = XmlGetChildInt(e, "physicalWidth", 500);
-    p.physicalHeight = XmlGetChildInt(e, "physicalHeight", 500);
-    p.DecodeIC = XmlGetChildText(e, "DecodeIC", std::string());
-    p.ScanMode = XmlGetChildInt(e, "ScanMode", -1);
-    p.SplitMode = XmlGetChildInt(e, "SplitMode", -1);
-    p.SplitStyle = XmlGetChildInt(e, "SplitStyle", -1);
-    p.RefreshRate = XmlGetChildInt(e, "RefreshRate", 0);
-    p.GrayLevel = XmlGetChildInt(e, "GrayLevel", -1);
-    p.DCLK = XmlGetChildDouble(e, "DCLK", -1.0);
-    p.BrighetnessEfficiency = XmlGetChildDouble(e, "BrighetnessEfficiency", -1.0);
-    p.Capability = XmlGetChildText(e, "Capability", std::string());
-    p.ImageName = XmlGetChildText(e, "ImageName", std::string());
-    const XMLElement* c = XmlFindChild(e, "ColorSpace");
+    p.companyName = ChildText(e, "companyName", std::string());
+    p.paramName = ChildText(e, "paramName", std::string());
+    p.status = ChildText(e, "status", std::string());
+    p.version = ChildText(e, "version", std::string());
+    p.width = ChildInt(e, "width", 0);
+    p.height = ChildInt(e, "height", 0);
+    p.moduleHorCount = ChildInt(e, "moduleHorCount", 0);
+    p.moduleVerCount = ChildInt(e, "moduleVerCount", 0);
+    p.maxFrequence = ChildDouble(e, "maxFrequence", 0.0);
+    p.maxLuminance = ChildInt(e, "maxLuminance", 0);
+    p.powerCount = ChildInt(e, "powerCount", 0);
+    p.chipType = ChildInt(e, "chipType", 0);
+    p.calibrationSource = ChildInt(e, "calibrationSource", 0);
+    p.bSupportVirtualPixels = ChildBool(e, "bSupportVirtualPixels", false);
+    p.bSupportTempDrift = ChildBool(e, "bSupportTempDrift", false);
+    p.bSupportShutterLock = ChildBool(e, "bSupportShutterLock", true);
+    p.iSupportGamma = ChildInt(e, "iSupportGamma", 0);
+    p.bSupportGrayScale = ChildBool(e, "bSupportGrayScale", true);
+    p.bFirstUse = ChildBool(e, "bFirstUse", true);
+    p.physicalWidth = ChildInt(e, "physicalWidth", 500);
+    p.physicalHeight = ChildInt(e, "physicalHeight", 500);
+    p.DecodeIC = ChildText(e, "DecodeIC", std::string());
+    p.ScanMode = ChildInt(e, "ScanMode", -1);
+    p.SplitMode = ChildInt(e, "SplitMode", -1);
+    p.SplitStyle = ChildInt(e, "SplitStyle", -1);
+    p.RefreshRate = ChildInt(e, "RefreshRate", 0);
+    p.GrayLevel = ChildInt(e, "GrayLevel", -1);
+    p.DCLK = ChildDouble(e, "DCLK", -1.0);
+    p.BrighetnessEfficiency = ChildDouble(e, "BrighetnessEfficiency", -1.0);
+    p.Capability = ChildText(e, "Capability", std::string());
+    p.ImageName = ChildText(e, "ImageName", std::string());
+    const Element c = e.Child("ColorSpace");
     SCabinetColorSpace& s = p.colorSpace;
-    s.eColorSpaceSelected = XmlGetChildInt(c, "eColorSpaceSelected", 0);
-    s.redSpace = XmlGetChildInt(c, "redSpace", 0);
-    s.achievaleRedX = XmlGetChildDouble(c, "achievaleRedX", 0.0);
-    s.achievaleRedY = XmlGetChildDouble(c, "achievaleRedY", 0.0);
-    s.customRedX = XmlGetChildDouble(c, "customRedX", 0.0);
-    s.customRedY = XmlGetChildDouble(c, "customRedY", 0.0);
-    s.greenSpace = XmlGetChildInt(c, "greenSpace", 0);
-    s.achievaleGreenX = XmlGetChildDouble(c, "achievaleGreenX", 0.0);
-    s.achievaleGreenY = XmlGetChildDouble(c, "achievaleGreenY", 0.0);
-    s.customGreenX = XmlGetChildDouble(c, "customGreenX", 0.0);
-    s.customGreenY = XmlGetChildDouble(c, "customGreenY", 0.0);
-    s.blueSpace = XmlGetChildInt(c, "blueSpace", 0);
-    s.achievaleBlueX = XmlGetChildDouble(c, "achievaleBlueX", 0.0);
-    s.achievaleBlueY = XmlGetChildDouble(c, "achievaleBlueY", 0.0);
-    s.customBlueX = XmlGetChildDouble(c, "customBlueX", 0.0);
-    s.customBlueY = XmlGetChildDouble(c, "customBlueY", 0.0);
-    s.fullColor = XmlGetChildDouble(c, "fullColor", 0.0);
+    s.eColorSpaceSelected = ChildInt(c, "eColorSpaceSelected", 0);
+    s.redSpace = ChildInt(c, "redSpace", 0);
+    s.achievaleRedX = ChildDouble(c, "achievaleRedX", 0.0);
+    s.achievaleRedY = ChildDouble(c, "achievaleRedY", 0.0);
+    s.customRedX = ChildDouble(c, "customRedX", 0.0);
+    s.customRedY = ChildDouble(c, "customRedY", 0.0);
+    s.greenSpace = ChildInt(c, "greenSpace", 0);
+    s.achievaleGreenX = ChildDouble(c, "achievaleGreenX", 0.0);
+    s.achievaleGreenY = ChildDouble(c, "achievaleGreenY", 0.0);
+    s.customGreenX = ChildDouble(c, "customGreenX", 0.0);
+    s.customGreenY = ChildDouble(c, "customGreenY", 0.0);
+    s.blueSpace = ChildInt(c, "blueSpace", 0);
+    s.achievaleBlueX = ChildDouble(c, "achievaleBlueX", 0.0);
+    s.achievaleBlueY = ChildDouble(c, "achievaleBlueY", 0.0);
+    s.customBlueX = ChildDouble(c, "customBlueX", 0.0);
+    s.customBlueY = ChildDouble(c, "customBlueY", 0.0);
+    s.fullColor = ChildDouble(c, "fullColor", 0.0);
     return p;
 }
 
@@ -240,75 +247,91 @@ bool CDeviceBase::ApplyCabinetLayoutXml(const std::string& bytes)
     return ApplyCabinetLayoutXml(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), doc);
 }
 
+// A plain document (the program's own) is read through a plain tree, any
+// other through the full parser.
 bool CDeviceBase::ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, XMLDocument& doc)
 {
+    CPlainXmlTree tree;
+    if (tree.Parse(reinterpret_cast<const char*>(bytes), size))
+        return ApplyCabinetLayoutTree(tree);
     return ParseDocument(bytes, size, doc) && ApplyCabinetLayoutDocument(doc);
 }
 
 bool CDeviceBase::ApplyCabinetLayoutDocument(const XMLDocument& doc)
 {
+    return ApplyCabinetLayoutElements(CDomElementView(&doc));
+}
+
+bool CDeviceBase::ApplyCabinetLayoutTree(const CPlainXmlTree& tree)
+{
+    return ApplyCabinetLayoutElements(CPlainElementView(tree, tree.Document()));
+}
+
+template <typename Element>
+bool CDeviceBase::ApplyCabinetLayoutElements(const Element& doc)
+{
     CCabinetLayout& layout = *m_cabinetLayout;
 
     layout.ClearLayers();
-    if (const XMLElement* layers = doc.FirstChildElement("Layer")) {
-        for (const XMLElement* e = layers->FirstChildElement("LayerInfo"); e; e = e->NextSiblingElement("LayerInfo")) {
+    if (const Element layers = doc.Child("Layer")) {
+        for (Element e = layers.Child("LayerInfo"); e; e = e.Next("LayerInfo")) {
             SLayerInfo layer;
             layer.id = ReadGuid(e, "id");
-            layer.name = XmlGetChildText(e, "name", std::string());
-            layer.zOrder = XmlGetChildInt(e, "zOrder", 0);
-            layer.bShow = XmlGetChildBool(e, "bShow", false);
+            layer.name = ChildText(e, "name", std::string());
+            layer.zOrder = ChildInt(e, "zOrder", 0);
+            layer.bShow = ChildBool(e, "bShow", false);
             if (!tq::IsNullGuid(layer.id) && !layer.name.empty())
                 layout.AddLayer(layer);
         }
     }
     layout.ClearGroups();
-    if (const XMLElement* groups = doc.FirstChildElement("Group")) {
-        for (const XMLElement* e = groups->FirstChildElement("GroupInfo"); e; e = e->NextSiblingElement("GroupInfo")) {
+    if (const Element groups = doc.Child("Group")) {
+        for (Element e = groups.Child("GroupInfo"); e; e = e.Next("GroupInfo")) {
             SGroupInfo g;
             g.id = ReadGuid(e, "id");
-            g.name = XmlGetChildText(e, "name", std::string());
-            g.color.groupColorR = XmlGetChildInt(e, "groupColorR", 0);
-            g.color.groupColorG = XmlGetChildInt(e, "groupColorG", 0);
-            g.color.groupColorB = XmlGetChildInt(e, "groupColorB", 0);
+            g.name = ChildText(e, "name", std::string());
+            g.color.groupColorR = ChildInt(e, "groupColorR", 0);
+            g.color.groupColorG = ChildInt(e, "groupColorG", 0);
+            g.color.groupColorB = ChildInt(e, "groupColorB", 0);
             g.color.alpha = 255;
-            g.LockOnOff = XmlGetChildBool(e, "LockOnOff", false);
-            g.PositonX = XmlGetChildInt(e, "PositonX", 0);
-            g.PositonY = XmlGetChildInt(e, "PositonY", 0);
-            g.overrideColor.ColorBEnable = XmlGetChildBool(e, "ColorBEnable", false);
-            g.overrideColor.iBrightness = XmlGetChildInt(e, "iBrightness", 0);
-            g.overrideColor.bOverdriveEnable = XmlGetChildBool(e, "bOverdriveEnable", false);
-            g.overrideColor.iColorTemperature = XmlGetChildInt(e, "iColorTemperature", 0);
-            g.overrideColor.dGamma = XmlGetChildDouble(e, "dGamma", 0.0);
-            g.overrideColor.bGRADIX = XmlGetChildBool(e, "bGRADIX", false);
-            g.overrideColor.bGrayscaleRefinement = XmlGetChildBool(e, "bGrayscaleRefinement", false);
+            g.LockOnOff = ChildBool(e, "LockOnOff", false);
+            g.PositonX = ChildInt(e, "PositonX", 0);
+            g.PositonY = ChildInt(e, "PositonY", 0);
+            g.overrideColor.ColorBEnable = ChildBool(e, "ColorBEnable", false);
+            g.overrideColor.iBrightness = ChildInt(e, "iBrightness", 0);
+            g.overrideColor.bOverdriveEnable = ChildBool(e, "bOverdriveEnable", false);
+            g.overrideColor.iColorTemperature = ChildInt(e, "iColorTemperature", 0);
+            g.overrideColor.dGamma = ChildDouble(e, "dGamma", 0.0);
+            g.overrideColor.bGRADIX = ChildBool(e, "bGRADIX", false);
+            g.overrideColor.bGrayscaleRefinement = ChildBool(e, "bGrayscaleRefinement", false);
             g.overrideGain = ReadGains(e);
             layout.AddGroup(g);
         }
     }
     layout.ClearCabinetParams();
-    if (const XMLElement* params = doc.FirstChildElement("CabinetParam")) {
-        for (const XMLElement* e = params->FirstChildElement("CabinetParam"); e; e = e->NextSiblingElement("CabinetParam"))
+    if (const Element params = doc.Child("CabinetParam")) {
+        for (Element e = params.Child("CabinetParam"); e; e = e.Next("CabinetParam"))
             layout.AddCabinetParam(ReadParam(e));  // the first entry of an id stays
     }
     layout.ClearCabinets(true);
-    if (const XMLElement* cabinets = doc.FirstChildElement("Cabinet")) {
-        for (const XMLElement* e = cabinets->FirstChildElement("CabinetInfo"); e; e = e->NextSiblingElement("CabinetInfo")) {
+    if (const Element cabinets = doc.Child("Cabinet")) {
+        for (Element e = cabinets.Child("CabinetInfo"); e; e = e.Next("CabinetInfo")) {
             SCabinetInfo c;
             c.id = ReadGuid(e, "id");
-            c.PortIndex = XmlGetChildInt(e, "PortIndex", 0);
+            c.PortIndex = ChildInt(e, "PortIndex", 0);
             const SOutputMask port = m_outputPort->GetPortMaskByGlobalIndex(c.PortIndex);
             if (c.PortIndex < 0 || port.globalPortIndex != c.PortIndex || m_outputPort->IsPortBackup(port))
                 continue;
-            c.ZOrder = XmlGetChildInt(e, "ZOrder", 0);
+            c.ZOrder = ChildInt(e, "ZOrder", 0);
             c.BelongLayer = ReadGuid(e, "BelongLayer");
             c.BelongGroup = ReadGuid(e, "BelongGroup");
             c.ParamType = ReadUint32(e, "ParamType");
-            c.PositonX = XmlGetChildInt(e, "PositonX", 0);
-            c.PositonY = XmlGetChildInt(e, "PositonY", 0);
-            c.Width = XmlGetChildInt(e, "Width", 0);
-            c.Height = XmlGetChildInt(e, "Height", 0);
-            c.LockOnOff = XmlGetChildBool(e, "LockOnOff", false);
-            c.LayoutIndex = XmlGetChildInt(e, "LayoutIndex", 0);
+            c.PositonX = ChildInt(e, "PositonX", 0);
+            c.PositonY = ChildInt(e, "PositonY", 0);
+            c.Width = ChildInt(e, "Width", 0);
+            c.Height = ChildInt(e, "Height", 0);
+            c.LockOnOff = ChildBool(e, "LockOnOff", false);
+            c.LayoutIndex = ChildInt(e, "LayoutIndex", 0);
             c.overrideGain = ReadGains(e);
             layout.AddCabinet(c);
         }

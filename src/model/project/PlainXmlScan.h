@@ -24,7 +24,7 @@ public:
     // `first`, the first child element named `second`.
     using Lookups = std::vector<std::pair<std::string, std::string>>;
 
-    static constexpr int kMaxDepth = 32;
+    static constexpr int kMaxDepth = 32;  // as kPlainXmlMaxDepth
 
     explicit CPlainXmlScan(Lookups lookups);
 

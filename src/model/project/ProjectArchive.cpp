@@ -17,6 +17,7 @@
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
 #include "tqcommon/ParallelRun.h"
+#include "project/PlainXmlTree.h"
 #include "project/ProjectXml.h"
 #include "project/WorkFolder.h"
 #include "tqxmlarchive/ArchiveHelper.h"
@@ -221,11 +222,18 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     } join{check};
     SProjectInfo record;
     const bool accepted = LoadBasicInformation(dir + "BasicInformation", record);
-    auto layout = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    // The program's own plain layout goes into a plain tree, anything else
+    // through the full parser.
+    std::vector<uint8_t> layoutBytes;
+    CPlainXmlTree plainLayout;
+    std::unique_ptr<XMLDocument> layout;
     bool layoutParsed = false;
-    if (accepted) {
-        std::vector<uint8_t> bytes;
-        layoutParsed = ReadWholeFile(dir + "CabinetLayout", bytes) && ParseDocument(bytes.data(), bytes.size(), *layout);
+    if (accepted && ReadWholeFile(dir + "CabinetLayout", layoutBytes)) {
+        layoutParsed = plainLayout.Parse(reinterpret_cast<const char*>(layoutBytes.data()), layoutBytes.size());
+        if (!layoutParsed) {
+            layout = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+            layoutParsed = ParseDocument(layoutBytes.data(), layoutBytes.size(), *layout);
+        }
     }
     if (check.joinable())
         check.join();
@@ -233,9 +241,16 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
         return false;
 
     LoadFunctionsXml(dir + "Functions");
-    if (layoutParsed)
-        ApplyCabinetLayoutDocument(*layout);
-    layout.reset();  // its memory serves the pictures
+    if (layoutParsed) {
+        if (layout)
+            ApplyCabinetLayoutDocument(*layout);
+        else
+            ApplyCabinetLayoutTree(plainLayout);
+    }
+    // Their memory serves the pictures.
+    layout.reset();
+    plainLayout.Clear();
+    std::vector<uint8_t>().swap(layoutBytes);
     // As with the picture files: the background is emptied first, the
     // others keep their old picture unless a new one is read.
     std::vector<int32_t> steps;

@@ -1,0 +1,79 @@
+#pragma once
+// One element of a parsed document, seen alike whether the full parser's
+// document or a plain tree holds it, and the child values readers take
+// from it (as the XmlGetChild... helpers read them).
+#include <cstdint>
+#include <string>
+
+#include "project/PlainXmlTree.h"
+#include "project/ProjectXml.h"
+
+namespace tqproject {
+
+// An element (or the document) of the full parser's document; null when
+// none.
+class CDomElementView {
+public:
+    explicit CDomElementView(const XMLNode* node) : m_node(node) {}
+    explicit operator bool() const { return m_node != nullptr; }
+    CDomElementView Child(const char* name) const { return CDomElementView(m_node ? m_node->FirstChildElement(name) : nullptr); }
+    CDomElementView Next(const char* name) const
+    {
+        return CDomElementView(m_node ? m_node->NextSiblingElement(name) : nullptr);
+    }
+    std::string Text() const { return m_node ? tqxml::XmlElementText(m_node->ToElement()) : std::string(); }
+
+private:
+    const XMLNode* m_node;
+};
+
+// An element (or the document) of a plain tree; null when none.
+class CPlainElementView {
+public:
+    CPlainElementView(const CPlainXmlTree& tree, uint32_t node) : m_tree(&tree), m_node(node) {}
+    explicit operator bool() const { return m_node != CPlainXmlTree::kNone; }
+    CPlainElementView Child(const char* name) const { return CPlainElementView(*m_tree, m_tree->FirstChild(m_node, name)); }
+    CPlainElementView Next(const char* name) const { return CPlainElementView(*m_tree, m_tree->NextSibling(m_node, name)); }
+    std::string Text() const { return m_tree->Text(m_node); }
+
+private:
+    const CPlainXmlTree* m_tree;
+    uint32_t m_node;
+};
+
+template <typename Element>
+std::string ChildText(const Element& e, const char* name, std::string def)
+{
+    const Element child = e.Child(name);
+    return child ? child.Text() : std::move(def);
+}
+
+template <typename Element>
+int32_t ChildInt(const Element& e, const char* name, int32_t def)
+{
+    const Element child = e.Child(name);
+    return child ? tqxml::ParseLeadingInt32(child.Text().c_str()) : def;
+}
+
+template <typename Element>
+uint64_t ChildUint64(const Element& e, const char* name, uint64_t def)
+{
+    const Element child = e.Child(name);
+    return child ? tqxml::ParseLeadingUint64(child.Text().c_str()) : def;
+}
+
+template <typename Element>
+double ChildDouble(const Element& e, const char* name, double def)
+{
+    const Element child = e.Child(name);
+    return child ? tqxml::ParseLeadingDouble(child.Text().c_str()) : def;
+}
+
+template <typename Element>
+bool ChildBool(const Element& e, const char* name, bool def)
+{
+    const Element child = e.Child(name);
+    return child ? child.Text() == "true" : def;
+}
+
+} // namespace tqproject
