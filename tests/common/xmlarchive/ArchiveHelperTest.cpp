@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,40 @@ std::string Le32(uint32_t v)
 {
     return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 24)};
+}
+
+struct SEntry {
+    std::string name;
+    std::string bytes;
+    bool stored;  // kept as they are rather than deflated
+};
+
+void MakeMixedArchive(const std::string& archive, const std::vector<SEntry>& entries)
+{
+    zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const SEntry& e : entries) {
+        zip_fileinfo info{};
+        const int method = e.stored ? 0 : Z_DEFLATED;
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                        e.stored ? 0 : Z_DEFAULT_COMPRESSION, 1),
+                  ZIP_OK);
+        if (!e.bytes.empty()) {
+            ASSERT_EQ(zipWriteInFileInZip(zf, e.bytes.data(), static_cast<unsigned>(e.bytes.size())), ZIP_OK);
+        }
+        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+// Text that deflates well.
+std::string Lines(size_t n)
+{
+    std::string out;
+    for (size_t i = 0; out.size() < n; ++i)
+        out += "row " + std::to_string(i % 113) + " of a long text\n";
+    out.resize(n);
+    return out;
 }
 
 } // namespace
@@ -422,6 +458,7 @@ TEST(ArchiveHelper, DamagedHeldEntriesFail)
         {"damaged data", flipped, {}},
         {"shorter than recorded", longer, {}},
         {"over the total", bytes, {16, 1u << 20, 6003}},
+        {"over the entry limit", bytes, {16, 5999, 1u << 20}},
         {"damaged, then replaced", twice, {}},
     };
     for (const Case& c : cases) {
@@ -438,7 +475,7 @@ TEST(ArchiveHelper, DamagedHeldEntriesFail)
         EXPECT_FALSE(helper.ReadHeldEntry("pic", out));
     }
     CArchiveHelper helper;
-    helper.SetLimits({16, 1u << 20, 6004});
+    helper.SetLimits({16, 6000, 6004});
     helper.SetHeldEntries([](const std::string& name) { return name == "pic"; });
     EXPECT_TRUE(helper.UnzipToFolder(good, dir.Path() + "/y"));
     EXPECT_TRUE(helper.CheckHeldEntries());
@@ -447,6 +484,147 @@ TEST(ArchiveHelper, DamagedHeldEntriesFail)
     CArchiveHelper plain;
     EXPECT_TRUE(plain.UnzipToFolder(good, dir.Path() + "/z"));
     EXPECT_TRUE(plain.CheckHeldEntries());
+}
+
+// Held entries read side by side: many threads, each reading every entry
+// (stored and deflated, empty to larger than any read-ahead) through the
+// same helper, all get every entry byte for byte. The reads follow the
+// archive first opened, even once another file has taken its path.
+TEST(ArchiveHelper, HeldEntriesReadSideBySide)
+{
+    tqtest::TempDir dir;
+    const std::vector<SEntry> entries = {
+        {"e0", "", true},
+        {"e1", "x", false},
+        {"e2", Lines(100), false},
+        {"e3", Incompressible(5000, 3), true},
+        {"e4", Incompressible(5000, 4), false},
+        {"e5", Lines(70000), false},
+        {"e6", Incompressible(300000, 6), false},
+        {"e7", Incompressible(300000, 7), true},
+        {"e8", Lines(1 << 20), false},
+        {"e9", Incompressible(4097, 9), true},
+        {"e10", Incompressible(65536, 10), false},
+        {"e11", Lines(17), true},
+    };
+    std::vector<SEntry> all = entries;
+    all.push_back({"doc", "written, not held", false});
+    const std::string archive = dir.Path() + "/held.zip";
+    MakeMixedArchive(archive, all);
+    CArchiveHelper helper;
+    helper.SetHeldEntries([](const std::string& name) { return name != "doc"; });
+    ASSERT_TRUE(helper.UnzipToFolder(archive, dir.Path() + "/out"));
+    ASSERT_TRUE(helper.CheckHeldEntries());
+    EXPECT_EQ(ReadFile(dir.Path() + "/out/doc"), "written, not held");
+
+    for (const SEntry& e : entries)
+        EXPECT_EQ(helper.HeldEntrySize(e.name), e.bytes.size()) << e.name;
+    for (const char* name : {"doc", "none", ""})
+        EXPECT_EQ(helper.HeldEntrySize(name), 0u) << name;
+
+    // Each thread starts at another entry and keeps its buffer from entry
+    // to entry; the first mismatch of each is kept for the report.
+    auto readAll = [&](const char* when) {
+        SCOPED_TRACE(when);
+        constexpr int kThreads = 8;
+        std::vector<std::string> failures(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                std::vector<uint8_t> bytes;
+                for (size_t k = 0; k < 2 * entries.size(); ++k) {
+                    const SEntry& e = entries[(k + size_t(t)) % entries.size()];
+                    if (!helper.ReadHeldEntry(e.name, bytes) || std::string(bytes.begin(), bytes.end()) != e.bytes) {
+                        failures[size_t(t)] = e.name;
+                        return;
+                    }
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(failures[size_t(t)], "") << "thread " << t;
+    };
+    readAll("side by side");
+
+    // Another archive with the same names renamed over the path, then the
+    // path removed altogether: the held entries still come from the first.
+    std::vector<SEntry> other = entries;
+    for (SEntry& e : other)
+        e.bytes = Lines(e.bytes.size() + 3);
+    MakeMixedArchive(archive + ".new", other);
+    ASSERT_EQ(::rename((archive + ".new").c_str(), archive.c_str()), 0);
+    readAll("renamed over");
+    ASSERT_EQ(::unlink(archive.c_str()), 0);
+    readAll("removed");
+}
+
+// Many held entries, more than the threads checking them: one damaged
+// entry anywhere fails the check and nothing is held any more; all sound,
+// every one is held. The limits are weighed on the recorded lengths, the
+// total counting the written entries.
+TEST(ArchiveHelper, ManyHeldEntriesChecked)
+{
+    tqtest::TempDir dir;
+    constexpr size_t kCount = 13;
+    std::vector<SEntry> entries;
+    uint64_t heldTotal = 0;
+    for (size_t i = 0; i < kCount; ++i) {
+        entries.push_back({"pic" + std::to_string(i), Incompressible(3000 + 500 * i, uint32_t(100 + i)), i % 3 == 0});
+        heldTotal += entries.back().bytes.size();
+    }
+    const std::string doc = "a written entry";
+    entries.push_back({"doc", doc, false});
+    const std::string good = dir.Path() + "/good.zip";
+    MakeMixedArchive(good, entries);
+    const std::string image = ReadFile(good);
+    const uint64_t largest = entries[kCount - 1].bytes.size();
+    const uint64_t total = heldTotal + doc.size();
+    const CArchiveHelper::SLimits roomy{64, 1u << 20, 1u << 24};
+
+    // The entry's bytes stand in the archive as they are; one of them flipped.
+    auto damaged = [&](size_t index) {
+        std::string bytes = image;
+        const size_t at = bytes.find(entries[index].bytes.substr(1000, 64));
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            bytes[at + 10] = static_cast<char>(bytes[at + 10] ^ 0x5a);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string archive;
+        CArchiveHelper::SLimits limits;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"all sound", image, roomy, true},
+        {"first damaged", damaged(0), roomy, false},
+        {"middle damaged", damaged(kCount / 2), roomy, false},
+        {"last damaged", damaged(kCount - 1), roomy, false},
+        {"limits met exactly", image, {64, largest, total}, true},
+        {"the largest over the entry limit", image, {64, largest - 1, total}, false},
+        {"the total over its limit", image, {64, largest, total - 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.Path() + "/case.zip";
+        WriteFile(path, c.archive);
+        CArchiveHelper helper;
+        helper.SetLimits(c.limits);
+        helper.SetHeldEntries([](const std::string& name) { return name != "doc"; });
+        ASSERT_TRUE(helper.UnzipToFolder(path, dir.Path() + "/out"));
+        EXPECT_EQ(helper.CheckHeldEntries(), c.sound);
+        for (size_t i = 0; i < kCount; ++i) {
+            const SEntry& e = entries[i];
+            std::vector<uint8_t> bytes{1};
+            EXPECT_EQ(helper.HoldsEntry(e.name), c.sound) << e.name;
+            EXPECT_EQ(helper.HeldEntrySize(e.name), c.sound ? e.bytes.size() : 0u) << e.name;
+            EXPECT_EQ(helper.ReadHeldEntry(e.name, bytes), c.sound) << e.name;
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.sound ? e.bytes : std::string()) << e.name;
+        }
+    }
 }
 
 // Truncated, corrupt and missing archives give false without a crash.
