@@ -2,6 +2,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,95 @@ TEST(Presets, PresetFiles)
     EXPECT_FALSE(g.device.IsPresetValid(1));  // before the bad file: replaced
     EXPECT_TRUE(g.device.IsPresetValid(20));  // after it: untouched
     EXPECT_TRUE(std::filesystem::exists(folder + "Preset5"));
+}
+
+// Preset files of ten slots, more than are read side by side: each slot
+// gets its own file's document; at a file that cannot be read or parsed the
+// slots before it are stored (a missing file empties its slot), that slot
+// and the ones after it keep what they had, and their files stay.
+TEST(Presets, PresetFilesStopAtTheBadOne)
+{
+    tqtest::TempDir dir;
+    constexpr int32_t kSlots = 10;
+    ProjectFixture source;
+    for (int32_t n = 0; n < kSlots; ++n) {
+        source.device.SetGlobalBrightness(1000 + n);
+        ASSERT_TRUE(source.device.SavePreset(n, Masks(n % 2 == 0, n % 3 == 0, n % 4 == 0, n % 5 == 0, "New")));
+    }
+    struct Case {
+        const char* what;
+        int32_t bad;  // -1: none
+        bool unreadable;  // a folder in the file's place instead of a file that does not parse
+        std::set<int32_t> missing;
+    };
+    const Case cases[] = {
+        {"none bad", -1, false, {6}},
+        {"first bad", 0, false, {}},
+        {"fourth bad", 3, false, {1}},
+        {"fifth bad", 4, false, {}},
+        {"sixth bad", 5, false, {}},
+        {"sixth unreadable", 5, true, {2, 7}},
+        {"last bad", 9, false, {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.Path() + "/work/Preset/";
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(source.device.SavePresetFiles(folder));
+        for (int32_t n : c.missing)
+            std::filesystem::remove(folder + "Preset" + std::to_string(n));
+        if (c.bad >= 0) {
+            const std::string bad = folder + "Preset" + std::to_string(c.bad);
+            std::filesystem::remove(bad);
+            if (c.unreadable)
+                std::filesystem::create_directory(bad);
+            else
+                std::ofstream(bad, std::ios::binary) << "<Valid><LockOnOff>true</LockOnOff>";
+        }
+        ProjectFixture g;
+        g.device.SetGlobalBrightness(50);
+        for (int32_t n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20})
+            ASSERT_TRUE(g.device.SavePreset(n, Masks(true, true, true, true, "Old " + std::to_string(n))));
+        std::vector<SPresetInfo> old;
+        for (int32_t n = 0; n < kSlots; ++n)
+            old.push_back(g.device.GetPresetInfo(n));
+
+        EXPECT_EQ(g.device.LoadPresetFiles(folder), c.bad < 0);
+        const int32_t stored = c.bad < 0 ? kSlots : c.bad;
+        std::set<std::string> left;
+        for (int32_t n = 0; n < kSlots; ++n) {
+            SCOPED_TRACE(n);
+            const SPresetInfo slot = g.device.GetPresetInfo(n);
+            if (n >= stored) {
+                EXPECT_EQ(Text(slot), Text(old[size_t(n)]));
+                EXPECT_TRUE(slot.Valid);
+                EXPECT_TRUE(slot.bColorMask && slot.bPositionMask && slot.bVideoMask && slot.bDynamicColorMask);
+                if (!c.missing.count(n))
+                    left.insert("Preset" + std::to_string(n));
+            } else if (c.missing.count(n)) {
+                EXPECT_FALSE(slot.Valid);
+                EXPECT_FALSE(slot.data);
+            } else {
+                const SPresetInfo want = source.device.GetPresetInfo(n);
+                EXPECT_EQ(Text(slot), Text(want));
+                EXPECT_TRUE(slot.Valid);
+                EXPECT_EQ(slot.bColorMask, want.bColorMask);
+                EXPECT_EQ(slot.bPositionMask, want.bPositionMask);
+                EXPECT_EQ(slot.bVideoMask, want.bVideoMask);
+                EXPECT_EQ(slot.bDynamicColorMask, want.bDynamicColorMask);
+                EXPECT_EQ(slot.length, want.length);
+                EXPECT_EQ(slot.sName, "Old " + std::to_string(n));
+            }
+        }
+        // A slot without a file beyond the ten: emptied only by a load that
+        // gets that far.
+        EXPECT_EQ(g.device.IsPresetValid(20), c.bad >= 0);
+        if (c.bad < 0) {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        } else {
+            EXPECT_EQ(Files(folder), left);
+        }
+    }
 }
 
 // Resetting all data: every feature at its defaults, one null-id layer,

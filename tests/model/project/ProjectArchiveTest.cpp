@@ -296,6 +296,113 @@ TEST_F(ArchiveFixture, DamagedPictureEntryChangesNothing)
     EXPECT_FALSE(f.device.GetPresetInfo(2).Valid);
 }
 
+// Pictures of a load follow the options: of those asked for and held by the
+// archive, each feature gets its own picture byte for byte; those not asked
+// for, asked for beyond the ten frames or missing from the archive keep
+// theirs (only the background is emptied when asked for and missing).
+TEST_F(ArchiveFixture, PicturesFollowTheOptions)
+{
+    std::mt19937 rng(11);
+    auto random = [&rng](size_t n) {
+        std::string out(n, '\0');
+        for (char& c : out)
+            c = char(rng());
+        return out;
+    };
+    auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const std::string background = random(150000);
+    const std::string pattern = random(3000);
+    std::vector<std::string> frames;
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"BasicInformation", Basic("12")}, {"BackgroundPic", background}, {"TestPatternPicture", pattern}};
+    for (int32_t n = 0; n < 9; ++n) {  // no FramePicture9
+        frames.push_back(n % 2 ? random(1000 + 40000 * size_t(n)) : std::string(size_t(500 + n), char('a' + n)));
+        parts.emplace_back("FramePicture" + std::to_string(n), frames.back());
+    }
+    const std::string archive = MakeArchive("pictures.capf", parts);
+
+    struct Case {
+        const char* what;
+        bool background;
+        bool pattern;
+        std::vector<bool> frames;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, {}},
+        {"pattern and some frames", false, true, {true, false, true, true, false, true, true, true, false, true}},
+        {"background and the first frames", true, false, {false, true, true}},
+        {"all, more frames than there are", true, true, std::vector<bool>(12, true)},
+    };
+    const std::vector<uint8_t> old = Bytes(64, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFixture f;
+        f.device.SetBackgroundPicture(old.data(), old.size());
+        f.device.SetTestPatternPicture(old.data(), old.size());
+        for (int32_t n = 0; n < 10; ++n)
+            f.device.SetFrameImage(n, old.data(), old.size());
+        SProjectFileOptions options;
+        options.bBackgroundPic = c.background;
+        options.bTestPatternPicture = c.pattern;
+        options.framePictures = c.frames;
+        ASSERT_TRUE(f.device.LoadProject(archive, options, false));
+
+        ASSERT_TRUE(f.device.GetBackgroundPictureData());
+        EXPECT_EQ(*f.device.GetBackgroundPictureData(), c.background ? bytes(background) : old);
+        ASSERT_TRUE(f.device.GetTestPatternPictureData());
+        EXPECT_EQ(*f.device.GetTestPatternPictureData(), c.pattern ? bytes(pattern) : old);
+        for (int32_t n = 0; n < 10; ++n) {
+            const bool asked = size_t(n) < c.frames.size() && c.frames[size_t(n)];
+            const bool held = n < 9;
+            ASSERT_TRUE(f.device.GetFrameImageData(n)) << n;
+            EXPECT_EQ(*f.device.GetFrameImageData(n), asked && held ? bytes(frames[size_t(n)]) : old) << n;
+        }
+    }
+}
+
+// A held picture that no longer unpacks when its turn comes (the archive
+// changed in place after the check) is left as it was; the pictures around
+// it, unpacked beside it, are given to their frames.
+TEST_F(ArchiveFixture, HeldPictureFailingLateIsLeftAlone)
+{
+    std::mt19937 rng(12);
+    std::vector<std::string> frames;
+    std::vector<std::pair<std::string, std::string>> parts = {{"BasicInformation", Basic("12")}};
+    for (int32_t n = 0; n < 10; ++n) {
+        std::string frame(20000 + 1000 * size_t(n), '\0');
+        for (char& c : frame)
+            c = char(rng());  // deflate keeps these bytes as they are
+        frames.push_back(frame);
+        parts.emplace_back("FramePicture" + std::to_string(n), frame);
+    }
+    const std::string archive = MakeArchive("frames.capf", parts);
+    CArchiveHelper zip;
+    zip.SetHeldEntries([](const std::string& name) { return name.rfind("FramePicture", 0) == 0; });
+    ASSERT_TRUE(zip.UnzipToFolder(archive, Path("unpacked")));
+    ASSERT_TRUE(zip.CheckHeldEntries());
+    const std::string image = ReadFile(archive);
+    const size_t at = image.find(frames[5].substr(9000, 64));
+    ASSERT_NE(at, std::string::npos);
+    {
+        std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(std::streamoff(at));
+        file.put(char(image[at] ^ 0x5A));
+    }
+
+    ProjectFixture f;
+    const std::vector<uint8_t> old = Bytes(64, 200);
+    for (int32_t n = 0; n < 10; ++n)
+        f.device.SetFrameImage(n, old.data(), old.size());
+    f.device.LoadHeldPictures(zip, {9, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    for (int32_t n = 0; n < 10; ++n) {
+        ASSERT_TRUE(f.device.GetFrameImageData(n)) << n;
+        EXPECT_EQ(*f.device.GetFrameImageData(n),
+                  n == 5 ? old : std::vector<uint8_t>(frames[size_t(n)].begin(), frames[size_t(n)].end()))
+            << n;
+    }
+    std::filesystem::remove_all(Path("unpacked"));
+}
+
 // The basic information: its frame, the chip versions, the type check.
 TEST_F(ArchiveFixture, BasicInformation)
 {
