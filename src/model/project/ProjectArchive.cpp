@@ -274,9 +274,11 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     return true;
 }
 
-// A few pictures at a time are unpacked side by side, each into a buffer of
+// Two pictures at a time are unpacked side by side, each into a buffer of
 // its own, and then handed to their features in the order of the steps: at
-// most ParallelThreads() new pictures are held beside the old ones.
+// most two new pictures are held beside the old ones. (More at a time
+// mostly waits for fresh memory: two already take what the steps before
+// gave back and the background's old picture.)
 void CDeviceBase::LoadHeldPictures(const CArchiveHelper& zip, const std::vector<int32_t>& steps)
 {
     std::vector<std::pair<int32_t, std::string>> held;
@@ -285,7 +287,7 @@ void CDeviceBase::LoadHeldPictures(const CArchiveHelper& zip, const std::vector<
         if (zip.HoldsEntry(entry))
             held.emplace_back(step, std::move(entry));
     }
-    const unsigned threads = ParallelThreads();
+    const unsigned threads = std::min(2u, ParallelThreads());
     for (size_t first = 0; first < held.size(); first += threads) {
         const size_t count = std::min<size_t>(threads, held.size() - first);
         // Taken here, where the memory just given back serves them.

@@ -663,6 +663,10 @@ TEST(ArchiveHelper, DamagedArchivesFail)
     CArchiveHelper helper;
     EXPECT_FALSE(helper.UnzipToFolder(dir.Path() + "/none.zip", dir.Path() + "/y"));
     EXPECT_FALSE(helper.UnzipToFolder("", dir.Path() + "/y"));
+    // A named pipe is refused at once, not waited on for a writer.
+    const std::string pipe = dir.Path() + "/pipe.zip";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(helper.UnzipToFolder(pipe, dir.Path() + "/y"));
 }
 
 // Folder creation and existence checks.

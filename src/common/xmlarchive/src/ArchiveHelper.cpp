@@ -395,7 +395,8 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         return false;
     const std::string root = WithoutTrailingSlash(folder);
 
-    const int descriptor = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe at the path is refused, not waited on.
+    const int descriptor = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
     unzFile uf = OpenArchive(descriptor);
