@@ -26,9 +26,9 @@
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
 #include "project/DeviceSections.h"
-#include "tqcommon/ParallelRun.h"
 #include "project/PlainXmlScan.h"
 #include "project/ProjectXml.h"
+#include "tqcommon/ParallelRun.h"
 #include "tqxmlarchive/FileHelpers.h"
 
 using namespace tqxml;

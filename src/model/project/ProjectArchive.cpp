@@ -16,10 +16,10 @@
 #include "features/Network.h"
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
-#include "tqcommon/ParallelRun.h"
 #include "project/PlainXmlTree.h"
 #include "project/ProjectXml.h"
 #include "project/WorkFolder.h"
+#include "tqcommon/ParallelRun.h"
 #include "tqxmlarchive/ArchiveHelper.h"
 #include "tqxmlarchive/FileHelpers.h"
 
@@ -182,11 +182,11 @@ bool CDeviceBase::SaveProject(const std::string& path, bool withPresets, int64_t
 // Nothing of the device changes until the archive is unpacked, its picture
 // entries checked and its basic information accepted. Picture entries
 // above the stored-picture limit are not unpacked at all; the others stay
-// in the archive, checked in full on a worker thread while the basic
-// information is read and the cabinet layout parsed, and each is unpacked at
-// its step straight into the buffer its feature keeps, so that at most one
-// new picture is held beside the old ones. The cabinet layout's document
-// goes once applied: its memory then serves the pictures.
+// in the archive, checked in full on worker threads while the basic
+// information is read and the cabinet layout parsed, and are then unpacked
+// straight into the buffers their features keep (LoadHeldPictures). The
+// cabinet layout's tree or document goes once applied: its memory then
+// serves the pictures.
 bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions& options, bool withPresets)
 {
     CWorkFolder work;
@@ -296,7 +296,7 @@ void CDeviceBase::LoadHeldPictures(const CArchiveHelper& zip, const std::vector<
             buffers[i] = std::make_shared<std::vector<uint8_t>>();
             buffers[i]->reserve(size_t(zip.HeldEntrySize(held[first + i].second)));
         }
-        std::unique_ptr<bool[]> read(new bool[count]());
+        std::vector<char> read(count, 0);
         RunInParallel(count, threads,
                       [&](size_t i) { read[i] = zip.ReadHeldEntry(held[first + i].second, *buffers[i]); });
         for (size_t i = 0; i < count; ++i) {

@@ -586,7 +586,7 @@ bool CArchiveHelper::CheckHeldEntries()
     };
     // Side by side, each thread with a handle of its own; one failed entry
     // stops the others at their next entry.
-    const unsigned threads = ParallelThreads();
+    const unsigned threads = unsigned(std::min<size_t>(ParallelThreads(), m_heldToCheck.size()));
     std::atomic<bool> sound{true};
     std::atomic<size_t> next{0};
     RunInParallel(threads, threads, [&](size_t) {
