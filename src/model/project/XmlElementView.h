@@ -48,32 +48,36 @@ std::string ChildText(const Element& e, const char* name, std::string def)
     return child ? child.Text() : std::move(def);
 }
 
+// The child's text through `parse`; `def` when there is no such child.
+template <typename Element, typename Value, typename Parse>
+Value ChildValue(const Element& e, const char* name, Value def, Parse parse)
+{
+    const Element child = e.Child(name);
+    return child ? Value(parse(child.Text())) : def;
+}
+
 template <typename Element>
 int32_t ChildInt(const Element& e, const char* name, int32_t def)
 {
-    const Element child = e.Child(name);
-    return child ? tqxml::ParseLeadingInt32(child.Text().c_str()) : def;
+    return ChildValue(e, name, def, [](const std::string& t) { return tqxml::ParseLeadingInt32(t.c_str()); });
 }
 
 template <typename Element>
 uint64_t ChildUint64(const Element& e, const char* name, uint64_t def)
 {
-    const Element child = e.Child(name);
-    return child ? tqxml::ParseLeadingUint64(child.Text().c_str()) : def;
+    return ChildValue(e, name, def, [](const std::string& t) { return tqxml::ParseLeadingUint64(t.c_str()); });
 }
 
 template <typename Element>
 double ChildDouble(const Element& e, const char* name, double def)
 {
-    const Element child = e.Child(name);
-    return child ? tqxml::ParseLeadingDouble(child.Text().c_str()) : def;
+    return ChildValue(e, name, def, [](const std::string& t) { return tqxml::ParseLeadingDouble(t.c_str()); });
 }
 
 template <typename Element>
 bool ChildBool(const Element& e, const char* name, bool def)
 {
-    const Element child = e.Child(name);
-    return child ? child.Text() == "true" : def;
+    return ChildValue(e, name, def, [](const std::string& t) { return t == "true"; });
 }
 
 } // namespace tqproject
