@@ -41,6 +41,8 @@ public:
     UdpResponder(Responder responder, uint16_t port, uint32_t address = 0);
     uint16_t Port() const { return m_peer.Port(); } // host order
     std::vector<Bytes> Requests();
+    // Until at least `count` requests came in; false after the time-out.
+    bool WaitForRequests(size_t count, int timeoutMs = 3000) const { return m_peer.WaitForCount(count, timeoutMs); }
 
 private:
     tqtest::FakeUdpPeer m_peer;

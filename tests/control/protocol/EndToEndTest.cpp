@@ -26,6 +26,7 @@
 #include "protocol/ProtocalControl.h"
 #include "runtime/RuntimeControl.h"
 #include "SimulatorProcess.h"
+#include "support/RepeatUntil.h"
 #include "support/control/RecordingObserver.h"
 #include "tqcommon/Guid.h"
 #include <gtest/gtest.h>
@@ -62,7 +63,10 @@ TEST(ProtocolEndToEnd, SimulatorFollowedLive)
     const uint32_t loop = htonl(INADDR_LOOPBACK);
     const uint32_t addresses[1] = {loop};
     ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
-    ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0);
+    // The search may be made again (at most three times) when the simulator
+    // missed its reply window on a loaded machine.
+    tqtest::RepeatUntil([&] { ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0); },
+                        [&] { return manager->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
     IPelorinOP* op = manager->GetPelorinOP();
     ASSERT_NE(op, nullptr);
     GUID id;

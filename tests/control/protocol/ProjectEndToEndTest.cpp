@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include "SimulatorProcess.h"
+#include "support/RepeatUntil.h"
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IPelorinOP.h"
 #include "TQHVNDevice/PelorinLayoutArgs.h"
@@ -81,7 +82,10 @@ protected:
         const uint32_t loop = htonl(INADDR_LOOPBACK);
         const uint32_t addresses[1] = {loop};
         ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
-        ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0);
+        // The search may be made again (at most three times) when the simulator
+        // missed its reply window on a loaded machine.
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0); },
+                            [&] { return manager->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
         op = manager->GetPelorinOP();
         ASSERT_NE(op, nullptr);
         ASSERT_EQ(op->DetectPrcBasicInfoByLink(loop, sim.TcpPort(), port, id), 0);

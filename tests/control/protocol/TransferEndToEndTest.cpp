@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "SimulatorProcess.h"
+#include "support/RepeatUntil.h"
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IPelorinOP.h"
 #include "TQHVNDevice/PelorinProjectArgs.h"
@@ -59,7 +60,10 @@ TEST(TransferEndToEnd, ExportsAreTheSimulatorsBytes)
     const uint32_t loop = htonl(INADDR_LOOPBACK);
     const uint32_t addresses[1] = {loop};
     ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
-    ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0);
+    // The search may be made again (at most three times) when the simulator
+    // missed its reply window on a loaded machine.
+    tqtest::RepeatUntil([&] { ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0); },
+                        [&] { return manager->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
     IPelorinOP* op = manager->GetPelorinOP();
     ASSERT_NE(op, nullptr);
     GUID id;

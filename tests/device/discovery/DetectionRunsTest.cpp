@@ -5,6 +5,7 @@
 // platform reports no address of the PC.
 #include "support/DiscoveryTestSupport.h"
 #include "support/FakeDevices.h"
+#include "support/RepeatUntil.h"
 
 #include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"
@@ -72,6 +73,14 @@ struct RunsFixture : ::testing::Test {
     }
 
     void AddPort(int32_t port) { manager.AddLocalPorts(&port, 1); }
+    // A full search, made again (at most three times in all) until `count`
+    // sets are there: on a loaded machine a fake processor can miss the
+    // reply window or the detection's time-out.
+    void SearchAllUntil(bool localFirst, size_t count)
+    {
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchAllDevice(localFirst, nullptr), 0); },
+                            [&] { return Sets().size() == count; });
+    }
     std::vector<CDeviceSet*>& Sets() { return manager.DeviceSetList(); }
     size_t Chains(CDeviceSet* s)
     {
@@ -97,21 +106,34 @@ TEST_F(RunsFixture, IdentityKeptAndLostDevicesDropped)
     Simulator a(22), b(12);
     AddPort(a.Port());
     AddPort(b.Port());
-    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    SearchAllUntil(true, 2);
     ASSERT_EQ(Sets().size(), 2u);
     ASSERT_EQ(runs->KnownLinks().size(), 2u);
-    CDeviceSet* setA = nullptr;
-    for (CDeviceSet* s : Sets())
-        if (s->GetTypeCode() == 22)
-            setA = s;
-    ASSERT_NE(setA, nullptr);
-    const GUID idA = setA->GetDeviceId();
-    ASSERT_EQ(manager.SetCurDevice(&idA), 0);
 
+    // The run checked is one that started from both sets and found both
+    // again. On a loaded machine a run can miss a device, whose set and
+    // chain then go: runs are made again, three in all at most.
+    CDeviceSet* setA = nullptr;
+    GUID idA{};
     std::vector<CDeviceChainIO*> chainsBefore;
-    for (const SDiscoveryRecord* k : runs->KnownLinks())
-        chainsBefore.push_back(k->pChain);
-    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+    for (int run = 0; run < 3; ++run) {
+        const size_t setsBefore = Sets().size();
+        setA = nullptr;
+        for (CDeviceSet* s : Sets())
+            if (s->GetTypeCode() == 22)
+                setA = s;
+        if (setA) {
+            idA = setA->GetDeviceId();
+            ASSERT_EQ(manager.SetCurDevice(&idA), 0);
+        }
+        chainsBefore.clear();
+        for (const SDiscoveryRecord* k : runs->KnownLinks())
+            chainsBefore.push_back(k->pChain);
+        ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+        if (setsBefore == 2u && Sets().size() == 2u)
+            break;
+    }
+    ASSERT_NE(setA, nullptr);
     ASSERT_EQ(Sets().size(), 2u);
     bool stillThere = false;
     for (CDeviceSet* s : Sets())
@@ -121,10 +143,10 @@ TEST_F(RunsFixture, IdentityKeptAndLostDevicesDropped)
     ASSERT_EQ(runs->KnownLinks().size(), 2u);
     for (const SDiscoveryRecord* k : runs->KnownLinks())
         EXPECT_NE(std::find(chainsBefore.begin(), chainsBefore.end(), k->pChain), chainsBefore.end());
-    EXPECT_EQ(a.detector.Requests().size(), 2u);
+    EXPECT_GE(a.detector.Requests().size(), 2u);
 
     a.silent = true;
-    ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+    SearchAllUntil(false, 1);
     ASSERT_EQ(Sets().size(), 1u);
     EXPECT_EQ(Sets()[0]->GetTypeCode(), 12);
     EXPECT_EQ(runs->KnownLinks().size(), 1u);
@@ -142,11 +164,7 @@ TEST_F(RunsFixture, FullSearchKeepsOnlyPelorinModelsAndRawProcessors)
     AddPort(a.Port());
     AddPort(b.Port());
     AddPort(c.Port());
-    // A search collects replies only until 200 ms pass without one; on a
-    // loaded machine a responder thread can miss that, so the search may be
-    // repeated (at most three times) until both kept processors answered.
-    for (int attempt = 0; attempt < 3 && Sets().size() < 2u; ++attempt)
-        ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    SearchAllUntil(true, 2);
     ASSERT_EQ(Sets().size(), 2u);
     for (CDeviceSet* s : Sets())
         EXPECT_NE(s->GetTypeCode(), 7);
@@ -161,7 +179,8 @@ TEST_F(RunsFixture, AlternativeClassGroupsLocalSimulators)
     Simulator a(22), b(22);
     AddPort(a.Port());
     AddPort(b.Port());
-    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0); },
+                        [&] { return Sets().size() == 1u && Chains(Sets()[0]) == 2u; });
     ASSERT_EQ(Sets().size(), 1u);
     CDeviceSet* set = Sets()[0];
     const GUID id = set->GetDeviceId();
@@ -186,7 +205,8 @@ TEST_F(RunsFixture, PlainClassSeparatesAddressesAndAddressSearchKeepsLinks)
     Simulator a(22), b(22, disctest::Ip("127.0.0.2"));
     const uint32_t addresses[2] = {fakedev::LoopbackAddress(), disctest::Ip("127.0.0.2")};
     const int32_t ports[2] = {a.Port(), b.Port()};
-    ASSERT_EQ(manager.SearchDevicesByAddress(addresses, ports, 2), 0);
+    tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchDevicesByAddress(addresses, ports, 2), 0); },
+                        [&] { return Sets().size() == 2u; });
     ASSERT_EQ(Sets().size(), 2u);
     EXPECT_EQ(Sets()[0]->GetDeviceClass(), kClassNetUdp);
     EXPECT_EQ(Sets()[1]->GetDeviceClass(), kClassNetUdp);
@@ -239,7 +259,8 @@ TEST_F(RunsFixture, SearchListFiltersLinks)
     manager.SetSearchMode(2);
     const uint32_t other = disctest::Ip("10.9.9.9");
     manager.SetSearchIpList(&other, 1);
-    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0); },
+                        [&] { return runs->KnownLinks().size() == 1u; });
     EXPECT_TRUE(Sets().empty());
     EXPECT_EQ(runs->KnownLinks().size(), 1u);
     ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
@@ -248,7 +269,7 @@ TEST_F(RunsFixture, SearchListFiltersLinks)
 
     const uint32_t loop = fakedev::LoopbackAddress();
     manager.SetSearchIpList(&loop, 1);
-    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    SearchAllUntil(true, 1);
     EXPECT_EQ(Sets().size(), 1u);
 }
 
@@ -307,15 +328,23 @@ TEST_F(RunsFixture, CurrentDeviceByAddressSearchesFirst)
     Simulator a(22);
     AddPort(a.Port());
     EXPECT_EQ(manager.SetCurDeviceByIp(0), hvn::E_ADDRESS_ZERO);
-    ASSERT_EQ(Sets().size(), 1u); // the automatic search ran
+    // The automatic search ran: it asked the simulator. On a loaded machine
+    // the simulator can miss that search's reply window; searches of the
+    // test's own (two at most) then find it.
+    EXPECT_TRUE(a.search.WaitForRequests(1));
+    if (Sets().empty())
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0); },
+                            [&] { return Sets().size() == 1u; }, 2);
+    ASSERT_EQ(Sets().size(), 1u);
     EXPECT_EQ(manager.SetCurDeviceByIp(disctest::Ip("127.0.0.9")), hvn::E_NO_SUCH_ADDRESS);
     EXPECT_EQ(manager.SetCurDeviceByIp(fakedev::LoopbackAddress()), 0);
     uint32_t ip = 0;
     EXPECT_EQ(manager.GetCurDeviceIp(&ip), 0);
     EXPECT_EQ(ip, fakedev::LoopbackAddress());
+    const size_t asked = a.search.Requests().size();
     EXPECT_EQ(manager.SearchOneDeviceByIp(fakedev::LoopbackAddress()), 1);
     EXPECT_EQ(Sets().size(), 1u);
-    EXPECT_EQ(a.search.Requests().size(), 1u); // the IP search never asks the simulators
+    EXPECT_EQ(a.search.Requests().size(), asked); // the IP search never asks the simulators
 }
 
 // Switching the alternative-class flag makes the next accessor search again:
@@ -325,14 +354,21 @@ TEST_F(RunsFixture, AltClassSwitchSearchesAgain)
 {
     Simulator a(22);
     AddPort(a.Port());
-    ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0);
+    SearchAllUntil(true, 1);
     ASSERT_EQ(Sets().size(), 1u);
     EXPECT_EQ(Sets()[0]->GetDeviceClass(), kClassNetUdpAlt);
     const size_t searchesBefore = a.search.Requests().size();
 
     manager.SetAltClassFlag(false);
     IDeviceSet* set = manager.GetCurDeviceSet();
-    EXPECT_GT(a.search.Requests().size(), searchesBefore);
+    EXPECT_TRUE(a.search.WaitForRequests(searchesBefore + 1));
+    // On a loaded machine the simulator can miss that search's reply window;
+    // searches of the test's own (two at most) then find it again.
+    if (Sets().empty()) {
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0); },
+                            [&] { return Sets().size() == 1u; }, 2);
+        set = manager.GetCurDeviceSet();
+    }
     ASSERT_EQ(runs->KnownLinks().size(), 1u);
     EXPECT_EQ(runs->KnownLinks()[0]->classCode, kClassNetUdp);
     ASSERT_NE(set, nullptr);

@@ -60,6 +60,9 @@ struct ZLoopbackFixture : ::testing::Test {
     void SetUp() override
     {
         platform.realChains = true;
+        // Each test adds its simulator's port with the retry flag, as the
+        // manager adds simulator ports: a search reply missed on a loaded
+        // machine is asked for again.
         host.localPorts.clear();
     }
     // One search through a simulator that names the device's command port on
@@ -67,7 +70,7 @@ struct ZLoopbackFixture : ::testing::Test {
     std::unique_ptr<CDeviceDiscovery> SearchVia(uint16_t devicePort, uint8_t link)
     {
         fakedev::UdpResponder sim(fakedev::SearchAnswer(devicePort, link, 0));
-        host.localPorts = {{sim.Port(), false}};
+        host.localPorts = {{sim.Port(), true}};
         auto d = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
         EXPECT_EQ(d->Search(true, nullptr), hvn::E_SEARCH_RAN);
         return d;

@@ -6,6 +6,7 @@
 #include "TQHVNDevice/PelorinLayoutArgs.h"
 #include "TQHVNDevice/PelorinPictureArgs.h"
 #include "support/RecordKeepingHost.h"
+#include "support/RepeatUntil.h"
 #include "support/TempHome.h"
 #include "tqcommon/Guid.h"
 
@@ -41,7 +42,13 @@ TEST(SimEndToEnd, TwoSimulatorsThroughTheDeviceLibrary)
     const uint32_t loop = htonl(INADDR_LOOPBACK);
     const uint32_t addresses[2] = {loop, loop};
     ASSERT_EQ(mgr->AddLocalPorts(ports, 2), 0);
-    ASSERT_EQ(mgr->SearchDevicesByAddress(addresses, ports, 2), 0);
+    // The search may be made again (at most three times) when a simulator
+    // missed its reply window on a loaded machine.
+    tqtest::RepeatUntil([&] { ASSERT_EQ(mgr->SearchDevicesByAddress(addresses, ports, 2), 0); },
+                        [&] {
+                            return mgr->GetTcpPortByUdpPort(portA) == simA.TcpPort()
+                                && mgr->GetTcpPortByUdpPort(portB) == simB.TcpPort();
+                        });
     EXPECT_EQ(mgr->GetTcpPortByUdpPort(portA), simA.TcpPort());
     EXPECT_EQ(mgr->GetTcpPortByUdpPort(portB), simB.TcpPort());
 

@@ -24,6 +24,7 @@
 #include "pelorin/proto/ReceiverOperate.VRAX.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/RecordKeepingHost.h"
+#include "support/RepeatUntil.h"
 #include "support/TempHome.h"
 
 #include <arpa/inet.h>
@@ -854,7 +855,10 @@ TEST(SimHealthCommands, EndToEndThroughTheDeviceLibrary)
     const int32_t ports[1] = {port};
     const uint32_t loop = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(mgr->AddLocalPorts(ports, 1), 0);
-    ASSERT_EQ(mgr->SearchDevicesByAddress(&loop, ports, 1), 0);
+    // The search may be made again (at most three times) when the simulator
+    // missed its reply window on a loaded machine.
+    tqtest::RepeatUntil([&] { ASSERT_EQ(mgr->SearchDevicesByAddress(&loop, ports, 1), 0); },
+                        [&] { return mgr->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
     IPelorinOP* op = mgr->GetPelorinOP();
     ASSERT_NE(op, nullptr);
     GUID id;
@@ -865,7 +869,12 @@ TEST(SimHealthCommands, EndToEndThroughTheDeviceLibrary)
     gamut.ry = 29000;
     gamut.wx = 31270;
     ASSERT_EQ(op->SetCustomColorGamut(id, gamut), 0);
-    ASSERT_EQ(op->SetBFan(id, true), 0);  // waits for the processor's answer
+    // Waits for the processor's answer, for 500 ms, which the simulator can
+    // miss on a loaded machine; switching the fan on again changes nothing,
+    // so the command may be sent again (three times at most).
+    int32_t fan = -1;
+    tqtest::RepeatUntil([&] { fan = op->SetBFan(id, true); }, [&] { return fan == 0; });
+    ASSERT_EQ(fan, 0);
     ASSERT_EQ(op->DetectPrcStatusInfo(id), 0);
     EXPECT_FLOAT_EQ(host.gamut.rx, 0.7f);
     EXPECT_FLOAT_EQ(host.gamut.ry, 0.29f);

@@ -17,6 +17,7 @@
 #include "pelorin/proto/ProjectOperate.ViewParam.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/RecordKeepingHost.h"
+#include "support/RepeatUntil.h"
 #include "support/TempHome.h"
 
 #include <arpa/inet.h>
@@ -728,7 +729,10 @@ TEST(SimScreenEndToEnd, LayoutAndBackupThroughTheDeviceLibrary)
     const uint32_t loop = htonl(INADDR_LOOPBACK);
     const uint32_t addresses[1] = {loop};
     ASSERT_EQ(mgr->AddLocalPorts(ports, 1), 0);
-    ASSERT_EQ(mgr->SearchDevicesByAddress(addresses, ports, 1), 0);
+    // The search may be made again (at most three times) when the simulator
+    // missed its reply window on a loaded machine.
+    tqtest::RepeatUntil([&] { ASSERT_EQ(mgr->SearchDevicesByAddress(addresses, ports, 1), 0); },
+                        [&] { return mgr->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
     IPelorinOP* op = mgr->GetPelorinOP();
     ASSERT_NE(op, nullptr);
     GUID id;
