@@ -185,11 +185,27 @@ TEST(ThreadNotifyCallback, ReturnsEarlyWhenAllDone)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// A virtual clock that counts its readings, so a test can tell when another
+// thread has taken its start time.
+class CountingClock : public tq::VirtualClock {
+public:
+    using tq::VirtualClock::VirtualClock;
+    int64_t NowUs() override
+    {
+        ++m_reads;
+        return tq::VirtualClock::NowUs();
+    }
+    int Reads() const { return m_reads.load(); }
+
+private:
+    std::atomic<int> m_reads{0};
+};
+
 // A transaction nobody completes no longer hangs the sender: the wait ends
 // once the quiet limit has passed on the clock seam, and replies restart it.
 TEST(ThreadNotifyCallback, DeadlineWhenNobodyCompletes)
 {
-    tq::VirtualClock clock(1000000);
+    CountingClock clock(1000000);
     tq::ScopedClock scoped(&clock);
     CThreadNotifyCallback n;
     STransaction t;
@@ -197,11 +213,17 @@ TEST(ThreadNotifyCallback, DeadlineWhenNobodyCompletes)
     n.SetPending(1);
     std::atomic<bool> done{false};
     std::atomic<bool> result{true};
+    const int readsBefore = clock.Reads();
     std::thread waiter([&] {
         result = n.WaitAllDone(500 + CThreadNotifyCallback::kWaitMarginMs);
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The clock moves only once the waiter has taken its start time; a
+    // waiter started late on a loaded machine would otherwise start after
+    // the moves and never reach its limit.
+    for (int i = 0; i < 250 && clock.Reads() == readsBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(clock.Reads(), readsBefore);
     clock.AdvanceUs(1000 * 1000); // 1000 ms: still inside 1500
     const uint8_t r[2] = {1, 2};
     t.AddReply(r, 2);             // a reply restarts the quiet period
