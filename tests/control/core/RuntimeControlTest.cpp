@@ -50,7 +50,9 @@ TEST_F(RuntimeControlTest, DefaultsWithoutACurrentProcessor)
     EXPECT_TRUE(control.GetSignalPicture(SSignalMask()).isNull());
     EXPECT_EQ(control.GetSelectedItem(), (SSignalMask{0, 0, 0, 0, -1}));
 
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // Whole seconds: the stamp comes from time(), whose coarse clock may
+    // still show the last second a few milliseconds into the next.
+    const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 1);
     const SNewProjectParam settings = control.GetProjectSettings();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     EXPECT_EQ(settings.canvasWidth, 8192);
