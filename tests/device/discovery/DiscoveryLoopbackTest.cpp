@@ -32,6 +32,26 @@ struct LoopbackFixture : ::testing::Test {
         // machine is asked for again.
         host.localPorts.clear();
     }
+
+    // A fresh discovery in local mode runs `search` (which must give 0);
+    // made again, at most three times in all, until `records` are there:
+    // ports asked once can miss the reply window on a loaded machine.
+    // `searches` counts the runs.
+    template <typename Search>
+    std::unique_ptr<CDeviceDiscovery> SearchUntil(size_t records, Search search, size_t* searches = nullptr)
+    {
+        std::unique_ptr<CDeviceDiscovery> d;
+        tqtest::RepeatUntil(
+            [&] {
+                d = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
+                d->SetLocalMode(true);
+                if (searches)
+                    ++*searches;
+                EXPECT_EQ(search(*d), 0);
+            },
+            [&] { return d->Records().size() >= records; });
+        return d;
+    }
 };
 
 } // namespace
@@ -45,18 +65,10 @@ TEST_F(LoopbackFixture, FourLocalSimulatorsGiveFourRecords)
         sims.push_back(std::make_unique<fakedev::UdpResponder>(SearchAnswer(uint16_t(7000 + i), 0, 2)));
         host.localPorts[sims.back()->Port()] = i == 0;
     }
-    // Ports without the retry flag are asked once: on a loaded machine one
-    // may miss the reply window, and the whole search is made again.
-    std::unique_ptr<CDeviceDiscovery> d;
+    // Ports without the retry flag are asked once.
     size_t searches = 0;
-    tqtest::RepeatUntil(
-        [&] {
-            d = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
-            d->SetLocalMode(true);
-            ++searches;
-            EXPECT_EQ(d->FindByBroadcast(0, false, true), 0);
-        },
-        [&] { return d->Records().size() == 4u; });
+    const auto d = SearchUntil(
+        4, [](CDeviceDiscovery& discovery) { return discovery.FindByBroadcast(0, false, true); }, &searches);
     ASSERT_EQ(d->Records().size(), 4u);
     for (const SDiscoveryRecord* r : d->Records()) {
         EXPECT_EQ(r->ip, fakedev::LoopbackAddress());
@@ -195,15 +207,8 @@ TEST_F(LoopbackFixture, AddressSearchDetectsOnlyVProcessors)
     fakedev::UdpResponder ssim(SearchAnswer(vdev.Port(), 0, 0));
     const uint32_t addresses[2] = {fakedev::LoopbackAddress(), fakedev::LoopbackAddress()};
     const int32_t ports[2] = {vsim.Port(), ssim.Port()};
-    // An address search asks each pair once; under load it is made again.
-    std::unique_ptr<CDeviceDiscovery> d;
-    tqtest::RepeatUntil(
-        [&] {
-            d = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
-            d->SetLocalMode(true);
-            EXPECT_EQ(d->SearchByAddresses(addresses, ports, 2), 0);
-        },
-        [&] { return !d->Records().empty(); });
+    // An address search asks each pair once.
+    const auto d = SearchUntil(1, [&](CDeviceDiscovery& discovery) { return discovery.SearchByAddresses(addresses, ports, 2); });
     ASSERT_EQ(d->Records().size(), 1u);
     EXPECT_EQ(d->Records()[0]->processorType, kProcessorV);
     EXPECT_EQ(d->Records()[0]->udpPort, vsim.Port());
@@ -304,18 +309,12 @@ TEST_F(LoopbackFixture, AddressSearchKeepsThePairOrder)
     }
     // Asked in the reverse order of their ports.
     std::reverse(ports.begin(), ports.end());
-    // On a loaded machine one of eight can miss the window: the whole search
-    // is made again, each pair asked once more.
-    std::unique_ptr<CDeviceDiscovery> d;
+    // Each pair is asked once a search.
     size_t searches = 0;
-    tqtest::RepeatUntil(
-        [&] {
-            d = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
-            d->SetLocalMode(true);
-            ++searches;
-            EXPECT_EQ(d->SearchByAddresses(addresses.data(), ports.data(), kSims), 0);
-        },
-        [&] { return d->Records().size() == size_t(kSims); });
+    const auto d = SearchUntil(
+        size_t(kSims),
+        [&](CDeviceDiscovery& discovery) { return discovery.SearchByAddresses(addresses.data(), ports.data(), kSims); },
+        &searches);
     ASSERT_EQ(d->Records().size(), size_t(kSims));
     for (int i = 0; i < kSims; ++i)
         EXPECT_EQ(int32_t(d->Records()[size_t(i)]->udpPort), ports[size_t(i)]) << i;
