@@ -40,7 +40,7 @@ class XMLDocument;
 }
 class CArchiveHelper;
 namespace tqproject {
-class CPlainXmlTree;
+class CParsedXml;
 }
 class CPrcBasicData;
 class CPrcStatusData;
@@ -658,14 +658,9 @@ public:
     bool ApplyCabinetLayoutXml(const std::string& bytes);
     bool SaveCabinetLayoutXml(const std::string& path);
     bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading);
-    // The same, parsing into the caller's document, whose node memory a
-    // parse before may have left for reuse.
-    bool ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, tinyxml2::XMLDocument& doc);
-    bool LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading, tinyxml2::XMLDocument& doc);
-    // The same, from a document already parsed, or a plain tree of one.
-    bool ApplyCabinetLayoutDocument(const tinyxml2::XMLDocument& doc);
-    bool ApplyCabinetLayoutTree(const tqproject::CPlainXmlTree& tree);
-    // Both, over an element view of either (src/model/project/).
+    // The same, from a document already parsed (src/model/project/), and
+    // over an element view of either form it takes.
+    bool ApplyCabinetLayout(const tqproject::CParsedXml& parsed);
     template <typename Element>
     bool ApplyCabinetLayoutElements(const Element& doc);
     // The 3D LUT as a cube text file.

@@ -6,7 +6,6 @@
 #include "cabinet/CabinetLayout.h"
 #include "device/DeviceBase.h"
 #include "features/OutputPort.h"
-#include "project/PlainXmlTree.h"
 #include "project/ProjectXml.h"
 #include "project/XmlElementView.h"
 #include "tqxmlarchive/FileHelpers.h"
@@ -241,30 +240,17 @@ std::string CDeviceBase::FormatCabinetLayoutXml()
     return DocumentBytes(doc);
 }
 
-bool CDeviceBase::ApplyCabinetLayoutXml(const std::string& bytes)
-{
-    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    return ApplyCabinetLayoutXml(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), doc);
-}
-
 // A plain document (the program's own) is read through a plain tree, any
 // other through the full parser.
-bool CDeviceBase::ApplyCabinetLayoutXml(const uint8_t* bytes, size_t size, XMLDocument& doc)
+bool CDeviceBase::ApplyCabinetLayoutXml(const std::string& bytes)
 {
-    CPlainXmlTree tree;
-    if (tree.Parse(reinterpret_cast<const char*>(bytes), size))
-        return ApplyCabinetLayoutTree(tree);
-    return ParseDocument(bytes, size, doc) && ApplyCabinetLayoutDocument(doc);
+    CParsedXml parsed;
+    return parsed.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) && ApplyCabinetLayout(parsed);
 }
 
-bool CDeviceBase::ApplyCabinetLayoutDocument(const XMLDocument& doc)
+bool CDeviceBase::ApplyCabinetLayout(const CParsedXml& parsed)
 {
-    return ApplyCabinetLayoutElements(CDomElementView(&doc));
-}
-
-bool CDeviceBase::ApplyCabinetLayoutTree(const CPlainXmlTree& tree)
-{
-    return ApplyCabinetLayoutElements(CPlainElementView(tree, tree.Document()));
+    return parsed.Read([this](const auto& doc) { return ApplyCabinetLayoutElements(doc); });
 }
 
 template <typename Element>
@@ -348,14 +334,9 @@ bool CDeviceBase::SaveCabinetLayoutXml(const std::string& path)
 
 bool CDeviceBase::LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading)
 {
-    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    return LoadCabinetLayoutXml(path, deleteAfterReading, doc);
-}
-
-bool CDeviceBase::LoadCabinetLayoutXml(const std::string& path, bool deleteAfterReading, XMLDocument& doc)
-{
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || !ApplyCabinetLayoutXml(bytes.data(), bytes.size(), doc))
+    CParsedXml parsed;
+    if (!ReadWholeFile(path, bytes) || !parsed.Parse(bytes.data(), bytes.size()) || !ApplyCabinetLayout(parsed))
         return false;
     if (deleteAfterReading)
         std::remove(path.c_str());

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "project/PlainXmlWalk.h"
+
 namespace tqproject {
 
 class CPlainXmlScan {
@@ -24,7 +26,7 @@ public:
     // `first`, the first child element named `second`.
     using Lookups = std::vector<std::pair<std::string, std::string>>;
 
-    static constexpr int kMaxDepth = 32;  // as kPlainXmlMaxDepth
+    static constexpr int kMaxDepth = kPlainXmlMaxDepth;
 
     explicit CPlainXmlScan(Lookups lookups);
 

@@ -16,8 +16,8 @@
 #include "features/Network.h"
 #include "features/TestPattern.h"
 #include "features/ViewParam.h"
-#include "project/PlainXmlTree.h"
 #include "project/ProjectXml.h"
+#include "project/XmlElementView.h"
 #include "project/WorkFolder.h"
 #include "tqcommon/ParallelRun.h"
 #include "tqxmlarchive/ArchiveHelper.h"
@@ -222,34 +222,20 @@ bool CDeviceBase::LoadProject(const std::string& path, const SProjectFileOptions
     } join{check};
     SProjectInfo record;
     const bool accepted = LoadBasicInformation(dir + "BasicInformation", record);
-    // The program's own plain layout goes into a plain tree, anything else
-    // through the full parser.
     std::vector<uint8_t> layoutBytes;
-    CPlainXmlTree plainLayout;
-    std::unique_ptr<XMLDocument> layout;
-    bool layoutParsed = false;
-    if (accepted && ReadWholeFile(dir + "CabinetLayout", layoutBytes)) {
-        layoutParsed = plainLayout.Parse(reinterpret_cast<const char*>(layoutBytes.data()), layoutBytes.size());
-        if (!layoutParsed) {
-            layout = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
-            layoutParsed = ParseDocument(layoutBytes.data(), layoutBytes.size(), *layout);
-        }
-    }
+    CParsedXml layout;
+    const bool layoutParsed = accepted && ReadWholeFile(dir + "CabinetLayout", layoutBytes) &&
+                              layout.Parse(layoutBytes.data(), layoutBytes.size());
     if (check.joinable())
         check.join();
     if (!accepted || !picturesChecked)
         return false;
 
     LoadFunctionsXml(dir + "Functions");
-    if (layoutParsed) {
-        if (layout)
-            ApplyCabinetLayoutDocument(*layout);
-        else
-            ApplyCabinetLayoutTree(plainLayout);
-    }
+    if (layoutParsed)
+        ApplyCabinetLayout(layout);
     // Their memory serves the pictures.
-    layout.reset();
-    plainLayout.Clear();
+    layout.Clear();
     std::vector<uint8_t>().swap(layoutBytes);
     // As with the picture files: the background is emptied first, the
     // others keep their old picture unless a new one is read.

@@ -3,6 +3,7 @@
 // document or a plain tree holds it, and the child values readers take
 // from it (as the XmlGetChild... helpers read them).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "project/PlainXmlTree.h"
@@ -39,6 +40,44 @@ public:
 private:
     const CPlainXmlTree* m_tree;
     uint32_t m_node;
+};
+
+// A document parsed for reading: plain bytes (the program's own) into a
+// plain tree, any others by the full parser. It refers to the bytes, which
+// must stay unchanged while it is read.
+class CParsedXml {
+public:
+    // False when the bytes are no XML; the object then holds nothing.
+    bool Parse(const uint8_t* bytes, size_t size)
+    {
+        Clear();
+        if (m_tree.Parse(reinterpret_cast<const char*>(bytes), size))
+            return true;
+        m_doc = std::make_unique<XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+        if (ParseDocument(bytes, size, *m_doc))
+            return true;
+        m_doc.reset();
+        return false;
+    }
+    // Forgets the document and gives its memory back.
+    void Clear()
+    {
+        m_tree.Clear();
+        m_doc.reset();
+    }
+    // read(view) with a view of the document (nothing parsed: of an empty
+    // tree, which finds nothing).
+    template <typename Reader>
+    bool Read(Reader read) const
+    {
+        if (m_doc)
+            return read(CDomElementView(m_doc.get()));
+        return read(CPlainElementView(m_tree, m_tree.Document()));
+    }
+
+private:
+    CPlainXmlTree m_tree;
+    std::unique_ptr<XMLDocument> m_doc;
 };
 
 template <typename Element>
