@@ -44,6 +44,13 @@ bool ValidName(const std::string& name)
     return name.size() <= S::kMaxNameBytes;
 }
 
+// The layer or group a cabinet command names, empty for none: an empty text
+// or the null id's text (the application names "no group" so).
+std::string BelongingTo(const std::string& id)
+{
+    return id == "00000000-0000-0000-0000000000000000" ? std::string() : id;
+}
+
 template <class T>
 T* Find(std::vector<T>& items, const std::string& id)
 {
@@ -193,10 +200,10 @@ SScreenGain GainFrom(const Json::Value& j)
 {
     SScreenGain g;
     g.enable = JsonBool(j, "enable", false);
-    g.intensity = JsonInt(j, "intensity", 0);
-    g.red = JsonInt(j, "red", 0);
-    g.green = JsonInt(j, "green", 0);
-    g.blue = JsonInt(j, "blue", 0);
+    g.intensity = JsonInt(j, "intensity", g.intensity);
+    g.red = JsonInt(j, "red", g.red);
+    g.green = JsonInt(j, "green", g.green);
+    g.blue = JsonInt(j, "blue", g.blue);
     return g;
 }
 
@@ -289,11 +296,13 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
         for (const std::string& c : ids)
             change(*Find(s.cabinets, c));
     };
+    // A layer or group a cabinet may name: none, or one that exists.
+    auto knownLayer = [&](const std::string& id) { return BelongingTo(id).empty() || Find(s.layers, id); };
+    auto knownGroup = [&](const std::string& id) { return BelongingTo(id).empty() || Find(s.groups, id); };
     // A new cabinet: its id is new (also among `pending`), its layer and group exist.
     auto validCabinet = [&](const Layout::CAddNewCabinet& m, const std::set<std::string>& pending) {
         return ValidId(m.cabinet_id()) && !Find(s.cabinets, m.cabinet_id()) && !pending.count(m.cabinet_id())
-            && (m.layer_id().empty() || Find(s.layers, m.layer_id()))
-            && (m.group_id().empty() || Find(s.groups, m.group_id())) && m.width() >= 0 && m.height() >= 0;
+            && knownLayer(m.layer_id()) && knownGroup(m.group_id()) && m.width() >= 0 && m.height() >= 0;
     };
     auto cabinetOf = [](const Layout::CAddNewCabinet& m) {
         SScreenCabinet c;
@@ -301,8 +310,8 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
         c.port = m.port_index();
         c.stringIndex = m.string_index();
         c.zorder = m.zorder();
-        c.layer = m.layer_id();
-        c.group = m.group_id();
+        c.layer = BelongingTo(m.layer_id());
+        c.group = BelongingTo(m.group_id());
         c.typeId = m.type_id();
         c.x = m.position_x();
         c.y = m.position_y();
@@ -508,18 +517,18 @@ int32_t CSimScreenCommands::LayoutCommand(uint32_t id, const uint8_t* msg, size_
         Layout::CSetCabinetBelongLayer m;
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
-        if (!allCabinets(m.cabinet_id()) || (!m.layer_id().empty() && !Find(s.layers, m.layer_id())))
+        if (!allCabinets(m.cabinet_id()) || !knownLayer(m.layer_id()))
             return kOpBadArgument;
-        forCabinets(m.cabinet_id(), [&](SScreenCabinet& c) { c.layer = m.layer_id(); });
+        forCabinets(m.cabinet_id(), [&](SScreenCabinet& c) { c.layer = BelongingTo(m.layer_id()); });
         return kOpOk;
     }
     case 0x050F05: {
         Layout::CSetCabinetBelongGroup m;
         if (!DecodeMessage(msg, n, m))
             return kOpUndecodable;
-        if (!allCabinets(m.cabinet_id()) || (!m.group_id().empty() && !Find(s.groups, m.group_id())))
+        if (!allCabinets(m.cabinet_id()) || !knownGroup(m.group_id()))
             return kOpBadArgument;
-        forCabinets(m.cabinet_id(), [&](SScreenCabinet& c) { c.group = m.group_id(); });
+        forCabinets(m.cabinet_id(), [&](SScreenCabinet& c) { c.group = BelongingTo(m.group_id()); });
         return kOpOk;
     }
     case 0x050F06: {
@@ -1130,10 +1139,10 @@ void CSimScreenCommands::FromJson(const Json::Value& v)
         g.y = JsonInt(j, "y", 0);
         g.locked = JsonBool(j, "locked", false);
         g.colorEnable = JsonBool(j, "colorEnable", false);
-        g.brightness = JsonInt(j, "brightness", 0);
+        g.brightness = JsonInt(j, "brightness", g.brightness);
         g.overdrive = JsonBool(j, "overdrive", false);
-        g.colorTemperature = JsonInt(j, "colorTemperature", 0);
-        g.gamma = JsonInt(j, "gamma", 0);
+        g.colorTemperature = JsonInt(j, "colorTemperature", g.colorTemperature);
+        g.gamma = JsonInt(j, "gamma", g.gamma);
         g.gradix = JsonBool(j, "gradix", false);
         g.grayscaleRefinement = JsonBool(j, "grayscaleRefinement", false);
         g.gain = GainFrom(Member(j, "gain"));

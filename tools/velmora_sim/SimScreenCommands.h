@@ -26,9 +26,10 @@ namespace velmorasim {
 
 struct SHandled;
 
+// A new cabinet or group starts with the gains off at 100 %.
 struct SScreenGain {
     bool enable = false;
-    int32_t intensity = 0, red = 0, green = 0, blue = 0;
+    int32_t intensity = 10000, red = 10000, green = 10000, blue = 10000;  // hundredths of a percent
 };
 
 struct SScreenLayer {
@@ -42,12 +43,12 @@ struct SScreenGroup {
     int32_t red = 0, green = 0, blue = 0, alpha = 255;
     int32_t x = 0, y = 0;
     bool locked = false;
-    // Override colour.
+    // Override colour, off at the application's defaults until it is set.
     bool colorEnable = false;
-    int32_t brightness = 0;
+    int32_t brightness = 4000;
     bool overdrive = false;
-    int32_t colorTemperature = 0;
-    int32_t gamma = 0;
+    int32_t colorTemperature = 6504;  // kelvin
+    int32_t gamma = 240;              // hundredths
     bool gradix = false;
     bool grayscaleRefinement = false;
     SScreenGain gain;
@@ -56,7 +57,9 @@ struct SScreenGroup {
 struct SScreenCabinet {
     std::string id;
     int32_t port = 0, stringIndex = 0, zorder = 0;
-    std::string layer, group;  // empty when it belongs to none
+    // Empty when it belongs to none; a command names none by an empty text
+    // or the null id's text.
+    std::string layer, group;
     int32_t typeId = 0, x = 0, y = 0, width = 0, height = 0;
     bool locked = false;
     SScreenGain gain;

@@ -269,7 +269,9 @@ bool CCanvasControl::GetViewStartPos(QPoint* pos)
 void CCanvasControl::SetViewStartPos(const QPoint& pos)
 {
     IViewParam* view = CurView();
-    const double scaling = view ? view->GetViewScaling() : 0.0;
+    // The scaling is a float the model keeps widened: scaled as the float it
+    // was set as, so both commands send the same number.
+    const float scaling = view ? float(view->GetViewScaling()) : 0.0f;
     const SPrcViewScaling command{tqctl::Scaled(scaling, 1000), pos.x(), pos.y()};
     SetViewValue([&](IPelorinOP* op, const SUUID& id) { return op->SetViewScalingOffset(id, command); },
                  [&](IViewParam* v) { return v->SetViewStartPos(tqmodel::PackPair(pos.x(), pos.y())); },

@@ -300,6 +300,8 @@ TEST_F(CanvasControlTest, ViewScalingAndStartPositionAlwaysSendBothValues)
     const auto calls = device.pelorin.Calls();
     ASSERT_EQ(calls.size(), 2u);
     const auto& scaling = std::get<1>(*calls[0].Args<GUID, SPrcViewScaling>());
+    // 2.3f lies just below 2.3: within the float's own precision of 2300.
+    EXPECT_EQ(scaling.scaling, 2300);
     EXPECT_EQ(scaling.offsetX, 30);
     EXPECT_EQ(scaling.offsetY, 40);
     const auto& start = std::get<1>(*calls[1].Args<GUID, SPrcViewScaling>());

@@ -2,8 +2,11 @@
 // through the exported pointers: the numbers other parts of the system call
 // the run-time control by, counted after QObject's own slots, and the ends
 // of the plain configuration and preference interfaces.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
+#include "VelmoraTQControl/ICabinetControl.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IConfigControl.h"
 #include "VelmoraTQControl/IInputSignalControl.h"
@@ -79,6 +82,74 @@ TEST(InterfaceSlots, LaterControlsKeepTheOrderOfTheOperationsTheyOffer)
     EXPECT_LT(Slot(&IProcessorOtherControl::Set3DInfo), Slot(&IProcessorOtherControl::Get3DInfo));
 
     EXPECT_GE(Slot(&ICabinetLibraryControl::GetCabinetType), 0);
+}
+
+// The cabinet control's table: its callers (canvas, output-port and
+// processor-other controls) reach every operation by its place.
+TEST(InterfaceSlots, CabinetControlOperationsKeepTheirTableOrder)
+{
+    using C = ICabinetControl;
+    const long order[] = {
+        Slot(&C::Attach),
+        Slot(&C::Detach),
+        Slot(&C::AddCabinet),
+        Slot(&C::AddCabinets),
+        Slot(&C::GetNextGroupNumber),
+        Slot(&C::AddGroup),
+        Slot(&C::DeleteCabinet),
+        Slot(&C::DeleteCabinets),
+        Slot(&C::DeleteAndSetLayout),
+        Slot(&C::DeleteGroup),
+        Slot(&C::ClearLayout),
+        Slot(&C::DeletePortCabinets),
+        Slot(&C::GetCabinet),
+        Slot(&C::GetGroup),
+        Slot(&C::GetAllCabinetIDs),
+        Slot(&C::GetAllCabinetIDsOfDevice),
+        Slot(&C::GetAllGroups),
+        Slot(&C::GetCabinetCountOfPort),
+        Slot(&C::GetCabinetIDsOfPort),
+        Slot(&C::GetCabinetIDsOfPortEx),
+        Slot(&C::GetCabinetAtStringIndex),
+        Slot(&C::GetCabinetsOfGroup),
+        Slot(&C::GetSelectedCabinets),
+        Slot(&C::GetSelectedCabinetCount),
+        Slot(&C::GetSelectedGroups),
+        Slot(&C::GetGroupName),
+        Slot(&C::SetCabinetSelected),
+        Slot(&C::SetCabinetsSelected),
+        Slot(&C::ResetSelection),
+        Slot(&C::SetCabinetPosition),
+        Slot(&C::SetCabinetPositions),
+        Slot(&C::SetCabinetParamType),
+        Slot(&C::SetCabinetBelongGroup),
+        Slot(&C::SetCabinetBelongLayer),
+        Slot(&C::SetCabinetStringIndex),
+        Slot(&C::SetCabinetStringIndexes),
+        Slot(&C::ClearCabinetStringIndexes),
+        Slot(&C::SetCabinetZOrder),
+        Slot(&C::SetCabinetLocked),
+        Slot(&C::SetCabinetOverrideGain),
+        Slot(&C::SetCabinetsOverrideGain),
+        Slot(&C::SetGroupSelected),
+        Slot(&C::SetGroupPosition),
+        Slot(&C::SetGroupName),
+        Slot(&C::SetGroupColor),
+        Slot(&C::SetGroupLock),
+        Slot(&C::SetGroupOverrideColor),
+        Slot(&C::SetGroupOverrideGain),
+        Slot(&C::SetUsedParamColorSpace),
+        Slot(&C::GetUsedParamColorSpace),
+        Slot(&C::GetSelectedCabinetParamList),
+        Slot(&C::GetCabinetParamList),
+        Slot(&C::GetCabinetParam),
+        Slot(&C::GetCabinetCountOfParam),
+        Slot(&C::GetSelectedMaxLuminance),
+        Slot(&C::GetSelectedGammaSupport),
+    };
+    ASSERT_EQ(std::size(order), 56u);
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(order[i], long(i)) << "operation " << i;
 }
 
 } // namespace

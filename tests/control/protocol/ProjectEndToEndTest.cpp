@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QUuid>
 
-#include "SimulatorProcess.h"
+#include "SimulatorFixture.h"
 #include "support/RepeatUntil.h"
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IPelorinOP.h"
@@ -62,75 +62,7 @@ SLayoutFacts FactsOf(ICabinetLayout* layout)
     return facts;
 }
 
-class ProjectEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = QDir::homePath().toStdString() + "/project-sims-" + std::to_string(::getpid()) + "/";
-        QDir().mkpath(QString::fromStdString(folder));
-        port = tqtest::FreeUdpPort();
-        ASSERT_TRUE(sim.Start(port, folder));
-
-        g_pRuntimeControl = &runtime;
-        g_pPrcListControl = &list;
-        g_pCabinetControl = &cabinets;
-        manager = GetHwDeviceManager();
-        ASSERT_EQ(manager->DisconnectAllDevice(), 0);
-        protocol = std::make_unique<CProtocalControl>();
-
-        const int32_t ports[1] = {port};
-        const uint32_t loop = htonl(INADDR_LOOPBACK);
-        const uint32_t addresses[1] = {loop};
-        ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
-        // The search may be made again (at most three times) when the simulator
-        // missed its reply window on a loaded machine.
-        tqtest::RepeatUntil([&] { ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0); },
-                            [&] { return manager->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
-        op = manager->GetPelorinOP();
-        ASSERT_NE(op, nullptr);
-        ASSERT_EQ(op->DetectPrcBasicInfoByLink(loop, sim.TcpPort(), port, id), 0);
-        ASSERT_EQ(op->DetectPrcBasicInfo(id), 0);
-        ASSERT_EQ(op->DetectPrcStatusInfo(id), 0);
-        // Cabinets of a layout are kept only on ports the processor has.
-        ASSERT_EQ(op->DetectPrcOutputPort(id), 0);
-        ASSERT_EQ(op->DetectPrcCurrentProject(id), 0);
-        status = tqctl::DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData);
-        ASSERT_NE(status, nullptr);
-        g_pRuntimeData->SetSelectedNodes({id});
-    }
-
-    void TearDown() override
-    {
-        // Links first: a report still in flight on a link thread must not reach
-        // a protocol control that is being destroyed.
-        manager->DisconnectAllDevice();
-        protocol.reset();
-        manager->RemoveLocalPort(port);
-        g_pRuntimeData->RemoveSelectedNode(id);
-        g_pPrcListData->RemoveNode(ToQUuid(id));
-        g_pDevicesData->RemoveDevice(id);
-        g_pRuntimeData->RemovePrcRuntime(id);
-        g_pCabinetControl = nullptr;
-        g_pPrcListControl = nullptr;
-        g_pRuntimeControl = nullptr;
-        sim.Stop(SIGTERM);
-        QDir(QString::fromStdString(folder)).removeRecursively();
-    }
-
-    ICabinetLayout* Layout() { return tqctl::DeviceFeature<ICabinetLayout>(id, tqiid::ICabinetLayout); }
-
-    std::string folder;
-    uint16_t port = 0;
-    tqtest::CSimulatorProcess sim;
-    CRuntimeControl runtime;
-    CProcessorListControl list;
-    CCabinetControl cabinets;
-    IDeviceManager* manager = nullptr;
-    std::unique_ptr<CProtocalControl> protocol;
-    IPelorinOP* op = nullptr;
-    GUID id;
-    IPrcStatusData* status = nullptr;
-};
+using ProjectEndToEnd = tqtest::CSimulatorFixture;
 
 TEST_F(ProjectEndToEnd, CreatedOpenedSavedExportedAndImported)
 {
@@ -189,38 +121,13 @@ TEST_F(ProjectEndToEnd, CreatedOpenedSavedExportedAndImported)
     EXPECT_EQ(canvas.GetCanvasRect(), QRect(0, 0, 1920, 1080));
 
     // Exported: an archive a model device reads back to the same layout.
-    SPrcExport exported;
-    exported.id = tq::GuidToText(info.projectId);
-    ASSERT_EQ(op->ExportProject(id, exported), 0);
-    ASSERT_FALSE(exported.data.empty());
     {
-        IDeviceBase* reader = g_pDevicesData->CreateDevice(tq::NewGuid(), 12, 0);
+        IDeviceBase* reader = LoadExport(info.projectId);
         ASSERT_NE(reader, nullptr);
-        SNewProjectParam blank;
-        blank.projectId = tq::NewGuid();
-        void* found = nullptr;
-        ASSERT_TRUE(reader->QueryInterface(tqiid::IPrcStatusData, &found));
-        static_cast<IPrcStatusData*>(found)->CreateProject(blank);
-        OutputPortMap portMap;
-        tqctl::DeviceFeature<IOutputPort>(id, tqiid::IOutputPort)->GetOutputPortMap(portMap);
-        OutputPortList portList;
-        for (const auto& entry : portMap)
-            portList.push_back(entry.second);
-        found = nullptr;
-        ASSERT_TRUE(reader->QueryInterface(tqiid::IOutputPort, &found));
-        static_cast<IOutputPort*>(found)->SetOutputPortList(portList);
-        // The answer message carries the file; the archive starts at its first local header.
-        const std::string answer(exported.data.begin(), exported.data.end());
-        const size_t start = answer.find(std::string("PK\x03\x04", 4));
-        ASSERT_NE(start, std::string::npos);
-        reader->LoadProjectFromBuffer(exported.data.data() + start, int32_t(exported.data.size() - start));
-        found = nullptr;
-        ASSERT_TRUE(reader->QueryInterface(tqiid::ICabinetLayout, &found));
-        const SLayoutFacts read = FactsOf(static_cast<ICabinetLayout*>(found));
+        const SLayoutFacts read = FactsOf(LayoutOf(reader));
         EXPECT_EQ(read.layers, 2);
         ASSERT_EQ(read.cabinets.size(), 1u);
         EXPECT_EQ(read.cabinets[0].id, cabinetId);
-        reader->Release();
     }
 
     // Saved by the model as a .capf, then the cabinet goes.

@@ -1,0 +1,62 @@
+#pragma once
+// A simulator program on 127.0.0.1 taken in as the current processor, the
+// way detection leaves it: found by address, its basic and status
+// information, output ports and current project read into the model, and
+// selected. The run-time, processor-list and cabinet controls are
+// published and a protocol control receives the simulator's reports.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SimulatorProcess.h"
+#include "cabinet/CabinetControl.h"
+#include "prclist/ProcessorListControl.h"
+#include "runtime/RuntimeControl.h"
+#include "tqcommon/Guid.h"
+
+class CProtocalControl;
+class ICabinetLayout;
+class IDeviceBase;
+class IDeviceManager;
+class IPelorinOP;
+class IPrcStatusData;
+
+namespace tqtest {
+
+class CSimulatorFixture : public ::testing::Test {
+protected:
+    CSimulatorFixture();
+    ~CSimulatorFixture() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The simulated processor's layout in the model, or null.
+    ICabinetLayout* Layout();
+    // A model device of its own that loaded the archive the processor
+    // exports for the project, knowing this processor's output ports (a
+    // layout keeps cabinets only on ports the processor has). Null, with a
+    // test failure, when it could not be had; released when the test ends.
+    IDeviceBase* LoadExport(const GUID& projectId);
+    // The layout of such a device.
+    static ICabinetLayout* LayoutOf(IDeviceBase* device);
+
+    std::string folder;  // the simulator's data, below HOME, ending in "/"
+    uint16_t port = 0;
+    CSimulatorProcess sim;
+    CRuntimeControl runtime;
+    CProcessorListControl list;
+    CCabinetControl cabinets;
+    IDeviceManager* manager = nullptr;
+    std::unique_ptr<CProtocalControl> protocol;
+    IPelorinOP* op = nullptr;
+    GUID id;
+    IPrcStatusData* status = nullptr;
+
+private:
+    std::vector<IDeviceBase*> m_readers;
+};
+
+} // namespace tqtest
