@@ -104,3 +104,5 @@ void ResetGroupCounterWhenNoGroup(ICabinetLayout& layout)
 }
 
 } // namespace tqctl::cabinet
+
+ICabinetLayout* CCabinetControl::RefreshedLayout() { return Refresh() ? tqctl::cabinet::CurLayout() : nullptr; }

@@ -97,4 +97,7 @@ private:
     // answers whether the model changed; event `code` when it did.
     template <class Send, class Apply>
     void Edit(Send send, Apply apply, int code);
+    // For the operations that read the layout before their command: Refresh,
+    // then the current layout; null when either fails.
+    ICabinetLayout* RefreshedLayout();
 };

@@ -73,9 +73,7 @@ void CCabinetControl::DeleteAndSetLayout(const QList<QUuid>& ids, const CabinetS
 // cabinet deletion when there is no group.
 void CCabinetControl::ClearLayout()
 {
-    if (!Refresh())
-        return;
-    ICabinetLayout* layout = CurLayout();
+    ICabinetLayout* layout = RefreshedLayout();
     if (!layout)
         return;
     const SUUID prc = tqctl::CurPrcId();
@@ -104,9 +102,7 @@ void CCabinetControl::ClearLayout()
 // stays as it is.
 void CCabinetControl::DeletePortCabinets(int32_t port, bool notify)
 {
-    if (!Refresh())
-        return;
-    ICabinetLayout* layout = CurLayout();
+    ICabinetLayout* layout = RefreshedLayout();
     if (!layout)
         return;
     const SUUID prc = tqctl::CurPrcId();

@@ -43,9 +43,7 @@ void CCabinetControl::SetCabinetPositions(const QList<SCabinetPosition>& positio
 // the layout's own entry of the type, else the default record's 128 x 128.
 void CCabinetControl::SetCabinetParamType(const QList<QUuid>& ids, uint32_t typeId)
 {
-    if (!Refresh())
-        return;
-    ICabinetLayout* layout = CurLayout();
+    ICabinetLayout* layout = RefreshedLayout();
     if (!layout)
         return;
     SCabinetParam type = g_pCabinetLibControl ? g_pCabinetLibControl->GetCabinetType(typeId) : SCabinetParam();

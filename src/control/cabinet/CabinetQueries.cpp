@@ -34,6 +34,26 @@ std::vector<ICabinetLayout*> SelectedLayouts()
     return layouts;
 }
 
+// Insert the layout's cabinets (of one port; every cabinet for a negative
+// port) into the caller's map; nothing without a layout.
+void InsertCabinets(ICabinetLayout* layout, CabinetInfoMap& out)
+{
+    if (!layout)
+        return;
+    CabinetInfoList cabinets;
+    layout->GetCabinetList(cabinets);
+    InsertAll(cabinets, out);
+}
+
+void InsertPortCabinets(ICabinetLayout* layout, int32_t port, CabinetInfoMap& out)
+{
+    if (!layout)
+        return;
+    CabinetInfoList cabinets;
+    layout->GetCabinetListOfPort(port, cabinets);
+    InsertAll(cabinets, out);
+}
+
 std::vector<SCabinetParam> SelectedCabinetTypes()
 {
     std::vector<SCabinetParam> all;
@@ -65,24 +85,11 @@ QString CCabinetControl::GetGroupName(const QUuid& id)
     return layout ? QString::fromStdString(layout->GetGroupName(ToGuid(id))) : QString();
 }
 
-void CCabinetControl::GetAllCabinetIDs(CabinetInfoMap& out)
-{
-    ICabinetLayout* layout = CurLayout();
-    if (!layout)
-        return;
-    CabinetInfoList cabinets;
-    layout->GetCabinetList(cabinets);
-    InsertAll(cabinets, out);
-}
+void CCabinetControl::GetAllCabinetIDs(CabinetInfoMap& out) { InsertCabinets(CurLayout(), out); }
 
 void CCabinetControl::GetAllCabinetIDsOfDevice(const QUuid& prcId, CabinetInfoMap& out)
 {
-    ICabinetLayout* layout = LayoutOf(prcId);
-    if (!layout)
-        return;
-    CabinetInfoList cabinets;
-    layout->GetCabinetList(cabinets);
-    InsertAll(cabinets, out);
+    InsertCabinets(LayoutOf(prcId), out);
 }
 
 void CCabinetControl::GetAllGroups(GroupInfoMap& out)
@@ -108,22 +115,12 @@ int32_t CCabinetControl::GetCabinetCountOfPort(int32_t port)
 
 void CCabinetControl::GetCabinetIDsOfPort(int32_t port, CabinetInfoMap& out)
 {
-    ICabinetLayout* layout = CurLayout();
-    if (!layout)
-        return;
-    CabinetInfoList cabinets;
-    layout->GetCabinetListOfPort(port, cabinets);
-    InsertAll(cabinets, out);
+    InsertPortCabinets(CurLayout(), port, out);
 }
 
 void CCabinetControl::GetCabinetIDsOfPortEx(const QUuid& prcId, int32_t port, CabinetInfoMap& out)
 {
-    ICabinetLayout* layout = LayoutOf(prcId);
-    if (!layout)
-        return;
-    CabinetInfoList cabinets;
-    layout->GetCabinetListOfPort(port, cabinets);
-    InsertAll(cabinets, out);
+    InsertPortCabinets(LayoutOf(prcId), port, out);
 }
 
 SCabinetInfo CCabinetControl::GetCabinetAtStringIndex(int32_t port, int32_t index)

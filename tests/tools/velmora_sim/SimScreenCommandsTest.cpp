@@ -121,6 +121,62 @@ Layout::CAddNewCabinet Cabinet(const std::string& id, int32_t x, const std::stri
 
 } // namespace
 
+// The application names "no layer" and "no group" by the null id's text: a cabinet so named is in
+// none, and moving cabinets to that group takes them out of their group. A new group and a new
+// cabinet start with the application's override defaults (gains 100 %, brightness 4000, 6504 K,
+// gamma 2.4), which a stored state without those fields also keeps.
+TEST(SimScreen, NullIdTextNamesNoneAndNewItemsStartAtTheApplicationsDefaults)
+{
+    const std::string none = "00000000-0000-0000-0000000000000000";
+    CSimProcessor p;
+    p.OpenInMemory(9200, kModelTypeSmall, FixedId());
+    Layout::CAddNewGroup group;
+    group.set_group_id("G1");
+    ExpectProjectChange(p, Send(p, 0x050E01, group));
+    Layout::CAddMultiCabinet multi;
+    *multi.add_cabinets_infos() = Cabinet("C1", 0, none);
+    multi.mutable_cabinets_infos(0)->set_group_id(none);
+    *multi.add_cabinets_infos() = Cabinet("C2", 500);
+    multi.mutable_cabinets_infos(1)->set_group_id("G1");
+    ExpectProjectChange(p, Send(p, 0x050F0C, multi));
+    Layout::CSetCabinetBelongGroup out;
+    out.add_cabinet_id("C2");
+    out.set_group_id(none);
+    ExpectProjectChange(p, Send(p, 0x050F05, out));
+    Layout::CSetCabinetBelongLayer layer;
+    layer.add_cabinet_id("C2");
+    layer.set_layer_id(none);
+    ExpectProjectChange(p, Send(p, 0x050F04, layer));
+    // A group or layer that does not exist is still refused.
+    out.set_group_id("00000000-0000-0000-0000000000000001");
+    EXPECT_LT(OpResult(Send(p, 0x050F05, out)), 0);
+
+    const SScreenState& s = p.Screen();
+    ASSERT_EQ(s.cabinets.size(), 2u);
+    for (const SScreenCabinet& c : s.cabinets) {
+        EXPECT_EQ(c.group, "") << c.id;
+        EXPECT_EQ(c.layer, "") << c.id;
+        EXPECT_EQ(c.gain.intensity, 10000);
+        EXPECT_EQ(c.gain.blue, 10000);
+        EXPECT_FALSE(c.gain.enable);
+    }
+    ASSERT_EQ(s.groups.size(), 1u);
+    EXPECT_EQ(s.groups[0].brightness, 4000);
+    EXPECT_EQ(s.groups[0].colorTemperature, 6504);
+    EXPECT_EQ(s.groups[0].gamma, 240);
+    EXPECT_EQ(s.groups[0].gain.red, 10000);
+
+    Json::Value stored = CurrentScreen(p);
+    stored["groups"][0].removeMember("gamma");
+    stored["groups"][0].removeMember("gain");
+    stored["cabinets"][0]["gain"].removeMember("green");
+    CSimScreenCommands again;
+    again.FromJson(stored);
+    EXPECT_EQ(again.State().groups.at(0).gamma, 240);
+    EXPECT_EQ(again.State().groups.at(0).gain.intensity, 10000);
+    EXPECT_EQ(again.State().cabinets.at(0).gain.green, 10000);
+}
+
 // Layers, groups and cabinets: each command changes the layout, the current project's file shows it,
 // and the processor reports the changed project.
 TEST(SimScreen, CabinetLayoutCommandsChangeTheProject)
