@@ -160,7 +160,31 @@ TEST(XmlHelpers, IndependentOfTheNumericLocale)
     OneElement e("1.75");
     const std::string text = XmlGetChildText(&doc, "d", "");
     const double read = XmlGetChildDouble(&e.doc, "v", 0.0);
+    const std::string fixed = FormatFixed(0.3128f, 6);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(text, "2.5");
     EXPECT_EQ(read, 1.75);
+    EXPECT_EQ(fixed, "0.312800");
+}
+
+// Fixed-point texts: rounding at the last digit, signs, large values.
+TEST(XmlHelpers, FixedPointTexts)
+{
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {244.0, 6, "244.000000"},
+        {static_cast<double>(0.3128f), 6, "0.312800"},
+        {static_cast<double>(0.31272f), 6, "0.312720"},
+        {-0.5, 6, "-0.500000"},
+        {0.0000004, 6, "0.000000"},
+        {0.0000006, 6, "0.000001"},
+        {1e20, 2, "100000000000000000000.00"},
+        {static_cast<double>(std::numeric_limits<float>::max()), 6, "340282346638528859811704183484516925440.000000"},
+        {2.5, 0, "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.digits), c.text) << c.value;
 }

@@ -74,6 +74,14 @@ std::string Format(double v, int precision)
 std::string FormatDouble(double v) { return Format(v, 17); }
 std::string FormatFloat(float v) { return Format(static_cast<double>(v), 8); }
 
+std::string FormatFixed(double v, int digits)
+{
+    // The largest double needs 309 digits before the point.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits < 0 ? 0 : digits);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
 int64_t ParseLeadingInt64(const char* text)
 {
     if (!text)

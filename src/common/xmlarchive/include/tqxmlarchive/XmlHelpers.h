@@ -27,6 +27,8 @@ using tinyxml2::XMLNode;
 // Text forms of the writers.
 std::string FormatDouble(double v);  // "%.17g"
 std::string FormatFloat(float v);    // "%.8g" of the float widened to double
+// Fixed-point notation with that many digits after the point ("%.6f" for 6).
+std::string FormatFixed(double v, int digits);
 
 XMLElement* XmlNewElement(XMLDocument* doc, const char* name);
 XMLElement* XmlNewElementText(XMLDocument* doc, const char* name, const std::string& text);
