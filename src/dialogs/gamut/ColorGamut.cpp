@@ -147,8 +147,8 @@ int CColorGamut::CalcWhite()
         if (!InRange(m_color[i]))
             return hvn::E_BAD_ARG;
     }
-    // Single precision throughout; a white point out of range keeps the
-    // old one.
+    // The primaries' X, Y, Z added in single precision; a white point out
+    // of range keeps the old one.
     float X = 0.0f;
     float Y = 0.0f;
     float Z = 0.0f;
@@ -160,19 +160,7 @@ int CColorGamut::CalcWhite()
         Y += b;
         Z += b * (1.0f - x - y) / y;
     }
-    if (!(X >= 0.0f) || !(Y > 0.0f) || !(Z >= 0.0f))
-        return 0;
-    const float sum = X + Y + Z;
-    const float xw = X / sum;
-    if (!(xw >= 0.0f && xw < 1.0f))
-        return 0;
-    const float yw = Y / sum;
-    if (!(AboveFloor(yw) && yw <= 1.0f))
-        return 0;
-    m_color[White][0] = Y;
-    m_color[White][1] = xw;
-    m_color[White][2] = yw;
-    return 0;
+    return SetColorXYZ(White, X, Y, Z);
 }
 
 int CColorGamut::CalcPrimaryBrightness()
