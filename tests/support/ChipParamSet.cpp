@@ -77,6 +77,66 @@ ChipParamSet& ChipParamSet::Global(int n, int value)
     return *this;
 }
 
+ChipParamSet& ChipParamSet::Module(int width, int height)
+{
+    m_param->moduleWidth = static_cast<uint16_t>(width);
+    m_param->moduleHeight = static_cast<uint16_t>(height);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::LineDir(int dir)
+{
+    m_param->lineDir = dir;
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::VoidLines(int count, bool byColumns)
+{
+    m_param->voidLineCount = static_cast<uint8_t>(count);
+    m_param->voidLineFlags = static_cast<uint8_t>((m_param->voidLineFlags & ~1) | (byColumns ? 1 : 0));
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::Outputs(int countByte, int extendByte)
+{
+    m_param->outputMode = static_cast<uint8_t>(countByte);
+    m_param->outputExtendStyle = static_cast<uint8_t>(extendByte);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::OutputMapping(const std::vector<uint8_t>& values)
+{
+    for (size_t i = 0; i < values.size() && i < 64; ++i)
+        m_param->dataSwap[i] = values[i];
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::ColourSources(int red, int green, int blue)
+{
+    m_param->colorSwap0 = red;
+    m_param->colorSwap1 = green;
+    m_param->colorSwap2 = blue;
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::GrayOption(int value)
+{
+    m_param->colorKind = static_cast<uint8_t>(value);
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::MinOE(float oe)
+{
+    m_param->hrMinOE = oe;
+    return *this;
+}
+
+ChipParamSet& ChipParamSet::ShowWhenSend(int value)
+{
+    m_param->showWhenSendCmd = static_cast<uint8_t>(value);
+    return *this;
+}
+
 std::vector<uint8_t> ChipParamSet::RegisterImage() const
 {
     std::vector<uint8_t> v;

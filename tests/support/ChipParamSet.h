@@ -27,7 +27,26 @@ public:
     ChipParamSet& Control(int n, int value);
     ChipParamSet& Global(int n, int value);
 
+    // Module geometry and output mapping.
+    ChipParamSet& Module(int width, int height);
+    ChipParamSet& LineDir(int dir);
+    // Void lines of the module: columns when byColumns, else rows.
+    ChipParamSet& VoidLines(int count, bool byColumns);
+    // Output count byte and output-extend byte.
+    ChipParamSet& Outputs(int countByte, int extendByte = 0);
+    // Entry i of the 64-entry output mapping table takes values[i].
+    ChipParamSet& OutputMapping(const std::vector<uint8_t>& values);
+    // Colour sources of red, green and blue (2 red, 1 green, 0 blue).
+    ChipParamSet& ColourSources(int red, int green, int blue);
+    // Grey option byte (its low nibble is the colour kind code).
+    ChipParamSet& GrayOption(int value);
+    ChipParamSet& MinOE(float oe);
+    ChipParamSet& ShowWhenSend(int value);
+    // The option bytes and switches only the basic pack carries.
+    SBasicPackOptions& PackOptions() { return m_param->basicPack; }
+
     int CustomByte(int n) const { return m_param->chipCustom.bytes[n]; }
+    int ControlByte(int n) const { return m_param->chipControl.bytes[n]; }
     int PlusByte(int n) const { return m_param->chipCustomPlus.bytes[n]; }
 
     // Every register block (SChipCustom, Plus, EX, Control, global) and the

@@ -5,6 +5,7 @@
 // decoding chip, and the process-wide customer id. A passive value object:
 // it talks to no device. Its operations are split over one source file per
 // area (lifecycle, chips, scan, refresh, gamma, currents, geometry).
+#include "TQHVNDevice/BasicPackOptions.h"
 #include "TQHVNDevice/ChipRecords.h"
 #include "TQHVNDevice/ChipRegData.h"
 #include "TQHVNDevice/IChipSetting.h"
@@ -318,6 +319,9 @@ struct SRcvGeneralMembers {
     uint8_t cabinetWordA[8] = {};
     uint8_t cabinetWordB[8] = {};
     uint8_t cabinetPosFlag = 0;
+
+    // Settings only the basic parameter pack carries.
+    SBasicPackOptions basicPack;
 };
 
 // Bases: IModify first (its table is the class's own), then IMoudleInfo and
