@@ -2,10 +2,13 @@
 // Fixed-position field writes into a pack record of known size: each write
 // checks its position against the record and reports one that falls
 // outside instead of writing there.
+#include "TQHVNDevice/ChipRecords.h"
 #include "tqcommon/Assert.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace rcvpacket {
 
@@ -80,6 +83,29 @@ inline void CPackBytes::PutBytes(size_t at, const void* data, size_t n)
     const auto* src = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < n; ++i)
         m_bytes[at + i] = src[i];
+}
+
+inline bool IsOneOf(int value, std::initializer_list<int> list)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The six bytes of a global configuration record in memory order, and back.
+inline void GlobalConfigBytes(const SChipGrobalConfig& global, uint8_t out[6])
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = uint8_t(global.word >> (8 * i));
+    out[4] = uint8_t(global.half);
+    out[5] = uint8_t(global.half >> 8);
+}
+
+inline SChipGrobalConfig GlobalConfigFromBytes(const uint8_t bytes[6])
+{
+    SChipGrobalConfig global{};
+    for (int i = 0; i < 4; ++i)
+        global.word |= uint32_t(bytes[i]) << (8 * i);
+    global.half = uint16_t(bytes[4] | (bytes[5] << 8));
+    return global;
 }
 
 } // namespace rcvpacket

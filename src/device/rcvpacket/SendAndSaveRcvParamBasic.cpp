@@ -18,17 +18,13 @@
 #include <cstring>
 
 using rcvpacket::CPackBytes;
+using rcvpacket::IsOneOf;
 namespace bp = parampack::basic;
 
 namespace {
 
 // Nearest integer of a single-precision value, halves away from zero.
 int Nearest(float value) { return tqchip::RoundChip(value); }
-
-bool IsOneOf(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 // A 16-bit field from a computed value: saturated at the field's limits.
 unsigned Saturate16(double value)
@@ -196,11 +192,9 @@ int CSendAndSaveRcvParam::GetBasicParamPack(unsigned char* pack)
     const SChipCustomEX customEx = p.GetChipCustomEX();
     for (int i = 0; i < 4; ++i)
         b.Put(bp::kChipCustomEx + size_t(i), (customEx.value >> (8 * i)) & 0xFF);
-    const SChipGrobalConfig global = p.GetChipGrobalConfig();
-    for (int i = 0; i < 4; ++i)
-        b.Put(bp::kChipGlobal + size_t(i), (global.word >> (8 * i)) & 0xFF);
-    b.Put(bp::kChipGlobal + 4, global.half & 0xFF);
-    b.Put(bp::kChipGlobal + 5, global.half >> 8);
+    uint8_t global[6];
+    rcvpacket::GlobalConfigBytes(p.GetChipGrobalConfig(), global);
+    b.PutBytes(bp::kChipGlobal, global, sizeof global);
 
     SetLineDclkBlock(pack);
 

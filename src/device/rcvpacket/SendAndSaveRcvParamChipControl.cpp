@@ -12,14 +12,10 @@
 #include <cstring>
 
 using rcvpacket::CPackBytes;
+using rcvpacket::IsOneOf;
 namespace bp = parampack::basic;
 
 namespace {
-
-bool IsOneOf(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 void PutBE16(SChipControl& control, int at, unsigned value)
 {
@@ -93,10 +89,7 @@ void CSendAndSaveRcvParam::UpdateChipControl(unsigned char* pack)
     SChipControl control = p.GetChipControl();
     SChipCustom custom;
     std::memcpy(custom.bytes, pack + bp::kChipCustom, sizeof custom.bytes);
-    SChipGrobalConfig global{};
-    for (int i = 0; i < 4; ++i)
-        global.word |= uint32_t(pack[bp::kChipGlobal + size_t(i)]) << (8 * i);
-    global.half = uint16_t(pack[bp::kChipGlobal + 4] | (pack[bp::kChipGlobal + 5] << 8));
+    const SChipGrobalConfig global = rcvpacket::GlobalConfigFromBytes(pack + bp::kChipGlobal);
     p.SetGclkNumsOfChipControlByChipCustom(control, custom, global, p.GetChipCustomPlus(), chip);
     CPackBytes(pack, bp::kSize).PutBytes(bp::kChipControl, control.bytes, sizeof control.bytes);
 }

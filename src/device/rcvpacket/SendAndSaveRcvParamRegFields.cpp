@@ -12,6 +12,7 @@
 #include <cmath>
 
 using rcvpacket::CPackBytes;
+using rcvpacket::IsOneOf;
 namespace bp = parampack::basic;
 
 namespace {
@@ -45,11 +46,6 @@ void SetClockField(uint8_t* pack, unsigned value, bool clearBit7)
         SetByteBits(pack[0x74], 7, 1, 0);
 }
 
-bool IsOneOf(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 } // namespace
 
 bool CSendAndSaveRcvParam::CalLineDclkOfIcnChips(int& lineDclk, int& count)
@@ -68,12 +64,8 @@ bool CSendAndSaveRcvParam::CalLineDclkOfIcnChips(int& lineDclk, int& count)
         n = CalLineDclkCountEx(plus);
     if (chip == 298 || chip == 300) {
         const SChipCustom custom = p.GetChipCustom();
-        const SChipGrobalConfig globalRecord = p.GetChipGrobalConfig();
         uint8_t global[6];
-        for (int i = 0; i < 4; ++i)
-            global[i] = uint8_t(globalRecord.word >> (8 * i));
-        global[4] = uint8_t(globalRecord.half);
-        global[5] = uint8_t(globalRecord.half >> 8);
+        rcvpacket::GlobalConfigBytes(p.GetChipGrobalConfig(), global);
         const int mul = (custom.bytes[15] & 0x1F) ? (custom.bytes[15] & 0x1F) : 1;
         const int div = (custom.bytes[11] & 0x1F) ? (custom.bytes[11] & 0x1F) : 1;
         const unsigned preCode = (p.GetChipCustomEX().value >> 24) & 3u;
@@ -335,10 +327,9 @@ void CSendAndSaveRcvParam::AdjustChipRegsByScan(unsigned char* pack)
         break;
     case 119: {
         cfd555();
-        const SChipGrobalConfig global = p.GetChipGrobalConfig();
-        const uint8_t g0 = uint8_t(global.word);
-        const uint8_t g1 = uint8_t(global.word >> 8);
-        const float q = float((g1 & 0x3F) + 1) / float((g0 & 3) + 1);
+        uint8_t global[6];
+        rcvpacket::GlobalConfigBytes(p.GetChipGrobalConfig(), global);
+        const float q = float((global[1] & 0x3F) + 1) / float((global[0] & 3) + 1);
         SetClockField(pack, unsigned(std::lround(double(clock) / double(q))), false);
         break;
     }
