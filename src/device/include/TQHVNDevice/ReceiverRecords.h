@@ -1,0 +1,259 @@
+#pragma once
+// Records of the receiving-card store: the stored card record (412 bytes,
+// converted from the card's own 372-byte SRcvDetectData), the per-card
+// module-state records with their 1049-byte entries, the module-data records
+// and the bounding rectangle of a selection of cards.
+//
+// The stored card record crosses to programs outside the library (the flat
+// exports hand out pointers to it), so it is kept as bytes at fixed offsets:
+// read and write its fields through the helpers below, never by overlaying a
+// struct with wider fields. Multi-byte fields are little-endian in memory.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "tqcommon/ByteReader.h"
+
+constexpr size_t RCV_CARD_RECORD_SIZE = 412;
+
+struct SRcvCardRecord {
+    uint8_t bytes[RCV_CARD_RECORD_SIZE];
+};
+static_assert(sizeof(SRcvCardRecord) == RCV_CARD_RECORD_SIZE, "SRcvCardRecord is the 412-byte stored card record");
+
+namespace rcvcard {
+
+// Keys, set by the detection.
+constexpr size_t kScIndex = 0x04;           // int32
+constexpr size_t kPortIndex = 0x08;         // int32
+constexpr size_t kRcvIndex = 0x0C;          // int32
+// Identity and versions (int32 each).
+constexpr size_t kTypeCode = 0x10;
+constexpr size_t kFpgaMajor = 0x14;
+constexpr size_t kFpgaMinor = 0x18;
+constexpr size_t kFirmwareMajor = 0x1C;     // shown as the ARM version
+constexpr size_t kFirmwareMinor = 0x20;
+constexpr size_t kModelFlags = 0x24;        // bit 0 model-name variant, bit 2 current exchange, bit 3 calibration transfer
+constexpr uint8_t kModelFlagVariant = 0x01;
+constexpr size_t kModelBytes = 0x25;        // 8 bytes kept as the card sends them
+constexpr size_t kModelBytesSize = 8;
+// Type-class flags (uint8 0/1), derived from the type code.
+constexpr size_t kClassA = 0x2D;
+constexpr size_t kClassB = 0x2E;
+constexpr size_t kClassC = 0x2F;
+constexpr size_t kValue74 = 0x30;           // int32
+constexpr size_t kFlag73 = 0x34;            // uint8
+// Card area (int32 each).
+constexpr size_t kX = 0x38;
+constexpr size_t kY = 0x3C;
+constexpr size_t kWidth = 0x40;
+constexpr size_t kHeight = 0x44;
+constexpr size_t kLoadBitsFlag = 0x48;      // uint8
+constexpr size_t kFixed131072 = 0x4C;       // int32
+constexpr size_t kFixed2048 = 0x50;         // int32
+constexpr size_t kLoadValue = 0x54;         // uint32
+// Sensors (float).
+constexpr size_t kTemperature = 0x5C;
+constexpr size_t kHumidity = 0x64;
+constexpr size_t kRunningTime = 0x68;       // uint32
+constexpr size_t kValue62 = 0x6C;           // uint32
+constexpr size_t kVoltage1 = 0x70;          // float, then voltages 2 to 4 every 4 bytes
+constexpr size_t kVoltage2 = 0x74;
+constexpr size_t kVoltage3 = 0x78;
+constexpr size_t kVoltage4 = 0x7C;
+constexpr size_t kFlag5D = 0x80;            // uint8
+constexpr size_t kByte5E = 0x81;            // uint8
+constexpr size_t kLinkGood = 0x82;          // uint8: 1 unless the cable's error rate is too high
+constexpr size_t kPowerBits = 0x83;         // uint8: bits 2-6 of kPowerByte
+constexpr size_t kBytes42Zero = 0x84;       // uint8
+constexpr size_t kPowerByte = 0x85;         // uint8
+constexpr size_t kBytes42 = 0x86;           // 4 bytes
+constexpr size_t kByte6F = 0x96;            // uint8
+constexpr size_t kFramesReceived = 0x98;    // uint32, in units of 256 frames
+constexpr size_t kFrameErrors = 0x9C;       // uint32
+constexpr size_t kScaled53 = 0xA0;          // float 0..28.75
+constexpr size_t kValue52 = 0xA4;           // float
+constexpr size_t kDateTime = 0xA8;          // 8 x uint16: year, month, day of week, day, hour, minute, second, ms
+constexpr size_t kTemperatureInvalid = 0xB8; // uint8
+constexpr size_t kHumidityInvalid = 0xB9;   // uint8
+constexpr size_t kStatusFlags = 0xBC;       // int32
+constexpr size_t kBytes81 = 0xC0;           // 2 bytes
+constexpr size_t kValue83 = 0xC4;           // int32
+constexpr size_t kValue84 = 0xC8;           // int32
+constexpr size_t kFeatureFlags = 0xCC;      // uint8 (bits 3, 6, 7 read by the predicates)
+constexpr size_t kFeatureBit2 = 0xCE;       // uint8
+constexpr size_t kByte86 = 0xCF;            // uint8
+constexpr size_t kBits41 = 0xD0;            // uint8
+constexpr size_t kByte78 = 0xD1;            // uint8
+// Controller block: 0x9C..0xA9 of the card record.
+constexpr size_t kChipType = 0xD2;
+constexpr size_t kLoadCodeBits = 0xD6;      // bits 1-2: high half of the load code
+constexpr size_t kExtFlags = 0xD7;          // bits 1-2: low half of the load code; bits 4, 5, 6 read by the predicates
+constexpr size_t kControllerFlags = 0xD8;   // bit 0 M3, bit 1 display controller, bit 2 ARM controller
+constexpr size_t kM3Major = 0xD9;
+constexpr size_t kM3Minor = 0xDA;
+constexpr size_t kDisplayMajor = 0xDB;
+constexpr size_t kDisplayMinor = 0xDC;
+constexpr size_t kArmMajor = 0xDD;
+constexpr size_t kArmMinor = 0xDE;
+constexpr size_t kControllerBlockSize = 14; // 0xD2..0xDF
+constexpr size_t kByteAA = 0xE0;
+constexpr size_t kBytesAB = 0xE1;           // 2 bytes
+constexpr size_t kByteAD = 0xE3;
+constexpr size_t kValue08 = 0xE4;           // uint16
+constexpr size_t kValueAE = 0xE6;           // uint16
+constexpr size_t kValueB0 = 0xE8;           // uint16
+constexpr size_t kB4Bit0 = 0xEA;            // uint8
+constexpr size_t kB4Bit1 = 0xEB;            // uint8
+constexpr size_t kValueB5 = 0xEC;           // uint16
+constexpr size_t kValueB7 = 0xEE;           // uint16
+// Capabilities (uint8 0/1 each unless noted).
+constexpr size_t kCaliFlashRegion = 0xF8;   // uint8 code c: calibration data at c x 131072, 0: 0x200000
+constexpr size_t kParamBackupEx = 0xF9;
+constexpr size_t kParamBackupExTwo = 0xFA;  // read only when kParamBackupEx is set
+constexpr size_t kRemapping = 0xFB;         // uint8: bit 7 remapping sheet, bits 0-3 capacity code
+constexpr size_t kCapBit0 = 0xFC;           // multi-module route image
+constexpr size_t kCapBit1 = 0xFD;
+constexpr size_t kCapBit2 = 0xFE;
+constexpr size_t kExtFlag5 = 0xFF;
+constexpr size_t kCapBit3 = 0x100;
+constexpr size_t kByte47 = 0x101;
+constexpr size_t kCapBit4 = 0x102;          // virtual-pixel calibration
+constexpr size_t kCapBit5 = 0x103;
+constexpr size_t kShapeFlags = 0x104;       // uint8: bit 6 extended-layout start index
+constexpr size_t kCaliState = 0x105;        // 2 bytes
+constexpr size_t kFieldB2High = 0x107;      // uint8: bits 8-12 of the card's 16-bit value
+constexpr size_t kFieldB2Mid = 0x108;       // uint8: bits 5-7 as 0-2, bits 13-14 as 3-4
+constexpr size_t kFieldB2Low = 0x109;       // uint8: bits 0-4
+constexpr size_t kIdentifiers = 0x10A;      // 8 bytes: manufacturer, family, third identifier (uint16 each), fourth value
+constexpr size_t kManufacturerId = 0x10A;
+constexpr size_t kProductFamily = 0x10C;
+constexpr size_t kThirdId = 0x10E;
+constexpr size_t kBytesD5 = 0x112;          // 4 bytes
+constexpr size_t kValueD9 = 0x116;          // uint16
+constexpr size_t kMaxBrightness = 0x118;    // uint16
+constexpr size_t kSerialNumber = 0x11A;     // 16 characters, not terminated when full
+constexpr size_t kSerialNumberSize = 16;
+constexpr size_t kTestMode = 0x12A;         // uint8: 3 identify
+constexpr size_t kTestPattern = 0x12B;      // uint8
+constexpr size_t kTestPatternNumber = 0x12C; // uint8
+constexpr size_t kTestFrameRate = 0x130;    // float, Hz
+constexpr size_t kBrightness = 0x134;       // 4 bytes, first the uint16 brightness x 4096
+constexpr size_t kValueF5 = 0x138;          // uint16
+constexpr size_t kOriginGamut = 0x13C;      // 12 floats
+constexpr size_t kAfterGamut = 0x16C;       // 12 floats
+constexpr size_t kGamutSize = 48;
+
+inline int32_t GetI32(const SRcvCardRecord& r, size_t off) { return int32_t(tq::LoadU32LE(r.bytes + off)); }
+inline uint32_t GetU32(const SRcvCardRecord& r, size_t off) { return tq::LoadU32LE(r.bytes + off); }
+inline uint16_t GetU16(const SRcvCardRecord& r, size_t off) { return tq::LoadU16LE(r.bytes + off); }
+inline uint8_t GetU8(const SRcvCardRecord& r, size_t off) { return r.bytes[off]; }
+inline float GetF32(const SRcvCardRecord& r, size_t off)
+{
+    const uint32_t bits = tq::LoadU32LE(r.bytes + off);
+    float v;
+    std::memcpy(&v, &bits, sizeof(v));
+    return v;
+}
+inline void SetI32(SRcvCardRecord& r, size_t off, int32_t v) { tq::StoreU32LE(r.bytes + off, uint32_t(v)); }
+inline void SetU32(SRcvCardRecord& r, size_t off, uint32_t v) { tq::StoreU32LE(r.bytes + off, v); }
+inline void SetU16(SRcvCardRecord& r, size_t off, uint16_t v) { tq::StoreU16LE(r.bytes + off, v); }
+inline void SetU8(SRcvCardRecord& r, size_t off, uint8_t v) { r.bytes[off] = v; }
+inline void SetF32(SRcvCardRecord& r, size_t off, float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof(bits));
+    tq::StoreU32LE(r.bytes + off, bits);
+}
+
+inline int32_t ScIndex(const SRcvCardRecord& r) { return GetI32(r, kScIndex); }
+inline int32_t PortIndex(const SRcvCardRecord& r) { return GetI32(r, kPortIndex); }
+inline int32_t RcvIndex(const SRcvCardRecord& r) { return GetI32(r, kRcvIndex); }
+inline int32_t TypeCode(const SRcvCardRecord& r) { return GetI32(r, kTypeCode); }
+inline void SetKeys(SRcvCardRecord& r, int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
+{
+    SetI32(r, kScIndex, scIndex);
+    SetI32(r, kPortIndex, portIndex);
+    SetI32(r, kRcvIndex, rcvIndex);
+}
+
+} // namespace rcvcard
+
+// One module of a card's module-state record: 1049 bytes, zero but for the
+// fields below.
+constexpr size_t RCV_MODULE_STATE_ENTRY_SIZE = 1049;
+
+struct SRcvModuleStateEntry {
+    uint8_t bytes[RCV_MODULE_STATE_ENTRY_SIZE];
+};
+static_assert(sizeof(SRcvModuleStateEntry) == RCV_MODULE_STATE_ENTRY_SIZE, "a module-state entry is 1049 bytes");
+
+namespace rcvmodulestate {
+
+constexpr size_t kModuleIndex = 0;  // module number 0-31 (module address A)
+constexpr size_t kModuleGroup = 1;  // group 0-7 (module address B)
+constexpr size_t kPresent = 2;      // 1 when the module's presence bit is set
+constexpr size_t kStatus = 3;       // the card's module-data-valid bit
+constexpr size_t kRefresh = 4;      // refresh flag
+constexpr size_t kLeft = 5;         // int32 LE, card pixels
+constexpr size_t kTop = 9;          // int32 LE
+constexpr size_t kRight = 13;       // int32 LE, exclusive
+constexpr size_t kBottom = 17;      // int32 LE, exclusive
+// The module's labels: the first label block is a 32-bit length followed by
+// 512 bytes; the second block follows it with its 512 bytes.
+constexpr size_t kLabelLength = 21; // int32 LE
+constexpr size_t kLabel1 = 25;
+constexpr size_t kLabel2 = 537;
+constexpr size_t kLabelSize = 512;
+static_assert(kLabel2 + kLabelSize == RCV_MODULE_STATE_ENTRY_SIZE, "the second label ends the entry");
+
+} // namespace rcvmodulestate
+
+// The module states of one card: its keys, its rectangle and one entry per
+// module found. Owned by the store once added.
+struct SRcvModuleStateRecord {
+    int32_t scIndex = 0;
+    int32_t portIndex = 0;
+    int32_t rcvIndex = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t right = 0;  // x + width
+    int32_t bottom = 0; // y + height
+    std::vector<SRcvModuleStateEntry> entries;
+};
+
+// Module data of one kind for one card: `count` items of the list's item size
+// one after the other in `data`. Owned by the store once added.
+struct SRcvModuleDataRecord {
+    int32_t scIndex = 0;
+    int32_t portIndex = 0;
+    int32_t rcvIndex = 0;
+    std::vector<uint8_t> data;
+    int32_t count = 0;
+};
+
+namespace rcvmoduledata {
+
+// Item sizes of the module-data lists. Every item but the monitor's starts
+// with the block check (1 when the module block's CRC matched), the module
+// index and the module group, then the block's content bytes.
+constexpr size_t kMonitorItemSize = 39;
+constexpr size_t kCabinetItemSize = 17;
+constexpr size_t kMaxBrightItemSize = 5;
+constexpr size_t kUidItemSize = 19;
+constexpr size_t kGamutItemSize = 51;
+constexpr size_t kItemValid = 0;
+constexpr size_t kItemModuleIndex = 1;
+constexpr size_t kItemModuleGroup = 2;
+constexpr size_t kItemContent = 3;
+
+} // namespace rcvmoduledata
+
+// Bounding rectangle of a selection of cards; right and bottom exclusive.
+struct SRcvBoundRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
