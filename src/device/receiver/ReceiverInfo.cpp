@@ -4,6 +4,7 @@
 #include "processor/base/ModelNames.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -33,6 +34,13 @@ int32_t CardLoadCode(const SRcvCardRecord& r)
 {
     return (((r.bytes[kLoadCodeBits] >> 1) & 3) << 2) | ((r.bytes[kExtFlags] >> 1) & 3);
 }
+
+// The sort keys of a held card record, or of a key array being searched for.
+std::array<int32_t, 3> KeysOf(const std::unique_ptr<SRcvCardRecord>& r)
+{
+    return {ScIndex(*r), PortIndex(*r), RcvIndex(*r)};
+}
+std::array<int32_t, 3> KeysOf(const int32_t* key) { return {key[0], key[1], key[2]}; }
 
 int32_t ClampToInt32(int64_t v)
 {
@@ -104,23 +112,20 @@ CReceiverInfo::~CReceiverInfo() = default;
 
 std::pair<size_t, size_t> CReceiverInfo::CardRange(SKey sc, SKey port, SKey rcv) const
 {
-    auto lo = m_cards.begin();
-    auto hi = m_cards.end();
-    // The list is ordered by (scIndex, portIndex, rcvIndex): each leading key
-    // that is not a wildcard narrows the range to its equal run.
-    auto narrow = [&](int32_t value, int32_t (*keyOf)(const SRcvCardRecord&)) {
-        lo = std::lower_bound(lo, hi, value, [keyOf](const auto& r, int32_t v) { return keyOf(*r) < v; });
-        hi = std::upper_bound(lo, hi, value, [keyOf](int32_t v, const auto& r) { return v < keyOf(*r); });
+    // The list is ordered by (scIndex, portIndex, rcvIndex): the leading keys
+    // that are not wildcards narrow the range to their equal run.
+    int prefix = 0;
+    if (!sc.Any())
+        prefix = port.Any() ? 1 : (rcv.Any() ? 2 : 3);
+    if (prefix == 0)
+        return {0, m_cards.size()};
+    const int32_t key[3] = {sc.value, port.value, rcv.value};
+    auto less = [prefix](const std::array<int32_t, 3>& a, const std::array<int32_t, 3>& b) {
+        return std::lexicographical_compare(a.begin(), a.begin() + prefix, b.begin(), b.begin() + prefix);
     };
-    if (!sc.Any()) {
-        narrow(sc.value, &ScIndex);
-        if (!port.Any()) {
-            narrow(port.value, &PortIndex);
-            if (!rcv.Any())
-                narrow(rcv.value, &RcvIndex);
-        }
-    }
-    return {size_t(lo - m_cards.begin()), size_t(hi - m_cards.begin())};
+    const auto range = std::equal_range(m_cards.begin(), m_cards.end(), key,
+                                        [&](const auto& a, const auto& b) { return less(KeysOf(a), KeysOf(b)); });
+    return {size_t(range.first - m_cards.begin()), size_t(range.second - m_cards.begin())};
 }
 
 template <class F>
@@ -507,17 +512,22 @@ int32_t CReceiverInfo::AddReceiver(SRcvCardRecord* record)
     if (!record)
         return 0;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int32_t sc = ScIndex(*record), port = PortIndex(*record), rcv = RcvIndex(*record);
-    RemoveCards(sc, port, rcv, record);
+    const int32_t key[3] = {ScIndex(*record), PortIndex(*record), RcvIndex(*record)};
+    if (key[0] == -1 || key[1] == -1 || key[2] == -1) {
+        // A wildcard in the record's own keys removes what RemoveReceivers
+        // would remove for them.
+        RemoveCards(key[0], key[1], key[2], record);
+    }
     // Binary-search insertion keeps the order; detection adds in ascending
-    // order, so the place is usually the end.
-    const auto pos = std::lower_bound(m_cards.begin(), m_cards.end(), record, [](const auto& held, const auto* r) {
-        const int32_t a[3] = {ScIndex(*held), PortIndex(*held), RcvIndex(*held)};
-        const int32_t b[3] = {ScIndex(*r), PortIndex(*r), RcvIndex(*r)};
-        return std::lexicographical_compare(a, a + 3, b, b + 3);
-    });
-    if (pos != m_cards.end() && pos->get() == record)
-        return 1; // already held at its place
+    // order, so the place is usually the end. A record with the same keys is
+    // freed and the new one takes its place.
+    const auto pos = std::lower_bound(m_cards.begin(), m_cards.end(), key,
+                                      [](const auto& held, const int32_t* k) { return KeysOf(held) < KeysOf(k); });
+    if (pos != m_cards.end() && KeysOf(*pos) == KeysOf(key)) {
+        if (pos->get() != record)
+            pos->reset(record);
+        return 1;
+    }
     m_cards.emplace(pos, record);
     return 1;
 }
