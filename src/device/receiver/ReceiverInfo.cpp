@@ -704,21 +704,25 @@ int32_t CReceiverInfo::RemoveModuleMonitorsEx(int32_t scIndex, int32_t portIndex
 }
 
 // The five lists of per-module data: the same operations on each.
-#define TQ_MODULE_DATA_LIST(Name, List)                                                                   \
+#define TQ_MODULE_DATA_LIST(Name, List)                                                                       \
     SRcvModuleDataRecord* CReceiverInfo::GetModule##Name##Info(int32_t index) { return DataAt(List, index); } \
-    SRcvModuleDataRecord* CReceiverInfo::FindModule##Name##Info(int32_t scIndex, int32_t portIndex,       \
-                                                                int32_t rcvIndex)                         \
-    {                                                                                                     \
-        return FindData(List, Key(scIndex, kMinus1FFFF), Key(portIndex, kMinus1FFFF),                     \
-                        Key(rcvIndex, kMinus1FFFF));                                                      \
-    }                                                                                                     \
-    SRcvModuleDataRecord* CReceiverInfo::FindModule##Name##InfoEx(int32_t scIndex, int32_t portIndex,     \
-                                                                  int32_t rcvIndex)                       \
-    {                                                                                                     \
-        return FindData(List, Key(scIndex, kMinus1), Key(portIndex, kMinus1), Key(rcvIndex, kMinus1));   \
-    }                                                                                                     \
-    int32_t CReceiverInfo::AddModule##Name(SRcvModuleDataRecord* record) { return AddData(List, record); } \
-    int32_t CReceiverInfo::ClearModule##Name##Data() { return ClearData(List); }
+    SRcvModuleDataRecord* CReceiverInfo::FindModule##Name##Info(int32_t scIndex, int32_t portIndex,           \
+                                                                int32_t rcvIndex)                             \
+    {                                                                                                         \
+        return FindData(List, Key(scIndex, kMinus1FFFF), Key(portIndex, kMinus1FFFF),                         \
+                        Key(rcvIndex, kMinus1FFFF));                                                          \
+    }                                                                                                         \
+    SRcvModuleDataRecord* CReceiverInfo::FindModule##Name##InfoEx(int32_t scIndex, int32_t portIndex,         \
+                                                                  int32_t rcvIndex)                           \
+    {                                                                                                         \
+        return FindData(List, Key(scIndex, kMinus1), Key(portIndex, kMinus1), Key(rcvIndex, kMinus1));       \
+    }                                                                                                         \
+    int32_t CReceiverInfo::AddModule##Name(SRcvModuleDataRecord* record) { return AddData(List, record); }    \
+    int32_t CReceiverInfo::ClearModule##Name##Data() { return ClearData(List); }                              \
+    int32_t CReceiverInfo::RemoveModule##Name##s(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)        \
+    {                                                                                                         \
+        return RemoveDataOp(List, scIndex, portIndex, rcvIndex);                                              \
+    }
 
 TQ_MODULE_DATA_LIST(Cabinet, kCabinetList)
 TQ_MODULE_DATA_LIST(MaxBright, kMaxBrightList)
@@ -727,44 +731,20 @@ TQ_MODULE_DATA_LIST(OriginGamut, kOriginGamutList)
 TQ_MODULE_DATA_LIST(AfterGamut, kAfterGamutList)
 #undef TQ_MODULE_DATA_LIST
 
-int32_t CReceiverInfo::RemoveModuleCabinets(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
-{
-    return RemoveDataOp(kCabinetList, scIndex, portIndex, rcvIndex);
-}
-
+// The second remove operation of the lists that have one does the same.
 int32_t CReceiverInfo::RemoveModuleCabinetsEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
 {
-    return RemoveDataOp(kCabinetList, scIndex, portIndex, rcvIndex);
-}
-
-int32_t CReceiverInfo::RemoveModuleMaxBrights(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
-{
-    return RemoveDataOp(kMaxBrightList, scIndex, portIndex, rcvIndex);
+    return RemoveModuleCabinets(scIndex, portIndex, rcvIndex);
 }
 
 int32_t CReceiverInfo::RemoveModuleMaxBrightsEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
 {
-    return RemoveDataOp(kMaxBrightList, scIndex, portIndex, rcvIndex);
-}
-
-int32_t CReceiverInfo::RemoveModuleUIDs(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
-{
-    return RemoveDataOp(kUidList, scIndex, portIndex, rcvIndex);
-}
-
-int32_t CReceiverInfo::RemoveModuleOriginGamuts(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
-{
-    return RemoveDataOp(kOriginGamutList, scIndex, portIndex, rcvIndex);
+    return RemoveModuleMaxBrights(scIndex, portIndex, rcvIndex);
 }
 
 int32_t CReceiverInfo::RemoveModuleOriginGamutsEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
 {
-    return RemoveDataOp(kOriginGamutList, scIndex, portIndex, rcvIndex);
-}
-
-int32_t CReceiverInfo::RemoveModuleAfterGamuts(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
-{
-    return RemoveDataOp(kAfterGamutList, scIndex, portIndex, rcvIndex);
+    return RemoveModuleOriginGamuts(scIndex, portIndex, rcvIndex);
 }
 
 // --- slots without effect ------------------------------------------------------------------------

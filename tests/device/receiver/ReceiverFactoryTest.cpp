@@ -6,29 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "StoreRecords.h"
 
-namespace {
-
-SRcvCardRecord* Card(int32_t sc, int32_t port, int32_t rcv)
-{
-    auto* r = new SRcvCardRecord;
-    std::memset(r, 0, sizeof(*r));
-    rcvcard::SetKeys(*r, sc, port, rcv);
-    return r;
-}
-
-template <class Record>
-Record* Module(int32_t sc, int32_t port, int32_t rcv)
-{
-    auto* r = new Record;
-    r->scIndex = sc;
-    r->portIndex = port;
-    r->rcvIndex = rcv;
-    return r;
-}
-
-} // namespace
+using storetest::NewCard;
+using storetest::NewModule;
 
 // Every device information holds a store (a Pelorin link too); its four hooks act on that store.
 TEST(ReceiverFactory, DeviceInfoHooksActOnTheStore)
@@ -45,12 +26,12 @@ TEST(ReceiverFactory, DeviceInfoHooksActOnTheStore)
         ASSERT_NE(nullptr, dynamic_cast<CReceiverInfo*>(info));
 
         for (int32_t sc : {0, 1, 2}) {
-            info->AddReceiver(Card(sc, 0, 0));
-            info->AddReceiver(Card(sc, 1, 0));
+            info->AddReceiver(NewCard(sc, 0, 0));
+            info->AddReceiver(NewCard(sc, 1, 0));
         }
-        info->AddModuleState(Module<SRcvModuleStateRecord>(0, 0, 0));
-        info->AddModuleMonitor(Module<SRcvModuleDataRecord>(0, 0, 0));
-        info->AddModuleCabinet(Module<SRcvModuleDataRecord>(0, 0, 0));
+        info->AddModuleState(NewModule<SRcvModuleStateRecord>(0, 0, 0));
+        info->AddModuleMonitor(NewModule<SRcvModuleDataRecord>(0, 0, 0));
+        info->AddModuleCabinet(NewModule<SRcvModuleDataRecord>(0, 0, 0));
 
         device.RemoveReceivers(1, -1, -1);
         EXPECT_EQ(4, info->GetCount());

@@ -5,6 +5,8 @@
 #include "processor/base/ModelNames.h"
 #include "support/InterfaceSlot.h"
 
+#include "StoreRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,22 +21,9 @@ namespace {
 
 SRcvCardRecord* Card(int32_t sc, int32_t port, int32_t rcv, int32_t type = 20)
 {
-    auto* r = new SRcvCardRecord;
-    std::memset(r, 0, sizeof(*r));
-    SetKeys(*r, sc, port, rcv);
-    SetI32(*r, kTypeCode, type);
-    return r;
+    return storetest::NewCard(sc, port, rcv, type);
 }
-
-SRcvCardRecord* CardAt(int32_t sc, int32_t port, int32_t rcv, int32_t x, int32_t y, int32_t w, int32_t h)
-{
-    SRcvCardRecord* r = Card(sc, port, rcv);
-    SetI32(*r, kX, x);
-    SetI32(*r, kY, y);
-    SetI32(*r, kWidth, w);
-    SetI32(*r, kHeight, h);
-    return r;
-}
+using storetest::NewCardAt;
 
 using Key = std::tuple<int32_t, int32_t, int32_t>;
 Key KeyOf(const SRcvCardRecord* r) { return Key{ScIndex(*r), PortIndex(*r), RcvIndex(*r)}; }
@@ -57,11 +46,7 @@ void AddSix(CReceiverInfo& info)
 template <class Record>
 Record* Module(int32_t sc, int32_t port, int32_t rcv)
 {
-    auto* r = new Record;
-    r->scIndex = sc;
-    r->portIndex = port;
-    r->rcvIndex = rcv;
-    return r;
+    return storetest::NewModule<Record>(sc, port, rcv);
 }
 
 } // namespace
@@ -254,11 +239,11 @@ TEST(ReceiverInfo, BoundRect)
     };
     EXPECT_EQ((std::vector<int32_t>{0, 0, 0, 0}), rect(-1, -1, -1));
 
-    info.AddReceiver(CardAt(0, 0, 0, 128, 64, 100, 50));
-    info.AddReceiver(CardAt(0, 0, 1, 0, 5000, 3000, 3000));  // both over 2048: left out
-    info.AddReceiver(CardAt(0, 1, 0, 20, 100, 3000, 10));    // only the width: counts
-    info.AddReceiver(CardAt(0, 1, 1, 300, -28480, 10, 2049)); // only the height: counts
-    info.AddReceiver(CardAt(1, 0, 0, 5, 6, 2048, 2048));
+    info.AddReceiver(NewCardAt(0, 0, 0, 128, 64, 100, 50));
+    info.AddReceiver(NewCardAt(0, 0, 1, 0, 5000, 3000, 3000));  // both over 2048: left out
+    info.AddReceiver(NewCardAt(0, 1, 0, 20, 100, 3000, 10));    // only the width: counts
+    info.AddReceiver(NewCardAt(0, 1, 1, 300, -28480, 10, 2049)); // only the height: counts
+    info.AddReceiver(NewCardAt(1, 0, 0, 5, 6, 2048, 2048));
 
     EXPECT_EQ((std::vector<int32_t>{5, -28480, 3020, 2054}), rect(-1, -1, -1));
     EXPECT_EQ((std::vector<int32_t>{20, -28480, 3020, 114}), rect(0, 255, 0xFFFF));

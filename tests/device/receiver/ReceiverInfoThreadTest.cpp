@@ -5,21 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreRecords.h"
+
 #include <atomic>
-#include <cstring>
 #include <thread>
 
 namespace {
 
 SRcvCardRecord* Card(int32_t sc, int32_t port, int32_t rcv, int32_t x)
 {
-    auto* r = new SRcvCardRecord;
-    std::memset(r, 0, sizeof(*r));
-    rcvcard::SetKeys(*r, sc, port, rcv);
-    rcvcard::SetI32(*r, rcvcard::kX, x);
-    rcvcard::SetI32(*r, rcvcard::kWidth, 64);
-    rcvcard::SetI32(*r, rcvcard::kHeight, 32);
-    return r;
+    return storetest::NewCardAt(sc, port, rcv, x, 0, 64, 32);
 }
 
 } // namespace
