@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RunQueries(info, -1, -1, -1);
 
     uint8_t record[48] = {};
-    std::memcpy(record, data, std::min(sizeof(record), size));
+    if (size > 0)
+        std::memcpy(record, data, std::min(sizeof(record), size));
     uint32_t crc = 0;
     if (size >= 52)
         std::memcpy(&crc, data + 48, sizeof(crc));
