@@ -80,8 +80,23 @@ TEST(InterfaceSlots, LaterControlsKeepTheOrderOfTheOperationsTheyOffer)
     EXPECT_LT(Slot(&IProcessorOtherControl::Detach), Slot(&IProcessorOtherControl::GetFramerateMulti));
     EXPECT_LT(Slot(&IProcessorOtherControl::GetFramerateMulti), Slot(&IProcessorOtherControl::Set3DInfo));
     EXPECT_LT(Slot(&IProcessorOtherControl::Set3DInfo), Slot(&IProcessorOtherControl::Get3DInfo));
+}
 
-    EXPECT_GE(Slot(&ICabinetLibraryControl::GetCabinetType), 0);
+// The cabinet-library control's operations in the order the GUI libraries call them.
+TEST(InterfaceSlots, CabinetLibraryControlKeepsItsOrder)
+{
+    using I = ICabinetLibraryControl;
+    const long order[] = {
+        Slot(&I::GetPackList),        Slot(&I::GetPackMap),          Slot(&I::GetPack),
+        Slot(&I::GetCabinetTypeMap),  Slot(&I::GetCabinetParamList), Slot(&I::GetCabinetTypeList),
+        Slot(&I::GetPackCabinetTypes), Slot(&I::GetCabinetType),     Slot(&I::GetTypePack),
+        Slot(&I::GetPackListOfType),  Slot(&I::SetFirstPack),        Slot(&I::DeletePack),
+        Slot(&I::ImportPackFile),     Slot(&I::ImportPack),          Slot(&I::ExportPack),
+        Slot(&I::MovePack),           Slot(&I::RestoreDefaultPack),  Slot(&I::ReadPackManifest),
+        Slot(&I::SupportsCardType),
+    };
+    for (long i = 0; i < long(std::size(order)); ++i)
+        EXPECT_EQ(order[i], i) << "operation " << i;
 }
 
 // The cabinet control's table: its callers (canvas, output-port and

@@ -12,6 +12,7 @@
 #include "VelmoraTQModel/ICabinetLibrary.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IPrcRuntimeData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "cabinetlib/CabinetLibraryControl.h"
 #include "runtime/RuntimeControl.h"
@@ -125,8 +126,9 @@ TEST_F(RuntimeControlTest, CabinetTypeMissingFromTheLayoutComesFromTheLibrary)
     tqtest::CModelProcessor processor;
     CCabinetLibraryControl libraryControl;
     g_pCabinetLibControl = &libraryControl;
-    ICabinetLibrary* library = nullptr;
-    ASSERT_TRUE(g_pDevicesData->GetCabinetLibrary(&library));
+    // The library of the current processor.
+    ICabinetLibrary* library = processor.Feature<ICabinetLibrary>(tqiid::ICabinetLibrary);
+    ASSERT_NE(library, nullptr);
     SCabinetPackInfo package;
     package.PackId = tq::NewGuid();
     library->AddPackage(package);

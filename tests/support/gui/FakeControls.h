@@ -1,12 +1,13 @@
 #pragma once
 // Recording fakes of the controls the views and the program call: the
-// preference, processor-basic, processor-list, receiver and receiving-card
-// operation controls. Each models the few answers the views depend on
+// preference, processor-basic, processor-list, receiver, receiving-card
+// operation and cabinet-library controls. Each models the few answers the views depend on
 // (settable by the test) and writes every call, "Control.Operation", into
 // one log shared by all of them, so a test can check the order in which a
 // signal reaches several controls. Calls may come from pool threads.
 // ScopedControl puts a fake into the control library's exported pointer for
 // a scope.
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tqtest {
@@ -140,6 +142,53 @@ private:
     std::vector<bool> m_modes;
     std::vector<bool> m_connected;
     QUuid m_lastProcessor;
+};
+
+// The cabinet library as a list of packages and one of cabinet types, both
+// set by the test. Queries answer from them (the preferred record of a type
+// is its bFirstUse one, else the first listed); SetFirstPack, DeletePack,
+// MovePack and RestoreDefaultPack change them as the library would when
+// changeResult is set; imports and exports only record their arguments and
+// answer changeResult. ReadPackManifest reads nothing and answers false.
+class CFakeCabinetLibControl final : public ICabinetLibraryControl {
+public:
+    std::atomic<bool> changeResult{true};
+
+    void SetPackages(const QList<SCabinetPackInfo>& packs);
+    void SetTypes(const QList<SCabinetParam>& types);
+    QList<SCabinetPackInfo> Packages() const;
+    // Arguments of the imports ({path, keep}) and exports ({id, destination}) so far.
+    std::vector<std::pair<QString, bool>> Imports() const;
+    std::vector<std::pair<SUUID, QString>> Exports() const;
+
+    bool GetPackList(QList<SCabinetPackInfo>& packs) override;
+    bool GetPackMap(QMap<int32_t, SCabinetPackInfo>& packs) override;
+    SCabinetPackInfo GetPack(const SUUID& packId) override;
+    bool GetCabinetTypeMap(QMap<uint32_t, SCabinetParam>& types) override;
+    bool GetCabinetParamList(QList<SCabinetParam>& types) override;
+    bool GetCabinetTypeList(CabinetTypesByMaker& types) override;
+    bool GetPackCabinetTypes(const SUUID& packId, CabinetTypesByMaker& types) override;
+    SCabinetParam GetCabinetType(uint32_t typeKey) override;
+    SCabinetParam GetTypePack(uint32_t typeKey, const SUUID& packId) override;
+    bool GetPackListOfType(uint32_t typeKey, QList<SCabinetPackInfo>& packs) override;
+    bool SetFirstPack(uint32_t typeKey, const SUUID& packId) override;
+    bool DeletePack(const SUUID& packId) override;
+    bool ImportPackFile(const QString& path, bool keepUnpacked) override;
+    bool ImportPack(const SUUID& processorId, const QString& path, bool keepUnpacked) override;
+    bool ExportPack(const SUUID& packId, const QString& destination) override;
+    bool MovePack(const SUUID& packId, bool towardFront) override;
+    bool RestoreDefaultPack() override;
+    bool ReadPackManifest(const SUUID& processorId, const QString& folder, SCabinetPackInfo& pack) override;
+    bool SupportsCardType(uint32_t typeKey, int32_t cardType) override;
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("CabinetLib.") + name); }
+    SCabinetParam PreferredLocked(uint32_t typeKey) const;
+    mutable std::mutex m_mutex;
+    QList<SCabinetPackInfo> m_packs;
+    QList<SCabinetParam> m_types;
+    std::vector<std::pair<QString, bool>> m_imports;
+    std::vector<std::pair<SUUID, QString>> m_exports;
 };
 
 // Puts a control into one of the exported pointers for a scope and restores

@@ -1,0 +1,208 @@
+// Package files in and out of the library. Every import works in a folder
+// of its own inside the library folder (the dialog and the processors'
+// package reports may run at once): the file is copied and unpacked there
+// and read into a library of its own first; the package's stored file and
+// unpacked copy are replaced by renames only once the new ones are complete,
+// and the library the import is for takes the package last, so a failed
+// import leaves the old package as it was. Exports are written beside their
+// target and put in place when complete.
+#include "cabinetlib/CabinetLibraryControl.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "TQHVNDevice/IPelorinOP.h"
+#include "TQHVNDevice/PelorinProjectArgs.h"
+#include "VelmoraTQModel/ICabinetLibrary.h"
+#include "VelmoraTQModel/IDeviceBase.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "base/FileBytes.h"
+#include "base/ModelAccess.h"
+#include "cabinetlib/CabinetPackReader.h"
+#include "cabinetlib/LibraryFolder.h"
+#include "project/ExportAnswer.h"
+#include "tqxmlarchive/ArchiveHelper.h"
+#include "tqxmlarchive/FileHelpers.h"
+
+namespace {
+
+constexpr int32_t kScratchDeviceType = 12;
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+const QString kPackSuffix = QStringLiteral(".cbp");
+
+// The cabinet library of a device made for one import and freed with it.
+class CScratchLibrary {
+public:
+    CScratchLibrary()
+    {
+        if (g_pDevicesData)
+            m_device = g_pDevicesData->CreateDevice(tq::NewGuid(), kScratchDeviceType, 0);
+        void* found = nullptr;
+        if (m_device && m_device->QueryInterface(tqiid::ICabinetLibrary, &found))
+            m_library = static_cast<ICabinetLibrary*>(found);
+    }
+    ~CScratchLibrary()
+    {
+        if (m_device)
+            m_device->Release();
+    }
+    CScratchLibrary(const CScratchLibrary&) = delete;
+    CScratchLibrary& operator=(const CScratchLibrary&) = delete;
+
+    ICabinetLibrary* Get() const { return m_library; }
+
+private:
+    IDeviceBase* m_device = nullptr;
+    ICabinetLibrary* m_library = nullptr;
+};
+
+bool Rename(const QString& from, const QString& to) { return std::rename(Utf8(from).c_str(), Utf8(to).c_str()) == 0; }
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+
+// Puts the new package file, and the new unpacked copy when there is one,
+// in place of the package's old ones (`base` is the package folder, its file
+// is `base` + ".cbp"). The old folder goes aside into the working folder
+// first when it is replaced or dropped, and comes back when a later step
+// fails, so a failed placement leaves the old package's files as they were.
+bool PlacePackageFiles(const QString& work, const QString& archive, const QString& unpacked, const QString& base,
+                       bool dropOldFolder)
+{
+    const QString aside = work + QStringLiteral("/previous");
+    const bool newFolder = !unpacked.isEmpty();
+    const bool moveOld = (newFolder || dropOldFolder) && QFileInfo::exists(base);
+    if (moveOld && !Rename(base, aside))
+        return false;
+    if (newFolder && !Rename(unpacked, base)) {
+        if (moveOld)
+            Rename(aside, base);
+        return false;
+    }
+    if (!Rename(archive, base + kPackSuffix)) {
+        if (newFolder)
+            Rename(base, unpacked);
+        if (moveOld)
+            Rename(aside, base);
+        return false;
+    }
+    return true;
+}
+
+// Hands the package read into the scratch library, with its cabinet types,
+// to the library. A package the library holds already keeps its place.
+void TakeInto(ICabinetLibrary& library, ICabinetLibrary& scratch, SCabinetPackInfo& pack)
+{
+    CabinetTypeMap types;
+    scratch.GetPackageMap(types);
+    pack.order = library.GetPackageCount();
+    library.AddPackage(pack);
+    for (const auto& type : types[pack.PackId])
+        library.AddPackageParam(type.second);
+}
+
+// A name that can stand for a file of the library folder: not empty, no
+// folder separator, not "." or "..".
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+bool CCabinetLibraryControl::ImportPackFile(const QString& path, bool keepUnpacked)
+{
+    return ImportPack(tqctl::CurPrcId(), path, keepUnpacked);
+}
+
+bool CCabinetLibraryControl::ImportPack(const SUUID& processorId, const QString& path, bool keepUnpacked)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    ICabinetLibrary* library = LibraryOf(processorId);
+    const QString folder = tqctl::CabinetLibraryFolder();
+    if (!library || folder.isEmpty())
+        return false;
+    Refresh();
+
+    QTemporaryDir work(folder + QStringLiteral("import-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const QString archive = work.filePath(QStringLiteral("package") + kPackSuffix);
+    const QString unpacked = work.filePath(QStringLiteral("unpacked"));
+    if (!QFile::copy(path, archive))
+        return false;
+    // A package with an entry the unpacking skipped (a name outside the
+    // folder) is refused as a whole.
+    CArchiveHelper zip;
+    if (!zip.UnzipToFolder(Utf8(archive), Utf8(unpacked)) || zip.SkippedEntries() != 0)
+        return false;
+    CScratchLibrary scratch;
+    SCabinetPackInfo pack;
+    if (!scratch.Get() || !tqctl::ReadCabinetPackage(Utf8(unpacked) + "/CabinetPackage/", *scratch.Get(), pack))
+        return false;
+    // The null id names no package (and could never be deleted).
+    if (pack.PackId == SUUID())
+        return false;
+
+    const QString base = folder + tqctl::PackageBaseName(pack.PackId);
+    const bool ownFile = SameFile(path, base + kPackSuffix);
+    if (!PlacePackageFiles(work.path(), archive, keepUnpacked ? unpacked : QString(), base, !ownFile))
+        return false;
+    TakeInto(*library, *scratch.Get(), pack);
+
+    if (!m_pPelorinOP)
+        return true;
+    QByteArray bytes;
+    if (!tqctl::ReadWholeFile(base + kPackSuffix, bytes))
+        return false;
+    SPrcParamPack data;
+    data.packageId = tq::GuidToText(pack.PackId);
+    data.length = static_cast<int32_t>(bytes.size());
+    data.data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    return m_pPelorinOP->ImportCabinetParamPack(processorId, data) >= 0;
+}
+
+bool CCabinetLibraryControl::ExportPack(const SUUID& packId, const QString& destination)
+{
+    Refresh();
+    SPrcExport exported;
+    exported.id = tq::GuidToText(packId);
+    if (m_pPelorinOP && m_pPelorinOP->ExportCabinetParamPack(tqctl::CurPrcId(), exported) < 0)
+        return false;
+    ICabinetLibrary* library = CurLibrary();
+    if (!library || destination.isEmpty())
+        return false;
+    const QString target = destination + kPackSuffix;
+    // The processor's answer is the export-data message that carries the file.
+    if (!exported.data.empty()) {
+        std::vector<uint8_t> file;
+        if (!tqctl::ProjectFileOfExportAnswer(exported.data.data(), exported.data.size(), file))
+            return false;
+        return tqfile::WriteFileReplace(Utf8(target), std::string(file.begin(), file.end()));
+    }
+
+    const SCabinetPackInfo pack = library->GetPackage(packId);
+    const QString folder = tqctl::CabinetLibraryFolder();
+    if (packId == SUUID() || pack.PackId != packId || folder.isEmpty())
+        return false;
+    // A file named after the package comes first; the package file otherwise.
+    QString source = folder + tqctl::PackageBaseName(packId) + kPackSuffix;
+    const QString name = QString::fromStdString(pack.Name);
+    if (IsPlainFileName(name) && QFileInfo(folder + name + kPackSuffix).isFile())
+        source = folder + name + kPackSuffix;
+    // The copy goes beside the target first and never replaces an existing file.
+    return QFileInfo(source).isFile() && QFile::copy(source, target);
+}
