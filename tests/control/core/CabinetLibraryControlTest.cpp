@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include "TQHVNDevice/PelorinProjectArgs.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -564,6 +566,33 @@ TEST_F(CabinetLibraryControlTest, BadPackageFilesImportNothing)
     EXPECT_FALSE(control.ImportPackFile(QString::fromStdString(sources.Path()), true));
     EXPECT_FALSE(control.ImportPackFile(QString(), true));
     EXPECT_TRUE(device.pelorin.Calls().empty());
+}
+
+// Names in a description that lead out of the package stay as the reader
+// takes them: a picture there is not read (even where the archive put one),
+// a firmware path is kept as text.
+TEST_F(CabinetLibraryControlTest, NamesLeadingOutOfThePackage)
+{
+    SFixturePackage package;
+    package.cabinets[0].imageName = "../../outside.png";
+    package.cabinets[0].firmware = "../outside.rbf";
+    QByteArray png;
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    package.extraEntries = {{"outside.png", png}};
+    const QString source = Source("outside.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(source, package));
+    ASSERT_TRUE(control.ImportPackFile(source, true));
+    const SCabinetParam type = control.GetCabinetType(0x000a0345);
+    EXPECT_EQ(type.ImageName, "../../outside.png");
+    EXPECT_TRUE(type.imageData.empty());
+    EXPECT_EQ(type.fpgaFiles.at(3), "../outside.rbf");
+    EXPECT_TRUE(control.SupportsCardType(0x000a0345, 3));
 }
 
 // A new version of a held package whose file cannot be put in place leaves

@@ -48,7 +48,7 @@ const char* kCabinet = R"(<Cabinet FormatVersion="0">
     <PowerCount>1</PowerCount>%5
   </PhysicalProperties>
   <Capabilities><VirtualPixels>true</VirtualPixels></Capabilities>
-  <Firmware><FPGA><Option CardType="%6" File="fw/old.rbf"/><Option CardType="%6" File="fw/card.rbf"/></FPGA></Firmware>
+  <Firmware><FPGA><Option CardType="%6" File="fw/old.rbf"/><Option CardType="%6" File="%7"/></FPGA></Firmware>
 </Cabinet>
 )";
 
@@ -63,9 +63,10 @@ bool Write(const QString& path, const QByteArray& bytes)
 
 QByteArray Description(const SFixtureCabinet& c)
 {
-    const QString image = c.picture ? QStringLiteral("<ImageName>front.png</ImageName>") : QString();
+    const QString image = c.picture ? QStringLiteral("<ImageName>%1</ImageName>").arg(c.imageName) : QString();
     return QString::fromUtf8(kCabinet)
-        .arg(Hex(c.maker, 2), Hex(c.family, 2), Hex(c.product, 2), c.shortName, image, QString::number(c.cardType))
+        .arg(Hex(c.maker, 2), Hex(c.family, 2), Hex(c.product, 2), c.shortName, image, QString::number(c.cardType),
+             c.firmware)
         .toUtf8();
 }
 

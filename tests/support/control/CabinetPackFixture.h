@@ -16,6 +16,10 @@
 
 namespace tqtest {
 
+// The firmware file the descriptions name for their card type (a later
+// option of the same card type replaces an earlier one naming "fw/old.rbf").
+constexpr const char* kFixtureFirmware = "fw/card.rbf";
+
 struct SFixtureCabinet {
     QString file;  // description, relative to "CabinetPackage/"
     uint16_t maker = 0x0A;
@@ -23,7 +27,9 @@ struct SFixtureCabinet {
     uint8_t product = 0x45;
     QString shortName;
     int32_t cardType = 3;   // its FPGA option
-    bool picture = false;   // "front.png" beside the description
+    QString firmware = QLatin1String(kFixtureFirmware);  // the option's file
+    bool picture = false;   // a picture "front.png" beside the description,
+    QString imageName = QStringLiteral("front.png");  // named so in the description
 
     uint32_t TypeKey() const { return (uint32_t(maker) << 16) | (uint32_t(family) << 8) | product; }
 };
@@ -50,10 +56,6 @@ struct SFixturePackage {
     // steps and absolute names too), as a foreign tool could write them.
     std::vector<std::pair<std::string, QByteArray>> extraEntries;
 };
-
-// The firmware file every description names for its card type (a later
-// option of the same card type replaces an earlier one naming "fw/old.rbf").
-constexpr const char* kFixtureFirmware = "fw/card.rbf";
 
 // Writes the unpacked package below root; returns root + "/CabinetPackage/".
 QString WriteFixturePackage(const QString& root, const SFixturePackage& package = SFixturePackage());
