@@ -21,7 +21,9 @@
 #include "VelmoraTQModel/ICabinetLibrary.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/ModelAccess.h"
 #include "cabinetlib/CabinetLibraryControl.h"
 #include "project/ProjectManageControl.h"
 #include "support/control/RecordingObserver.h"
@@ -98,21 +100,21 @@ protected:
             return;
         savedLibrary = g_pCabinetLibControl;
         g_pCabinetLibControl = &library;
-        ICabinetLibrary* global = nullptr;
-        ASSERT_TRUE(g_pDevicesData->GetCabinetLibrary(&global));
+        // The cabinet library of the current processor serves the types.
+        ICabinetLibrary* held = tqctl::DeviceFeature<ICabinetLibrary>(id, tqiid::ICabinetLibrary);
+        ASSERT_NE(held, nullptr);
         typePack = tq::NewGuid();
         SCabinetParam type;
         type.paramID = kType;
         type.packID = typePack;
         type.width = 320;
         type.height = 160;
-        global->AddPackageParam(type);
+        held->AddPackageParam(type);
     }
     void TearDown() override
     {
-        ICabinetLibrary* global = nullptr;
-        if (g_pDevicesData->GetCabinetLibrary(&global))
-            global->DeletePackage(typePack);
+        if (auto* held = tqctl::DeviceFeature<ICabinetLibrary>(id, tqiid::ICabinetLibrary))
+            held->DeletePackage(typePack);
         g_pCabinetLibControl = savedLibrary;
         tqtest::CSimulatorFixture::TearDown();
     }

@@ -4,10 +4,7 @@
 // library entry; the export gives back the imported bytes; the preferred
 // package, a move, a deletion and the restore of the defaults each reach
 // the processor, whose package list follows, and the library with it.
-#include <arpa/inet.h>
 #include <atomic>
-#include <csignal>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,24 +12,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "SimulatorProcess.h"
-#include "TQHVNDevice/IDeviceManager.h"
-#include "TQHVNDevice/IPelorinOP.h"
+#include "SimulatorFixture.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/ICabinetLibrary.h"
 #include "VelmoraTQModel/IConfigData.h"
-#include "VelmoraTQModel/IDevicesData.h"
-#include "VelmoraTQModel/IPrcListData.h"
-#include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "base/ModelAccess.h"
 #include "cabinetlib/CabinetLibraryControl.h"
 #include "preference/PreferenceControl.h"
-#include "prclist/ProcessorListControl.h"
-#include "protocol/ProtocalControl.h"
-#include "runtime/RuntimeControl.h"
-#include "support/RepeatUntil.h"
 #include "support/TempHome.h"
 #include "support/control/CabinetPackFixture.h"
 #include "tqcommon/Guid.h"
@@ -101,59 +89,27 @@ struct SSimPacks {
     QString first;
 };
 
-class CabinetLibraryEndToEnd : public ::testing::Test {
+class CabinetLibraryEndToEnd : public tqtest::CSimulatorFixture {
 protected:
     void SetUp() override
     {
-        folder = home.Path() + "/cabinet-sims/";
-        QDir().mkpath(QString::fromStdString(folder));
-        port = tqtest::FreeUdpPort();
-        ASSERT_TRUE(sim.Start(port, folder));
-
-        g_pRuntimeControl = &runtime;
-        g_pPrcListControl = &list;
         g_pCabinetLibControl = &counting;
         // Processor mode for the run: package moves are sent.
         preference.OverrideNetworkModeForRun(false);
         g_pPreferenceControl = &preference;
-        manager = GetHwDeviceManager();
-        ASSERT_EQ(manager->DisconnectAllDevice(), 0);
-        protocol = std::make_unique<CProtocalControl>();
-
-        const int32_t ports[1] = {port};
-        const uint32_t loop = htonl(INADDR_LOOPBACK);
-        const uint32_t addresses[1] = {loop};
-        ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
-        // The search may be made again (at most three times) when the simulator
-        // missed its reply window on a loaded machine.
-        tqtest::RepeatUntil([&] { ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0); },
-                            [&] { return manager->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
-        IPelorinOP* op = manager->GetPelorinOP();
-        ASSERT_NE(op, nullptr);
-        ASSERT_EQ(op->DetectPrcBasicInfoByLink(loop, sim.TcpPort(), port, id), 0);
-        ASSERT_EQ(op->DetectPrcBasicInfo(id), 0);
+        tqtest::CSimulatorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         library = tqctl::DeviceFeature<ICabinetLibrary>(id, tqiid::ICabinetLibrary);
         ASSERT_NE(library, nullptr);
-        g_pRuntimeData->SetSelectedNodes({id});
         ASSERT_EQ(tqctl::CurPrcId(), id);
     }
-
     void TearDown() override
     {
-        // Links first: a report still in flight on a link thread must not reach
-        // a protocol control that is being destroyed.
-        manager->DisconnectAllDevice();
-        protocol.reset();
-        manager->RemoveLocalPort(port);
-        g_pRuntimeData->RemoveSelectedNode(id);
-        g_pPrcListData->RemoveNode(ToQUuid(id));
-        g_pDevicesData->RemoveDevice(id);
-        g_pRuntimeData->RemovePrcRuntime(id);
+        // After the links: a report in flight still finds the control.
+        tqtest::CSimulatorFixture::TearDown();
         g_pCabinetLibControl = nullptr;
         g_pPreferenceControl = nullptr;
-        g_pPrcListControl = nullptr;
-        g_pRuntimeControl = nullptr;
-        sim.Stop(SIGTERM);
     }
 
     // False while the state file cannot be read whole (it may be being written).
@@ -184,18 +140,11 @@ protected:
             5000);
     }
 
+    // A fresh library folder (and simulator folder) below it.
     tqtest::TempHome home;
-    std::string folder;
-    uint16_t port = 0;
-    tqtest::CSimulatorProcess sim;
-    CRuntimeControl runtime;
-    CProcessorListControl list;
     CPreferenceControl preference;
     CCabinetLibraryControl control;
     CCountingLibraryControl counting{control};
-    IDeviceManager* manager = nullptr;
-    std::unique_ptr<CProtocalControl> protocol;
-    GUID id;
     ICabinetLibrary* library = nullptr;
 };
 
