@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace hvnnic {
@@ -19,6 +20,17 @@ namespace {
 
 // Bounds one drain of frames waiting on the connection.
 constexpr int kMaxFramesPerDrain = 100000;
+
+// How long a write waits for the simulator to make room before the frame is
+// lost. The simulator runs on real time, so this is a kernel wait in real
+// time whatever clock the caller's pacing runs on.
+constexpr int64_t kRoomWaitMs = 1000;
+
+int64_t RealNowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 enum class EReceive { Frame, Skipped, Empty, Gone };
 
@@ -95,14 +107,31 @@ int CNicCardLink::Write(const uint8_t* frame, int length)
         return hvn::E_NOT_WRITTEN;
     if (!Reconnect())
         return 0;   // nobody on the wire: the frame is lost, as on a pulled cable
-    const ssize_t sent = ::send(m_fd, frame, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return 0;   // the simulator is behind: the frame is lost
-        Drop();
-        return 0;
+    // Frames sent in a burst can outrun the simulator: wait for room, and
+    // lose the frame only when none comes within kRoomWaitMs.
+    const int64_t deadline = RealNowMs() + kRoomWaitMs;
+    for (;;) {
+        const ssize_t sent = ::send(m_fd, frame, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0)
+            return sent == length ? 0 : hvn::E_PARTIAL_WRITE;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            Drop();
+            return 0;   // the simulator went away: the frame is lost
+        }
+        const int64_t left = deadline - RealNowMs();
+        if (left <= 0)
+            return 0;   // the simulator stayed behind: the frame is lost
+        pollfd pfd{m_fd, POLLOUT, 0};
+        const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR)
+            return 0;
+        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)) != 0) {
+            Drop();
+            return 0;
+        }
     }
-    return sent == length ? 0 : hvn::E_PARTIAL_WRITE;
 }
 
 int CNicCardLink::ClearReadCache()

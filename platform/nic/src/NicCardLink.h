@@ -23,6 +23,9 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
 
+    // Sends one frame. When the simulator is behind, waits up to 1 s (real
+    // time) for room; only then, or when no simulator is there, is the frame
+    // lost (still 0, as a frame lost on the wire).
     int Write(const uint8_t* frame, int length);
     // One card frame into buffer (at most NIC_MAX_FRAME bytes); with block
     // set waits up to timeoutMs for it.

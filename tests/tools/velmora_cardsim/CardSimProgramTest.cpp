@@ -11,6 +11,8 @@
 #include "hvnnic/NicCardSimLink.h"
 #include "hvnnic/NicFrame.h"
 #include "link/NetAdapterList.h"
+#include "support/CardSimChild.h"
+#include "support/CardSimCommand.h"
 #include "support/TempHome.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
@@ -29,6 +31,10 @@
 #include <thread>
 
 using namespace cardsimtest;
+using tqtest::AdapterListed;
+using tqtest::CardSimChild;
+using tqtest::Exchange;
+using tqtest::RunCommand;
 
 namespace {
 

@@ -21,16 +21,50 @@ constexpr uint16_t kAllCards = 0xFFFF;
 
 // Pack kinds.
 constexpr uint8_t kKindParamShort = 6;    // parameter pack, kind chosen by command and block
+constexpr uint8_t kKindItemList6 = 6;     // item list with a command byte
 constexpr uint8_t kKindQuery = 7;         // card and port queries, 272 bytes
+constexpr uint8_t kKindCardTrigger = 9;   // clears the cable-error counters
+constexpr uint8_t kKindModulePosition = 12;
+constexpr uint8_t kKindCommand = 15;      // calibration and module data, switches, offset commands
+constexpr uint8_t kKindBlock18 = 18;
 constexpr uint8_t kKindMemoryAccess = 25; // register access by address
+constexpr uint8_t kKindFlash = 26;        // flash regions and calibration-data reads
+constexpr uint8_t kKindQuery29 = 29;      // a query with a 1024-byte reply
+constexpr uint8_t kKindSetting35 = 35;
+constexpr uint8_t kKindCaliTransfer = 36;
 constexpr uint8_t kKindParam = 38;
 constexpr uint8_t kKindMarks = 51;        // marks and test mode
+constexpr uint8_t kKindRegion = 88;       // seam regions; also the 20-byte kind-88 setting
+constexpr uint8_t kKindRegionAlt = 98;
+constexpr uint8_t kKindIndexedQuery = 103; // card index and word little-endian, 1034 bytes
+constexpr uint8_t kKindCardMask = 114;    // a 32-bit little-endian kind, then the 256-byte mask
+constexpr uint8_t kKindSetting117 = 117;
+constexpr uint8_t kKindSetting234 = 234;
 
+// Fixed pack lengths.
 constexpr size_t kQueryPackSize = 272;
+constexpr size_t kShortPackSize = 128;     // the least length of most kinds
+constexpr size_t kSetting88PackSize = 20;
+constexpr size_t kCaliTransferPackSize = 64;
+constexpr size_t kCardMaskPackSize = 265;
+constexpr size_t kCardMaskBytes = 256;
+constexpr size_t kCardMaskOffset = 5;
+constexpr size_t kIndexedQueryPackSize = 1034;
 
 // The fixed signature of the card protocol in query packs (bytes 8-11, or
-// 12-15 in the broadcast query).
-constexpr uint8_t kQuerySignature[4] = {0x56, 0x51, 0x43, 0x53};
+// 12-15 in the broadcast query) and in the processors' quick-detect requests.
+constexpr uint8_t kQuerySignature[4] = {0x43, 0x57, 0x83, 0x97};
+constexpr size_t kQuerySignatureBytes = 4;
+
+// Kind 7 with bytes 5-7 FF 00 00 and the signature: module data reads (item
+// at 12, value at 13) and paged reads (0x0B at 12, item 13, page 14).
+constexpr size_t kModuleReadSignature = 8;
+constexpr uint8_t kPagedRead = 0x0B;
+
+// Kind 7 addressed to every card, bytes 5-7 FF 01 02, 8-11 54 00 55 00, the
+// signature at 12 and the value at 16: a 16-bit read from every card.
+constexpr size_t kBroadcastSignature = 12;
+constexpr size_t kBroadcastValue = 16;
 
 // Kind 7 with bytes 5-7 FF 01 00: quick detection of every card of the port;
 // byte 12 the request code, the request's list from byte 13.
@@ -40,6 +74,7 @@ constexpr size_t kQuickList = 13;
 constexpr uint8_t kQuickModuleInfo = 8;
 constexpr uint8_t kQuickUpdateInfo = 9;
 constexpr uint8_t kQuickModuleState = 10;
+constexpr size_t kQuickListMax = 259;     // list bytes after byte 13 in a 272-byte pack
 
 // Parameter packs (kinds 6 and 38): byte 5 command, 6 option, 7 block,
 // 8 page, body from 10.
@@ -53,6 +88,32 @@ constexpr uint8_t kParamEraseBlock = 0x23;
 constexpr uint8_t kParamErasePage = 0xED;
 constexpr uint8_t kParamSave = 0x77;      // save to flash, five selection bytes as body
 constexpr uint8_t kParamSaveNothing = 121; // the save with every selection cleared
+
+// Kind-15 command packs: byte 5 command, 6-10 parameters, body from 12
+// (command 0x85 only). Switches of calibration data: 52 on, 51 off.
+constexpr size_t kCommandBody = 12;
+constexpr uint8_t kSwitchOn = 52;
+constexpr uint8_t kSwitchOff = 51;
+// Offset commands (kind 15): 9-11 a 24-bit offset, 12-15 a length, body from
+// 16 for the writes 0x88 to 0x8A; 0x45 reads.
+constexpr size_t kOffsetCommandBody = 16;
+
+// Item lists: byte 5 is 129 (flag set) or 130; the selector goes out with
+// bit 0 inverted; 64-bit items of 8 bytes, at most 13 in a 128-byte pack.
+constexpr uint8_t kItemListSet = 129;
+constexpr uint8_t kItemListClear = 130;
+constexpr int kItemListMax = 13;
+
+// Flash-region packs (kind 26): byte 5 command; 6-7 the region code (or the
+// 24-bit offset at 7-9 for data), 10-13 the length, data from 14.
+constexpr uint8_t kFlashData = 1;         // up to 1024 bytes at an offset
+constexpr uint8_t kFlashClose = 3;
+constexpr uint8_t kFlashOpen = 5;
+constexpr uint8_t kFlashRequest = 6;      // calibration-data read of card memory
+constexpr uint8_t kFlashUploaded = 10;    // after a calibration upload
+constexpr size_t kFlashLengthBE = 10;
+constexpr size_t kFlashBody = 14;
+constexpr size_t kFlashChunk = 1024;
 
 // Register packs (kind 25): byte 5 command, 6-9 address, 10-13 byte count
 // (both big-endian), the bytes to write from 14.
