@@ -1,6 +1,7 @@
 #include "manager/LongOperationLauncher.h"
 
 #include <exception>
+#include <utility>
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/OperationTable.h"
@@ -8,6 +9,11 @@
 
 CLongOperationLauncher::CLongOperationLauncher(COperationTable* table)
     : m_table(table ? table : &COperationTable::Global())
+{
+}
+
+CLongOperationLauncher::CLongOperationLauncher(COperationTable* table, ProgressObserver observer)
+    : m_table(table ? table : &COperationTable::Global()), m_observer(std::move(observer))
 {
 }
 
@@ -80,6 +86,8 @@ void CLongOperationLauncher::ReportProgress(int32_t kind, float fraction)
     if (fraction > 1.0f)
         fraction = 1.0f;
     m_table->SetProgress(kind, fraction);
+    if (m_observer)
+        m_observer(kind, fraction);
 }
 
 bool CLongOperationLauncher::IsCancelled(int32_t kind)

@@ -34,9 +34,15 @@ class COperationTable;
 class CLongOperationLauncher {
 public:
     using Body = std::function<int32_t()>;
+    // Told every progress value a body reports, after the table stored it
+    // (on the body's thread).
+    using ProgressObserver = std::function<void(int32_t kind, float fraction)>;
 
     // `table` null: the process-wide table of the device manager.
     explicit CLongOperationLauncher(COperationTable* table = nullptr);
+    // The same with an observer of the progress reports (tests follow the
+    // exact sequence a worker reports, which polling the table cannot).
+    CLongOperationLauncher(COperationTable* table, ProgressObserver observer);
     ~CLongOperationLauncher();
     CLongOperationLauncher(const CLongOperationLauncher&) = delete;
     CLongOperationLauncher& operator=(const CLongOperationLauncher&) = delete;
@@ -55,6 +61,7 @@ private:
     int32_t RunBody(int32_t kind, const Body& body);
 
     COperationTable* m_table;
+    ProgressObserver m_observer;
     std::mutex m_slotMutex;
     std::thread m_worker;
 };

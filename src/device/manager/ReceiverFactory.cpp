@@ -1,6 +1,9 @@
 #include "manager/FamilyFactories.h"
 
+#include "manager/DeviceInfo.h"
+#include "manager/DeviceLink.h"
 #include "receiver/ReceiverInfo.h"
+#include "receiver/ReceiverOP.h"
 
 // The receiving-card store, with the clean-ups the processor detections reach
 // through their device information.
@@ -18,8 +21,18 @@ SReceiverInfoObject CreateReceiverInfo()
     return out;
 }
 
-// Receiving-card operations are added here when they are built.
-SFamilyOpObject<IReceiverOP, IReceiverUpgrade> CreateReceiverOP(IProcessorOP*, CDeviceInfo*, CDeviceSetIO*)
+// Card operations for the S, Z, V and raw-Ethernet families. A Pelorin link
+// (V family, sub-type 2) has none: its analyser carries no card frames, and
+// its cards are reached through the Pelorin operations.
+SFamilyOpObject<IReceiverOP, IReceiverUpgrade> CreateReceiverOP(IProcessorOP* processorOP, CDeviceInfo* info,
+                                                                 CDeviceSetIO* path)
 {
-    return {};
+    if (!info || !path)
+        return {};
+    const int32_t type = info->GetProcessorType();
+    const bool family = type == kProcessorS || type == kProcessorZ || type == kProcessorNic
+        || (type == kProcessorV && info->GetSubType() != 2);
+    if (!family)
+        return {};
+    return MakeFamilyOpObject<IReceiverOP, IReceiverUpgrade>(new CReceiverOP(processorOP, info, path));
 }

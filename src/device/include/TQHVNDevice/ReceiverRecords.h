@@ -257,3 +257,128 @@ struct SRcvBoundRect {
     int32_t right = 0;
     int32_t bottom = 0;
 };
+
+// ---------------------------------------------------------------------------
+// Parameter records of the card operations (IReceiverOP, IReceiverUpgrade).
+// Each belongs to the caller and is handed to the operation by reference or
+// pointer; the records of long operations stay alive until their kind is idle.
+
+struct SProgressRange;
+
+// Result entries a detection block offers.
+constexpr int32_t RCV_DETECT_RESULT_ENTRIES = 1024;
+
+// The block of a detection of every card of the selected ports (8216 bytes;
+// programs outside the library hand it over as bytes, so every offset is fixed).
+struct SQuickDetectRcvsParam {
+    int32_t detectType = 0;  // which fields the quick detection asks for (5, 13, 1 or 2 in use)
+    // Entry k receives a borrowed pointer to the stored record of the k-th card found.
+    SRcvCardRecord* results[RCV_DETECT_RESULT_ENTRIES] = {};
+    int32_t count = 0;       // in: entries offered (at most 1024 are used); out: cards found
+    uint8_t async = 0;       // non-zero asks for a worker thread
+    SProgressRange* progress = nullptr;
+};
+static_assert(sizeof(void*) == 8, "the detection block is laid out for 64-bit pointers");
+static_assert(offsetof(SQuickDetectRcvsParam, results) == 8, "SQuickDetectRcvsParam results at 8");
+static_assert(offsetof(SQuickDetectRcvsParam, count) == 8200, "SQuickDetectRcvsParam count at 8200");
+static_assert(offsetof(SQuickDetectRcvsParam, async) == 8204, "SQuickDetectRcvsParam async flag at 8204");
+static_assert(offsetof(SQuickDetectRcvsParam, progress) == 8208, "SQuickDetectRcvsParam progress at 8208");
+static_assert(sizeof(SQuickDetectRcvsParam) == 8216, "SQuickDetectRcvsParam is 8216 bytes");
+
+// One card of the card lists of the upgrade and reload records (9216 bytes,
+// read in array order). The operations read the first three fields and write
+// the status; the rest of the record is the control layer's.
+struct SRcvUpgradeItem {
+    int16_t position = 0;     // the card's entry in the result list of the last detection
+    uint8_t portIndex = 0;
+    uint8_t reserved3 = 0;
+    uint16_t rcvIndex = 0;
+    int16_t status = 0;       // written by the loaders and the reload
+    uint8_t reserved[9208] = {};
+};
+static_assert(offsetof(SRcvUpgradeItem, portIndex) == 2, "SRcvUpgradeItem port at 2");
+static_assert(offsetof(SRcvUpgradeItem, rcvIndex) == 4, "SRcvUpgradeItem card at 4");
+static_assert(offsetof(SRcvUpgradeItem, status) == 6, "SRcvUpgradeItem status at 6");
+static_assert(sizeof(SRcvUpgradeItem) == 9216, "SRcvUpgradeItem is 9216 bytes");
+
+// Records of operations built by later work: declared with their operations.
+// Calibration coefficients.
+struct SSendOrSaveCaliCoefParam;
+struct SReadCaliCoefParamEx;
+struct SReadCaliCoefParam;
+struct SRcvParamPackSelect;
+struct SRestoreFactoryCalibrationCoef;
+// Card flash blocks and card memory.
+struct SRcvAreaBuffer;          // {buffer, length} of the parameter-area and large-area reads
+struct SRcvParamAreaData;       // {data, length, copy flag} of the parameter-area writes
+struct SRcvParamHeader;         // the record behind the parameter-area header
+struct SCabinetSerialRecord;    // two 8-byte halves of a cabinet serial number
+struct SRcvFCCLParam;
+struct SColorBlockRecord;
+struct SStoredRecordBuffer;
+struct SRcvTableBlockParam;     // the table of the table-block write
+// Registers and control packs.
+struct SRegister119Record;
+struct SRegister127Record;
+struct SRegister280Record;
+struct SItemListParam;
+struct SItemListParam129;
+struct SItemListParamEx;
+struct SCommandExchange;
+struct SCardMaskParam;          // a record whose first field points to the 256-byte card mask
+// Marks, test mode and single packs.
+struct SGamutCoefRecord;        // flag byte and nine floats
+struct SPortAreaRecord;         // five 16-bit values and 32 bytes
+struct SPortAreaParam;          // x, y, width, height, data and its count
+struct SKind47Record;
+struct SKind133Record;
+struct SRcvTestModeParam;
+struct SMarkAreaParam;
+struct SFlashChunkRead;         // {address byte, reply buffer}
+struct STransparentSendLoadRcvFpga;
+struct SSendSaveBasicParam;
+struct SBasicParamImmediate;    // {parameter set, selection mask}
+struct SRcvSettingParam;
+struct SRcvParamHolder;         // a record whose first field is the parameter set
+// Seams.
+struct SSeamCoefFloatData;
+struct SSeamRegionData;
+// Module data and module access.
+struct SDetectPortRcvParam;
+struct SQuickDetectModuleMonitorParam;
+struct SQuickDetectModuleCabinetParam;
+struct SQuickDetectModuleMaxBrightParam;
+struct SQuickDetectModuleUIDParam;
+struct SQuickDetectModuleColorGamutParam;
+struct SDetectModuleStateParam;
+struct SModuleListQuery;
+struct SKind103Query;
+struct SKind103QueryEx;
+struct SModuleCabinetRecord;
+struct SModuleGamutRecord;
+struct SModuleCurrentGain;
+struct SPixelDetectPoint;
+struct SPixelDetectInfoParam;
+struct SRestoreFactoryParam;
+struct SModuleLable;
+struct SModuleLableOPParam;
+struct SKorvishModuleInfo;
+struct SKorvishDataGroup;
+// Transfers, summary and parameters from files.
+struct SSetLayoutParam;
+struct SPictureSaveParamEx;
+struct SPictureSaveParam;
+struct SPreviewPictureParam;
+struct SRcvCabinetSummary;
+struct SRcvBasicParamInfoEx;
+struct SGammaTablesParam;
+// Firmware upgrade and loaders.
+struct SRcvUpdateQuery;
+struct SQuickUpgradeRcvParam;
+struct SSlowUpgradeRcvParam;
+struct SQuickReadRcvUpgradeProgramParam;
+struct SReadRcvUpgradeProgramParam;
+struct SUpgradeModuleProgramParam;
+struct SWriteFontToRcvParam;
+struct SWriteFontOrLogoToRcvLcdParam;
+struct SOtherRcvFirmwareUpgradeParam;

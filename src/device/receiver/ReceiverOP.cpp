@@ -1,0 +1,72 @@
+// The card operations object: its members, its life, and the way its
+// operations put packs on the wire.
+#include "receiver/ReceiverOP.h"
+
+#include "TQHVNDevice/IDeviceInfo.h"
+#include "TQHVNDevice/ResultCodes.h"
+#include "manager/DeviceInfo.h"
+#include "manager/DeviceSetIO.h"
+#include "manager/OperationTable.h"
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kCmdSendPack = 0x8082;
+
+} // namespace
+
+CReceiverOP::CReceiverOP(IProcessorOP* processorOP, CDeviceInfo* info, CDeviceSetIO* path)
+    : CReceiverOP(processorOP, static_cast<IDeviceInfo*>(info), path, nullptr)
+{
+}
+
+CReceiverOP::CReceiverOP(IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSetIO* path, COperationTable* table,
+                         CLongOperationLauncher::ProgressObserver onProgress)
+    : m_pIO(path),
+      m_pDeviceInfo(info),
+      m_pProcessorOP(processorOP),
+      m_pProcessorInfo(info ? info->GetProcessorInfo() : nullptr),
+      m_pReceiverInfo(info ? info->GetReceiverInfo() : nullptr),
+      m_pTable(table ? table : &COperationTable::Global()),
+      m_launcher(m_pTable, std::move(onProgress))
+{
+}
+
+CReceiverOP::~CReceiverOP()
+{
+    // A running worker still uses the members: it ends before anything goes.
+    m_launcher.Join();
+    CaliRelease();
+}
+
+int32_t CReceiverOP::CaliRelease()
+{
+    // The calibration transfer object is made by the calibration operations;
+    // until they are part of the library there is never one to free.
+    m_pCaliDataIO = nullptr;
+    return 0;
+}
+
+int32_t CReceiverOP::EndOperation(int32_t kind, int32_t result)
+{
+    m_pTable->SetResult(kind, result);
+    m_pTable->End(kind, true);
+    return result;
+}
+
+int32_t CReceiverOP::SendPack(int32_t scIndex, int32_t portIndex, uint8_t mode,
+                              const std::function<int32_t(int*, uint8_t**)>& build)
+{
+    int length = 0;
+    uint8_t* raw = nullptr;
+    const int32_t built = build(&length, &raw);
+    std::unique_ptr<uint8_t[]> pack(raw);
+    if (built != 0)
+        return built;
+    if (!pack || length <= 0)
+        return hvn::E_BAD_ARG;
+    if (!m_pIO)
+        return hvn::E_NULL_ARG;
+    return m_pIO->SendCmd(scIndex, kCmdSendPack, 0, static_cast<uint16_t>(portIndex), mode, pack.get(), length);
+}
