@@ -1,43 +1,32 @@
+// The observer pair, the selection rule of the selection-wide members, the
+// cabinet rectangle, the factory restore and the history log.
 #include "prcother/ProcessorOtherControl.h"
 
+#include <string>
+
 #include "TQHVNDevice/IPelorinOP.h"
+#include "TQHVNDevice/ResultCodes.h"
+#include "VelmoraTQControl/ICabinetControl.h"
+#include "VelmoraTQControl/IProjectManageControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IPrcListData.h"
+#include "VelmoraTQModel/IPrcStatusData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/ModelAccess.h"
+#include "tqxmlarchive/FileHelpers.h"
 
 namespace {
 
-constexpr int kNetworkChanged = 17;
-
-INetwork* CurNetwork() { return tqctl::CurFeature<INetwork>(tqiid::INetwork); }
-
-SSignalMask EyeMask(const S3DEye& eye)
+// The current processor's history log lines (UTF-8, stored order); none
+// without a processor or its status data.
+bool HistoryLines(std::vector<std::string>& lines)
 {
-    return SSignalMask{eye.slotNum, eye.boardType, eye.sameBoardIndex, eye.signalIndex, eye.eSignalType};
-}
-
-SPrc3DInfo ToCommand(const S3DInfo& info)
-{
-    SPrc3DInfo command;
-    command.type3d = info.eType;
-    for (const S3DInput& input : info.inputs) {
-        command.inputs.push_back(SPrc3DInput{
-            SSignalMask{input.slotNum, input.boardType, input.sameBoardIndex, input.signalIndex, input.eSignalType},
-            input.eSourceFormat});
-    }
-    command.leftPriority = info.bLeftPriority;
-    command.singleMsDelay = info.iMsDelay;
-    command.singleUsDelay = info.iUsDelay;
-    command.singleNsDelay = info.iNsDelay;
-    command.rightEye1 = EyeMask(info.RightEye1);
-    command.sourceFormat1 = info.iSourceFormat1;
-    command.leftEye2 = EyeMask(info.LeftEye2);
-    command.rightEye2 = EyeMask(info.RightEye2);
-    command.sourceFormat2 = info.iSourceFormat2;
-    command.eyePriority = {info.P0, info.P1, info.P2, info.P3};
-    command.doubleMsDelay = info.iDoubleMsDelay;
-    command.doubleUsDelay = info.iDoubleUsDelay;
-    command.doubleNsDelay = info.iDoubleNsDelay;
-    return command;
+    auto* status = tqctl::CurFeature<IPrcStatusData>(tqiid::IPrcStatusData);
+    if (!status)
+        return false;
+    status->GetHistoryLog(lines);
+    return true;
 }
 
 } // namespace
@@ -45,25 +34,66 @@ SPrc3DInfo ToCommand(const S3DInfo& info)
 void CProcessorOtherControl::Attach(CObserver* observer) { CSubject::Attach(observer); }
 void CProcessorOtherControl::Detach(CObserver* observer) { CSubject::Detach(observer); }
 
-SFramerateMulti CProcessorOtherControl::GetFramerateMulti()
+// Whether a processor has a current project is asked of the project
+// control; while none is published no processor counts as having one.
+std::vector<SUUID> CProcessorOtherControl::Selected(EScope scope)
 {
-    INetwork* network = CurNetwork();
-    return network ? network->GetFramerateMulti() : SFramerateMulti();
+    std::vector<SUUID> kept;
+    if (!g_pRuntimeData || !g_pPrcListData)
+        return kept;
+    std::vector<SUUID> selected;
+    g_pRuntimeData->GetSelectedPrcList(selected);
+    for (const SUUID& id : selected) {
+        const QUuid prc = ToQUuid(id);
+        if (!g_pPrcListData->IsProcessorOnline(prc))
+            continue;
+        if (scope == EScope::OnlineWithProject &&
+            (!g_pProjectManageControl || !g_pProjectManageControl->HasCurProject(prc)))
+            continue;
+        kept.push_back(id);
+    }
+    return kept;
 }
 
-void CProcessorOtherControl::Set3DInfo(const S3DInfo& info)
+QRect CProcessorOtherControl::GetCabinetsRect()
+{
+    QRect bounds;
+    if (!g_pCabinetControl)
+        return bounds;
+    CabinetInfoMap cabinets;
+    g_pCabinetControl->GetAllCabinetIDs(cabinets);
+    for (const SCabinetInfo& cabinet : cabinets)
+        bounds |= QRect(cabinet.PositonX, cabinet.PositonY, cabinet.Width, cabinet.Height);
+    return bounds;
+}
+
+int32_t CProcessorOtherControl::RestoreFactory(const SRestoreFactoryOption& option)
 {
     if (!Refresh())
-        return;
-    if (m_pPelorinOP->Set3DInfo(tqctl::CurPrcId(), ToCommand(info)) < 0)
-        return;
-    INetwork* network = CurNetwork();
-    if (network && network->Set3DInfo(info))
-        Notify(kNetworkChanged);
+        return E_FAIL;
+    return m_pPelorinOP->PrcRestoreFactory(tqctl::CurPrcId(), option.save_ip, option.save_edid, option.save_layout);
 }
 
-S3DInfo CProcessorOtherControl::Get3DInfo()
+void CProcessorOtherControl::GetHistoryLog(QStringList& lines)
 {
-    INetwork* network = CurNetwork();
-    return network ? network->Get3DInfo() : S3DInfo();
+    std::vector<std::string> stored;
+    if (!HistoryLines(stored))
+        return;
+    lines.clear();
+    for (const std::string& line : stored)
+        lines.append(QString::fromUtf8(line.data(), int(line.size())));
+}
+
+// Written beside the target and renamed over it, so a failed write leaves
+// an older export as it was.
+void CProcessorOtherControl::ExportHistoryLog(const QString& path)
+{
+    std::vector<std::string> stored;
+    HistoryLines(stored);
+    QByteArray text;
+    for (auto line = stored.rbegin(); line != stored.rend(); ++line) {
+        text += QString::fromUtf8(line->data(), int(line->size())).toUtf8();
+        text += '\n';
+    }
+    tqfile::WriteFileReplace(path.toUtf8().toStdString(), text.toStdString());
 }

@@ -75,11 +75,46 @@ TEST(InterfaceSlots, LaterControlsKeepTheOrderOfTheOperationsTheyOffer)
     EXPECT_LT(Slot(&IInputSignalControl::SetLayerLayout), Slot(&IInputSignalControl::SetSignalLayerScaler));
     EXPECT_LT(Slot(&IInputSignalControl::SetSignalLayerScaler), Slot(&IInputSignalControl::DeleteSignalLayer));
     EXPECT_LT(Slot(&IInputSignalControl::DeleteSignalLayer), Slot(&IInputSignalControl::ReorderSignalLayer));
+}
 
-    EXPECT_EQ(Slot(&IProcessorOtherControl::Attach), 12);
-    EXPECT_LT(Slot(&IProcessorOtherControl::Detach), Slot(&IProcessorOtherControl::GetFramerateMulti));
-    EXPECT_LT(Slot(&IProcessorOtherControl::GetFramerateMulti), Slot(&IProcessorOtherControl::Set3DInfo));
-    EXPECT_LT(Slot(&IProcessorOtherControl::Set3DInfo), Slot(&IProcessorOtherControl::Get3DInfo));
+// The processor-other control's table behind QObject's twelve slots: the
+// output-port, canvas, processor-basic and run-time controls reach its
+// operations by their places.
+TEST(InterfaceSlots, ProcessorOtherControlOperationsKeepTheirTableOrder)
+{
+    using P = IProcessorOtherControl;
+    const long order[] = {
+        Slot(&P::Attach),                  Slot(&P::Detach),
+        Slot(&P::GetCabinetsRect),         Slot(&P::SetTestPatternMode),
+        Slot(&P::GetTestPatternMode),      Slot(&P::SetTestpatternFormat),
+        Slot(&P::GetTestpatternFormat),    Slot(&P::SetAdjustment),
+        Slot(&P::GetAdjustment),           Slot(&P::SetCustomColor),
+        Slot(&P::GetCustomColor),          Slot(&P::SetTestPatternIndex),
+        Slot(&P::GetTestPatternIndex),     Slot(&P::GetTestPatternPicture),
+        Slot(&P::GetTestPatternPictureBytes), Slot(&P::ImportPicture),
+        Slot(&P::SetBlackout),             Slot(&P::GetBlackout),
+        Slot(&P::SetBlackoutFadeTime),     Slot(&P::GetBlackoutFadeTime),
+        Slot(&P::SetFreeze),               Slot(&P::GetFreeze),
+        Slot(&P::SetVideoNetworkBitDepth), Slot(&P::GetVideoNetworkBitDepth),
+        Slot(&P::SetAdditionalVideoDelay), Slot(&P::GetAdditionalVideoDelay),
+        Slot(&P::SetGenlockSource),        Slot(&P::GetGenlockSource),
+        Slot(&P::SetGenLockFrameMulti),    Slot(&P::GetGenLockFrameMulti),
+        Slot(&P::SetPhaseOffset),          Slot(&P::GetPhaseOffset),
+        Slot(&P::SetFramerateMulti),       Slot(&P::GetFramerateMulti),
+        Slot(&P::SetFrameMultiplexing),    Slot(&P::GetFrameMultiplexing),
+        Slot(&P::SetFrameImage),           Slot(&P::GetFrameImage),
+        Slot(&P::GetFrameImageBytes),      Slot(&P::Set3DInfo),
+        Slot(&P::Get3DInfo),               Slot(&P::SetShutterSync),
+        Slot(&P::GetShutterSync),          Slot(&P::SetShutterSyncMode),
+        Slot(&P::SetLowLatency),           Slot(&P::GetLowLatency),
+        Slot(&P::SetVirtualPixels),        Slot(&P::GetVirtualPixels),
+        Slot(&P::SetForbiddenVSyncSwitch), Slot(&P::GetForbiddenVSyncSwitch),
+        Slot(&P::RestoreFactory),          Slot(&P::GetHistoryLog),
+        Slot(&P::ExportHistoryLog),
+    };
+    ASSERT_EQ(std::size(order), 53u);
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(order[i], long(12 + i)) << "operation " << i;
 }
 
 // The cabinet-library control's operations in the order the GUI libraries call them.

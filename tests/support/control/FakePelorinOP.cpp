@@ -86,13 +86,13 @@ GUID CFakePelorinOP::LinkIdentity(uint32_t channel) const
     return found == m_linkIdentities.end() ? GUID() : found->second;
 }
 
-int32_t CFakePelorinOP::Answer(const std::string& name, std::any args)
+int32_t CFakePelorinOP::Answer(const std::string& name, std::any args, const GUID& prc)
 {
     int32_t result = 0;
     SAction action;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_calls.push_back(SRecordedCall{name, std::move(args)});
+        m_calls.push_back(SRecordedCall{name, std::move(args), prc});
         auto queued = m_queued.find(name);
         if (queued != m_queued.end() && !queued->second.empty()) {
             result = queued->second.front();

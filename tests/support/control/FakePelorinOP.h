@@ -24,6 +24,8 @@ namespace tqtest {
 struct SRecordedCall {
     std::string name;
     std::any args;
+    // The processor the call named, when its first argument is an id.
+    GUID prc{};
 
     // The arguments as the types the operation takes (decayed), or null
     // when these are not its types.
@@ -87,15 +89,25 @@ private:
         bool fromOtherThread = false;
     };
 
-    int32_t Answer(const std::string& name, std::any args);
+    int32_t Answer(const std::string& name, std::any args, const GUID& prc);
     void SetFiller(const std::string& name, std::function<void(const std::any&)> filler);
     std::function<void(const std::any&)> FillerOf(const std::string& name) const;
     [[noreturn]] static void FillerMismatch(const std::string& name);
 
+    template <class First, class... Rest>
+    static GUID FirstId(const First& first, const Rest&...)
+    {
+        if constexpr (std::is_same_v<First, GUID>)
+            return first;
+        else
+            return GUID{};
+    }
+    static GUID FirstId() { return GUID{}; }
+
     template <class R, class... A>
     R Call(const char* name, A&&... args)
     {
-        const int32_t result = Answer(name, std::any(std::tuple<std::decay_t<A>...>(args...)));
+        const int32_t result = Answer(name, std::any(std::tuple<std::decay_t<A>...>(args...)), FirstId(args...));
         if (auto fill = FillerOf(name))
             fill(std::any(std::tuple<std::remove_reference_t<A>*...>(&args...)));
         if constexpr (std::is_void_v<R>)
