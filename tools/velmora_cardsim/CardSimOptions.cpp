@@ -65,6 +65,10 @@ std::string CardSimUsage()
            "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"
            "A chain started again under the same name keeps its cards' state; the\n"
            "shape options apply to cards without saved state only.\n"
+           "  --journal             write every frame taken, in order, to the file\n"
+           "                        \"journal\" of the data folder (each as a 4-byte\n"
+           "                        little-endian length and the frame; a new file\n"
+           "                        each run, at most 256 MiB)\n"
            "Failure switches:\n"
            "  --late=MS             every answer goes out MS milliseconds late\n"
            "  --drop=KIND[,KIND]    never answer packs of these kinds (e.g. 7, 25, 38)\n"
@@ -104,6 +108,9 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             } else {
                 ok = ParseKinds(value, out.switches.corruptKinds);
             }
+        } else if (name == "--journal") {
+            ok = !hasValue;
+            out.journal = true;
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
         } else {

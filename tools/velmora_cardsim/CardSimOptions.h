@@ -21,6 +21,7 @@ struct SCardSimOptions {
     std::string name = "cards";
     SChainShape shape;
     SCardSimSwitches switches;
+    bool journal = false;         // every frame taken goes into the data folder's journal
 };
 
 // False with a message in `error` for an unknown switch or a value out of

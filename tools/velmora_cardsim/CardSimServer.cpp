@@ -2,6 +2,7 @@
 
 #include "TQHVNDevice/CardPacks.h"
 #include "hvnnic/NicCardSimLink.h"
+#include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 
 #include <fcntl.h>
@@ -35,6 +36,45 @@ CCardSimServer::~CCardSimServer()
         if (fd >= 0)
             ::close(fd);
     }
+    if (m_journal)
+        std::fclose(m_journal);
+}
+
+bool CCardSimServer::OpenJournal(const std::string& path, std::string& error)
+{
+    if (m_journal)
+        std::fclose(m_journal);
+    m_journal = std::fopen(path.c_str(), "wbe");
+    m_journalBytes = 0;
+    if (!m_journal) {
+        error = "cannot write the journal " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void CCardSimServer::Journal(const uint8_t* frame, size_t length)
+{
+    if (!m_journal || m_journalBytes + 4 + length > kMaxJournalBytes)
+        return;
+    uint8_t head[4];
+    tq::StoreU32LE(head, static_cast<uint32_t>(length));
+    if (std::fwrite(head, 1, 4, m_journal) != 4 || std::fwrite(frame, 1, length, m_journal) != length) {
+        // A journal that cannot be written whole is given up, never left with a broken record in its middle.
+        std::fprintf(stderr, "velmora_cardsim: the journal cannot be written; it ends here\n");
+        std::fclose(m_journal);
+        m_journal = nullptr;
+        return;
+    }
+    m_journalBytes += 4 + length;
+    m_journalDirty = true;
+}
+
+void CCardSimServer::FlushJournal()
+{
+    if (m_journal && m_journalDirty)
+        std::fflush(m_journal);
+    m_journalDirty = false;
 }
 
 bool CCardSimServer::Listen(const std::string& socketName, std::string& error)
@@ -114,6 +154,7 @@ bool CCardSimServer::Serve(int fd)
     const size_t size = static_cast<size_t>(n);
     if (size > hvnnic::kCardSimMaxFrame)
         return true;   // larger than an Ethernet frame: never on the wire
+    Journal(packet, size);
     std::vector<Frame> answers = m_chain.HandleFrame(packet, size);
     const std::set<int> changed = m_chain.TakeChanged();
     if (!changed.empty()) {
@@ -192,15 +233,17 @@ void CCardSimServer::Run(int stdinFd)
             if (fds[i].revents == 0)
                 continue;
             // Several frames may wait; a bounded number per round keeps one
-            // busy sender from starving the others.
+            // busy sender from starving the others. A sender that hung up
+            // sends no more: what it sent before is taken to the end first.
+            const bool hungUp = (fds[i].revents & (POLLHUP | POLLERR)) != 0;
             bool alive = true;
-            for (int round = 0; round < 64 && alive; ++round) {
+            for (int round = 0; alive && (round < 64 || hungUp); ++round) {
                 const size_t before = static_cast<size_t>(m_frames);
                 alive = Serve(fds[i].fd);
                 if (static_cast<size_t>(m_frames) == before)
                     break;
             }
-            if (!alive || (fds[i].revents & (POLLHUP | POLLERR)) != 0)
+            if (!alive || hungUp)
                 Forget(fds[i].fd);
         }
         bool stop = fds[0].revents != 0;
@@ -215,12 +258,14 @@ void CCardSimServer::Run(int stdinFd)
             Drain();
             break;
         }
+        FlushJournal();
         const int64_t after = tq::NowMs();
         SendDue(after);
         if (m_saveDueMs >= 0 && after >= m_saveDueMs)
             SaveChanged();
     }
     SaveChanged();
+    FlushJournal();
 }
 
 } // namespace cardsim

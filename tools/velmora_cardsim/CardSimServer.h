@@ -8,6 +8,7 @@
 #include "CardSimOptions.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     static constexpr size_t kMaxLateAnswers = 4096;
     // Changed card state is written after the wire has been quiet this long.
     static constexpr int kSaveDelayMs = 100;
+    // The journal stops taking frames at this size.
+    static constexpr uint64_t kMaxJournalBytes = uint64_t(256) << 20;
 
     // `save` is called with the cards whose state changed.
     CCardSimServer(CCardChain& chain, const SCardSimSwitches& switches,
@@ -32,6 +35,9 @@ public:
     CCardSimServer& operator=(const CCardSimServer&) = delete;
 
     bool Listen(const std::string& socketName, std::string& error);
+    // Writes every frame taken from now on to a new file at `path`: a 4-byte
+    // little-endian length, then the frame, until kMaxJournalBytes.
+    bool OpenJournal(const std::string& path, std::string& error);
     // Serves until Stop, or until stdinFd (when >= 0) closes. Saves what
     // changed before it returns.
     void Run(int stdinFd);
@@ -53,6 +59,8 @@ private:
     void SendDue(int64_t nowMs);
     void Forget(int fd);
     void SaveChanged();
+    void Journal(const uint8_t* frame, size_t length);
+    void FlushJournal();
     // Takes what waits on the socket and the connections, without waiting.
     void Drain();
 
@@ -66,6 +74,9 @@ private:
     std::set<int> m_unsaved;
     int64_t m_saveDueMs = -1;
     int m_frames = 0;
+    std::FILE* m_journal = nullptr;
+    uint64_t m_journalBytes = 0;
+    bool m_journalDirty = false;
 };
 
 } // namespace cardsim

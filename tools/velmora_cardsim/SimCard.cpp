@@ -10,7 +10,8 @@ namespace cardsim {
 namespace {
 
 constexpr uint8_t kStateMagic[4] = {'V', 'C', 'S', 'C'};
-constexpr uint32_t kStateVersion = 1;
+constexpr uint32_t kStateVersionOne = 1;
+constexpr uint32_t kStateVersion = 2;
 
 uint32_t NameHash(const std::string& text)
 {
@@ -65,6 +66,11 @@ Page SSimCard::ReadPage(uint16_t key) const
     return erased;
 }
 
+std::string CardStateFileName(int index)
+{
+    return "card-" + std::to_string(index) + ".state";
+}
+
 std::string DefaultSerialNumber(const std::string& chainName, int index)
 {
     char text[32];
@@ -102,6 +108,7 @@ SSimCard MakeDefaultCard(const std::string& chainName, int index, const SChainSh
     tq::StoreU16LE(r + kFamilyId, static_cast<uint16_t>(shape.type));
     tq::StoreU16LE(r + kMaxBrightness, 1000);
     tq::StoreU16LE(r + kCurrentBrightness, 4096);
+    r[kStatusFlags] = kStatusRunning | kStatusReady;
     // A wall that has been running a while: the counters start well above
     // zero and differ from card to card.
     card.framesReceived = (0x00010000u + 0x100u * uint32_t(index)) * 256u;
@@ -139,6 +146,11 @@ std::vector<uint8_t> SaveCard(const SSimCard& card)
         out.push_back(static_cast<uint8_t>(key >> 8));
         out.insert(out.end(), page.begin(), page.end());
     }
+    for (const auto& [kind, bytes] : card.sections) {
+        put32(kind);
+        put32(static_cast<uint32_t>(bytes.size()));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
     return out;
 }
 
@@ -148,7 +160,7 @@ bool LoadCard(const std::vector<uint8_t>& bytes, SSimCard& card)
     uint8_t magic[4] = {};
     uint32_t version = 0;
     if (!in.Bytes(magic, 4) || std::memcmp(magic, kStateMagic, 4) != 0 || !in.U32LE(version)
-        || version != kStateVersion)
+        || (version != kStateVersionOne && version != kStateVersion))
         return false;
     SSimCard loaded;
     uint32_t pages = 0;
@@ -157,7 +169,10 @@ bool LoadCard(const std::vector<uint8_t>& bytes, SSimCard& card)
         || !in.U32LE(loaded.frameErrors) || !in.U8(loaded.markNumber) || !in.U8(loaded.markPosition)
         || !in.U32LE(pages))
         return false;
-    if (pages > kMaxFlashPages || in.Remaining() != size_t(pages) * (2 + cardflash::kPageSize))
+    const size_t pageBytes = size_t(pages) * (2 + cardflash::kPageSize);
+    if (pages > kMaxFlashPages || in.Remaining() < pageBytes)
+        return false;
+    if (version == kStateVersionOne && in.Remaining() != pageBytes)
         return false;
     for (uint32_t i = 0; i < pages; ++i) {
         uint16_t key = 0;
@@ -165,6 +180,21 @@ bool LoadCard(const std::vector<uint8_t>& bytes, SSimCard& card)
         if (!in.U16LE(key) || !in.Bytes(page.data(), page.size()))
             return false;
         loaded.flash[key] = page;
+    }
+    if (version == kStateVersionOne) {
+        // Cards saved before the status was kept were running and ready.
+        loaded.detect.bytes[rcvdetect::kStatusFlags] |= kStatusRunning | kStatusReady;
+    }
+    while (in.Remaining() > 0) {
+        uint32_t kind = 0;
+        uint32_t length = 0;
+        if (!in.U32LE(kind) || !in.U32LE(length) || length > kMaxSectionBytes || length > in.Remaining()
+            || loaded.sections.count(kind) != 0 || loaded.sections.size() >= kMaxSections)
+            return false;
+        std::vector<uint8_t>& section = loaded.sections[kind];
+        section.resize(length);
+        if (length > 0 && !in.Bytes(section.data(), length))
+            return false;
     }
     card = std::move(loaded);
     return true;

@@ -46,11 +46,11 @@ int StdinToWatch()
 
 std::string CardFile(const std::string& folder, int index)
 {
-    return folder + "card-" + std::to_string(index) + ".state";
+    return folder + cardsim::CardStateFileName(index);
 }
 
-// Largest state file read back: a card with all its memory pages.
-constexpr std::streamsize kMaxStateFile = std::streamsize(cardsim::kMaxFlashPages) * 258 + 4096;
+// Largest state file read back.
+constexpr std::streamsize kMaxStateFile = std::streamsize(cardsim::kMaxStateFileBytes);
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
 {
@@ -139,6 +139,10 @@ int main(int argc, char** argv)
     save(fresh);
 
     cardsim::CCardSimServer server(chain, options.switches, save);
+    if (options.journal && !server.OpenJournal(folder + cardsim::kJournalFile, error)) {
+        std::fprintf(stderr, "velmora_cardsim: %s\n", error.c_str());
+        return 1;
+    }
     const std::string socketName = RandomSocketName();
     if (!server.Listen(socketName, error)) {
         std::fprintf(stderr, "velmora_cardsim: %s\n", error.c_str());

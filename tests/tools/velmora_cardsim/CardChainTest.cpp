@@ -195,13 +195,114 @@ TEST(CardChain, StateFileRoundTripAndRefusals)
     }
 }
 
+// A version-1 state file (a byte image laid out by hand: the record, the
+// register areas, counters, marks, one page, nothing after) loads; its card
+// counts as running and ready; saved again it is a version-2 file that loads
+// to the same card.
+TEST(CardChain, VersionOneStateFileLoads)
+{
+    Bytes v1 = {'V', 'C', 'S', 'C', 1, 0, 0, 0};
+    Bytes record(RCV_DETECT_DATA_SIZE, 0);
+    record[rcvdetect::kTypeCode] = 56;
+    record[rcvdetect::kStatusFlags] = 0x04;
+    v1.insert(v1.end(), record.begin(), record.end());
+    Bytes registers(cardsim::kRegisterBytes, 0);
+    registers[90] = 'N';
+    v1.insert(v1.end(), registers.begin(), registers.end());
+    v1.insert(v1.end(), cardsim::kRegisterAreaBBytes, 0x11);
+    v1.insert(v1.end(), {0x00, 0x01, 0x00, 0x00}); // frames received 256
+    v1.insert(v1.end(), {0x07, 0x00, 0x00, 0x00}); // frame errors 7
+    v1.insert(v1.end(), {1, 2});                   // marks
+    v1.insert(v1.end(), {1, 0, 0, 0});             // one page
+    v1.insert(v1.end(), {0x05, 0x1D});             // block 0x1D page 5
+    v1.insert(v1.end(), cardflash::kPageSize, 0x33);
+
+    cardsim::SSimCard card;
+    ASSERT_TRUE(cardsim::LoadCard(v1, card));
+    EXPECT_EQ(56, card.detect.bytes[rcvdetect::kTypeCode]);
+    EXPECT_EQ(0x07, card.detect.bytes[rcvdetect::kStatusFlags]);
+    EXPECT_EQ('N', card.registers[90]);
+    EXPECT_EQ(0x11, card.registersB[255]);
+    EXPECT_EQ(256u, card.framesReceived);
+    EXPECT_EQ(7u, card.frameErrors);
+    EXPECT_EQ(1, card.markNumber);
+    EXPECT_EQ(2, card.markPosition);
+    EXPECT_EQ(Bytes(cardflash::kPageSize, 0x33), PageBytes(card, 0x1D05));
+    EXPECT_TRUE(card.sections.empty());
+
+    const Bytes v2 = cardsim::SaveCard(card);
+    EXPECT_EQ(2, v2[4]);
+    cardsim::SSimCard again;
+    ASSERT_TRUE(cardsim::LoadCard(v2, again));
+    EXPECT_EQ(v2, cardsim::SaveCard(again));
+
+    // A version-1 file has nothing after its pages.
+    Bytes trailing = v1;
+    trailing.insert(trailing.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_FALSE(cardsim::LoadCard(trailing, card));
+}
+
+// New cards are running and ready. Tagged sections round-trip in kind order;
+// a file with a repeated kind, a section longer than what follows or beyond
+// its cap, or more sections than a card keeps is refused.
+TEST(CardChain, StateSections)
+{
+    cardsim::SSimCard card = cardsim::MakeDefaultCard("sections", 0, Shape());
+    EXPECT_EQ(cardsim::kStatusRunning | cardsim::kStatusReady, card.detect.bytes[rcvdetect::kStatusFlags]);
+    const Bytes plain = cardsim::SaveCard(card);
+    card.sections[9] = {1, 2, 3};
+    card.sections[2] = {};
+    card.sections[5] = Bytes(300, 0xA5);
+    const Bytes saved = cardsim::SaveCard(card);
+    cardsim::SSimCard loaded;
+    ASSERT_TRUE(cardsim::LoadCard(saved, loaded));
+    EXPECT_EQ(card.sections, loaded.sections);
+    EXPECT_EQ(saved, cardsim::SaveCard(loaded));
+    // The sections follow the version-1 part, kind 2 first.
+    ASSERT_GT(saved.size(), plain.size() + 8);
+    EXPECT_EQ(2u, tq::LoadU32LE(saved.data() + plain.size()));
+    EXPECT_EQ(0u, tq::LoadU32LE(saved.data() + plain.size() + 4));
+
+    auto section = [](uint32_t kind, uint32_t length, size_t bytes) {
+        Bytes s(8 + bytes, 0);
+        tq::StoreU32LE(s.data(), kind);
+        tq::StoreU32LE(s.data() + 4, length);
+        return s;
+    };
+    auto with = [&plain](std::initializer_list<Bytes> parts) {
+        Bytes out = plain;
+        for (const Bytes& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    std::vector<Bytes> many;
+    for (uint32_t k = 0; k <= cardsim::kMaxSections; ++k)
+        many.push_back(section(k, 0, 0));
+    Bytes tooMany = plain;
+    for (const Bytes& p : many)
+        tooMany.insert(tooMany.end(), p.begin(), p.end());
+    const std::vector<Bytes> refused = {
+        with({section(1, 1, 1), section(1, 1, 1)}),
+        with({section(1, 10, 9)}),
+        with({section(1, uint32_t(cardsim::kMaxSectionBytes + 1), 0)}),
+        with({section(1, 0, 0), Bytes{1, 2, 3}}),
+        tooMany,
+    };
+    for (const Bytes& bytes : refused) {
+        cardsim::SSimCard untouched = cardsim::MakeDefaultCard("sections", 1, Shape());
+        const Bytes before = cardsim::SaveCard(untouched);
+        EXPECT_FALSE(cardsim::LoadCard(bytes, untouched)) << bytes.size();
+        EXPECT_EQ(before, cardsim::SaveCard(untouched));
+    }
+}
+
 // The options refuse values the chain cannot show as given.
 TEST(CardChain, OptionsRefuseWhatCannotBeShown)
 {
     const std::vector<std::vector<std::string>> refused = {
         {"--cards=0"}, {"--cards=257"}, {"--type=8"}, {"--type=2"}, {"--type=136"}, {"--type=300"},
         {"--name=../x"}, {"--name="}, {"--width=0"}, {"--modules=65"}, {"--drop=7,x"}, {"--late=-1"},
-        {"--cards=256", "--width=4096"}, {"--bogus"},
+        {"--cards=256", "--width=4096"}, {"--bogus"}, {"--journal=1"},
     };
     for (const auto& args : refused) {
         cardsim::SCardSimOptions o;
@@ -212,7 +313,7 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     cardsim::SCardSimOptions o;
     std::string error;
     ASSERT_TRUE(cardsim::ParseCardSimOptions({"--name=west_2", "--cards=8", "--type=0x21", "--corrupt", "--drop=7,25",
-                                              "--silent-from=3", "--late=20"},
+                                              "--silent-from=3", "--late=20", "--journal"},
                                              o, error))
         << error;
     EXPECT_EQ("west_2", o.name);
@@ -222,4 +323,5 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     EXPECT_EQ((std::set<int>{7, 25}), o.switches.dropKinds);
     EXPECT_EQ(3, o.switches.silentFrom);
     EXPECT_EQ(20, o.switches.lateMs);
+    EXPECT_TRUE(o.journal);
 }

@@ -13,8 +13,12 @@
 #include "link/NetAdapterList.h"
 #include "support/CardSimChild.h"
 #include "support/CardSimCommand.h"
+#include "support/CardSimState.h"
 #include "support/TempHome.h"
+#include "manager/DeviceSet.h"
+#include "manager/DeviceSetIO.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"
 #include "tqcommon/UserDirs.h"
 
@@ -313,6 +317,75 @@ TEST_F(CardSim, StateSurvivesRestartAndChainsAreIndependent)
     const Exchange westReg = RunCommand(cardpack::kCmdMemoryRead, RegisterReadPack(1, 76, 1));
     ASSERT_EQ(0, westReg.result);
     EXPECT_EQ(0, westReg.replies[0][15]);
+}
+
+// 4096 page writes sent back to back under a virtual clock (their pacing
+// sleeps cost nothing, so the frames leave as one burst) all land, in the
+// order sent: the journal holds each frame as sent, the card's state file
+// each page, once the simulator stopped.
+TEST_F(CardSim, PageBurstOnVirtualClockLandsInJournalOrder)
+{
+    constexpr int kPages = 4096;
+    CardSimChild sim;
+    ASSERT_TRUE(sim.Start("burst", {"--cards=1", "--journal"}));
+    tqtest::CCardSimSet set;
+    ASSERT_TRUE(set.Open("burst"));
+    std::vector<Bytes> sent;
+    {
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        CDeviceSetIO* io = set.Set()->GetSetIO();
+        for (int i = 0; i < kPages; ++i) {
+            Bytes data = Page(uint8_t(i * 5));
+            tq::StoreU16LE(data.data(), uint16_t(i));
+            const Bytes pack = ParamPack(0, cardpack::kParamWrite, uint8_t(0x40 + i / 256), uint8_t(i % 256), data);
+            ASSERT_EQ(0, io->SendCmd(0, cardpack::kCmdNoReply, 0, 0, 0, pack.data(), int32_t(pack.size())));
+            Bytes frame(12);
+            hvnnic::WriteCardAddresses(frame.data());
+            frame.insert(frame.end(), pack.begin(), pack.end());
+            sent.push_back(frame);
+            tq::SleepMs(15);
+        }
+        EXPECT_EQ(int64_t(kPages) * 15000, clock.TotalSleptUs());
+    }
+    set.Close();
+    ASSERT_EQ(0, sim.Stop());
+
+    std::vector<Bytes> journal;
+    ASSERT_TRUE(tqtest::ReadCardJournal("burst", journal));
+    ASSERT_EQ(sent.size(), journal.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        ASSERT_EQ(sent[i], journal[i]) << "frame " << i;
+    cardsim::SSimCard card;
+    ASSERT_TRUE(tqtest::LoadCardState("burst", 0, card));
+    for (int i = 0; i < kPages; ++i) {
+        const cardsim::Page page = card.ReadPage(uint16_t((0x40 + i / 256) << 8 | (i % 256)));
+        ASSERT_EQ(uint16_t(i), tq::LoadU16LE(page.data())) << "page " << i;
+    }
+}
+
+// Without --journal no journal is written; a new run starts a new journal.
+TEST_F(CardSim, JournalOnlyWhenAskedAndNewEachRun)
+{
+    {
+        CardSimChild sim;
+        ASSERT_TRUE(sim.Start("quiet", {"--cards=1"}));
+        ASSERT_TRUE(StartSender("quiet"));
+        EXPECT_EQ(0, RunCommand(cardpack::kCmdCardQuery, CardQueryPack(0)).result);
+        ASSERT_EQ(0, sim.Stop());
+    }
+    std::vector<Bytes> frames;
+    EXPECT_FALSE(tqtest::ReadCardJournal("quiet", frames));
+    for (int run = 0; run < 2; ++run) {
+        CardSimChild sim;
+        ASSERT_TRUE(sim.Start("quiet", {"--cards=1", "--journal"}));
+        ASSERT_TRUE(StartSender("quiet"));
+        EXPECT_EQ(0, RunCommand(cardpack::kCmdCardQuery, CardQueryPack(0)).result);
+        ASSERT_EQ(0, sim.Stop());
+        ASSERT_TRUE(tqtest::ReadCardJournal("quiet", frames));
+        ASSERT_EQ(1u, frames.size()) << run;
+        EXPECT_EQ(CardQueryPack(0), Bytes(frames[0].begin() + 12, frames[0].end()));
+    }
 }
 
 // Each failure switch ends the exchange in the chain's documented error, and
