@@ -1,6 +1,6 @@
 // Fuzz entry point of the card simulator: one input is one frame from the
 // wire, handed to a fresh chain; the same bytes also go to the state-file
-// loader.
+// loader, and a state it accepts must save and load back to itself.
 #include "CardChain.h"
 
 #include <cstddef>
@@ -17,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     cardsim::SSimCard card;
-    cardsim::LoadCard(std::vector<uint8_t>(data, data + size), card);
+    if (cardsim::LoadCard(std::vector<uint8_t>(data, data + size), card)) {
+        const std::vector<uint8_t> saved = cardsim::SaveCard(card);
+        cardsim::SSimCard again;
+        if (!cardsim::LoadCard(saved, again) || cardsim::SaveCard(again) != saved)
+            __builtin_trap();
+    }
     return 0;
 }
