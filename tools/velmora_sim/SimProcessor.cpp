@@ -41,6 +41,9 @@ constexpr size_t kMaxPackTotalBytes = CSimProcessor::kMaxPackTotalBytes;
 constexpr size_t kMaxCanvasLayoutBytes = 32u << 20;
 constexpr size_t kMaxProjects = 64;
 constexpr size_t kMaxPresets = 64;
+// A processor restores its factory settings after it answered the request,
+// and reports them once restored.
+constexpr int64_t kFactoryReportDelayMs = 300;
 
 // The cabinet parameter pack a processor comes with (and restores).
 SSimPack DefaultPack(uint16_t port)
@@ -799,6 +802,8 @@ int32_t CSimProcessor::Command(uint32_t id, const uint8_t* msg, size_t n, SHandl
         f.set_log_max_save_size(s.logMaxSize);
         out.notifications.push_back({0x010206, MessageBytes(f)});
         AddLog("factory settings restored", out);
+        for (SNotification& note : out.notifications)
+            note.delayMs = kFactoryReportDelayMs;
         return kOpOk;
     }
     case 0x020500: {

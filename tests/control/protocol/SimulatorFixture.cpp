@@ -44,25 +44,70 @@ void CSimulatorFixture::SetUp()
     ASSERT_EQ(manager->DisconnectAllDevice(), 0);
     protocol = std::make_unique<CProtocalControl>();
 
-    const int32_t ports[1] = {port};
-    const uint32_t loop = htonl(INADDR_LOOPBACK);
-    const uint32_t addresses[1] = {loop};
-    ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
-    // The search may be made again (at most three times) when the simulator
-    // missed its reply window on a loaded machine.
-    RepeatUntil([&] { ASSERT_EQ(manager->SearchDevicesByAddress(addresses, ports, 1), 0); },
-                [&] { return manager->GetTcpPortByUdpPort(port) == sim.TcpPort(); });
-    op = manager->GetPelorinOP();
-    ASSERT_NE(op, nullptr);
-    ASSERT_EQ(op->DetectPrcBasicInfoByLink(loop, sim.TcpPort(), port, id), 0);
-    ASSERT_EQ(op->DetectPrcBasicInfo(id), 0);
-    ASSERT_EQ(op->DetectPrcStatusInfo(id), 0);
-    // Cabinets of a layout are kept only on ports the processor has.
-    ASSERT_EQ(op->DetectPrcOutputPort(id), 0);
-    ASSERT_EQ(op->DetectPrcCurrentProject(id), 0);
+    ASSERT_TRUE(TakeIn(sim, port, id));
     status = tqctl::DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData);
     ASSERT_NE(status, nullptr);
     g_pRuntimeData->SetSelectedNodes({id});
+}
+
+bool CSimulatorFixture::TakeIn(const CSimulatorProcess& process, uint16_t udpPort, GUID& processor)
+{
+    const int32_t ports[1] = {udpPort};
+    const uint32_t loop = htonl(INADDR_LOOPBACK);
+    const uint32_t addresses[1] = {loop};
+    bool ok = true;
+    auto check = [&](bool step, const char* what) {
+        if (!step && ok) {
+            ADD_FAILURE() << what << " failed for the simulator on port " << udpPort;
+            ok = false;
+        }
+        return ok;
+    };
+    if (!check(manager->AddLocalPorts(ports, 1) == 0, "adding its local port"))
+        return false;
+    // The search may be made again (at most three times) when the simulator
+    // missed its reply window on a loaded machine.
+    RepeatUntil([&] { check(manager->SearchDevicesByAddress(addresses, ports, 1) == 0, "the search"); },
+                [&] { return manager->GetTcpPortByUdpPort(udpPort) == process.TcpPort(); });
+    op = manager->GetPelorinOP();
+    if (!check(op != nullptr, "the Pelorin operations object"))
+        return false;
+    check(op->DetectPrcBasicInfoByLink(loop, process.TcpPort(), udpPort, processor) == 0, "the link");
+    check(ok && op->DetectPrcBasicInfo(processor) == 0, "the basic information");
+    check(ok && op->DetectPrcStatusInfo(processor) == 0, "the status");
+    // Cabinets of a layout are kept only on ports the processor has.
+    check(ok && op->DetectPrcOutputPort(processor) == 0, "the output ports");
+    check(ok && op->DetectPrcCurrentProject(processor) == 0, "the current project");
+    return ok;
+}
+
+GUID CSimulatorFixture::AddSimulator()
+{
+    SFurther further;
+    further.port = FreeUdpPort();
+    further.process = std::make_unique<CSimulatorProcess>();
+    if (!further.process->Start(further.port, folder)) {
+        ADD_FAILURE() << "the further simulator did not start";
+        return GUID{};
+    }
+    const bool taken = TakeIn(*further.process, further.port, further.id);
+    m_further.push_back(std::move(further));
+    return taken ? m_further.back().id : GUID{};
+}
+
+std::string CSimulatorFixture::StateFile(const GUID& processor) const
+{
+    return folder + tq::GuidToText(processor) + "/state.json";
+}
+
+void CSimulatorFixture::TakeOut(const GUID& processor, uint16_t udpPort)
+{
+    if (manager)
+        manager->RemoveLocalPort(udpPort);
+    g_pRuntimeData->RemoveSelectedNode(processor);
+    g_pPrcListData->RemoveNode(ToQUuid(processor));
+    g_pDevicesData->RemoveDevice(processor);
+    g_pRuntimeData->RemovePrcRuntime(processor);
 }
 
 void CSimulatorFixture::TearDown()
@@ -75,12 +120,13 @@ void CSimulatorFixture::TearDown()
     if (manager) {
         manager->DisconnectAllDevice();
         protocol.reset();
-        manager->RemoveLocalPort(port);
     }
-    g_pRuntimeData->RemoveSelectedNode(id);
-    g_pPrcListData->RemoveNode(ToQUuid(id));
-    g_pDevicesData->RemoveDevice(id);
-    g_pRuntimeData->RemovePrcRuntime(id);
+    TakeOut(id, port);
+    for (SFurther& further : m_further) {
+        TakeOut(further.id, further.port);
+        further.process->Stop(SIGTERM);
+    }
+    m_further.clear();
     g_pCabinetControl = nullptr;
     g_pPrcListControl = nullptr;
     g_pRuntimeControl = nullptr;

@@ -33,6 +33,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // One more simulator on a port of its own, taken in as the first one is
+    // (found, its information read into the model) but not selected; its
+    // identity, the null id with a test failure when it could not be had.
+    // Stopped and taken out of the model when the test ends.
+    GUID AddSimulator();
+    // Where a simulator keeps its state ("state.json").
+    std::string StateFile(const GUID& processor) const;
+
     // The simulated processor's layout in the model, or null.
     ICabinetLayout* Layout();
     // A model device of its own that loaded the archive the processor
@@ -56,7 +64,18 @@ protected:
     IPrcStatusData* status = nullptr;
 
 private:
+    // Finds the simulator on the port and reads its information; false
+    // with a test failure when any step fails.
+    bool TakeIn(const CSimulatorProcess& process, uint16_t udpPort, GUID& processor);
+    void TakeOut(const GUID& processor, uint16_t udpPort);
+
+    struct SFurther {
+        uint16_t port = 0;
+        GUID id{};
+        std::unique_ptr<CSimulatorProcess> process;
+    };
     std::vector<IDeviceBase*> m_readers;
+    std::vector<SFurther> m_further;
 };
 
 } // namespace tqtest

@@ -166,6 +166,17 @@ TEST(SimProcessor, CommandsChangeStateAndNotify)
     EXPECT_EQ(Ack(h).op_result(), kOpOk);
     EXPECT_TRUE(p.State().currentProject.empty());
     EXPECT_EQ(p.State().projects.size(), 1u);
+
+    // The factory restore is answered at once and reported once done, later.
+    PrcStatuSet::CPrcRestoreFactory factory;
+    m = MessageBytes(factory);
+    h = p.Handle(0x020400, 1, m.data(), m.size());
+    EXPECT_EQ(Ack(h).op_result(), kOpOk);
+    EXPECT_FALSE(p.State().blackout);
+    ASSERT_EQ(h.notifications.size(), 2u);
+    EXPECT_EQ(h.notifications[0].commandId, 0x010206u);
+    for (const SNotification& note : h.notifications)
+        EXPECT_GE(note.delayMs, 300);
 }
 
 // Project operations keep their state and raise the current-project notifications: genlock, colour adjust, presets.
