@@ -261,7 +261,8 @@ int CSendAndSaveRcvParam::GetBasicParamPack(unsigned char* pack)
     b.Put(0x14, unsigned(p.GetColorSwap()));
     b.Put(0x4B, unsigned(p.GetHubType()));
 
-    if (o.hlgSwitch) {
+    // The HLG switch (byte 382 bit 1 of the parameter file).
+    if (p.gammaSwitchB) {
         const int g1 = p.GetGammaMaxValue_HLG(8);
         const int g2 = p.GetVideoSoureBit() == 2 ? p.GetGammaMaxValue_HLG(10) : p.GetGammaMaxValue_HLG(8);
         b.PutBE16(0xF0, HlgGainWord(g1));

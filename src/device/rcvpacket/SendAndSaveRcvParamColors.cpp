@@ -3,6 +3,8 @@
 // to.
 #include "rcvpacket/SendAndSaveRcvParam.h"
 
+#include "rcvpacket/ColourExchange.h"
+
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"
 #include "tqcommon/Assert.h"
@@ -15,27 +17,6 @@ constexpr int kPackBytes = 260;
 constexpr int kColourBytesAt = 109;
 constexpr int kListAt = 4;
 constexpr int kListEntryBytes = 4;
-
-// Index (0 red, 1 green, 2 blue) of the colour a source code names:
-// code 2 is red, 1 green, 0 blue. -1 for a code outside the three.
-int ColourIndexOfCode(int code)
-{
-    return code >= 0 && code <= 2 ? 2 - code : -1;
-}
-
-// The pull rule on three values `stride` bytes apart at `slots`: each
-// slot takes the value of the colour its source names, read from `source`
-// (a copy taken before any move). A slot whose source names itself, or an
-// unknown code, is left alone.
-void PullColours(uint8_t* slots, const uint8_t* source, int stride, const int sources[3])
-{
-    for (int slot = 0; slot < 3; ++slot) {
-        const int from = ColourIndexOfCode(sources[slot]);
-        if (from < 0 || from == slot)
-            continue;
-        slots[slot * stride] = source[from * stride];
-    }
-}
 
 } // namespace
 
@@ -58,9 +39,9 @@ void CSendAndSaveRcvParam::ExchangeRegisterColors(unsigned char* pack)
     if (!pack || !m_pParam)
         return;
     const int sources[3] = {m_pParam->colorSwap0, m_pParam->colorSwap1, m_pParam->colorSwap2};
-    uint8_t copy[3];
-    std::memcpy(copy, pack + kColourBytesAt, sizeof(copy));
-    PullColours(pack + kColourBytesAt, copy, 1, sources);
+    uint8_t before[kPackBytes];
+    std::memcpy(before, pack, sizeof before);
+    rcvpacket::ExchangeColourSlots(pack, before, rcvpacket::ConsecutiveSlots(kColourBytesAt, 1), sources, false);
 }
 
 void CSendAndSaveRcvParam::ExchangeRegisterListColors(unsigned char* pack)
@@ -71,11 +52,11 @@ void CSendAndSaveRcvParam::ExchangeRegisterListColors(unsigned char* pack)
     const int sources[3] = {m_pParam->colorSwap0, m_pParam->colorSwap1, m_pParam->colorSwap2};
     const int entries = GetRegisterListEntryCount();
     static_assert(kListAt + 45 * kListEntryBytes <= kPackBytes, "the longest list fits the pack");
+    uint8_t before[kPackBytes];
+    std::memcpy(before, pack, sizeof before);
     for (int e = 0; e < entries; ++e) {
-        uint8_t* entry = pack + kListAt + e * kListEntryBytes;
-        uint8_t copy[3];
-        std::memcpy(copy, entry + 1, sizeof(copy));
-        PullColours(entry + 1, copy, 1, sources);
+        const int at = kListAt + e * kListEntryBytes;
+        rcvpacket::ExchangeColourSlots(pack, before, rcvpacket::ConsecutiveSlots(at + 1, 1), sources, false);
     }
 }
 
@@ -123,7 +104,7 @@ using ColourFields = SColourField[3];
 void ExchangeFields(uint8_t* pack, const uint8_t* before, const ColourFields& fields, const int sources[3], bool push)
 {
     for (int colour = 0; colour < 3; ++colour) {
-        const int from = ColourIndexOfCode(sources[colour]);
+        const int from = rcvpacket::ColourIndexOfCode(sources[colour]);
         if (from < 0 || from == colour)
             continue;
         if (push)

@@ -1,9 +1,9 @@
 #pragma once
 // Settings of a receiving card that only the basic parameter pack carries:
 // option bytes and words copied into the pack as they stand, the option
-// group of bytes 0xF8-0xFB, the HLG gain switch and the scan block of a
-// decoding chip. Held by the parameter set beside its other value members
-// (copied with it, not kept in the parameter file); all start at 0.
+// group of bytes 0xF8-0xFB and the scan block of a decoding chip. Held by
+// the parameter set beside its other value members (copied with it, not
+// kept in the parameter file); all start at 0.
 #include <cstdint>
 
 struct SDecodingScanBlock {
@@ -41,6 +41,5 @@ struct SBasicPackOptions {
     uint8_t groupL2 = 0;
     uint16_t groupWord1 = 0;
     uint16_t groupWord2 = 0;
-    uint8_t hlgSwitch = 0;        // the HLG gain words of bytes 0xF0-0xF3
     SDecodingScanBlock decodingScan;
 };

@@ -13,7 +13,9 @@
 #include "TQHVNDevice/IMoudleInfo.h"
 #include "TQHVNDevice/IRcvMaxSize.h"
 #include "TQHVNDevice/ModuleBlockTypes.h"
+#include "TQHVNDevice/RcvImageOptions.h"
 #include "TQHVNDevice/RcvParamBasic.h"
+#include "TQHVNDevice/RcvParamImages.h"
 #include "TQHVNDevice/TQHVNDeviceExport.h"
 
 #include <cstdint>
@@ -322,6 +324,8 @@ struct SRcvGeneralMembers {
 
     // Settings only the basic parameter pack carries.
     SBasicPackOptions basicPack;
+    // Settings of the other packs and images without a place in the file.
+    SRcvImageOptions imageOptions;
 };
 
 // Bases: IModify first (its table is the class's own), then IMoudleInfo and
@@ -1368,6 +1372,34 @@ public:
     // of the module its cell of the cabinet grid covers. Writes only bytes
     // below len; 0, or 0xE0830000 for a null buffer.
     int GetCurrentExchangeBuf(unsigned char* buf, unsigned long len);
+
+    // --- flash and EEPROM images of the card ---------------------------------
+    // Each fills the caller's record (cleared by the caller) through a pack
+    // builder made for this set and returns its code: 0, 0xE0830000 for a
+    // null record, or the builder's failure.
+    int GetRcvParamBufForSPIFlash(SRcvParamBufForSPIFlash* image);
+    int GetRcvParamBackupExOneBufForSPIFlash(SRcvParamBackupExBufForSPIFlash* image);
+    int GetRcvParamBackupExTwoBufForSPIFlash(SRcvParamBackupExBufForSPIFlash* image);
+    int GetRcvParamBufForEeprom(SRcvParamBufForEeprom* image);
+    // The flag is handed on; the builders do not use it.
+    int GetRcvGammaTableBufForSPIFlash(SRcvGammaTableBufForSPIFlash* image, bool flag);
+    int GetRcvHDRGammaTableBufForSPIFlash(SRcvGammaTableBufForSPIFlash* image, bool flag);
+    int GetRcvHLG12BitGammaTableBufForSPIFlash(SRcvGammaTableBufForSPIFlash* image, bool flag);
+    int GetRcvHLGInterpolationBufForSPIFlash(SRcvHLGInterpolationBufForSPIFlash* image, bool flag);
+    int GetRcvGammaCaliBufForSPIFlash(SRcvGammaCaliBufForSPIFlash* image);
+    int GetRcvGammaCaliNewDeltaBufForSPIFlash(SRcvGammaCaliNewDeltaBufForSPIFlash* image);
+    int GetRcvXM11202GParamBufForSPIFlash(SRcvXM11202GParamBufForSPIFlash* image);
+    int GetRcvICND2260ParamBufForSPIFlash(SRcvICND2260ParamBufForSPIFlash* image);
+    int GetRcvICND3065ParamBufForSPIFlash(SRcvICND3065ParamBufForSPIFlash* image);
+    int GetRcvSC6660ParamBufForSPIFlash(SRcvSC6660ParamBufForSPIFlash* image);
+    int GetRcvSC6618ParamBufForSPIFlash(SRcvSC6618ParamBufForSPIFlash* image);
+    int GetRcvSC6618MultiParamBufForSPIFlash(SRcvSC6618MultiParamBufForSPIFlash* image);
+    // value: the entries one segment of the sheet may hold.
+    int GetRcvDataRemappingSheetBufForSPIFlash(SRcvDataRemappingSheetBufForSPIFlash* image, int value);
+    int GetRcvAntiPixelSequenceBufForSPIFlash(SRcvAntiPixelSequenceBufForSPIFlash* image);
+    int GetRcvMulti_ModuleRouteBufForSPIFlash(SRcvMultiModuleParamBufForSPIFlash* image);
+    int GetRcvRouteTableExBufForSPIFlash(SRcvRouteTableExBufForSPIFlash* image);
+    int GetRcvShutterSyncBufForSPIFlash(SRcvShutterSyncBufForSPIFlash* image);
 
     // --- vendor chip-library objects (each creator answers 1) --------------
     // The SC6660 object from the configuration file of the mode (or of
