@@ -6,6 +6,7 @@
 #include "TQHVNDevice/RcvParamImages.h"
 
 #include <cstdint>
+#include <vector>
 
 class CSendAndSaveRcvParam {
 public:
@@ -77,7 +78,7 @@ public:
     // The scan table in 1028-byte packs (kind 0x18): one pack, or the two
     // pages of a two-page table. 0, or 0xE0830001.
     int GetSingleScanTablePack(unsigned char* pack);
-    int GetScanTablePack(unsigned char* packs, int* count);
+    virtual int GetScanTablePack(unsigned char* packs, int* count);
     // Module positions (773 bytes, kind 0x17): the custom ones (E_FAIL for
     // a count of 0) or the default ones (their result). E_FAIL for a null
     // pack.
@@ -173,6 +174,9 @@ protected:
     enum class EGammaTable { Standard8, Standard10, Standard12, Hdr8, Hdr10, Hdr12, Hlg8, Hlg10, Hlg12 };
     // Fills out (the table's size) from the parameter set's getter.
     virtual int ReadGammaTable(EGammaTable table, unsigned char* out);
+    // The card's parameter file as the flash images carry it (the headed
+    // file image).
+    virtual std::vector<uint8_t> SaveParameterFile();
 
     // Steps of GetBasicParamPack, in their order.
     void SetChipRegIndexes(unsigned char* pack);

@@ -93,9 +93,24 @@ std::vector<uint8_t> PreparedDataSwap()
     return pack;
 }
 
-// The card's parameter file as the flash images carry it.
-std::vector<uint8_t> ParameterFile(CHWParamRcvGeneral& p)
+void PutBackup(const std::vector<uint8_t>& file, SRcvParamBackupExBufForSPIFlash* image, size_t from)
 {
+    const size_t n = file.size() > from ? std::min(file.size() - from, kBackupBytes) : 0;
+    tq::StoreU32LE(image->data, uint32_t(n));
+    if (n > 0)
+        std::memcpy(image->data + 4, file.data() + from, n);
+    image->SetField(0, 0);
+    // A full image uses 65536 bytes, one more than the field holds: it
+    // says 0xFFFF (the page count, which the writers go by, is exact).
+    image->SetField(1, unsigned(std::min<size_t>(n + 4, 0xFFFF)));
+    image->SetField(2, rcvimage::Pages(n + 4));
+}
+
+} // namespace
+
+std::vector<uint8_t> CSendAndSaveRcvParam::SaveParameterFile()
+{
+    CHWParamRcvGeneral& p = *m_pParam;
     const int room = std::max(p.GetFileLength(true), 0);
     std::vector<uint8_t> file(size_t(room), 0);
     int length = room;
@@ -103,25 +118,6 @@ std::vector<uint8_t> ParameterFile(CHWParamRcvGeneral& p)
     file.resize(size_t(std::clamp(length, 0, room)));
     return file;
 }
-
-int BackupImage(CHWParamRcvGeneral* param, SRcvParamBackupExBufForSPIFlash* image, size_t from)
-{
-    if (!image)
-        return hvn::E_BAD_ARG;
-    if (!param)
-        return hvn::E_NULL_ARG;
-    const std::vector<uint8_t> file = ParameterFile(*param);
-    const size_t n = file.size() > from ? std::min(file.size() - from, kBackupBytes) : 0;
-    tq::StoreU32LE(image->data, uint32_t(n));
-    if (n > 0)
-        std::memcpy(image->data + 4, file.data() + from, n);
-    image->SetField(0, 0);
-    image->SetField(1, unsigned(n + 4));
-    image->SetField(2, rcvimage::Pages(n + 4));
-    return 0;
-}
-
-} // namespace
 
 int CSendAndSaveRcvParam::GetRcvParamBufForSPIFlash(SRcvParamBufForSPIFlash* image)
 {
@@ -174,7 +170,8 @@ int CSendAndSaveRcvParam::GetRcvParamBufForSPIFlash(SRcvParamBufForSPIFlash* ima
         image->SetEntry(kCurrentSegments, kAtCurrent, unsigned(kCurrentSegmentBytes));
     } else {
         const std::vector<uint8_t>& bright = p.currentBrightSendData;
-        std::memcpy(data + kAtCurrent, bright.data(), std::min(bright.size(), kCurrentBrightBytes));
+        if (!bright.empty())
+            std::memcpy(data + kAtCurrent, bright.data(), std::min(bright.size(), kCurrentBrightBytes));
         image->SetEntry(kCurrentBright, kAtCurrent, unsigned(kCurrentSegmentBytes));
     }
     p.GetCurrentExchangeBuf(data + kAtCurrentExchange, kCurrentExchangeBytes);
@@ -225,10 +222,11 @@ int CSendAndSaveRcvParam::GetRcvParamBufForSPIFlash(SRcvParamBufForSPIFlash* ima
         std::memcpy(data + kAtAntiVoidLinesB + kBlock1K * size_t(k),
                     PackAt(antiVoidLines, pp::kAntiVoidLineInfo, 4 + k) + kLineBlockFrom, kBlock1K);
 
-    const std::vector<uint8_t> file = ParameterFile(p);
+    const std::vector<uint8_t> file = SaveParameterFile();
     const size_t n = std::min(file.size(), kFileInMainImage);
     tq::StoreU32LE(data + kAtParameterFile, uint32_t(n));
-    std::memcpy(data + kAtParameterFile + 4, file.data(), n);
+    if (n > 0)
+        std::memcpy(data + kAtParameterFile + 4, file.data(), n);
     image->SetEntry(kParameterFile, kAtParameterFile, unsigned(n + 4));
 
     unsigned pages = 0;
@@ -243,10 +241,20 @@ int CSendAndSaveRcvParam::GetRcvParamBufForSPIFlash(SRcvParamBufForSPIFlash* ima
 
 int CSendAndSaveRcvParam::GetRcvParamBackupExOneBufForSPIFlash(SRcvParamBackupExBufForSPIFlash* image)
 {
-    return BackupImage(m_pParam, image, kBackupOneFrom);
+    if (!image)
+        return hvn::E_BAD_ARG;
+    if (!m_pParam)
+        return hvn::E_NULL_ARG;
+    PutBackup(SaveParameterFile(), image, kBackupOneFrom);
+    return 0;
 }
 
 int CSendAndSaveRcvParam::GetRcvParamBackupExTwoBufForSPIFlash(SRcvParamBackupExBufForSPIFlash* image)
 {
-    return BackupImage(m_pParam, image, kBackupTwoFrom);
+    if (!image)
+        return hvn::E_BAD_ARG;
+    if (!m_pParam)
+        return hvn::E_NULL_ARG;
+    PutBackup(SaveParameterFile(), image, kBackupTwoFrom);
+    return 0;
 }

@@ -212,7 +212,10 @@ int CSendAndSaveRcvParam::GetRcvHLGInterpolationBufForSPIFlash(SRcvHLGInterpolat
     for (int table = 1; table < kTables; ++table) {
         const double nits = table <= 17 ? 300.0 + 100.0 * table : table <= 29 ? 2500.0 + 500.0 * (table - 18)
                                                               : table == 30 ? 9000.0 : 10000.0;
-        const double exponent = 0.2 + 0.42 * std::log10(nits / 1000.0);
+        // Taken as gamma - 1 (not 0.2 + ...): for 1000 nits the exponent then
+        // lies just below 0.2 and entry 1 is exactly 16384.
+        const double gamma = 1.2 + 0.42 * std::log10(nits / 1000.0);
+        const double exponent = gamma - 1.0;
         uint8_t* out = image->data + 2 * kEntries * size_t(table);
         for (int j = 1; j < kEntries; ++j) {
             const double v = 65536.0 * std::pow(double(j) / kEntries, exponent);
@@ -241,7 +244,8 @@ int CSendAndSaveRcvParam::GetRcvGammaCaliBufForSPIFlash(SRcvGammaCaliBufForSPIFl
                               {p.grayCaliTableB, 32768, CHWParamRcvGeneral::kGrayCaliTableBBytes}};
     for (int i = 0; i < 3; ++i) {
         const STable& t = tables[i];
-        std::memcpy(image->data + t.at, t.table.data(), std::min(t.bytes, t.table.size()));
+        if (!t.table.empty())
+            std::memcpy(image->data + t.at, t.table.data(), std::min(t.bytes, t.table.size()));
         image->SetField(size_t(2 * i), unsigned(t.bytes));
         image->SetField(size_t(2 * i + 1), unsigned(t.at));
     }
@@ -258,7 +262,8 @@ int CSendAndSaveRcvParam::GetRcvGammaCaliNewDeltaBufForSPIFlash(SRcvGammaCaliNew
     const std::vector<uint8_t>& table = m_pParam->grayCaliTableD;
     constexpr size_t kBytes = CHWParamRcvGeneral::kGrayCaliTableDBytes;
     std::memset(image->data, 0, kBytes);
-    std::memcpy(image->data, table.data(), std::min(kBytes, table.size()));
+    if (!table.empty())
+        std::memcpy(image->data, table.data(), std::min(kBytes, table.size()));
     image->SetField(0, unsigned(kBytes));
     image->SetField(1, 0);
     image->SetField(2, rcvimage::Pages(kBytes));

@@ -429,7 +429,8 @@ int CSendAndSaveRcvParam::GetChipCustomPlusParamPack(unsigned char* pack)
 
     std::memcpy(pack + kPlusAt, plus.bytes, kPlusBytes);
     std::memset(pack + kDecodeAt, 0, kDecodeBytes);
-    std::memcpy(pack + kDecodeAt, p.m_pDecodeParam.data(), std::min(kDecodeBytes, p.m_pDecodeParam.size()));
+    if (!p.m_pDecodeParam.empty())
+        std::memcpy(pack + kDecodeAt, p.m_pDecodeParam.data(), std::min(kDecodeBytes, p.m_pDecodeParam.size()));
     uint8_t before[kPlusPackBytes];
     std::memcpy(before, pack, sizeof before);
     switch (chip) {
