@@ -420,3 +420,27 @@ TEST(BasicParamPackFields, NullPack)
     ASSERT_EQ(capture.Count(), 1u);
     EXPECT_EQ(capture.Reports()[0].expression, "pBasicParam");
 }
+
+// Protects the HLG gain words (0xF0-0xF3): only with the HLG switch, the
+// one the gamma images go by; 256 / g of the HLG maxima in 16 bits.
+TEST(BasicParamPackFields, HlgGainFollowsTheHlgSwitch)
+{
+    for (const uint8_t source : {0, 2}) {
+        ChipParamSet s = Plain();
+        s->videoSourceBit = source;
+        std::vector<uint8_t> pack = BasicPackOf(s.Get());
+        EXPECT_EQ(BE16(pack, 0xF0), 0u);
+        EXPECT_EQ(BE16(pack, 0xF2), 0u);
+
+        s->gammaSwitchB = 1;
+        s->CalHLG8bitGamaTable();
+        s->CalHLG10bitGamaTable();
+        const int g1 = s->GetGammaMaxValue_HLG(8);
+        const int g2 = s->GetGammaMaxValue_HLG(source == 2 ? 10 : 8);
+        ASSERT_GT(g1, 0);
+        ASSERT_GT(g2, 0);
+        pack = BasicPackOf(s.Get());
+        EXPECT_EQ(BE16(pack, 0xF0), std::min(65535u, unsigned(256.0 / g1 * 65535.0))) << int(source);
+        EXPECT_EQ(BE16(pack, 0xF2), std::min(65535u, unsigned(256.0 / g2 * 65535.0))) << int(source);
+    }
+}
