@@ -1,7 +1,9 @@
 // A whole 3840 x 2160 screen (255 tiles) through the coefficient tile stream
 // on a memory stream, beside plain LZ4 compression and decompression of the
-// same record bytes tile by tile. Realistic coefficients are a smooth field
-// with a few codes of noise; the neutral screen is reported too.
+// same record bytes tile by tile, and beside the load's ceiling: bare LZ4
+// decoding of the stream's own planes into memory allocated beforehand
+// (BM_Lz4PlanesCeiling). Realistic coefficients are a smooth field with a
+// few codes of noise; the neutral screen is reported too.
 #include "TQHVNDevice/CaliBuf.h"
 
 #include <benchmark/benchmark.h>
@@ -155,11 +157,13 @@ void BM_TileStreamSave(benchmark::State& state)
     StreamCounters(state, buf, memory.Size());
 }
 
+// Argument 2: decoding threads (0: as many as the store takes by itself, 1: the loading thread alone).
 void BM_TileStreamLoad(benchmark::State& state)
 {
     CCaliBuf buf(uint16_t(state.range(0)));
     buf.SetSize(kScreenWidth, kScreenHeight);
     Fill(buf, int(state.range(1)));
+    buf.SetDecodeThreads(unsigned(state.range(2)));
     FixedMemoryBuf memory(StreamCapacity(buf));
     std::ostream out(&memory);
     const std::string header = Header(buf.GetTileCount());
@@ -319,6 +323,30 @@ void BM_BareLz4CompressPlanes(benchmark::State& state)
     StreamCounters(state, buf, set.total);
 }
 
+// The format's own ceiling for a load: the same compressed planes (as the
+// stream holds them) decoded with bare LZ4_decompress_safe, one call per
+// plane on one thread, each plane into its own place in memory allocated and
+// touched beforehand, so that every decoded byte goes to memory as a load's do.
+void BM_Lz4PlanesCeiling(benchmark::State& state)
+{
+    CCaliBuf buf(uint16_t(state.range(0)));
+    buf.SetSize(kScreenWidth, kScreenHeight);
+    Fill(buf, int(state.range(1)));
+    const PlaneSet set = SplitScreen(buf);
+    const size_t planeBytes = 2 * size_t(CCaliBuf::kTileRecords);
+    std::vector<char> out(planeBytes * set.packed.size(), 1);
+    for (auto _ : state) {
+        char* dst = out.data();
+        for (const std::vector<char>& p : set.packed) {
+            if (LZ4_decompress_safe(p.data(), dst, int(p.size()), int(planeBytes)) != int(planeBytes))
+                state.SkipWithError("decode failed");
+            dst += planeBytes;
+        }
+        benchmark::ClobberMemory();
+    }
+    StreamCounters(state, buf, set.total);
+}
+
 void BM_BareLz4DecompressPlanes(benchmark::State& state)
 {
     CCaliBuf buf(uint16_t(state.range(0)));
@@ -335,10 +363,16 @@ void BM_BareLz4DecompressPlanes(benchmark::State& state)
 }
 
 // Arguments: record size (18 chroma, 6 brightness), content (1 realistic, 0 neutral).
+// Loads and their ceiling are timed on the wall clock: the load decodes on
+// several threads, whose processor time the loading thread's clock misses.
 #define TQ_SCREEN_ARGS ->Args({18, 1})->Args({6, 1})->Args({18, 0})->Args({6, 0})->Unit(benchmark::kMillisecond)
+#define TQ_LOAD_ARGS                                                                                            \
+    ->Args({18, 1, 0})->Args({6, 1, 0})->Args({18, 0, 0})->Args({6, 0, 0})->Args({18, 1, 1})->Args({6, 1, 1})  \
+        ->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_TileStreamSave) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4Compress) TQ_SCREEN_ARGS;
-BENCHMARK(BM_TileStreamLoad) TQ_SCREEN_ARGS;
+BENCHMARK(BM_Lz4PlanesCeiling) TQ_SCREEN_ARGS->UseRealTime();
+BENCHMARK(BM_TileStreamLoad) TQ_LOAD_ARGS;
 BENCHMARK(BM_BareLz4Decompress) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4CompressIntoStream) TQ_SCREEN_ARGS;
 BENCHMARK(BM_BareLz4DecompressIntoTiles) TQ_SCREEN_ARGS;

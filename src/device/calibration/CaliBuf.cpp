@@ -9,12 +9,18 @@
 #include "tqcommon/ResultCodes.h"
 
 #include <lz4.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <istream>
+#include <mutex>
+#include <new>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -119,12 +125,63 @@ void JoinPlanes(int32_t words, const uint16_t* planes, int32_t count, uint8_t* r
     }
 }
 
+// Cores this process may run on (a CPU affinity mask narrows them), at least one.
+unsigned CoresAvailable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+constexpr size_t kNone = size_t(-1);
+
 } // namespace
 
 // One part of a shifted block that falls into one tile of this store.
 struct CCaliBuf::Piece {
     uint32_t tile;
     int64_t left, top, right, bottom; // absolute pixels, right and bottom exclusive
+};
+
+// A block of a load that lands on tiles of this store, decoded into records
+// of its own before any tile changes.
+struct CCaliBuf::StagedBlock {
+    enum Outcome : uint8_t { Pending, Decoded, Failed, WrongSize };
+    size_t block = 0;
+    std::unique_ptr<uint8_t[]> records;
+    std::vector<Piece> pieces;
+    Outcome outcome = Pending;
+};
+
+// The hand-over between the thread reading a stream and those decoding its
+// blocks: the reader fills a free slot with a block's compressed bytes and
+// queues it; a decoder frees the slot once the block is decoded. A few
+// slots per thread keep the memory small and reused from block to block.
+struct CCaliBuf::LoadPipeline {
+    struct Job {
+        size_t staged;
+        size_t slot;
+    };
+    std::mutex mutex;
+    std::condition_variable jobQueued; // decoders wait here for a job or the end of reading
+    std::condition_variable slotFreed; // the reader waits here for a free slot
+    std::vector<Job> jobs;             // a queue: taken from the front
+    size_t nextJob = 0;
+    std::vector<size_t> freeSlots;
+    std::vector<std::vector<uint8_t>> slots;
+    bool readingDone = false;
+    bool failed = false; // a block failed to decode: reading further is pointless
+
+    // The next queued job; false when none is queued.
+    bool take(Job& job)
+    {
+        if (nextJob == jobs.size())
+            return false;
+        job = jobs[nextJob++];
+        return true;
+    }
 };
 
 CCaliBuf::CCaliBuf(uint16_t recordSize) : m_tiles(kTileCount) { SetRecordSize(recordSize); }
@@ -278,12 +335,17 @@ int32_t CCaliBuf::DecompressTile(const SBlockHeader& header, const uint8_t* data
                                  uint8_t* records) const
 {
     std::vector<uint16_t> planes;
-    return decompressRecords(header, data, dataSize, records, planes);
+    bool wrongSize = false;
+    const int32_t rc = decompressRecords(header, data, dataSize, records, planes, &wrongSize);
+    if (wrongSize)
+        TQ_ASSERT_MSG(false, "destLenTemp == pBlockHeader->width*pBlockHeader->height*sizeof(WORD)");
+    return rc;
 }
 
 int32_t CCaliBuf::decompressRecords(const SBlockHeader& header, const uint8_t* data, size_t dataSize,
-                                    uint8_t* records, std::vector<uint16_t>& planes) const
+                                    uint8_t* records, std::vector<uint16_t>& planes, bool* wrongSize) const
 {
+    *wrongSize = false;
     if (!data || !records)
         return hvn::E_NULL_ARG;
     const int32_t words = GetWordCount();
@@ -301,8 +363,7 @@ int32_t CCaliBuf::decompressRecords(const SBlockHeader& header, const uint8_t* d
         char* plane = reinterpret_cast<char*>(planes.data() + size_t(w) * PlaneStride(count));
         const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data + pos), plane, int(len), expected);
         if (got != expected) {
-            if (got >= 0)
-                TQ_ASSERT_MSG(false, "destLenTemp == pBlockHeader->width*pBlockHeader->height*sizeof(WORD)");
+            *wrongSize = got >= 0;
             return E_FAIL;
         }
         pos += len;
@@ -520,20 +581,11 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
     if (remaining >= 0 && dataTotal > uint64_t(remaining))
         return E_FAIL;
 
-    // Decode every block that lands on a tile of this store before changing any.
-    struct Staged {
-        size_t block;
-        std::unique_ptr<uint8_t[]> records;
-        std::vector<Piece> pieces;
-    };
-    std::vector<Staged> staged;
-    std::vector<uint8_t> data;
-    std::vector<uint16_t> planes;
+    // Where each block lands: the tiles of this store it covers, from the table alone.
+    std::vector<StagedBlock> staged;
+    std::vector<size_t> stagedOf(table.size(), kNone);
     for (size_t b = 0; b < table.size(); ++b) {
         const SBlockHeader& h = table[b];
-        data.resize(h.compressedSize);
-        if (h.compressedSize && !take(data.data(), h.compressedSize))
-            return E_FAIL;
         if (h.width == 0 || h.height == 0)
             continue;
         const int64_t left = int64_t(h.left) + dx;
@@ -562,17 +614,154 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
         }
         if (pieces.empty())
             continue;
-        Staged s;
-        s.block = b;
-        s.records.reset(new uint8_t[size_t(h.width) * h.height * m_recordSize]);
-        if (decompressRecords(h, data.data(), data.size(), s.records.get(), planes) != 0)
-            return E_FAIL;
-        s.pieces = std::move(pieces);
-        staged.push_back(std::move(s));
+        stagedOf[b] = staged.size();
+        staged.emplace_back();
+        staged.back().block = b;
+        staged.back().pieces = std::move(pieces);
     }
 
+    // Every block is read in table order (each must be in the stream) and
+    // every staged one decoded before the first tile changes. Decoders beside
+    // this thread take the blocks it has read; where none runs, or all slots
+    // wait to be decoded, this thread decodes too.
+    unsigned threads = m_decodeThreads ? m_decodeThreads : std::min(CoresAvailable(), kMaxDecodeThreads);
+    threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, staged.size())));
+    LoadPipeline pipe;
+    pipe.slots.resize(threads > 1 ? 2 * size_t(threads) : 1);
+    for (size_t i = pipe.slots.size(); i-- > 0;)
+        pipe.freeSlots.push_back(i);
+    pipe.jobs.reserve(staged.size());
+
+    // Decodes one queued job and frees its slot; the lock is held on entry and on return.
+    auto runJob = [&](std::unique_lock<std::mutex>& lock, const LoadPipeline::Job& job,
+                      std::vector<uint16_t>& planes) {
+        const bool skip = pipe.failed; // the load fails anyway: the records would go unused
+        lock.unlock();
+        StagedBlock& s = staged[job.staged];
+        if (skip)
+            s.outcome = StagedBlock::Failed;
+        else
+            decodeStaged(s, table[s.block], pipe.slots[job.slot], planes);
+        lock.lock();
+        if (s.outcome != StagedBlock::Decoded)
+            pipe.failed = true;
+        pipe.freeSlots.push_back(job.slot);
+        pipe.slotFreed.notify_one();
+    };
+    auto decoder = [&] {
+        std::vector<uint16_t> planes;
+        std::unique_lock<std::mutex> lock(pipe.mutex);
+        for (;;) {
+            LoadPipeline::Job job;
+            if (pipe.take(job)) {
+                runJob(lock, job, planes);
+                continue;
+            }
+            if (pipe.readingDone)
+                return;
+            pipe.jobQueued.wait(lock);
+        }
+    };
+    std::vector<std::thread> decoders;
+    // Ends reading and joins the decoders on every way out, a throwing stream's too.
+    struct Joiner {
+        LoadPipeline& pipe;
+        std::vector<std::thread>& threads;
+        ~Joiner()
+        {
+            {
+                std::lock_guard<std::mutex> lock(pipe.mutex);
+                pipe.readingDone = true;
+            }
+            pipe.jobQueued.notify_all();
+            for (std::thread& t : threads)
+                t.join();
+        }
+    } joiner{pipe, decoders};
+    try {
+        decoders.reserve(threads - 1);
+        for (unsigned i = 1; i < threads; ++i)
+            decoders.emplace_back(decoder);
+    } catch (const std::system_error&) {
+        // as many as could be started; this thread decodes what they leave
+    } catch (const std::bad_alloc&) {
+    }
+
+    std::vector<uint16_t> planes;
+    std::vector<uint8_t> skipped; // the bytes of blocks that land on no tile
+    size_t readFailure = kNone;   // the block whose bytes the stream could not give
+    for (size_t b = 0; b < table.size(); ++b) {
+        const uint32_t size = table[b].compressedSize;
+        if (stagedOf[b] == kNone) {
+            skipped.resize(size);
+            if (size && !take(skipped.data(), size)) {
+                readFailure = b;
+                break;
+            }
+            continue;
+        }
+        size_t slot = 0;
+        {
+            std::unique_lock<std::mutex> lock(pipe.mutex);
+            while (pipe.freeSlots.empty() && !pipe.failed) {
+                LoadPipeline::Job job;
+                if (pipe.take(job))
+                    runJob(lock, job, planes);
+                else
+                    pipe.slotFreed.wait(lock);
+            }
+            if (pipe.failed)
+                break;
+            slot = pipe.freeSlots.back();
+            pipe.freeSlots.pop_back();
+        }
+        // The block's records are taken here, on the loading thread: memory
+        // the previous load gave back is then reused instead of fresh memory
+        // taken (and faulted in) for each decoder thread.
+        StagedBlock& s = staged[stagedOf[b]];
+        const SBlockHeader& h = table[b];
+        s.records.reset(new (std::nothrow) uint8_t[size_t(h.width) * h.height * m_recordSize]);
+        std::vector<uint8_t>& data = pipe.slots[slot];
+        data.resize(size);
+        const bool read = !size || take(data.data(), size);
+        std::lock_guard<std::mutex> lock(pipe.mutex);
+        if (!read) {
+            pipe.freeSlots.push_back(slot);
+            readFailure = b;
+            break;
+        }
+        pipe.jobs.push_back({stagedOf[b], slot});
+        pipe.jobQueued.notify_one();
+    }
+    {
+        // Reading is over: this thread helps with what is still queued.
+        std::unique_lock<std::mutex> lock(pipe.mutex);
+        pipe.readingDone = true;
+        pipe.jobQueued.notify_all();
+        LoadPipeline::Job job;
+        while (pipe.take(job))
+            runJob(lock, job, planes);
+    }
+    for (std::thread& t : decoders)
+        t.join();
+    decoders.clear();
+
+    // The load fails at its first failure in table order, as a reading that
+    // decoded each block before reading the next would: a decoding failure
+    // before the block the stream could not give, else the read.
+    for (const StagedBlock& s : staged) {
+        if (readFailure != kNone && s.block >= readFailure)
+            return E_FAIL;
+        if (s.outcome == StagedBlock::WrongSize)
+            TQ_ASSERT_MSG(false, "destLenTemp == pBlockHeader->width*pBlockHeader->height*sizeof(WORD)");
+        if (s.outcome != StagedBlock::Decoded)
+            return E_FAIL;
+    }
+    if (readFailure != kNone)
+        return E_FAIL;
+
     // Every block decoded: place them in table order.
-    for (Staged& s : staged) {
+    for (StagedBlock& s : staged) {
         const SBlockHeader& h = table[s.block];
         const int64_t left = int64_t(h.left) + dx;
         const int64_t top = int64_t(h.top) + dy;
@@ -592,4 +781,19 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
         }
     }
     return 0;
+}
+
+void CCaliBuf::decodeStaged(StagedBlock& s, const SBlockHeader& h, const std::vector<uint8_t>& data,
+                            std::vector<uint16_t>& planes) const
+{
+    // The records are memory of the block's own (the store's tiles stay
+    // untouched until the whole stream is decoded); none, where the memory
+    // could not be had, fails the load.
+    bool wrongSize = false;
+    if (!s.records || decompressRecords(h, data.data(), data.size(), s.records.get(), planes, &wrongSize) != 0) {
+        s.records.reset();
+        s.outcome = wrongSize ? StagedBlock::WrongSize : StagedBlock::Failed;
+        return;
+    }
+    s.outcome = StagedBlock::Decoded;
 }

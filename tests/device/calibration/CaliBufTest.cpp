@@ -88,6 +88,19 @@ bool SameRecords(const CCaliBuf& a, const CCaliBuf& b)
     return true;
 }
 
+// A stream that cannot tell its length: a cut shows only when a read comes short.
+class UnseekableBuf : public std::stringbuf {
+public:
+    explicit UnseekableBuf(const std::string& bytes) : std::stringbuf(bytes, std::ios::in) {}
+
+protected:
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override
+    {
+        return pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
+};
+
 std::vector<uint8_t> Snapshot(const CCaliBuf& buf)
 {
     std::vector<uint8_t> out;
@@ -308,6 +321,7 @@ TEST(CaliBuf, ShiftedLoadMatchesPixelCopy)
         ASSERT_EQ(0, expect.SetSize(800, 500));
         Scribble(expect, 99);
         const int32_t x = int32_t(rng() % 500), y = int32_t(rng() % 300);
+        dst.SetDecodeThreads(unsigned(round % 3)); // automatic, one, two
         for (int32_t py = r.top; py < r.bottom; ++py)
             for (int32_t px = r.left; px < r.right; ++px) {
                 uint8_t* to = Pixel(expect, x + (px - r.left), y + (py - r.top));
@@ -413,13 +427,99 @@ TEST(CaliBuf, BadStreamsLeaveStoreUnchanged)
         {"compressed size over the limit", patch32(good, table + 16, 18u * 65536u + 1u)},
         {"plane length past a short block", patch32(patch32(good, table + 12, (1u << 16) | 1u), table + entry + 20, plane0)},
     };
-    for (const Case& c : cases) {
-        CCaliBuf b(18);
-        ASSERT_EQ(0, b.SetSize(512, 128));
-        Scribble(b, 42);
-        const std::vector<uint8_t> before = Snapshot(b);
-        EXPECT_NE(0, Load(b, c.bytes, 0, 0)) << c.what;
-        EXPECT_EQ(before, Snapshot(b)) << c.what;
+    for (unsigned threads : {1u, 2u, 4u}) {
+        for (const Case& c : cases) {
+            CCaliBuf b(18);
+            ASSERT_EQ(0, b.SetSize(512, 128));
+            Scribble(b, 42);
+            b.SetDecodeThreads(threads);
+            const std::vector<uint8_t> before = Snapshot(b);
+            EXPECT_NE(0, Load(b, c.bytes, 0, 0)) << c.what << " on " << threads << " threads";
+            EXPECT_EQ(before, Snapshot(b)) << c.what << " on " << threads << " threads";
+        }
+    }
+}
+
+// Many blocks decoded side by side give the same store as one thread does,
+// and a failing stream fails as its first bad block in table order says:
+// a plane of the wrong size is reported once, also when a later block is
+// corrupt or the stream (one that cannot tell its length) is cut after it,
+// and not at all when an earlier block is corrupt or cut.
+TEST(CaliBuf, ParallelLoadMatchesOneThreadAndFailsInTableOrder)
+{
+    CCaliBuf a(6);
+    ASSERT_EQ(0, a.SetSize(1024, 640)); // 4 x 5 tiles
+    Scribble(a, 77);
+    const std::string good = SaveWhole(a);
+    CCaliBuf one(6);
+    ASSERT_EQ(0, one.SetSize(1024, 640));
+    one.SetDecodeThreads(1);
+    ASSERT_EQ(0, Load(one, good, 0, 0));
+    ASSERT_TRUE(SameRecords(a, one));
+    CCaliBuf oneShifted(6);
+    ASSERT_EQ(0, oneShifted.SetSize(1024, 640));
+    oneShifted.SetDecodeThreads(1);
+    ASSERT_EQ(0, Load(oneShifted, good, 300, 70));
+    for (unsigned threads : {0u, 2u, 3u, 8u}) {
+        CCaliBuf b(6);
+        ASSERT_EQ(0, b.SetSize(1024, 640));
+        b.SetDecodeThreads(threads);
+        ASSERT_EQ(0, Load(b, good, 0, 0));
+        EXPECT_TRUE(SameRecords(one, b)) << threads << " threads";
+        CCaliBuf shifted(6);
+        ASSERT_EQ(0, shifted.SetSize(1024, 640));
+        shifted.SetDecodeThreads(threads);
+        ASSERT_EQ(0, Load(shifted, good, 300, 70));
+        EXPECT_TRUE(SameRecords(oneShifted, shifted)) << threads << " threads, shifted";
+    }
+
+    // A rectangle 64 rows short of the top: blocks go column by column, and
+    // every fifth one (row 0 of its column) is 64 rows high.
+    const std::string rect = SaveRect(a, SRect{0, 64, 1024, 640});
+    const size_t entry = a.BlockEntrySize();
+    const size_t blocks = 20;
+    std::vector<size_t> at(blocks + 1, CCaliBuf::kStreamHeaderSize + blocks * entry);
+    for (size_t b = 0; b < blocks; ++b) {
+        uint32_t size = 0;
+        tq::ByteReader r(rect.data(), rect.size());
+        r.Seek(CCaliBuf::kStreamHeaderSize + b * entry + 16);
+        r.U32LE(size);
+        at[b + 1] = at[b] + size;
+    }
+    ASSERT_EQ(rect.size(), at[blocks]);
+    // A 64-row block whose table entry claims 128 rows: its planes are sound but inflate to half the words.
+    auto tallBlock = [&](std::string s, size_t b) {
+        s[CCaliBuf::kStreamHeaderSize + b * entry + 14] = char(uint8_t(128));
+        return s;
+    };
+    auto corruptBlock = [&](std::string s, size_t b) {
+        s[at[b]] = char(0xF0);
+        for (size_t i = 1; i < 9; ++i)
+            s[at[b] + i] = char(0xFF);
+        return s;
+    };
+    struct Case { const char* what; std::string bytes; size_t reports; };
+    const Case cases[] = {
+        {"short planes", tallBlock(rect, 10), 1},
+        {"short planes, a later block corrupt", corruptBlock(tallBlock(rect, 10), 17), 1},
+        {"short planes, the stream cut after them", tallBlock(rect, 10).substr(0, at[15] + 5), 1},
+        {"an earlier block corrupt, short planes after it", corruptBlock(tallBlock(rect, 10), 3), 0},
+        {"the stream cut before the short planes", tallBlock(rect, 10).substr(0, at[6] + 5), 0},
+    };
+    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+        for (const Case& c : cases) {
+            CCaliBuf b(6);
+            ASSERT_EQ(0, b.SetSize(1024, 640));
+            Scribble(b, 5);
+            b.SetDecodeThreads(threads);
+            const std::vector<uint8_t> before = Snapshot(b);
+            tqtest::AssertCapture capture;
+            UnseekableBuf unseekable(c.bytes);
+            std::istream in(&unseekable);
+            EXPECT_EQ(E_FAIL, b.LoadFromStream(in, 0, 0)) << c.what << " on " << threads << " threads";
+            EXPECT_EQ(c.reports, capture.Count()) << c.what << " on " << threads << " threads";
+            EXPECT_EQ(before, Snapshot(b)) << c.what << " on " << threads << " threads";
+        }
     }
 }
 

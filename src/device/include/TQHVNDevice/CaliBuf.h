@@ -108,14 +108,23 @@ public:
     // Reads the 168-byte header and the tile stream after it and places the
     // stored rectangle's top-left corner at (x, y). The whole stream is checked
     // and decoded before the first tile changes: on any failure the store is
-    // left as it was. Blocks on absent tiles are dropped.
+    // left as it was. Blocks on absent tiles are dropped. The blocks are
+    // decoded on a few threads while the calling thread reads the stream.
     int32_t LoadFromStream(std::istream& in, int32_t x, int32_t y);
+
+    // Threads a load decodes on: 0 (the default) takes the cores this process
+    // may run on, at most kMaxDecodeThreads; 1 decodes on the calling thread.
+    static constexpr unsigned kMaxDecodeThreads = 8;
+    void SetDecodeThreads(unsigned threads) { m_decodeThreads = threads; }
+    unsigned GetDecodeThreads() const { return m_decodeThreads; }
 
     // Size of one block-table entry in the stream.
     size_t BlockEntrySize() const { return 20 + 4 * size_t(m_planeTableLength); }
 
 private:
     struct Piece;
+    struct StagedBlock;
+    struct LoadPipeline;
     // Writes zeroed room for `entries` table entries; their position, or -1 when the stream fails.
     std::streampos reserveTable(std::ostream& out, size_t entries) const;
     // Compresses the block's records (h.width x h.height), fills its lengths and appends its data.
@@ -125,8 +134,12 @@ private:
     // the caller keeps from tile to tile.
     int32_t compressRecords(const uint8_t* records, int32_t width, int32_t height, uint8_t* out, size_t outCapacity,
                             uint32_t* planeLengths, uint32_t* total, std::vector<uint16_t>& planes) const;
+    // `wrongSize` is set when a plane is sound LZ4 but inflates to another size.
     int32_t decompressRecords(const SBlockHeader& header, const uint8_t* data, size_t dataSize, uint8_t* records,
-                              std::vector<uint16_t>& planes) const;
+                              std::vector<uint16_t>& planes, bool* wrongSize) const;
+    // Decodes one staged block of a load into records of its own.
+    void decodeStaged(StagedBlock& s, const SBlockHeader& h, const std::vector<uint8_t>& data,
+                      std::vector<uint16_t>& planes) const;
     // Scratch words for the planes of one whole tile.
     size_t planeScratchWords() const;
     int32_t writeTable(std::ostream& out, std::streampos tablePos, const std::vector<SBlockHeader>& headers,
@@ -142,4 +155,5 @@ private:
     std::vector<std::unique_ptr<SCaliTile>> m_tiles; // kTileCount entries, null where absent
     std::vector<uint32_t> m_tileList;
     uint32_t m_budget = kDefaultBudget;
+    unsigned m_decodeThreads = 0;
 };
