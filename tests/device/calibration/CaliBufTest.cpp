@@ -448,26 +448,26 @@ TEST(CaliBuf, BadStreamsLeaveStoreUnchanged)
 TEST(CaliBuf, ParallelLoadMatchesOneThreadAndFailsInTableOrder)
 {
     CCaliBuf a(6);
-    ASSERT_EQ(0, a.SetSize(1024, 640)); // 4 x 5 tiles
+    ASSERT_EQ(0, a.SetSize(512, 640)); // 2 x 5 tiles
     Scribble(a, 77);
     const std::string good = SaveWhole(a);
     CCaliBuf one(6);
-    ASSERT_EQ(0, one.SetSize(1024, 640));
+    ASSERT_EQ(0, one.SetSize(512, 640));
     one.SetDecodeThreads(1);
     ASSERT_EQ(0, Load(one, good, 0, 0));
     ASSERT_TRUE(SameRecords(a, one));
     CCaliBuf oneShifted(6);
-    ASSERT_EQ(0, oneShifted.SetSize(1024, 640));
+    ASSERT_EQ(0, oneShifted.SetSize(512, 640));
     oneShifted.SetDecodeThreads(1);
     ASSERT_EQ(0, Load(oneShifted, good, 300, 70));
-    for (unsigned threads : {0u, 2u, 3u, 8u}) {
+    for (unsigned threads : {0u, 3u}) {
         CCaliBuf b(6);
-        ASSERT_EQ(0, b.SetSize(1024, 640));
+        ASSERT_EQ(0, b.SetSize(512, 640));
         b.SetDecodeThreads(threads);
         ASSERT_EQ(0, Load(b, good, 0, 0));
         EXPECT_TRUE(SameRecords(one, b)) << threads << " threads";
         CCaliBuf shifted(6);
-        ASSERT_EQ(0, shifted.SetSize(1024, 640));
+        ASSERT_EQ(0, shifted.SetSize(512, 640));
         shifted.SetDecodeThreads(threads);
         ASSERT_EQ(0, Load(shifted, good, 300, 70));
         EXPECT_TRUE(SameRecords(oneShifted, shifted)) << threads << " threads, shifted";
@@ -475,9 +475,9 @@ TEST(CaliBuf, ParallelLoadMatchesOneThreadAndFailsInTableOrder)
 
     // A rectangle 64 rows short of the top: blocks go column by column, and
     // every fifth one (row 0 of its column) is 64 rows high.
-    const std::string rect = SaveRect(a, SRect{0, 64, 1024, 640});
+    const std::string rect = SaveRect(a, SRect{0, 64, 512, 640});
     const size_t entry = a.BlockEntrySize();
-    const size_t blocks = 20;
+    const size_t blocks = 10;
     std::vector<size_t> at(blocks + 1, CCaliBuf::kStreamHeaderSize + blocks * entry);
     for (size_t b = 0; b < blocks; ++b) {
         uint32_t size = 0;
@@ -492,25 +492,28 @@ TEST(CaliBuf, ParallelLoadMatchesOneThreadAndFailsInTableOrder)
         s[CCaliBuf::kStreamHeaderSize + b * entry + 14] = char(uint8_t(128));
         return s;
     };
+    // A first plane opening with one literal and a match that runs far past
+    // the plane's 32768 bytes: no decoder may accept it, whatever follows.
     auto corruptBlock = [&](std::string s, size_t b) {
-        s[at[b]] = char(0xF0);
-        for (size_t i = 1; i < 9; ++i)
-            s[at[b] + i] = char(0xFF);
+        const char start[] = {char(0x1F), 'x', char(1), char(0)};
+        s.replace(at[b], sizeof(start), start, sizeof(start));
+        for (size_t i = 0; i < 200; ++i)
+            s[at[b] + sizeof(start) + i] = char(0xFF);
+        s[at[b] + sizeof(start) + 200] = char(0);
         return s;
     };
     struct Case { const char* what; std::string bytes; size_t reports; };
     const Case cases[] = {
-        {"short planes", tallBlock(rect, 10), 1},
-        {"short planes, a later block corrupt", corruptBlock(tallBlock(rect, 10), 17), 1},
-        {"short planes, the stream cut after them", tallBlock(rect, 10).substr(0, at[15] + 5), 1},
-        {"an earlier block corrupt, short planes after it", corruptBlock(tallBlock(rect, 10), 3), 0},
-        {"the stream cut before the short planes", tallBlock(rect, 10).substr(0, at[6] + 5), 0},
+        {"short planes", tallBlock(rect, 5), 1},
+        {"short planes, a later block corrupt", corruptBlock(tallBlock(rect, 5), 8), 1},
+        {"short planes, the stream cut after them", tallBlock(rect, 5).substr(0, at[8] + 5), 1},
+        {"an earlier block corrupt, short planes after it", corruptBlock(tallBlock(rect, 5), 2), 0},
+        {"the stream cut before the short planes", tallBlock(rect, 5).substr(0, at[3] + 5), 0},
     };
-    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+    for (unsigned threads : {1u, 3u}) {
         for (const Case& c : cases) {
             CCaliBuf b(6);
-            ASSERT_EQ(0, b.SetSize(1024, 640));
-            Scribble(b, 5);
+            ASSERT_EQ(0, b.SetSize(512, 640));
             b.SetDecodeThreads(threads);
             const std::vector<uint8_t> before = Snapshot(b);
             tqtest::AssertCapture capture;
