@@ -788,9 +788,17 @@ void CCaliBuf::decodeStaged(StagedBlock& s, const SBlockHeader& h, const std::ve
 {
     // The records are memory of the block's own (the store's tiles stay
     // untouched until the whole stream is decoded); none, where the memory
-    // could not be had, fails the load.
+    // could not be had, fails the load. This runs on decoder threads, where
+    // nothing may be thrown: scratch memory that cannot be had fails it too.
     bool wrongSize = false;
-    if (!s.records || decompressRecords(h, data.data(), data.size(), s.records.get(), planes, &wrongSize) != 0) {
+    int32_t rc = E_FAIL;
+    try {
+        if (s.records)
+            rc = decompressRecords(h, data.data(), data.size(), s.records.get(), planes, &wrongSize);
+    } catch (const std::bad_alloc&) {
+        rc = E_FAIL;
+    }
+    if (rc != 0) {
         s.records.reset();
         s.outcome = wrongSize ? StagedBlock::WrongSize : StagedBlock::Failed;
         return;
