@@ -8,7 +8,7 @@
 
 #include "tqcommon/Guid.h"
 
-#include "support/control/FakeDeviceManager.h"
+#include "support/control/ScopedFakeManager.h"
 #include "support/control/FakePelorinOP.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "base/InterfaceControl.h"
-#include "support/control/FakeDeviceManager.h"
+#include "support/control/ScopedFakeManager.h"
 #include "support/control/FakePelorinOP.h"
 
 namespace {

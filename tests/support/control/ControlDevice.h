@@ -2,7 +2,7 @@
 // A current Pelorin device for the controls: a fake manager installed in
 // place of the real one, with one device set whose Pelorin object records
 // every command.
-#include "support/control/FakeDeviceManager.h"
+#include "support/control/ScopedFakeManager.h"
 #include "support/control/FakePelorinOP.h"
 
 namespace tqtest {

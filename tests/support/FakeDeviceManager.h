@@ -1,10 +1,14 @@
 #pragma once
-// A device manager for control tests, installed in place of the real one
-// for the lifetime of a CScopedFakeManager. Its lock is a real recursive
-// mutex whose use can be observed; the current device set is whatever the
-// test switches in; search addresses, local ports, the UDP-to-TCP port map
-// and the host callback are kept as a real manager keeps them. Every call is
-// recorded by name. Receiving-card interfaces stay null.
+// A device manager for tests of code that only talks to the manager's
+// interface (the control layer installs it with its CScopedFakeManager, the
+// flat C functions through their manager entry). Its lock is a real
+// recursive mutex whose use can be observed; the current device set is
+// whatever the test switches in; search addresses, local ports, the
+// UDP-to-TCP port map and the host callback are kept as a real manager keeps
+// them. Every call is recorded by name. The family objects (function cards,
+// processor information and operations, the S, Z and V views) are the ones
+// a test hands in, answered only while a set is current; receiving-card
+// interfaces stay null.
 #include <atomic>
 #include <functional>
 #include <cstdint>
@@ -25,11 +29,13 @@ public:
     explicit CFakeDeviceSet(const GUID& id = GUID(), IPelorinOP* pelorin = nullptr) : m_id(id), m_pelorin(pelorin) {}
 
     void SetChainAddresses(std::vector<std::pair<uint32_t, int32_t>> chains) { m_chains = std::move(chains); }
+    void SetDeviceClass(int32_t deviceClass) { m_class = deviceClass; }
+    void SetProcessorType(int32_t type) { m_type = type; }
     IPelorinOP* Pelorin() const { return m_pelorin; }
 
     GUID GetDeviceId() override { return m_id; }
-    int32_t GetDeviceClass() override { return 0; }
-    int32_t GetProcessorType() override { return 0; }
+    int32_t GetDeviceClass() override { return m_class; }
+    int32_t GetProcessorType() override { return m_type; }
     int32_t GetSubType() override { return 2; }
     int32_t GetTypeCode() override { return 12; }
     int32_t GetChainIps(uint32_t* out) override;
@@ -42,6 +48,8 @@ public:
 private:
     GUID m_id;
     IPelorinOP* m_pelorin;
+    int32_t m_class = 0;
+    int32_t m_type = 0;
     std::vector<std::pair<uint32_t, int32_t>> m_chains;  // address (network order), channel
 };
 
@@ -54,10 +62,26 @@ public:
     void SetCurrentSet(CFakeDeviceSet* set);
     void SetTcpPortFor(int32_t udpPort, int32_t tcpPort);
     std::vector<int32_t> LocalPorts() const;
-    // V-family objects handed out while a set is current (null: none).
+    // Family objects handed out while a set is current (null: none).
     void SetProcessorV(IProcessorVInfo* info, IProcessorVOP* op);
+    void SetFuncCard(IFuncCardInfo* info, IFuncCardOP* op);
+    void SetProcessor(IProcessorInfo* info, IProcessorOP* op);
+    void SetProcessorS(IProcessorSInfo* info, IProcessorSOP* op);
+    void SetProcessorZ(IProcessorZInfo* info, IProcessorZOP* op);
     // Runs during every SearchAllDevice (a test switches sets there).
     void OnSearchAll(std::function<void()> action);
+    // What SearchAllDevice returns (0 unless set).
+    void SetSearchResult(int32_t result);
+    // The arguments of every SearchAllDevice call.
+    std::vector<std::pair<bool, SProgressRange*>> AllSearches() const;
+    // The device sets GetAllDeviceIp reports, and the lock depth seen by
+    // each of its calls.
+    void SetDeviceBriefs(std::vector<SDeviceBrief> briefs);
+    std::vector<int> DeviceBriefLockDepths() const;
+    // GetCurDeviceIp's answer: the result, and the address written with 0.
+    // Until set it returns 0 and writes nothing. The pointers it was given.
+    void SetCurDeviceIpAnswer(int32_t result, uint32_t address);
+    std::vector<uint32_t*> CurDeviceIpPointers() const;
     // Every SearchDevicesByAddress call: its (address, port) pairs.
     std::vector<std::vector<std::pair<uint32_t, int32_t>>> AddressSearches() const;
     std::vector<uint32_t> RemovedAddresses() const;
@@ -166,18 +190,25 @@ private:
     std::atomic<IHostCallBack*> m_host{nullptr};
     IProcessorVInfo* m_vInfo = nullptr;
     IProcessorVOP* m_vOp = nullptr;
+    IFuncCardInfo* m_cardInfo = nullptr;
+    IFuncCardOP* m_cardOp = nullptr;
+    IProcessorInfo* m_prcInfo = nullptr;
+    IProcessorOP* m_prcOp = nullptr;
+    IProcessorSInfo* m_sInfo = nullptr;
+    IProcessorSOP* m_sOp = nullptr;
+    IProcessorZInfo* m_zInfo = nullptr;
+    IProcessorZOP* m_zOp = nullptr;
     std::function<void()> m_searchAction;
+    int32_t m_searchResult = 0;
+    std::vector<std::pair<bool, SProgressRange*>> m_searches;
+    std::vector<SDeviceBrief> m_briefs;
+    std::vector<int> m_briefDepths;
+    bool m_curIpSet = false;
+    int32_t m_curIpResult = 0;
+    uint32_t m_curIp = 0;
+    std::vector<uint32_t*> m_curIpPointers;
     std::vector<std::vector<std::pair<uint32_t, int32_t>>> m_addressSearches;
     std::vector<uint32_t> m_removedAddresses;
-};
-
-// Makes the controls use `manager` for the lifetime of the scope.
-class CScopedFakeManager {
-public:
-    explicit CScopedFakeManager(CFakeDeviceManager* manager);
-    ~CScopedFakeManager();
-    CScopedFakeManager(const CScopedFakeManager&) = delete;
-    CScopedFakeManager& operator=(const CScopedFakeManager&) = delete;
 };
 
 } // namespace tqtest

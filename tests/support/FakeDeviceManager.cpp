@@ -1,8 +1,6 @@
-#include "support/control/FakeDeviceManager.h"
+#include "support/FakeDeviceManager.h"
 
 #include <algorithm>
-
-#include "base/ManagerEntry.h"
 
 namespace tqtest {
 
@@ -204,17 +202,20 @@ int32_t CFakeDeviceManager::SetHostType(int32_t)
     return 0;
 }
 
-int32_t CFakeDeviceManager::SearchAllDevice(bool, SProgressRange*)
+int32_t CFakeDeviceManager::SearchAllDevice(bool localFirst, SProgressRange* options)
 {
     Record("SearchAllDevice");
     std::function<void()> action;
+    int32_t result;
     {
         std::lock_guard<std::mutex> guard(m_stateMutex);
         action = m_searchAction;
+        result = m_searchResult;
+        m_searches.emplace_back(localFirst, options);
     }
     if (action)
         action();
-    return 0;
+    return result;
 }
 
 int32_t CFakeDeviceManager::SearchDevicesByIp(const uint32_t*, int32_t)
@@ -337,16 +338,26 @@ int32_t CFakeDeviceManager::SearchProcessors(uint32_t*)
     return 0;
 }
 
-int32_t CFakeDeviceManager::GetAllDeviceIp(SDeviceBrief*)
+int32_t CFakeDeviceManager::GetAllDeviceIp(SDeviceBrief* out)
 {
     Record("GetAllDeviceIp");
-    return 0;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_briefDepths.push_back(m_depth.load());
+    for (size_t i = 0; out && i < m_briefs.size(); ++i)
+        out[i] = m_briefs[i];
+    return static_cast<int32_t>(m_briefs.size());
 }
 
-int32_t CFakeDeviceManager::GetCurDeviceIp(uint32_t*)
+int32_t CFakeDeviceManager::GetCurDeviceIp(uint32_t* address)
 {
     Record("GetCurDeviceIp");
-    return 0;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_curIpPointers.push_back(address);
+    if (!m_curIpSet)
+        return 0;
+    if (m_curIpResult == 0 && address)
+        *address = m_curIp;
+    return m_curIpResult;
 }
 
 int32_t CFakeDeviceManager::GetChainIdsById(const GUID*, uint32_t*)
@@ -400,19 +411,22 @@ IDeviceInfo* CFakeDeviceManager::GetCurDeviceInfo()
 IProcessorInfo* CFakeDeviceManager::GetProcessorInfo()
 {
     Record("GetProcessorInfo");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_prcInfo : nullptr;
 }
 
 IProcessorSInfo* CFakeDeviceManager::GetProcessorSInfo()
 {
     Record("GetProcessorSInfo");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_sInfo : nullptr;
 }
 
 IProcessorZInfo* CFakeDeviceManager::GetProcessorZInfo()
 {
     Record("GetProcessorZInfo");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_zInfo : nullptr;
 }
 
 IProcessorVInfo* CFakeDeviceManager::GetProcessorVInfo()
@@ -431,7 +445,8 @@ IReceiverInfo* CFakeDeviceManager::GetReceiverInfo()
 IFuncCardInfo* CFakeDeviceManager::GetFuncCardInfo()
 {
     Record("GetFuncCardInfo");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_cardInfo : nullptr;
 }
 
 IFiberSRInfo* CFakeDeviceManager::GetFiberSRInfo()
@@ -443,13 +458,15 @@ IFiberSRInfo* CFakeDeviceManager::GetFiberSRInfo()
 IProcessorOP* CFakeDeviceManager::GetProcessorOP()
 {
     Record("GetProcessorOP");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_prcOp : nullptr;
 }
 
 IProcessorSOP* CFakeDeviceManager::GetProcessorSOP()
 {
     Record("GetProcessorSOP");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_sOp : nullptr;
 }
 
 IProcessorSUpgrade* CFakeDeviceManager::GetProcessorSUpgrade()
@@ -461,7 +478,8 @@ IProcessorSUpgrade* CFakeDeviceManager::GetProcessorSUpgrade()
 IProcessorZOP* CFakeDeviceManager::GetProcessorZOP()
 {
     Record("GetProcessorZOP");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_zOp : nullptr;
 }
 
 IProcessorZUpgrade* CFakeDeviceManager::GetProcessorZUpgrade()
@@ -498,7 +516,8 @@ IReceiverUpgrade* CFakeDeviceManager::GetReceiverUpgrade()
 IFuncCardOP* CFakeDeviceManager::GetFuncCardOP()
 {
     Record("GetFuncCardOP");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_cardOp : nullptr;
 }
 
 IFuncCardUpgrade* CFakeDeviceManager::GetFuncCardUpgrade()
@@ -573,26 +592,6 @@ bool CFakeDeviceManager::IsOperationCancelled(int32_t)
     return false;
 }
 
-namespace {
-
-CFakeDeviceManager* g_installed = nullptr;
-
-IDeviceManager* InstalledFake() { return g_installed; }
-
-} // namespace
-
-CScopedFakeManager::CScopedFakeManager(CFakeDeviceManager* manager)
-{
-    g_installed = manager;
-    tqctl::SetManagerEntry(&InstalledFake);
-}
-
-CScopedFakeManager::~CScopedFakeManager()
-{
-    tqctl::SetManagerEntry(nullptr);
-    g_installed = nullptr;
-}
-
 } // namespace tqtest
 
 namespace tqtest {
@@ -626,6 +625,72 @@ std::vector<uint32_t> CFakeDeviceManager::SearchList() const
 {
     std::lock_guard<std::mutex> guard(m_stateMutex);
     return m_searchList;
+}
+
+void CFakeDeviceManager::SetFuncCard(IFuncCardInfo* info, IFuncCardOP* op)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_cardInfo = info;
+    m_cardOp = op;
+}
+
+void CFakeDeviceManager::SetProcessor(IProcessorInfo* info, IProcessorOP* op)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_prcInfo = info;
+    m_prcOp = op;
+}
+
+void CFakeDeviceManager::SetProcessorS(IProcessorSInfo* info, IProcessorSOP* op)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_sInfo = info;
+    m_sOp = op;
+}
+
+void CFakeDeviceManager::SetProcessorZ(IProcessorZInfo* info, IProcessorZOP* op)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_zInfo = info;
+    m_zOp = op;
+}
+
+void CFakeDeviceManager::SetSearchResult(int32_t result)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_searchResult = result;
+}
+
+std::vector<std::pair<bool, SProgressRange*>> CFakeDeviceManager::AllSearches() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_searches;
+}
+
+void CFakeDeviceManager::SetDeviceBriefs(std::vector<SDeviceBrief> briefs)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_briefs = std::move(briefs);
+}
+
+std::vector<int> CFakeDeviceManager::DeviceBriefLockDepths() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_briefDepths;
+}
+
+void CFakeDeviceManager::SetCurDeviceIpAnswer(int32_t result, uint32_t address)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_curIpSet = true;
+    m_curIpResult = result;
+    m_curIp = address;
+}
+
+std::vector<uint32_t*> CFakeDeviceManager::CurDeviceIpPointers() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_curIpPointers;
 }
 
 } // namespace tqtest
