@@ -252,7 +252,12 @@ struct SZColorCubeData {
     uint8_t bytes[84] = {};
 };
 
-using SZColorCubeSThreshold = SZDwordPair;
+// A record of its own (not an alias of SZDwordPair): its name is part of an
+// exported C++ function's symbol.
+struct SZColorCubeSThreshold {
+    uint32_t first = 0;
+    uint32_t second = 0;
+};
 
 constexpr size_t kZExtA3MaxEntries = 22;
 
