@@ -1,0 +1,152 @@
+#pragma once
+// The flat C functions against the shared fake device manager: a current
+// device set whose function-card, processor, S and Z objects are recording
+// fakes, and argument checks for the calls those fakes logged.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TQHVNDevice/HVNFlatApi.h"
+#include "flatapi/FlatFrame.h"
+#include "support/FakeDeviceManager.h"
+#include "support/FakeFuncCard.h"
+#include "support/FakeProcessorInfo.h"
+#include "support/FakeProcessorS.h"
+#include "support/FakeProcessorZ.h"
+
+namespace flattest {
+
+using tqtest::CCallLog;
+using tqtest::SLoggedArg;
+
+constexpr int32_t kNoObject = int32_t(0xE0830040);
+
+template <typename T>
+std::vector<uint8_t> BytesOf(const T& value)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    return std::vector<uint8_t>(p, p + sizeof(T));
+}
+
+// A record whose bytes (padding included) count up from `seed`, so that no
+// two records of a test and no two fields of one record look alike.
+template <typename T>
+T Pattern(uint8_t seed)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "a plain record");
+    uint8_t bytes[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = uint8_t(seed + i * 7);
+    T value;
+    std::memcpy(static_cast<void*>(&value), bytes, sizeof(T));
+    return value;
+}
+
+// One expected argument of a logged call.
+struct SArgCheck {
+    std::function<void(const SLoggedArg& arg, const std::string& where)> check;
+};
+
+// A scalar passed by value.
+template <typename T>
+SArgCheck Val(T value)
+{
+    return {[bytes = BytesOf(value)](const SLoggedArg& a, const std::string& where) {
+        EXPECT_EQ(a.address, nullptr) << where;
+        EXPECT_EQ(a.bytes, bytes) << where;
+    }};
+}
+
+// A pointer passed on unchanged.
+SArgCheck Same(const void* pointer);
+
+// The function's own copy of a record the caller passed by value: the same
+// bytes at another address.
+template <typename T>
+SArgCheck Copy(const T& caller)
+{
+    return {[bytes = BytesOf(caller), at = static_cast<const void*>(&caller)](const SLoggedArg& a,
+                                                                             const std::string& where) {
+        EXPECT_NE(a.address, nullptr) << where;
+        EXPECT_NE(a.address, at) << where;
+        EXPECT_EQ(a.bytes, bytes) << where;
+    }};
+}
+
+// A value the function made and passed by address (a scalar's own copy).
+template <typename T>
+SArgCheck At(T value)
+{
+    return {[bytes = BytesOf(value)](const SLoggedArg& a, const std::string& where) {
+        EXPECT_NE(a.address, nullptr) << where;
+        EXPECT_EQ(a.bytes, bytes) << where;
+    }};
+}
+
+// A record the function built, read back as T and checked field by field.
+template <typename T>
+SArgCheck As(std::function<void(const T&)> fields)
+{
+    return {[fields](const SLoggedArg& a, const std::string& where) {
+        EXPECT_NE(a.address, nullptr) << where;
+        ASSERT_EQ(a.bytes.size(), sizeof(T)) << where;
+        T record;
+        std::memcpy(static_cast<void*>(&record), a.bytes.data(), sizeof(T));
+        SCOPED_TRACE(where);
+        fields(record);
+    }};
+}
+
+// `log` holds exactly one call, of `slot`, with these arguments.
+void ExpectOneCall(const CCallLog& log, const std::string& slot, const std::vector<SArgCheck>& args,
+                   const std::string& where);
+
+// One flat function over an operation: how to call it, the slot it must
+// reach and the arguments that slot must see.
+struct SOpRow {
+    std::string function;
+    std::function<int32_t()> call;
+    std::string slot;
+    std::vector<SArgCheck> args;
+};
+
+class FlatFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // No current device: every family object is absent.
+    void NoDevice() { manager.SetCurrentSet(nullptr); }
+    // Runs `rows` against `log`, each expecting `result` back.
+    void ExpectForwarded(const std::vector<SOpRow>& rows, CCallLog& log, int32_t result);
+    // Runs `rows` and expects 0xE0830040 with nothing reaching `logs`.
+    void ExpectAbsent(const std::vector<SOpRow>& rows, const std::vector<const CCallLog*>& logs);
+
+    std::vector<SOpRow> FuncCardRows();
+    std::vector<SOpRow> ProcessorSRows();
+    std::vector<SOpRow> ProcessorZRows();
+
+    tqtest::CFakeDeviceManager manager;
+    tqtest::CFakeDeviceSet set;
+    tqtest::CFakeFuncCardOP cardOp;
+    tqtest::CFakeFuncCardInfo cardInfo;
+    tqtest::CFakeProcessorInfo prcInfo;
+    tqtest::CFakeProcessorOP prcOp;
+    tqtest::CFakeProcessorSOP sOp;
+    tqtest::CFakeProcessorSInfo sInfo;
+    tqtest::CFakeProcessorZOP zOp;
+    tqtest::CFakeProcessorZInfo zInfo;
+
+    // Processor lists, with counts that differ from their entries.
+    const int sList[3] = {21, 22, 23};
+    const unsigned int zList[3] = {31, 32, 33};
+
+private:
+    static IDeviceManager* Installed();
+    hvnflat::ManagerEntry m_previous = nullptr;
+};
+
+} // namespace flattest

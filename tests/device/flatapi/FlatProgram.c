@@ -1,0 +1,347 @@
+/* An outside program of the flat interface, in C11: it loads the shared
+ * device library with dlopen and drives it through the flat functions
+ * alone, with a companion library (linked to the same device library) for
+ * what only GetHwDeviceManager offers.
+ *
+ *   flat_program cards      raw-Ethernet processor on the card simulator's adapter
+ *   flat_program processor  a simulated Pelorin processor on 127.0.0.1 (needs its
+ *                           own network namespace: exit 77, a skip, under
+ *                           TQ_TEST_NO_NETNS)
+ *
+ * Each run has a temporary HOME of its own (removed at the end) and starts
+ * its simulator as a child whose standard input it holds: closing it stops
+ * the child. Exit status 0 when every check held. */
+#define _POSIX_C_SOURCE 200809L
+#define _XOPEN_SOURCE 700
+#include <dlfcn.h>
+#include <errno.h>
+#include <ftw.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "TQHVNDevice/HVNFlatApi.h"
+
+#define NO_OBJECT ((int)0xE0830040u)
+#define SKIP_STATUS 77
+
+static int g_checks;
+static int g_failures;
+
+#define CHECK(cond)                                                                    \
+    do {                                                                               \
+        ++g_checks;                                                                    \
+        if (!(cond)) {                                                                 \
+            ++g_failures;                                                              \
+            fprintf(stderr, "flat_program: %s:%d: failed: %s\n", __FILE__, __LINE__, #cond); \
+        }                                                                              \
+    } while (0)
+
+#define CHECK_INT(actual, expected)                                                               \
+    do {                                                                                          \
+        const long long a_ = (long long)(actual), e_ = (long long)(expected);                     \
+        ++g_checks;                                                                               \
+        if (a_ != e_) {                                                                           \
+            ++g_failures;                                                                         \
+            fprintf(stderr, "flat_program: %s:%d: %s is %lld (0x%llX), expected %lld (0x%llX)\n", \
+                    __FILE__, __LINE__, #actual, a_, (unsigned long long)a_ & 0xFFFFFFFFull, e_,   \
+                    (unsigned long long)e_ & 0xFFFFFFFFull);                                      \
+        }                                                                                         \
+    } while (0)
+
+/* ---- the library's functions, found with dlsym ---- */
+
+typedef IDeviceManager* (*ManagerFn)(void);
+typedef int (*IntFn)(void);
+typedef int (*IntPtrFn)(int*);
+typedef unsigned char (*ByteFn)(void);
+typedef void* (*IndexFn)(int);
+typedef int (*ThresholdFn)(unsigned int*, int, SZColorCubeSThreshold);
+typedef void* (*HelperManagerFn)(void);
+typedef int (*HelperModeFn)(int);
+typedef int (*HelperSenderFn)(const char*, int);
+
+static struct {
+    ManagerFn GetHwDeviceManager;
+    IntFn HVNSearchAllDevice;
+    IntFn HVNGetDeviceCounts;
+    IntPtrFn HVNGetDeviceClass;
+    ByteFn HVNGetDeviceIsNetConnected;
+    IntPtrFn HVNGetCurDeviceIp;
+    IntPtrFn HVNGetAllDeviceIp;
+    IntFn HVNDisconnectAllDevice;
+    IntFn HVNProcessorSDetectAll;
+    IntFn HVNProcessorZDetectAll;
+    IndexFn HVNProcessorSGetInfo;
+    IndexFn HVNProcessorZGetInfo;
+    ThresholdFn HVNProcessorZSetColorCubeSThreshold;
+    HelperManagerFn FlatHelperManager;
+    HelperModeFn FlatHelperSetSearchMode;
+    HelperSenderFn FlatHelperStartSender;
+} g_lib;
+
+static void* Symbol(void* library, const char* name)
+{
+    void* symbol = dlsym(library, name);
+    if (!symbol)
+        fprintf(stderr, "flat_program: %s not found: %s\n", name, dlerror());
+    return symbol;
+}
+
+#define FIND(library, member, name) (*(void**)&g_lib.member = Symbol(library, name)) != NULL
+
+static int LoadLibraries(void)
+{
+    void* device = dlopen(DEVICE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!device) {
+        fprintf(stderr, "flat_program: %s\n", dlerror());
+        return 0;
+    }
+    void* helper = dlopen(HELPER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!helper) {
+        fprintf(stderr, "flat_program: %s\n", dlerror());
+        return 0;
+    }
+    return FIND(device, GetHwDeviceManager, "GetHwDeviceManager") &&
+           FIND(device, HVNSearchAllDevice, "HVNSearchAllDevice") &&
+           FIND(device, HVNGetDeviceCounts, "HVNGetDeviceCounts") &&
+           FIND(device, HVNGetDeviceClass, "HVNGetDeviceClass") &&
+           FIND(device, HVNGetDeviceIsNetConnected, "HVNGetDeviceIsNetConnected") &&
+           FIND(device, HVNGetCurDeviceIp, "HVNGetCurDeviceIp") &&
+           FIND(device, HVNGetAllDeviceIp, "HVNGetAllDeviceIp") &&
+           FIND(device, HVNDisconnectAllDevice, "HVNDisconnectAllDevice") &&
+           FIND(device, HVNProcessorSDetectAll, "HVNProcessorSDetectAll") &&
+           FIND(device, HVNProcessorZDetectAll, "HVNProcessorZDetectAll") &&
+           FIND(device, HVNProcessorSGetInfo, "HVNProcessorSGetInfo") &&
+           FIND(device, HVNProcessorZGetInfo, "HVNProcessorZGetInfo") &&
+           FIND(device, HVNProcessorZSetColorCubeSThreshold,
+                "_Z35HVNProcessorZSetColorCubeSThresholdPji21SZColorCubeSThreshold") &&
+           FIND(helper, FlatHelperManager, "FlatHelperManager") &&
+           FIND(helper, FlatHelperSetSearchMode, "FlatHelperSetSearchMode") &&
+           FIND(helper, FlatHelperStartSender, "FlatHelperStartSender");
+}
+
+/* ---- the simulator child ---- */
+
+static pid_t g_child = -1;
+static int g_childInput = -1;
+
+static long long NowMs(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+static void SleepMs(long ms)
+{
+    struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&t, NULL);
+}
+
+static int StartChild(char* const argv[])
+{
+    int input[2];
+    if (pipe(input) != 0)
+        return 0;
+    g_child = fork();
+    if (g_child == 0) {
+        dup2(input[0], 0);
+        close(input[0]);
+        close(input[1]);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    close(input[0]);
+    g_childInput = input[1];
+    return g_child > 0;
+}
+
+static int ChildRunning(void)
+{
+    int status = 0;
+    if (g_child > 0 && waitpid(g_child, &status, WNOHANG) == g_child) {
+        fprintf(stderr, "flat_program: the simulator ended early (status %d)\n", status);
+        g_child = -1;
+    }
+    return g_child > 0;
+}
+
+/* Closes the child's standard input and waits up to 3 s; then kills it. */
+static void StopChild(void)
+{
+    if (g_childInput >= 0)
+        close(g_childInput);
+    g_childInput = -1;
+    const long long end = NowMs() + 3000;
+    while (g_child > 0 && NowMs() < end) {
+        if (waitpid(g_child, NULL, WNOHANG) == g_child)
+            g_child = -1;
+        else
+            SleepMs(10);
+    }
+    if (g_child > 0) {
+        kill(g_child, SIGKILL);
+        waitpid(g_child, NULL, 0);
+        g_child = -1;
+    }
+}
+
+/* ---- the temporary HOME ---- */
+
+static char g_home[64];
+
+static int RemoveEntry(const char* path, const struct stat* st, int flag, struct FTW* ftw)
+{
+    (void)st;
+    (void)flag;
+    (void)ftw;
+    remove(path);
+    return 0;
+}
+
+static int MakeHome(void)
+{
+    snprintf(g_home, sizeof g_home, "/tmp/flat-program-XXXXXX");
+    if (!mkdtemp(g_home))
+        return 0;
+    setenv("HOME", g_home, 1);
+    unsetenv("XDG_CONFIG_HOME");
+    return 1;
+}
+
+static void RemoveHome(void)
+{
+    if (g_home[0])
+        nftw(g_home, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+/* ---- the two runs ---- */
+
+static void CheckNoSOrZ(void)
+{
+    unsigned int all = 0xFFFFFFFFu;
+    SZColorCubeSThreshold threshold = {1, 2};
+    CHECK_INT(g_lib.HVNProcessorSDetectAll(), NO_OBJECT);
+    CHECK_INT(g_lib.HVNProcessorZDetectAll(), NO_OBJECT);
+    CHECK(g_lib.HVNProcessorSGetInfo(0) == NULL);
+    CHECK(g_lib.HVNProcessorZGetInfo(0) == NULL);
+    CHECK_INT(g_lib.HVNProcessorZSetColorCubeSThreshold(&all, 1, threshold), NO_OBJECT);
+}
+
+/* A raw-Ethernet processor reached through the card simulator's adapter. */
+static int RunCards(void)
+{
+    char name[32];
+    snprintf(name, sizeof name, "flat-%ld", (long)getpid());
+    char nameOption[48];
+    snprintf(nameOption, sizeof nameOption, "--name=%s", name);
+    char* argv[] = {(char*)CARDSIM_PROGRAM, nameOption, (char*)"--cards=4", NULL};
+    if (!StartChild(argv))
+        return 0;
+
+    char adapter[64];
+    snprintf(adapter, sizeof adapter, "velmora-cards-%s", name);
+    CHECK_INT(g_lib.FlatHelperSetSearchMode(3), 0);
+    CHECK_INT(g_lib.FlatHelperStartSender(adapter, 5000), 0);
+    CHECK(ChildRunning());
+
+    CHECK_INT(g_lib.HVNSearchAllDevice(), 0);
+    CHECK_INT(g_lib.HVNGetDeviceCounts(), 1);
+    int family = -1;
+    CHECK_INT(g_lib.HVNGetDeviceClass(&family), 0);
+    CHECK_INT(family, 16);
+    CHECK_INT(g_lib.HVNGetDeviceIsNetConnected(), 0);
+    int addresses[4] = {-1, -1, -1, -1};
+    CHECK_INT(g_lib.HVNGetAllDeviceIp(addresses), 1);
+    CHECK_INT(addresses[0], 0);
+    CHECK_INT(addresses[1], -1);
+    CheckNoSOrZ();
+    CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
+
+    CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
+    family = -1;
+    CHECK_INT(g_lib.HVNGetDeviceClass(&family), NO_OBJECT);
+    CHECK_INT(family, -1);
+    return 1;
+}
+
+/* A simulated Pelorin processor on 127.0.0.1, found by the search on 9099. */
+static int RunProcessor(void)
+{
+    char* argv[] = {(char*)SIM_PROGRAM, (char*)"9099", NULL};
+    if (!StartChild(argv))
+        return 0;
+    char marker[160];
+    snprintf(marker, sizeof marker, "%s/Documents/Halvane/Velmora/Simulators/Processor/9099", g_home);
+    const long long end = NowMs() + 10000;
+    struct stat st;
+    while (stat(marker, &st) != 0 && ChildRunning() && NowMs() < end)
+        SleepMs(20);
+    if (stat(marker, &st) != 0) {
+        fprintf(stderr, "flat_program: the simulator did not get ready\n");
+        return 0;
+    }
+
+    /* Its search reply names a TCP link: a Pelorin set without processor
+     * operations. A loaded machine can miss a reply window, so search again
+     * (three times at most) until the set is there. */
+    int result = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        result = g_lib.HVNSearchAllDevice();
+        if (g_lib.HVNGetAllDeviceIp(NULL) == 1)
+            break;
+    }
+    CHECK_INT(result, NO_OBJECT);
+    int addresses[2] = {-1, -1};
+    CHECK_INT(g_lib.HVNGetAllDeviceIp(addresses), 1);
+    const unsigned char loopback[4] = {0x7F, 0x00, 0x00, 0x01};
+    CHECK(memcmp(&addresses[0], loopback, 4) == 0);
+    int current = 0;
+    CHECK_INT(g_lib.HVNGetCurDeviceIp(&current), 0);
+    CHECK(memcmp(&current, loopback, 4) == 0);
+    int family = -1;
+    CHECK_INT(g_lib.HVNGetDeviceClass(&family), 0);
+    CHECK_INT(family, 4);
+    CHECK_INT(g_lib.HVNGetDeviceIsNetConnected(), 1);
+    CHECK_INT(g_lib.HVNGetDeviceCounts(), 0);
+    CheckNoSOrZ();
+    CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
+    CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
+    return 1;
+}
+
+int main(int argc, char** argv)
+{
+    const int cards = argc == 2 && strcmp(argv[1], "cards") == 0;
+    const int processor = argc == 2 && strcmp(argv[1], "processor") == 0;
+    if (!cards && !processor) {
+        fprintf(stderr, "usage: flat_program cards|processor\n");
+        return 2;
+    }
+    if (processor && getenv("TQ_TEST_NO_NETNS")) {
+        printf("flat_program: skipped: the processor run needs a network namespace of its own\n");
+        return SKIP_STATUS;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    if (!MakeHome()) {
+        fprintf(stderr, "flat_program: no temporary HOME: %s\n", strerror(errno));
+        return 1;
+    }
+    int ran = LoadLibraries();
+    if (ran)
+        ran = cards ? RunCards() : RunProcessor();
+    StopChild();
+    RemoveHome();
+    if (!ran)
+        ++g_failures;
+    printf("flat_program %s: %d checks, %d failed\n", argv[1], g_checks, g_failures);
+    return g_failures == 0 ? 0 : 1;
+}

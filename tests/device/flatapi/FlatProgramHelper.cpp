@@ -1,0 +1,39 @@
+// A companion library of the flat interface's C test program: what an
+// outside program does through GetHwDeviceManager (choosing the search mode,
+// starting the raw-Ethernet sender) offered as C functions. It links the
+// shared device library, so the program and this library work on one
+// manager.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TQHVNDevice/IDeviceManager.h"
+
+#define FLAT_HELPER_API extern "C" __attribute__((visibility("default")))
+
+FLAT_HELPER_API void* FlatHelperManager(void) { return GetHwDeviceManager(); }
+
+FLAT_HELPER_API int FlatHelperSetSearchMode(int mode) { return GetHwDeviceManager()->SetSearchMode(mode); }
+
+// Waits (at most `timeoutMs`) until the manager lists the adapter named
+// `adapter`, then starts the sender on it. 0 when the sender runs there.
+FLAT_HELPER_API int FlatHelperStartSender(const char* adapter, int timeoutMs)
+{
+    IDeviceManager* manager = GetHwDeviceManager();
+    const std::string path = std::string("\\Device\\NPF_") + adapter;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::vector<SNetAdapter> adapters;
+        manager->GetNetAdapters(adapters);
+        for (const SNetAdapter& a : adapters) {
+            if (a.path == path) {
+                manager->StartSender(path);
+                return manager->GetCurSenderName() == path ? 0 : -1;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
