@@ -22,6 +22,7 @@
 #include "TQHVNDevice/RcvDetectData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -40,6 +41,7 @@ public:
     std::set<std::pair<int32_t, int32_t>> unlinked; // (index, port) without a link; any other port has one
     int32_t idBase = 0;
     int32_t detectPorts = 0;                        // a media player's port count
+    std::map<std::pair<int32_t, int32_t>, SPortArea> areas; // (id, port) areas; others empty
 
     bool IsValidIndex(int32_t index) override;
     bool IsDeviceExist(int32_t id) override;
@@ -52,7 +54,11 @@ public:
     double GetPortUsePercent(int32_t, int32_t, int32_t) override { return 0.0; }
     void GetTypeName(int32_t, char*, int32_t*) override {}
     void GetTypeNameAndVersion(int32_t, char*, int32_t*) override {}
-    SPortArea GetPortArea(int32_t, int32_t) override { return {}; }
+    SPortArea GetPortArea(int32_t id, int32_t port) override
+    {
+        const auto it = areas.find({id, port});
+        return it != areas.end() ? it->second : SPortArea{};
+    }
     int32_t GetDetectPortCount() override { return detectPorts; }
     int32_t GetIndexById(int32_t id) override { return id - idBase; }
     int32_t GetIdByIndex(int32_t index) override { return idBase + index; }

@@ -126,6 +126,12 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
     case cardpack::kKindMarks:
         HandleMarks(pack, n, targets);
         break;
+    case cardpack::kKindCommand:
+        HandleModulePack(pack, n, targets, out);
+        break;
+    case cardpack::kKindModulePosition:
+        HandlePixels(pack, n, targets, out);
+        break;
     default:
         Refuse(targets);
         break;
@@ -135,6 +141,8 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
 
 void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
 {
+    if (HandleModuleQuery(pack, n, targets, out))
+        return;
     // Quick detection: bytes 5-7 FF 01 00 and the signature, every card of
     // the port answers in chain order.
     static const uint8_t kQuickHead[3] = {0xFF, 0x01, 0x00};

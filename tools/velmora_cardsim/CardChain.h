@@ -53,11 +53,19 @@ private:
     void HandleMarks(const uint8_t* pack, size_t n, const std::vector<int>& targets);
     void Refuse(const std::vector<int>& targets);
 
+    // The modules behind the cards (CardChainModules.cpp): kind-15 module
+    // packs, module data reads and module information among the kind-7
+    // queries (true when the query was one of them), pixel detection.
+    void HandleModulePack(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    bool HandleModuleQuery(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    void HandlePixels(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+
     std::string m_name;
     SChainShape m_shape;
     std::vector<SSimCard> m_cards;
     int m_silentFrom = 1 << 30;
     std::set<int> m_changed;
+    std::set<int> m_pixelsFound;   // cards whose pixel detection ran
 };
 
 } // namespace cardsim

@@ -63,6 +63,7 @@ std::string CardSimUsage()
            "  --width=PX            pixels across each card, 1..4096 (default 128)\n"
            "  --height=PX           pixels down each card, 1..4096 (default 128)\n"
            "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"
+           "  --pixels=N            points each card's pixel detection finds, 0..480 (default 8)\n"
            "A chain started again under the same name keeps its cards' state; the\n"
            "shape options apply to cards without saved state only.\n"
            "  --journal             write every frame taken, in order, to the file\n"
@@ -97,6 +98,8 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             ok = ok && ParseInt(value, 1, 4096, out.shape.height);
         } else if (name == "--modules") {
             ok = ok && ParseInt(value, 0, 64, out.shape.modules);
+        } else if (name == "--pixels") {
+            ok = ok && ParseInt(value, 0, 480, out.shape.pixels);
         } else if (name == "--late") {
             ok = ok && ParseInt(value, 0, 60000, out.switches.lateMs);
         } else if (name == "--drop") {

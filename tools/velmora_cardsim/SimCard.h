@@ -36,6 +36,7 @@ struct SChainShape {
     int width = 128;      // pixels of each card
     int height = 128;
     int modules = 4;      // LED modules behind each card
+    int pixels = 8;       // points each card's pixel detection finds (0..480)
 };
 
 struct SSimCard {

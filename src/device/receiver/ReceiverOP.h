@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CaliDataIO;
 class CQuickDetectMan;
@@ -84,6 +85,100 @@ public:
     int32_t DetectAll(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param) override;
     int32_t GetQuickDetectFieldIds(int32_t type, int32_t* ids, int32_t* count) override;
 
+    // --- module access through the card (ReceiverOPModulePath.cpp) ---------
+    int32_t SendSwitchCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                              int32_t on) override;
+    int32_t EraseModuleSector243(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                 uint8_t moduleB) override;
+    int32_t SendModuleSectorCommand35(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                      uint8_t moduleB, uint8_t sector) override;
+    int32_t EraseModuleSector(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                              uint8_t sector) override;
+    int32_t WriteModuleSector(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                              uint8_t sector, const uint8_t* data, int32_t length) override;
+    int32_t ReadModuleParam(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                            int32_t ignored, int32_t length, uint8_t* buffer) override;
+    int32_t WriteModuleParam137(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleB,
+                                uint8_t command, uint8_t offset, int32_t length, const uint8_t* data) override;
+    int32_t WriteModuleParam138(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleB,
+                                uint8_t command, uint8_t offset, int32_t length, const uint8_t* data) override;
+    int32_t WriteModuleParam(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                             uint32_t address, int32_t length, const uint8_t* data) override;
+
+    // --- module reads, lists and pixel points (ReceiverOPModuleReads.cpp) ----
+    int32_t ReadModuleListPages(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SModuleListQuery* query) override;
+    int32_t QueryKind103List(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SKind103Query* query) override;
+    int32_t QueryKind103ListEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SKind103QueryEx* query) override;
+    int32_t ReadPixelDetectPoints(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t item,
+                                  SPixelDetectPoint* points, int32_t* count, CHWParamRcvGeneral* general) override;
+    int32_t ReadModuleMonitor(int32_t scIndex, int32_t portIndex, uint8_t selectorC, uint8_t selectorD) override;
+    int32_t QuickDetectPortModuleInfo(int32_t scIndex, int32_t portIndex, uint8_t body1, uint8_t body2,
+                                      int32_t selector, const int32_t* ids, int32_t idCount, uint8_t* records,
+                                      int32_t* count) override;
+    int32_t ReadModuleCabinetBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,
+                                   uint8_t* destination) override;
+    int32_t ReadModuleCabinetBlockEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,
+                                     uint8_t* destination) override;
+    int32_t ReadModuleMaxBrightBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,
+                                     uint8_t* destination) override;
+    int32_t ReadModuleMaxBrightBlockEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,
+                                       uint8_t* destination) override;
+    int32_t ReadModuleUIDBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,
+                               uint8_t* destination) override;
+    int32_t ReadModuleUIDBlockEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,
+                                 uint8_t* destination) override;
+
+    // Module packs, waits and replies.
+    static constexpr uint32_t kCmdMemoryRead = 0xFF09;
+    static constexpr uint32_t kCmdPixelPoints = 0xFF0D;
+    static constexpr uint32_t kCmdListQuery = 0xFF68;
+    static constexpr uint32_t kCmdModuleInfo = 0x8085;
+    static constexpr uint8_t kModuleErase = 237;       // erases the 16 pages holding (sector, page)
+    static constexpr uint8_t kModuleEraseSector = 35;  // erases the 256-page sector
+    static constexpr uint8_t kModulePageWrite = 133;
+    static constexpr uint8_t kModuleParamRead = 69;
+    static constexpr uint8_t kModuleParamWrite = 136;
+    static constexpr uint32_t kModuleParamAddress = 0xF50000;
+    static constexpr uint8_t kSector243 = 243;
+    static constexpr int32_t kModulePageSize = 256;
+    static constexpr int32_t kModuleParamTimeoutMs = 500;
+    static constexpr int32_t kModuleParamReplySize = 4096;
+    static constexpr int32_t kModuleParamCopyMax = 64;
+    static constexpr int32_t kModuleImageSize = 872;
+    static constexpr int32_t kModuleImageTimeoutMs = 600;
+    static constexpr int32_t kModuleImageReplySize = 128 * 1024;
+    static constexpr int32_t kListTimeoutMs = 200;
+    static constexpr int32_t kListReplySize = 2048;
+    static constexpr int32_t kListEntriesAt = 20;
+    static constexpr int32_t kListPagePauseMs = 200;
+    static constexpr int32_t kKind103ReplySize = 2048;
+    static constexpr int32_t kKind103EntriesAt = 23;
+    static constexpr int32_t kPixelTimeoutMs = 2000;
+    static constexpr int32_t kPixelReplySize = 2048;
+    static constexpr int32_t kPixelEntriesAt = 15;
+    static constexpr int32_t kModuleInfoFrame = 1024;
+    static constexpr int32_t kModuleInfoRecordAt = 13;
+    static constexpr int32_t kModuleInfoRecordSize = 41;
+    static constexpr int32_t kModuleInfoTimeoutMs = 200;
+    static constexpr int32_t kModuleInfoQuickTimeoutMs = 500;
+    static constexpr int32_t kModuleMonitorEntries = 2048;
+    static constexpr int32_t kMonitorRecordSize = 39;
+    static constexpr int32_t kProcessorTypeRaw = 16;
+
+    // The pixel entries of a point reply (bytes from 13: a big-endian count,
+    // then 3-byte entries) placed on the screen: the card's record gives its
+    // size and place, the port's area its origin. Only entries the reply
+    // holds count, at most 480. Tests and fuzzing reach it directly.
+    static int32_t DecodePixelPoints(const uint8_t* reply, int32_t replyLength, CHWParamRcvGeneral& general,
+                                     const SRcvCardRecord& card, int32_t originX, int32_t originY, int32_t scIndex,
+                                     int32_t portIndex, int32_t rcvIndex, SPixelDetectPoint* points);
+    // One 41-byte module-information entry made into the 39-byte monitor
+    // record, with the selectors at bytes 2 and 3.
+    static void DecodeMonitorEntry(const uint8_t* entry, uint8_t selectorC, uint8_t selectorD, uint8_t* record);
+    // A list-page reply: entries of page `page` copied into the query's
+    // entries; false when the reply ends the read (bytes 14-15 zero).
+    static bool TakeListPage(const uint8_t* reply, int32_t replyLength, int32_t page, SModuleListQuery& query);
+
     // The detection worker on the caller's thread (the operations that
     // refresh the store before they go on run it so). Ends kind 3 with its
     // result like every worker; the caller has begun the kind or does not
@@ -126,6 +221,19 @@ private:
     // them out through the block.
     void StoreQuickReply(CQuickDetectMan& parser, int32_t scIndex, int32_t portIndex, const uint8_t* reply,
                          int32_t replyLength, SQuickDetectRcvsParam& param, int32_t& found, int32_t entries);
+
+    // Module access: the paced delay of the processor operations (none
+    // without them), one module pack sent, the switch sequence.
+    void Delay(int32_t milliseconds);
+    int32_t SendModulePack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                           uint8_t command, uint8_t sector, uint8_t page, const uint8_t* body, int32_t bodyLength);
+    int32_t ReadModuleImage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t item, int32_t half,
+                            uint8_t* destination);
+    int32_t WriteModuleParamEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t byte7, uint8_t moduleB,
+                               uint8_t command, uint8_t offset, int32_t length, const uint8_t* data);
+    int32_t QueryKind103(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value, uint8_t byteX,
+                         uint8_t byteY, int32_t entries, size_t entrySize, std::vector<uint8_t>& reply,
+                         int32_t& replyLength);
 
     CDeviceSetIO* m_pIO;
     IDeviceInfo* m_pDeviceInfo;

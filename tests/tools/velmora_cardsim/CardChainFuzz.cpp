@@ -1,7 +1,9 @@
 // Fuzz entry point of the card simulator: one input is one frame from the
 // wire, handed to a fresh chain; the same bytes also go to the state-file
-// loader, and a state it accepts must save and load back to itself.
+// loader, and a state it accepts must save and load back to itself and
+// keep its module memory within bounds.
 #include "CardChain.h"
+#include "CardModules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<uint8_t> saved = cardsim::SaveCard(card);
         cardsim::SSimCard again;
         if (!cardsim::LoadCard(saved, again) || cardsim::SaveCard(again) != saved)
+            __builtin_trap();
+        // Module memory kept in the state: a section that parses is kept
+        // within its bounds, any other leaves the modules empty.
+        size_t pages = 0;
+        for (const auto& entry : cardsim::LoadModules(card))
+            pages += entry.second.pages.size();
+        if (pages > cardsim::kMaxModulePages)
             __builtin_trap();
     }
     return 0;

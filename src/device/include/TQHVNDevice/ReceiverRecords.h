@@ -351,13 +351,9 @@ struct SQuickDetectModuleMaxBrightParam;
 struct SQuickDetectModuleUIDParam;
 struct SQuickDetectModuleColorGamutParam;
 struct SDetectModuleStateParam;
-struct SModuleListQuery;
-struct SKind103Query;
-struct SKind103QueryEx;
 struct SModuleCabinetRecord;
 struct SModuleGamutRecord;
 struct SModuleCurrentGain;
-struct SPixelDetectPoint;
 struct SPixelDetectInfoParam;
 struct SRestoreFactoryParam;
 struct SModuleLable;
@@ -382,3 +378,66 @@ struct SUpgradeModuleProgramParam;
 struct SWriteFontToRcvParam;
 struct SWriteFontOrLogoToRcvLcdParam;
 struct SOtherRcvFirmwareUpgradeParam;
+
+// ---------------------------------------------------------------------------
+// Module access through the card: pixel points, paged module lists and the
+// kind-103 lists. Each belongs to the caller; the pointers in them name the
+// caller's arrays.
+
+// One detected pixel of a card, placed on the screen (10 bytes).
+struct SPixelDetectPoint {
+    uint8_t scIndex = 0;
+    uint8_t portIndex = 0;
+    uint16_t rcvIndex = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint8_t kind = 0;   // 0..3, as the card reported the pixel
+};
+static_assert(offsetof(SPixelDetectPoint, rcvIndex) == 2, "SPixelDetectPoint card at 2");
+static_assert(offsetof(SPixelDetectPoint, x) == 4, "SPixelDetectPoint x at 4");
+static_assert(offsetof(SPixelDetectPoint, y) == 6, "SPixelDetectPoint y at 6");
+static_assert(offsetof(SPixelDetectPoint, kind) == 8, "SPixelDetectPoint kind at 8");
+static_assert(sizeof(SPixelDetectPoint) == 10, "SPixelDetectPoint is 10 bytes");
+
+// Points one card gives at most; the caller's array holds this many.
+constexpr int32_t RCV_PIXEL_POINTS_MAX = 480;
+
+// A paged read of a card's module list: `total` entries, `perPage` a page;
+// `entries` holds `total` entries of 16 bytes, of which the read fills bytes
+// 0-7; `count` tells how many it filled.
+struct SModuleListQuery {
+    uint16_t total = 0;
+    uint16_t perPage = 0;
+    uint8_t item = 0;
+    uint16_t count = 0;
+    uint8_t* entries = nullptr;
+};
+static_assert(offsetof(SModuleListQuery, count) == 6, "SModuleListQuery count at 6");
+static_assert(offsetof(SModuleListQuery, entries) == 8, "SModuleListQuery entries at 8");
+
+constexpr size_t RCV_MODULE_LIST_ENTRY_SIZE = 16;
+
+// The kind-103 list: n + 1 entries of 8 bytes into `entries`.
+struct SKind103Query {
+    uint16_t n = 0;
+    uint8_t byteX = 0;
+    uint8_t byteY = 0;
+    uint8_t* entries = nullptr;
+};
+static_assert(offsetof(SKind103Query, entries) == 8, "SKind103Query entries at 8");
+
+// The extended kind-103 list: `count` entries of 16 bytes into `entries`
+// (bytes 0-13 of each are filled).
+struct SKind103QueryEx {
+    uint16_t value = 0;
+    int32_t count = 0;
+    uint8_t byteX = 0;
+    uint8_t byteY = 0;
+    uint8_t* entries = nullptr;
+};
+static_assert(offsetof(SKind103QueryEx, count) == 4, "SKind103QueryEx count at 4");
+static_assert(offsetof(SKind103QueryEx, byteX) == 8, "SKind103QueryEx byte X at 8");
+static_assert(offsetof(SKind103QueryEx, entries) == 16, "SKind103QueryEx entries at 16");
+
+constexpr size_t RCV_KIND103_ENTRY_SIZE = 8;
+constexpr size_t RCV_KIND103_EX_ENTRY_SIZE = 16;
