@@ -1,6 +1,7 @@
 // Driver-IC table, family codes and compatible chips.
 #include "chip/ChipTypeTable.h"
 
+#include "TQHVNDevice/ChipTypeNames.h"
 #include "tqcommon/ByteWriter.h"
 
 #include <cstring>
@@ -9,13 +10,8 @@
 namespace chiptable {
 namespace {
 
-struct SInitItem {
-    uint16_t id;
-    const char16_t* name;
-};
-
 // The records in table order (grouped by maker, not sorted by id).
-const SInitItem kInitialItems[kChipTypeCount] = {
+const SChipTypeEntry kInitialItems[kChipTypeCount] = {
     {0, u"Conventional chip"},
     {1, u"Conventional serial(RGB)"},
     {2, u"Conventional serial(R8G8B8)"},
@@ -497,3 +493,5 @@ int CompatibleBaseChip(int chipTypeEx)
 }
 
 } // namespace chiptable
+
+SChipTypeEntries GetChipTypeEntries() { return SChipTypeEntries{chiptable::kInitialItems, size_t(chiptable::kChipTypeCount)}; }

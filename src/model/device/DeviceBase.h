@@ -238,6 +238,8 @@ public:
     bool SetModuleColorGamut(bool after, const SOutputMask& port, int32_t index, int32_t jxIndex, int32_t inIndex, const SPColorGamutInfo& gamut) override;
     bool GetAdvSeamEnable() override;
     bool SetAllAdvSeamEnable(bool on) override;
+    int32_t GetRcvStatusCount() override;
+    int32_t GetPortRcvStatusCount(const SOutputMask& port) override;
     // IInputSignal
     bool SetReferenceIn(const SReferenceIn& reference) override;
     SReferenceIn GetReferenceIn() override;

@@ -120,3 +120,13 @@ bool CDeviceBase::SetAllAdvSeamEnable(bool on)
 {
     return Marked<MarksDevice("IRcvStatusData", "SetAllAdvSeamEnable")>(m_rcvStatus->SetAllAdvSeamEnable(on));
 }
+
+int32_t CDeviceBase::GetRcvStatusCount()
+{
+    return m_rcvStatus->GetRcvStatusCount();
+}
+
+int32_t CDeviceBase::GetPortRcvStatusCount(const SOutputMask& port)
+{
+    return m_rcvStatus->GetPortRcvStatusCount(port);
+}

@@ -135,6 +135,22 @@ bool CRcvStatusData::SetPortRcvStatusMap(const SOutputMask& port, const RcvStatu
     return true;
 }
 
+int32_t CRcvStatusData::GetRcvStatusCount() const
+{
+    CReadLockGuard guard(&m_lock);
+    size_t count = 0;
+    for (const auto& port : m_cards)
+        count += port.second.size();
+    return int32_t(count);
+}
+
+int32_t CRcvStatusData::GetPortRcvStatusCount(const SOutputMask& port) const
+{
+    CReadLockGuard guard(&m_lock);
+    const auto p = m_cards.find(port);
+    return p == m_cards.end() ? 0 : int32_t(p->second.size());
+}
+
 void CRcvStatusData::GetPortRcvStatusMap(const SOutputMask& port, RcvStatusPortMap& out) const
 {
     CReadLockGuard guard(&m_lock);

@@ -44,6 +44,8 @@ public:
                              const SPColorGamutInfo& gamut);
     bool GetAdvSeamEnable() const;
     bool SetAllAdvSeamEnable(bool on);
+    int32_t GetRcvStatusCount() const;
+    int32_t GetPortRcvStatusCount(const SOutputMask& port) const;
 
     // Copies the module filed under moduleKey; false when port, card or key is absent.
     bool GetModuleInfo(const SOutputMask& port, int32_t index, int32_t moduleKey, SPModuleInfo& out);

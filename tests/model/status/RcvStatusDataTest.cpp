@@ -113,6 +113,25 @@ TEST(RcvStatusDataTest, PortCardMap)
     EXPECT_TRUE(out.empty());
 }
 
+// The counts agree with the records a copy would give: every port's cards
+// (an empty port adds none), one port's, 0 for a port not stored.
+TEST(RcvStatusDataTest, CountsWithoutCopying)
+{
+    CRcvStatusData store;
+    EXPECT_EQ(store.GetRcvStatusCount(), 0);
+    store.SetPortRcvStatusMap(Port(1, 0), {});
+    for (int32_t i : {0, 1, 5})
+        store.SetRcvStatus(Port(2, 1), Card(Port(2, 1), i));
+    store.SetRcvStatus(Port(3, 1), Card(Port(3, 1), 0));  // same global index, another port
+    EXPECT_EQ(store.GetRcvStatusCount(), int32_t(CardCount(store)));
+    EXPECT_EQ(store.GetRcvStatusCount(), 4);
+    EXPECT_EQ(store.GetPortRcvStatusCount(Port(2, 1)), 3);
+    EXPECT_EQ(store.GetPortRcvStatusCount(Port(1, 0)), 0);
+    EXPECT_EQ(store.GetPortRcvStatusCount(Port(7, 7)), 0);
+    store.ClearRcvStatus();
+    EXPECT_EQ(store.GetRcvStatusCount(), 0);
+}
+
 // Two ports with one global index: lookups and clears by that index act on
 // the first port in port order only.
 TEST(RcvStatusDataTest, GlobalIndexFindsTheFirstPort)

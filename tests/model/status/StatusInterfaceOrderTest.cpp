@@ -18,6 +18,8 @@ TEST(StatusInterfaceOrderTest, RcvStatusDataSlots)
     EXPECT_EQ(Slot(&IRcvStatusData::SetRcvColorGamut), 20);
     EXPECT_EQ(Slot(&IRcvStatusData::SetModuleColorGamut), 27);
     EXPECT_EQ(Slot(&IRcvStatusData::SetAllAdvSeamEnable), 29);
+    EXPECT_EQ(Slot(&IRcvStatusData::GetRcvStatusCount), 30);
+    EXPECT_EQ(Slot(&IRcvStatusData::GetPortRcvStatusCount), 31);
 }
 
 TEST(StatusInterfaceOrderTest, ProgressDataSlots)

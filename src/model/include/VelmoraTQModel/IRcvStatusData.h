@@ -55,6 +55,10 @@ public:
                                      int32_t inIndex, const SPColorGamutInfo& gamut) = 0;
     virtual bool GetAdvSeamEnable() = 0;
     virtual bool SetAllAdvSeamEnable(bool on) = 0;
+    // Cards stored on every port, and on one port (0 for a port not
+    // stored), counted without copying a record.
+    virtual int32_t GetRcvStatusCount() = 0;
+    virtual int32_t GetPortRcvStatusCount(const SOutputMask& port) = 0;
 
 protected:
     ~IRcvStatusData() = default;
