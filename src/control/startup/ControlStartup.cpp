@@ -13,12 +13,14 @@
 #include "canvas/CanvasControl.h"
 #include "config/ConfigControl.h"
 #include "inputsignal/InputSignalControl.h"
+#include "outputport/OutputPortControl.h"
 #include "prcother/ProcessorOtherControl.h"
 #include "preference/PreferenceControl.h"
 #include "prcbasic/ProcessorBasicControl.h"
 #include "prclist/ProcessorListControl.h"
 #include "project/ProjectManageControl.h"
 #include "protocol/ProtocalControl.h"
+#include "receiver/ReceiverControl.h"
 #include "runtime/RuntimeControl.h"
 
 CVelmoraTQControl::CVelmoraTQControl() = default;
@@ -44,7 +46,7 @@ public:
     CControlSingletons()
     {
         Publish(m_runtime, g_pRuntimeControl);          //  1 run-time control
-        //  2 receiver control
+        Publish(m_receiver, g_pReceiverControl);        //  2 receiver control
         //  3 receiving-card operation control
         PublishProtocol();                              //  4 protocol control
         Publish(m_project, g_pProjectManageControl);    //  5 project-management control
@@ -52,7 +54,7 @@ public:
         Publish(m_prcList, g_pPrcListControl);          //  7 processor-list control
         Publish(m_prcBasic, g_pPrcBasicControl);        //  8 processor-basic control
         Publish(m_preference, g_pPreferenceControl);    //  9 preference control
-        // 10 output-port control
+        Publish(m_outputPort, g_pOutputPortControl);    // 10 output-port control
         Publish(m_inputSignal, g_pInputSignalControl);  // 11 input-signal control
         Publish(m_config, g_pConfigControl);            // 12 configuration control
         Publish(m_canvas, g_pCanvasControl);            // 13 canvas control
@@ -71,6 +73,7 @@ public:
         Unpublish(m_canvas, g_pCanvasControl);
         Unpublish(m_config, g_pConfigControl);
         Unpublish(m_inputSignal, g_pInputSignalControl);
+        Unpublish(m_outputPort, g_pOutputPortControl);
         Unpublish(m_preference, g_pPreferenceControl);
         Unpublish(m_prcBasic, g_pPrcBasicControl);
         Unpublish(m_prcList, g_pPrcListControl);
@@ -78,6 +81,7 @@ public:
         Unpublish(m_project, g_pProjectManageControl);
         // Its destructor unregisters the host callback once more.
         Unpublish(m_protocol, g_pProtocalControl);
+        Unpublish(m_receiver, g_pReceiverControl);
         Unpublish(m_runtime, g_pRuntimeControl);
     }
 
@@ -89,6 +93,8 @@ private:
     }
 
     std::unique_ptr<CRuntimeControl> m_runtime;
+    std::unique_ptr<CReceiverControl> m_receiver;
+    std::unique_ptr<COutputPortControl> m_outputPort;
     std::unique_ptr<CProtocalControl> m_protocol;
     std::unique_ptr<CProcessorListControl> m_prcList;
     std::unique_ptr<CProcessorBasicControl> m_prcBasic;

@@ -10,8 +10,10 @@
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IConfigControl.h"
 #include "VelmoraTQControl/IInputSignalControl.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorOtherControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "support/InterfaceSlot.h"
 
@@ -115,6 +117,45 @@ TEST(InterfaceSlots, ProcessorOtherControlOperationsKeepTheirTableOrder)
     ASSERT_EQ(std::size(order), 53u);
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(order[i], long(12 + i)) << "operation " << i;
+}
+
+// The output-port and receiver controls' tables, as the views and the other
+// controls reach them.
+TEST(InterfaceSlots, OutputPortAndReceiverControlsKeepTheirTableOrder)
+{
+    using O = IOutputPortControl;
+    const long ports[] = {
+        Slot(&O::Attach),              Slot(&O::Detach),              Slot(&O::GetPortCount),
+        Slot(&O::GetPortCountOf),      Slot(&O::GetFiberCount),       Slot(&O::GetNetworkPortOrder),
+        Slot(&O::GetPortLoad),         Slot(&O::GetPortLoadOf),       Slot(&O::GetBoardLoad),
+        Slot(&O::GetBoardLoadOf),      Slot(&O::GetAveragePortLoad),  Slot(&O::GetPortCabinetRect),
+        Slot(&O::GetPortMaskAt),       Slot(&O::GetPortMaskAtOf),     Slot(&O::GetPortMask),
+        Slot(&O::GetPortMaskOf),       Slot(&O::GetOutputPortInfo),   Slot(&O::GetOutputPortInfoOf),
+        Slot(&O::GetFixedBackupPrimary), Slot(&O::HasFixedBackupPort), Slot(&O::GetNetworkPortColor),
+        Slot(&O::SetNetworkPortColor), Slot(&O::IsBackupPort),        Slot(&O::SetPortBackups),
+        Slot(&O::SetNetworkPortOrder), Slot(&O::GetFiberPortInfo),    Slot(&O::GetFiberPortList),
+        Slot(&O::SetFiberBackups),
+    };
+    ASSERT_EQ(std::size(ports), 28u);
+    for (long i = 0; i < long(std::size(ports)); ++i)
+        EXPECT_EQ(ports[i], i) << "output-port operation " << i;
+
+    using R = IReceiverControl;
+    const long receivers[] = {
+        Slot(&R::Attach),               Slot(&R::Detach),             Slot(&R::GetRcvTypeName),
+        Slot(&R::GetChipTypeName),      Slot(&R::IsFCCLChip),         Slot(&R::IsFCCLChipSpecial),
+        Slot(&R::IsXMChip),             Slot(&R::GetRcvCount),        Slot(&R::GetFiberRcvCount),
+        Slot(&R::GetRcvList),           Slot(&R::GetPrcRcvList),      Slot(&R::GetPortRcvMap),
+        Slot(&R::GetPrcPortRcvMap),     Slot(&R::GetRcvInfo),         Slot(&R::GetParamIdList),
+        Slot(&R::ReadModuleUIDs),       Slot(&R::ReadModuleCurrentGains), Slot(&R::ReadModuleInfo),
+        Slot(&R::ClearCableError),      Slot(&R::SetBeaconEnable),    Slot(&R::ResetCabinetRcv),
+        Slot(&R::ReloadCabinet),        Slot(&R::SetRcvTestPattern),  Slot(&R::SetRcvCalibration),
+        Slot(&R::SaveCabinetParam),     Slot(&R::SetOSDEnable),       Slot(&R::SetOSDShowType),
+        Slot(&R::SetOSDBigFontEnable),  Slot(&R::SetOSDShowFrontPage),
+    };
+    ASSERT_EQ(std::size(receivers), 29u);
+    for (long i = 0; i < long(std::size(receivers)); ++i)
+        EXPECT_EQ(receivers[i], i) << "receiver operation " << i;
 }
 
 // The cabinet-library control's operations in the order the GUI libraries call them.

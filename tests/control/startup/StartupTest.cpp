@@ -24,13 +24,12 @@ TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
     const std::set<const void*> built{g_pRuntimeControl, g_pPrcOtherControl, g_pPreferenceControl,
                                       g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl,
                                       g_pProtocalControl, g_pPrcListControl, g_pPrcBasicControl,
-                                      g_pProjectManageControl, g_pCabinetControl, g_pCanvasControl};
-    EXPECT_EQ(built.size(), 12u);
+                                      g_pProjectManageControl, g_pCabinetControl, g_pCanvasControl,
+                                      g_pReceiverControl, g_pOutputPortControl};
+    EXPECT_EQ(built.size(), 14u);
     EXPECT_EQ(built.count(nullptr), 0u);
 
-    for (const void* absent : {static_cast<const void*>(g_pReceiverControl), static_cast<const void*>(g_pRcvOpControl),
-                               static_cast<const void*>(g_pOutputPortControl)})
-        EXPECT_EQ(absent, nullptr);
+    EXPECT_EQ(g_pRcvOpControl, nullptr);
 
     // The QObject-based controls are what their pointers say.
     EXPECT_NE(qobject_cast<IRuntimeControl*>(static_cast<QObject*>(g_pRuntimeControl)), nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Recording fakes of the controls the views and the program call: the
-// preference, processor-basic, processor-list, receiver, receiving-card
-// operation and cabinet-library controls. Each models the few answers the views depend on
+// preference, processor-basic, processor-list, receiver, output-port,
+// receiving-card operation and cabinet-library controls. Each models the few answers the views depend on
 // (settable by the test) and writes every call, "Control.Operation", into
 // one log shared by all of them, so a test can check the order in which a
 // signal reaches several controls. Calls may come from pool threads.
@@ -10,6 +10,7 @@
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
@@ -95,6 +96,19 @@ public:
     // GetRcvList answers this many cards: port 0, indices 0 to n - 1.
     std::atomic<int> cardCount{0};
     int32_t GetRcvList(QList<SReceiverStatus>& list) override;
+
+#include "support/gui/FakeReceiverControlOverrides.inc"
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("Receiver.") + name); }
+};
+
+class CFakeOutputPortControl final : public IOutputPortControl {
+public:
+#include "support/gui/FakeOutputPortControlOverrides.inc"
+
+private:
+    static void Record(const char* name) { ControlCallLog::Add(std::string("OutputPort.") + name); }
 };
 
 class CFakeRcvOpControl final : public IRcvOperationControl {
