@@ -226,6 +226,18 @@ void FakeVChain::ClearQueries()
     m_queries.clear();
 }
 
+std::vector<FakeVChain::Bytes> FakeVChain::Frames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frames;
+}
+
+void FakeVChain::ClearFrames()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_frames.clear();
+}
+
 std::vector<uint8_t> FakeVChain::InfoCodes() const
 {
     std::vector<uint8_t> codes;
@@ -279,11 +291,18 @@ Bytes FakeVChain::AnswerFlash(const Bytes& request)
 
 Bytes FakeVChain::Answer(const Bytes& request)
 {
-    if (request.size() >= kHeader && request[0] == 0x06 && request[1] == 0x00)
-        return AnswerFlash(request);
-    // Queries: frame command 0x0001, the block after the 16- or 48-byte header.
-    if (request.size() < kHeader || request[0] != 0x01 || request[1] != 0x00)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frames.push_back(request);
+    }
+    if (request.size() < kHeader)
         return {};
+    if (request[0] == 0x06 && request[1] == 0x00)
+        return AnswerFlash(request);
+    // Settings: acknowledged with the frame's command word.
+    if (request[0] != 0x01 || request[1] != 0x00)
+        return FakeVProcessor::WithReplyHeader({request[0], request[1]});
+    // Queries: frame command 0x0001, the block after the 16- or 48-byte header.
     const size_t blockAt = (request[9] & 1) ? kLongHeader : kHeader;
     if (request.size() < blockAt + kBlockLength)
         return {};

@@ -17,6 +17,10 @@
 //   0xF0 one program entry per board; 0x4A its groups (current: the first);
 //   0x46 scenes 0 .. scenesPerGroup-1 per group and their names (0x47);
 //   every other code an empty or one-element block the parsers accept.
+// Every frame taken is recorded. Setting frames (any other frame command)
+// are acknowledged as a V processor does, with the 8-byte reply header
+// (F1 00, total length at 3-4) before the frame's command word; the library
+// waits for no such answer.
 // Flash frames (frame command 0x0006 with the 23-byte flash access header)
 // act on one flash store shared by the chain, erased bytes reading 0xFF:
 // erase (0x24) and writes (0x85; the word write 0x04 is taken but not
@@ -69,6 +73,9 @@ public:
 
     std::vector<SQuery> Queries() const;
     void ClearQueries();
+    // Every frame taken, in order (queries, settings and flash frames).
+    std::vector<Bytes> Frames() const;
+    void ClearFrames();
     // Info codes of the recorded queries, in order.
     std::vector<uint8_t> InfoCodes() const;
 
@@ -87,6 +94,7 @@ private:
     std::map<uint16_t, SProcessor> m_processors;
     std::set<uint16_t> m_silent;
     std::vector<SQuery> m_queries;
+    std::vector<Bytes> m_frames;
     std::map<uint32_t, uint8_t> m_flash; // written bytes; absent: erased
 };
 
