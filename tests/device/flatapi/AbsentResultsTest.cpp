@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "FlatFixture.h"
-#include "support/FakeProcessorVOP.h"
-#include "support/control/FakeProcessorVInfo.h"
 
 namespace flattest {
 namespace {
@@ -77,9 +75,6 @@ TEST_F(FlatFixture, NothingWithoutADevice)
 // functions still forward.
 TEST_F(FlatFixture, VProcessorLeavesSAndZAbsent)
 {
-    tqtest::CFakeProcessorVOP vOp;
-    tqtest::CFakeProcessorVInfo vInfo;
-    manager.SetProcessorV(&vInfo, &vOp);
     manager.SetProcessorS(nullptr, nullptr);
     manager.SetProcessorZ(nullptr, nullptr);
     set.SetProcessorType(4);

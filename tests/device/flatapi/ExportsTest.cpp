@@ -1,5 +1,6 @@
 // The shared device library exports the flat functions by the names in
-// FlatExports.txt, and no other symbol carrying "HVN".
+// FlatExports.txt (the C++ ones by their signatures), and no other symbol
+// carrying "HVN".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,11 +22,11 @@ std::set<std::string> ExpectedExports()
     return names;
 }
 
-// Defined dynamic symbols of the library that contain "HVN".
+// Defined dynamic symbols of the library that contain "HVN", demangled.
 std::set<std::string> ActualExports(bool& ran)
 {
     std::set<std::string> names;
-    const std::string command = std::string("nm -D --defined-only '") + DEVICE_LIBRARY_PATH + "'";
+    const std::string command = std::string("nm -D -C --defined-only '") + DEVICE_LIBRARY_PATH + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     ran = pipe != nullptr;
     if (!pipe)
@@ -35,8 +36,10 @@ std::set<std::string> ActualExports(bool& ran)
         std::string text(line);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
-        const size_t space = text.rfind(' ');
-        const std::string name = space == std::string::npos ? text : text.substr(space + 1);
+        // "<value> <type> <name>"; a signature holds spaces of its own.
+        const size_t first = text.find(' ');
+        const size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
+        const std::string name = second == std::string::npos ? text : text.substr(second + 1);
         if (name.find("HVN") != std::string::npos)
             names.insert(name);
     }
@@ -45,8 +48,9 @@ std::set<std::string> ActualExports(bool& ran)
 }
 
 // Protects: outside programs find every flat function under its listed
-// name (the one C++ name encoding its parameter list included), and nothing
-// beyond the listed functions is exported under an HVN name.
+// name (the C++ names with exactly the listed parameter lists, none of them
+// also under a plain name), and nothing beyond the listed functions is
+// exported under an HVN name.
 TEST(FlatExports, ExactlyTheListedFunctions)
 {
     const std::set<std::string> expected = ExpectedExports();

@@ -36,6 +36,8 @@ void FlatFixture::SetUp()
     manager.SetProcessor(&prcInfo, &prcOp);
     manager.SetProcessorS(&sInfo, &sOp);
     manager.SetProcessorZ(&zInfo, &zOp);
+    manager.SetProcessorV(&vInfo, &vOp);
+    vDetectParam.mode = 4;
 }
 
 void FlatFixture::TearDown()

@@ -15,7 +15,10 @@
 #include "support/FakeFuncCard.h"
 #include "support/FakeProcessorInfo.h"
 #include "support/FakeProcessorS.h"
+#include "support/FakeProcessorVOP.h"
 #include "support/FakeProcessorZ.h"
+#include "support/RecordingProcessorVInfo.h"
+#include "FlatVCallers.h"
 
 namespace flattest {
 
@@ -63,16 +66,29 @@ SArgCheck Val(T value)
 // A pointer passed on unchanged.
 SArgCheck Same(const void* pointer);
 
+// The bytes of the fields of a T held at `p`: padding reads as zero (a
+// record passed by value keeps its fields, not necessarily its padding).
+template <typename T>
+std::vector<uint8_t> FieldBytes(const void* p)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "a plain record");
+    T value;
+    std::memcpy(static_cast<void*>(&value), p, sizeof(T));
+    __builtin_clear_padding(&value);
+    return BytesOf(value);
+}
+
 // The function's own copy of a record the caller passed by value: the same
-// bytes at another address.
+// fields at another address.
 template <typename T>
 SArgCheck Copy(const T& caller)
 {
-    return {[bytes = BytesOf(caller), at = static_cast<const void*>(&caller)](const SLoggedArg& a,
-                                                                             const std::string& where) {
+    return {[bytes = FieldBytes<T>(&caller), at = static_cast<const void*>(&caller)](const SLoggedArg& a,
+                                                                                    const std::string& where) {
         EXPECT_NE(a.address, nullptr) << where;
         EXPECT_NE(a.address, at) << where;
-        EXPECT_EQ(a.bytes, bytes) << where;
+        ASSERT_EQ(a.bytes.size(), sizeof(T)) << where;
+        EXPECT_EQ(FieldBytes<T>(a.bytes.data()), bytes) << where;
     }};
 }
 
@@ -128,6 +144,9 @@ protected:
     std::vector<SOpRow> FuncCardRows();
     std::vector<SOpRow> ProcessorSRows();
     std::vector<SOpRow> ProcessorZRows();
+    // With `nullPointers` every pointer a row passes is null (a read through
+    // one would crash).
+    std::vector<SOpRow> ProcessorVRows(bool nullPointers = false);
 
     tqtest::CFakeDeviceManager manager;
     tqtest::CFakeDeviceSet set;
@@ -143,6 +162,17 @@ protected:
     // Processor lists, with counts that differ from their entries.
     const int sList[3] = {21, 22, 23};
     const unsigned int zList[3] = {31, 32, 33};
+
+    tqtest::CFakeProcessorVOP vOp;
+    tqtest::CRecordingProcessorVInfo vInfo;
+    // What the V rows pass: every processor, a detection record whose mode
+    // field serves as the depth, a buffer and its length, and one record for
+    // each function taking one by value (distinct bytes throughout).
+    unsigned int vList[1] = {0xFFFFFFFFu};
+    SDetectParam vDetectParam{};
+    char vBuffer[64] = {};
+    int vLength = 32;
+    SFlatVByValue vRecords = Pattern<SFlatVByValue>(0x31);
 
 private:
     static IDeviceManager* Installed();

@@ -7,6 +7,8 @@
  *   flat_program processor  a simulated Pelorin processor on 127.0.0.1 (needs its
  *                           own network namespace: exit 77, a skip, under
  *                           TQ_TEST_NO_NETNS)
+ *   flat_program vchain     a chain of three V processors (flat_vchain) on
+ *                           127.0.0.1, reached by its address
  *
  * Each run has a temporary HOME of its own (removed at the end) and starts
  * its simulator as a child whose standard input it holds: closing it stops
@@ -67,6 +69,13 @@ typedef int (*ThresholdFn)(unsigned int*, int, SZColorCubeSThreshold);
 typedef void* (*HelperManagerFn)(void);
 typedef int (*HelperModeFn)(int);
 typedef int (*HelperSenderFn)(const char*, int);
+typedef int (*HelperReachFn)(int);
+typedef const void* (*RecordFn)(unsigned int);
+typedef int (*CountFn)(unsigned int);
+typedef int (*VNameFn)(unsigned int, SVSetName);
+typedef int (*VListFn)(const unsigned int*, int);
+typedef int (*SByteFn)(int, int);
+typedef void (*TypeTextFn)(unsigned int, char*, int*);
 
 static struct {
     ManagerFn GetHwDeviceManager;
@@ -85,6 +94,14 @@ static struct {
     HelperManagerFn FlatHelperManager;
     HelperModeFn FlatHelperSetSearchMode;
     HelperSenderFn FlatHelperStartSender;
+    HelperReachFn FlatHelperReachByAddress;
+    IntFn HVNProcessorVDetectAll;
+    RecordFn HVNProcessorVGetProcessorBasicInfo;
+    CountFn HVNProcessorVGetPortCount;
+    VNameFn HVNProcessorVSetName;
+    VListFn HVNProcessorVSaveSettings;
+    SByteFn HVNProcessorSSetScreenLocked;
+    TypeTextFn HVNProcessorVGetTypeNameAndVersion;
 } g_lib;
 
 static void* Symbol(void* library, const char* name)
@@ -125,7 +142,15 @@ static int LoadLibraries(void)
                 "_Z35HVNProcessorZSetColorCubeSThresholdPji21SZColorCubeSThreshold") &&
            FIND(helper, FlatHelperManager, "FlatHelperManager") &&
            FIND(helper, FlatHelperSetSearchMode, "FlatHelperSetSearchMode") &&
-           FIND(helper, FlatHelperStartSender, "FlatHelperStartSender");
+           FIND(helper, FlatHelperStartSender, "FlatHelperStartSender") &&
+           FIND(helper, FlatHelperReachByAddress, "FlatHelperReachByAddress") &&
+           FIND(device, HVNProcessorVDetectAll, "HVNProcessorVDetectAll") &&
+           FIND(device, HVNProcessorVGetProcessorBasicInfo, "HVNProcessorVGetProcessorBasicInfo") &&
+           FIND(device, HVNProcessorVGetPortCount, "HVNProcessorVGetPortCount") &&
+           FIND(device, HVNProcessorVSetName, "HVNProcessorVSetName") &&
+           FIND(device, HVNProcessorVSaveSettings, "HVNProcessorVSaveSettings") &&
+           FIND(device, HVNProcessorSSetScreenLocked, "HVNProcessorSSetScreenLocked") &&
+           FIND(device, HVNProcessorVGetTypeNameAndVersion, "_Z34HVNProcessorVGetTypeNameAndVersionjPcRi");
 }
 
 /* ---- the simulator child ---- */
@@ -146,23 +171,40 @@ static void SleepMs(long ms)
     nanosleep(&t, NULL);
 }
 
-static int StartChild(char* const argv[])
+static FILE* g_childOutput;
+
+/* With `readOutput` the child's standard output comes to g_childOutput. */
+static int StartChildReading(char* const argv[], int readOutput)
 {
     int input[2];
+    int output[2] = {-1, -1};
     if (pipe(input) != 0)
+        return 0;
+    if (readOutput && pipe(output) != 0)
         return 0;
     g_child = fork();
     if (g_child == 0) {
         dup2(input[0], 0);
         close(input[0]);
         close(input[1]);
+        if (readOutput) {
+            dup2(output[1], 1);
+            close(output[0]);
+            close(output[1]);
+        }
         execv(argv[0], argv);
         _exit(127);
     }
     close(input[0]);
     g_childInput = input[1];
+    if (readOutput) {
+        close(output[1]);
+        g_childOutput = fdopen(output[0], "r");
+    }
     return g_child > 0;
 }
+
+static int StartChild(char* const argv[]) { return StartChildReading(argv, 0); }
 
 static int ChildRunning(void)
 {
@@ -180,6 +222,9 @@ static void StopChild(void)
     if (g_childInput >= 0)
         close(g_childInput);
     g_childInput = -1;
+    if (g_childOutput)
+        fclose(g_childOutput);
+    g_childOutput = NULL;
     const long long end = NowMs() + 3000;
     while (g_child > 0 && NowMs() < end) {
         if (waitpid(g_child, NULL, WNOHANG) == g_child)
@@ -318,12 +363,135 @@ static int RunProcessor(void)
     return 1;
 }
 
+/* ---- the V chain ---- */
+
+#define MAX_FRAMES 8
+#define MAX_FRAME 2048
+
+static unsigned char g_frames[MAX_FRAMES][MAX_FRAME];
+static size_t g_frameLengths[MAX_FRAMES];
+
+static int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/* Asks the chain for the frames it took; the number read (at most
+ * MAX_FRAMES), or -1 when it did not answer. */
+static int ReadFrames(void)
+{
+    if (dprintf(g_childInput, "frames\n") < 0)
+        return -1;
+    static char line[2 * MAX_FRAME + 8];
+    int count = 0;
+    while (fgets(line, sizeof line, g_childOutput)) {
+        if (strncmp(line, "end", 3) == 0)
+            return count;
+        if (count >= MAX_FRAMES)
+            continue;
+        size_t n = 0;
+        for (const char* p = line; HexValue(p[0]) >= 0 && HexValue(p[1]) >= 0 && n < MAX_FRAME; p += 2)
+            g_frames[count][n++] = (unsigned char)(HexValue(p[0]) * 16 + HexValue(p[1]));
+        g_frameLengths[count++] = n;
+    }
+    return -1;
+}
+
+/* Until the chain took `count` frames (3 s at most); the number it took. */
+static int WaitForFrames(int count)
+{
+    const long long end = NowMs() + 3000;
+    int taken = ReadFrames();
+    while (taken >= 0 && taken < count && NowMs() < end) {
+        SleepMs(20);
+        taken = ReadFrames();
+    }
+    return taken;
+}
+
+static unsigned Word(const unsigned char* bytes) { return bytes[0] | (unsigned)bytes[1] << 8; }
+
+/* Three V processors behind one UDP link on 127.0.0.1, reached by the
+ * address of their search responder. */
+static int RunVChain(void)
+{
+    char* argv[] = {(char*)VCHAIN_PROGRAM, NULL};
+    if (!StartChildReading(argv, 1) || !g_childOutput)
+        return 0;
+    unsigned port = 0;
+    char line[64];
+    if (!fgets(line, sizeof line, g_childOutput) || sscanf(line, "port %u", &port) != 1 || port == 0) {
+        fprintf(stderr, "flat_program: the V chain did not start\n");
+        return 0;
+    }
+
+    /* A loaded machine can miss a reply window: reach the chain again (three
+     * times at most) until its device set is there. */
+    int reached = -1;
+    for (int attempt = 0; attempt < 3 && g_lib.HVNGetAllDeviceIp(NULL) != 1; ++attempt)
+        reached = g_lib.FlatHelperReachByAddress((int)port);
+    CHECK_INT(reached, 0);
+    CHECK_INT(g_lib.HVNGetAllDeviceIp(NULL), 1);
+    int family = -1;
+    CHECK_INT(g_lib.HVNGetDeviceClass(&family), 0);
+    CHECK_INT(family, 4);
+
+    const int detected = g_lib.HVNProcessorVDetectAll();
+    CHECK(detected >= 0);
+    CHECK_INT(g_lib.HVNGetDeviceCounts(), 3);
+    char text[64];
+    memset(text, 'x', sizeof text);
+    int length = (int)sizeof text;
+    g_lib.HVNProcessorVGetTypeNameAndVersion(0, text, &length);
+    CHECK(strcmp(text, "HN-1 1. 5") == 0);
+    CHECK_INT(length, (int)strlen("HN-1 1. 5"));
+    CHECK(g_lib.HVNProcessorVGetProcessorBasicInfo(1) != NULL);
+    CHECK_INT(g_lib.HVNProcessorVGetPortCount(0), 12);
+
+    /* The chain takes its commands in order: the empty list read back after
+     * "clear" means the frames sent from here on are the ones it keeps. */
+    CHECK(dprintf(g_childInput, "clear\n") > 0);
+    CHECK_INT(ReadFrames(), 0);
+    SVSetName name;
+    memset(&name, 0, sizeof name);
+    for (size_t i = 0; i < sizeof name.name; ++i)
+        name.name[i] = (char)('A' + i % 26);
+    CHECK_INT(g_lib.HVNProcessorVSetName(0, name), 0);
+    const unsigned int all = 0xFFFFFFFFu;
+    CHECK_INT(g_lib.HVNProcessorVSaveSettings(&all, 1), 0);
+    CHECK_INT(g_lib.HVNProcessorSSetScreenLocked(0, 1), NO_OBJECT);
+
+    /* One name frame to processor 0 with the 64 name bytes, one save frame
+     * to every processor, nothing for the S function. */
+    const int frames = WaitForFrames(2);
+    CHECK_INT(frames, 2);
+    if (frames == 2) {
+        const unsigned char* f = g_frames[0];
+        CHECK_INT(Word(f), 0x11);
+        CHECK_INT(g_frameLengths[0], 16 + 64);
+        CHECK_INT(Word(f + 3), 16 + 64);
+        CHECK_INT(Word(f + 7), 0);
+        CHECK(g_frameLengths[0] == 16 + 64 && memcmp(f + 16, name.name, 64) == 0);
+        f = g_frames[1];
+        CHECK_INT(Word(f), 0x50);
+        CHECK_INT(g_frameLengths[1], 16);
+        CHECK_INT(Word(f + 7), 0xFFFF);
+    }
+    CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
+    return 1;
+}
+
 int main(int argc, char** argv)
 {
     const int cards = argc == 2 && strcmp(argv[1], "cards") == 0;
     const int processor = argc == 2 && strcmp(argv[1], "processor") == 0;
-    if (!cards && !processor) {
-        fprintf(stderr, "usage: flat_program cards|processor\n");
+    const int vchain = argc == 2 && strcmp(argv[1], "vchain") == 0;
+    if (!cards && !processor && !vchain) {
+        fprintf(stderr, "usage: flat_program cards|processor|vchain\n");
         return 2;
     }
     if (processor && getenv("TQ_TEST_NO_NETNS")) {
@@ -337,7 +505,7 @@ int main(int argc, char** argv)
     }
     int ran = LoadLibraries();
     if (ran)
-        ran = cards ? RunCards() : RunProcessor();
+        ran = cards ? RunCards() : processor ? RunProcessor() : RunVChain();
     StopChild();
     RemoveHome();
     if (!ran)

@@ -3,6 +3,8 @@
 // starting the raw-Ethernet sender) offered as C functions. It links the
 // shared device library, so the program and this library work on one
 // manager.
+#include <arpa/inet.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -36,4 +38,17 @@ FLAT_HELPER_API int FlatHelperStartSender(const char* adapter, int timeoutMs)
             return -2;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// Reaches the processors whose search responder listens on 127.0.0.1 at
+// `port`: the alternative class codes off first (with them a V processor's
+// number would be read as an address), then the search by that address.
+// The search's result.
+FLAT_HELPER_API int FlatHelperReachByAddress(int port)
+{
+    IDeviceManager* manager = GetHwDeviceManager();
+    manager->SetAltClassFlag(false);
+    const uint32_t address = htonl(INADDR_LOOPBACK);
+    const int32_t ports[1] = {port};
+    return manager->SearchDevicesByAddress(&address, ports, 1);
 }

@@ -49,6 +49,7 @@ class IDeviceManager;
 struct SProgressRange;
 #include "TQHVNDevice/FuncCardTypes.h"
 #include "TQHVNDevice/ProcessorSRecords.h"
+#include "TQHVNDevice/ProcessorVRecords.h"
 #include "TQHVNDevice/ProcessorZParams.h"
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "TQHVNDevice/ZProcessorRecord.h"
@@ -58,6 +59,16 @@ typedef struct SProgressRange SProgressRange;
 typedef struct SFuncCardInfo SFuncCardInfo;                   /* detected function card */
 typedef struct SRcvLayoutSenderRecord SRcvLayoutSenderRecord; /* detected S processor */
 typedef struct SZProcessorRecord SZProcessorRecord;           /* detected Z processor */
+/* What the library holds about a V processor. */
+typedef struct SVPortGroupRecord SVPortGroupRecord;
+typedef struct SVBasicInfo SVBasicInfo;
+typedef struct SVOtherInfo SVOtherInfo;
+typedef struct SBoardDescriptor SBoardDescriptor;
+typedef struct SNetPortRecord SNetPortRecord;
+typedef struct SProgramVersionEntry SProgramVersionEntry;
+typedef struct SScreenGroupColor SScreenGroupColor;
+typedef struct SScreenState SScreenState;
+typedef struct SScreenGroupOutputSplice SScreenGroupOutputSplice;
 #endif
 
 /* ---- function-card records (the operation's own, C twins below) ---- */
@@ -358,6 +369,248 @@ typedef struct SZPresetParamName { uint8_t index; char text[48]; } SZPresetParam
 typedef struct SZPrcAudioParam { uint8_t first; uint8_t second; } SZPrcAudioParam;
 #endif
 
+/* ---- V-family records taken by value ----
+ * Each is named after its function (SV + the name after HVNProcessorV) and
+ * has the fields, in order, of the record the operation reads; the library
+ * copies it into that record. Input records begin with the board slot and
+ * the input number, screen-group records with the group. Several functions
+ * share a layout: the field lists below are written once. */
+
+#define HVN_V_INPUT_BYTE_FIELDS      int32_t slot; int32_t input; uint8_t value;
+#define HVN_V_INPUT_VALUE16_FIELDS   int32_t slot; int32_t input; uint16_t value;
+#define HVN_V_INPUT_POSITION_FIELDS  int32_t slot; int32_t input; uint8_t position[4];
+#define HVN_V_SCENE_FIELDS           int32_t group; uint16_t scene;
+#define HVN_V_GROUP_BYTE_FIELDS      int32_t group; uint8_t value;
+#define HVN_V_GROUP_VALUE16_FIELDS   int32_t group; uint16_t value;
+#define HVN_V_GROUP_VALUE32_FIELDS   int32_t group; uint32_t value;
+#define HVN_V_GROUP_MEASURED_FIELDS  int32_t group; uint8_t data[48];
+/* A layer or an output of a group by its index, with a rectangle. */
+#define HVN_V_GROUP_RECT_FIELDS      int32_t group; uint32_t index; int32_t x; int32_t y; int32_t width; int32_t height;
+/* Port groups: a count of 1 to 16, then that many entries. */
+#define HVN_V_PORT_GROUP_TEXT_FIELDS int32_t count; struct { int32_t number; char text[32]; } entries[16];
+
+/* Processor-wide settings. Addresses in host order (192.168.0.10 is
+ * 0xC0A8000A). */
+typedef struct SVSetNetInfo {
+    uint8_t enabled;
+    uint32_t address;
+    uint32_t mask;
+    uint32_t gateway;
+    uint16_t port;
+} SVSetNetInfo;
+typedef struct SVSetName { char name[64]; } SVSetName;
+typedef struct SVSetUserInfo { char userName[32]; char password[16]; } SVSetUserInfo;
+typedef struct SVSetDateTime { uint32_t value1; uint16_t value2; uint8_t value3; } SVSetDateTime;
+/* An input by board slot and input number; -1 in either: no input. */
+typedef struct SVSetVSyncInputSignal { int32_t slot; int32_t input; } SVSetVSyncInputSignal;
+/* The interval; the second value is not read. */
+typedef struct SVSetVSyncTimeInterval { uint32_t interval; uint32_t unused; } SVSetVSyncTimeInterval;
+/* The flag; the first value is not read. */
+typedef struct SVSetLayoutFromProcessor { uint32_t unused; uint8_t value; } SVSetLayoutFromProcessor;
+
+/* Port groups and outputs. */
+typedef struct SVSetPortGroupName { HVN_V_PORT_GROUP_TEXT_FIELDS } SVSetPortGroupName;
+typedef struct SVSetPortGroupPortFlag { HVN_V_PORT_GROUP_TEXT_FIELDS } SVSetPortGroupPortFlag;
+typedef struct SVSetPortGroupBright {
+    int32_t count;
+    struct { int32_t number; int32_t value; } entries[16];
+} SVSetPortGroupBright;
+typedef struct SVSetOutputVideoName { int32_t slot; int32_t output; char name[64]; } SVSetOutputVideoName;
+typedef struct SVSetPortControlArea { int32_t port; int32_t values[4]; } SVSetPortControlArea;
+typedef struct SVSetOutputPortBackUp { int32_t port; int32_t value; } SVSetOutputPortBackUp;
+/* The first seven bytes of `frame` are filled from a, b and c; `length`
+ * bytes of it (7 to 1293) are sent. */
+typedef struct SVSetComplexLayout {
+    uint32_t a;
+    uint8_t b;
+    uint16_t c;
+    uint8_t unused[3];
+    uint8_t frame[1293];
+    uint16_t length;
+} SVSetComplexLayout;
+
+/* Inputs. */
+typedef struct SVSetInputVideoName { int32_t slot; int32_t input; char name[64]; } SVSetInputVideoName;
+typedef struct SVSetInputVideoClipSwitch { HVN_V_INPUT_BYTE_FIELDS } SVSetInputVideoClipSwitch;
+typedef struct SVSetInputVideoClip { int32_t slot; int32_t input; uint8_t area[8]; } SVSetInputVideoClip;
+/* Mode 1 and 2 set flag bits; mode 1 also sends c to g. */
+typedef struct SVSetInputVideoEDID {
+    int32_t slot;
+    int32_t input;
+    uint16_t a;
+    uint8_t b[4];
+    uint32_t bitDepth;
+    uint8_t switches[4];
+    uint32_t m;
+    uint8_t switch5;
+    uint32_t mode;
+    uint32_t unused;
+    uint8_t c[8];
+    uint32_t d;
+    uint32_t e;
+    uint8_t f[8];
+    uint32_t g;
+} SVSetInputVideoEDID;
+typedef struct SVSetInputVideoNoDelay { HVN_V_INPUT_BYTE_FIELDS } SVSetInputVideoNoDelay;
+typedef struct SVSetInputVideoGrayExpand { HVN_V_INPUT_BYTE_FIELDS } SVSetInputVideoGrayExpand;
+typedef struct SVSetInputVideoSubtitleParam {
+    int32_t slot;
+    int32_t input;
+    uint8_t switches[3];
+    char g[64];
+    uint32_t h;
+    uint16_t j;
+    uint8_t switch4;
+    char k[64];
+} SVSetInputVideoSubtitleParam;
+typedef struct SVSetInputVideoSubtitleCoordinate { HVN_V_INPUT_POSITION_FIELDS } SVSetInputVideoSubtitleCoordinate;
+typedef struct SVSetInputVideoSubtitleSwitch { HVN_V_INPUT_BYTE_FIELDS } SVSetInputVideoSubtitleSwitch;
+typedef struct SVSetInputVideoLogoCoordinate { HVN_V_INPUT_POSITION_FIELDS } SVSetInputVideoLogoCoordinate;
+typedef struct SVSetInputVideoLogoSwitch { HVN_V_INPUT_BYTE_FIELDS } SVSetInputVideoLogoSwitch;
+typedef struct SVSetInputVideoBright { HVN_V_INPUT_VALUE16_FIELDS } SVSetInputVideoBright;
+/* Part of an exported C++ name: a record of its own. */
+typedef struct SVSetInputVideoColorTemperatureSwitch { HVN_V_INPUT_BYTE_FIELDS } SVSetInputVideoColorTemperatureSwitch;
+typedef struct SVSetInputVideoColorTemperature { HVN_V_INPUT_VALUE16_FIELDS } SVSetInputVideoColorTemperature;
+typedef struct SVSetInputVideoHue { HVN_V_INPUT_VALUE16_FIELDS } SVSetInputVideoHue;
+typedef struct SVSetInputVideoSaturation { HVN_V_INPUT_VALUE16_FIELDS } SVSetInputVideoSaturation;
+typedef struct SVSetInputVideoLuminanceCompensation { HVN_V_INPUT_VALUE16_FIELDS } SVSetInputVideoLuminanceCompensation;
+/* At most 65535. */
+typedef struct SVSetInputVideoContrast { int32_t slot; int32_t input; uint32_t value; } SVSetInputVideoContrast;
+/* One byte each on the wire. */
+typedef struct SVSetInputVideoBalance { int32_t slot; int32_t input; uint32_t values[3]; } SVSetInputVideoBalance;
+
+/* Preset scenes, screens and layers. Numbers that travel in one byte are
+ * refused above 255. */
+typedef struct SVSavePresetScene { HVN_V_SCENE_FIELDS } SVSavePresetScene;
+typedef struct SVLoadingPresetScene { HVN_V_SCENE_FIELDS } SVLoadingPresetScene;
+typedef struct SVSetPresetSceneName { int32_t group; uint16_t scene; char name[64]; } SVSetPresetSceneName;
+typedef struct SVDeletePresetScene { HVN_V_SCENE_FIELDS } SVDeletePresetScene;
+typedef struct SVSetPresetSceneColor { int32_t group; uint16_t scene; uint8_t color; } SVSetPresetSceneColor;
+typedef struct SVSetScreenGroupCuttingLineSwitch { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenGroupCuttingLineSwitch;
+typedef struct SVSetScreenGroupCuttingLineCoordinate {
+    int32_t group;
+    uint32_t p;
+    uint32_t q;
+    uint8_t data[64];
+} SVSetScreenGroupCuttingLineCoordinate;
+typedef struct SVSetScreenOnOrOff { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenOnOrOff;
+typedef struct SVSetScreenLockScreen { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenLockScreen;
+typedef struct SVSetScreenTestMode { int32_t group; uint32_t mode; uint8_t value; } SVSetScreenTestMode;
+/* The low 16 bits of each colour are sent. */
+typedef struct SVSetScreenTestModeRGB { int32_t group; uint32_t red; uint32_t green; uint32_t blue; } SVSetScreenTestModeRGB;
+typedef struct SVSetScreenGroupSeamsSwitch { int32_t group; uint32_t values[2]; } SVSetScreenGroupSeamsSwitch;
+/* `unused` is not sent. */
+typedef struct SVSetScreenGroupSeamsCrosshair {
+    int32_t group;
+    uint8_t value;
+    uint8_t unused;
+    uint16_t values[4];
+    uint16_t value2;
+} SVSetScreenGroupSeamsCrosshair;
+typedef struct SVSetScreenGroupCameraCorrect { int32_t group; uint8_t data[24]; uint8_t value; } SVSetScreenGroupCameraCorrect;
+/* The layer's source by board slot and input number; a negative slot: none. */
+typedef struct SVSetInputLayerVideoSource { int32_t group; uint32_t layer; int32_t slot; int32_t input; } SVSetInputLayerVideoSource;
+typedef struct SVSetInputLayerCoordinate {
+    int32_t group;
+    uint32_t layer;
+    uint8_t switches[3];
+    uint16_t z;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    uint16_t t;
+} SVSetInputLayerCoordinate;
+typedef struct SVSetInputLayerOriginalCoordinate { HVN_V_GROUP_RECT_FIELDS } SVSetInputLayerOriginalCoordinate;
+typedef struct SVDeleteInputLayer { int32_t group; uint32_t layer; } SVDeleteInputLayer;
+typedef struct SVChangeWindowOrder { int32_t group; uint32_t first; uint32_t second; } SVChangeWindowOrder;
+typedef struct SVSetScreenGrounpSubtitleParam {
+    int32_t group;
+    uint32_t subtitle;
+    uint8_t switches[3];
+    char text[64];
+    uint16_t a;
+    uint8_t b;
+    uint8_t switch4;
+    uint16_t c;
+    uint32_t d;
+    uint8_t e;
+    uint8_t switch5;
+    uint8_t switch6;
+    uint16_t f;
+    uint32_t g;
+    uint8_t data[1024];
+} SVSetScreenGrounpSubtitleParam;
+typedef struct SVSetScreenGroupSubtitleCoordinate {
+    int32_t group;
+    int32_t x;
+    int32_t y;
+    uint16_t value;
+} SVSetScreenGroupSubtitleCoordinate;
+typedef struct SVSetScreenGroupSubtitleSwitch { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenGroupSubtitleSwitch;
+typedef struct SVSetScreenGroupLogoCoordinate { HVN_V_GROUP_VALUE32_FIELDS } SVSetScreenGroupLogoCoordinate;
+typedef struct SVSetScreenGroupLogoSwitch { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenGroupLogoSwitch;
+
+/* Screen-group picture, colour and outputs. */
+typedef struct SVSetScreenGroupBright { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupBright;
+typedef struct SVSetScreenGroupColorTemperatureSwitch { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenGroupColorTemperatureSwitch;
+typedef struct SVSetScreenGroupColorTemperature { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupColorTemperature;
+typedef struct SVSetScreenGroupColorRed { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupColorRed;
+typedef struct SVSetScreenGroupColorGreen { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupColorGreen;
+typedef struct SVSetScreenGroupColorBlue { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupColorBlue;
+typedef struct SVSetScreenGroupTone { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupTone;
+typedef struct SVSetScreenGroupSaturation { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupSaturation;
+typedef struct SVSetScreenGroupBrightCompensation { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupBrightCompensation;
+typedef struct SVSetScreenGroupBrightContrast { HVN_V_GROUP_VALUE16_FIELDS } SVSetScreenGroupBrightContrast;
+typedef struct SVSetScreenLowBright { HVN_V_GROUP_BYTE_FIELDS } SVSetScreenLowBright;
+typedef struct SVSetExactColorEnable { HVN_V_GROUP_BYTE_FIELDS } SVSetExactColorEnable;
+typedef struct SVSetExactColorOutSpaceMode { HVN_V_GROUP_VALUE32_FIELDS } SVSetExactColorOutSpaceMode;
+typedef struct SVSetExactColorOutSpaceCustomColor { int32_t group; uint8_t data[32]; } SVSetExactColorOutSpaceCustomColor;
+typedef struct SVSetExactColorLCPColorMode { HVN_V_GROUP_VALUE32_FIELDS } SVSetExactColorLCPColorMode;
+typedef struct SVSetExactColorLCPMeasureColor { HVN_V_GROUP_MEASURED_FIELDS } SVSetExactColorLCPMeasureColor;
+typedef struct SVSetExactColorLCBColorMode { HVN_V_GROUP_VALUE32_FIELDS } SVSetExactColorLCBColorMode;
+typedef struct SVSetExactColorLCBStandColorSpace { HVN_V_GROUP_VALUE32_FIELDS } SVSetExactColorLCBStandColorSpace;
+/* A luminance of 0x10000 or more is refused. */
+typedef struct SVSetExactColorLCBLuminance { HVN_V_GROUP_VALUE32_FIELDS } SVSetExactColorLCBLuminance;
+typedef struct SVSetExactColorLCBMeasureColor { HVN_V_GROUP_MEASURED_FIELDS } SVSetExactColorLCBMeasureColor;
+typedef struct SVSetHdrMode { HVN_V_GROUP_VALUE32_FIELDS } SVSetHdrMode;
+typedef struct SVSetHdrDynamicCalibra { HVN_V_GROUP_BYTE_FIELDS } SVSetHdrDynamicCalibra;
+typedef struct SVSetScreenGroupName { int32_t group; char name[64]; } SVSetScreenGroupName;
+/* Mode 1 and 2 set flag bits; mode 1 also sends c to g. */
+typedef struct SVSetScreenGroupEDID {
+    int32_t group;
+    uint8_t b[4];
+    uint16_t a;
+    uint32_t bitDepth;
+    uint32_t m;
+    uint8_t enabled;
+    uint32_t mode;
+    uint8_t c[8];
+    uint32_t d;
+    uint32_t e;
+    uint8_t f[8];
+    uint32_t g;
+} SVSetScreenGroupEDID;
+typedef struct SVSetScreenGroupCanvas { int32_t group; int32_t width; int32_t height; } SVSetScreenGroupCanvas;
+typedef struct SVSetScreenGroupOutputSplice {
+    int32_t group;
+    uint32_t output;
+    uint8_t enabled;
+    uint32_t value1;
+    uint32_t value2;
+} SVSetScreenGroupOutputSplice;
+typedef struct SVSetScreenGroupOutputName { int32_t group; uint32_t output; char name[64]; } SVSetScreenGroupOutputName;
+/* The output feeding a group output by board slot and number; a negative
+ * slot: none. `unused` is not read. */
+typedef struct SVSetScreenGroupOutputSignal {
+    int32_t group;
+    uint32_t output;
+    int32_t slot;
+    uint32_t unused[3];
+    int32_t number;
+} SVSetScreenGroupOutputSignal;
+typedef struct SVSetScreenGroupOutputCoordinate { HVN_V_GROUP_RECT_FIELDS } SVSetScreenGroupOutputCoordinate;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -595,12 +848,229 @@ HVN_FLAT_API int HVNProcessorZSetPresetParamName(const unsigned int* list, int c
 HVN_FLAT_API int HVNProcessorZSetInputAudioSwitch(const unsigned int* list, int count, unsigned char value);
 HVN_FLAT_API int HVNProcessorZSetPrcAudioParam(const unsigned int* list, int count, SZPrcAudioParam value);
 
+/* ---- V-family processors ----
+ * processor: the processor's position in the device's chain (0 to 31);
+ * list: `count` such numbers (the one number 0xFFFFFFFF: every processor of
+ * the chain at once). Records returned by address are the library's; NULL
+ * when it holds none. Without a V processor as the current device the
+ * operations return 0xE0830040 and the getters NULL, 0 or 0.0. */
+
+/* Detection. Detects every processor of the chain, boards and output ports
+ * included, clearing the cards' data held before. */
+HVN_FLAT_API int HVNProcessorVDetectAll(void);
+/* `depth` (read): 0 or 1 basic data only, 4 boards and output ports too, any
+ * other value everything. */
+HVN_FLAT_API int HVNProcessorVDetectOne(unsigned int processor, const int* depth);
+HVN_FLAT_API int HVNProcessorVDetectSimpleInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectBasicInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectNetInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectVSyncInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectPortGroupInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectOtherInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectBoardCountInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllInputVideoInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllOutputVideoInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllOutputPortInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllBoardVersionInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllBoardTemperatureInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectGroupVaildCountForBuildObject(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectCurrentGroupTotalInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllGroupTotalInfo(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVDetectAllScreenGroupNameInfo(unsigned int processor);
+/* kind 0 to 3; input 0: every input. */
+HVN_FLAT_API int HVNProcessorVDetectInputVideoInfo(unsigned int processor, int kind, int mask, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoNameInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoSignalInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoClipInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoSubtitleInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoLogoInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoEDIDInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoColorInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectInputVideoBalancedInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectOneInputVideoAllInfo(unsigned int processor, int input);
+HVN_FLAT_API int HVNProcessorVDetectOutputVideoSignalInfo(unsigned int processor, int output);
+HVN_FLAT_API int HVNProcessorVDetectOutputVideoNameInfo(unsigned int processor, int output);
+HVN_FLAT_API int HVNProcessorVDetectVersionInfo(unsigned int processor, int slot);
+HVN_FLAT_API int HVNProcessorVDetectOneGroupTotalInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupNameInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupEDIDInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupSubtitleInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupLogoInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupColorInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupExactColorInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupHdrInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupOutputSpliceInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupCuttingLineInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenStateInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupLayerInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupSceneTotalInfo(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupPresetSceneName(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectScreenGroupPresetSceneContent(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVDetectGroupSplicePortInfo(unsigned int processor, int group, int mask);
+
+/* Held data. */
+/* Output ports of the processor (halved for the models that count them
+ * twice); 0 for a processor not held. */
+HVN_FLAT_API int HVNProcessorVGetPortCount(unsigned int processor);
+/* Load of one output port carrying width x height (1.0: fully used). */
+HVN_FLAT_API double HVNProcessorVGetPortUsePercent(unsigned int processor, int width, int height);
+HVN_FLAT_API const SVPortGroupRecord* HVNProcessorVGetPortGroupInfo(unsigned int processor);
+/* The basic record as the processor reported it, its login name and
+ * password included. */
+HVN_FLAT_API const SVBasicInfo* HVNProcessorVGetProcessorBasicInfo(unsigned int processor);
+HVN_FLAT_API const SVOtherInfo* HVNProcessorVGetProcessorOtherInfo(unsigned int processor);
+HVN_FLAT_API const SBoardDescriptor* HVNProcessorVGetBoardMark(unsigned int processor, int slot);
+/* `port` counts over every output board of the processor. */
+HVN_FLAT_API const SNetPortRecord* HVNProcessorVGetNetPortInfoByAbsPortIndex(unsigned int processor, int port);
+HVN_FLAT_API const SProgramVersionEntry* HVNProcessorVGetFPGAVersionInfo(unsigned int processor, int slot, int entry);
+HVN_FLAT_API const SProgramVersionEntry* HVNProcessorVGetARMVersionInfo(unsigned int processor, int slot, int entry);
+HVN_FLAT_API const SScreenGroupColor* HVNProcessorVGetScreenGroupColorInfo(unsigned int processor, int group);
+HVN_FLAT_API const SScreenState* HVNProcessorVGetScreenStateInfo(unsigned int processor, int group);
+HVN_FLAT_API const SScreenGroupOutputSplice* HVNProcessorVGetScreenGroupOutputSpliceInfo(unsigned int processor, int group);
+
+/* Processor-wide settings (every one sends one command). */
+HVN_FLAT_API int HVNProcessorVSetNetInfo(unsigned int processor, SVSetNetInfo value);
+HVN_FLAT_API int HVNProcessorVSetName(unsigned int processor, SVSetName value);
+HVN_FLAT_API int HVNProcessorVSetLoginFlag(unsigned int processor, unsigned char value);
+HVN_FLAT_API int HVNProcessorVSetUserInfo(unsigned int processor, SVSetUserInfo value);
+HVN_FLAT_API int HVNProcessorVSetDateTime(const unsigned int* list, int count, SVSetDateTime value);
+/* A source above 255 is refused. */
+HVN_FLAT_API int HVNProcessorVSetVSyncSource(unsigned int processor, unsigned int source);
+HVN_FLAT_API int HVNProcessorVSetVSyncInputSignal(unsigned int processor, SVSetVSyncInputSignal value);
+HVN_FLAT_API int HVNProcessorVSetVSyncTimeInterval(unsigned int processor, SVSetVSyncTimeInterval value);
+HVN_FLAT_API int HVNProcessorVSaveSettings(const unsigned int* list, int count);
+HVN_FLAT_API int HVNProcessorVSetRestoreFactorySet(const unsigned int* list, int count);
+HVN_FLAT_API int HVNProcessorVSetBatchOperation(unsigned int processor);
+HVN_FLAT_API int HVNProcessorVSetLayoutFromProcessor(const unsigned int* list, int count, SVSetLayoutFromProcessor value);
+HVN_FLAT_API int HVNProcessorVSetVideoAbnormalCloseOut(const unsigned int* list, int count, unsigned char value);
+
+/* Port groups and outputs. */
+HVN_FLAT_API int HVNProcessorVSetPortGroupEnable(unsigned int processor, unsigned char value);
+HVN_FLAT_API int HVNProcessorVSetPortGroupName(unsigned int processor, SVSetPortGroupName value);
+HVN_FLAT_API int HVNProcessorVSetPortGroupPortFlag(unsigned int processor, SVSetPortGroupPortFlag value);
+HVN_FLAT_API int HVNProcessorVSetPortGroupBright(unsigned int processor, SVSetPortGroupBright value);
+HVN_FLAT_API int HVNProcessorVSetOutputVideoName(unsigned int processor, SVSetOutputVideoName value);
+HVN_FLAT_API int HVNProcessorVSetPortControlArea(unsigned int processor, SVSetPortControlArea value);
+HVN_FLAT_API int HVNProcessorVSetOutputPortBackUp(unsigned int processor, SVSetOutputPortBackUp value);
+HVN_FLAT_API int HVNProcessorVSetComplexLayout(unsigned int processor, SVSetComplexLayout value);
+
+/* Inputs (see also HVNProcessorVSetInputVideoColorTemperatureSwitch below). */
+HVN_FLAT_API int HVNProcessorVSetInputVideoName(unsigned int processor, SVSetInputVideoName value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoClipSwitch(unsigned int processor, SVSetInputVideoClipSwitch value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoClip(unsigned int processor, SVSetInputVideoClip value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoEDID(unsigned int processor, SVSetInputVideoEDID value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoNoDelay(unsigned int processor, SVSetInputVideoNoDelay value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoGrayExpand(unsigned int processor, SVSetInputVideoGrayExpand value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoSubtitleParam(unsigned int processor, SVSetInputVideoSubtitleParam value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoSubtitleCoordinate(unsigned int processor, SVSetInputVideoSubtitleCoordinate value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoSubtitleSwitch(unsigned int processor, SVSetInputVideoSubtitleSwitch value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoLogoCoordinate(unsigned int processor, SVSetInputVideoLogoCoordinate value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoLogoSwitch(unsigned int processor, SVSetInputVideoLogoSwitch value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoBright(unsigned int processor, SVSetInputVideoBright value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoColorTemperature(unsigned int processor, SVSetInputVideoColorTemperature value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoHue(unsigned int processor, SVSetInputVideoHue value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoSaturation(unsigned int processor, SVSetInputVideoSaturation value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoLuminanceCompensation(unsigned int processor, SVSetInputVideoLuminanceCompensation value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoContrast(unsigned int processor, SVSetInputVideoContrast value);
+HVN_FLAT_API int HVNProcessorVSetInputVideoBalance(unsigned int processor, SVSetInputVideoBalance value);
+
+/* Preset scenes, screens and layers. */
+HVN_FLAT_API int HVNProcessorVSavePresetScene(unsigned int processor, SVSavePresetScene value);
+HVN_FLAT_API int HVNProcessorVLoadingPresetScene(unsigned int processor, SVLoadingPresetScene value);
+HVN_FLAT_API int HVNProcessorVSetPresetSceneName(unsigned int processor, SVSetPresetSceneName value);
+HVN_FLAT_API int HVNProcessorVDeletePresetScene(unsigned int processor, SVDeletePresetScene value);
+HVN_FLAT_API int HVNProcessorVSetPresetSceneColor(unsigned int processor, SVSetPresetSceneColor value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupCuttingLineSwitch(unsigned int processor, SVSetScreenGroupCuttingLineSwitch value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupCuttingLineCoordinate(unsigned int processor, SVSetScreenGroupCuttingLineCoordinate value);
+HVN_FLAT_API int HVNProcessorVSetScreenOnOrOff(unsigned int processor, SVSetScreenOnOrOff value);
+HVN_FLAT_API int HVNProcessorVSetScreenLockScreen(unsigned int processor, SVSetScreenLockScreen value);
+HVN_FLAT_API int HVNProcessorVSetScreenTestMode(unsigned int processor, SVSetScreenTestMode value);
+HVN_FLAT_API int HVNProcessorVSetScreenTestModeRGB(unsigned int processor, SVSetScreenTestModeRGB value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupSeamsSwitch(unsigned int processor, SVSetScreenGroupSeamsSwitch value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupSeamsCrosshair(unsigned int processor, SVSetScreenGroupSeamsCrosshair value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupCameraCorrect(unsigned int processor, SVSetScreenGroupCameraCorrect value);
+HVN_FLAT_API int HVNProcessorVSetInputLayerVideoSource(unsigned int processor, SVSetInputLayerVideoSource value);
+HVN_FLAT_API int HVNProcessorVSetInputLayerCoordinate(unsigned int processor, SVSetInputLayerCoordinate value);
+HVN_FLAT_API int HVNProcessorVSetInputLayerOriginalCoordinate(unsigned int processor, SVSetInputLayerOriginalCoordinate value);
+HVN_FLAT_API int HVNProcessorVDeleteInputLayer(unsigned int processor, SVDeleteInputLayer value);
+HVN_FLAT_API int HVNProcessorVChangeWindowOrder(unsigned int processor, SVChangeWindowOrder value);
+HVN_FLAT_API int HVNProcessorVSetScreenGrounpSubtitleParam(unsigned int processor, SVSetScreenGrounpSubtitleParam value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupSubtitleCoordinate(unsigned int processor, SVSetScreenGroupSubtitleCoordinate value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupSubtitleSwitch(unsigned int processor, SVSetScreenGroupSubtitleSwitch value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupLogoCoordinate(unsigned int processor, SVSetScreenGroupLogoCoordinate value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupLogoSwitch(unsigned int processor, SVSetScreenGroupLogoSwitch value);
+
+/* Screen-group picture, colour and outputs. */
+HVN_FLAT_API int HVNProcessorVSetScreenGroupBright(const unsigned int* list, int count, SVSetScreenGroupBright value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupColorTemperatureSwitch(const unsigned int* list, int count, SVSetScreenGroupColorTemperatureSwitch value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupColorTemperature(const unsigned int* list, int count, SVSetScreenGroupColorTemperature value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupColorRed(unsigned int processor, SVSetScreenGroupColorRed value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupColorGreen(unsigned int processor, SVSetScreenGroupColorGreen value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupColorBlue(unsigned int processor, SVSetScreenGroupColorBlue value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupTone(unsigned int processor, SVSetScreenGroupTone value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupSaturation(unsigned int processor, SVSetScreenGroupSaturation value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupBrightCompensation(unsigned int processor, SVSetScreenGroupBrightCompensation value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupBrightContrast(unsigned int processor, SVSetScreenGroupBrightContrast value);
+HVN_FLAT_API int HVNProcessorVSetScreenLowBright(unsigned int processor, SVSetScreenLowBright value);
+HVN_FLAT_API int HVNProcessorVSetExactColorEnable(unsigned int processor, SVSetExactColorEnable value);
+HVN_FLAT_API int HVNProcessorVSetExactColorOutSpaceMode(unsigned int processor, SVSetExactColorOutSpaceMode value);
+HVN_FLAT_API int HVNProcessorVSetExactColorOutSpaceCustomColor(unsigned int processor, SVSetExactColorOutSpaceCustomColor value);
+HVN_FLAT_API int HVNProcessorVSetExactColorLCPColorMode(unsigned int processor, SVSetExactColorLCPColorMode value);
+HVN_FLAT_API int HVNProcessorVSetExactColorLCPMeasureColor(unsigned int processor, SVSetExactColorLCPMeasureColor value);
+HVN_FLAT_API int HVNProcessorVSetExactColorLCBColorMode(unsigned int processor, SVSetExactColorLCBColorMode value);
+HVN_FLAT_API int HVNProcessorVSetExactColorLCBStandColorSpace(unsigned int processor, SVSetExactColorLCBStandColorSpace value);
+HVN_FLAT_API int HVNProcessorVSetExactColorLCBLuminance(unsigned int processor, SVSetExactColorLCBLuminance value);
+HVN_FLAT_API int HVNProcessorVSetExactColorLCBMeasureColor(unsigned int processor, SVSetExactColorLCBMeasureColor value);
+HVN_FLAT_API int HVNProcessorVSetHdrMode(unsigned int processor, SVSetHdrMode value);
+HVN_FLAT_API int HVNProcessorVSetHdrDynamicCalibra(unsigned int processor, SVSetHdrDynamicCalibra value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupName(unsigned int processor, SVSetScreenGroupName value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupEDID(unsigned int processor, SVSetScreenGroupEDID value);
+/* A group above 255 is refused. */
+HVN_FLAT_API int HVNProcessorVSetScreenGroupSwitchover(unsigned int processor, int group);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupCanvas(unsigned int processor, SVSetScreenGroupCanvas value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputSplice(unsigned int processor, SVSetScreenGroupOutputSplice value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputName(unsigned int processor, SVSetScreenGroupOutputName value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputSignal(unsigned int processor, SVSetScreenGroupOutputSignal value);
+HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputCoordinate(unsigned int processor, SVSetScreenGroupOutputCoordinate value);
+
 #ifdef __cplusplus
 } // extern "C"
 
 // Exported under its C++ name, which encodes the parameter list: a C program
 // reaches it with dlsym of "_Z35HVNProcessorZSetColorCubeSThresholdPji21SZColorCubeSThreshold".
 HVN_FLAT_API int HVNProcessorZSetColorCubeSThreshold(unsigned int* list, int count, SZColorCubeSThreshold value);
+
+// V-family functions exported under their C++ names (a C program reaches
+// each with dlsym of its mangled name, as HVNProcessorZSetColorCubeSThreshold).
+
+// The processor's web-page parameters into `buffer`: `length` is its size on
+// entry and the bytes received on return.
+HVN_FLAT_API int HVNProcessorVDetectWebInfo(unsigned int processor, char* buffer, int& length);
+// Model name and version into `text` (`length`: its size on entry, the
+// text's length on return); without a V processor `length` becomes 0 and the
+// text stays as it was.
+HVN_FLAT_API void HVNProcessorVGetTypeNameAndVersion(unsigned int processor, char* text, int& length);
+// Slot numbers of the present boards of `kind` (1 to 5; 7 every kind) into
+// `slots` (room for 64), their number into `count`.
+HVN_FLAT_API int HVNProcessorVGetBoardSlotNumIndex(unsigned int processor, int* slots, int* count, int kind);
+// Video inputs or outputs of the board in `slot`; 0 without a V processor.
+HVN_FLAT_API int HVNProcessorVGetBoardVideoCount(unsigned int processor, int slot);
+HVN_FLAT_API const SInputVideoName* HVNProcessorVGetInputVideoName(unsigned int processor, int slot, int input);
+HVN_FLAT_API const SInputVideoSignal* HVNProcessorVGetInputVideoSignalInfo(unsigned int processor, int slot, int input);
+HVN_FLAT_API const SInputVideoClip* HVNProcessorVGetInputVideoClipInfo(unsigned int processor, int slot, int input);
+HVN_FLAT_API const SInputVideoEdid* HVNProcessorVGetInputVideoEDIDInfo(unsigned int processor, int slot, int input);
+HVN_FLAT_API const SInputVideoSubtitle* HVNProcessorVGetInputVideoSubtitleInfo(unsigned int processor, int slot,
+                                                                               int input);
+HVN_FLAT_API const SInputVideoLogo* HVNProcessorVGetInputVideoLogoInfo(unsigned int processor, int slot, int input);
+HVN_FLAT_API const SInputVideoColor* HVNProcessorVGetInputVideoColorInfo(unsigned int processor, int slot, int input);
+// Non-zero when the scene holds content.
+HVN_FLAT_API int HVNProcessorVGetIsEffectiveScene(unsigned int processor, int group, int scene);
+// The scene's 64-byte name (not necessarily terminated).
+HVN_FLAT_API const char* HVNProcessorVGetScreenGroupSceneNameInfo(unsigned int processor, int group, int scene);
+// Sends `length` bytes at `data` as the processor's web-page parameters.
+HVN_FLAT_API int HVNProcessorVSetWebParam(unsigned int processor, char* data, int length);
+HVN_FLAT_API int HVNProcessorVSetInputVideoColorTemperatureSwitch(unsigned int processor,
+                                                                  SVSetInputVideoColorTemperatureSwitch value);
 #endif
 
 #endif /* TQHVNDEVICE_HVNFLATAPI_H */
