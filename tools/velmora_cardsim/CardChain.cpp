@@ -1,5 +1,7 @@
 #include "CardChain.h"
 
+#include "CardReadback.h"
+
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/ModuleStateData.h"
 #include "hvnnic/NicFrame.h"
@@ -84,6 +86,7 @@ SRcvDetectData CCardChain::DetectRecord(int index) const
     SRcvDetectData record = card.detect;
     tq::StoreU32BE(record.bytes + rcvdetect::kFramesReceivedBE, card.framesReceived / 256u);
     tq::StoreU32BE(record.bytes + rcvdetect::kFrameErrorsBE, card.frameErrors);
+    ApplyReadback(card, record);
     return record;
 }
 
@@ -131,6 +134,15 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         break;
     case cardpack::kKindModulePosition:
         HandlePixels(pack, n, targets, out);
+        break;
+    case cardpack::kKindCardTrigger:
+        for (int k : targets) {
+            ClearCableErrors(m_cards[size_t(k)]);
+            m_changed.insert(k);
+        }
+        break;
+    case cardpack::kKindRegion:
+        HandleRegion(pack, n, targets, out);
         break;
     default:
         Refuse(targets);
@@ -264,14 +276,14 @@ void CCardChain::HandleRegister(const uint8_t* pack, size_t n, const std::vector
         if (!Answers(k))
             return;
         const SSimCard& card = m_cards[size_t(k)];
-        const uint8_t* area = command == cardpack::kRegisterRead ? card.registers.data() : card.registersB.data();
-        const size_t areaSize = command == cardpack::kRegisterRead ? card.registers.size() : card.registersB.size();
         Frame f = Reply(kReplyMemoryRead, cardpack::kReplyReadData + count);
         // Bytes beyond the register area read as zero.
         for (uint32_t i = 0; i < count; ++i) {
             const uint64_t at = uint64_t(address) + i;
-            if (at < areaSize)
-                f[cardpack::kReplyReadData + i] = area[at];
+            if (command == cardpack::kRegisterReadB)
+                f[cardpack::kReplyReadData + i] = at < kRegisterAreaBFull ? ReadRegisterB(card, uint32_t(at)) : 0;
+            else if (at < card.registers.size())
+                f[cardpack::kReplyReadData + i] = card.registers[at];
         }
         out.push_back(std::move(f));
         return;
@@ -280,16 +292,17 @@ void CCardChain::HandleRegister(const uint8_t* pack, size_t n, const std::vector
     case cardpack::kRegisterWrite2:
     case cardpack::kRegisterWrite3:
     case cardpack::kRegisterWriteB: {
-        const size_t areaSize = command == cardpack::kRegisterWriteB ? kRegisterAreaBBytes : kRegisterBytes;
+        const size_t areaSize = command == cardpack::kRegisterWriteB ? kRegisterAreaBFull : kRegisterBytes;
         if (uint64_t(address) + count > areaSize || uint64_t(cardpack::kRegisterBody) + count > n) {
             Refuse(targets);
             return;
         }
         for (int k : targets) {
             SSimCard& card = m_cards[size_t(k)];
-            uint8_t* area = command == cardpack::kRegisterWriteB ? card.registersB.data() : card.registers.data();
-            if (count > 0)
-                std::memcpy(area + address, pack + cardpack::kRegisterBody, count);
+            if (command == cardpack::kRegisterWriteB)
+                WriteRegisterB(card, address, pack + cardpack::kRegisterBody, count);
+            else if (count > 0)
+                std::memcpy(card.registers.data() + address, pack + cardpack::kRegisterBody, count);
             m_changed.insert(k);
         }
         return;

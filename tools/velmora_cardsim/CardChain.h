@@ -51,6 +51,8 @@ private:
     void HandleParam(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void HandleRegister(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void HandleMarks(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    // Seam regions (kind 88, CardChainSeams.cpp).
+    void HandleRegion(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void Refuse(const std::vector<int>& targets);
 
     // The modules behind the cards (CardChainModules.cpp): kind-15 module

@@ -8,6 +8,8 @@
 #include "manager/DeviceSetIO.h"
 #include "manager/OperationTable.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -69,4 +71,27 @@ int32_t CReceiverOP::SendPack(int32_t scIndex, int32_t portIndex, uint8_t mode,
     if (!m_pIO)
         return hvn::E_NULL_ARG;
     return m_pIO->SendCmd(scIndex, kCmdSendPack, 0, static_cast<uint16_t>(portIndex), mode, pack.get(), length);
+}
+
+int32_t CReceiverOP::QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd, uint8_t mode, int32_t timeoutMs,
+                               const std::function<int32_t(int*, uint8_t**)>& build, uint8_t* reply,
+                               int32_t capacity, int32_t* replyLength)
+{
+    *replyLength = -1;
+    int length = 0;
+    uint8_t* raw = nullptr;
+    const int32_t built = build(&length, &raw);
+    std::unique_ptr<uint8_t[]> pack(raw);
+    if (built != 0)
+        return built;
+    if (!pack || length <= 0)
+        return hvn::E_BAD_ARG;
+    if (!m_pIO)
+        return hvn::E_NULL_ARG;
+    std::memset(reply, 0, size_t(capacity));
+    *replyLength = capacity;
+    const int32_t result = m_pIO->QueryCmd(scIndex, cmd, 0, static_cast<uint16_t>(portIndex), mode, pack.get(), length,
+                                           timeoutMs, reply, replyLength);
+    *replyLength = std::clamp(*replyLength, 0, capacity);
+    return result;
 }

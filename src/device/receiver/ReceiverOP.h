@@ -42,6 +42,20 @@ class CReceiverOP : public CReceiverOPPending {
 public:
     // Long-operation kinds of the card operations.
     static constexpr int32_t kOpDetectAll = 3;
+    static constexpr int32_t kOpSeamCoef = 8;
+    static constexpr int32_t kOpFcclData = 12;
+    static constexpr int32_t kOpTransfer = 18;   // also closed by ExchangeCommand
+
+    // Command words of the register, card-memory, seam and exchange reads.
+    static constexpr uint32_t kCmdSeamRegion = 0xFF59;
+    static constexpr uint32_t kCmdExchange = 0x8084;
+    // Register reads: a 20 ms pause, 500 ms to answer, the bytes from 15.
+    static constexpr int32_t kRegisterPauseMs = 20;
+    static constexpr int32_t kRegisterTimeoutMs = 500;
+    static constexpr int32_t kReadReplySize = 4096;
+    static constexpr int32_t kReadDataOffset = 15;
+    // Card-memory reads move four pages a time.
+    static constexpr int32_t kReadChunk = 1024;
 
     // Command words and waits of the detection.
     static constexpr uint32_t kCmdQuickDetect = 0x8081;
@@ -178,6 +192,138 @@ public:
     // A list-page reply: entries of page `page` copied into the query's
     // entries; false when the reply ends the read (bytes 14-15 zero).
     static bool TakeListPage(const uint8_t* reply, int32_t replyLength, int32_t page, SModuleListQuery& query);
+    // --- registers and the save (ReceiverOPRegisters.cpp) ---
+    int32_t SaveToFlash(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* flag) override;
+    int32_t GetRegister0(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t* value) override;
+    int32_t SetRegister0(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value) override;
+    int32_t SetColorGamutCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const float* coef) override;
+    int32_t GetRegister62(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, bool* value) override;
+    int32_t SetRegister62(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetEnableCorrect(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetEnableCorrect(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister65(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t GetRegister66(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, bool* value) override;
+    int32_t GetRegister67(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value3) override;
+    int32_t SetRegister67(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* value3) override;
+    int32_t GetCaliCoefFrom(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, bool* value) override;
+    int32_t SetCaliCoefFrom(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetEnableSeamCorrect(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetEnableSeamCorrect(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister86(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value3) override;
+    int32_t SetRegister89(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetName(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, char* name) override;
+    int32_t SetName(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const char* name) override;
+    int32_t GetRegister110(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetRegister110(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t SetGammaCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t VirtualCaliSetShowMode(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t mode) override;
+    int32_t VirtualCaliGetShowMode(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* mode) override;
+    int32_t GetRegister119(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRegister119Record** record) override;
+    int32_t SetRegister119(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* value8) override;
+    int32_t GetRegister124(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetRegister124(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetLowBrightCompensationCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetLowBrightCompensationCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetDoubleCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetDoubleCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister127Record(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRegister127Record* record) override;
+    int32_t SetRegister127Record(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SRegister127Record* record) override;
+    int32_t SetRegister146(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* value32) override;
+    int32_t GetRegister178(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetRegister178(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetChipLowBrightCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetChipLowBrightCaliEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister180(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value3) override;
+    int32_t SetRegister180(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* value3) override;
+    int32_t GetRegister193(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value12) override;
+    int32_t SetRegister193(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* value12) override;
+    int32_t GetRegister200(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetRegister200(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister225(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetRegister225(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister244(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t* value) override;
+    int32_t SetRegister244(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value) override;
+    int32_t GetRegister246(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t SetRegister246(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetRegister247(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t* value) override;
+    int32_t SetRegister247(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value) override;
+    int32_t SetRegister250(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t SetGradixSwitch(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
+    int32_t GetGradixSwitch(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* value) override;
+    int32_t GetRegister280Record(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRegister280Record* record) override;
+    int32_t SetRegister280Record(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SRegister280Record* record) override;
+    int32_t ReadRegisters(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t address, int32_t count, uint8_t* buffer) override;
+    int32_t WriteRegisters(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t address, const uint8_t* bytes, int32_t count) override;
+    int32_t WriteRegisters134(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t address, const uint8_t* bytes, int32_t count) override;
+    int32_t SendCommand135(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t WriteRegisters137(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t address, const uint8_t* bytes, int32_t count) override;
+    int32_t SendCommand138(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+
+    // --- single control packs (ReceiverOPControlPacks.cpp) ---
+    int32_t SendCommand102(int32_t scIndex, int32_t portIndex, uint8_t value) override;
+    int32_t SendItemListPack129(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SItemListParam129* param) override;
+    int32_t SendItemListPack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SItemListParam* param) override;
+    int32_t QueryPortWord(int32_t scIndex, int32_t portIndex, int32_t ignored, uint16_t* result) override;
+    int32_t ClearCableError(int32_t scIndex, int32_t portIndex) override;
+    int32_t SendItemListPackEx129(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t byteA, uint8_t byteB, const SItemListParamEx* param) override;
+    int32_t SendItemListPackEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t byteA, uint8_t byteB, const SItemListParamEx* param) override;
+    int32_t SendCardMask(int32_t scIndex, int32_t portIndex, const SCardMaskParam* mask) override;
+    int32_t SendKind117Pack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* bytes4) override;
+    int32_t SendParamCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t subIndex, uint8_t command) override;
+    int32_t SendParamBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t subIndex, uint8_t value, const uint8_t* data, uint8_t command) override;
+    int32_t ExchangeCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SCommandExchange* exchange) override;
+    int32_t SendKind6ItemList(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t command, uint8_t mark, int32_t count, const uint64_t* items, uint32_t value) override;
+    int32_t SendCommandPack38(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t p, uint8_t q, uint8_t r, uint8_t s, uint8_t t, const uint8_t* body, int32_t bodyLength, uint8_t command) override;
+
+    // --- card memory (ReceiverOPCardMemory.cpp) ---
+    int32_t WriteColorBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SColorBlockRecord* record) override;
+    int32_t WriteColorBlockNoErase(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SColorBlockRecord* record) override;
+    int32_t SendLinkCommand(int32_t linkAddress) override;
+    int32_t EraseRcvBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page) override;
+    int32_t SendBlockCommand35(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block) override;
+    int32_t WriteRcvBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page, const uint8_t* data) override;
+    int32_t ReadRcvBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page, int32_t length, uint8_t* destination) override;
+    int32_t ReadRcvBlockWithCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page, int32_t length, uint8_t* destination, uint8_t command) override;
+    int32_t ReadStoredLayout(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SStoredRecordBuffer* buffer) override;
+    int32_t ReadStoredParam(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SStoredRecordBuffer* buffer) override;
+    int32_t ReadStoredParamPart2(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SStoredRecordBuffer* buffer) override;
+    int32_t ReadStoredParamPart3(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SStoredRecordBuffer* buffer) override;
+    int32_t ReadStoredLayoutEx(int32_t rcvIndex, int32_t portIndex, int32_t scIndex, uint8_t* data, int32_t* length) override;
+    int32_t WriteBlock30Page96(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* data) override;
+
+    // --- card flash blocks (ReceiverOPFlashBlocks.cpp) ---
+    int32_t ReadParamArea32(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvAreaBuffer* buffer) override;
+    int32_t ReadRecord213(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* buffer) override;
+    int32_t ReadLargeArea(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvAreaBuffer* buffer) override;
+    int32_t ReadParamArea16(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvAreaBuffer* buffer) override;
+    int32_t WriteParamArea(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SRcvParamAreaData* data) override;
+    int32_t WriteBroadcastRecord(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* record) override;
+    int32_t EraseColorBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t WaitAfterErase() override;
+    int32_t SendCabinetSN(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SCabinetSerialRecord* serial) override;
+    int32_t WriteBlock241Value(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value) override;
+    int32_t EraseColorBlock2(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t WaitAfterErase2() override;
+    int32_t WriteBlock241ValueNoErase(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value) override;
+    int32_t WriteCabinetColorGamut(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SPColorGamutInfo* origin, const SPColorGamutInfo* target) override;
+    int32_t WriteParamArea16(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SRcvParamAreaData* data) override;
+    int32_t WriteParamHeader(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SRcvParamHeader* header) override;
+    int32_t ReadParamHeader(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvParamHeader* header) override;
+    int32_t ReadRecord30(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t* record) override;
+    int32_t WriteParamAreaEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* data, int32_t length, uint8_t copyFlag) override;
+    int32_t WriteFcclData(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvFCCLParam& param) override;
+
+    // --- seam coefficients (ReceiverOPSeams.cpp) ---
+    int32_t EraseSeamCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadbackSeamCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSeamCoefFloatData& data) override;
+    int32_t ReadbackRegionSeamCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSeamRegionData* region) override;
+    int32_t SetSeamCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSeamCoefFloatData& data) override;
+    int32_t SetRegionSeamCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SSeamRegionData* region) override;
+    int32_t SaveSeamCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t SetSeamValues(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* values2) override;
+    int32_t SeamCoefToBytes(float* values, uint8_t* bytes, int32_t count) override;
+    int32_t BytesToSeamCoef(const uint8_t* bytes, float* values, int32_t count) override;
+    int32_t SplitSeamBlocks(int32_t width, int32_t height, int32_t* blockWidth, int32_t* blocksAcross, int32_t* rowsPerBlock, int32_t* blocksDown) override;
 
     // The detection worker on the caller's thread (the operations that
     // refresh the store before they go on run it so). Ends kind 3 with its
@@ -210,6 +356,42 @@ protected:
     int32_t EndOperation(int32_t kind, int32_t result);
 
 private:
+    // --- helpers of the register, memory, flash-block and seam operations ---
+    // A register read (command 68 or 69): 20 ms pause, the query, then
+    // `outBytes` bytes from reply byte 15 into `out` (zeros where the reply
+    // gave none, also after a failed query). A builder refusal returns
+    // before `out` is touched.
+    int32_t ReadRegisterBytes(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t command,
+                              uint32_t address, int32_t count, uint8_t* out, int32_t outBytes);
+    // A register write (or a data-less register command) of `count` bytes.
+    int32_t WriteRegisterBytes(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t command,
+                               uint32_t address, const uint8_t* bytes, int32_t count);
+    // Builds a query pack, sends it with `cmd` and waits for the reply in
+    // `reply` (`capacity` bytes, cleared first); `replyLength` the bytes
+    // that came.
+    int32_t QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd, uint8_t mode, int32_t timeoutMs,
+                      const std::function<int32_t(int*, uint8_t**)>& build, uint8_t* reply, int32_t capacity,
+                      int32_t* replyLength);
+    // Erase of (block, page), 200 ms, then the 256-byte page written.
+    int32_t EraseWaitWrite(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                           const uint8_t* page256);
+    // The parameter-area write at `firstPage` of block 0x93: erase, 200 ms,
+    // the data in 256-byte pages 15 ms apart, 350 ms; the last page's result.
+    int32_t WriteParamPages(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t firstPage,
+                            const uint8_t* data, int32_t length);
+    // A stored record at (block, page) whose data follows a header of
+    // `header` bytes holding its 32-bit length (at `header` - 4); the layout
+    // record also starts with its marker.
+    int32_t ReadStoredRecord(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                             bool layout, uint8_t* data, int32_t* length);
+    int32_t SetSeamCoefWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSeamCoefFloatData& data);
+    int32_t ReadbackSeamCoefWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSeamCoefFloatData& data);
+    // Width and height of a card as the store holds it, after the checks both
+    // whole-card seam transfers make.
+    int32_t SeamCardArea(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SSeamCoefFloatData& data,
+                         int32_t& width, int32_t& height);
+    int32_t WriteFcclWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvFCCLParam& param);
+
     // The detection worker: the path by device class.
     int32_t DetectAllWorker(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param);
     // The three paths of the detection worker.

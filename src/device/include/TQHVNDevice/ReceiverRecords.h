@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "TQHVNDevice/RcvLayoutTypes.h"
 #include "tqcommon/ByteReader.h"
 
 constexpr size_t RCV_CARD_RECORD_SIZE = 412;
@@ -308,24 +309,108 @@ struct SReadCaliCoefParamEx;
 struct SReadCaliCoefParam;
 struct SRcvParamPackSelect;
 struct SRestoreFactoryCalibrationCoef;
-// Card flash blocks and card memory.
-struct SRcvAreaBuffer;          // {buffer, length} of the parameter-area and large-area reads
-struct SRcvParamAreaData;       // {data, length, copy flag} of the parameter-area writes
-struct SRcvParamHeader;         // the record behind the parameter-area header
-struct SCabinetSerialRecord;    // two 8-byte halves of a cabinet serial number
-struct SRcvFCCLParam;
-struct SColorBlockRecord;
-struct SStoredRecordBuffer;
 struct SRcvTableBlockParam;     // the table of the table-block write
+
+// Card flash blocks and card memory.
+// The destination of the parameter-area and large-area reads.
+struct SRcvAreaBuffer {
+    uint8_t* buffer = nullptr;
+    int32_t length = 0;
+};
+// The data of the parameter-area writes; copyFlag set writes the copy at
+// page 32, clear the one at page 48.
+struct SRcvParamAreaData {
+    const uint8_t* data = nullptr;
+    int32_t length = 0;
+    uint8_t copyFlag = 0;
+};
+// The record behind the parameter-area header: the card keeps the 48 bytes
+// after the first 8 (and gives back the first 36 of them).
+struct SRcvParamHeader {
+    uint8_t head[8] = {};
+    uint8_t fields[48] = {};
+};
+static_assert(sizeof(SRcvParamHeader) == 56, "SRcvParamHeader is 56 bytes");
+// A cabinet serial number: 16 characters in two halves, not terminated.
+struct SCabinetSerialRecord {
+    char first[8] = {};
+    char second[8] = {};
+};
+// The FCCL data write (long operation of kind 12): a progress window asks
+// for the worker thread.
+struct SRcvFCCLParam {
+    SProgressRange* progress = nullptr;
+    const uint8_t* data = nullptr;
+    int32_t length = 0;
+};
+// The colour record: 14 bytes copied unchanged to the start of the colour block.
+#pragma pack(push, 1)
+struct SColorBlockRecord {
+    uint8_t colorData[8] = {};
+    uint32_t value = 0;
+    uint16_t value16 = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(SColorBlockRecord) == 14, "SColorBlockRecord is 14 bytes");
+// The caller's buffer of a stored-record read: at least 1024 bytes; *length
+// is its capacity on entry and the record's length on return.
+struct SStoredRecordBuffer {
+    uint8_t* data = nullptr;
+    int32_t* length = nullptr;
+};
+
 // Registers and control packs.
-struct SRegister119Record;
-struct SRegister127Record;
-struct SRegister280Record;
-struct SItemListParam;
-struct SItemListParam129;
-struct SItemListParamEx;
-struct SCommandExchange;
-struct SCardMaskParam;          // a record whose first field points to the 256-byte card mask
+struct SRegister119Record {
+    uint32_t value = 0;   // the register's first four bytes as the card keeps them
+    uint8_t last = 0;
+};
+struct SRegister127Record {
+    uint16_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0;
+};
+struct SRegister280Record {
+    uint8_t a = 0;
+    uint16_t b = 0;
+    uint32_t c = 0;
+    uint16_t d = 0, e = 0, f = 0, g = 0;
+};
+// Item lists: 64-bit items, each sent as its low then its high 32-bit word.
+struct SItemListParam {
+    uint8_t kind = 0;
+    uint32_t value = 0;
+    uint8_t flag = 0;    // non-zero: command 129 (and a 200 ms pause), else 130
+    uint8_t mark = 0;    // sent with its lowest bit inverted
+    uint8_t count = 0;
+    const uint64_t* items = nullptr;
+};
+struct SItemListParam129 {
+    uint8_t kind = 0;
+    uint32_t value = 0;
+    uint8_t flag = 0;    // the pack carries 0 when set, 1 when clear
+    uint8_t count = 0;
+    const uint64_t* items = nullptr;
+};
+struct SItemListParamEx {
+    uint8_t kind = 0;
+    uint8_t mark = 0;    // sent with its lowest bit inverted
+    uint8_t count = 0;
+    const uint64_t* items = nullptr;
+    uint32_t value = 0;
+};
+// A command whose answer the card returns. `reply` is an array the operation
+// allocates with new[] (freeing the one the field held before); the caller
+// frees the last one with delete[].
+struct SCommandExchange {
+    uint8_t command = 0;
+    uint16_t length = 0;           // at least 64
+    const uint8_t* data = nullptr; // `length` bytes
+    uint8_t status = 0;            // out
+    int32_t replyLength = 0;       // out
+    uint8_t* reply = nullptr;      // out
+};
+// The 256-byte card mask, one bit per card of the port.
+struct SCardMaskParam {
+    const uint8_t* mask = nullptr;
+};
 // Marks, test mode and single packs.
 struct SGamutCoefRecord;        // flag byte and nine floats
 struct SPortAreaRecord;         // five 16-bit values and 32 bytes
@@ -341,8 +426,19 @@ struct SBasicParamImmediate;    // {parameter set, selection mask}
 struct SRcvSettingParam;
 struct SRcvParamHolder;         // a record whose first field is the parameter set
 // Seams.
-struct SSeamCoefFloatData;
-struct SSeamRegionData;
+// A whole card's seam coefficients, one float a pixel row by row; a progress
+// window asks for the worker thread (long operation of kind 8).
+struct SSeamCoefFloatData {
+    float* coef = nullptr;
+    int32_t count = 0;
+    SProgressRange* progress = nullptr;
+};
+static_assert(offsetof(SSeamCoefFloatData, progress) == 16, "SSeamCoefFloatData progress at 16");
+// A rectangle of seam codes (right and bottom exclusive), one byte a pixel.
+struct SSeamRegionData {
+    SRect rtRect;
+    uint8_t* data = nullptr;
+};
 // Module data and module access.
 struct SDetectPortRcvParam;
 struct SQuickDetectModuleMonitorParam;
