@@ -12,6 +12,7 @@
 #include "tqcommon/Clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,6 +37,49 @@ constexpr float kZeroBelow = 1.1920929e-7f; // 2^-23
 
 int64_t Area(const SRect& r) { return int64_t(r.right - r.left) * int64_t(r.bottom - r.top); }
 
+// Codes of the floats at v (clamping them), as their bit patterns: for
+// numbers that are not NaN the signed bit patterns order like the numbers
+// (every negative one below every positive one), so the clamps and the zero
+// test are integer compares, which leave the loop free of branches and open
+// to vector code. v x 256 - 128 is exact for the clamped range and lies in
+// 1..254, so adding one half and truncating rounds half away from zero.
+constexpr int32_t kRun = 64;
+constexpr int32_t kZeroBits = 0x34000000;     // 2^-23
+constexpr int32_t kSmallestBits = 0x3F010000; // 129 / 256
+constexpr int32_t kLargestBits = 0x3FBF0000;  // 382 / 256
+
+// True when one of the n floats is a NaN.
+template <int32_t N>
+bool HasNan(const float* v)
+{
+    int32_t nan = 0;
+    for (int32_t k = 0; k < N; ++k) {
+        int32_t b;
+        std::memcpy(&b, v + k, 4);
+        nan |= (b & 0x7FFFFFFF) > 0x7F800000;
+    }
+    return nan != 0;
+}
+
+template <int32_t N>
+void CodeRun(float* __restrict v, uint8_t* __restrict out)
+{
+    for (int32_t k = 0; k < N; ++k) {
+        int32_t b;
+        std::memcpy(&b, v + k, 4);
+        // All ones where the value is coded, all zeros where it becomes 0.
+        const int32_t keep = -int32_t(b >= kZeroBits);
+        int32_t cb = b < kSmallestBits ? kSmallestBits : b;
+        cb = cb > kLargestBits ? kLargestBits : cb;
+        float c;
+        std::memcpy(&c, &cb, 4);
+        const int32_t code = int32_t(c * 256.0f - 128.0f + 0.5f);
+        out[k] = uint8_t(code & keep);
+        const int32_t kept = (b & ~keep) | (cb & keep);
+        std::memcpy(v + k, &kept, 4);
+    }
+}
+
 } // namespace
 
 // --- codes and blocks ------------------------------------------------------------------
@@ -44,6 +88,16 @@ int32_t CReceiverOP::SeamCoefToBytes(float* values, uint8_t* bytes, int32_t coun
 {
     if (values == nullptr || bytes == nullptr || count < 0)
         return hvn::E_BAD_ARG;
+    // A whole card is half a million floats: they go in runs without a NaN;
+    // the rest (and a run with a NaN) value by value, which reports the NaN.
+    int32_t done = 0;
+    while (done + kRun <= count && !HasNan<kRun>(values + done)) {
+        CodeRun<kRun>(values + done, bytes + done);
+        done += kRun;
+    }
+    values += done;
+    bytes += done;
+    count -= done;
     for (int32_t i = 0; i < count; ++i) {
         const float v = values[i];
         if (v < kZeroBelow) {
@@ -68,15 +122,20 @@ int32_t CReceiverOP::BytesToSeamCoef(const uint8_t* bytes, float* values, int32_
 {
     if (values == nullptr || bytes == nullptr || count < 0)
         return hvn::E_BAD_ARG;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t b = bytes[i];
-        if (b == 0)
-            values[i] = 0.0f;
-        else if (b == 128 || b == 255)
-            values[i] = 1.0f;
-        else
-            values[i] = std::clamp((float(b) + 128.0f) / 256.0f, kSmallest, kLargest);
-    }
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            if (b == 0)
+                t[size_t(b)] = 0.0f;
+            else if (b == 128 || b == 255)
+                t[size_t(b)] = 1.0f;
+            else
+                t[size_t(b)] = std::clamp((float(b) + 128.0f) / 256.0f, kSmallest, kLargest);
+        }
+        return t;
+    }();
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = table[bytes[i]];
     return 0;
 }
 
