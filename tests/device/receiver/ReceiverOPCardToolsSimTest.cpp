@@ -382,17 +382,19 @@ TEST_F(CardToolsOnSim, FlashBlocks)
         header.fields[i] = uint8_t(0x40 + i);
     EXPECT_EQ(0, op->WriteParamHeader(0, 0, 0, &header));
     SRcvParamHeader back;
-    std::memset(&back, 0xCC, sizeof back);
+    std::memset(back.head, 0xCC, sizeof back.head);
+    std::memset(back.fields, 0xCC, sizeof back.fields);
     EXPECT_EQ(0, op->ReadParamHeader(0, 0, 0, &back));
     EXPECT_EQ(0, std::memcmp(back.fields, header.fields, cardreg::kParamHeaderFieldsRead));
     EXPECT_EQ(Bytes(8, 0xCC), Bytes(back.head, back.head + 8));
     EXPECT_EQ(Bytes(12, 0xCC), Bytes(back.fields + 36, back.fields + 48));
     Bytes wrong(256, 0x5A);
     ASSERT_EQ(0, op->WriteRcvBlock(0, 0, 1, 0x93, 0, wrong.data()));
-    std::memset(&back, 0xCC, sizeof back);
+    std::memset(back.head, 0xCC, sizeof back.head);
+    std::memset(back.fields, 0xCC, sizeof back.fields);
     EXPECT_EQ(hvn::E_SENDER_FORMAT, op->ReadParamHeader(0, 0, 1, &back));
-    EXPECT_EQ(Bytes(sizeof back, 0xCC), Bytes(reinterpret_cast<uint8_t*>(&back),
-                                              reinterpret_cast<uint8_t*>(&back) + sizeof back));
+    EXPECT_EQ(Bytes(8, 0xCC), Bytes(back.head, back.head + 8));
+    EXPECT_EQ(Bytes(48, 0xCC), Bytes(back.fields, back.fields + 48));
 
     Bytes large(70000, 0);
     SRcvAreaBuffer area{large.data(), 70000};
