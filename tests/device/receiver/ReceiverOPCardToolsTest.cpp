@@ -526,3 +526,40 @@ TEST(CardSeams, WholeCardRefusals)
     f.table.End(kSeam, true);
     EXPECT_TRUE(f.path.Commands().empty());
 }
+
+// Asked for a worker by its progress window, a whole-card write returns at
+// once; its progress steps through the window block by block (the middle
+// division in integers) and the kind ends with the result.
+TEST(CardSeams, WholeCardOnAWorker)
+{
+    Fixture f;
+    SRcvCardRecord* card = new SRcvCardRecord();
+    std::memset(card->bytes, 0, sizeof card->bytes);
+    rcvcard::SetKeys(*card, 0, 1, 2);
+    rcvcard::SetI32(*card, rcvcard::kWidth, 256);
+    rcvcard::SetI32(*card, rcvcard::kHeight, 16);
+    f.store.AddReceiver(card);
+    std::vector<float> coef(256 * 16, 1.0f);
+    SProgressRange range;
+    range.startPercent = 10;
+    range.endPercent = 60;
+    SSeamCoefFloatData d;
+    d.coef = coef.data();
+    d.count = int32_t(coef.size());
+    d.progress = &range;
+    EXPECT_EQ(0, f.op->SetSeamCoef(0, 1, 2, d));
+    ASSERT_TRUE(f.WaitIdle(kSeam));
+    EXPECT_EQ(0, f.table.GetResult(kSeam));
+    const std::vector<float> expected = {0.22f, 0.35f, 0.47f, 0.60f};
+    const std::vector<float> got = f.progress.Of(kSeam);
+    ASSERT_EQ(expected.size(), got.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(expected[i], got[i], 1e-6f) << i;
+    const auto cmds = f.path.Commands();
+    ASSERT_EQ(4u, cmds.size());
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(0, cmds[i].param2);   // mode 0
+        EXPECT_EQ(Bytes({0, 0, 0, uint8_t(4 * i), 1, 0, 0, 4}), Slice(cmds[i].data, 6, 8));
+        EXPECT_EQ(Bytes(1024, 128), Slice(cmds[i].data, 14, 1024));
+    }
+}
