@@ -16,6 +16,19 @@ namespace {
 
 constexpr uint32_t kCmdSendPack = 0x8082;
 
+// Runs a pack builder into an owned pack: 0, the builder's refusal, or
+// 0xE0830000 for a builder that handed out nothing.
+int32_t BuildOwned(const std::function<int32_t(int*, uint8_t**)>& build, std::unique_ptr<uint8_t[]>& pack,
+                   int& length)
+{
+    uint8_t* raw = nullptr;
+    const int32_t built = build(&length, &raw);
+    pack.reset(raw);
+    if (built != 0)
+        return built;
+    return pack && length > 0 ? 0 : hvn::E_BAD_ARG;
+}
+
 } // namespace
 
 CReceiverOP::CReceiverOP(IProcessorOP* processorOP, CDeviceInfo* info, CDeviceSetIO* path)
@@ -61,13 +74,10 @@ int32_t CReceiverOP::SendPack(int32_t scIndex, int32_t portIndex, uint8_t mode,
                               const std::function<int32_t(int*, uint8_t**)>& build)
 {
     int length = 0;
-    uint8_t* raw = nullptr;
-    const int32_t built = build(&length, &raw);
-    std::unique_ptr<uint8_t[]> pack(raw);
+    std::unique_ptr<uint8_t[]> pack;
+    const int32_t built = BuildOwned(build, pack, length);
     if (built != 0)
         return built;
-    if (!pack || length <= 0)
-        return hvn::E_BAD_ARG;
     if (!m_pIO)
         return hvn::E_NULL_ARG;
     return m_pIO->SendCmd(scIndex, kCmdSendPack, 0, static_cast<uint16_t>(portIndex), mode, pack.get(), length);
@@ -79,13 +89,10 @@ int32_t CReceiverOP::QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd,
 {
     *replyLength = -1;
     int length = 0;
-    uint8_t* raw = nullptr;
-    const int32_t built = build(&length, &raw);
-    std::unique_ptr<uint8_t[]> pack(raw);
+    std::unique_ptr<uint8_t[]> pack;
+    const int32_t built = BuildOwned(build, pack, length);
     if (built != 0)
         return built;
-    if (!pack || length <= 0)
-        return hvn::E_BAD_ARG;
     if (!m_pIO)
         return hvn::E_NULL_ARG;
     std::memset(reply, 0, size_t(capacity));

@@ -379,6 +379,11 @@ private:
     // the data in 256-byte pages 15 ms apart, 350 ms; the last page's result.
     int32_t WriteParamPages(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t firstPage,
                             const uint8_t* data, int32_t length);
+    // Card-memory reads in exchanges of four pages: the plain read (command
+    // 68, mode 0, 1 ms apart, stops at a failure) or the paced one (the
+    // caller's command, mode 2, 20 ms inserted, goes on past a failure).
+    int32_t ReadChunks(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                       int32_t length, uint8_t* destination, uint8_t command, bool paced);
     // A stored record at (block, page) whose data follows a header of
     // `header` bytes holding its 32-bit length (at `header` - 4); the layout
     // record also starts with its marker.

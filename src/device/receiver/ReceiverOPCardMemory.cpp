@@ -78,33 +78,17 @@ int32_t CReceiverOP::WriteRcvBlock(int32_t scIndex, int32_t portIndex, int32_t r
 int32_t CReceiverOP::ReadRcvBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
                                   int32_t length, uint8_t* destination)
 {
-    if (length == 0)
-        return 0;
-    if (length < 0 || destination == nullptr)
-        return hvn::E_BAD_ARG;
-    std::vector<uint8_t> reply(kReadReplySize);
-    uint16_t at = Address(block, page);
-    int32_t result = 0;
-    for (int32_t done = 0; done < length; done += kReadChunk) {
-        tq::SleepMs(kReadPauseMs);
-        int32_t replyLength = 0;
-        result = QueryPack(
-            scIndex, portIndex, kCmdMemoryRead, 0, kReadTimeoutMs,
-            [&](int* n, uint8_t** pack) {
-                return BuildParamPack(n, pack, rcvIndex, kParamRead, uint8_t(at >> 8), uint8_t(at), kReadOption,
-                                      nullptr, 0);
-            },
-            reply.data(), kReadReplySize, &replyLength);
-        if (result != 0)
-            return result;
-        std::memcpy(destination + done, reply.data() + kReadDataOffset, size_t(std::min(length - done, kReadChunk)));
-        at = static_cast<uint16_t>(at + cardflash::kPagesPerRead);
-    }
-    return result;
+    return ReadChunks(scIndex, portIndex, rcvIndex, block, page, length, destination, kParamRead, false);
 }
 
 int32_t CReceiverOP::ReadRcvBlockWithCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block,
                                              uint8_t page, int32_t length, uint8_t* destination, uint8_t command)
+{
+    return ReadChunks(scIndex, portIndex, rcvIndex, block, page, length, destination, command, true);
+}
+
+int32_t CReceiverOP::ReadChunks(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                                int32_t length, uint8_t* destination, uint8_t command, bool paced)
 {
     if (length == 0)
         return 0;
@@ -114,21 +98,24 @@ int32_t CReceiverOP::ReadRcvBlockWithCommand(int32_t scIndex, int32_t portIndex,
     uint16_t at = Address(block, page);
     int32_t result = 0;
     for (int32_t done = 0; done < length; done += kReadChunk) {
-        if (m_pProcessorOP)
+        if (!paced)
+            tq::SleepMs(kReadPauseMs);
+        else if (m_pProcessorOP)
             m_pProcessorOP->InsertDelay(kReadDelayMs);
         else
             tq::SleepMs(kReadDelayMs);
         int32_t replyLength = 0;
         result = QueryPack(
-            scIndex, portIndex, kCmdMemoryRead, 2, kReadTimeoutMs,
+            scIndex, portIndex, kCmdMemoryRead, paced ? 2 : 0, kReadTimeoutMs,
             [&](int* n, uint8_t** pack) {
-                return BuildParamPack(n, pack, rcvIndex, command, uint8_t(at >> 8), uint8_t(at), kReadOption,
-                                      nullptr, 0);
+                return BuildParamPack(n, pack, rcvIndex, command, uint8_t(at >> 8), uint8_t(at), kReadOption, nullptr,
+                                      0);
             },
             reply.data(), kReadReplySize, &replyLength);
-        if (replyLength < 0 && result != 0)
-            return result;   // the pack was refused: nothing went out
-        // A failed exchange does not stop the read: its (cleared) reply is copied.
+        // The plain read stops at a failed exchange; the paced one copies its
+        // (cleared) reply and goes on. A refused pack sent nothing: stop.
+        if (result != 0 && (!paced || replyLength < 0))
+            return result;
         std::memcpy(destination + done, reply.data() + kReadDataOffset, size_t(std::min(length - done, kReadChunk)));
         at = static_cast<uint16_t>(at + cardflash::kPagesPerRead);
     }
