@@ -2,6 +2,8 @@
 // operations put packs on the wire.
 #include "receiver/ReceiverOP.h"
 
+#include "calibration/transfer/CaliDataIO.h"
+
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceInfo.h"
@@ -46,6 +48,7 @@ CReceiverOP::CReceiverOP(IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSe
       m_pTable(table ? table : &COperationTable::Global()),
       m_launcher(m_pTable, std::move(onProgress))
 {
+    m_pCaliDataIO = new CaliDataIO(this, m_pProcessorOP, m_pDeviceInfo, m_pIO, m_pTable);
 }
 
 CReceiverOP::~CReceiverOP()
@@ -57,10 +60,19 @@ CReceiverOP::~CReceiverOP()
 
 int32_t CReceiverOP::CaliRelease()
 {
-    // The calibration transfer object is made by the calibration operations;
-    // until they are part of the library there is never one to free.
-    m_pCaliDataIO = nullptr;
+    if (m_pCaliDataIO) {
+        m_pCaliDataIO->Reset();
+        delete m_pCaliDataIO;
+        m_pCaliDataIO = nullptr;
+    }
     return 0;
+}
+
+CaliDataIO* CReceiverOP::EnsureCaliDataIO()
+{
+    if (!m_pCaliDataIO)
+        m_pCaliDataIO = new CaliDataIO(this, m_pProcessorOP, m_pDeviceInfo, m_pIO, m_pTable);
+    return m_pCaliDataIO;
 }
 
 int32_t CReceiverOP::EndOperation(int32_t kind, int32_t result)

@@ -339,6 +339,13 @@ public:
     static int32_t NormaliseCardReply(const uint8_t* reply, int32_t replyLength, int32_t rcvIndex,
                                       SRcvDetectData& record);
 
+    // The calibration transfer object (null after CaliRelease until a
+    // calibration operation makes a new one).
+    CaliDataIO* GetCaliDataIO() const { return m_pCaliDataIO; }
+    // The calibration transfer object, made anew when released.
+    CaliDataIO* EnsureCaliDataIO();
+    COperationTable* OperationTable() const { return m_pTable; }
+
     // Waits for the worker of the last asynchronous start, if any.
     void JoinWorker() { m_launcher.Join(); }
 
@@ -427,8 +434,7 @@ private:
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;
     IReceiverInfo* m_pReceiverInfo;
-    // The calibration transfer object; none until the calibration transfer
-    // is part of the library.
+    // The calibration transfer object: owned, made at construction.
     CaliDataIO* m_pCaliDataIO = nullptr;
     COperationTable* m_pTable;
     CLongOperationLauncher m_launcher; // last: its worker is joined before the rest goes

@@ -1,0 +1,285 @@
+#pragma once
+// The calibration transfer object of one card operations object: it holds
+// the coefficient object of the running calibration (made here, or a caller's
+// object borrowed), cuts the screen into items that fit each card's memory,
+// reports the transfer's progress into the operation table and waits for the
+// cards after a flash save.
+//
+// Set-up comes first (CaliInit or AttachBrightCoef, then the region setters);
+// the transfer routines then fill the card and module lists of the card in
+// hand and read the items, limits and capability tests made here.
+//
+// No lock: the owner runs one routine at a time, on the caller's thread or on
+// its one worker. Progress and cancellation go through the operation table,
+// which has its own mutex. Time (ticks, sleeps, the report throttle) goes
+// through the clock seam.
+#include "calibration/transfer/CoefItemList.h"
+#include "calibration/transfer/ModulePairSet.h"
+
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "tqcommon/MassiveBuf.h"
+
+#include <cstdint>
+#include <vector>
+
+class CCaliOperationData;
+class CColorCorrectCoef;
+class CDeviceSetIO;
+class COperationTable;
+class CReceiverOP;
+class IDeviceInfo;
+class IProcessorInfo;
+class IProcessorOP;
+class IProcessorSInfo;
+class IProcessorSOP;
+class IProcessorVInfo;
+class IProcessorVOP;
+class IProcessorZInfo;
+class IProcessorZOP;
+class IProgressSink;
+class IReceiverInfo;
+struct SProgressRange;
+struct SRcvCardRecord;
+struct SRcvModuleStateRecord;
+
+class CaliDataIO {
+public:
+    // Most pixels of one card, and of one module.
+    static constexpr int64_t ONE_RCV_COEF_PIXEL_MAX_COUNT = 0x80000;
+    // Chunk size of the screen grid (2^18 cells of 18 bytes).
+    static constexpr int32_t kGridChunkSize = 0x480000;
+    // Operation-data entries made by the first set-up.
+    static constexpr int32_t kOperationDataCount = 65536;
+    // Kinds the transfer reports into: coefficient sends and read-backs.
+    static constexpr int32_t kOpSendCoef = 11;
+    static constexpr int32_t kOpReadCoef = 13;
+    // Least time between two unforced progress reports.
+    static constexpr int64_t kReportIntervalMs = 120;
+
+    // All handles borrowed. The owner runs the re-detections of the waits;
+    // the table is where progress goes and cancellation is read (null: the
+    // device manager's).
+    CaliDataIO(CReceiverOP* owner, IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSetIO* io,
+               COperationTable* table = nullptr);
+    ~CaliDataIO();
+    CaliDataIO(const CaliDataIO&) = delete;
+    CaliDataIO& operator=(const CaliDataIO&) = delete;
+
+    // Frees the coefficient object and the operation data when owned, and
+    // empties every list (card items, module pairs, pending ports, records);
+    // the grid goes back to empty.
+    void Reset();
+
+    // --- set-up -------------------------------------------------------------
+    // The sending unit (kept even when refused), then a new coefficient object
+    // of the class the two flags choose, sized width x height (16-bit each);
+    // the operation data is made once and kept. 0xE0830000, nothing made or
+    // destroyed, when the processor has not 1..255 units; else SetSize's
+    // result.
+    int32_t CaliInit(int32_t width, int32_t height, int32_t senderIndex, bool isChroma, bool isVirtual);
+    // Borrows the caller's coefficient object (it stays the caller's).
+    int32_t AttachBrightCoef(int32_t senderIndex, CColorCorrectCoef* coef);
+    // Only the sending unit and its port count.
+    int32_t SetSenderIndex(int32_t senderIndex);
+    int32_t SetCoefOrigin(int32_t x, int32_t y);
+    int32_t SetTransferOption(uint8_t option);
+    // Width x height 3x3 float matrices, row by row, into the coefficient
+    // object at (x, y). 0xE0830000 bad arguments, 0xE0830001 no coefficient
+    // object, else the coefficient object's result.
+    int32_t SetCaliCoefRegion(const float* data, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The same with raw 12-word virtual-pixel records.
+    int32_t SetVirtualCaliCoefRegion(const void* data, int32_t x, int32_t y, int32_t width, int32_t height);
+    int32_t SetCoefSize(int32_t width, int32_t height);
+    // The coefficient object from a grid of 36-byte cells (3x3 floats) read
+    // from (x, y); values scaled by 65535 and held to 0..0xFFFF.
+    int32_t SetCaliCoefRegionFromGrid(const CMassiveBuf* grid, int32_t x, int32_t y, int32_t gridWidth,
+                                      int32_t gridHeight);
+    // An RGB byte image (stride pixels a row) from (x, y) into the grid as
+    // diagonal matrices of the byte values; the senders then read the grid.
+    int32_t SetGridFromRgbImage(const uint8_t* image, int32_t x, int32_t y, int32_t stride, int32_t rows,
+                                uint8_t option);
+    // The 64-byte kind-36 pack to (port, card) of the sending unit.
+    int32_t SendKind36Command(int32_t port, int32_t card, uint8_t b5, uint8_t b10, uint8_t b11);
+
+    // --- item lists -----------------------------------------------------------
+    int32_t ClearItems();
+    int32_t ClearAllItems();
+    int32_t ClearRcvLists();
+    // Module items of 8 bytes a pixel (byteCount counts 18-byte source
+    // records): length byteCount / 18 x 8 + height x 4; the second form adds
+    // to both lists; the 4-byte form takes up to 589841.
+    int32_t AddModuleCoefItem(int32_t port, int32_t card, int32_t idHigh, int32_t idLow, int32_t width,
+                              int32_t height, const SRect& rect, int32_t byteCount);
+    int32_t AddModuleCoefItemBoth(int32_t port, int32_t card, int32_t idHigh, int32_t idLow, int32_t width,
+                                  int32_t height, const SRect& rect, int32_t byteCount);
+    int32_t AddModuleCoefItemBoth4(int32_t port, int32_t card, int32_t idHigh, int32_t idLow, int32_t width,
+                                   int32_t height, const SRect& rect, int32_t byteCount);
+    // Old-format module item: 8 bytes a pixel on word-format cards, else 4.
+    int32_t AddOldFormatModuleItem(int32_t port, int32_t card, int32_t idHigh, int32_t idLow, int32_t width,
+                                   int32_t height, const SRect& rect, int32_t byteCount);
+
+    // The card in hand: its port and card index, and the store's card
+    // records and module records of (sending unit, port, card) (wildcards
+    // as the store takes them).
+    void SelectCards(int32_t port, int32_t card);
+    // A port of the cards prepared for a module-level transfer (kept
+    // ascending, each once).
+    void AddPendingPort(int32_t port);
+
+    // --- capability tests (false for an empty card list) ----------------------
+    bool AreRcvsFlashReadCapable() const;
+    bool IsProcessorFlashReadCapable() const;
+    bool IsFlashReadAvailable() const;
+    bool IsNewCoefFormat() const;
+    bool IsHighCoefArea() const;
+    bool IsHighModuleAddress() const;
+    bool IsWordCoefFormat() const;
+    bool IsLargeCoefMemory() const;
+    bool IsType45Card(int32_t sender, int32_t port, int32_t card) const;
+    bool AreAllType45Cards() const;
+
+    // --- card memory limits and preparations ------------------------------------
+    void GetTypeCoefLimits(int32_t& first, int32_t& second) const;
+    void GetCardCoefLimits(int32_t& first, int32_t& second) const;
+    void GetDefaultCardCoefLimits(int32_t& first, int32_t& second) const;
+    int32_t PrepareWordCardItems(bool chroma);
+    int32_t PrepareByteCardItems(bool chroma);
+    int32_t PrepareStoreCardItems(bool byteForm);
+    int32_t PrepareModuleArea(bool chroma, bool newFormat, int32_t port, int32_t card, int32_t moduleId);
+
+    // --- progress and cancellation -----------------------------------------------
+    // done / total (0 for a total of 0) in the caller's window, held to 0..1,
+    // for kinds 11 and 13; at most one unforced report per 120 ms.
+    void ReportProgress(bool force);
+    // Kind 11's cancel request while it runs, else kind 13's while it runs.
+    bool IsTransferCancelled() const;
+    bool IsReadbackCancelled() const;
+    // The caller's own cancel flag behind the progress window.
+    bool IsRangeCancelled() const;
+    // That flag: a pointer to a byte another thread sets (non-zero: stop),
+    // kept in the first eight reserved bytes of the window; read with an
+    // acquire load. Null: the caller cannot cancel this way.
+    static void SetRangeCancelFlag(SProgressRange& range, uint8_t* flag);
+    static uint8_t* RangeCancelFlag(const SProgressRange& range);
+    static bool IsTransferCancelled(COperationTable& table);
+    static bool IsReadbackCancelled(COperationTable& table);
+    int32_t EstimateReadUnits(bool isChroma, int64_t pixelCount);
+    int32_t EstimateModuleReadUnits(bool isChroma);
+    int32_t EstimateModuleSendUnits(bool twoLists);
+    int32_t BeginModuleSendProgress(bool twoLists, bool preset);
+    // The caller's progress window (and its sink) for the next routine.
+    void SetProgressRange(SProgressRange* range);
+
+    // --- waiting for the cards after a save ----------------------------------------
+    bool AreSavedCardsBack(bool useList, const CCCoefData* list);
+    int32_t WaitCardsBack(int32_t waitMs, bool useList, const CCCoefData* list);
+    int32_t WaitCardsAfterSave(int64_t dataSize, int32_t seconds, bool bySize, const CCCoefData* list);
+    int32_t WaitCardsAfterSaveToTotal(bool longWait, int32_t waitMs);
+
+    // --- virtual-pixel coefficient files (no transfer state used) --------------------
+    static int32_t CaliSaveVirtualChromaCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight,
+                                                   int32_t x, int32_t y, int32_t width, int32_t height,
+                                                   const char* path);
+    static int32_t CaliSaveVirtualBrightCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight,
+                                                   int32_t x, int32_t y, int32_t width, int32_t height,
+                                                   const char* path);
+    static int32_t CaliGetSizeFromVirtualCoefFile(const char* path, int32_t* width, int32_t* height, bool chroma);
+    static int32_t CaliLoadVirtualChromaCoefFromFile(void* buffer, int32_t width, int32_t height, const char* path);
+    static int32_t CaliLoadVirtualBrightCoefFromFile(void* buffer, int32_t width, int32_t height, const char* path);
+
+    // --- state the routines share -----------------------------------------------------
+    CColorCorrectCoef* GetCoef() const { return m_pCoef; }
+    CCaliOperationData* GetOperationData() const { return m_pOperationData; }
+    bool OwnsCoef() const { return m_ownsCoef; }
+    bool IsChroma() const { return m_isChroma; }
+    int32_t SenderIndex() const { return int32_t(m_senderIndex); }
+    int32_t PortCount() const { return m_portCount; }
+    int32_t OriginX() const { return m_originX; }
+    int32_t OriginY() const { return m_originY; }
+    int32_t CurrentPort() const { return m_curPort; }
+    int32_t CurrentCard() const { return m_curCard; }
+    uint8_t TransferOption() const { return m_transferOption; }
+    uint8_t GridOption() const { return m_gridOption; }
+    bool UsesGrid() const { return m_useGridBuf; }
+    bool IsNetLink() const { return m_isNetLink; }
+    CMassiveBuf& Grid() { return m_gridBuf; }
+    CCCoefData& Items() { return m_ccpData; }
+    CCCoefData& SecondItems() { return m_chcpData; }
+    CModulePairSet& ModulePairs() { return m_modulePairs; }
+    const std::vector<int32_t>& PendingPorts() const { return m_pendingPorts; }
+    std::vector<SRcvCardRecord*>& CardRecords() { return m_rcvInfos; }
+    std::vector<SRcvModuleStateRecord*>& ModuleRecords() { return m_moduleInfos; }
+    float ProgressTotal() const { return m_progressTotal; }
+    float ProgressDone() const { return m_progressDone; }
+    void SetProgressCounts(float total, float done)
+    {
+        m_progressTotal = total;
+        m_progressDone = done;
+    }
+    // The card a routine failed on: sending unit (16 bits) and port x 65536 + card.
+    void SetFailingCard(int32_t port, int32_t card);
+    uint16_t FailingSender() const { return m_failSender; }
+    uint32_t FailingCard() const { return m_failCard; }
+
+    // Pacing values of the senders.
+    int32_t m_eraseWaitMs = 3000;
+    int32_t m_moduleEraseWaitMs = 3000;
+    int32_t m_packDelayMs = 5;
+    int32_t m_netPackDelayMs = 20;
+    int32_t m_usbPackDelayMs = 5;
+    int32_t m_erasePackUnits = 50;
+    int32_t m_moduleStepMs = 5;
+
+private:
+    // Checks the processor's unit count (1..255) and takes the unit's ports.
+    int32_t SelectSender(int32_t senderIndex);
+    // The listed records that are not null; false when there are none.
+    template <typename Test>
+    bool AllListed(Test test) const;
+    // Usable module of a module record: enabled, inside the card, not inverted.
+    static bool IsUsableModule(const SRcvModuleStateRecord& record, size_t entry);
+    // One wait step: sleep, progress moved by `units`, report.
+    void WaitStep(int64_t sleepMs, float units);
+
+    IDeviceInfo* m_pDeviceInfo;
+    CDeviceSetIO* m_pDeviceSetIO;
+    IProcessorOP* m_pProcessorOP;
+    IProcessorInfo* m_pProcessorInfo;
+    CReceiverOP* m_pReceiverOP;
+    IReceiverInfo* m_pReceiverInfo;
+    COperationTable* m_pTable;
+    IProcessorSOP* m_pProcessorSOP = nullptr;
+    IProcessorSInfo* m_pProcessorSInfo = nullptr;
+    IProcessorZOP* m_pProcessorZOP = nullptr;
+    IProcessorZInfo* m_pProcessorZInfo = nullptr;
+    IProcessorVOP* m_pProcessorVOP = nullptr;
+    IProcessorVInfo* m_pProcessorVInfo = nullptr;
+    std::vector<SRcvCardRecord*> m_rcvInfos;            // borrowed from the store
+    std::vector<SRcvModuleStateRecord*> m_moduleInfos;  // borrowed from the store
+    CMassiveBuf m_gridBuf{kGridChunkSize};
+    CColorCorrectCoef* m_pCoef = nullptr;
+    CCaliOperationData* m_pOperationData = nullptr;
+    bool m_isChroma = false;
+    bool m_ownsCoef = false;
+    CCCoefData m_ccpData;
+    CCCoefData m_chcpData;
+    SProgressRange* m_pProgressRange = nullptr;
+    IProgressSink* m_pProgressSink = nullptr;
+    uint32_t m_senderIndex = 0;
+    int32_t m_originX = 0;
+    int32_t m_originY = 0;
+    int32_t m_curPort = 0;
+    int32_t m_portCount = 1;
+    int32_t m_curCard = 0;
+    CModulePairSet m_modulePairs;
+    std::vector<int32_t> m_pendingPorts;
+    bool m_isNetLink = false;
+    int64_t m_lastProgressTick = -1; // -1: no report yet
+    float m_progressTotal = 0.0f;
+    float m_progressDone = 0.0f;
+    bool m_useGridBuf = false;
+    uint8_t m_gridOption = 1;
+    uint8_t m_transferOption = 0;
+    uint16_t m_failSender = 0;
+    uint32_t m_failCard = 0;
+};
