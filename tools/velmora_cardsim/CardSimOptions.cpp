@@ -1,5 +1,7 @@
 #include "CardSimOptions.h"
 
+#include "CardChain.h"
+
 #include "hvnnic/NicCardSimLink.h"
 
 #include <cerrno>
@@ -38,6 +40,20 @@ bool ParseKinds(const std::string& text, std::set<int>& out)
     return !out.empty();
 }
 
+// OFFSET:VALUE[@K]: a byte of the information record of every card, or of card K.
+bool ParseRecordByte(const std::string& text, SRecordByte& out)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const size_t at = text.find('@', colon);
+    const std::string value = text.substr(colon + 1, at == std::string::npos ? std::string::npos : at - colon - 1);
+    if (!ParseInt(text.substr(0, colon), 0, long(RCV_DETECT_DATA_SIZE) - 1, out.offset) || !ParseInt(value, 0, 255, out.value))
+        return false;
+    out.card = -1;
+    return at == std::string::npos || ParseInt(text.substr(at + 1), 0, 255, out.card);
+}
+
 // Type codes the card detection rewrites (the oldest cards, and the codes
 // it maps by firmware version or feature flags) would not show as given.
 bool IsStableType(int type)
@@ -74,7 +90,15 @@ std::string CardSimUsage()
            "  --late=MS             every answer goes out MS milliseconds late\n"
            "  --drop=KIND[,KIND]    never answer packs of these kinds (e.g. 7, 25, 38)\n"
            "  --corrupt[=KIND,...]  answer with a wrong frame type (all answers, or these kinds)\n"
-           "  --silent-from=K       cards K and later take frames but never answer\n";
+           "  --silent-from=K       cards K and later take frames but never answer\n"
+           "Card records:\n"
+           "  --record=OFFSET:VALUE[@K]\n"
+           "                        set byte OFFSET (0..371) of the information record of\n"
+           "                        every card, or of card K, to VALUE at each start\n"
+           "                        (repeatable; numbers decimal or 0x hex). Cards are\n"
+           "                        running and ready by default (byte 0x80 = 0x03); a\n"
+           "                        --record of 0x80 replaces that, e.g. 0x80:0x01@2 for\n"
+           "                        a card 2 that runs but is not ready\n";
 }
 
 bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& out, std::string& error)
@@ -116,6 +140,11 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             out.journal = true;
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
+        } else if (name == "--record") {
+            SRecordByte record;
+            ok = ok && ParseRecordByte(value, record);
+            if (ok)
+                out.records.push_back(record);
         } else {
             error = "unknown option " + arg;
             return false;
@@ -125,12 +154,29 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             return false;
         }
     }
+    for (const SRecordByte& record : out.records) {
+        if (record.card >= out.shape.cards) {
+            error = "--record names card " + std::to_string(record.card) + " of a chain of "
+                    + std::to_string(out.shape.cards);
+            return false;
+        }
+    }
     // Card areas are 16-bit pixel positions along the chain.
     if (long(out.shape.cards) * out.shape.width > 65535) {
         error = "the chain is wider than 65535 pixels (--cards times --width)";
         return false;
     }
     return true;
+}
+
+void ApplyRecordBytes(const std::vector<SRecordByte>& records, CCardChain& chain)
+{
+    for (const SRecordByte& record : records) {
+        for (int k = 0; k < chain.CardCount(); ++k) {
+            if (record.card < 0 || record.card == k)
+                chain.Card(k).detect.bytes[size_t(record.offset)] = static_cast<uint8_t>(record.value);
+        }
+    }
 }
 
 } // namespace cardsim

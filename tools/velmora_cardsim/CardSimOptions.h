@@ -17,12 +17,24 @@ struct SCardSimSwitches {
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
 };
 
+// One byte of the cards' 372-byte information record, set at each start.
+struct SRecordByte {
+    int offset = 0;
+    int value = 0;
+    int card = -1;                // -1: every card
+};
+
 struct SCardSimOptions {
     std::string name = "cards";
     SChainShape shape;
     SCardSimSwitches switches;
     bool journal = false;         // every frame taken goes into the data folder's journal
+    std::vector<SRecordByte> records; // --record, in the order given
 };
+
+// Sets the --record bytes on the chain's cards (later ones over earlier ones).
+class CCardChain;
+void ApplyRecordBytes(const std::vector<SRecordByte>& records, CCardChain& chain);
 
 // False with a message in `error` for an unknown switch or a value out of
 // range.

@@ -137,6 +137,9 @@ int main(int argc, char** argv)
             fresh.insert(k);
     }
     save(fresh);
+    // Record bytes asked for on the command line hold for this run; a card
+    // saved later (after a write) keeps them.
+    cardsim::ApplyRecordBytes(options.records, chain);
 
     cardsim::CCardSimServer server(chain, options.switches, save);
     if (options.journal && !server.OpenJournal(folder + cardsim::kJournalFile, error)) {

@@ -303,6 +303,8 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
         {"--cards=0"}, {"--cards=257"}, {"--type=8"}, {"--type=2"}, {"--type=136"}, {"--type=300"},
         {"--name=../x"}, {"--name="}, {"--width=0"}, {"--modules=65"}, {"--drop=7,x"}, {"--late=-1"},
         {"--cards=256", "--width=4096"}, {"--bogus"}, {"--journal=1"},
+        {"--record=372:1"}, {"--record=0x80"}, {"--record=0x80:256"}, {"--record=-1:0"}, {"--record=0x80:1@x"},
+        {"--record=0x80:1@4"}, {"--cards=2", "--record=0x80:1@2"}, {"--record=:1"},
     };
     for (const auto& args : refused) {
         cardsim::SCardSimOptions o;
@@ -324,4 +326,29 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     EXPECT_EQ(3, o.switches.silentFrom);
     EXPECT_EQ(20, o.switches.lateMs);
     EXPECT_TRUE(o.journal);
+}
+
+// Record bytes set every card, or one card, in the order given, at any
+// offset of the record.
+TEST(CardChain, RecordBytesFromTheCommandLine)
+{
+    cardsim::SCardSimOptions o;
+    std::string error;
+    ASSERT_TRUE(cardsim::ParseCardSimOptions({"--record=0x85:0xC4", "--record=0x80:1@2", "--record=371:7@0",
+                                              "--record=0x85:0x04@3", "--cards=4"},
+                                             o, error))
+        << error;
+    ASSERT_EQ(4u, o.records.size());
+    EXPECT_EQ(0x80, o.records[1].offset);
+    EXPECT_EQ(2, o.records[1].card);
+    EXPECT_EQ(-1, o.records[0].card);
+    cardsim::CCardChain chain("records", o.shape);
+    cardsim::ApplyRecordBytes(o.records, chain);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const SRcvDetectData r = chain.DetectRecord(k);
+        EXPECT_EQ(k == 3 ? 0x04 : 0xC4, r.bytes[0x85]);
+        EXPECT_EQ(k == 2 ? 0x01 : 0x03, r.bytes[rcvdetect::kStatusFlags]);
+        EXPECT_EQ(k == 0 ? 7 : 0, r.bytes[371]);
+    }
 }
