@@ -107,7 +107,7 @@ TEST(CaliDataIOVirtualFiles, ArgumentsCheckedFirst)
         {chroma.data(), 4, 4, 0x7FFFFFFF, 0, 2, 2, path.c_str()},
     };
     for (const SRow& r : rows) {
-        SCOPED_TRACE(r.x * 10 + r.y);
+        SCOPED_TRACE(&r - rows);
         EXPECT_EQ(hvn::E_BAD_ARG, CaliDataIO::CaliSaveVirtualChromaCoefToFile(r.buffer, r.W, r.H, r.x, r.y, r.w,
                                                                               r.h, r.path));
         EXPECT_EQ(hvn::E_BAD_ARG, CaliDataIO::CaliSaveVirtualBrightCoefToFile(r.buffer, r.W, r.H, r.x, r.y, r.w,
