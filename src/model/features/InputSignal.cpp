@@ -689,7 +689,7 @@ void CInputSignal::CopyTo(CInputSignal* target) const
         if (held == target->m_sources.end())
             target->m_sources.emplace(entry.first, entry.second);
         else
-            held->second.sInputColorSpace = entry.second.sInputColorSpace;
+            CopySettings(held->second, entry.second);
     }
 }
 

@@ -79,8 +79,11 @@ public:
     // the sources, their detected state and the reference input stay.
     void Reset();
     bool IsEqual(const CInputSignal* other) const;
-    // Sources the target lacks are copied whole; sources it holds take only
-    // this object's input colour space.
+    // Sources the target lacks are copied whole; sources it holds take every
+    // setting IsEqual compares (EDID, format, colour adjustment, highlight,
+    // shadow, colour space, balance, low latency, viewport), so an undo
+    // restores all of them. Their detected state and EDID limits stay: those
+    // are the processor's live report, not an edit.
     void CopyTo(CInputSignal* target) const;
     // Codes 2 to 9 carrying other's settings of the sources both hold.
     void GetDifferences(const CInputSignal* other, SDeviceCommandList& out) const;

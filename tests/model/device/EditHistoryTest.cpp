@@ -4,6 +4,7 @@
 
 #include "ModelFixture.h"
 #include "VelmoraTQModel/ICabinetLayout.h"
+#include "VelmoraTQModel/IInputSignal.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/IViewParam.h"
 #include "VelmoraTQModel/InterfaceIds.h"
@@ -186,6 +187,44 @@ TEST(EditHistory, UndoChecksTheCurrentLayer)
     ASSERT_TRUE(f.history->Undo());
     EXPECT_EQ(f.layout->GetLayerCount(), 1);
     EXPECT_EQ(f.history->GetCurrentLayer(), TestId(0x10));
+}
+
+// Undo of an input-signal edit restores every setting of the source, not
+// only its colour space: format and colour space come back together, and the
+// redo brings both again.
+TEST(EditHistory, UndoRestoresEveryInputSignalSetting)
+{
+    HistoryFixture f;
+    void* out = nullptr;
+    ASSERT_TRUE(f.model.devices.QueryDeviceInterface(f.id, tqiid::IInputSignal, &out));
+    auto* input = static_cast<IInputSignal*>(out);
+    const SSignalMask mask{1, 1, 0, 0, 2};
+    SInputSourceInfo source;
+    source.sMask = mask;
+    ASSERT_TRUE(input->UpdateInputSource(source));
+    const SInputSourceInfo before = input->GetInputSource(mask);
+    ASSERT_TRUE(f.history->AddHistory(f.id, 0));
+
+    SInputColorSpace space;
+    space.enQuickSet = 3;
+    space.whiteTargetX = 0.314;
+    ASSERT_TRUE(input->SetSignalFormat(mask, SSignalFormat{2, 1}));
+    ASSERT_TRUE(input->SetSignalColorspace(mask, space));
+    ASSERT_TRUE(f.history->AddHistory(f.id, 1));
+
+    ASSERT_TRUE(f.history->Undo());
+    const SInputSourceInfo undone = input->GetInputSource(mask);
+    EXPECT_EQ(undone.sColorFormat.eColorFormat, before.sColorFormat.eColorFormat);
+    EXPECT_EQ(undone.sColorFormat.eQuanRange, before.sColorFormat.eQuanRange);
+    EXPECT_EQ(undone.sInputColorSpace.enQuickSet, before.sInputColorSpace.enQuickSet);
+    EXPECT_EQ(undone.sInputColorSpace.whiteTargetX, before.sInputColorSpace.whiteTargetX);
+    // What a redo would send: both settings again.
+    EXPECT_EQ(f.history->GetRedoDifferences().size(), 2u);
+
+    ASSERT_TRUE(f.history->Redo());
+    EXPECT_EQ(input->GetSignalFormat(mask).eColorFormat, 2);
+    EXPECT_EQ(input->GetSignalFormat(mask).eQuanRange, 1);
+    EXPECT_EQ(input->GetSignalColorspace(mask).enQuickSet, 3);
 }
 
 // A background-picture command keeps its bytes after the snapshot it came

@@ -271,24 +271,52 @@ TEST(InputSignalTest, DifferencesCarryTheOtherSide)
     EXPECT_TRUE(list[2].As<SSignalColorSpaceCommand>()->bHDMInfoframe);
 }
 
-// A copy re-creates missing sources whole and gives held ones only the input
-// colour space.
-TEST(InputSignalTest, CopyTouchesOnlyColorSpaceOfHeldSources)
+// A copy re-creates missing sources whole and gives held ones every setting
+// the comparison looks at (so the two compare equal afterwards); the held
+// source's detected state stays the processor's.
+TEST(InputSignalTest, CopyGivesHeldSourcesEverySetting)
 {
     CInputSignal source;
     CInputSignal target;
     SInputSourceInfo s = Source(Mask(1));
+    s.sSignalEDID.width = 3840;
+    s.sColorFormat = SSignalFormat{3, 2};
     s.sColorAdjust.dHue = 40;
+    s.sColorHighlight.dRedHightlight = 12;
+    s.sColorShadow.dBlueShadow = 7;
     s.sInputColorSpace.enQuickSet = 5;
+    s.sBalance.iBalance = 4;
+    s.bLowLatency = true;
+    s.ViewportCropSwitch = true;
+    s.ViewportRect = SViewportRect{1, 2, 300, 400};
+    s.eViewportType = 1;
     source.UpdateInputSource(s);
     source.UpdateInputSource(Source(Mask(2)));
-    SInputSourceInfo held = Source(Mask(1), 640, 480);
-    target.UpdateInputSource(held);
+    target.UpdateInputSource(Source(Mask(1)));
+    ASSERT_FALSE(source.IsEqual(&target));
 
     source.CopyTo(&target);
     source.CopyTo(nullptr);
-    EXPECT_EQ(target.GetSignalColorspace(Mask(1)).enQuickSet, 5);
-    EXPECT_EQ(target.GetSignalColorAdjust(Mask(1)).dHue, 0);
-    EXPECT_EQ(target.GetSignalStatus(Mask(1)).iResolutionWidth, 640);
+    EXPECT_TRUE(source.IsEqual(&target));
+    const SInputSourceInfo copied = target.GetInputSource(Mask(1));
+    EXPECT_EQ(copied.sSignalEDID.width, 3840);
+    EXPECT_EQ(copied.sColorFormat.eColorFormat, 3);
+    EXPECT_EQ(copied.sColorFormat.eQuanRange, 2);
+    EXPECT_EQ(copied.sColorAdjust.dHue, 40);
+    EXPECT_EQ(copied.sColorHighlight.dRedHightlight, 12);
+    EXPECT_EQ(copied.sColorShadow.dBlueShadow, 7);
+    EXPECT_EQ(copied.sInputColorSpace.enQuickSet, 5);
+    EXPECT_EQ(copied.sBalance.iBalance, 4);
+    EXPECT_TRUE(copied.bLowLatency);
+    EXPECT_TRUE(copied.ViewportCropSwitch);
+    EXPECT_EQ(copied.ViewportRect.width, 300);
+    EXPECT_EQ(copied.eViewportType, 1);
     EXPECT_EQ(target.GetSignalMaskCount(), 2);
+
+    // A held source whose detected state differs keeps its own.
+    CInputSignal live;
+    live.UpdateInputSource(Source(Mask(1), 640, 480));
+    source.CopyTo(&live);
+    EXPECT_EQ(live.GetSignalStatus(Mask(1)).iResolutionWidth, 640);
+    EXPECT_EQ(live.GetSignalFormat(Mask(1)).eColorFormat, 3);
 }
