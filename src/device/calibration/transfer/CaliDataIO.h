@@ -38,6 +38,11 @@ class IProcessorZInfo;
 class IProcessorZOP;
 class IProgressSink;
 class IReceiverInfo;
+struct S3WordCoef;
+struct S4WordCoef;
+struct S9WordCoef;
+struct S12WordCoef;
+struct SCoefBufPair;
 struct SProgressRange;
 struct SRcvCardRecord;
 struct SRcvModuleStateRecord;
@@ -186,6 +191,63 @@ public:
     static int32_t CaliGetSizeFromVirtualCoefFile(const char* path, int32_t* width, int32_t* height, bool chroma);
     static int32_t CaliLoadVirtualChromaCoefFromFile(void* buffer, int32_t width, int32_t height, const char* path);
     static int32_t CaliLoadVirtualBrightCoefFromFile(void* buffer, int32_t width, int32_t height, const char* path);
+
+    // --- coefficient images of one area --------------------------------------------------
+    // Each reads the area (left, top, right, bottom; right and bottom
+    // exclusive) of the coefficient object once into the caller's scratch
+    // array of width x height records and writes the images into the
+    // caller's buffers, which must hold the form's bytes; nothing is
+    // allocated. Null buffers (either of a pair for two-image forms), a null
+    // scratch array or no coefficient object: 0xE0830001, nothing written; a
+    // non-positive width or height: 0xE0830000; a failing read: its code,
+    // images untouched. Otherwise the read's result.
+    //
+    // Module images: every row closed by the CRC-32 of its pixel bytes,
+    // least significant byte first; markers on the first pixels of the area.
+    int32_t BuildChromaWordImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area);
+    int32_t BuildChromaByteImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area);
+    int32_t BuildChromaSplitImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area);
+    int32_t BuildBrightWordImage(SCoefBufPair& images, S3WordCoef* scratch, const SRect& area);
+    int32_t BuildBrightByteImage(SCoefBufPair& images, S3WordCoef* scratch, const SRect& area);
+    // The brightness image in the card's own layout (8-byte words on
+    // word-format cards, else 4-byte six-bit values), markers at the start of
+    // the area or of every module (useModuleLayout), rows checked unless
+    // noRowCheck.
+    int32_t BuildBrightMarkedImage(SCoefBufPair& images, S3WordCoef* scratch, const SRect& area,
+                                   bool useModuleLayout, bool noRowCheck, bool sixBit, bool shifted);
+    // Plain card images (no marker, no row check) of the w x h area read at
+    // (x, y), or at (0, 0) when the grid option is 0; at most 0x80000 pixels
+    // (else 0xE0830000).
+    int32_t BuildBrightSixBitRecords(uint8_t* out, S3WordCoef* scratch, int32_t x, int32_t y, int32_t w,
+                                     int32_t h);
+    int32_t BuildBrightCardImage(uint8_t* out, S3WordCoef* scratch, int32_t x, int32_t y, int32_t w, int32_t h,
+                                 bool sixBit, bool shifted);
+    int32_t BuildChromaCardImage(uint8_t* out, S9WordCoef* scratch, int32_t x, int32_t y, int32_t w, int32_t h,
+                                 bool shifted);
+    // Card-level pixel images: the module layouts without row checks,
+    // markers at the start of the area or of every module (useModuleLayout).
+    // One-image forms write the first buffer of the pair only.
+    int32_t BuildChromaWordPixels(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area,
+                                  bool useModuleLayout);
+    // halfForm: the 4-byte signed fixed-point form, no marker.
+    int32_t BuildBrightWordPixels(SCoefBufPair& images, S3WordCoef* scratch, const SRect& area,
+                                  bool useModuleLayout, bool halfForm);
+    int32_t BuildVirtualChromaPixels(SCoefBufPair& images, S12WordCoef* scratch, const SRect& area,
+                                     bool useModuleLayout);
+    int32_t BuildVirtualBrightPixels(SCoefBufPair& images, S4WordCoef* scratch, const SRect& area,
+                                     bool useModuleLayout);
+    int32_t BuildChromaBytePixels(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area,
+                                  bool useModuleLayout);
+    int32_t BuildBrightBytePixels(SCoefBufPair& images, S3WordCoef* scratch, const SRect& area,
+                                  bool useModuleLayout);
+    // Module width and height of the cards in the store: the first module of
+    // the first module-state record. False (no layout) without a record,
+    // without a module, or for a module whose width or height is not positive.
+    bool GetModuleLayout(int32_t& mw, int32_t& mh) const;
+    // Six-bit and fixed-point values as unit gains.
+    static float SixBitToUnit(uint32_t v);
+    static int32_t UnitToSixBit(float x);
+    static float FixedToUnit(float x);
 
     // --- state the routines share -----------------------------------------------------
     CColorCorrectCoef* GetCoef() const { return m_pCoef; }
