@@ -83,8 +83,9 @@ TEST(CaliDataIOImages, BrightWordOnePixelWide)
         s.io->SetTransferOption(option);
         Images img(6 * 12);
         ASSERT_EQ(0, s.io->BuildBrightWordImage(img.pair, scratch.data(), SRect{1, 0, 2, 6}));
-        if (option == 2)
+        if (option == 2) {
             EXPECT_EQ("3F FF 00 40 3F FF 3F FF 6A 95 06 90", Hex(img.pair.first, 12));
+        }
         const uint32_t expected[6] = {1, 0, 1, option & 3u, 0, 0};
         for (int r = 0; r < 6; ++r) {
             const uint8_t* row = img.pair.first + 12 * r;
@@ -170,9 +171,10 @@ TEST(CaliDataIOImages, MarkersOfEveryModuleImage)
                 EXPECT_EQ(Expected(c.pattern[i], option), Marker(pixel[c.markerByte]))
                     << c.name << " pixel " << i << " option " << int(option);
                 EXPECT_EQ(Crc(pixel, c.pixelBytes), tq::LoadU32LE(pixel + c.pixelBytes)) << c.name;
-                if (isChroma) // no marker in the second image
+                if (isChroma) { // no marker in the second image
                     EXPECT_EQ(Crc(img.pair.second + stride * size_t(i), c.pixelBytes),
                               tq::LoadU32LE(img.pair.second + stride * size_t(i) + c.pixelBytes));
+                }
             }
         }
     }
