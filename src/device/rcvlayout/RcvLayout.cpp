@@ -1,6 +1,7 @@
 // CRcvLayout: construction, copying, the two styles, the grid, the region
 // table and the read-only queries.
 #include "TQHVNDevice/RcvLayout.h"
+#include "TQHVNDevice/J9MappingDataManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,12 @@ CRcvLayout& CRcvLayout::operator=(const CRcvLayout& other)
     m_fixedSenderFlag = other.m_fixedSenderFlag;
     m_fixedSenderId = other.m_fixedSenderId;
     return *this;
+}
+
+void CRcvLayout::AdoptJ9MappingManager(std::unique_ptr<CJ9MappingDataManager> manager)
+{
+    m_ownedJ9Manager = std::move(manager);
+    m_pJ9MappingManager = m_ownedJ9Manager.get();
 }
 
 CRcvLayout::~CRcvLayout()

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CJ9MappingDataManager;
@@ -178,6 +179,9 @@ public:
     // The J9 mapping-data manager of this screen (borrowed, may be null).
     void SetJ9MappingManager(CJ9MappingDataManager* manager) { m_pJ9MappingManager = manager; }
     CJ9MappingDataManager* GetJ9MappingManager() const { return m_pJ9MappingManager; }
+    // Attaches a manager the layout then owns (freed with the layout or when
+    // another is adopted); a copy of the layout does not take it along.
+    void AdoptJ9MappingManager(std::unique_ptr<CJ9MappingDataManager> manager);
 
     // Per-port show count.
     void SetPortMultiCntShow(int sender, int port, int value);
@@ -331,6 +335,7 @@ private:
     uint16_t m_lastSelIndex = 0xFFFF;
     std::vector<uint32_t> m_senderIdList;
     CJ9MappingDataManager* m_pJ9MappingManager = nullptr;
+    std::unique_ptr<CJ9MappingDataManager> m_ownedJ9Manager;
     uint8_t m_fixedSenderFlag = 0;
     uint32_t m_fixedSenderId = 0;
 };
