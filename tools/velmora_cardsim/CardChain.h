@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cardsim {
@@ -28,6 +29,9 @@ public:
 
     // Cards from this index on keep taking frames but never answer.
     void SetSilentFrom(int index) { m_silentFrom = index; }
+    // The module data images of `card` carry a wrong CRC word for module
+    // index `module`.
+    void SetBadCrc(int card, int module) { m_badCrc.insert({card, module}); }
 
     // Handles one frame from the wire; the answers in the order the cards
     // send them (card 0 first).
@@ -68,6 +72,7 @@ private:
     int m_silentFrom = 1 << 30;
     std::set<int> m_changed;
     std::set<int> m_pixelsFound;   // cards whose pixel detection ran
+    std::set<std::pair<int, int>> m_badCrc;   // (card, module index)
 };
 
 } // namespace cardsim

@@ -42,6 +42,7 @@ constexpr uint8_t kFirstModuleItem = 11;
 constexpr uint8_t kLastModuleItem = 15;
 constexpr size_t kModuleItem = 12;
 constexpr size_t kModuleHalf = 13;
+constexpr size_t kImageCrcWords = 808;
 
 // Kind-12 pixel detection: byte 5 1 starts it, 2 reads the points (count at
 // 13-14, 3-byte entries from 15).
@@ -227,7 +228,12 @@ bool CCardChain::HandleModuleQuery(const uint8_t* pack, size_t n, const std::vec
     const int k = targets.front();
     if (!Answers(k))
         return true;
-    const std::vector<uint8_t> image = ModuleImage(m_cards[size_t(k)], item, pack[kModuleHalf]);
+    std::vector<uint8_t> image = ModuleImage(m_cards[size_t(k)], item, pack[kModuleHalf]);
+    // A module set to a bad CRC: its word no longer matches its block.
+    for (const auto& [card, module] : m_badCrc) {
+        if (card == k && module / 16 == pack[kModuleHalf])
+            image[kImageCrcWords + size_t(module % 16) * 4] ^= 0xFF;
+    }
     Frame f = Reply(kReplyCardQuery, cardpack::kReplyDetectData + image.size());
     std::copy(image.begin(), image.end(), f.begin() + long(cardpack::kReplyDetectData));
     out.push_back(std::move(f));

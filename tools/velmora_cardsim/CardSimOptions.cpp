@@ -66,6 +66,14 @@ bool IsStableType(int type)
     }
 }
 
+// CARD:MODULE: a card of the chain and a module index 0..31.
+bool ParseBadCrc(const std::string& text, std::pair<int, int>& out)
+{
+    const size_t colon = text.find(':');
+    return colon != std::string::npos && ParseInt(text.substr(0, colon), 0, 255, out.first)
+           && ParseInt(text.substr(colon + 1), 0, 31, out.second);
+}
+
 } // namespace
 
 std::string CardSimUsage()
@@ -91,6 +99,8 @@ std::string CardSimUsage()
            "  --drop=KIND[,KIND]    never answer packs of these kinds (e.g. 7, 25, 38)\n"
            "  --corrupt[=KIND,...]  answer with a wrong frame type (all answers, or these kinds)\n"
            "  --silent-from=K       cards K and later take frames but never answer\n"
+           "  --bad-crc=CARD:MODULE the module data images of card CARD carry a wrong\n"
+           "                        CRC word for module index MODULE (0..31; repeatable)\n"
            "Card records:\n"
            "  --record=OFFSET:VALUE[@K]\n"
            "                        set byte OFFSET (0..371) of the information record of\n"
@@ -140,6 +150,11 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             out.journal = true;
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
+        } else if (name == "--bad-crc") {
+            std::pair<int, int> bad;
+            ok = ok && ParseBadCrc(value, bad);
+            if (ok)
+                out.switches.badCrc.insert(bad);
         } else if (name == "--record") {
             SRecordByte record;
             ok = ok && ParseRecordByte(value, record);
@@ -157,6 +172,13 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
     for (const SRecordByte& record : out.records) {
         if (record.card >= out.shape.cards) {
             error = "--record names card " + std::to_string(record.card) + " of a chain of "
+                    + std::to_string(out.shape.cards);
+            return false;
+        }
+    }
+    for (const auto& bad : out.switches.badCrc) {
+        if (bad.first >= out.shape.cards) {
+            error = "--bad-crc names card " + std::to_string(bad.first) + " of a chain of "
                     + std::to_string(out.shape.cards);
             return false;
         }

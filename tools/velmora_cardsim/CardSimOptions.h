@@ -3,6 +3,7 @@
 #include "SimCard.h"
 
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct SCardSimSwitches {
     bool corruptAll = false;      // every answer carries a wrong frame type
     std::set<int> corruptKinds;   // answers to these pack kinds carry a wrong frame type
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
+    std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
 };
 
 // One byte of the cards' 372-byte information record, set at each start.

@@ -20,6 +20,7 @@
 //
 // Slots not built yet answer 0xE0830002 (CReceiverOPPending).
 #include "manager/LongOperationLauncher.h"
+#include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"
 
 #include "TQHVNDevice/RcvDetectData.h"
@@ -45,6 +46,13 @@ public:
     static constexpr int32_t kOpSeamCoef = 8;
     static constexpr int32_t kOpFcclData = 12;
     static constexpr int32_t kOpTransfer = 18;   // also closed by ExchangeCommand
+    static constexpr int32_t kOpDetectPort = 2;
+    static constexpr int32_t kOpModuleMonitor = 4;
+    static constexpr int32_t kOpModuleState = 5;
+    static constexpr int32_t kOpModuleCabinet = 22;
+    static constexpr int32_t kOpModuleMaxBright = 23;
+    static constexpr int32_t kOpModuleUid = 24;
+    static constexpr int32_t kOpModuleGamut = 25;
 
     // Command words of the register, card-memory, seam and exchange reads.
     static constexpr uint32_t kCmdSeamRegion = 0xFF59;
@@ -192,6 +200,83 @@ public:
     // A list-page reply: entries of page `page` copied into the query's
     // entries; false when the reply ends the read (bytes 14-15 zero).
     static bool TakeListPage(const uint8_t* reply, int32_t replyLength, int32_t page, SModuleListQuery& query);
+    // --- module data blocks (ReceiverOPModuleBlocks.cpp) ---------------------
+    int32_t ReadbackModuleCurrentGain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                      uint8_t moduleB, SModuleCurrentGain* gain) override;
+    int32_t SendModuleCabinet(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                              const SModuleCabinetRecord* record) override;
+    int32_t Wait200() override;
+    int32_t SendModuleCabinetNoErase(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                     uint8_t moduleB, const SModuleCabinetRecord* record) override;
+    int32_t SendModuleMaxBright(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                uint8_t moduleB, uint16_t value) override;
+    int32_t SendModuleUID(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                          const uint8_t* uid) override;
+    int32_t SendOriginColorGamut(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                 uint8_t moduleB, const SModuleGamutRecord* record) override;
+    int32_t SendAfterColorGamut(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                uint8_t moduleB, const SModuleGamutRecord* record) override;
+    int32_t SendModuleCurrentGain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                  uint8_t moduleB, const SModuleCurrentGain* gain) override;
+    int32_t ReadCardModuleCabinet(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadCardModuleCabinetEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadCardModuleMaxBright(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadCardModuleMaxBrightEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadCardModuleUID(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadCardModuleUIDEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadCardModuleGamut(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t kind) override;
+    int32_t ReadModuleGamutImage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half, int32_t kind,
+                                 uint8_t* buffer) override;
+    int32_t ReadCardModuleGamutEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t kind) override;
+    int32_t ReadModuleGamutImageEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half, int32_t kind,
+                                   uint8_t* buffer) override;
+
+    // The 32-byte current-gain block of a gain record, and the record (with
+    // its valid flags) of a block.
+    static void MakeCurrentGainBlock(const SModuleCurrentGain& gain, uint8_t* block);
+    static void DecodeCurrentGainBlock(const uint8_t* block, SModuleCurrentGain& gain);
+    // The two 872-byte half images of one kind decoded into a store record:
+    // its count is every presence bit of half 0's map, its data one entry a
+    // present module position (half 0's modules first). Tests and fuzzing
+    // reach it directly.
+    static void DecodeModuleHalves(EModuleBlockItem kind, const uint8_t* half0, const uint8_t* half1,
+                                   SRcvModuleDataRecord& record);
+
+    // --- module state per port (ReceiverOPModuleState.cpp) -------------------
+    int32_t ReadPortModuleState(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam* param) override;
+    int32_t ReadPortModuleStateEx(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam* param) override;
+    int32_t KorvishReadPortModuleState(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam* param) override;
+    int32_t KorvishDetectModuleStateInfos(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam& param) override;
+    // One card's module-state entries from its module table (1024 bytes, the
+    // first 768 read) and its 40-byte module-state record; the Korvish form
+    // takes no table and gives all 256 positions. Tests and fuzzing reach it
+    // directly.
+    static void FillModuleStateEntries(const uint8_t* table, const uint8_t* record, bool korvish,
+                                       SRcvModuleStateRecord& state);
+
+    // --- module data detection (ReceiverOPModuleDetect.cpp) ------------------
+    int32_t DetectPortReceivers(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param) override;
+    int32_t DetectModuleMonitorInfo(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                    SQuickDetectModuleMonitorParam& param) override;
+    int32_t DetectModuleStateInfos(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam& param) override;
+    int32_t DetectColorGamut(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                             SQuickDetectModuleColorGamutParam& param) override;
+    int32_t DetectModuleMaxBright(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                  SQuickDetectModuleMaxBrightParam& param) override;
+    int32_t DetectModuleCabinet(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                SQuickDetectModuleCabinetParam& param) override;
+    int32_t DetectModuleUID(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                            SQuickDetectModuleUIDParam& param) override;
+    int32_t GetColorGamutCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, float* coef) override;
+    int32_t ReadPortModuleMonitor(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleCabinet(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleCabinetEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleMaxBright(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleMaxBrightEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleUID(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleUIDEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) override;
+    int32_t ReadPortModuleGamut(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t kind) override;
+    int32_t ReadPortModuleGamutEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t kind) override;
     // --- registers and the save (ReceiverOPRegisters.cpp) ---
     int32_t SaveToFlash(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* flag) override;
     int32_t GetRegister0(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t* value) override;
@@ -428,6 +513,41 @@ private:
     int32_t QueryKind103(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value, uint8_t byteX,
                          uint8_t byteY, int32_t entries, size_t entrySize, std::vector<uint8_t>& reply,
                          int32_t& replyLength);
+
+    // --- helpers of the module data operations ---
+    // A module data block (record, zeros, CRC) through the sector write.
+    int32_t WriteModuleBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                             uint8_t block, const void* record, size_t size);
+    // A per-card reader: both half images, then the store's record of the kind.
+    int32_t ReadCardModuleData(int32_t rcvIndex, bool checkIndex, EModuleBlockItem kind,
+                               const std::function<int32_t(int32_t, uint8_t*)>& readHalf,
+                               const std::function<SRcvModuleDataRecord*()>& find);
+    enum class EModuleStateReader { Plain, Ex, Korvish };
+    int32_t ReadPortModuleStateCommon(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam* param,
+                                      EModuleStateReader reader);
+    // The 40-byte records of the port's cards (`found` of them).
+    int32_t CollectModuleStates(int32_t scIndex, int32_t portIndex, uint8_t mode, int32_t cards,
+                                int32_t quickTimeoutMs, std::vector<uint8_t>& records, int32_t& found);
+    // The store operations of one per-port reader.
+    using StoreRemove = int32_t (IReceiverInfo::*)(int32_t, int32_t, int32_t);
+    using StoreAdd = int32_t (IReceiverInfo::*)(SRcvModuleDataRecord*);
+    struct SPortDataOps {
+        bool exact = false;              // the card count with -1 as the only wildcard
+        StoreRemove remove = nullptr;    // null: no list of this kind
+        StoreRemove removeStates = nullptr; // also cleared when the port has no card
+        StoreAdd add = nullptr;
+        bool cardMinus1 = false;         // a whole port's records carry card -1
+        std::function<int32_t(int32_t)> readCard;
+    };
+    int32_t ReadPortModuleData(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SPortDataOps& ops);
+    // The walk of a selection: the per-port reader for each selected port;
+    // `senderNumbers` passes the sending card's number instead of its place.
+    int32_t RunModuleSelection(int32_t kind, int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                               const SProgressRange* range, bool senderNumbers,
+                               const std::function<int32_t(int32_t, int32_t, int32_t)>& reader);
+    int32_t ModuleStateWorker(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam& param, bool korvish);
+    int32_t ReadModuleLabel(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam& param);
+    int32_t DetectPortReceiversWorker(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param);
 
     CDeviceSetIO* m_pIO;
     IDeviceInfo* m_pDeviceInfo;
