@@ -227,6 +227,7 @@ TEST_F(ModuleDataOnSim, CurrentGains)
     const auto& param = card1.at(cardsim::ModuleKey(1, 0)).param;
     EXPECT_EQ((Bytes{0x02, 0x00, 0x12, 0x34}), Bytes(param.begin(), param.begin() + 4));
     EXPECT_EQ(Crc32(param.data(), 4), tq::LoadU32LE(param.data() + 4));
+    EXPECT_EQ((Bytes{0, 0, 0, 0}), Bytes(param.begin() + 8, param.begin() + 12));   // a gain of 0
 }
 
 // A module whose half images carry a wrong CRC word: its UID entry is

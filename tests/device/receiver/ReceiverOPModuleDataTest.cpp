@@ -11,6 +11,7 @@
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/ModuleDataParams.h"
 #include "TQHVNDevice/ModuleStateData.h"
+#include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "rcvpacket/QuickDetectManBase.h"
 #include "tqcommon/ByteReader.h"
@@ -576,4 +577,65 @@ TEST_F(ModuleData, GamutWorkerFillsRecords)
     ASSERT_EQ(1, one->count);
     EXPECT_EQ(f.store.FindModuleOriginGamutInfo(0, 1, 0), one->results[0]);
     EXPECT_EQ(nullptr, one->results[1]);
+}
+
+// A selection of every sending card and port on the worker thread (a
+// progress window is given): each port read is preceded by its share of the
+// window; a failing port ends the ports of its sending card only; the UID
+// worker hands out the selection's first record.
+TEST_F(ModuleData, SelectionWalkOnTheWorker)
+{
+    tqtest::CReceiverOPFixture f;
+    f.processorInfo.ports = {2, 1};
+    AddCard(f.store, 0, 0, 0);
+    AddCard(f.store, 0, 1, 0);
+    AddCard(f.store, 1, 0, 0);
+    f.path.Script({int32_t(hvn::E_REPLY_TIMEOUT), {}});
+    SProgressRange range;
+    range.startPercent = 10;
+    range.endPercent = 50;
+    auto block = std::make_unique<SQuickDetectModuleUIDParam>();
+    block->progress = &range;
+    ASSERT_EQ(0, f.op->DetectModuleUID(-1, -1, -1, *block));
+    ASSERT_TRUE(f.WaitIdle(CReceiverOP::kOpModuleUid));
+    f.op->JoinWorker();
+    EXPECT_EQ(0, f.table.GetResult(CReceiverOP::kOpModuleUid));   // the last port read gives the result
+    EXPECT_EQ((std::vector<float>{0.10f, 0.23f}), f.progress.Of(CReceiverOP::kOpModuleUid));
+    const auto cmds = f.path.Commands();
+    ASSERT_EQ(3u, cmds.size());
+    EXPECT_EQ(0, cmds[0].target);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(1, cmds[i].target);
+        EXPECT_EQ(0, cmds[i].param1);
+    }
+    EXPECT_EQ(1, block->count);
+    EXPECT_EQ(f.store.FindModuleUIDInfo(-1, -1, -1), block->results[0]);
+}
+
+// The module states on the worker thread when the block asks for it; the
+// Korvish launcher asks by its marker.
+TEST_F(ModuleStateScripted, StatesOnTheWorker)
+{
+    quickReply = QuickStateReply({StateRecord(2, {{0, 0}}), StateRecord(2, {}), StateRecord(2, {})});
+    tables[0] = TableReply({{0, 0, 0, 0, 8, 8}});
+    auto block = std::make_unique<SDetectModuleStateParam>();
+    block->mode = 1;
+    block->threaded = 1;
+    ASSERT_EQ(0, f.op->DetectModuleStateInfos(-1, -1, *block));
+    ASSERT_TRUE(f.WaitIdle(CReceiverOP::kOpModuleState));
+    f.op->JoinWorker();
+    EXPECT_EQ(0, f.table.GetResult(CReceiverOP::kOpModuleState));
+    ASSERT_EQ(3, block->count);
+    ASSERT_EQ(1u, block->results[0]->entries.size());
+    EXPECT_EQ(1, block->results[0]->entries[0].bytes[2]);
+
+    SProgressRange marker;
+    auto korvish = std::make_unique<SDetectModuleStateParam>();
+    korvish->mode = 1;
+    korvish->marker = &marker;
+    ASSERT_EQ(0, f.op->KorvishDetectModuleStateInfos(-1, -1, *korvish));
+    ASSERT_TRUE(f.WaitIdle(CReceiverOP::kOpModuleState));
+    f.op->JoinWorker();
+    ASSERT_EQ(3, korvish->count);
+    EXPECT_EQ(256u, korvish->results[2]->entries.size());
 }
