@@ -8,9 +8,12 @@ if(TQ_SANITIZE AND TQ_TSAN)
 endif()
 # A sanitizer report must fail the test that provoked it, so nothing
 # recovers: the first report ends the program with a non-zero status.
+# GCC's "undefined" leaves out float-to-integer conversions that do not fit
+# (a clock or rate read from a file, multiplied out), so they are named.
 if(TQ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
 if(TQ_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -1,8 +1,12 @@
 // Parameter set: high-refresh mode. The base refresh is kept at a multiple
 // of 60 Hz that the scan timing allows, and the OE time of the lowest grey
 // bit at what fills it. The timing models are the scan calculators'.
+//
+// The rates and OE times are floats that a file or a caller sets; every
+// conversion to int saturates (NaN gives 0), so none can leave the int range.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "chipcalc/ChipMath.h"
 #include "rcvlayout/scan/ScanCalculator.h"
 #include "rcvlayout/scan/ScanCaliculatorEx.h"
 #include "rcvlayout/scan/ScanCaliculatorEx_5124.h"
@@ -13,7 +17,7 @@ namespace {
 
 int Nearest(double v)
 {
-    return int(std::round(v)); // halves away from zero
+    return chipcalc::Round(v); // halves away from zero
 }
 
 } // namespace
@@ -28,10 +32,10 @@ int CHWParamRcvGeneral::GetRefreshSegmentIndex() const
 int CHWParamRcvGeneral::GetMinOE()
 {
     if (IsHighRefreshValid())
-        return int(std::trunc(hrMinOE));
+        return chipcalc::Trunc(hrMinOE);
     if (Get8nsOeEnableInfo() & 0x01)
         return 8 * minOEWidth;
-    return 8 * minOEWidth * GetSerialClockFrequency();
+    return chipcalc::Trunc(double(8LL * minOEWidth * GetSerialClockFrequency()));
 }
 
 void CHWParamRcvGeneral::HR_SetMinOE(float oe)
@@ -91,12 +95,12 @@ int CHWParamRcvGeneral::HR_GetMaxBaseRefreshForMulti(int oe)
     }
     if (!(period > 0.0f))
         return 0;
-    return int(std::floor(1e9f / period));
+    return chipcalc::Trunc(std::floor(1e9f / period));
 }
 
 float CHWParamRcvGeneral::HR_GetMaxMinOEFromSegmentAndRefresh()
 {
-    const int rate = int(std::trunc(hrBaseRefresh));
+    const int rate = chipcalc::Trunc(hrBaseRefresh);
     const int segments = GetRefreshSegmentIndex() + 1;
     const int b = GetGrayLevel();
     const int n = GetScanMode();

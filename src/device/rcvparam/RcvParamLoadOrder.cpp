@@ -1,6 +1,8 @@
 // Parameter file: the order in which the blocks a load collected are
-// applied to the parameter set. Every check that can fail runs first, so a
-// load either applies the whole sequence or nothing.
+// applied to the parameter set. The checks of the block framing run first;
+// the chip and timing checks need the values applied before them, so they
+// fail part-way, on the scratch set a load works on: a load still applies
+// the whole sequence or nothing.
 #include "rcvparam/RcvParamBlockSet.h"
 #include "rcvparam/RcvParamLoadSteps.h"
 
@@ -55,8 +57,7 @@ int ApplyLoadedBlocks(CHWParamRcvGeneral& set, SRcvParamBlockSet& blocks)
     ApplyGammaRuleStep(set, blocks);
 
     // The remaining structured blocks and the cabinet objects.
-    ApplyStructuredTailSteps(set, blocks);
-    return 0;
+    return ApplyStructuredTailSteps(set, blocks);
 }
 
 } // namespace rcvparam

@@ -2,8 +2,10 @@
 #include "rcvparam/RcvParamLoadSteps.h"
 
 #include "TQHVNDevice/ResultCodes.h"
+#include "chipcalc/ChipMath.h"
 #include "tqcommon/ByteReader.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +30,19 @@ void RebuildConventionalRefresh(CHWParamRcvGeneral& set)
     set.HR_SetMinOE(set.HR_GetMaxMinOEFromSegmentAndRefresh());
 }
 
+// Timing values a file can hold but no card can have: the OE time of the
+// lowest grey bit in clocks (8 x minOEWidth x the DCLK setting), which the
+// OE and refresh calculations take as an int, beyond the int range; or a
+// base refresh or OE time that is not a number inside the int range. Older
+// base blocks get both floats rebuilt, so their stored OE float is not read.
+bool TimingPossible(const CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
+{
+    const long long oeClocks = 8LL * set.minOEWidth * set.GetSerialClockFrequency();
+    const auto inIntRange = [](float v) { return std::isfinite(v) && std::fabs(v) < 2147483648.0f; };
+    return oeClocks <= INT_MAX && inIntRange(set.hrBaseRefresh) &&
+           (blocks.baseVersion < 6 || inIntRange(set.hrMinOE));
+}
+
 // Older base blocks kept the refresh as an exponent and the OE in clocks;
 // chips that lose the high-refresh mode fall back to a conventional refresh.
 void RebuildRefresh(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
@@ -39,7 +54,7 @@ void RebuildRefresh(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
         const float oe = (set.decodingFlags & 0x01) ? 8.0f * set.minOEWidth
                                                      : 8.0f * set.minOEWidth * set.GetSerialClockFrequency();
         set.HR_SetMinOE(oe);
-        set.hrBaseRefresh = float(set.HR_GetMaxBaseRefreshForMulti(int(oe)));
+        set.hrBaseRefresh = float(set.HR_GetMaxBaseRefreshForMulti(chipcalc::Trunc(oe)));
     }
     if (set.IsHighRefreshValid()) {
         const int level = set.grayLevel;
@@ -169,11 +184,13 @@ void ApplyGammaRuleStep(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks
                            blocks.Find(kBlockHlg8Edited));
 }
 
-void ApplyStructuredTailSteps(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
+int ApplyStructuredTailSteps(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks)
 {
     ApplyMiscBlocks(set, blocks.Find(kBlockCustomScanTable), blocks.Find(kBlockParamBuf),
                     blocks.Find(kBlockCabinetTexts));
     RepairCustomScanTable(set);
+    if (!TimingPossible(set, blocks))
+        return hvn::E_MALFORMED;
     RebuildRefresh(set, blocks);
     ApplyCustomModulePosBlock(set, blocks.Find(kBlockCustomModulePos));
     ApplyCalibrationBlocks(set, blocks.Find(kBlockCustomerFloats), blocks.Find(kBlockCalibrationThreshold),
@@ -191,6 +208,7 @@ void ApplyStructuredTailSteps(CHWParamRcvGeneral& set, const SRcvParamBlockSet& 
     ApplyRemappingAndCurrentBlocks(set, blocks.Find(kBlockRemappingSheet), blocks.Find(kBlockCurrentBright));
     ApplyCabinetObjects(set, blocks.Find(kBlockMultiModule), blocks.Find(kBlockShapeModule),
                         blocks.Find(kBlockSmallCard));
+    return 0;
 }
 
 } // namespace rcvparam

@@ -30,6 +30,8 @@ void ApplyGammaRuleStep(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks
 // Everything after the gamma rule: scan table, buffers and texts, module
 // positions, calibration parameters, void lines, calibration tables,
 // chipCustom6th, remapping sheet, current-bright data, cabinet objects.
-void ApplyStructuredTailSteps(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks);
+// 0 when applied; 0xE0830013 for timing values no card can have, the set
+// then left partly applied (loads run on a scratch set).
+int ApplyStructuredTailSteps(CHWParamRcvGeneral& set, const SRcvParamBlockSet& blocks);
 
 } // namespace rcvparam

@@ -235,6 +235,25 @@ TEST(HWParamReceiver, BadLayoutPartChangesNothing)
     EXPECT_EQ(target.rcvLayout.GetColCount(), 1);
 }
 
+// A general part whose timing no card can have (a base refresh of 4.29e9
+// Hz) is refused in both file kinds, and neither part changes.
+TEST(HWParamReceiver, ImpossibleTimingChangesNothing)
+{
+    auto source = Edited();
+    source->rcvGeneral.hrBaseRefresh = 4.29e9f;
+    for (unsigned long type : {1ul, 3ul}) {
+        SCOPED_TRACE(type);
+        const auto bytes = Save(*source, type == 1 ? 1 : 3);
+        CHWParamReceiver target;
+        target.rcvGeneral.text1 = "before";
+        const auto layoutBefore = LayoutImage(target.rcvLayout);
+        EXPECT_EQ(Load(target, bytes, type), hvn::E_MALFORMED);
+        EXPECT_EQ(target.rcvGeneral.text1, "before");
+        EXPECT_EQ(target.rcvGeneral.hrBaseRefresh, CHWParamReceiver().rcvGeneral.hrBaseRefresh);
+        EXPECT_EQ(LayoutImage(target.rcvLayout), layoutBefore);
+    }
+}
+
 // SaveToFile writes exactly the file SaveToBuffer builds, through a
 // temporary file; a path that cannot be written leaves the old file whole.
 TEST(HWParamReceiver, FileSaveAndLoad)

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -495,5 +498,111 @@ TEST(RcvParamFileFailures, MultiLibraryBlocks)
         ASSERT_EQ(0, Load(skipped, file, true));
         EXPECT_EQ(skipped.chipType, 0);
         EXPECT_EQ(skipped.sc6618MultiLib, kept);
+    }
+}
+
+// Timing values a file can hold but no card can have are refused with the
+// set as it was: the OE time of the lowest grey bit in clocks (8 x minOEWidth
+// x DCLK setting) past the int range, and a base refresh or OE time float
+// that is no number inside it. The largest values inside still load; older
+// base blocks rebuild both floats, so their stored OE float is not judged.
+TEST(RcvParamFileFailures, TimingNoCardCanHave)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const struct {
+        const char* name;
+        uint8_t version;
+        uint16_t minOE, clock;
+        float baseRefresh, oeFloat;
+        int32_t code;
+    } cases[] = {
+        {"OE clocks 4.9e9, old block", 5, 9362, 65535, 3840.0f, 8.0f, hvn::E_MALFORMED},
+        {"OE clocks 3.4e10, old block", 5, 65535, 65535, 3840.0f, 8.0f, hvn::E_MALFORMED},
+        {"OE clocks 3.4e10", 10, 65535, 65535, 3840.0f, 8.0f, hvn::E_MALFORMED},
+        {"OE clocks one step past int", 10, 4097, 65535, 3840.0f, 8.0f, hvn::E_MALFORMED},
+        {"OE clocks just inside int, old block", 5, 4096, 65535, 3840.0f, 8.0f, 0},
+        {"OE clocks just inside int", 10, 4096, 65535, 3840.0f, 8.0f, 0},
+        {"base refresh 4.29e9", 10, 1, 8, 4.29e9f, 8.0f, hvn::E_MALFORMED},
+        {"base refresh -2^31", 10, 1, 8, -2147483648.0f, 8.0f, hvn::E_MALFORMED},
+        {"base refresh NaN", 10, 1, 8, nan, 8.0f, hvn::E_MALFORMED},
+        {"base refresh infinite", 10, 1, 8, inf, 8.0f, hvn::E_MALFORMED},
+        {"base refresh largest float inside int", 10, 1, 8, 2147483520.0f, 8.0f, 0},
+        {"OE float 1e10", 10, 1, 8, 3840.0f, 1e10f, hvn::E_MALFORMED},
+        {"OE float NaN", 10, 1, 8, 3840.0f, nan, hvn::E_MALFORMED},
+        {"OE float 1e10, old block", 5, 1, 8, 3840.0f, 1e10f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SRcvParamBasic base = TestBase();
+        base.SetByte(2, c.version);
+        base.SetWord(37, c.clock);
+        base.SetWord(40, c.minOE);
+        base.SetByte(84, 0); // OE counted in DCLK cycles
+        base.SetFloat(174, c.baseRefresh);
+        base.SetFloat(178, c.oeFloat);
+        Bytes seq = BaseBlock(base);
+        Append(seq, PointTable(0));
+        CHWParamRcvGeneral set;
+        set.moduleWidth = 48;
+        const SSnapshot before = Snapshot(set);
+        ASSERT_EQ(Load(set, PlainFile(seq)), c.code);
+        if (c.code != 0) {
+            EXPECT_TRUE(Snapshot(set) == before);
+            continue;
+        }
+        EXPECT_EQ(set.minOEWidth, c.minOE);
+        // What the set computes from them stays inside int.
+        EXPECT_GE(set.GetMinOE(), 0);
+        EXPECT_GE(set.HR_GetFrameRefreshCount(), 0);
+        set.HR_GetMaxMinOEFromSegmentAndRefresh();
+        set.UpDateBaseRefresh();
+    }
+}
+
+// A multi-module block whose route area leaves the 2048-pixel layout (a
+// width of INT_MIN, an x of INT_MAX) refuses the whole file, the set as it
+// was; the same file with the area as saved loads.
+TEST(RcvParamFileFailures, MultiModuleGeometryOutsideTheLayout)
+{
+    CHWParamRcvGeneral source;
+    source.moduleWidth = 16;
+    source.moduleHeight = 8;
+    source.scanMode = 8;
+    source.maxWidth = 64;
+    source.maxHeight = 8;
+    source.lineDir = 0;
+    source.voidPointCount = 0;
+    std::memset(source.voidPointMap, 0, sizeof(source.voidPointMap));
+    ASSERT_EQ(source.Multi_ModuleDataConversion(), 0);
+    source.cabinetKind = 1;
+    const Bytes seq = SaveSequence(source);
+    const auto blocks = BlockList(seq);
+    ASSERT_TRUE(blocks.count(0xD5));
+    // Block head 84 bytes, route-type record 92, then the route's area.
+    const size_t area = blocks.at(0xD5).offset + 84 + 92 + 20;
+
+    const struct {
+        const char* name;
+        size_t at;
+        int32_t value;
+        int32_t code;
+    } cases[] = {
+        {"as saved", area, int32_t(tq::LoadU32LE(&seq[area])), 0},
+        {"route x INT_MAX", area, INT_MAX, hvn::E_MALFORMED},
+        {"route columns INT_MIN", area + 8, INT_MIN, hvn::E_MALFORMED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bad = seq;
+        tq::StoreU32LE(&bad[c.at], uint32_t(c.value));
+        CHWParamRcvGeneral set;
+        set.moduleWidth = 48;
+        const SSnapshot before = Snapshot(set);
+        ASSERT_EQ(Load(set, PlainFile(bad)), c.code);
+        if (c.code != 0)
+            EXPECT_TRUE(Snapshot(set) == before);
+        else
+            EXPECT_EQ(set.moduleWidth, 64);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -76,6 +77,48 @@ TEST_F(HighRefreshFixture, MinOE)
     EXPECT_EQ(p.GetMinOE(), 400);
     p.decodingFlags = 0x01;
     EXPECT_EQ(p.GetMinOE(), 80);
+}
+
+// The float rates and OE times reach ints through saturating conversions:
+// values past the int range give its limits and NaN gives 0.
+TEST_F(HighRefreshFixture, ConversionsSaturate)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const struct {
+        float oe;
+        int expected;
+    } oeCases[] = {{12.7f, 12}, {1e10f, INT_MAX}, {-1e10f, INT_MIN}, {inf, INT_MAX}, {nan, 0}};
+    for (const auto& c : oeCases) {
+        p.hrMinOE = c.oe;
+        EXPECT_EQ(p.GetMinOE(), c.expected) << c.oe;
+    }
+
+    const struct {
+        float base, frame;
+        int expected;
+    } countCases[] = {{3840.0f, 60.0f, 64},  {3840.0f, 1e-30f, INT_MAX}, {3840.0f, -1e-30f, INT_MIN},
+                      {3840.0f, nan, 0},     {3e9f, 1.0f, INT_MAX},       {inf, 60.0f, INT_MAX}};
+    for (const auto& c : countCases) {
+        p.hrBaseRefresh = c.base;
+        p.hrFrameRate = c.frame;
+        EXPECT_EQ(p.HR_GetFrameRefreshCount(), c.expected) << c.base << " / " << c.frame;
+    }
+    // The refresh and OE models take the saturated rate.
+    for (float base : {4.29e9f, -4.29e9f, nan}) {
+        p.hrBaseRefresh = base;
+        p.HR_GetMaxMinOEFromSegmentAndRefresh();
+        p.UpdateForHighRefresh();
+    }
+
+    // Outside high-refresh mode 8 x minOEWidth x DCLK setting reaches 3.4e10.
+    p.chipType = 16;
+    p.decodingFlags = 0;
+    p.minOEWidth = 65535;
+    p.serialClockFrequency = 65535;
+    EXPECT_EQ(p.GetMinOE(), INT_MAX);
+    p.serialClockFrequency = 4096;
+    EXPECT_EQ(p.GetMinOE(), 8 * 65535 * 4096);
 }
 
 TEST_F(HighRefreshFixture, FrameRefreshCount)

@@ -292,10 +292,17 @@ int CMultiModuleData::LoadFromBuffer(const uint8_t* bytes, int routeTypeCount, i
         return hvn::E_MALFORMED;
     if (length < 0)
         length = 0;
-    m_routeTypes->LoadFromBuffer(bytes, routeTypeCount, length);
+    // Read into new lists: an image that is refused leaves the held ones.
+    auto types = std::make_unique<CNormalRouteTypeList>();
+    auto groups = std::make_unique<CNormalDataGroupList>();
+    if (const int rc = types->LoadFromBuffer(bytes, routeTypeCount, length))
+        return rc;
     // The route types read never claim more than the bytes they came from.
-    const int64_t used = std::min(m_routeTypes->GetSize(), length);
-    m_dataGroups->LoadFromBuffer(bytes + used, groupCount, length - used);
+    const int64_t used = std::min(types->GetSize(), length);
+    if (const int rc = groups->LoadFromBuffer(bytes + used, groupCount, length - used))
+        return rc;
+    m_routeTypes = std::move(types);
+    m_dataGroups = std::move(groups);
     return 0;
 }
 

@@ -48,7 +48,7 @@ int CNormalDataGroupItem::LoadFromBuffer(const uint8_t* bytes, int64_t room)
     ReadRect(r, m_rect);
     r.Bytes(m_reserved, sizeof m_reserved);
     r.Field(m_moduleType);
-    return 0;
+    return RectInLayout(m_rect) ? 0 : hvn::E_MALFORMED;
 }
 
 // ---- one group ---------------------------------------------------------------
@@ -210,15 +210,16 @@ int CNormalDataGroup::LoadFromBuffer(const uint8_t* bytes, int64_t room)
     ClearItems();
     // Only the item records that are present are created.
     int loaded = 0;
-    while (loaded < m_itemCount && r.Left() > 0) {
+    int rc = RectInLayout(m_rect) ? 0 : hvn::E_MALFORMED;
+    while (rc == 0 && loaded < m_itemCount && r.Left() > 0) {
         auto item = std::make_unique<CNormalDataGroupItem>();
-        item->LoadFromBuffer(r.Here(), r.Left());
+        rc = item->LoadFromBuffer(r.Here(), r.Left());
         r.Skip(std::min<int64_t>(CNormalDataGroupItem::kImageBytes, r.Left()));
         m_items.push_back(std::move(item));
         ++loaded;
     }
     m_itemCount = loaded;
-    return 0;
+    return rc;
 }
 
 void CNormalDataGroup::Rotate(int code, int W, int H)
@@ -581,9 +582,11 @@ int CNormalDataGroupList::LoadFromBuffer(const uint8_t* bytes, int count, int64_
     tq::RoomClampedReader r(bytes, room);
     for (int i = 0; i < count && r.Left() > 0; ++i) {
         auto g = std::make_unique<CNormalDataGroup>();
-        g->LoadFromBuffer(r.Here(), r.Left());
+        const int rc = g->LoadFromBuffer(r.Here(), r.Left());
         r.Skip(std::min(g->GetSize(), r.Left()));
         m_groups.push_back(std::move(g));
+        if (rc != 0)
+            return rc;
     }
     return 0;
 }

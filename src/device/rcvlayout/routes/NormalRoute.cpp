@@ -71,7 +71,7 @@ int CNormalRoute::LoadFromBuffer(const uint8_t* bytes, int64_t room, int default
     ReadPixels(r, m_route, m_dataLength);
     m_scanCount = EntriesPresent(r, m_scanCount);
     ReadPixels(r, m_scan, m_scanCount);
-    return 0;
+    return RectInLayout(m_area) ? 0 : hvn::E_MALFORMED;
 }
 
 static void TurnEntries(CPixelOffsetArray& arr, int count, int code, int w0, int h0)

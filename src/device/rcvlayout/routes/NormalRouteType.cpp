@@ -119,15 +119,16 @@ int CNormalRouteType::LoadFromBuffer(const uint8_t* bytes, int64_t room)
     ClearRoutes();
     // Only the routes whose records are present are created.
     int loaded = 0;
-    while (loaded < m_routeCount && r.Left() > 0) {
+    int rc = SizeInLayout(m_moduleCols) && SizeInLayout(m_moduleRows) ? 0 : hvn::E_MALFORMED;
+    while (rc == 0 && loaded < m_routeCount && r.Left() > 0) {
         auto route = std::make_unique<CNormalRoute>();
-        route->LoadFromBuffer(r.Here(), r.Left(), m_scan);
+        rc = route->LoadFromBuffer(r.Here(), r.Left(), m_scan);
         r.Skip(std::min(route->GetSize(), r.Left()));
         m_routes.push_back(std::move(route));
         ++loaded;
     }
     m_routeCount = loaded;
-    return 0;
+    return rc;
 }
 
 CNormalRouteType* CNormalRouteTypeList::GetAt(int pos) const
@@ -228,9 +229,11 @@ int CNormalRouteTypeList::LoadFromBuffer(const uint8_t* bytes, int count, int64_
     tq::RoomClampedReader r(bytes, room);
     for (int i = 0; i < count && r.Left() > 0; ++i) {
         auto type = std::make_unique<CNormalRouteType>();
-        type->LoadFromBuffer(r.Here(), r.Left());
+        const int rc = type->LoadFromBuffer(r.Here(), r.Left());
         r.Skip(std::min(type->GetSize(), r.Left()));
         m_types.push_back(std::move(type));
+        if (rc != 0)
+            return rc;
     }
     return 0;
 }

@@ -5,6 +5,24 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "tqcommon/RoomClampedFields.h"
 
+// Pixel positions are 11 bits wide, so no route type, route, data group or
+// item of a real layout reaches past 2048 pixels. Sizes and rectangles read
+// from an image are checked against that once, where they are read (the
+// ends summed in 64 bits); an image holding anything else is refused, and
+// the turns, extents and offsets computed later stay far inside int.
+constexpr int64_t kLayoutPixels = 2048;
+
+inline bool SizeInLayout(int64_t v)
+{
+    return v >= 0 && v <= kLayoutPixels;
+}
+
+inline bool RectInLayout(const SRouteRect& r)
+{
+    return r.x >= 0 && r.y >= 0 && SizeInLayout(r.width) && SizeInLayout(r.height) &&
+           int64_t(r.x) + r.width <= kLayoutPixels && int64_t(r.y) + r.height <= kLayoutPixels;
+}
+
 inline void WriteRect(tq::RoomClampedWriter& w, const SRouteRect& r)
 {
     w.Field(r.x);

@@ -1,8 +1,12 @@
 #include "RouteTestBytes.h"
 
+#include "TQHVNDevice/ResultCodes.h"
 #include "rcvlayout/routes/NormalDataGroup.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <utility>
 
 namespace {
 
@@ -181,4 +185,52 @@ TEST(DataGroups, CopyMarksItemsValidAndClearsReserved)
     EXPECT_EQ(copy.Reserved()[0], 0);
     EXPECT_EQ(copy.GetItem(0)->Reserved()[0], 0);
     EXPECT_TRUE(copy.GetItem(0)->IsValid());
+}
+
+// Protects: a group's or an item's rectangle from an image, which the extent
+// and the cabinet offsets sum (x + width and the like), is refused where it
+// is read when it leaves the 2048-pixel layout; the edges still load.
+TEST(DataGroups, GeometryOutsideTheLayoutIsRefused)
+{
+    // Group rect at 13, its item's rect at 65 + 17.
+    constexpr size_t kGx = 13, kGy = 17, kGw = 21, kGh = 25, kIx = 82, kIy = 86, kIw = 90, kIh = 94;
+    const struct {
+        const char* name;
+        std::vector<std::pair<size_t, int32_t>> fields;
+        int expected;
+    } cases[] = {
+        {"group x INT_MAX", {{kGx, INT_MAX}}, hvn::E_MALFORMED},
+        {"group width INT_MAX", {{kGw, INT_MAX}}, hvn::E_MALFORMED},
+        {"group y INT_MIN", {{kGy, INT_MIN}}, hvn::E_MALFORMED},
+        {"group height -1", {{kGh, -1}}, hvn::E_MALFORMED},
+        {"group right edge 2049", {{kGx, 2040}, {kGw, 9}}, hvn::E_MALFORMED},
+        {"item x INT_MAX", {{kIx, INT_MAX}}, hvn::E_MALFORMED},
+        {"item width INT_MIN", {{kIw, INT_MIN}}, hvn::E_MALFORMED},
+        {"item bottom edge 2049", {{kIy, 2048}, {kIh, 1}}, hvn::E_MALFORMED},
+        {"group and item at the edges", {{kGx, 2032}, {kGw, 16}, {kGy, 0}, {kGh, 2048}, {kIx, 0}, {kIw, 2048}, {kIy, 2047}, {kIh, 1}}, 0},
+    };
+    const Bytes item = Le32(0) + Le32(3) + Le32(0) + Le32(2) + Hex("09") + Le32(1) + Le32(2) + Le32(16) + Le32(8) +
+        Zeros(48) + Le32(1);
+    const Bytes group = Le32(0) + Le32(0) + Le32(1) + Hex("01") + Le32(64) + Le32(32) + Le32(16) + Le32(16) + Zeros(32) +
+        Le32(0) + item;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image = group;
+        for (const auto& f : c.fields) {
+            const Bytes b = Le32(f.second);
+            std::copy(b.begin(), b.end(), image.begin() + long(f.first));
+        }
+        CNormalDataGroup g;
+        EXPECT_EQ(g.LoadFromBuffer(image.data(), int64_t(image.size())), c.expected);
+        CNormalDataGroupList list;
+        EXPECT_EQ(list.LoadFromBuffer(image.data(), 1, int64_t(image.size())), c.expected);
+        if (c.expected != 0)
+            continue;
+        int width = 0, height = 0;
+        list.GetExtent(width, height);
+        EXPECT_EQ(width, 2048);
+        EXPECT_EQ(height, 2048);
+        list.Rotate(1);
+        EXPECT_EQ(RectOf(list, 0).x, 0);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 // A 16 x 16 module route: data position i lights (row 0, column i), scan
@@ -358,4 +360,44 @@ TEST(MultiModuleData, ParameterSetOwnershipAndRelease)
     EXPECT_EQ(m.GetMaxModuleScan(), 1);
     EXPECT_EQ(m.GetFreeOutput(), -1);
     EXPECT_EQ(m.GetBufferLength(), 0);
+}
+
+// Protects: an image whose route or group geometry leaves the 2048-pixel
+// layout (areas that turns, module routes and extents compute with) is
+// refused whole, and the route types and groups held before stay.
+TEST(MultiModuleData, ImageOutsideTheLayoutIsRefusedAndLeavesTheHeldData)
+{
+    CMultiModuleData m;
+    OrdinaryCabinet(m, 8);
+    const int64_t len = m.GetBufferLength();
+    Bytes image(static_cast<size_t>(len));
+    ASSERT_EQ(m.SaveToBuffer(image.data()), 0);
+    constexpr size_t kArea = 92 + 20;            // the route's area
+    constexpr size_t kGroups = 92 + 92 + 4 * 32; // the first group
+    const struct {
+        const char* name;
+        size_t at;
+        int32_t value;
+    } cases[] = {
+        {"route x INT_MAX", kArea, INT_MAX},
+        {"route columns INT_MIN", kArea + 8, INT_MIN},
+        {"route rows 4096", kArea + 12, 4096},
+        {"type columns -16", 12, -16},
+        {"group x INT_MAX", kGroups + 13, INT_MAX},
+        {"last group y 2040", kGroups + 7 * 150 + 17, 2040},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bad = image;
+        const Bytes b = Le32(c.value);
+        std::copy(b.begin(), b.end(), bad.begin() + long(c.at));
+        CMultiModuleData held;
+        OrdinaryCabinet(held, 8);
+        EXPECT_EQ(held.LoadFromBuffer(bad.data(), 1, 8, len), hvn::E_MALFORMED);
+        Bytes kept(static_cast<size_t>(held.GetBufferLength()));
+        held.SaveToBuffer(kept.data());
+        EXPECT_EQ(kept, image);
+        EXPECT_EQ(held.UpdateModules(), 0);
+        EXPECT_EQ(held.RotateModules(0, 1), 0);
+    }
 }

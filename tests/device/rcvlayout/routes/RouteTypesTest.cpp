@@ -1,8 +1,12 @@
 #include "RouteTestBytes.h"
 
+#include "TQHVNDevice/ResultCodes.h"
 #include "rcvlayout/routes/NormalRouteType.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <utility>
 
 namespace {
 
@@ -273,4 +277,48 @@ TEST(RouteTypes, DirectionChangesAndCopies)
     EXPECT_TRUE(std::all_of(copy.GetRoute(0)->Reserved(), copy.GetRoute(0)->Reserved() + 44,
         [](uint8_t b) { return b == 0; }));
     EXPECT_EQ(copy.GetRoute(0)->RouteArray().At(1).word, loaded.GetRoute(0)->RouteArray().At(1).word);
+}
+
+// Protects: a route type's size and a route's area from an image, which the
+// turns compute with (W - x - columns and the like), are refused where they
+// are read when they leave the 2048-pixel layout; its edges still load and
+// turn.
+TEST(RouteTypes, GeometryOutsideTheLayoutIsRefused)
+{
+    constexpr size_t kCols = 12, kRows = 16, kX = 92 + 20, kY = 92 + 24, kW = 92 + 28, kH = 92 + 32;
+    const struct {
+        const char* name;
+        std::vector<std::pair<size_t, int32_t>> fields;
+        int expected;
+    } cases[] = {
+        {"type columns 2049", {{kCols, 2049}}, hvn::E_MALFORMED},
+        {"type rows -1", {{kRows, -1}}, hvn::E_MALFORMED},
+        {"type columns INT_MAX", {{kCols, INT_MAX}}, hvn::E_MALFORMED},
+        {"area x INT_MAX", {{kX, INT_MAX}}, hvn::E_MALFORMED},
+        {"area y INT_MIN", {{kY, INT_MIN}}, hvn::E_MALFORMED},
+        {"area columns INT_MIN", {{kW, INT_MIN}}, hvn::E_MALFORMED},
+        {"area rows 2049", {{kH, 2049}}, hvn::E_MALFORMED},
+        {"area x -1", {{kX, -1}}, hvn::E_MALFORMED},
+        {"area end 2049", {{kX, 2047}, {kW, 2}}, hvn::E_MALFORMED},
+        {"area end 2048", {{kCols, 2048}, {kRows, 2048}, {kX, 2046}, {kW, 2}, {kY, 0}, {kH, 2048}}, 0},
+        {"empty type and area", {{kCols, 0}, {kRows, 0}, {kW, 0}, {kH, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image = SmallTypeImage();
+        for (const auto& f : c.fields) {
+            const Bytes b = Le32(f.second);
+            std::copy(b.begin(), b.end(), image.begin() + long(f.first));
+        }
+        CNormalRouteType t;
+        EXPECT_EQ(t.LoadFromBuffer(image.data(), int64_t(image.size())), c.expected);
+        CNormalRouteTypeList list;
+        EXPECT_EQ(list.LoadFromBuffer(image.data(), 1, int64_t(image.size())), c.expected);
+        if (c.expected != 0)
+            continue;
+        // A quarter turn keeps the area inside the turned type.
+        t.ChangeDirection(1);
+        const SRouteRect r = t.GetRoute(0)->GetArea();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= t.GetModuleCols() && r.y + r.height <= t.GetModuleRows());
+    }
 }
