@@ -1,9 +1,10 @@
 #include "manager/FamilyFactories.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
+#include "rcvpacket/RcvUpgradeCmdManager.h"
 
-// The receiving-card parameter keeper, layout manager, upgrade command
-// manager and emulation export are added here when they are built.
+// The receiving-card parameter keeper, layout manager and emulation export
+// are added here when they are built.
 SFamilyObject<IRcvParamKeeper> CreateRcvParamKeeper(CDeviceManager*)
 {
     return {};
@@ -14,9 +15,9 @@ SFamilyObject<IRcvLayoutManager> CreateRcvLayoutManager(CDeviceManager*)
     return {};
 }
 
-SFamilyObject<IRcvUpgradeCmdManager> CreateRcvUpgradeCmdManager(CDeviceManager*)
+SFamilyObject<IRcvUpgradeCmdManager> CreateRcvUpgradeCmdManager(CDeviceManager* manager)
 {
-    return {};
+    return MakeFamilyObject<IRcvUpgradeCmdManager>(new CRcvUpgradeCmdManager(manager));
 }
 
 bool ForwardCustomID(int32_t id)

@@ -538,12 +538,15 @@ TEST_F(ManagerFixture, OperationTableThroughInterface)
     EXPECT_TRUE(m.IsAllIdle());
 }
 
-// Without the families, the auxiliary managers and the emulation export are absent.
+// Without the families, the auxiliary managers and the emulation export are
+// absent; the upgrade command manager is made once and handed out again.
 TEST_F(ManagerFixture, AbsentAuxiliaryManagers)
 {
     EXPECT_EQ(nullptr, manager.GetRcvParamKeeper());
     EXPECT_EQ(nullptr, manager.GetRcvLayoutManager());
-    EXPECT_EQ(nullptr, manager.GetRcvUpgradeCmdManager());
+    IRcvUpgradeCmdManager* upgrade = manager.GetRcvUpgradeCmdManager();
+    ASSERT_NE(nullptr, upgrade);
+    EXPECT_EQ(upgrade, manager.GetRcvUpgradeCmdManager());
     EXPECT_EQ(-1, manager.ExportEmulationData(nullptr, 0));
 }
 

@@ -466,6 +466,25 @@ struct SRcvBasicParamInfoEx;
 struct SGammaTablesParam;
 // Firmware upgrade and loaders.
 struct SRcvUpdateQuery;
+// One card's update record (28 bytes), kept as bytes at fixed offsets.
+struct SRcvUpdateInfo {
+    uint8_t bytes[28];
+};
+static_assert(sizeof(SRcvUpdateInfo) == 28, "SRcvUpdateInfo is 28 bytes");
+namespace rcvupdate {
+constexpr size_t kScIndex = 0;        // int32
+constexpr size_t kPortIndex = 4;      // int32
+constexpr size_t kCardPosition = 8;   // int32: the card's place in the reply, cable order
+constexpr size_t kPresent = 12;
+constexpr size_t kPackKind = 14;      // kind of the card's page packs
+constexpr size_t kFlashPacks = 15;    // takes the flash-pack path
+constexpr size_t kStartFirst = 16;    // takes the flash start before the data
+constexpr size_t kListAddressing = 17;
+constexpr size_t kStartByte = 19;
+constexpr size_t kStartAddress = 20;  // 2 bytes: bits 23-16, 15-8
+constexpr size_t kImageLength = 22;   // 2 bytes: bits 23-16, 15-8
+constexpr size_t kLengthLow = 24;     // 2 bytes: low byte = (b24 x 4 + b25) mod 256
+} // namespace rcvupdate
 struct SQuickUpgradeRcvParam;
 struct SSlowUpgradeRcvParam;
 struct SQuickReadRcvUpgradeProgramParam;
