@@ -1,5 +1,6 @@
 #include "CardChain.h"
 
+#include "CardLayout.h"
 #include "CardReadback.h"
 
 #include "TQHVNDevice/CardPacks.h"
@@ -111,7 +112,11 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         return out;
     const uint8_t* pack = frame + cardpack::kFrameOffset;
     const size_t n = length - cardpack::kFrameOffset;
-    const std::vector<int> targets = Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE));
+    // An area table is for every card of the chain: its byte 3 is the pack
+    // number, not a card index.
+    const std::vector<int> targets = pack[cardpack::kKind] == cardpack::kKindAreaTable
+                                         ? Targets(cardpack::kAllCards)
+                                         : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE));
     for (int k : targets)
         ++m_cards[size_t(k)].framesReceived;
 
@@ -143,6 +148,12 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         break;
     case cardpack::kKindRegion:
         HandleRegion(pack, n, targets, out);
+        break;
+    case cardpack::kKindAreaTable:
+        HandleAreaTable(pack, n, targets);
+        break;
+    case cardpack::kKindOutputOffset:
+        HandleOutputOffset(pack, n, targets);
         break;
     default:
         Refuse(targets);
@@ -346,6 +357,29 @@ void CCardChain::HandleMarks(const uint8_t* pack, size_t n, const std::vector<in
             ++card.frameErrors;
             continue;
         }
+        m_changed.insert(k);
+    }
+}
+
+void CCardChain::HandleAreaTable(const uint8_t* pack, size_t n, const std::vector<int>& targets)
+{
+    if (n < cardpack::kAreaTablePackSize) {
+        Refuse(targets);
+        return;
+    }
+    for (int k : targets)
+        if (ApplyAreaTable(m_cards[size_t(k)], k, pack))
+            m_changed.insert(k);
+}
+
+void CCardChain::HandleOutputOffset(const uint8_t* pack, size_t n, const std::vector<int>& targets)
+{
+    if (n < cardpack::kOutputOffsetPackSize) {
+        Refuse(targets);
+        return;
+    }
+    for (int k : targets) {
+        ApplyOutputOffset(m_cards[size_t(k)], pack);
         m_changed.insert(k);
     }
 }

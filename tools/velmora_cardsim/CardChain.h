@@ -58,6 +58,10 @@ private:
     // Seam regions (kind 88, CardChainSeams.cpp).
     void HandleRegion(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void Refuse(const std::vector<int>& targets);
+    // Layout writes: a port's area table (kind 2, read by every card) and
+    // one card's output-offset bytes (kind 17).
+    void HandleAreaTable(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    void HandleOutputOffset(const uint8_t* pack, size_t n, const std::vector<int>& targets);
 
     // The modules behind the cards (CardChainModules.cpp): kind-15 module
     // packs, module data reads and module information among the kind-7

@@ -15,6 +15,7 @@
 // direct mode, SendAndWriteLayout once, dropped. It takes no lock; the
 // layout, the device information and the operation objects are borrowed.
 // Every pause goes through the clock seam.
+#include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/RcvLayout.h"
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
@@ -81,13 +82,13 @@ public:
     static constexpr uint32_t kCardCommand = 0x8082;
     // Area-table packs: 128 entries of 10 bytes behind a 4-byte head, at most
     // 8 packs a port.
-    static constexpr size_t kAreaPackBytes = 1284;
-    static constexpr int32_t kAreaPackEntries = 128;
+    static constexpr size_t kAreaPackBytes = cardpack::kAreaTablePackSize;
+    static constexpr int32_t kAreaPackEntries = int32_t(cardpack::kAreaTableEntries);
     static constexpr int32_t kAreaPacksPerPort = 8;
-    static constexpr uint8_t kAreaPackKind = 0x02;
+    static constexpr uint8_t kAreaPackKind = cardpack::kKindAreaTable;
     // Output-offset packs: kind 0x11, the card number, 64 region bytes.
-    static constexpr size_t kOffsetPackBytes = 69;
-    static constexpr uint8_t kOffsetPackKind = 0x11;
+    static constexpr size_t kOffsetPackBytes = cardpack::kOutputOffsetPackSize;
+    static constexpr uint8_t kOffsetPackKind = cardpack::kKindOutputOffset;
     // Per-card memory payloads.
     static constexpr uint32_t kAreaAddress = 2;
     static constexpr int32_t kAreaPayload = 42;

@@ -1,6 +1,7 @@
 // The card chain's frame handler and its state files, in-process: what the
 // cards answer, what they keep, and that untrusted frames change nothing.
 #include "CardChain.h"
+#include "CardLayout.h"
 #include "CardSimOptions.h"
 #include "CardSimTestSupport.h"
 
@@ -161,6 +162,70 @@ TEST(CardChain, RegistersForOneAndForAllCards)
     const auto edge = Handle(chain, FrameOf(RegisterReadPack(0, 1022, 4)));
     ASSERT_EQ(1u, edge.size());
     EXPECT_EQ((Bytes{0, 0, 0, 0}), Bytes(edge[0].begin() + 15, edge[0].end()));
+}
+
+// A port's area table reaches every card: card k takes entry k mod 128 of
+// pack k / 128 as the area of its record; an offset pack gives the card it
+// numbers its 64 bytes, kept through the state file. Short packs of either
+// kind change nothing a card keeps.
+TEST(CardChain, AreaTablesAndOutputOffsets)
+{
+    cardsim::SChainShape shape;
+    shape.cards = 130;
+    cardsim::CCardChain chain("areas", shape);
+    // Pack p gives entry j the area (1000 p + j, 2 j, 1000 p + j + 8, 2 j + 4).
+    auto table = [](uint8_t number) {
+        Bytes pack(1284, 0);
+        pack[0] = 2;
+        pack[3] = number;
+        for (int j = 0; j < 128; ++j) {
+            uint8_t* e = pack.data() + 4 + 10 * j;
+            tq::StoreU16BE(e, uint16_t(1000 * number + j));
+            tq::StoreU16BE(e + 2, uint16_t(2 * j));
+            tq::StoreU16BE(e + 4, uint16_t(1000 * number + j + 8));
+            tq::StoreU16BE(e + 6, uint16_t(2 * j + 4));
+        }
+        return pack;
+    };
+    auto area = [&chain](int k) {
+        const SRcvDetectData record = chain.DetectRecord(k);
+        const uint8_t* r = record.bytes;
+        return std::vector<unsigned>{tq::LoadU16BE(r + 0x11), tq::LoadU16BE(r + 0x13), tq::LoadU16BE(r + 0x15),
+                                     tq::LoadU16BE(r + 0x17)};
+    };
+    const std::vector<unsigned> before129 = area(129);
+    EXPECT_TRUE(Handle(chain, FrameOf(table(0))).empty());
+    EXPECT_EQ(area(0), (std::vector<unsigned>{0, 0, 8, 4}));
+    EXPECT_EQ(area(127), (std::vector<unsigned>{127, 254, 135, 258}));
+    EXPECT_EQ(area(129), before129);   // pack 1 is its table
+    Handle(chain, FrameOf(table(1)));
+    EXPECT_EQ(area(129), (std::vector<unsigned>{1001, 2, 1009, 6}));
+    EXPECT_EQ(area(0), (std::vector<unsigned>{0, 0, 8, 4}));
+
+    Bytes offsets(69, 0);
+    offsets[0] = 17;
+    tq::StoreU16BE(offsets.data() + 3, 5);
+    for (int i = 0; i < 64; ++i)
+        offsets[5 + size_t(i)] = uint8_t(i + 1);
+    EXPECT_TRUE(Handle(chain, FrameOf(offsets)).empty());
+    EXPECT_EQ(cardsim::OutputOffset(chain.Card(5)), Bytes(offsets.begin() + 5, offsets.end()));
+    EXPECT_TRUE(cardsim::OutputOffset(chain.Card(4)).empty());
+    cardsim::SSimCard loaded;
+    ASSERT_TRUE(cardsim::LoadCard(cardsim::SaveCard(chain.Card(5)), loaded));
+    EXPECT_EQ(cardsim::OutputOffset(loaded), Bytes(offsets.begin() + 5, offsets.end()));
+
+    const Bytes kept0 = Kept(chain.Card(0));
+    const Bytes kept5 = Kept(chain.Card(5));
+    Bytes shortTable = table(0);
+    shortTable[4] = 0x7F;
+    shortTable.resize(1283);
+    Bytes shortOffsets = offsets;
+    shortOffsets[6] = 0x7F;
+    shortOffsets.resize(68);
+    Handle(chain, FrameOf(shortTable));
+    Handle(chain, FrameOf(shortOffsets));
+    EXPECT_EQ(Kept(chain.Card(0)), kept0);
+    EXPECT_EQ(Kept(chain.Card(5)), kept5);
 }
 
 // A card's state file reads back to the same card; truncated, altered or

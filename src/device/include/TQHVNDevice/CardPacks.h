@@ -20,12 +20,14 @@ constexpr size_t kCommand = 5;
 constexpr uint16_t kAllCards = 0xFFFF;
 
 // Pack kinds.
+constexpr uint8_t kKindAreaTable = 2;     // a port's card areas, read by every card of the chain
 constexpr uint8_t kKindParamShort = 6;    // parameter pack, kind chosen by command and block
 constexpr uint8_t kKindItemList6 = 6;     // item list with a command byte
 constexpr uint8_t kKindQuery = 7;         // card and port queries, 272 bytes
 constexpr uint8_t kKindCardTrigger = 9;   // clears the cable-error counters
 constexpr uint8_t kKindModulePosition = 12;
 constexpr uint8_t kKindCommand = 15;      // calibration and module data, switches, offset commands
+constexpr uint8_t kKindOutputOffset = 17; // one card's 64 output-offset bytes
 constexpr uint8_t kKindBlock18 = 18;
 constexpr uint8_t kKindMemoryAccess = 25; // register access by address
 constexpr uint8_t kKindFlash = 26;        // flash regions and calibration-data reads
@@ -75,6 +77,21 @@ constexpr uint8_t kQuickModuleInfo = 8;
 constexpr uint8_t kQuickUpdateInfo = 9;
 constexpr uint8_t kQuickModuleState = 10;
 constexpr size_t kQuickListMax = 259;     // list bytes after byte 13 in a 272-byte pack
+
+// Area-table packs (kind 2): byte 3 the pack number on the port, then 128
+// entries of 10 bytes (x0, y0, x1, y1 and a reserved word, big-endian).
+// Card k of the chain takes entry k mod 128 of pack k / 128.
+constexpr size_t kAreaTablePackSize = 1284;
+constexpr size_t kAreaTablePackNumber = 3;
+constexpr size_t kAreaTableBody = 4;
+constexpr size_t kAreaTableEntries = 128;
+constexpr size_t kAreaTableEntryBytes = 10;
+
+// Output-offset packs (kind 17): bytes 3-4 the card number on the port
+// (big-endian), the card's 64 bytes from 5.
+constexpr size_t kOutputOffsetPackSize = 69;
+constexpr size_t kOutputOffsetBody = 5;
+constexpr size_t kOutputOffsetBytes = 64;
 
 // Parameter packs (kinds 6 and 38): byte 5 command, 6 option, 7 block,
 // 8 page, body from 10.
