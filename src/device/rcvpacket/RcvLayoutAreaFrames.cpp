@@ -72,7 +72,7 @@ int32_t CRcvLayoutSendAndWriter::BuildTablePacks(CRcvLayout* layout, uint8_t* pa
             const bool bOk = layout->GetRcvRegion(uint16_t(pos), region);
             TQ_ASSERT(bOk);
             if (!bOk)
-                continue;
+                return hvn::E_NULL_ARG;
             const uint16_t x0 = uint16_t(int32_t(region.x) - ox);
             const uint16_t y0 = uint16_t(int32_t(region.y) - oy);
             uint8_t* e = entries + 10 * j;

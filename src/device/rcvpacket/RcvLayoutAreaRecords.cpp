@@ -127,7 +127,7 @@ int32_t CRcvLayoutSendAndWriter::AppendRecords(std::vector<SRcvAreaRecord>& out,
         const bool bOk = m_pLayout->GetRcvRegion(uint16_t(cards[size_t(n)]), region);
         TQ_ASSERT(bOk);
         if (!bOk)
-            continue;
+            return hvn::E_NULL_ARG;
         SRcvAreaRecord r;
         r.sender = sender & 0xFF;
         r.port = uint8_t(port);
@@ -200,7 +200,7 @@ int32_t CRcvLayoutSendAndWriter::BuildCardRecords()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         if (m_pLayout->GetBackupSrcSender(s) != -1)
@@ -234,7 +234,8 @@ int32_t CRcvLayoutSendAndWriter::BuildCardRecords()
             int32_t ox = 0;
             int32_t oy = 0;
             PortOrigin(m_pLayout, m_manualPortArea, s, e, s, e, false, ox, oy);
-            AppendRecords(m_forward, m_forwardCount, cards, m, s, p, ox, oy, false);
+            if (const int32_t rc = AppendRecords(m_forward, m_forwardCount, cards, m, s, p, ox, oy, false))
+                return rc;
         }
     }
     return 0;
@@ -249,7 +250,7 @@ int32_t CRcvLayoutSendAndWriter::BuildCardRecordsZ()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         const int32_t b = m_pLayout->GetBackupSrcSender(s);
@@ -273,7 +274,8 @@ int32_t CRcvLayoutSendAndWriter::BuildCardRecordsZ()
             int32_t ox = 0;
             int32_t oy = 0;
             PortOrigin(m_pLayout, m_manualPortArea, c, e, c, e, false, ox, oy);
-            AppendRecords(m_forward, m_forwardCount, cards, m, s, p, ox, oy, false);
+            if (const int32_t rc = AppendRecords(m_forward, m_forwardCount, cards, m, s, p, ox, oy, false))
+                return rc;
         }
     }
     return 0;
@@ -287,7 +289,7 @@ int32_t CRcvLayoutSendAndWriter::BuildCardRecordsV()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         const int32_t b = m_pLayout->GetBackupSrcSender(s);
@@ -310,7 +312,8 @@ int32_t CRcvLayoutSendAndWriter::BuildCardRecordsV()
             int32_t ox = 0;
             int32_t oy = 0;
             PortOrigin(m_pLayout, m_manualPortArea, c, e, c, e, false, ox, oy);
-            AppendRecords(m_forward, m_forwardCount, cards, m, s, p, ox, oy, false);
+            if (const int32_t rc = AppendRecords(m_forward, m_forwardCount, cards, m, s, p, ox, oy, false))
+                return rc;
         }
     }
     return 0;
@@ -327,7 +330,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecords()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         const int32_t b = m_pLayout->GetBackupSrcSender(s);
@@ -349,7 +352,12 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecords()
                     PortOrigin(m_pLayout, m_manualPortArea, s, e, b, e, false, ox, oy);
                 else
                     PortOrigin(m_pLayout, false, b, e, b, e, true, ox, oy);
-                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(b, e), s, p, ox, oy, true);
+                const int32_t rc =
+                    AppendRecords(m_backup, m_forwardCount, cards, MultiCount(b, e), s, p, ox, oy, true);
+                if (rc != 0) {
+                    m_backupCount = int32_t(m_backup.size());
+                    return rc;
+                }
             }
         } else {
             for (int32_t p = 0; p < P; ++p) {
@@ -364,7 +372,12 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecords()
                 int32_t ox = 0;
                 int32_t oy = 0;
                 PortOrigin(m_pLayout, false, s, e, s, e, true, ox, oy);
-                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(s, e), s, p, ox, oy, true);
+                const int32_t rc =
+                    AppendRecords(m_backup, m_forwardCount, cards, MultiCount(s, e), s, p, ox, oy, true);
+                if (rc != 0) {
+                    m_backupCount = int32_t(m_backup.size());
+                    return rc;
+                }
             }
         }
     }
@@ -379,7 +392,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsZ()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         const int32_t b = m_pLayout->GetBackupSrcSender(s);
@@ -393,7 +406,12 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsZ()
             int32_t ox = 0;
             int32_t oy = 0;
             PortOrigin(m_pLayout, false, c, e, c, e, true, ox, oy);
-            AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), s, P + p, ox, oy, true);
+            const int32_t rc =
+                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), s, P + p, ox, oy, true);
+            if (rc != 0) {
+                m_backupCount = int32_t(m_backup.size());
+                return rc;
+            }
         }
     }
     m_backupCount = int32_t(m_backup.size());
@@ -407,7 +425,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsV()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         const int32_t b = m_pLayout->GetBackupSrcSender(s);
@@ -425,7 +443,12 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsV()
             int32_t ox = 0;
             int32_t oy = 0;
             PortOrigin(m_pLayout, false, c, e, c, e, true, ox, oy);
-            AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), c, p, ox, oy, true);
+            const int32_t rc =
+                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), c, p, ox, oy, true);
+            if (rc != 0) {
+                m_backupCount = int32_t(m_backup.size());
+                return rc;
+            }
         }
         // Second pass: the mirrored ports behind the first P.
         for (int32_t p = 0; p < P; ++p) {
@@ -439,7 +462,12 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsV()
             int32_t ox = 0;
             int32_t oy = 0;
             PortOrigin(m_pLayout, false, c, e, c, e, true, ox, oy);
-            AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), s, P + p, ox, oy, true);
+            const int32_t rc =
+                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), s, P + p, ox, oy, true);
+            if (rc != 0) {
+                m_backupCount = int32_t(m_backup.size());
+                return rc;
+            }
         }
     }
     m_backupCount = int32_t(m_backup.size());
@@ -586,7 +614,7 @@ int32_t CRcvLayoutSendAndWriter::CheckLayoutLimits()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         if (s >= devices && !m_useSenderId)

@@ -120,7 +120,7 @@ int32_t CRcvLayoutSendAndWriter::SendBackupPortFlags()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         const int32_t s = list->senderIndex;
         const int32_t id = SenderId(s);
@@ -385,7 +385,7 @@ int32_t CRcvLayoutSendAndWriter::SendPortAreas()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         if (!ListHasCards(*list))
             continue;
@@ -469,7 +469,7 @@ int32_t CRcvLayoutSendAndWriter::SendAllPortAreasZ()
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         if (!ListHasCards(*list))
             continue;
@@ -523,7 +523,7 @@ void CRcvLayoutSendAndWriter::SendPortAreasV()
         ++position;
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return;
         }
         if (!ListHasCards(*list))
             continue;

@@ -72,7 +72,7 @@ int32_t CRcvLayoutSendAndWriter::FillSendingCardParam(bool sendPortAreas)
     for (const auto& list : m_lists) {
         if (!list) {
             TQ_ASSERT_MSG(false, "pRcvList");
-            continue;
+            return hvn::E_NULL_ARG;
         }
         if (!ListHasCards(*list))
             continue;

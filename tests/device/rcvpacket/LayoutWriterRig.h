@@ -116,6 +116,19 @@ struct Rig {
                                                            path.get(), &table);
     }
 
+    // Puts `op` (a subclass of the family's operations made over this rig's
+    // path and information) in place of the processor operations and makes
+    // the card operations and the writer anew over it.
+    void Rebuild(std::unique_ptr<IProcessorOP> op)
+    {
+        writer.reset();
+        receiverOP.reset();
+        processorOP = std::move(op);
+        receiverOP = std::make_unique<CReceiverOP>(processorOP.get(), info.get(), path.get(), &table);
+        writer = std::make_unique<CRcvLayoutSendAndWriter>(processorOP.get(), receiverOP.get(), info.get(),
+                                                           path.get(), &table);
+    }
+
     CProcessorSInfo& SInfo() { return *static_cast<CProcessorSInfo*>(info->GetProcessorInfo()->GetProcessorSInfo()); }
     CProcessorZInfo& ZInfo() { return *static_cast<CProcessorZInfo*>(info->GetProcessorInfo()->GetProcessorZInfo()); }
     CProcessorVInfo& VInfo() { return *static_cast<CProcessorVInfo*>(info->GetProcessorInfo()->GetProcessorVInfo()); }
@@ -146,6 +159,17 @@ struct Rig {
         SVBasicInfo* b = VInfo().FindHwProcessor(processor)->GetProcessorBasicInfo();
         b->values[5] = uint32_t(ports);
         return b;
+    }
+    // A processor of the rig's family with `ports` ports (none for the
+    // bare adapter, whose information is fixed).
+    void AddSender(int32_t family, int32_t id, int32_t ports = 4, uint32_t model = 0)
+    {
+        if (family == kS)
+            AddS(id, ports);
+        else if (family == kZ)
+            AddZ(id, ports, model);
+        else if (family == kV)
+            AddV(uint32_t(id), ports);
     }
     // `count` detected cards on (sender, port).
     void Detected(int32_t sender, int32_t port, int32_t count)
