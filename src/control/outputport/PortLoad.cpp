@@ -70,8 +70,9 @@ int32_t DepthCode() { return g_pPrcOtherControl ? g_pPrcOtherControl->GetVideoNe
 
 int32_t LoadOf(const SPortSide& side, int32_t port)
 {
-    // A negative port would read every port's cabinets.
-    if (!side.ports || !side.basic || !side.layout || port < 0)
+    // A negative port reads every port's cabinets, at the rate of a port
+    // the model does not hold.
+    if (!side.ports || !side.basic || !side.layout)
         return 0;
     CabinetInfoList cabinets;
     side.layout->GetCabinetListOfPort(port, cabinets);

@@ -90,12 +90,16 @@ TEST(PortLoad, PortsAndBoardsOfTheModel)
     s.SetDepthCode(1);
     EXPECT_EQ(s.ports.GetPortLoad(1), 101);
     s.SetDepthCode(0);
+    // A negative port: every port's cabinets (here port 1's rectangle holds
+    // port 0's), at the rate of a port the model does not hold.
+    EXPECT_EQ(s.ports.GetPortLoad(-1), 76);
 
     // A port's own rate: twice the rate, about half the load.
     std::vector<SOutputPortInfo> ports = CPortScene::Ports();
     ports[1].dTransmitRate = 2.0;
     s.output->SetOutputPortList(ports);
     EXPECT_EQ(s.ports.GetPortLoad(1), 38);
+    EXPECT_EQ(s.ports.GetPortLoad(-1), 76);
 
     // Board load: half the sum over the board's type-134 ports (2 + 38 +
     // port 3's 0); other boards and board indexes have none.

@@ -50,7 +50,7 @@ public:
     virtual bool GetNetworkPortOrder(int32_t port) = 0;                                           // 5
     // Percent of what the port can carry that the bounding rectangle of its
     // cabinets takes (truncated); 0 without cabinets or with a port rate of
-    // 0 or below.
+    // 0 or below. A negative port takes every port's cabinets.
     virtual int32_t GetPortLoad(int32_t port) = 0;                                                // 6
     virtual int32_t GetPortLoadOf(const QUuid& prcId, int32_t port) = 0;                          // 7
     // Half the sum of the loads of the board's ports; only a board of type
