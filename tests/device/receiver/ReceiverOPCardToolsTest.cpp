@@ -376,6 +376,46 @@ TEST(CardMemory, RefusedBeforeSending)
     EXPECT_EQ(1u + 224u + 1u, f.path.Commands().size());
 }
 
+// A page that did not go out is the write's failure: the FCCL write stops
+// there, still saves, and returns the page's code (not the save's 0); the
+// parameter-area writes return it at once, the form without the save too.
+TEST(CardMemory, FailedPageIsTheWritesResult)
+{
+    {
+        Fixture f;
+        const Bytes data(600, 0x3C);
+        SRcvFCCLParam param;
+        param.data = data.data();
+        param.length = int32_t(data.size());
+        f.path.Script({0, {}});                     // the preparation
+        f.path.Script({0, {}});                     // page 0
+        f.path.Script({hvn::E_REPLY_TIMEOUT, {}});  // page 1
+        EXPECT_EQ(hvn::E_REPLY_TIMEOUT, f.op->WriteFcclData(0, 0, 1, param));
+        EXPECT_EQ(hvn::E_REPLY_TIMEOUT, f.table.GetResult(CReceiverOP::kOpFcclData));
+        EXPECT_TRUE(f.table.IsIdle(CReceiverOP::kOpFcclData));
+        const auto cmds = f.path.Commands();
+        ASSERT_EQ(4u, cmds.size());   // preparation, pages 0 and 1, the save
+        EXPECT_EQ(Bytes({38, 0, 0, 0, 1, 133, 0, 28, 1}), Slice(cmds[2].data, 0, 9));
+        EXPECT_EQ(Bytes({6, 0, 0, 0, 1, 119}), Slice(cmds[3].data, 0, 6));
+        EXPECT_EQ(Bytes({1, 1, 1, 0, 1}), Slice(cmds[3].data, 10, 5));
+    }
+    const Bytes area(300, 0x5A);
+    struct SRow {
+        const char* name;
+        bool ex;
+    } rows[] = {{"with the save", false}, {"without the save", true}};
+    for (const SRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f;
+        f.path.Script({0, {}});                     // the erase
+        f.path.Script({hvn::E_REPLY_TIMEOUT, {}});  // page 32
+        SRcvParamAreaData data{area.data(), int32_t(area.size()), 1};
+        EXPECT_EQ(hvn::E_REPLY_TIMEOUT, r.ex ? f.op->WriteParamAreaEx(0, 0, 0, area.data(), 300, 1)
+                                             : f.op->WriteParamArea(0, 0, 0, &data));
+        EXPECT_EQ(2u, f.path.Commands().size());   // no second page, no save
+    }
+}
+
 // A link command goes to the chain with that address only.
 TEST(CardMemory, LinkCommandNeedsItsChain)
 {
