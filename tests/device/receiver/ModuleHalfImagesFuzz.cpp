@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> halves(2 * moduleblock::kImageSize, 0);
-    std::memcpy(halves.data(), data, std::min(size, halves.size()));
+    // An empty input may come as a null pointer: copied, never handed to memcpy.
+    std::copy_n(data, std::min(size, halves.size()), halves.begin());
     const struct {
         EModuleBlockItem kind;
         size_t itemSize;

@@ -55,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data, data + std::min<size_t>(size, 8192));
     // The table reader alone: a record and a table from the same bytes.
     std::vector<uint8_t> table(modulestate::kTableBytes, 0);
-    std::memcpy(table.data(), data, std::min(size, table.size()));
+    // An empty input may come as a null pointer: copied, never handed to memcpy.
+    std::copy_n(data, std::min(size, table.size()), table.begin());
     std::vector<uint8_t> record(modulestate::kRecordSize, 0);
-    std::memcpy(record.data(), data, std::min(size, record.size()));
+    std::copy_n(data, std::min(size, record.size()), record.begin());
     for (bool korvish : {false, true}) {
         SRcvModuleStateRecord state;
         CReceiverOP::FillModuleStateEntries(table.data(), record.data(), korvish, state);

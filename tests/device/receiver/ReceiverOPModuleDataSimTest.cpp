@@ -100,6 +100,11 @@ protected:
     std::string m_name;
 };
 
+// The module-state block is packed: its count and result pointers are read
+// by value (a reference bound to one of them would be misaligned).
+int32_t CountOf(const SDetectModuleStateParam& b) { return b.count; }
+const SRcvModuleStateRecord* ResultOf(const SDetectModuleStateParam& b, int32_t k) { return b.results[k]; }
+
 } // namespace
 
 // Serial numbers, gamuts, maximum brightness and cabinet records written to
@@ -210,7 +215,7 @@ TEST_F(ModuleDataOnSim, CurrentGains)
     const uint16_t want[4] = {0x1234, 0, 7, 0xFFFF};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(1, got[i]->valid) << i;
-        EXPECT_EQ(want[i], got[i]->gain) << i;
+        EXPECT_EQ(want[i], uint16_t(got[i]->gain)) << i;   // a copy: the field is packed
     }
 
     uint8_t raw[32] = {};
@@ -262,7 +267,7 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto build = std::make_unique<SDetectModuleStateParam>();
     build->mode = 1;
     ASSERT_EQ(0, op->DetectModuleStateInfos(-1, -1, *build));
-    ASSERT_EQ(2, build->count);
+    ASSERT_EQ(2, CountOf(*build));
     const int modules[4] = {0, 16, 1, 17};
     for (int32_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -293,10 +298,10 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto refresh = std::make_unique<SDetectModuleStateParam>();
     refresh->mode = 2;
     ASSERT_EQ(0, op->DetectModuleStateInfos(-1, -1, *refresh));
-    EXPECT_EQ(2, refresh->count);
+    EXPECT_EQ(2, CountOf(*refresh));
     for (int32_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(build->results[k], refresh->results[k]);
+        EXPECT_EQ(ResultOf(*build, k), ResultOf(*refresh, k));
         const auto& now = build->results[k]->entries;
         ASSERT_EQ(before[size_t(k)].size(), now.size());
         for (size_t m = 0; m < now.size(); ++m) {
@@ -311,7 +316,7 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto korvish = std::make_unique<SDetectModuleStateParam>();
     korvish->mode = 1;
     ASSERT_EQ(0, op->KorvishDetectModuleStateInfos(-1, -1, *korvish));
-    ASSERT_EQ(2, korvish->count);
+    ASSERT_EQ(2, CountOf(*korvish));
     const auto& entries = korvish->results[1]->entries;
     ASSERT_EQ(256u, entries.size());
     for (int i = 0; i < 32; ++i) {
@@ -326,7 +331,7 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto one = std::make_unique<SDetectModuleStateParam>();
     one->mode = 1;
     ASSERT_EQ(0, op->DetectModuleStateInfos(0, 0, *one));
-    EXPECT_EQ(2, one->count);
+    EXPECT_EQ(2, CountOf(*one));
     EXPECT_EQ((std::vector<float>{0.1f, 0.1f, 0.1f + 0.9f * 1.0f / 2.0f}), progress.Of(CReceiverOP::kOpModuleState));
     Stop();
 }

@@ -115,6 +115,11 @@ Bytes TableReply(const std::vector<STableEntry>& entries, int count = -1)
 
 int32_t I32(const SRcvModuleStateEntry& e, size_t at) { return int32_t(tq::LoadU32LE(e.bytes + at)); }
 
+// The module-state block is packed: its count and result pointers are read
+// by value (a reference bound to one of them would be misaligned).
+int32_t CountOf(const SDetectModuleStateParam& b) { return b.count; }
+const SRcvModuleStateRecord* ResultOf(const SDetectModuleStateParam& b, int32_t k) { return b.results[k]; }
+
 class ModuleData : public ::testing::Test {
 protected:
     tq::VirtualClock clock;
@@ -210,12 +215,12 @@ TEST(ModuleCurrentGain, BlockBytesAndReadBack)
     SModuleCurrentGain back;
     CReceiverOP::DecodeCurrentGainBlock(block, back);
     EXPECT_EQ(1, back.red.valid);
-    EXPECT_EQ(0x1234, back.red.gain);
+    EXPECT_EQ(0x1234, uint16_t(back.red.gain));   // copies: the fields are packed
     EXPECT_EQ(1, back.green.valid);
-    EXPECT_EQ(0, back.green.gain);
+    EXPECT_EQ(0, uint16_t(back.green.gain));
     EXPECT_EQ(1, back.blue.valid);
     EXPECT_EQ(0, back.global.valid);
-    EXPECT_EQ(0x41, back.global.gain);
+    EXPECT_EQ(0x41, uint16_t(back.global.gain));
 }
 
 // --- per-card and per-port readers --------------------------------------------------
@@ -344,7 +349,7 @@ TEST_F(ModuleStateScripted, BuildFromTablesAndPresence)
     auto block = std::make_unique<SDetectModuleStateParam>();
     block->mode = 1;
     ASSERT_EQ(0, f.op->ReadPortModuleState(0, 0, block.get()));
-    ASSERT_EQ(3, block->count);
+    ASSERT_EQ(3, CountOf(*block));
     const auto cmds = f.path.Commands();
     ASSERT_EQ(4u, cmds.size());
     EXPECT_EQ(0x8081u, cmds[0].cmd);
@@ -355,7 +360,7 @@ TEST_F(ModuleStateScripted, BuildFromTablesAndPresence)
         SCOPED_TRACE(k);
         const SRcvModuleStateRecord* r = f.store.FindModuleStateInfo(0, 0, k);
         ASSERT_NE(nullptr, r);
-        EXPECT_EQ(r, block->results[k]);
+        EXPECT_EQ(r, ResultOf(*block, k));
         EXPECT_EQ(64 * k, r->x);
         EXPECT_EQ(8, r->y);
         EXPECT_EQ(64 * k + 64, r->right);
@@ -395,7 +400,7 @@ TEST_F(ModuleStateScripted, MissingRecordsFailThePort)
         auto block = std::make_unique<SDetectModuleStateParam>();
         block->mode = 1;
         EXPECT_EQ(E_FAIL, f.op->ReadPortModuleState(0, 0, block.get()));
-        EXPECT_EQ(0, block->count);
+        EXPECT_EQ(0, CountOf(*block));
         EXPECT_EQ(0, f.store.GetModuleCountEx(0, 0));
     }
 }
@@ -490,7 +495,7 @@ TEST_F(ModuleData, LabelModes)
     block->moduleGroup = 3;
     block->flag = 1;
     ASSERT_EQ(0, f.op->DetectModuleStateInfos(0, 0, *block));
-    EXPECT_EQ(state, block->results[0]);
+    EXPECT_EQ(state, ResultOf(*block, 0));
     const uint8_t* e = state->entries[1].bytes;
     EXPECT_EQ(Bytes(reply.begin() + 15, reply.begin() + 15 + 512),
               Bytes(e + rcvmodulestate::kLabel1, e + rcvmodulestate::kLabel1 + 512));
@@ -625,7 +630,7 @@ TEST_F(ModuleStateScripted, StatesOnTheWorker)
     ASSERT_TRUE(f.WaitIdle(CReceiverOP::kOpModuleState));
     f.op->JoinWorker();
     EXPECT_EQ(0, f.table.GetResult(CReceiverOP::kOpModuleState));
-    ASSERT_EQ(3, block->count);
+    ASSERT_EQ(3, CountOf(*block));
     ASSERT_EQ(1u, block->results[0]->entries.size());
     EXPECT_EQ(1, block->results[0]->entries[0].bytes[2]);
 
@@ -636,6 +641,6 @@ TEST_F(ModuleStateScripted, StatesOnTheWorker)
     ASSERT_EQ(0, f.op->KorvishDetectModuleStateInfos(-1, -1, *korvish));
     ASSERT_TRUE(f.WaitIdle(CReceiverOP::kOpModuleState));
     f.op->JoinWorker();
-    ASSERT_EQ(3, korvish->count);
+    ASSERT_EQ(3, CountOf(*korvish));
     EXPECT_EQ(256u, korvish->results[2]->entries.size());
 }
