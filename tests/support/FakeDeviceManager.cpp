@@ -184,10 +184,16 @@ IPelorinOP* CFakeDeviceManager::GetPelorinOP()
     return m_current ? m_current->Pelorin() : nullptr;
 }
 
-bool CFakeDeviceManager::IsOperationIdle(int32_t)
+bool CFakeDeviceManager::IsOperationIdle(int32_t kind)
 {
     Record("IsOperationIdle");
-    return true;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    auto script = m_opScripts.find(kind);
+    if (script == m_opScripts.end() || script->second.empty())
+        return true;
+    m_opProgress[kind] = script->second.front();
+    script->second.pop_front();
+    return false;
 }
 
 bool CFakeDeviceManager::IsAllIdle()
@@ -196,9 +202,11 @@ bool CFakeDeviceManager::IsAllIdle()
     return true;
 }
 
-int32_t CFakeDeviceManager::SetHostType(int32_t)
+int32_t CFakeDeviceManager::SetHostType(int32_t code)
 {
     Record("SetHostType");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_hostTypes.push_back(code);
     return 0;
 }
 
@@ -249,9 +257,11 @@ int32_t CFakeDeviceManager::DisconnectAllDevice()
     return 0;
 }
 
-int32_t CFakeDeviceManager::SetSearchMode(int32_t)
+int32_t CFakeDeviceManager::SetSearchMode(int32_t mode)
 {
     Record("SetSearchMode");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_searchModes.push_back(mode);
     return 0;
 }
 
@@ -267,39 +277,51 @@ bool CFakeDeviceManager::IsPcapInstalled()
     return false;
 }
 
-int32_t CFakeDeviceManager::GetNetAdapters(std::vector<SNetAdapter>&)
+int32_t CFakeDeviceManager::GetNetAdapters(std::vector<SNetAdapter>& adapters)
 {
     Record("GetNetAdapters");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    adapters = m_adapters;
     return 0;
 }
 
-void CFakeDeviceManager::StartSender(const std::string&)
+void CFakeDeviceManager::StartSender(const std::string& adapterName)
 {
     Record("StartSender");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_senderStarts.push_back(adapterName);
+    m_senderName = adapterName;
 }
 
 int32_t CFakeDeviceManager::ClearSendCache()
 {
     Record("ClearSendCache");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_senderName.clear();
     return 0;
 }
 
 int32_t CFakeDeviceManager::StopSender()
 {
     Record("StopSender");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_senderName.clear();
     return 0;
 }
 
 int32_t CFakeDeviceManager::DestroyAllScreen()
 {
     Record("DestroyAllScreen");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_senderName.clear();
     return 0;
 }
 
 std::string CFakeDeviceManager::GetCurSenderName()
 {
     Record("GetCurSenderName");
-    return {};
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_senderName;
 }
 
 int32_t CFakeDeviceManager::SetDetectMask(int32_t)
@@ -439,7 +461,8 @@ IProcessorVInfo* CFakeDeviceManager::GetProcessorVInfo()
 IReceiverInfo* CFakeDeviceManager::GetReceiverInfo()
 {
     Record("GetReceiverInfo");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_rcvInfo : nullptr;
 }
 
 IFuncCardInfo* CFakeDeviceManager::GetFuncCardInfo()
@@ -504,13 +527,15 @@ IProcessorVUpgrade* CFakeDeviceManager::GetProcessorVUpgrade()
 IReceiverOP* CFakeDeviceManager::GetReceiverOP()
 {
     Record("GetReceiverOP");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_rcvOp : nullptr;
 }
 
 IReceiverUpgrade* CFakeDeviceManager::GetReceiverUpgrade()
 {
     Record("GetReceiverUpgrade");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_current ? m_rcvUpgrade : nullptr;
 }
 
 IFuncCardOP* CFakeDeviceManager::GetFuncCardOP()
@@ -568,10 +593,12 @@ int32_t CFakeDeviceManager::EndOperation(int32_t, bool)
     return 0;
 }
 
-float CFakeDeviceManager::GetOperationProgress(int32_t)
+float CFakeDeviceManager::GetOperationProgress(int32_t kind)
 {
     Record("GetOperationProgress");
-    return 0.0f;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    const auto found = m_opProgress.find(kind);
+    return found == m_opProgress.end() ? 0.0f : found->second;
 }
 
 int32_t CFakeDeviceManager::GetOperationResult(int32_t)
@@ -691,6 +718,45 @@ std::vector<uint32_t*> CFakeDeviceManager::CurDeviceIpPointers() const
 {
     std::lock_guard<std::mutex> guard(m_stateMutex);
     return m_curIpPointers;
+}
+
+void CFakeDeviceManager::SetReceiver(IReceiverOP* op, IReceiverUpgrade* upgrade, IReceiverInfo* info)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_rcvOp = op;
+    m_rcvUpgrade = upgrade;
+    m_rcvInfo = info;
+}
+
+void CFakeDeviceManager::SetAdapters(std::vector<SNetAdapter> adapters)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_adapters = std::move(adapters);
+}
+
+std::vector<int32_t> CFakeDeviceManager::SearchModes() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_searchModes;
+}
+
+std::vector<int32_t> CFakeDeviceManager::HostTypes() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_hostTypes;
+}
+
+std::vector<std::string> CFakeDeviceManager::SenderStarts() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_senderStarts;
+}
+
+void CFakeDeviceManager::ScriptOperation(int32_t kind, std::vector<float> progress)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    auto& script = m_opScripts[kind];
+    script.insert(script.end(), progress.begin(), progress.end());
 }
 
 } // namespace tqtest

@@ -6,10 +6,13 @@
 // whatever the test switches in; search addresses, local ports, the
 // UDP-to-TCP port map and the host callback are kept as a real manager keeps
 // them. Every call is recorded by name. The family objects (function cards,
-// processor information and operations, the S, Z and V views) are the ones
-// a test hands in, answered only while a set is current; receiving-card
-// interfaces stay null.
+// processor information and operations, the S, Z and V views, the
+// receiving-card interfaces) are the ones a test hands in, answered only
+// while a set is current. The raw-Ethernet side keeps a scripted adapter
+// list and the current sender name as a real manager does; the table of long
+// operations answers idle unless a test scripts a kind's progress.
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <cstdint>
 #include <map>
@@ -68,6 +71,17 @@ public:
     void SetProcessor(IProcessorInfo* info, IProcessorOP* op);
     void SetProcessorS(IProcessorSInfo* info, IProcessorSOP* op);
     void SetProcessorZ(IProcessorZInfo* info, IProcessorZOP* op);
+    void SetReceiver(IReceiverOP* op, IReceiverUpgrade* upgrade = nullptr, IReceiverInfo* info = nullptr);
+    // What GetNetAdapters lists.
+    void SetAdapters(std::vector<SNetAdapter> adapters);
+    // The arguments of every SetSearchMode, SetHostType and StartSender call.
+    std::vector<int32_t> SearchModes() const;
+    std::vector<int32_t> HostTypes() const;
+    std::vector<std::string> SenderStarts() const;
+    // The next polls of IsOperationIdle(kind) answer "running", one poll per
+    // value; each makes GetOperationProgress(kind) answer that value. After
+    // the last the kind is idle again (its progress stays the last value).
+    void ScriptOperation(int32_t kind, std::vector<float> progress);
     // Runs during every SearchAllDevice (a test switches sets there).
     void OnSearchAll(std::function<void()> action);
     // What SearchAllDevice returns (0 unless set).
@@ -209,6 +223,16 @@ private:
     std::vector<uint32_t*> m_curIpPointers;
     std::vector<std::vector<std::pair<uint32_t, int32_t>>> m_addressSearches;
     std::vector<uint32_t> m_removedAddresses;
+    IReceiverOP* m_rcvOp = nullptr;
+    IReceiverUpgrade* m_rcvUpgrade = nullptr;
+    IReceiverInfo* m_rcvInfo = nullptr;
+    std::vector<SNetAdapter> m_adapters;
+    std::string m_senderName;
+    std::vector<int32_t> m_searchModes;
+    std::vector<int32_t> m_hostTypes;
+    std::vector<std::string> m_senderStarts;
+    std::map<int32_t, std::deque<float>> m_opScripts;
+    std::map<int32_t, float> m_opProgress;
 };
 
 } // namespace tqtest

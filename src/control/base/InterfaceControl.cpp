@@ -4,22 +4,30 @@
 #include "base/ManagerEntry.h"
 #include "tqcommon/Assert.h"
 
+SCurrentObjects CInterfaceControl::LookUpCurrent()
+{
+    SCurrentObjects found;
+    found.manager = tqctl::DeviceManager();
+    TQ_ASSERT(found.manager);
+    if (!found.manager)
+        return found;
+    R7AutoLock lock(found.manager);
+    found.pelorin = found.manager->GetPelorinOP();
+    found.receiverOP = found.manager->GetReceiverOP();
+    found.receiverUpgrade = found.manager->GetReceiverUpgrade();
+    found.receiverInfo = found.manager->GetReceiverInfo();
+    return found;
+}
+
 bool CInterfaceControl::Refresh()
 {
     // Nothing of an earlier device set survives a refresh, whatever the
     // current set offers now.
-    m_pPelorinOP = nullptr;
-    m_pReceiverOP = nullptr;
-    m_pReceiverUpgrade = nullptr;
-    m_pReceiverInfo = nullptr;
-    m_pDeviceManager = tqctl::DeviceManager();
-    TQ_ASSERT(m_pDeviceManager);
-    if (!m_pDeviceManager)
-        return false;
-    R7AutoLock lock(m_pDeviceManager);
-    m_pPelorinOP = m_pDeviceManager->GetPelorinOP();
-    m_pReceiverOP = m_pDeviceManager->GetReceiverOP();
-    m_pReceiverUpgrade = m_pDeviceManager->GetReceiverUpgrade();
-    m_pReceiverInfo = m_pDeviceManager->GetReceiverInfo();
+    const SCurrentObjects found = LookUpCurrent();
+    m_pDeviceManager = found.manager;
+    m_pPelorinOP = found.pelorin;
+    m_pReceiverOP = found.receiverOP;
+    m_pReceiverUpgrade = found.receiverUpgrade;
+    m_pReceiverInfo = found.receiverInfo;
     return m_pPelorinOP != nullptr;
 }

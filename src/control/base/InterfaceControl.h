@@ -8,6 +8,15 @@
 
 class IDeviceManager;
 
+// The current device set's objects as one lookup found them.
+struct SCurrentObjects {
+    IDeviceManager* manager = nullptr;
+    IPelorinOP* pelorin = nullptr;
+    IReceiverOP* receiverOP = nullptr;
+    IReceiverUpgrade* receiverUpgrade = nullptr;
+    IReceiverInfo* receiverInfo = nullptr;
+};
+
 class CInterfaceControl {
 public:
     CInterfaceControl() = default;
@@ -19,6 +28,10 @@ public:
     // current set offers the Pelorin operations object; receiving-card work
     // checks its own pointer.
     bool Refresh();
+
+    // The same lookup into the caller's record, leaving the cached pointers
+    // alone: for operations that run on several threads at once.
+    static SCurrentObjects LookUpCurrent();
 
 protected:
     IDeviceManager* m_pDeviceManager = nullptr;

@@ -3,7 +3,8 @@
 // model's card status holds them, the names of card types and driver ICs,
 // and the card commands that go through the current processor. It keeps
 // no card data of its own. The queries live in ReceiverQueries.cpp, the
-// names in ReceiverNames.cpp, the commands in ReceiverCommands.cpp.
+// names in ReceiverNames.cpp, the commands in ReceiverCommands.cpp, the
+// module reads in ModuleReads.cpp.
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/ObserverPattern.h"
 #include "base/InterfaceControl.h"
@@ -39,8 +40,9 @@ public:
     bool GetRcvInfo(int32_t port, int32_t card, SReceiverStatus& status) override;
     void GetParamIdList(QList<int32_t>& ids) override;
 
-    // Module reads: filled by the card-detection work; until then they
-    // read nothing and leave the model as it is.
+    // Module reads: serial numbers, current gains and module information
+    // (the redora ZAZ id) of one card's modules read from the card into its
+    // status record. They run on the caller's thread and tell no observer.
     void ReadModuleUIDs(int32_t port, int32_t card) override;
     void ReadModuleCurrentGains(int32_t port, int32_t card) override;
     void ReadModuleInfo(int32_t port, int32_t card) override;

@@ -163,9 +163,3 @@ void CReceiverControl::GetParamIdList(QList<int32_t>& ids)
     for (uint32_t id : found)
         ids.append(int32_t(id));
 }
-
-void CReceiverControl::ReadModuleUIDs(int32_t, int32_t) {}
-
-void CReceiverControl::ReadModuleCurrentGains(int32_t, int32_t) {}
-
-void CReceiverControl::ReadModuleInfo(int32_t, int32_t) {}

@@ -19,6 +19,7 @@
 #include "prcbasic/ProcessorBasicControl.h"
 #include "prclist/ProcessorListControl.h"
 #include "project/ProjectManageControl.h"
+#include "rcvop/RcvOperationControl.h"
 #include "protocol/ProtocalControl.h"
 #include "receiver/ReceiverControl.h"
 #include "runtime/RuntimeControl.h"
@@ -47,7 +48,7 @@ public:
     {
         Publish(m_runtime, g_pRuntimeControl);          //  1 run-time control
         Publish(m_receiver, g_pReceiverControl);        //  2 receiver control
-        //  3 receiving-card operation control
+        Publish(m_rcvOp, g_pRcvOpControl);              //  3 receiving-card operation control
         PublishProtocol();                              //  4 protocol control
         Publish(m_project, g_pProjectManageControl);    //  5 project-management control
         Publish(m_prcOther, g_pPrcOtherControl);        //  6 processor-other control
@@ -81,6 +82,7 @@ public:
         Unpublish(m_project, g_pProjectManageControl);
         // Its destructor unregisters the host callback once more.
         Unpublish(m_protocol, g_pProtocalControl);
+        Unpublish(m_rcvOp, g_pRcvOpControl);
         Unpublish(m_receiver, g_pReceiverControl);
         Unpublish(m_runtime, g_pRuntimeControl);
     }
@@ -94,6 +96,7 @@ private:
 
     std::unique_ptr<CRuntimeControl> m_runtime;
     std::unique_ptr<CReceiverControl> m_receiver;
+    std::unique_ptr<CRcvOperationControl> m_rcvOp;
     std::unique_ptr<COutputPortControl> m_outputPort;
     std::unique_ptr<CProtocalControl> m_protocol;
     std::unique_ptr<CProcessorListControl> m_prcList;

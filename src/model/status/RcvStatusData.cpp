@@ -31,14 +31,20 @@ SReceiverStatus* CRcvStatusData::Find(const SOutputMask& port, int32_t index)
     return c == p->second.end() ? nullptr : &c->second;
 }
 
+// The latest record is always kept (a record that differs only in what the
+// equality leaves out, such as the cable counters, must not be dropped);
+// whether it counts as a change is the records' equality.
 bool CRcvStatusData::StoreRecord(const SOutputMask& port, const SReceiverStatus& status)
 {
     auto& cards = m_cards[port];
     const auto it = cards.find(status.index);
-    if (it != cards.end() && it->second == status)
-        return false;
-    cards[status.index] = status;
-    return true;
+    if (it == cards.end()) {
+        cards.emplace(status.index, status);
+        return true;
+    }
+    const bool changed = !(it->second == status);
+    it->second = status;
+    return changed;
 }
 
 void CRcvStatusData::ClearPortRcvStatus(int32_t globalPortIndex)
@@ -103,10 +109,9 @@ bool CRcvStatusData::SetRcvStatusList(const RcvStatusArray& list)
     for (const auto& status : list)
         fresh[status.sPortMask][status.index] = status;
     CWriteLockGuard guard(&m_lock);
-    if (tqrec::SameMaps(fresh, m_cards, SameCards))
-        return false;
+    const bool changed = !tqrec::SameMaps(fresh, m_cards, SameCards);
     m_cards.swap(fresh);
-    return true;
+    return changed;
 }
 
 void CRcvStatusData::GetRcvStatusArray(RcvStatusArray& out) const
@@ -129,10 +134,9 @@ bool CRcvStatusData::SetPortRcvStatusMap(const SOutputMask& port, const RcvStatu
 {
     CWriteLockGuard guard(&m_lock);
     auto& held = m_cards[port];
-    if (SameCards(held, cards))
-        return false;
+    const bool changed = !SameCards(held, cards);
     held = cards;
-    return true;
+    return changed;
 }
 
 int32_t CRcvStatusData::GetRcvStatusCount() const

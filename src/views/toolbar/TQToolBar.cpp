@@ -571,7 +571,7 @@ unsigned int CTQToolBar::RcvDetectThread(void* lParam)
         if (g_pRuntimeControl)
             g_pRuntimeControl->GetSelectedPrcList(selected);
         if (selected.size() == 1 && g_pRcvOpControl) {
-            RcvStatusPortMap discarded;
+            RcvStatusMap discarded;
             g_pRcvOpControl->DetectReceivers(selected.front(), &discarded, false);
         }
     }

@@ -52,7 +52,7 @@ TEST_F(RefreshTest, ReplacedSetGivesTheNewPointersAndAVanishedSetClearsThem)
     manager.SetCurrentSet(&setB);
     ASSERT_TRUE(control.Refresh());
     EXPECT_EQ(control.Pelorin(), &second);
-    // The receiving-card interfaces are not built by the device library yet.
+    // No receiving-card interfaces were handed to the manager.
     EXPECT_EQ(control.ReceiverOP(), nullptr);
     EXPECT_EQ(control.ReceiverUpgrade(), nullptr);
     EXPECT_EQ(control.ReceiverInfo(), nullptr);

@@ -1,6 +1,6 @@
-// Protects the control library as the program loads it: the singletons this
-// build holds are published (each exported pointer the address of its
-// interface part), the places of controls not built yet stay null.
+// Protects the control library as the program loads it: all fifteen
+// singletons are published, each exported pointer the address of its
+// interface part.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,29 +13,35 @@
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IProtocalControl.h"
 #include "VelmoraTQControl/IProcessorOtherControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQModel/IConfigData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
 #include "TQHVNDevice/IHostCallBack.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 namespace {
 
-TEST(ControlStartup, BuiltControlsArePublishedAndTheOthersStayNull)
+TEST(ControlStartup, EveryControlIsPublished)
 {
     const std::set<const void*> built{g_pRuntimeControl, g_pPrcOtherControl, g_pPreferenceControl,
                                       g_pInputSignalControl, g_pConfigControl, g_pCabinetLibControl,
                                       g_pProtocalControl, g_pPrcListControl, g_pPrcBasicControl,
                                       g_pProjectManageControl, g_pCabinetControl, g_pCanvasControl,
-                                      g_pReceiverControl, g_pOutputPortControl};
-    EXPECT_EQ(built.size(), 14u);
+                                      g_pReceiverControl, g_pOutputPortControl, g_pRcvOpControl};
+    EXPECT_EQ(built.size(), 15u);
     EXPECT_EQ(built.count(nullptr), 0u);
-
-    EXPECT_EQ(g_pRcvOpControl, nullptr);
 
     // The QObject-based controls are what their pointers say.
     EXPECT_NE(qobject_cast<IRuntimeControl*>(static_cast<QObject*>(g_pRuntimeControl)), nullptr);
     EXPECT_NE(qobject_cast<IProcessorOtherControl*>(static_cast<QObject*>(g_pPrcOtherControl)), nullptr);
     EXPECT_NE(qobject_cast<ICanvasControl*>(static_cast<QObject*>(g_pCanvasControl)), nullptr);
-    EXPECT_EQ(g_pRuntimeControl->GetPrcMode(), 44);
+    // Network-interface mode is the stored default: the placeholder
+    // processor is current from load on, with its own run-time object.
+    ASSERT_TRUE(g_pConfigData->GetDefaultNetworkMode());
+    EXPECT_FALSE(g_pRuntimeControl->GetCurPrcId().isNull());
+    EXPECT_EQ(g_pRuntimeControl->GetPrcMode(), 40);
+    EXPECT_EQ(g_pRcvOpControl->GetPortInfo(0), (SOutputMask{0, 0, 0, 0}));
 }
 
 // The protocol control's pointer is its observer part, and the whole object

@@ -31,24 +31,43 @@ size_t CardCount(const CRcvStatusData& store)
 } // namespace
 
 // Filing one record: the port is created; a record equal but for the
-// counters and brightness is no change and leaves the stored counters.
-TEST(RcvStatusDataTest, SetRcvStatusKeepsCountersOfAnEqualRecord)
+// counters and brightness is no change, yet it is kept, in each of the
+// three ways a record is stored (one card, a port's map, the whole list):
+// cleared counters must reach the views and the upgrade check.
+TEST(RcvStatusDataTest, RecordsDifferingOnlyInCountersAreKeptWithoutAChange)
 {
     CRcvStatusData store;
     const SOutputMask p = Port(1, 0);
     SReceiverStatus card = Card(p, 2);
     card.uiErrorFrameCount = 5;
+    card.uiFrameSum = 5000;
     EXPECT_TRUE(store.SetRcvStatus(p, card));
-    card.uiErrorFrameCount = 9;
+    card.uiErrorFrameCount = 0;
+    card.uiFrameSum = 0;
     card.curBrightness = 0.5f;
     EXPECT_FALSE(store.SetRcvStatus(p, card));
     SReceiverStatus out;
     ASSERT_TRUE(store.GetRcvStatus(p, 2, out));
-    EXPECT_EQ(out.uiErrorFrameCount, 5u);
+    EXPECT_EQ(out.uiErrorFrameCount, 0u);
+    EXPECT_EQ(out.uiFrameSum, 0u);
+    EXPECT_EQ(out.curBrightness, 0.5f);
     card.iArmVersionSub = 1;
     EXPECT_TRUE(store.SetRcvStatus(p, card));
+
+    card.uiErrorFrameCount = 11;
+    EXPECT_FALSE(store.SetPortRcvStatusMap(p, {{2, card}}));
     ASSERT_TRUE(store.GetRcvStatus(p, 2, out));
-    EXPECT_EQ(out.uiErrorFrameCount, 9u);  // replaced whole
+    EXPECT_EQ(out.uiErrorFrameCount, 11u);
+
+    card.uiErrorFrameCount = 12;
+    EXPECT_FALSE(store.SetRcvStatusList({card}));
+    ASSERT_TRUE(store.GetRcvStatus(p, 2, out));
+    EXPECT_EQ(out.uiErrorFrameCount, 12u);
+
+    card.uiErrorFrameCount = 13;
+    EXPECT_FALSE(store.UpdateRcvStatusList({card}));
+    ASSERT_TRUE(store.GetRcvStatus(p, 2, out));
+    EXPECT_EQ(out.uiErrorFrameCount, 13u);
 }
 
 // Lists: later duplicates win, removals keep or drop the port entry, a

@@ -177,7 +177,17 @@ void CFakeRcvOpControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
     Record("SetCurNetAdapter");
     std::lock_guard<std::mutex> lock(m_mutex);
     m_current = adapter;
+    m_hasCurrent = true;
     m_currentNames.push_back(adapter.name);
+}
+
+bool CFakeRcvOpControl::GetCurNetAdapter(SNetAdapterInfo& adapter)
+{
+    Record("GetCurNetAdapter");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_hasCurrent)
+        adapter = m_current;
+    return m_hasCurrent;
 }
 
 void CFakeRcvOpControl::DetectReceiversDirect()
@@ -191,7 +201,7 @@ void CFakeRcvOpControl::DetectReceiversDirect()
 }
 
 void CFakeRcvOpControl::DetectReceivers(QUuid processorId,
-                                        RcvStatusPortMap* cards, bool collectOnly)
+                                        RcvStatusMap* cards, bool collectOnly)
 {
     Record("DetectReceivers");
     (void)collectOnly;

@@ -130,9 +130,11 @@ public:
     void GetNetAdapterList(std::vector<SNetAdapterInfo>& list) override;
     void SetCurNetAdapter(const SNetAdapterInfo& adapter) override;
     void DetectReceiversDirect() override;
-    void DetectReceivers(QUuid processorId, RcvStatusPortMap* cards, bool collectOnly) override;
+    bool GetCurNetAdapter(SNetAdapterInfo& adapter) override;
+    void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) override;
     void ClearRcvStatus() override;
     bool IsOperationFinished() override;
+#include "support/gui/FakeRcvOpControlOverrides.inc"
 
     // Arguments seen last.
     std::vector<bool> appliedModes() const;
@@ -149,6 +151,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<SNetAdapterInfo> m_adapters;
     SNetAdapterInfo m_current;
+    bool m_hasCurrent = false;
     std::vector<SNetAdapterInfo> m_next;
     bool m_hasNext = false;
     std::vector<std::string> m_currentNames;

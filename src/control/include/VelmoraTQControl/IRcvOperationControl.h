@@ -1,50 +1,157 @@
 #pragma once
-// The receiving cards of the current processor as the views reach them: the
-// PC's network adapters and the network-interface mode, and detection of the
-// cards. The control keeps no observer list; callers read the models after
-// an operation returns.
+// The receiving cards of the current processor as the views and dialogs
+// reach them: the PC's network adapters and the network-interface mode,
+// detection of the cards, writes to cards and modules, firmware upgrade,
+// cabinet configuration, per-card progress, and the coefficient and
+// colour-gamut files. The control keeps no observer list; callers poll the
+// progress operations or read the models after an operation returns.
+//
+// Cards are named by their output port's global index and their index on
+// that port; a module by its jx and in index. Operations with an int result
+// give the card operations' result code (negative on failure) or -1 when no
+// single processor is selected or the device interfaces cannot be had.
 //
 // The order of the operations is the contract with the GUI libraries: do
-// not reorder. Operations of the control that no view calls yet are added
-// at their places in that order. The control is never deleted through this
-// interface.
+// not reorder. The control is never deleted through this interface.
 #include <cstdint>
-#include <map>
+#include <string>
 #include <vector>
 
+#include <QString>
 #include <QUuid>
 
+#include "VelmoraTQControl/RcvOperationRecords.h"
+#include "VelmoraTQModel/CabinetRecords.h"
 #include "VelmoraTQModel/INetAdapterData.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
 #include "tqcommon/DevicesDataDefine.h"
-
-// Cards found behind a processor: per output port, per index on the port.
-using RcvStatusPortMap = std::map<SOutputMask, std::map<int32_t, SReceiverStatus>>;
 
 class IRcvOperationControl {
 public:
+    // --- network adapters and the mode ---------------------------------------
     // Network-interface mode on or off: resets the device manager's search
     // mode and clears the processors of the models. Nothing when unchanged.
-    virtual void ApplyNetworkMode(bool on) = 0;
-    // Rereads the adapters into the adapter model; true when the list changed.
-    virtual bool RefreshNetAdapterList() = 0;
+    virtual void ApplyNetworkMode(bool on) = 0;                                                        //  0
+    // Rereads the adapters into the adapter model and restarts the sender
+    // when the link came up; true when the list changed.
+    virtual bool RefreshNetAdapterList() = 0;                                                          //  1
     // Whether the current adapter has a link; running card workers stop when not.
-    virtual void SetNetAdapterConnected(bool connected) = 0;
+    virtual void SetNetAdapterConnected(bool connected) = 0;                                           //  2
     // The adapter model's list as the last refresh stored it.
-    virtual void GetNetAdapterList(std::vector<SNetAdapterInfo>& adapters) = 0;
+    virtual void GetNetAdapterList(std::vector<SNetAdapterInfo>& adapters) = 0;                        //  3
     // Makes the adapter current and moves the sender to it when it differs.
-    virtual void SetCurNetAdapter(const SNetAdapterInfo& adapter) = 0;
+    virtual void SetCurNetAdapter(const SNetAdapterInfo& adapter) = 0;                                 //  4
+    // The current adapter; false when none was chosen or it is no longer listed.
+    virtual bool GetCurNetAdapter(SNetAdapterInfo& adapter) = 0;                                       //  5
+
+    // --- detection ------------------------------------------------------------
     // Network-interface mode: detects the cards reachable on the current
     // adapter (a placeholder processor stands in when none is current).
-    virtual void DetectReceiversDirect() = 0;
+    virtual void DetectReceiversDirect() = 0;                                                          //  6
+    // Detects one card again (port at most 255, card at most 1023).
+    virtual void DetectOneReceiver(int32_t port, int32_t card) = 0;                                    //  7
+    // Clears the cable error counters of every card of the selected processor.
+    virtual void ClearCableError() = 0;                                                                //  8
     // Detects the cards behind the processor. With `collectOnly` the records
     // go into `cards` (cleared first) and nothing else happens; otherwise the
     // models are refreshed, module states read and `cards` left empty.
-    virtual void DetectReceivers(QUuid processorId, RcvStatusPortMap* cards, bool collectOnly) = 0;
+    virtual void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) = 0;       //  9
+    // Reads the module gamuts of the selected cards into the model.
+    virtual void DetectColorGamut() = 0;                                                               // 10
+    virtual void DetectCabinetColorGamut(const SRcvCardKey& card) = 0;                                 // 11
     // Clears the receiver-status model of the current processor.
-    virtual void ClearRcvStatus() = 0;
+    virtual void ClearRcvStatus() = 0;                                                                 // 12
+
+    // --- firmware upgrade and cabinet configuration -------------------------------
+    // 0 ready; 1 to 4 why not (see the upgrade). `imageSize` the size the
+    // image must have.
+    virtual int32_t CheckRcvUpgrade(uint32_t& imageSize) = 0;                                          // 13
+    // Paths inside the cabinet library (UTF-8); empty when unknown.
+    virtual std::string GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId) = 0;                 // 14
+    virtual std::string GetRcvParamPackPath(uint32_t typeKey, const QUuid& packId) = 0;                // 15
+    virtual void StartRcvUpgrade(const uint8_t* image, uint32_t size) = 0;                             // 16
+    // `target` 0xFFFF: every card.
+    virtual int32_t SendRcvPreUpgradePack(int32_t linkId, uint16_t target) = 0;                        // 17
+    virtual void StartCabinetConfig(const SCabinetParam& cabinet, bool sendParamAndLayout) = 0;        // 18
+
+    // --- per-card progress of the two long operations ---------------------------
     // True when no firmware upgrade and no cabinet configuration runs, or
     // every card of the running one has finished.
-    virtual bool IsOperationFinished() = 0;
+    virtual bool IsOperationFinished() = 0;                                                            // 19
+    virtual bool UpdateUpgradeProgress() = 0;                                                          // 20
+    virtual bool UpdateConfigProgress() = 0;                                                           // 21
+    virtual void SetRcvProgressList(const std::vector<SRcvCardKey>& cards) = 0;                        // 22
+    virtual void GetRcvProgressList(std::vector<SRcvCardKey>& cards) = 0;                              // 23
+    // 0..1.
+    virtual float GetRcvProgressValue(const SRcvCardKey& card) = 0;                                    // 24
+    // 0 success or still running, -1 failure.
+    virtual int32_t GetRcvOperationResult(const SRcvCardKey& card) = 0;                                // 25
+    // 1 while an upgrade or a configuration runs, else 2.
+    virtual int32_t GetOperationState() = 0;                                                           // 26
+
+    // --- writes to one card -------------------------------------------------------
+    virtual int32_t WriteCabinetSN(int32_t port, int32_t card, const QString& serial) = 0;              // 27
+    virtual bool WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,
+                                        const SPColorGamutInfo& after) = 0;                            // 28
+    virtual int32_t WriteCabinetParamId(int32_t port, int32_t card, const SCabinetParam& cabinet, bool zazZero,
+                                        int32_t step) = 0;                                             // 29
+    virtual int32_t WriteCabinetLuminance(int32_t port, int32_t card, uint16_t luminance, int32_t step) = 0; // 30
+    virtual int32_t SetOneRcvTestMode(int32_t port, int32_t card, ERcvTestMode mode, float frameRate) = 0; // 31
+    virtual int32_t SetOneBeaconEnable(int32_t port, int32_t card, bool on) = 0;                        // 32
+    virtual int32_t SetOneColorCorrect(int32_t port, int32_t card, bool on) = 0;                        // 33
+    virtual int32_t SetOneCurBrightness(int32_t port, int32_t card, float ratio) = 0;                   // 34
+    // Parameter package and layout of a cabinet type to a port (0xFFFF: every port).
+    virtual int32_t SendCabinetRcvParam(int32_t port, const int32_t* cards, int32_t count,
+                                        const SCabinetPackKey& key) = 0;                               // 35
+    virtual int32_t SendCabinetRcvLayout(int32_t port, const int32_t* cards, int32_t count,
+                                         const SCabinetPackKey& key) = 0;                              // 36
+
+    // --- writes to listed cards ---------------------------------------------------
+    // `mode` in the numbering of the views' test-pattern list.
+    virtual int32_t SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate) = 0; // 37
+    virtual int32_t SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on) = 0;               // 38
+    virtual bool SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source) = 0; // 39
+    virtual int32_t SetColorCorrect(const std::vector<SRcvCardKey>& cards, bool on) = 0;               // 40
+    virtual int32_t SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio) = 0;          // 41
+
+    // --- writes to modules ----------------------------------------------------------
+    virtual bool WriteModuleUID(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                const QString& serial) = 0;                                            // 42
+    virtual bool WriteModuleColorGamut(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                       const SPModuleInfo& module) = 0;                                // 43
+    // The link command after gamut writes; `argument` goes to the card
+    // operations unchanged.
+    virtual int32_t SendLinkCommand(int32_t linkId, void* argument) = 0;                               // 44
+    virtual int32_t WriteModuleParamId(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                       const SCabinetParam& cabinet, int32_t step) = 0;                // 45
+    virtual bool WriteModuleCurrentGain(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                        const SPModuleGain& gain) = 0;                                 // 46
+    virtual bool WriteAllModuleCurrentGain(int32_t port, int32_t card, const SPModuleGain& gain) = 0;   // 47
+
+    // --- progress records, ports, files -------------------------------------------
+    virtual void InitRcvProgress() = 0;                                                                // 48
+    // The current processor's port of that global index; {0, 0, 0, index}
+    // without a current processor.
+    virtual SOutputMask GetPortInfo(int32_t port) = 0;                                                 // 49
+    virtual bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) = 0; // 50
+    virtual bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin,
+                                  const SPColorGamutInfo& after) = 0;                                  // 51
+    // 1 chroma, 0 brightness, 255 unreadable.
+    virtual int32_t GetCoefFileType(const QString& path) = 0;                                          // 52
+    virtual QString GetCoefFileSN(const QString& path) = 0;                                            // 53
+    // The driver-chip type of the first card, -1 on failure.
+    virtual int32_t ReadRcvChipType() = 0;                                                             // 54
+    // `cardSize`: width in the low 32 bits, height in the high 32 bits.
+    virtual int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                        const SCaliCoefFileOption& option, double progressSpan) = 0;   // 55
+    virtual int32_t ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                       const SCaliModuleRect& module, const SCaliCoefFileOption& option,
+                                       double progressSpan) = 0;                                       // 56
+    virtual int32_t WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
+                                         const SCaliCoefFileOption& option, double progressSpan) = 0;  // 57
+    virtual int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize,
+                                        const std::vector<SCaliModuleFile>& modules,
+                                        const SCaliCoefFileOption& option, double progressSpan) = 0;   // 58
 
 protected:
     ~IRcvOperationControl() = default;

@@ -1,0 +1,302 @@
+// Detection of the receiving cards behind the current processor (processor
+// mode) or on the current adapter (network-interface mode), one card again,
+// the receiver-status model cleared and the cards' cable error counters.
+//
+// Progress goes out as records of type 6 (0 running, 1 with 100 at the end)
+// unless an upgrade or a configuration runs. Every block handed to the card
+// operations stays alive until the operation's kind is idle again.
+#include "rcvop/RcvOperationControl.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IPrcStatusData.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "VelmoraTQModel/PrcListDataDefine.h"
+#include "base/ManagerEntry.h"
+#include "base/ModelAccess.h"
+#include "rcvop/RcvStatusBuilder.h"
+#include "tqcommon/Clock.h"
+
+namespace {
+
+constexpr int32_t kDetectFull = 13;     // detect mode of the full detection
+constexpr int32_t kDetectQuick = 5;     // detect mode of the card search in network-interface mode
+constexpr int32_t kKindPortSearch = 2;
+constexpr int32_t kKindDetectAll = 3;
+constexpr int32_t kKindModuleState = 5;
+constexpr int32_t kMaxPort = 255;
+constexpr int32_t kMaxCard = 1023;
+constexpr int32_t kAllCards = 0xFFFF;
+constexpr int32_t kSettleMs = 10;
+constexpr int32_t kProgressType = 6;
+
+// The blocks of one detection, zeroed before each call.
+struct SDetectionBlocks {
+    SQuickDetectRcvsParam cards;
+    SDetectPortRcvParam port;
+    SDetectModuleStateParam modules;
+};
+
+void PrepareCards(SQuickDetectRcvsParam& block, int32_t mode, bool async)
+{
+    block = SQuickDetectRcvsParam{};
+    block.detectType = mode;
+    block.count = RCV_DETECT_RESULT_ENTRIES;
+    block.async = async ? 1 : 0;
+}
+
+void PrepareModules(SDetectModuleStateParam& block, bool async)
+{
+    block = SDetectModuleStateParam{};
+    block.mode = RCV_MODULE_STATE_BUILD;
+    block.threaded = async ? 1 : 0;
+}
+
+// Waits, without reporting, until the kind is idle (a phase left early
+// still owns its block).
+void WaitIdle(IDeviceManager* manager, int32_t kind)
+{
+    while (!manager->IsOperationIdle(kind))
+        tq::SleepMs(kSettleMs);
+}
+
+template <class Records>
+int32_t CountOf(const Records& block)
+{
+    return std::clamp(block.count, 0, int32_t(std::size(block.results)));
+}
+
+int32_t LinkOf(const QUuid& processor)
+{
+    return g_pPrcBasicControl ? int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(processor).ipAddress) : 0;
+}
+
+void SetDetecting(bool on)
+{
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetDetecting(on);
+}
+
+void ReadModuleInfo(int32_t port, int32_t card)
+{
+    if (g_pReceiverControl)
+        g_pReceiverControl->ReadModuleInfo(port, card);
+}
+
+QList<QUuid> SelectedProcessors()
+{
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+    return selected;
+}
+
+} // namespace
+
+void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly)
+{
+    IDeviceManager* manager = tqctl::DeviceManager();
+    if (!manager)
+        return;
+    // The manager's lock is held for the whole detection.
+    R7AutoLock managerLock(manager);
+    IReceiverOP* op = manager->GetReceiverOP();
+    if (!op)
+        return;
+    const SUUID id = ToGuid(processorId);
+    IRcvStatusData* status = tqctl::DeviceFeature<IRcvStatusData>(id, tqiid::IRcvStatusData);
+    IPrcStatusData* prcStatus = tqctl::DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData);
+    if (!status || !prcStatus || !g_pOutputPortControl)
+        return;
+
+    if (cards)
+        cards->clear();
+    status->ClearRcvStatus();
+    SetDetecting(true);
+    Report(kProgressType, 0, 0);
+    const int32_t link = LinkOf(processorId);
+    const int32_t portCount = g_pOutputPortControl->GetPortCount();
+    ClearCardsChanged();
+
+    std::vector<SOutputMask> ports;
+    for (int32_t number = 0; number < portCount; ++number) {
+        const SOutputMask mask = g_pOutputPortControl->GetPortMaskAt(number);
+        if (g_pOutputPortControl->GetNetworkPortOrder(mask.globalPortIndex))
+            ports.push_back(mask);
+    }
+    const double m = ports.empty() ? 0.0 : 1.0 / double(ports.size());
+    auto blocks = std::make_unique<SDetectionBlocks>();
+    int32_t done = 0;
+    int32_t last = 0;
+    for (const SOutputMask& mask : ports) {
+        const int32_t port = mask.globalPortIndex;
+        const double base = double(done) * 100.0 * m;
+        PrepareCards(blocks->cards, kDetectFull, false);
+        op->DetectAll(link, port, blocks->cards);
+        tq::SleepMs(kSettleMs);
+
+        blocks->port = SDetectPortRcvParam{};
+        blocks->port.count = RCV_MODULE_RESULT_ENTRIES;
+        blocks->port.threaded = 1;
+        op->DetectPortReceivers(link, port, blocks->port);
+        if (!FollowPhase(manager, kKindPortSearch, base, 40.0 * m, last))
+            WaitIdle(manager, kKindPortSearch);
+        std::vector<SReceiverStatus> found;
+        for (int32_t i = 0; i < CountOf(blocks->port); ++i) {
+            if (const SRcvCardRecord* record = blocks->port.results[i])
+                found.push_back(tqctl::StatusFromRecord(*record, mask));
+        }
+        if (collectOnly) {
+            if (cards) {
+                for (SReceiverStatus& s : found)
+                    (*cards)[mask][s.index] = std::move(s);
+            }
+            continue;
+        }
+
+        PrepareModules(blocks->modules, true);
+        op->DetectModuleStateInfos(link, port, blocks->modules);
+        const bool finished = FollowPhase(manager, kKindModuleState, base + 40.0 * m, 30.0 * m, last);
+        if (!finished)
+            WaitIdle(manager, kKindModuleState);
+        RcvStatusPortMap onPort;
+        for (SReceiverStatus& s : found) {
+            tqctl::AddModuleEntries(s, blocks->modules);
+            onPort[s.index] = s;
+        }
+        status->SetPortRcvStatusMap(mask, onPort);
+
+        if (finished && !found.empty()) {
+            const double n = double(found.size());
+            for (size_t i = 0; i < found.size(); ++i) {
+                const int32_t value = int32_t(base + 70.0 * m + 30.0 * double(i) * m / n);
+                if (value > 99)
+                    break;
+                last = value;
+                Report(kProgressType, 0, value);
+                if (tqctl::HasValidModule(found[i]))
+                    ReadModuleInfo(port, found[i].index);
+            }
+        }
+        ++done;
+    }
+    SetDetecting(false);
+    Report(kProgressType, 1, 100);
+}
+
+void CRcvOperationControl::DetectReceiversDirect()
+{
+    if (!g_pRuntimeControl || g_pRuntimeControl->GetCurPrcId().isNull())
+        CreatePlaceholderProcessor();
+    IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
+    if (!status)
+        return;
+    SetDetecting(true);
+    const SCurrentObjects current = LookUpCurrent();
+    IReceiverOP* op = current.receiverOP;
+    if (!op) {
+        status->ClearRcvStatus();
+        SetDetecting(false);
+        return;
+    }
+    ClearCardsChanged();
+    // The cards hang on the adapter: link 0, port 0.
+    const SOutputMask mask{0, 0, 0, 0};
+    auto blocks = std::make_unique<SDetectionBlocks>();
+    PrepareCards(blocks->cards, kDetectFull, false);
+    op->DetectAll(0, 0, blocks->cards);
+    tq::SleepMs(kSettleMs);
+    Report(kProgressType, 0, 0);
+
+    int32_t last = 0;
+    PrepareCards(blocks->cards, kDetectQuick, true);
+    op->DetectAll(0, 0, blocks->cards);
+    if (!FollowPhase(current.manager, kKindDetectAll, 0.0, 40.0, last))
+        WaitIdle(current.manager, kKindDetectAll);
+    RcvStatusArray found;
+    for (int32_t i = 0; i < CountOf(blocks->cards); ++i) {
+        if (const SRcvCardRecord* record = blocks->cards.results[i])
+            found.push_back(tqctl::StatusFromRecord(*record, mask));
+    }
+
+    PrepareModules(blocks->modules, true);
+    op->DetectModuleStateInfos(0, 0, blocks->modules);
+    if (!FollowPhase(current.manager, kKindModuleState, 40.0, 30.0, last))
+        WaitIdle(current.manager, kKindModuleState);
+    for (SReceiverStatus& s : found)
+        tqctl::AddModuleEntries(s, blocks->modules);
+    status->SetRcvStatusList(found);
+
+    const int32_t n = int32_t(found.size());
+    for (int32_t i = 0; i < n; ++i) {
+        if (found[size_t(i)].moduleInfos.empty())
+            continue;
+        if (last > 99)
+            break;
+        last = 70 + i * 30 / n;
+        Report(kProgressType, 0, last);
+        ReadModuleInfo(0, found[size_t(i)].index);
+    }
+    Report(kProgressType, 1, 100);
+    SetDetecting(false);
+}
+
+void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
+{
+    const QList<QUuid> selected = SelectedProcessors();
+    if (selected.size() != 1 || port < 0 || port > kMaxPort || card < 0 || card > kMaxCard)
+        return;
+    IDeviceManager* manager = tqctl::DeviceManager();
+    if (!manager)
+        return;
+    R7AutoLock managerLock(manager);
+    IReceiverOP* op = manager->GetReceiverOP();
+    if (!op)
+        return;
+    const SUUID id = ToGuid(selected.front());
+    IRcvStatusData* status = tqctl::DeviceFeature<IRcvStatusData>(id, tqiid::IRcvStatusData);
+    IPrcStatusData* prcStatus = tqctl::DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData);
+    if (!status || !prcStatus || !g_pOutputPortControl)
+        return;
+    const int32_t link = LinkOf(selected.front());
+    const SOutputMask mask = g_pOutputPortControl->GetPortMask(port);
+    status->RemoveRcvStatus(mask, card);
+
+    SRcvCardRecord* record = nullptr;
+    if (op->DetectOne(link, port, card, &record) < 0 || !record)
+        return;
+    SReceiverStatus found = tqctl::StatusFromRecord(*record, mask);
+    auto modules = std::make_unique<SDetectModuleStateParam>();
+    PrepareModules(*modules, false);
+    op->DetectModuleStateInfos(link, port, *modules);
+    tqctl::AddModuleEntries(found, *modules);
+    status->SetRcvStatus(mask, found);
+    if (!found.moduleInfos.empty())
+        ReadModuleInfo(port, card);
+}
+
+void CRcvOperationControl::ClearRcvStatus()
+{
+    if (IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData))
+        status->ClearRcvStatus();
+}
+
+// Nothing is recorded in the model: the next detection shows the counters.
+void CRcvOperationControl::ClearCableError()
+{
+    IReceiverOP* op = LookUpCurrent().receiverOP;
+    const QList<QUuid> selected = SelectedProcessors();
+    if (!op || selected.size() != 1)
+        return;
+    op->ClearCableError(LinkOf(selected.front()), kAllCards);
+}

@@ -1,0 +1,146 @@
+// The colour gamuts of the modules behind the selected cards, read back
+// into the receiver-status model: origin (selector 0) and after (selector 1).
+#include "rcvop/RcvOperationControl.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "base/ModelAccess.h"
+#include "rcvop/RcvStatusBuilder.h"
+#include "tqcommon/Clock.h"
+
+namespace {
+
+constexpr int32_t kProgressType = 8;
+constexpr int32_t kDetectQuick = 5;
+constexpr int32_t kDetectingPollMs = 50;
+
+// One card's two gamut blocks.
+struct SGamutBlocks {
+    SQuickDetectModuleColorGamutParam origin;
+    SQuickDetectModuleColorGamutParam after;
+};
+
+bool NetworkMode() { return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode(); }
+
+// The link of the first selected processor; false when none is selected.
+bool FirstSelectedLink(int32_t& link)
+{
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+    if (selected.isEmpty())
+        return false;
+    link = g_pPrcBasicControl ? int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress) : 0;
+    return true;
+}
+
+void WaitWhileDetecting()
+{
+    while (g_pRuntimeControl && g_pRuntimeControl->IsDetecting())
+        tq::SleepMs(kDetectingPollMs);
+}
+
+// The module gamuts of a read into the model, each under the port its
+// record names; entries are read within the record's own count and bytes.
+void StoreGamuts(IRcvStatusData* status, const SQuickDetectModuleColorGamutParam& block, bool after)
+{
+    const int32_t records = std::clamp(block.count, 0, RCV_MODULE_RESULT_ENTRIES);
+    for (int32_t i = 0; i < records; ++i) {
+        const SRcvModuleDataRecord* record = block.results[i];
+        if (!record)
+            continue;
+        const SOutputMask mask =
+            g_pOutputPortControl ? g_pOutputPortControl->GetPortMaskAt(record->portIndex) : SOutputMask();
+        const size_t item = rcvmoduledata::kGamutItemSize;
+        const size_t items = std::min(size_t(std::max(record->count, 0)), record->data.size() / item);
+        for (size_t k = 0; k < items; ++k) {
+            const uint8_t* e = record->data.data() + k * item;
+            status->SetModuleColorGamut(after, mask, record->rcvIndex, e[rcvmoduledata::kItemModuleIndex],
+                                        e[rcvmoduledata::kItemModuleGroup],
+                                        tqctl::GamutFromBytes(e + rcvmoduledata::kItemContent));
+        }
+    }
+}
+
+// Both gamut reads of one card; `step` is called after each.
+template <class Step>
+void ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32_t port, int32_t card, Step step)
+{
+    int32_t readLink = link;
+    int32_t readPort = port;
+    if (NetworkMode()) {
+        readLink = 0;
+        readPort = 0;
+    }
+    auto blocks = std::make_unique<SGamutBlocks>();
+    blocks->origin.gamutKind = 0;
+    op->DetectColorGamut(readLink, readPort, card, blocks->origin);
+    step();
+    blocks->after.gamutKind = 1;
+    op->DetectColorGamut(readLink, readPort, card, blocks->after);
+    step();
+    StoreGamuts(status, blocks->origin, false);
+    StoreGamuts(status, blocks->after, true);
+}
+
+} // namespace
+
+void CRcvOperationControl::DetectColorGamut()
+{
+    IReceiverOP* op = LookUpCurrent().receiverOP;
+    IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
+    if (!op) {
+        if (status)
+            status->ClearRcvStatus();
+        return;
+    }
+    int32_t link = 0;
+    if (!status || !FirstSelectedLink(link))
+        return;
+    Report(kProgressType, 0, 0);
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+    const double step = cards.empty() ? 0.0 : 100.0 / double(cards.size()) * 0.5;
+    WaitWhileDetecting();
+    double sum = 0.0;
+    auto detect = std::make_unique<SQuickDetectRcvsParam>();
+    for (const SRcvCardKey& key : cards) {
+        const int32_t port = key.sPortMask.globalPortIndex;
+        *detect = SQuickDetectRcvsParam{};
+        detect->detectType = kDetectQuick;
+        detect->count = RCV_DETECT_RESULT_ENTRIES;
+        op->DetectAll(link, port, *detect);
+        ReadCardGamuts(op, status, link, port, key.index, [&] {
+            sum += step;
+            Report(kProgressType, 0, int32_t(sum));
+        });
+    }
+    Report(kProgressType, 1, 100);
+}
+
+void CRcvOperationControl::DetectCabinetColorGamut(const SRcvCardKey& card)
+{
+    IReceiverOP* op = LookUpCurrent().receiverOP;
+    IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
+    if (!op) {
+        if (status)
+            status->ClearRcvStatus();
+        return;
+    }
+    int32_t link = 0;
+    if (!status || !FirstSelectedLink(link))
+        return;
+    WaitWhileDetecting();
+    ReadCardGamuts(op, status, link, card.sPortMask.globalPortIndex, card.index, [] {});
+}

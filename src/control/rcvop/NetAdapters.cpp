@@ -1,0 +1,124 @@
+// The PC's network adapters, the sender on the current one, and the switch
+// between processor mode and network-interface mode.
+#include "rcvop/RcvOperationControl.h"
+
+#include <atomic>
+
+#include <QReadLocker>
+#include <QWriteLocker>
+
+#include "TQHVNDevice/IDeviceManager.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IPrcListData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/ManagerEntry.h"
+
+namespace {
+
+constexpr int32_t kSearchNetwork = 0;
+constexpr int32_t kSearchRawEthernet = 3;
+
+// Link speeds 0xFFFC to 0xFFFF mean there is no usable link.
+bool HasLink(const SNetAdapterInfo& adapter) { return adapter.status < 0xFFFC || adapter.status > 0xFFFF; }
+
+// The sender goes, with its cache and the screens of the raw-Ethernet library.
+void StopSending(IDeviceManager* manager)
+{
+    manager->ClearSendCache();
+    manager->StopSender();
+    manager->DestroyAllScreen();
+}
+
+} // namespace
+
+void CRcvOperationControl::ApplyNetworkMode(bool on)
+{
+    if (IsNetworkMode() == on)
+        return;
+    IDeviceManager* manager = tqctl::DeviceManager();
+    if (!manager)
+        return;
+    {
+        QWriteLocker guard(&m_lock);
+        m_bNetworkMode = on;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+    manager->SetSearchMode(on ? kSearchRawEthernet : kSearchNetwork);
+    // The placeholder processor comes back with the next direct detection.
+    if (g_pDevicesData)
+        g_pDevicesData->RemoveAllDevices();
+    if (g_pRuntimeData)
+        g_pRuntimeData->RemoveAllPrcRuntime();
+    if (g_pPrcListData)
+        g_pPrcListData->ClearAll();
+}
+
+bool CRcvOperationControl::RefreshNetAdapterList()
+{
+    IDeviceManager* manager = tqctl::DeviceManager();
+    if (!manager || !g_pNetAdapterData)
+        return false;
+    manager->SearchAllDevice(false, nullptr);
+    std::vector<SNetAdapter> found;
+    manager->GetNetAdapters(found);
+    std::vector<SNetAdapterInfo> adapters;
+    adapters.reserve(found.size());
+    for (const SNetAdapter& a : found)
+        adapters.push_back(SNetAdapterInfo{a.path, a.text, a.status});
+    const bool changed = g_pNetAdapterData->SetAdapterList(adapters);
+    if (adapters.empty())
+        return changed;
+
+    SNetAdapterInfo current;
+    if (!g_pNetAdapterData->GetCurAdapter(current)) {
+        current = adapters.front();
+        g_pNetAdapterData->SetCurAdapter(current);
+    }
+    const bool wasUp = m_bAdapterLinkUp;
+    m_bAdapterLinkUp = HasLink(current);
+    // Until the link has been seen up once, every refresh starts afresh;
+    // once it was up, nothing is sent (also when it went down: the next
+    // refresh then restarts the sender).
+    if (!wasUp) {
+        StopSending(manager);
+        if (m_bAdapterLinkUp)
+            manager->StartSender(current.name);
+    }
+    return changed;
+}
+
+void CRcvOperationControl::SetNetAdapterConnected(bool connected)
+{
+    QWriteLocker guard(&m_lock);
+    m_bAdapterConnected = connected;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+void CRcvOperationControl::GetNetAdapterList(std::vector<SNetAdapterInfo>& adapters)
+{
+    if (g_pNetAdapterData)
+        g_pNetAdapterData->GetAdapterList(adapters);
+    else
+        adapters.clear();
+}
+
+// The model always takes the choice; the sender moves only when it sends on
+// another adapter (the link state is not looked at here).
+void CRcvOperationControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
+{
+    if (g_pNetAdapterData)
+        g_pNetAdapterData->SetCurAdapter(adapter);
+    IDeviceManager* manager = LookUpCurrent().manager;
+    if (!manager)
+        return;
+    if (manager->GetCurSenderName() != adapter.name) {
+        StopSending(manager);
+        manager->StartSender(adapter.name);
+    }
+}
+
+bool CRcvOperationControl::GetCurNetAdapter(SNetAdapterInfo& adapter)
+{
+    return g_pNetAdapterData && g_pNetAdapterData->GetCurAdapter(adapter);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The receiving-card operation control. Two operating modes: processor
+// mode, where the cards are reached through a detected processor, and
+// network-interface mode, where the PC's adapter drives the sending card
+// over raw Ethernet and a placeholder processor ("temp processor") stands in
+// the models so every card view works unchanged.
+//
+// The construction, the adapters and the mode live in RcvOperationControl.cpp
+// and NetAdapters.cpp, the detections in CardDetection.cpp and
+// GamutDetection.cpp, the operations other parts of the control fill in
+// LongOperations.cpp.
+//
+// Locks: the control's own recursive read-write lock guards its flags and
+// records. The device manager's lock, where an operation takes it, comes
+// first; nothing waits for the manager's lock (Refresh included) while
+// holding the control's.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QReadWriteLock>
+
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "TQHVNDevice/ReceiverRecords.h"
+#include "base/InterfaceControl.h"
+#include "tqcommon/Guid.h"
+
+class CCaliOperationData;
+class CCNewBrightCorrectCoef;
+class CCNewChromaCorrectCoef;
+class IRcvStatusData;
+
+class CRcvOperationControl final : public IRcvOperationControl, public CInterfaceControl {
+public:
+    CRcvOperationControl();
+    ~CRcvOperationControl();
+    CRcvOperationControl(const CRcvOperationControl&) = delete;
+    CRcvOperationControl& operator=(const CRcvOperationControl&) = delete;
+
+    // Adapters and the mode.
+    void ApplyNetworkMode(bool on) override;
+    bool RefreshNetAdapterList() override;
+    void SetNetAdapterConnected(bool connected) override;
+    void GetNetAdapterList(std::vector<SNetAdapterInfo>& adapters) override;
+    void SetCurNetAdapter(const SNetAdapterInfo& adapter) override;
+    bool GetCurNetAdapter(SNetAdapterInfo& adapter) override;
+
+    // Detection.
+    void DetectReceiversDirect() override;
+    void DetectOneReceiver(int32_t port, int32_t card) override;
+    void ClearCableError() override;
+    void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) override;
+    void DetectColorGamut() override;
+    void DetectCabinetColorGamut(const SRcvCardKey& card) override;
+    void ClearRcvStatus() override;
+
+    // Firmware upgrade and cabinet configuration.
+    int32_t CheckRcvUpgrade(uint32_t& imageSize) override;
+    std::string GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId) override;
+    std::string GetRcvParamPackPath(uint32_t typeKey, const QUuid& packId) override;
+    void StartRcvUpgrade(const uint8_t* image, uint32_t size) override;
+    int32_t SendRcvPreUpgradePack(int32_t linkId, uint16_t target) override;
+    void StartCabinetConfig(const SCabinetParam& cabinet, bool sendParamAndLayout) override;
+
+    // Progress of the long operations.
+    bool IsOperationFinished() override;
+    bool UpdateUpgradeProgress() override;
+    bool UpdateConfigProgress() override;
+    void SetRcvProgressList(const std::vector<SRcvCardKey>& cards) override;
+    void GetRcvProgressList(std::vector<SRcvCardKey>& cards) override;
+    float GetRcvProgressValue(const SRcvCardKey& card) override;
+    int32_t GetRcvOperationResult(const SRcvCardKey& card) override;
+    int32_t GetOperationState() override;
+
+    // Writes.
+    int32_t WriteCabinetSN(int32_t port, int32_t card, const QString& serial) override;
+    bool WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,
+                                const SPColorGamutInfo& after) override;
+    int32_t WriteCabinetParamId(int32_t port, int32_t card, const SCabinetParam& cabinet, bool zazZero,
+                                int32_t step) override;
+    int32_t WriteCabinetLuminance(int32_t port, int32_t card, uint16_t luminance, int32_t step) override;
+    int32_t SetOneRcvTestMode(int32_t port, int32_t card, ERcvTestMode mode, float frameRate) override;
+    int32_t SetOneBeaconEnable(int32_t port, int32_t card, bool on) override;
+    int32_t SetOneColorCorrect(int32_t port, int32_t card, bool on) override;
+    int32_t SetOneCurBrightness(int32_t port, int32_t card, float ratio) override;
+    int32_t SendCabinetRcvParam(int32_t port, const int32_t* cards, int32_t count,
+                                const SCabinetPackKey& key) override;
+    int32_t SendCabinetRcvLayout(int32_t port, const int32_t* cards, int32_t count,
+                                 const SCabinetPackKey& key) override;
+    int32_t SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate) override;
+    int32_t SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on) override;
+    bool SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source) override;
+    int32_t SetColorCorrect(const std::vector<SRcvCardKey>& cards, bool on) override;
+    int32_t SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio) override;
+    bool WriteModuleUID(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex, const QString& serial) override;
+    bool WriteModuleColorGamut(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                               const SPModuleInfo& module) override;
+    int32_t SendLinkCommand(int32_t linkId, void* argument) override;
+    int32_t WriteModuleParamId(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                               const SCabinetParam& cabinet, int32_t step) override;
+    bool WriteModuleCurrentGain(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                const SPModuleGain& gain) override;
+    bool WriteAllModuleCurrentGain(int32_t port, int32_t card, const SPModuleGain& gain) override;
+
+    // Progress records, ports, files.
+    void InitRcvProgress() override;
+    SOutputMask GetPortInfo(int32_t port) override;
+    bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
+    bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
+    int32_t GetCoefFileType(const QString& path) override;
+    QString GetCoefFileSN(const QString& path) override;
+    int32_t ReadRcvChipType() override;
+    int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                const SCaliCoefFileOption& option, double progressSpan) override;
+    int32_t ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                               const SCaliModuleRect& module, const SCaliCoefFileOption& option,
+                               double progressSpan) override;
+    int32_t WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
+                                 const SCaliCoefFileOption& option, double progressSpan) override;
+    int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const std::vector<SCaliModuleFile>& modules,
+                                const SCaliCoefFileOption& option, double progressSpan) override;
+
+    // State, read under the control's lock.
+    bool IsNetworkMode() const;
+    bool IsAdapterConnected() const;
+    bool CardsChanged() const;
+    // Set by the upgrade and configuration workers while they run; a
+    // detection reports no progress meanwhile.
+    void SetUpgrading(bool on);
+    void SetConfiguring(bool on);
+
+private:
+    // The placeholder processor of network-interface mode, made current.
+    void CreatePlaceholderProcessor();
+    // Clears m_bCardsChanged under the write lock.
+    void ClearCardsChanged();
+    // Whether a detection may report progress (no upgrade or configuration runs).
+    bool MayReportProgress() const;
+    // A progress record: of a detection (type 6, not while an upgrade or a
+    // configuration runs) or of a gamut read (type 8).
+    void Report(int32_t type, int32_t state, int32_t value) const;
+    // Polls the manager's table until `kind` is idle or the last value
+    // passed 99, reporting base + the kind's progress x span each time
+    // (10 ms between polls). True when the operation finished.
+    bool FollowPhase(IDeviceManager* manager, int32_t kind, double base, double span, int32_t& last) const;
+
+    // Update records of the cards chosen for an upgrade, their count and the
+    // reference index (zero until an upgrade check fills them).
+    std::unique_ptr<SRcvUpdateInfo[]> m_upgradeCards;
+    uint32_t m_upgradeCount = 0;
+    uint32_t m_upgradeReference = 0;
+    std::unique_ptr<uint8_t[]> m_pFirmwareImage;
+    uint32_t m_firmwareSize = 0;
+    SCabinetParam m_cabinetConfig;
+    mutable QReadWriteLock m_lock{QReadWriteLock::Recursive};
+    bool m_bSendParamAndLayout = false;
+    bool m_bAdapterConnected = true;
+    bool m_bUpgrading = false;
+    bool m_bConfiguring = false;
+    bool m_bLastWasUpgrade = false;
+    bool m_bCardsChanged = false;
+    // Working coefficient stores of the coefficient-file transfers.
+    std::unique_ptr<CCaliOperationData> m_caliOperations;
+    std::unique_ptr<CCNewBrightCorrectCoef> m_brightCoef;
+    std::unique_ptr<CCNewChromaCorrectCoef> m_chromaCoef;
+    bool m_bNetworkMode = false;
+    // Whether the current adapter had a link at the previous adapter
+    // refresh (only RefreshNetAdapterList, on the GUI thread, touches it).
+    bool m_bAdapterLinkUp = false;
+};

@@ -1,0 +1,150 @@
+// Reads from the LED modules of one receiving card into the card's status
+// record: the modules' serial numbers, their current gains and the card's
+// redora ZAZ id from its module information. Each works on a copy of the
+// card's record and writes it back whole; the device library's records are
+// read at once, within their counts, and never kept.
+#include <algorithm>
+#include <memory>
+
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "base/ModelAccess.h"
+#include "receiver/ReceiverControl.h"
+#include "tqcommon/ByteReader.h"
+
+namespace {
+
+// What every read needs: the card operations, the status model, the link
+// of the one selected processor and a copy of the card's record.
+struct SModuleRead {
+    IReceiverOP* op = nullptr;
+    IRcvStatusData* status = nullptr;
+    int32_t link = 0;
+    SOutputMask mask;
+    SReceiverStatus card;
+};
+
+bool FindCard(SModuleRead& read, int32_t port, int32_t card)
+{
+    if (!g_pOutputPortControl)
+        return false;
+    read.mask = g_pOutputPortControl->GetPortMask(port);
+    RcvStatusPortMap cards;
+    read.status->GetPortRcvStatusMap(read.mask, cards);
+    const auto found = cards.find(card);
+    if (found == cards.end())
+        return false;
+    read.card = std::move(found->second);
+    return true;
+}
+
+bool FindLink(SModuleRead& read)
+{
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+    if (selected.size() != 1 || !g_pPrcBasicControl)
+        return false;
+    read.link = int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress);
+    return true;
+}
+
+// The card operations and the status model; false when either is missing.
+bool Begin(SModuleRead& read)
+{
+    read.op = CInterfaceControl::LookUpCurrent().receiverOP;
+    read.status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
+    return read.op && read.status;
+}
+
+// The entries of a module-data record, each `size` bytes, as many as the
+// record counts and holds.
+template <class Visit>
+void ForEachEntry(const SRcvModuleDataRecord* record, size_t size, Visit visit)
+{
+    if (!record || record->count < 1)
+        return;
+    const size_t entries = std::min(size_t(record->count), record->data.size() / size);
+    for (size_t k = 0; k < entries; ++k) {
+        if (!visit(record->data.data() + k * size))
+            return;
+    }
+}
+
+// The first module, in ascending module number, at that jx and in index.
+SPModuleInfo* ModuleAt(SReceiverStatus& card, int32_t jx, int32_t in)
+{
+    for (auto& module : card.moduleInfos) {
+        if (module.second.jxIndex == jx && module.second.inIndex == in)
+            return &module.second;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
+{
+    SModuleRead read;
+    if (!Begin(read) || !FindCard(read, port, card) || !FindLink(read))
+        return;
+    SRcvCardRecord* detected = nullptr;
+    read.op->DetectOne(read.link, port, card, &detected);
+    auto block = std::make_unique<SQuickDetectModuleUIDParam>();
+    read.op->DetectModuleUID(read.link, port, card, *block);
+    ForEachEntry(block->results[0], rcvmoduledata::kUidItemSize, [&](const uint8_t* e) {
+        if (e[rcvmoduledata::kItemValid] == 0)
+            return true;
+        if (SPModuleInfo* module =
+                ModuleAt(read.card, e[rcvmoduledata::kItemModuleIndex], e[rcvmoduledata::kItemModuleGroup])) {
+            const char* text = reinterpret_cast<const char*>(e + rcvmoduledata::kItemContent);
+            module->id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
+        }
+        return true;
+    });
+    read.status->SetRcvStatus(read.mask, read.card);
+}
+
+void CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
+{
+    SModuleRead read;
+    if (!Begin(read) || !FindCard(read, port, card) || !FindLink(read))
+        return;
+    for (auto& entry : read.card.moduleInfos) {
+        SPModuleInfo& module = entry.second;
+        SModuleCurrentGain gain;
+        gain.red.valid = gain.green.valid = gain.blue.valid = gain.global.valid = 1;
+        read.op->ReadbackModuleCurrentGain(read.link, port, read.card.index, uint8_t(module.jxIndex),
+                                           uint8_t(module.inIndex), &gain);
+        module.gain = SPModuleGain{gain.red.gain, gain.green.gain, gain.blue.gain, gain.global.gain};
+    }
+    read.status->SetRcvStatus(read.mask, read.card);
+}
+
+void CReceiverControl::ReadModuleInfo(int32_t port, int32_t card)
+{
+    SModuleRead read;
+    if (!Begin(read) || !FindLink(read) || !FindCard(read, port, card))
+        return;
+    auto block = std::make_unique<SQuickDetectModuleCabinetParam>();
+    read.op->DetectModuleCabinet(read.link, port, card, *block);
+    // Finished flag 0 or no record: nothing is written.
+    if (block->count == 0 || !block->results[0])
+        return;
+    constexpr size_t kZazId = 7;
+    ForEachEntry(block->results[0], rcvmoduledata::kCabinetItemSize, [&](const uint8_t* e) {
+        const SPModuleInfo* module =
+            ModuleAt(read.card, e[rcvmoduledata::kItemModuleIndex], e[rcvmoduledata::kItemModuleGroup]);
+        if (!module || e[rcvmoduledata::kItemValid] == 0)
+            return true;
+        read.card.vardenKQSID = int32_t(tq::LoadU16LE(e + kZazId));
+        return false;
+    });
+    read.status->SetRcvStatus(read.mask, read.card);
+}
