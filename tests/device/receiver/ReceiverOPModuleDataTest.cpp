@@ -584,6 +584,63 @@ TEST_F(ModuleData, GamutWorkerFillsRecords)
     EXPECT_EQ(nullptr, one->results[1]);
 }
 
+// More cards than a result list has entries: the module-state readers (both
+// modes) and the gamut worker fill the 1024 entries and count no further,
+// and the fields behind the list stay as they were; the store still gets
+// every card's record.
+TEST_F(ModuleData, ResultListsStopAtTheirEntries)
+{
+    constexpr int32_t kCards = 1030;
+    tqtest::CReceiverOPFixture f(51, 16);
+    for (int32_t k = 0; k < kCards; ++k)
+        AddCard(f.store, 0, 0, k);
+    const Bytes table = TableReply({{0, 0, 0, 0, 32, 32}});
+    Bytes image = HalfImage(48, 0x30);
+    image[moduleblock::kImagePresence] = 1;
+    Bytes imageReply(13, 0);
+    imageReply.insert(imageReply.end(), image.begin(), image.end());
+    f.path.SetResponder([&](const tqtest::SPathCommand& c) -> tqtest::SPathAnswer {
+        if (c.cmd == 0x8085) {
+            Bytes frames(size_t(kCards) * 1024, 0);
+            const Bytes r = StateRecord(2, {{0, 0}});
+            for (int32_t k = 0; k < kCards; ++k)
+                std::memcpy(frames.data() + 1024 * size_t(k) + 13, r.data(), r.size());
+            return {0, frames};
+        }
+        if (c.cmd == 0xFF08)
+            return {0, imageReply};
+        return {0, table};
+    });
+    SProgressRange* const marker = reinterpret_cast<SProgressRange*>(uintptr_t(0x5A5A50));
+
+    for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+        SCOPED_TRACE(int(mode));
+        auto block = std::make_unique<SDetectModuleStateParam>();
+        block->mode = mode;
+        block->flag = 0xA7;
+        block->threaded = 0x3C;
+        block->marker = marker;
+        ASSERT_EQ(0, f.op->ReadPortModuleState(0, 0, block.get()));
+        EXPECT_EQ(1024, CountOf(*block));
+        EXPECT_EQ(f.store.FindModuleStateInfo(0, 0, 1023), ResultOf(*block, 1023));
+        EXPECT_EQ(0xA7, uint8_t(block->flag));
+        EXPECT_EQ(0x3C, uint8_t(block->threaded));
+        EXPECT_EQ(marker, static_cast<SProgressRange*>(block->marker));
+        EXPECT_NE(nullptr, f.store.FindModuleStateInfo(0, 0, kCards - 1));
+    }
+
+    auto gamut = std::make_unique<SQuickDetectModuleColorGamutParam>();
+    gamut->gamutKind = 1;
+    gamut->progress = nullptr;
+    // Cards from 1024 on lie beyond any chain: their reads fail, the last
+    // one gives the result; the records are handed out all the same.
+    EXPECT_EQ(E_FAIL, f.op->DetectColorGamut(-1, -1, -1, *gamut));
+    EXPECT_EQ(1024, int32_t(gamut->count));
+    EXPECT_EQ(f.store.GetModuleAfterGamutInfo(1023), gamut->results[1023]);
+    EXPECT_NE(nullptr, gamut->results[1023]);
+    EXPECT_EQ(1, int32_t(gamut->gamutKind));
+}
+
 // A selection of every sending card and port on the worker thread (a
 // progress window is given): each port read is preceded by its share of the
 // window; a failing port ends the ports of its sending card only; the UID
