@@ -20,6 +20,7 @@
 #include "tqcommon/ResultCodes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -29,6 +30,9 @@ namespace {
 constexpr int32_t kFamilyS = 1;
 constexpr int32_t kFamilyZ = 2;
 constexpr int32_t kFamilyV = 4;
+// The backup records are as many as the builders find: a backup sender's
+// cards are not among the forward count, so that count is no bound here.
+constexpr int32_t kBackupCapacity = INT32_MAX;
 
 // S record: bit 0 of byte 286 turns the 256-card limit on, byte 294 makes
 // it strict.
@@ -353,7 +357,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecords()
                 else
                     PortOrigin(m_pLayout, false, b, e, b, e, true, ox, oy);
                 const int32_t rc =
-                    AppendRecords(m_backup, m_forwardCount, cards, MultiCount(b, e), s, p, ox, oy, true);
+                    AppendRecords(m_backup, kBackupCapacity, cards, MultiCount(b, e), s, p, ox, oy, true);
                 if (rc != 0) {
                     m_backupCount = int32_t(m_backup.size());
                     return rc;
@@ -373,7 +377,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecords()
                 int32_t oy = 0;
                 PortOrigin(m_pLayout, false, s, e, s, e, true, ox, oy);
                 const int32_t rc =
-                    AppendRecords(m_backup, m_forwardCount, cards, MultiCount(s, e), s, p, ox, oy, true);
+                    AppendRecords(m_backup, kBackupCapacity, cards, MultiCount(s, e), s, p, ox, oy, true);
                 if (rc != 0) {
                     m_backupCount = int32_t(m_backup.size());
                     return rc;
@@ -407,7 +411,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsZ()
             int32_t oy = 0;
             PortOrigin(m_pLayout, false, c, e, c, e, true, ox, oy);
             const int32_t rc =
-                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), s, P + p, ox, oy, true);
+                AppendRecords(m_backup, kBackupCapacity, cards, MultiCount(c, e), s, P + p, ox, oy, true);
             if (rc != 0) {
                 m_backupCount = int32_t(m_backup.size());
                 return rc;
@@ -444,7 +448,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsV()
             int32_t oy = 0;
             PortOrigin(m_pLayout, false, c, e, c, e, true, ox, oy);
             const int32_t rc =
-                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), c, p, ox, oy, true);
+                AppendRecords(m_backup, kBackupCapacity, cards, MultiCount(c, e), c, p, ox, oy, true);
             if (rc != 0) {
                 m_backupCount = int32_t(m_backup.size());
                 return rc;
@@ -463,7 +467,7 @@ int32_t CRcvLayoutSendAndWriter::BuildBackupCardRecordsV()
             int32_t oy = 0;
             PortOrigin(m_pLayout, false, c, e, c, e, true, ox, oy);
             const int32_t rc =
-                AppendRecords(m_backup, m_forwardCount, cards, MultiCount(c, e), s, P + p, ox, oy, true);
+                AppendRecords(m_backup, kBackupCapacity, cards, MultiCount(c, e), s, P + p, ox, oy, true);
             if (rc != 0) {
                 m_backupCount = int32_t(m_backup.size());
                 return rc;

@@ -212,3 +212,25 @@ TEST(LayoutWriterRecords, ReceivingCardBackupPortTakesTheSourceCards)
     EXPECT_EQ(ports, (std::vector<int>{0, 0, 2, 2}));
     EXPECT_EQ(Cards(w.ForwardRecords()), (std::vector<int32_t>{0, 1, 0, 1}));
 }
+
+// Protects the size of the backup records: they are as many as the
+// backup builders find, not cut at the forward count. Port 3 of a sender
+// reporting 2 ports shows its 3 cards twice; the count adds the repeat only
+// for reported ports (3 forward records), while its backup port 5 gets
+// the whole repeated chain (6).
+TEST(LayoutWriterRecords, BackupRecordsAreNotCutAtTheForwardCount)
+{
+    Rig rig(kS, 7);
+    rig.AddS(0, 2);
+    CRcvLayout layout;
+    Fill(layout, Row(3, 0, 3), 1, 8);
+    layout.GetSenderInfo(0, 3)->multiCntShow = 2;
+    ASSERT_TRUE(layout.SetBackupPort(0, 3, 5));
+    CRcvLayoutSendAndWriter& w = *rig.writer;
+    w.PrepareLayout(&layout, false, true);
+    ASSERT_EQ(w.CountCardRecords(), 0);
+    EXPECT_EQ(w.ForwardCount(), 3);
+    ASSERT_EQ(w.BuildBackupCardRecords(), 0);
+    EXPECT_EQ(w.BackupCount(), 6);
+    EXPECT_EQ(Cards(w.BackupRecords()), (std::vector<int32_t>{2, 1, 0, 5, 4, 3}));
+}
