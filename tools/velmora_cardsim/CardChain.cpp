@@ -39,6 +39,7 @@ uint16_t AdvancePages(uint16_t key, size_t pages)
 
 CCardChain::CCardChain(const std::string& name, const SChainShape& shape) : m_name(name), m_shape(shape)
 {
+    m_mask.fill(0xFF);
     for (int k = 0; k < shape.cards; ++k)
         m_cards.push_back(MakeDefaultCard(name, k, shape));
 }
@@ -50,16 +51,33 @@ std::set<int> CCardChain::TakeChanged()
     return changed;
 }
 
-std::vector<int> CCardChain::Targets(uint16_t index) const
+std::vector<int> CCardChain::Targets(uint16_t index, bool masked) const
 {
     std::vector<int> targets;
     if (index == cardpack::kAllCards) {
         for (int k = 0; k < CardCount(); ++k)
-            targets.push_back(k);
-    } else if (index < CardCount()) {
+            if (!masked || Selected(k))
+                targets.push_back(k);
+    } else if (index < CardCount() && (!masked || Selected(index))) {
         targets.push_back(index);
     }
     return targets;
+}
+
+bool CCardChain::Selected(int card) const
+{
+    const size_t byte = size_t(card) / 8;
+    return byte >= m_mask.size() || (m_mask[byte] & (1u << (card % 8))) != 0;
+}
+
+void CCardChain::HandleCardMask(const uint8_t* pack, size_t n, const std::vector<int>& targets)
+{
+    if (n < cardpack::kCardMaskOffset + cardpack::kCardMaskBytes) {
+        Refuse(targets);
+        return;
+    }
+    std::copy(pack + cardpack::kCardMaskOffset, pack + cardpack::kCardMaskOffset + cardpack::kCardMaskBytes,
+              m_mask.begin());
 }
 
 bool CCardChain::Answers(int card) const
@@ -112,6 +130,12 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         return out;
     const uint8_t* pack = frame + cardpack::kFrameOffset;
     const size_t n = length - cardpack::kFrameOffset;
+    // A card mask speaks to the whole chain, whatever the cards it selected
+    // before.
+    if (pack[cardpack::kKind] == cardpack::kKindCardMask) {
+        HandleCardMask(pack, n, Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE), false));
+        return out;
+    }
     // An area table is for every card of the chain: its byte 3 is the pack
     // number, not a card index.
     const std::vector<int> targets = pack[cardpack::kKind] == cardpack::kKindAreaTable
@@ -154,6 +178,9 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         break;
     case cardpack::kKindOutputOffset:
         HandleOutputOffset(pack, n, targets);
+        break;
+    case cardpack::kKindSetting35:
+        // Upgrade mode on (0xFF) or off: taken; it changes nothing kept.
         break;
     default:
         Refuse(targets);
@@ -261,6 +288,11 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
     case cardpack::kParamSave:
     case cardpack::kParamSaveNothing:
         return;   // everything a card holds is kept already
+    case cardpack::kParamCommand102:
+    case cardpack::kItemListSet:
+    case cardpack::kItemListClear:
+    case cardpack::kParamRestart:
+        return;   // taken; nothing a card keeps changes
     default:
         Refuse(targets);
         return;

@@ -6,6 +6,7 @@
 // error by the card it names).
 #include "SimCard.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -47,7 +48,10 @@ public:
     std::vector<uint8_t> ModuleStateRecord(int index) const;
 
 private:
-    std::vector<int> Targets(uint16_t index) const;
+    // The cards an index addresses, less those the card mask leaves out.
+    std::vector<int> Targets(uint16_t index, bool masked = true) const;
+    bool Selected(int card) const;
+    void HandleCardMask(const uint8_t* pack, size_t n, const std::vector<int>& targets);
     bool Answers(int card) const;
     Frame Reply(uint8_t type, size_t length) const;
 
@@ -77,6 +81,10 @@ private:
     std::set<int> m_changed;
     std::set<int> m_pixelsFound;   // cards whose pixel detection ran
     std::set<std::pair<int, int>> m_badCrc;   // (card, module index)
+    // The last card mask (kind 114): bit k of the bitmap (byte k / 8, bit
+    // k % 8) selects card k; cards left out ignore every frame until a mask
+    // selects them again. All cards at start.
+    std::array<uint8_t, 256> m_mask;
 };
 
 } // namespace cardsim

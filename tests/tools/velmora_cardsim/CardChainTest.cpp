@@ -417,3 +417,57 @@ TEST(CardChain, RecordBytesFromTheCommandLine)
         EXPECT_EQ(k == 0 ? 7 : 0, r.bytes[371]);
     }
 }
+
+// A card mask (kind 114, bitmap from byte 5, bit k for card k) speaks to the
+// whole chain, whatever card index it carries: cards left out take nothing
+// until a later mask selects them again; a mask cut short is refused and
+// leaves the selection. Upgrade mode, item lists, command 102 and the
+// restart are taken without a frame error.
+TEST(CardChain, CardMaskSelectsTheCardsThatListen)
+{
+    auto mask = [](std::initializer_list<int> cards, uint16_t index) {
+        Bytes pack(268, 0);
+        pack[0] = cardpack::kKindCardMask;
+        tq::StoreU16BE(pack.data() + cardpack::kCardIndexBE, index);
+        for (int k : cards)
+            pack[5 + size_t(k / 8)] |= uint8_t(1u << (k % 8));
+        return pack;
+    };
+    auto fill = [](uint8_t value) {
+        return ParamPack(cardpack::kAllCards, cardpack::kParamWrite, 0x40, 0, Bytes(256, value));
+    };
+    cardsim::CCardChain chain("mask", Shape());
+    const uint32_t taken = chain.Card(1).framesReceived;
+    EXPECT_TRUE(Handle(chain, FrameOf(mask({0, 2}, 1))).empty());
+    Handle(chain, FrameOf(fill(0x11)));
+    Bytes cut = mask({1}, 0);
+    cut.resize(200);
+    Handle(chain, FrameOf(cut));
+    Handle(chain, FrameOf(fill(0x22)));
+    EXPECT_EQ(Bytes(256, 0x22), PageBytes(chain.Card(0), 0x4000));
+    EXPECT_EQ(Bytes(256, 0xFF), PageBytes(chain.Card(1), 0x4000));
+    EXPECT_EQ(Bytes(256, 0x22), PageBytes(chain.Card(2), 0x4000));
+    EXPECT_EQ(taken, chain.Card(1).framesReceived);
+
+    Bytes all(268, 0);
+    all[0] = cardpack::kKindCardMask;
+    std::fill(all.begin() + 5, all.begin() + 261, 0xFF);
+    Handle(chain, FrameOf(all));
+    Handle(chain, FrameOf(fill(0x33)));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Bytes(256, 0x33), PageBytes(chain.Card(k), 0x4000)) << k;
+
+    const uint32_t errors[3] = {chain.Card(0).frameErrors, chain.Card(1).frameErrors, chain.Card(2).frameErrors};
+    Bytes upgradeMode(134, 0);
+    upgradeMode[0] = cardpack::kKindSetting35;
+    tq::StoreU16BE(upgradeMode.data() + cardpack::kCardIndexBE, cardpack::kAllCards);
+    upgradeMode[5] = 0xFF;
+    for (const Bytes& pack : {upgradeMode, ParamPack(cardpack::kAllCards, cardpack::kItemListSet, 0, 0),
+                              ParamPack(cardpack::kAllCards, cardpack::kItemListClear, 0, 0),
+                              ParamPack(cardpack::kAllCards, cardpack::kParamCommand102, 0, 0),
+                              ParamPack(cardpack::kAllCards, cardpack::kParamRestart, 0, 0)})
+        EXPECT_TRUE(Handle(chain, FrameOf(pack)).empty());
+    // The three masks (the cut one counted by card 0, its index) aside.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(errors[k], chain.Card(k).frameErrors) << k;
+}

@@ -105,6 +105,8 @@ constexpr uint8_t kParamEraseBlock = 0x23;
 constexpr uint8_t kParamErasePage = 0xED;
 constexpr uint8_t kParamSave = 0x77;      // save to flash, five selection bytes as body
 constexpr uint8_t kParamSaveNothing = 121; // the save with every selection cleared
+constexpr uint8_t kParamCommand102 = 0x66; // byte 10 the value
+constexpr uint8_t kParamRestart = 0x34;    // restarts the card after a firmware upgrade
 
 // Kind-15 command packs: byte 5 command, 6-10 parameters, body from 12
 // (command 0x85 only). Switches of calibration data: 52 on, 51 off.
