@@ -8,6 +8,7 @@
 #include <memory>
 
 using rcvpacket::CTimedCommandList;
+using rcvpacket::MarkProgress;
 using rcvpacket::SControlPack;
 
 namespace {
@@ -60,22 +61,6 @@ bool OneTarget(const SRcvUpgradeCmdRequest& request)
 }
 
 bool WholeFile(int32_t flags) { return (flags & 4) != 0; }
-
-// Progress flags of a finished list against the sum of its own waits: the
-// last entry with a wait, and only that one, completes it.
-void MarkProgress(SRcvTimedCommand* entries, int32_t first, int32_t count, rcvpacket::SWaitSums& sums)
-{
-    int64_t total = 0;
-    for (int32_t i = first; i < count; ++i)
-        total += std::max(entries[i].wait, 0);
-    sums.total = int32_t(std::min<int64_t>(total, INT32_MAX));
-    int64_t accumulated = 0;
-    for (int32_t i = first; i < count; ++i) {
-        accumulated += std::max(entries[i].wait, 0);
-        entries[i].progress = (total > 0 && accumulated >= total) ? 1 : 0;
-    }
-    sums.accumulated = int32_t(std::min<int64_t>(accumulated, INT32_MAX));
-}
 
 } // namespace
 

@@ -30,4 +30,18 @@ int CTimedCommandList::Append(const uint8_t* pack, int length, int wait, const i
     return 0;
 }
 
+void MarkProgress(SRcvTimedCommand* entries, int32_t first, int32_t count, SWaitSums& sums)
+{
+    int64_t total = 0;
+    for (int32_t i = first; i < count; ++i)
+        total += std::max(entries[i].wait, 0);
+    sums.total = int32_t(std::min<int64_t>(total, INT32_MAX));
+    int64_t accumulated = 0;
+    for (int32_t i = first; i < count; ++i) {
+        accumulated += std::max(entries[i].wait, 0);
+        entries[i].progress = (total > 0 && accumulated >= total) ? 1 : 0;
+    }
+    sums.accumulated = int32_t(std::min<int64_t>(accumulated, INT32_MAX));
+}
+
 } // namespace rcvpacket

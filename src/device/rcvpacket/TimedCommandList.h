@@ -39,6 +39,12 @@ private:
     SWaitSums& m_sums;
 };
 
+// Sets the progress flags of entries [first, count) of a finished list
+// against the sum of their own waits: the entry that completes that sum,
+// the last one with a wait, carries 1, every other 0. The sums end as the
+// list's total and what it accumulated.
+void MarkProgress(SRcvTimedCommand* entries, int32_t first, int32_t count, SWaitSums& sums);
+
 // A control pack under construction: byte 0 kind, bytes 3-4 the card index
 // (its low 16 bits, big-endian; -1 addresses every card), byte 5 command.
 struct SControlPack {
