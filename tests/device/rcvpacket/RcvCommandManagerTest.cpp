@@ -6,9 +6,12 @@
 #include "rcvpacket/RcvCommandManager.h"
 
 #include "PackTestSupport.h"
+#include "chip/SC6618MultiLib.h"
 #include "receiver/ReceiverInfo.h"
 #include "support/AssertCapture.h"
+#include "support/FakeChipLibFolder.h"
 #include "support/FakeDeviceManager.h"
+#include "support/TempHome.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ParamPacks.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -382,4 +386,38 @@ TEST(RcvCommandManagerPackets, NullConstructionReported)
     SSlots slots(4);
     EXPECT_EQ(kNullArg, manager.GetSendCMDData(&slots.list));
     EXPECT_EQ(0, manager.GetDataRemappingCapacity(-1, -1, -1));
+}
+
+// Protects the SC6618 multi-register step: whole KiB pieces of the lengths
+// the vendor library reports, at most the 16 packets the buffer holds,
+// followed by the scan-table packets.
+TEST(RcvCommandManagerPackets, SC6618MultiPiecesCappedAtSixteen)
+{
+    const struct {
+        std::vector<int> lengths;
+        int packets;
+    } cases[] = {{{2048, 1500, 0, 3072}, 6}, {{8192, 8192, 4096}, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packets);
+        tqtest::TempHome home;   // the wrapper names a file in the user's folder
+        tqtest::FakeChipLibFolder folder;
+        const std::string path = CSC6618MultiLib::kLibraryPath;
+        folder.Install("fake_sc6618multi", path);
+        folder.SetValue(path, "GetGenParamBufLen6619.count", double(c.lengths.size()));
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+            folder.SetValue(path, ("GetGenParamBufLen6619.len" + std::to_string(i)).c_str(), c.lengths[i]);
+        SManager m;
+        m.param->chipType = 147;
+        m.param->sc6618MultiLib = new CSC6618MultiLib();
+        SSlots slots(600);
+        const int n = FullList(m, slots);
+        const int first = FirstOf(slots, n, 0x1C);
+        ASSERT_GE(first, 0);
+        int registers = 0;
+        while (first + registers < n && slots.Kind(first + registers) == 0x1C)
+            ++registers;
+        EXPECT_EQ(c.packets, registers);
+        EXPECT_EQ(1029, slots.sizes[size_t(first)]);
+        EXPECT_EQ(0x18, slots.Kind(first + registers));
+    }
 }
