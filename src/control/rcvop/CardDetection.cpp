@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IDeviceSet.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ModuleDataParams.h"
 #include "VelmoraTQControl/IOutputPortControl.h"
@@ -39,6 +40,9 @@ constexpr int32_t kMaxCard = 1023;
 constexpr int32_t kAllCards = 0xFFFF;
 constexpr int32_t kSettleMs = 10;
 constexpr int32_t kProgressType = 6;
+// The device class of the set the device library makes for the cards on
+// the raw-Ethernet adapter.
+constexpr int32_t kRawEthernetClass = 16;
 
 // The blocks of one detection, zeroed before each call.
 struct SDetectionBlocks {
@@ -99,6 +103,45 @@ QList<QUuid> SelectedProcessors()
     if (g_pRuntimeControl)
         g_pRuntimeControl->GetSelectedPrcList(selected);
     return selected;
+}
+
+// The device set of the adapter's cards, when the manager has one.
+bool FindAdapterSet(IDeviceManager* manager, GUID& id)
+{
+    const int32_t count = manager->GetAllDeviceIp(nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<SDeviceBrief> sets(static_cast<size_t>(count));
+    const int32_t filled = std::min(count, manager->GetAllDeviceIp(sets.data()));
+    for (int32_t i = 0; i < filled; ++i) {
+        if (sets[size_t(i)].deviceClass == kRawEthernetClass) {
+            id = sets[size_t(i)].id;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Network-interface mode works on the adapter's own device set. A
+// processor's set found before the switch stays known to the manager and
+// may still be current; then the adapter's set (searched for once when the
+// manager has none yet, as after a sender started since the last search)
+// becomes current.
+void SelectAdapterSet(IDeviceManager* manager)
+{
+    if (!manager)
+        return;
+    R7AutoLock managerLock(manager);
+    IDeviceSet* current = manager->GetCurDeviceSet();
+    if (current && current->GetDeviceClass() == kRawEthernetClass)
+        return;
+    GUID id;
+    if (!FindAdapterSet(manager, id)) {
+        manager->SearchAllDevice(false, nullptr);
+        if (!FindAdapterSet(manager, id))
+            return;
+    }
+    manager->SetCurDevice(&id);
 }
 
 } // namespace
@@ -202,6 +245,7 @@ void CRcvOperationControl::DetectReceiversDirect()
     if (!status)
         return;
     SetDetecting(true);
+    SelectAdapterSet(tqctl::DeviceManager());
     const SCurrentObjects current = LookUpCurrent();
     IReceiverOP* op = current.receiverOP;
     if (!op) {

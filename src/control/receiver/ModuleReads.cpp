@@ -34,14 +34,9 @@ bool FindCard(SModuleRead& read, int32_t port, int32_t card)
 {
     if (!g_pOutputPortControl)
         return false;
+    // Only the card's own record is copied, not its port's.
     read.mask = g_pOutputPortControl->GetPortMask(port);
-    RcvStatusPortMap cards;
-    read.status->GetPortRcvStatusMap(read.mask, cards);
-    const auto found = cards.find(card);
-    if (found == cards.end())
-        return false;
-    read.card = std::move(found->second);
-    return true;
+    return read.status->GetRcvStatus(read.mask, card, read.card);
 }
 
 bool FindLink(SModuleRead& read)

@@ -1,0 +1,312 @@
+// Protects network-interface mode end to end: the real device library and
+// the card simulator program (four cards of two modules) on its virtual
+// adapter, inside the test's own network namespace. The adapter is listed
+// with its speed and the sender goes onto it; the direct detection stores
+// the simulator's serials, types, temperatures, counters and modules; module
+// serials, gains and ZAZ ids written with the card operations' own writers
+// come back through the module reads, and module gamuts through the gamut
+// read; cleared cable errors show in the next detection; a simulator killed
+// mid-detection ends it cleanly; a restarted chain of six cards gives six;
+// with a processor simulator current first, the switch to network-interface
+// mode and the adapter chosen still reach the cards.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IConfigData.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/ModelAccess.h"
+#include "outputport/OutputPortControl.h"
+#include "prcbasic/ProcessorBasicControl.h"
+#include "preference/PreferenceControl.h"
+#include "rcvop/RcvOperationControl.h"
+#include "receiver/ReceiverControl.h"
+#include "runtime/RuntimeControl.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
+#include "tqcommon/UserDirs.h"
+
+#include "SimulatorProcess.h"
+#include <arpa/inet.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The card simulator as a child with a pipe on its standard input.
+class CardSim {
+public:
+    ~CardSim() { Kill(); }
+    // Starts the chain afresh: no card state of an earlier run is restored.
+    bool StartFresh(const std::string& name, std::vector<std::string> extra)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(tq::DocumentsDirectory() + "/Halvane/Velmora/Simulators/Cards/" + name, ignored);
+        return Start(name, std::move(extra));
+    }
+    bool Start(const std::string& name, std::vector<std::string> extra)
+    {
+        int in[2];
+        if (::pipe(in) != 0)
+            return false;
+        std::vector<std::string> args = {VELMORA_CARDSIM_PATH, "--name=" + name};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::close(in[0]);
+            ::close(in[1]);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        m_stdin = in[1];
+        return m_pid > 0;
+    }
+    void Kill()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (m_stdin >= 0)
+            ::close(m_stdin);
+        m_stdin = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("TQ_TEST_NO_NETNS"))
+            GTEST_SKIP() << "no network namespace of its own: card frames stay off this machine's adapters";
+        m_storedMode = g_pConfigData->GetDefaultNetworkMode();
+        g_pConfigData->SetDefaultNetworkMode(true);
+        g_pRuntimeControl = &runtime;
+        g_pReceiverControl = &receivers;
+        g_pOutputPortControl = &outputPorts;
+        g_pPrcBasicControl = &basic;
+        g_pPreferenceControl = &preference;
+        // Each test starts without device sets or a sender of an earlier one.
+        IDeviceManager* manager = GetHwDeviceManager();
+        manager->DisconnectAllDevice();
+        manager->ClearSendCache();
+        manager->StopSender();
+        manager->DestroyAllScreen();
+        control = std::make_unique<CRcvOperationControl>();
+    }
+    void TearDown() override
+    {
+        sim.Kill();
+        control.reset();
+        g_pPreferenceControl = nullptr;
+        g_pPrcBasicControl = nullptr;
+        g_pOutputPortControl = nullptr;
+        g_pReceiverControl = nullptr;
+        g_pRuntimeControl = nullptr;
+        if (!std::getenv("TQ_TEST_NO_NETNS"))
+            g_pConfigData->SetDefaultNetworkMode(m_storedMode);
+    }
+
+    // Refreshes the adapters until the chain's is listed (at most 5 s).
+    bool FindAdapter(const std::string& name, SNetAdapterInfo& found)
+    {
+        const std::string path = "\\Device\\NPF_velmora-cards-" + name;
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end) {
+            control->RefreshNetAdapterList();
+            std::vector<SNetAdapterInfo> adapters;
+            control->GetNetAdapterList(adapters);
+            for (const SNetAdapterInfo& a : adapters) {
+                if (a.name == path) {
+                    found = a;
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    IRcvStatusData* Cards() { return tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData); }
+    RcvStatusPortMap Detected()
+    {
+        control->DetectReceiversDirect();
+        RcvStatusPortMap cards;
+        if (IRcvStatusData* status = Cards())
+            status->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, cards);
+        return cards;
+    }
+    IReceiverOP* Writer()
+    {
+        IDeviceManager* manager = GetHwDeviceManager();
+        R7AutoLock lock(manager);
+        return manager->GetReceiverOP();
+    }
+
+    tq::VirtualClock clock;
+    tq::ScopedClock scopedClock{&clock};
+    CardSim sim;
+    CRuntimeControl runtime;
+    CReceiverControl receivers;
+    COutputPortControl outputPorts;
+    CProcessorBasicControl basic;
+    CPreferenceControl preference;
+    std::unique_ptr<CRcvOperationControl> control;
+    bool m_storedMode = true;
+};
+
+TEST_F(EndToEnd, NetworkInterfaceModeReachesTheSimulatedCards)
+{
+    ASSERT_TRUE(sim.StartFresh("e2e", {"--cards=4", "--modules=2"}));
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter("e2e", adapter));
+    EXPECT_NE(adapter.description.find("(1000M)"), std::string::npos) << adapter.description;
+    control->SetCurNetAdapter(adapter);
+    EXPECT_EQ(GetHwDeviceManager()->GetCurSenderName(), adapter.name);
+
+    RcvStatusPortMap cards = Detected();
+    ASSERT_EQ(cards.size(), 4u);
+    for (const auto& [index, card] : cards) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(card.sSerialNum.size(), 16u);
+        EXPECT_EQ(card.sSerialNum.substr(0, 2), "VC");
+        EXPECT_EQ(card.sSerialNum.substr(10), "00000" + std::to_string(index));
+        EXPECT_EQ(card.type, 33);
+        EXPECT_TRUE(card.bTemperatureValid);
+        EXPECT_DOUBLE_EQ(card.dTemperature, 38.5 + index);
+        EXPECT_EQ(card.uiErrorFrameCount, uint32_t(index));
+        EXPECT_EQ(card.uiFrameSum, (0x10000u + 0x100u * uint32_t(index)) * 256u);
+        EXPECT_EQ(card.moduleInfos.size(), 2u);
+    }
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+
+    // Module serials, gains and ids written by the card operations come
+    // back through the module reads.
+    IReceiverOP* op = Writer();
+    ASSERT_NE(op, nullptr);
+    const SPModuleInfo module = cards.at(1).moduleInfos.begin()->second;
+    const uint8_t jx = uint8_t(module.jxIndex), in = uint8_t(module.inIndex);
+    const uint8_t serial[16] = {'M', 'O', 'D', '-', '0', '0', '1', 0};
+    ASSERT_EQ(op->SendModuleUID(0, 0, 1, jx, in, serial), 0);
+    SModuleCurrentGain gain;
+    gain.red = {1, 310};
+    gain.green = {1, 320};
+    gain.blue = {1, 330};
+    gain.global = {1, 340};
+    ASSERT_EQ(op->SendModuleCurrentGain(0, 0, 1, jx, in, &gain), 0);
+    SModuleCabinetRecord id;
+    tq::StoreU16LE(id.field1 + 0, 0x5643);
+    tq::StoreU16LE(id.field1 + 2, 0x21);
+    tq::StoreU16LE(id.field1 + 4, 0x47);
+    ASSERT_EQ(op->SendModuleCabinet(0, 0, 1, jx, in, &id), 0);
+    SModuleGamutRecord origin, after;
+    for (int i = 0; i < 12; ++i) {
+        origin.values[i] = 0.25f + float(i);
+        after.values[i] = 100.0f + float(i);
+    }
+    ASSERT_EQ(op->SendOriginColorGamut(0, 0, 1, jx, in, &origin), 0);
+    ASSERT_EQ(op->SendAfterColorGamut(0, 0, 1, jx, in, &after), 0);
+
+    receivers.ReadModuleUIDs(0, 1);
+    receivers.ReadModuleCurrentGains(0, 1);
+    receivers.ReadModuleInfo(0, 1);
+    g_pRuntimeData->SetSelectedRcvList({SRcvCardKey{SOutputMask{0, 0, 0, 0}, 1}});
+    control->DetectColorGamut();
+    SReceiverStatus card;
+    ASSERT_TRUE(Cards()->GetRcvStatus(SOutputMask{0, 0, 0, 0}, 1, card));
+    const SPModuleInfo& read = card.moduleInfos.begin()->second;
+    EXPECT_EQ(read.id, "MOD-001");
+    EXPECT_EQ(read.gain, (SPModuleGain{310, 320, 330, 340}));
+    EXPECT_EQ(card.vardenKQSID, 0x47);
+    EXPECT_FLOAT_EQ(read.origin.rb, 0.25f);
+    EXPECT_FLOAT_EQ(read.origin.wy, 11.25f);
+    EXPECT_FLOAT_EQ(read.after.gx, 104.0f);
+
+    // Cleared cable errors show in the next detection.
+    control->ClearCableError();
+    cards = Detected();
+    ASSERT_EQ(cards.size(), 4u);
+    for (const auto& entry : cards)
+        EXPECT_EQ(entry.second.uiErrorFrameCount, 0u) << entry.first;
+
+    // Killed while a detection runs: it ends, and the flag with it.
+    std::atomic<bool> done{false};
+    std::thread detection([&] {
+        control->DetectReceiversDirect();
+        done = true;
+    });
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!g_pRuntimeData->IsDetecting() && !done && Clock::now() < until)
+        std::this_thread::yield();
+    sim.Kill();
+    detection.join();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+
+    // Restarted with six cards: six.
+    ASSERT_TRUE(sim.Start("e2e", {"--cards=6", "--modules=2"}));
+    ASSERT_TRUE(FindAdapter("e2e", adapter));
+    control->SetCurNetAdapter(adapter);
+    size_t found = 0;
+    for (int attempt = 0; attempt < 20 && found != 6; ++attempt)
+        found = Detected().size();
+    EXPECT_EQ(found, 6u);
+}
+
+TEST_F(EndToEnd, ProcessorCurrentFirstThenTheAdapterReachesTheCards)
+{
+    control->ApplyNetworkMode(false);
+    EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 0);
+    IDeviceManager* manager = GetHwDeviceManager();
+    const std::string folder = tq::DocumentsDirectory() + "/rcvop-e2e-sims/";
+    std::filesystem::create_directories(folder);
+    tqtest::CSimulatorProcess processor;
+    const uint16_t port = tqtest::FreeUdpPort();
+    ASSERT_TRUE(processor.Start(port, folder));
+    const int32_t ports[1] = {port};
+    const uint32_t addresses[1] = {htonl(INADDR_LOOPBACK)};
+    ASSERT_EQ(manager->AddLocalPorts(ports, 1), 0);
+    for (int attempt = 0; attempt < 3 && manager->GetTcpPortByUdpPort(port) != processor.TcpPort(); ++attempt)
+        manager->SearchDevicesByAddress(addresses, ports, 1);
+    {
+        R7AutoLock lock(manager);
+        ASSERT_NE(manager->GetPelorinOP(), nullptr);
+        EXPECT_EQ(manager->GetReceiverOP(), nullptr);
+    }
+
+    ASSERT_TRUE(sim.StartFresh("e2e-prc", {"--cards=4", "--modules=2"}));
+    control->ApplyNetworkMode(true);
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter("e2e-prc", adapter));
+    control->SetCurNetAdapter(adapter);
+    EXPECT_EQ(Detected().size(), 4u);
+    manager->RemoveLocalPort(port);
+}
+
+} // namespace
