@@ -6,6 +6,12 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-f
 if(TQ_SANITIZE AND TQ_TSAN)
   message(FATAL_ERROR "TQ_SANITIZE and TQ_TSAN cannot be combined")
 endif()
+if(TQ_FUZZ AND (TQ_SANITIZE OR TQ_TSAN))
+  message(FATAL_ERROR "TQ_FUZZ brings its own sanitizers: leave TQ_SANITIZE and TQ_TSAN off")
+endif()
+if(TQ_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "TQ_FUZZ needs clang (CC=clang CXX=clang++), not ${CMAKE_CXX_COMPILER_ID}")
+endif()
 # A sanitizer report must fail the test that provoked it, so nothing
 # recovers: the first report ends the program with a non-zero status.
 # GCC's "undefined" leaves out float-to-integer conversions that do not fit
@@ -19,13 +25,22 @@ if(TQ_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The fuzzing build: every unit carries the coverage counters libFuzzer
+# steers by (fuzzer-no-link) and both checkers; only the fuzz programs link
+# the fuzzer itself (TQTest.cmake). A report is a finding, so nothing
+# recovers here either.
+if(TQ_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
 
 # Run-time options every test of a sanitizer build gets (see TQTest.cmake):
 # a report ends the test with a failure, and reports from outside libraries
 # are filtered by the suppression files beside this one.
 set(TQ_SANITIZER_DIR ${CMAKE_CURRENT_LIST_DIR}/sanitizers)
 set(TQ_SANITIZER_TEST_ENV "")
-if(TQ_SANITIZE)
+if(TQ_SANITIZE OR TQ_FUZZ)
   set(TQ_SANITIZER_TEST_ENV
     "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run.
 # Idempotent: when everything is already present it says nothing and exits 0.
+#
+# Usage: scripts/install-deps.sh [fuzz]
+#   fuzz  also clang with its sanitizer and libFuzzer run-time libraries, which
+#         only scripts/fuzz.sh needs (it asks for them itself).
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +17,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri iproute2 locales fonts-dejavu-core
 )
+for extra in "$@"; do
+  case "$extra" in
+    fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+    *) echo "install-deps: unknown extra '$extra' (fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
