@@ -124,6 +124,32 @@ void CRcvStatusData::GetRcvStatusArray(RcvStatusArray& out) const
     }
 }
 
+SRcvCardDigest DigestOf(const SReceiverStatus& card)
+{
+    SRcvCardDigest d;
+    d.paramId = card.GetParamID();
+    d.caliMode = card.eRcvCaliMode;
+    d.after = card.after;
+    d.typeGamut = card.after;
+    for (const auto& module : card.moduleInfos) {
+        if (module.second.bValid) {
+            d.typeGamut = module.second.after;
+            break;
+        }
+    }
+    return d;
+}
+
+void CRcvStatusData::GetCardDigests(std::vector<SRcvCardDigest>& out) const
+{
+    CReadLockGuard guard(&m_lock);
+    out.clear();
+    for (const auto& port : m_cards) {
+        for (const auto& card : port.second)
+            out.push_back(DigestOf(card.second));
+    }
+}
+
 void CRcvStatusData::GetRcvStatusList(RcvStatusMap& out) const
 {
     CReadLockGuard guard(&m_lock);

@@ -7,6 +7,17 @@
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "lock/RWLock.h"
 
+// What the data derived from the cards needs of one card: its cabinet type,
+// calibration mode, corrected gamut and the gamut it reports for its type
+// (the corrected gamut of its first valid module, else its own).
+struct SRcvCardDigest {
+    uint32_t paramId = 0;
+    ERcvCaliMode caliMode = enCaliOff;
+    SPColorGamutInfo after;
+    SPColorGamutInfo typeGamut;
+};
+SRcvCardDigest DigestOf(const SReceiverStatus& card);
+
 class CRcvStatusData {
 public:
     CRcvStatusData() = default;
@@ -21,6 +32,8 @@ public:
     bool RemoveRcvStatusList(const RcvCardKeyList& keys);
     bool SetRcvStatusList(const RcvStatusArray& list);
     void GetRcvStatusArray(RcvStatusArray& out) const;
+    // One digest per card, in the order of GetRcvStatusArray.
+    void GetCardDigests(std::vector<SRcvCardDigest>& out) const;
     void GetRcvStatusList(RcvStatusMap& out) const;
     bool SetPortRcvStatusMap(const SOutputMask& port, const RcvStatusPortMap& cards);
     void GetPortRcvStatusMap(const SOutputMask& port, RcvStatusPortMap& out) const;

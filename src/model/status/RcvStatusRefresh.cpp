@@ -12,17 +12,6 @@ namespace {
 
 constexpr int32_t kCardsDiffer = enDiffCali;
 
-// The gamut a card reports for its type: the corrected gamut of its first
-// valid module, else the card's own.
-SPColorGamutInfo TypeGamutOf(const SReceiverStatus& card)
-{
-    for (const auto& module : card.moduleInfos) {
-        if (module.second.bValid)
-            return module.second.after;
-    }
-    return card.after;
-}
-
 } // namespace
 
 CRcvStatusRefresh::CRcvStatusRefresh(CRcvStatusData& cards, CCabinetLayout& layout, CCabinetLibraryData& library,
@@ -61,20 +50,22 @@ bool CRcvStatusRefresh::SetRcvStatus(const SOutputMask& port, const SReceiverSta
     return true;
 }
 
-void CRcvStatusRefresh::FullRefresh(const RcvStatusArray& list, CaliRule rule)
+// Works on digests of the cards, so a refresh after a port's cards changed
+// does not copy every stored record.
+void CRcvStatusRefresh::FullRefresh(const std::vector<SRcvCardDigest>& list, CaliRule rule)
 {
-    std::map<uint32_t, const SReceiverStatus*> last;
+    std::map<uint32_t, const SRcvCardDigest*> last;
     std::map<uint32_t, SPColorGamutInfo> first;
     int32_t mode = m_vrax.GetCalibrationType();
     for (size_t i = 0; i < list.size(); ++i) {
-        const SReceiverStatus& card = list[i];
-        const uint32_t id = card.GetParamID();
+        const SRcvCardDigest& card = list[i];
+        const uint32_t id = card.paramId;
         if (id == 0)
             continue;
         // Walked rule: every card with a type counts, also one whose gamut is invalid.
         if (i == 0)
-            mode = card.eRcvCaliMode;
-        else if (mode != kCardsDiffer && card.eRcvCaliMode != mode)
+            mode = card.caliMode;
+        else if (mode != kCardsDiffer && card.caliMode != mode)
             mode = kCardsDiffer;
         if (!card.after.IsValid())
             continue;
@@ -93,7 +84,7 @@ void CRcvStatusRefresh::FullRefresh(const RcvStatusArray& list, CaliRule rule)
 
     m_dynaGamut.ClearDynaGamutLuma();
     for (const auto& entry : last) {
-        const SPColorGamutInfo gamut = TypeGamutOf(*entry.second);
+        const SPColorGamutInfo gamut = entry.second->typeGamut;
         if (!gamut.IsValid())
             continue;
         m_layout.UpdateCabinetFromRcvStatus(int32_t(entry.first), gamut);
@@ -104,9 +95,9 @@ void CRcvStatusRefresh::FullRefresh(const RcvStatusArray& list, CaliRule rule)
     if (rule == CaliRule::ListOrder) {
         int32_t listMode = enCaliOff;
         if (!list.empty()) {
-            listMode = list[0].eRcvCaliMode;
+            listMode = list[0].caliMode;
             for (size_t i = 1; i < list.size(); ++i) {
-                if (list[i].eRcvCaliMode != list[0].eRcvCaliMode) {
+                if (list[i].caliMode != list[0].caliMode) {
                     listMode = kCardsDiffer;
                     break;
                 }
@@ -118,8 +109,8 @@ void CRcvStatusRefresh::FullRefresh(const RcvStatusArray& list, CaliRule rule)
 
 void CRcvStatusRefresh::RefreshFromStore(CaliRule rule)
 {
-    RcvStatusArray all;
-    m_cards.GetRcvStatusArray(all);
+    std::vector<SRcvCardDigest> all;
+    m_cards.GetCardDigests(all);
     FullRefresh(all, rule);
 }
 
@@ -151,7 +142,11 @@ bool CRcvStatusRefresh::SetRcvStatusList(const RcvStatusArray& list)
 {
     if (!m_cards.SetRcvStatusList(list))
         return false;
-    FullRefresh(list, CaliRule::ListOrder);
+    std::vector<SRcvCardDigest> digests;
+    digests.reserve(list.size());
+    for (const SReceiverStatus& card : list)
+        digests.push_back(DigestOf(card));
+    FullRefresh(digests, CaliRule::ListOrder);
     return true;
 }
 

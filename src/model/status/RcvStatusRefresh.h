@@ -4,9 +4,11 @@
 // layout's gamut-differs flag and type gamut, the library's type gamut, the
 // dynamic-gamut luma table, the calibration type of the cards). Each step
 // takes only its own object's lock; no lock is held across steps.
-#include "VelmoraTQModel/IRcvStatusData.h"
+#include <vector>
 
-class CRcvStatusData;
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "status/RcvStatusData.h"
+
 class CCabinetLayout;
 class CCabinetLibraryData;
 class CDynaGamut;
@@ -32,7 +34,7 @@ public:
 
 private:
     enum class CaliRule { Untouched, ListOrder, Walked };
-    void FullRefresh(const RcvStatusArray& list, CaliRule rule);
+    void FullRefresh(const std::vector<SRcvCardDigest>& list, CaliRule rule);
     void RefreshFromStore(CaliRule rule);
 
     CRcvStatusData& m_cards;
