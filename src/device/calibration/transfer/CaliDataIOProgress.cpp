@@ -131,6 +131,13 @@ int32_t CaliDataIO::EstimateModuleReadUnits(bool isChroma)
                           - int32_t(tq::LoadU32LE(e + rcvmodulestate::kLeft));
         const int64_t h = int64_t(int32_t(tq::LoadU32LE(e + rcvmodulestate::kBottom)))
                           - int32_t(tq::LoadU32LE(e + rcvmodulestate::kTop));
+        // A usable module has both sides at least 1, but a card's edges are
+        // 32-bit values from its reply: a side of 0x8000 or more alone passes
+        // the 128 KiB cap, and is counted as the cap before any product.
+        if (w >= 0x8000 || h >= 0x8000) {
+            blocks += 128;
+            continue;
+        }
         const int64_t bytes = w * h * 4 + h * 4;
         blocks += bytes <= 0x20000 ? Blocks(bytes, 1024) : 128;
     }

@@ -187,6 +187,34 @@ TEST(CaliDataIOProgress, ModuleReadEstimate)
     EXPECT_FLOAT_EQ(137.0f * 20, io.ProgressTotal());
     EXPECT_EQ(0, io.EstimateModuleReadUnits(true));
     EXPECT_FLOAT_EQ(137.0f * 40, io.ProgressTotal());
+
+    // A card as wide and high as its 32-bit edges reach: a module whose
+    // bytes (4 x (w + 1) x h) pass the 128 KiB cap counts as the cap, also
+    // where the product would leave 64 bits.
+    record->right = std::numeric_limits<int32_t>::max();
+    record->bottom = std::numeric_limits<int32_t>::max();
+    const int32_t big = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t w, h;
+        float blocks;
+    } sizes[] = {
+        {1, 1, 1.0f},          // 8 bytes
+        {0x7FFF, 1, 128.0f},   // exactly 128 KiB
+        {0x7FFE, 1, 128.0f},   // 128 KiB less 4 bytes
+        {1, 0x1FFF, 64.0f},    // 65528 bytes
+        {0x8000, 1, 128.0f},
+        {1, 0x8000, 128.0f},
+        {big, 1, 128.0f},
+        {1, big, 128.0f},
+        {big, big, 128.0f},
+        {0x7FFF, 0x7FFF, 128.0f},
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        record->entries = {Entry(0, 1, 0, 0, s.w, s.h)};
+        EXPECT_EQ(0, io.EstimateModuleReadUnits(false));
+        EXPECT_FLOAT_EQ(s.blocks * 20, io.ProgressTotal());
+    }
 }
 
 // The module send estimate: erase passes, data packs and steps of every
