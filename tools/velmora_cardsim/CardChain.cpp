@@ -182,7 +182,16 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
     case cardpack::kKindSetting35:
         // Upgrade mode on (0xFF) or off: taken; it changes nothing kept.
         break;
+    case cardpack::kKindFlash:
+        HandleFlash(pack, n, targets);
+        break;
+    case kKindEepromParams:
+    case kKindEepromInfo:
+        HandleEepromPack(pack, n, targets);
+        break;
     default:
+        if (IsParameterPackKind(pack[cardpack::kKind]))
+            break;   // taken; what the card does with it shows nowhere
         Refuse(targets);
         break;
     }

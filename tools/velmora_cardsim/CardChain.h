@@ -4,11 +4,13 @@
 // Every frame is untrusted: anything short, misaddressed, of an unknown kind
 // or with a length field beyond the frame is ignored (and counted as an
 // error by the card it names).
+#include "CardFlashAreas.h"
 #include "SimCard.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +19,15 @@
 namespace cardsim {
 
 using Frame = std::vector<uint8_t>;
+
+// The packs of a parameter send the cards take (CardChainParams.cpp): basic
+// parameters, void points and lines, pixel sequences, scan tables, gamma and
+// gamma calibration, chip registers, routes, remapping, module positions,
+// shutter sync, current exchange and the EEPROM packs, of which these two
+// write their data at its register address.
+constexpr uint8_t kKindEepromParams = 0x1B;
+constexpr uint8_t kKindEepromInfo = 0x2B;
+bool IsParameterPackKind(uint8_t kind);
 
 class CCardChain {
 public:
@@ -73,6 +84,10 @@ private:
     void HandleModulePack(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     bool HandleModuleQuery(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void HandlePixels(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    // Flash areas of kind-26 packs (CardFlashAreas.cpp).
+    void HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    // EEPROM packs (kinds 0x1B and 0x2B): the data at its register address.
+    void HandleEepromPack(const uint8_t* pack, size_t n, const std::vector<int>& targets);
 
     std::string m_name;
     SChainShape m_shape;
@@ -85,6 +100,7 @@ private:
     // k % 8) selects card k; cards left out ignore every frame until a mask
     // selects them again. All cards at start.
     std::array<uint8_t, 256> m_mask;
+    std::map<int, SOpenFlashArea> m_openAreas; // by card: the area being filled (never kept)
 };
 
 } // namespace cardsim

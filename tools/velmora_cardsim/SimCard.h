@@ -21,7 +21,7 @@ constexpr size_t kMaxFlashPages = 16384;
 // Further state kept in tagged sections of the state file: at most this
 // many sections of at most this many bytes each.
 constexpr size_t kMaxSections = 64;
-constexpr size_t kMaxSectionBytes = size_t(16) << 20;
+constexpr size_t kMaxSectionBytes = (size_t(32) << 20) + (size_t(64) << 10);
 // Largest state file: every page, every section at its largest, the fixed part.
 constexpr size_t kMaxStateFileBytes = kMaxFlashPages * 258 + kMaxSections * (8 + kMaxSectionBytes) + 4096;
 // Status bits of a card's record (byte 0x80): the card runs and is ready.

@@ -431,6 +431,13 @@ public:
     CaliDataIO* EnsureCaliDataIO();
     COperationTable* OperationTable() const { return m_pTable; }
 
+    // What the writers an operation makes on its stack borrow: the command
+    // path, the card store, and the progress report of a kind (stored in the
+    // operation table and told to the progress observer).
+    CDeviceSetIO* DeviceSetIO() const { return m_pIO; }
+    IReceiverInfo* ReceiverInfo() const { return m_pReceiverInfo; }
+    void ReportKindProgress(int32_t kind, float fraction) { m_launcher.ReportProgress(kind, fraction); }
+
     // Waits for the worker of the last asynchronous start, if any.
     void JoinWorker() { m_launcher.Join(); }
 

@@ -36,5 +36,8 @@ struct SRcvImageOptions {
     uint8_t markerFlag2 = 0;
     // Byte 1 of a gamma image's header.
     uint8_t gammaOption = 0;
+    // Not 0: an immediate parameter send that asks for it also writes the
+    // 2576-byte card-memory block into the cards' parameter area.
+    uint8_t sendCardMemoryBlock = 0;
     SShutterSyncOptions shutterSync;
 };

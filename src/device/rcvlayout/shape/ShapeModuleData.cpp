@@ -7,6 +7,7 @@
 void CShapeModuleData::Reset()
 {
     m_mode = 0;
+    m_layoutExIndex = 0;
     m_layout = std::make_unique<CShapeModuleLayout>();
     m_layoutEx = std::make_unique<CShapeModuleLayoutEx>();
 }
@@ -22,6 +23,7 @@ void CShapeModuleData::CopyFrom(const CShapeModuleData* other)
     if (!other || other == this || !m_layout || !m_layoutEx || !other->m_layout || !other->m_layoutEx)
         return;
     m_mode = other->m_mode;
+    m_layoutExIndex = other->m_layoutExIndex;
     m_layout->CopyFrom(*other->m_layout);
     m_layoutEx->CopyFrom(*other->m_layoutEx);
 }

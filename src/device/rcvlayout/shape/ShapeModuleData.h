@@ -19,6 +19,10 @@ public:
 
     void SetMode(uint8_t mode) { m_mode = mode; }
     uint8_t GetMode() const { return m_mode; }
+    // The extended layout's start index the card reports (its record's
+    // shape flag); kept for the card it is sent to, read by no conversion.
+    void SetLayoutExIndex(uint8_t index) { m_layoutExIndex = index; }
+    uint8_t GetLayoutExIndex() const { return m_layoutExIndex; }
     void SetScanMode(int scan);
     void SetChipChannels(int channels);
     void SetDataSendType(uint8_t type);
@@ -46,6 +50,7 @@ private:
     bool Extended() const { return m_mode == 1; }
 
     uint8_t m_mode = 0;
+    uint8_t m_layoutExIndex = 0;
     std::unique_ptr<CShapeModuleLayout> m_layout;
     std::unique_ptr<CShapeModuleLayoutEx> m_layoutEx;
 };
