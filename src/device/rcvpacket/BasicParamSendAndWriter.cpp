@@ -48,6 +48,8 @@ void CBasicParamSendAndWriter::SetTarget(int32_t sender, uint8_t port, std::vect
 void CBasicParamSendAndWriter::SetWatcher(SProgressRange* watcher)
 {
     m_pWatcher = watcher;
+    m_mode = watcher ? watcher->id1 : 0;
+    m_tag = watcher ? watcher->id2 : 0;
     m_pSink = watcher ? watcher->pSink : nullptr;
     m_startPercent = watcher ? watcher->startPercent : 0;
     m_endPercent = watcher ? watcher->endPercent : 100;
@@ -255,8 +257,6 @@ int32_t CBasicParamSendAndWriter::WriteBasicParam(CHWParamRcvGeneral* param, SPr
     int32_t result = SetTargetFromArguments(sender, port, cards, cardCount, false);
     if (result != 0)
         return result;
-    m_mode = watcher->id1;
-    m_tag = watcher->id2;
     SetWatcher(watcher);
     const bool wholePorts = m_sender == -1 || m_port == kEveryPort;
     // Without the save there is nothing for a single port's cards.

@@ -252,7 +252,7 @@ public:
     void SetParamSet(CHWParamRcvGeneral* param) { m_pParam = param; }
     void SetTarget(int32_t sender, uint8_t port, std::vector<int32_t> cards);
     void SetMode(uint32_t mode) { m_mode = mode; }
-    // The progress window (and sink) later reports use; borrowed.
+    // The watcher: mode, tag, the progress window and the sink; borrowed.
     void SetWatcher(SProgressRange* watcher);
     void SetProgress(float total, float done)
     {
