@@ -6,9 +6,12 @@
 // keep whole.
 #include "ParamWriterRig.h"
 
+#include "chip/SC6618MultiLib.h"
 #include "link/SendControl.h"
 #include "support/AssertCapture.h"
+#include "support/FakeChipLibFolder.h"
 #include "support/RecordingProgressSink.h"
+#include "support/TempHome.h"
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "tqcommon/OwnedPtrs.h"
@@ -432,5 +435,42 @@ TEST(ParamWriterSets, ParameterFileTooLongForTheCard)
                 && call.id2 == 7)
                 ++told;
         EXPECT_EQ(c.told ? 1u : 0u, told);
+    }
+}
+
+// Protects: the SC6618 multi-register packs follow the library's block
+// lengths (whole KiB pieces), at most the 16 a buffer holds, then the scan
+// table again.
+TEST(ParamWriterSets, SC6618MultiPacksByTheLibrary)
+{
+    struct SCase {
+        std::vector<int> lengths;
+        size_t packs;
+    };
+    for (const SCase& c : {SCase{{2048, 1500, 0, 3072}, 6u}, SCase{{8192, 8192, 4096, 0}, 16u}}) {
+        SCOPED_TRACE(c.packs);
+        tqtest::TempHome home;
+        tqtest::FakeChipLibFolder folder;
+        const std::string path = CSC6618MultiLib::kLibraryPath;
+        folder.Install("fake_sc6618multi", path);
+        folder.SetValue(path, "GetGenParamBufLen6619.count", double(c.lengths.size()));
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+            folder.SetValue(path, ("GetGenParamBufLen6619.len" + std::to_string(i)).c_str(), c.lengths[i]);
+        Rig rig;
+        CHWParamRcvGeneral param;
+        param.chipType = 96;
+        ASSERT_TRUE(param.IsSC6618MultiChip());
+        param.sc6618MultiLib = new CSC6618MultiLib();
+        tqtest::AssertCapture reports;   // the builder reports blocks beyond its packs
+        ASSERT_EQ(0, rig.writer->SendBasicParam(&param, 1 << 9, -1, 0, nullptr, 0));
+        const std::vector<SSent> packs = rig.Packs();
+        size_t registers = 0;
+        for (const SSent& s : packs)
+            registers += s.Kind() == 0x1C ? 1 : 0;
+        EXPECT_EQ(c.packs, registers);
+        for (size_t i = 0; i < registers; ++i)
+            EXPECT_EQ(0x1C, packs[i].Kind());
+        for (size_t i = registers; i < packs.size(); ++i)
+            EXPECT_EQ(0x18, packs[i].Kind());
     }
 }

@@ -1,8 +1,9 @@
 // Fuzz entry point of the card simulator: one input is one frame from the
 // wire, handed to a fresh chain; the same bytes also go to the state-file
 // loader, and a state it accepts must save and load back to itself and
-// keep its module memory within bounds.
+// keep its module memory and flash areas within bounds.
 #include "CardChain.h"
+#include "CardFlashAreas.h"
 #include "CardModules.h"
 
 #include <cstddef>
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& entry : cardsim::LoadModules(card))
             pages += entry.second.pages.size();
         if (pages > cardsim::kMaxModulePages)
+            __builtin_trap();
+        // Flash areas kept in the state stay within what a card holds.
+        size_t areaBytes = 0;
+        for (const auto& entry : cardsim::LoadFlashAreas(card))
+            areaBytes += entry.second.size();
+        if (areaBytes > cardsim::kMaxFlashAreaBytes)
             __builtin_trap();
     }
     return 0;
