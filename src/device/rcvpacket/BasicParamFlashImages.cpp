@@ -7,6 +7,7 @@
 
 #include "manager/DeviceSetIO.h"
 #include "rcvpacket/ControlPacks.h"
+#include "rcvpacket/SendAndSaveRcvParam.h"
 #include "receiver/ReceiverOP.h"
 
 #include "tqcommon/ByteReader.h"
@@ -29,18 +30,19 @@ constexpr int kEntryBrightCurrent = 6;
 constexpr int kMaxPages = 256;
 constexpr uint8_t kValueFileTooLong = 10;
 
+// Each image is built into its cleared record.
 template <class Image>
-int Build(int (CHWParamRcvGeneral::*get)(Image*), CHWParamRcvGeneral& p, Image& image)
+int Build(int (CSendAndSaveRcvParam::*get)(Image*), CSendAndSaveRcvParam& b, Image& image)
 {
     std::memset(&image, 0, sizeof image);
-    return (p.*get)(&image);
+    return (b.*get)(&image);
 }
 
 template <class Image>
-int BuildFlagged(int (CHWParamRcvGeneral::*get)(Image*, bool), CHWParamRcvGeneral& p, Image& image)
+int BuildFlagged(int (CSendAndSaveRcvParam::*get)(Image*, bool), CSendAndSaveRcvParam& b, Image& image)
 {
     std::memset(&image, 0, sizeof image);
-    return (p.*get)(&image, true);
+    return (b.*get)(&image, true);
 }
 
 } // namespace
@@ -157,52 +159,54 @@ int32_t CBasicParamSendAndWriter::PrepareFlashImages()
         return hvn::E_NULL_ARG;
     CHWParamRcvGeneral& p = *m_pParam;
     SBasicParamImages& i = *m_images;
-    using G = CHWParamRcvGeneral;
+    // The parameter set's images, from the builder the pack set used.
+    CSendAndSaveRcvParam& b = Builder();
+    using G = CSendAndSaveRcvParam;
     int r = 0;
     auto failed = [&r](int result) {
         r = result;
         return result < 0;
     };
 
-    if ((p.IsXM11202GSeries() && failed(Build(&G::GetRcvXM11202GParamBufForSPIFlash, p, i.xm11202g)))
-        || (p.IsSC6660SeriesChip() && failed(Build(&G::GetRcvSC6660ParamBufForSPIFlash, p, i.sc6660)))
-        || (p.IsSC6618SeriesChip() && failed(Build(&G::GetRcvSC6618ParamBufForSPIFlash, p, i.sc6618)))
-        || (p.IsSC6618MultiChip() && failed(Build(&G::GetRcvSC6618MultiParamBufForSPIFlash, p, i.sc6618Multi)))
-        || (p.IsICND2260Series() && failed(Build(&G::GetRcvICND2260ParamBufForSPIFlash, p, i.icnd2260)))
-        || (p.IsICND3065Series() && failed(Build(&G::GetRcvICND3065ParamBufForSPIFlash, p, i.icnd3065))))
+    if ((p.IsXM11202GSeries() && failed(Build(&G::GetRcvXM11202GParamBufForSPIFlash, b, i.xm11202g)))
+        || (p.IsSC6660SeriesChip() && failed(Build(&G::GetRcvSC6660ParamBufForSPIFlash, b, i.sc6660)))
+        || (p.IsSC6618SeriesChip() && failed(Build(&G::GetRcvSC6618ParamBufForSPIFlash, b, i.sc6618)))
+        || (p.IsSC6618MultiChip() && failed(Build(&G::GetRcvSC6618MultiParamBufForSPIFlash, b, i.sc6618Multi)))
+        || (p.IsICND2260Series() && failed(Build(&G::GetRcvICND2260ParamBufForSPIFlash, b, i.icnd2260)))
+        || (p.IsICND3065Series() && failed(Build(&G::GetRcvICND3065ParamBufForSPIFlash, b, i.icnd3065))))
         return r;
-    if (failed(Build(&G::GetRcvParamBufForSPIFlash, p, i.param))
-        || failed(Build(&G::GetRcvParamBackupExOneBufForSPIFlash, p, i.backupExOne))
-        || failed(Build(&G::GetRcvParamBackupExTwoBufForSPIFlash, p, i.backupExTwo))
-        || failed(Build(&G::GetRcvRouteTableExBufForSPIFlash, p, i.routeTableEx))
-        || failed(BuildFlagged(&G::GetRcvGammaTableBufForSPIFlash, p, i.gamma)))
+    if (failed(Build(&G::GetRcvParamBufForSPIFlash, b, i.param))
+        || failed(Build(&G::GetRcvParamBackupExOneBufForSPIFlash, b, i.backupExOne))
+        || failed(Build(&G::GetRcvParamBackupExTwoBufForSPIFlash, b, i.backupExTwo))
+        || failed(Build(&G::GetRcvRouteTableExBufForSPIFlash, b, i.routeTableEx))
+        || failed(BuildFlagged(&G::GetRcvGammaTableBufForSPIFlash, b, i.gamma)))
         return r;
     if (p.IsEnableGammaCalibration()
-        && (failed(Build(&G::GetRcvGammaCaliBufForSPIFlash, p, i.gammaCali))
-            || (p.gammaCaliEnable && failed(Build(&G::GetRcvGammaCaliNewDeltaBufForSPIFlash, p, i.gammaCaliNewDelta)))))
+        && (failed(Build(&G::GetRcvGammaCaliBufForSPIFlash, b, i.gammaCali))
+            || (p.gammaCaliEnable && failed(Build(&G::GetRcvGammaCaliNewDeltaBufForSPIFlash, b, i.gammaCaliNewDelta)))))
         return r;
-    if ((p.gammaSwitchA || p.gammaSwitchB) && failed(BuildFlagged(&G::GetRcvHDRGammaTableBufForSPIFlash, p, i.hdrGamma)))
+    if ((p.gammaSwitchA || p.gammaSwitchB) && failed(BuildFlagged(&G::GetRcvHDRGammaTableBufForSPIFlash, b, i.hdrGamma)))
         return r;
     if (p.gammaSwitchB && p.GetVideoSoureBit() == kSourceBits12
-        && failed(BuildFlagged(&G::GetRcvHLG12BitGammaTableBufForSPIFlash, p, i.hlg12Gamma)))
+        && failed(BuildFlagged(&G::GetRcvHLG12BitGammaTableBufForSPIFlash, b, i.hlg12Gamma)))
         return r;
-    if (failed(BuildFlagged(&G::GetRcvHLGInterpolationBufForSPIFlash, p, i.hlgInterpolation)))
+    if (failed(BuildFlagged(&G::GetRcvHLGInterpolationBufForSPIFlash, b, i.hlgInterpolation)))
         return r;
     if (!m_cards.empty()) {
         if (SupportsMultiModuleRoute() && p.cabinetKind != 2
-            && failed(Build(&G::GetRcvMulti_ModuleRouteBufForSPIFlash, p, i.multiModuleRoute)))
+            && failed(Build(&G::GetRcvMulti_ModuleRouteBufForSPIFlash, b, i.multiModuleRoute)))
             return r;
         if (SupportsDataRemapping()) {
             std::memset(&i.dataRemapping, 0, sizeof i.dataRemapping);
-            if (failed(p.GetRcvDataRemappingSheetBufForSPIFlash(&i.dataRemapping, GetDataRemappingCapacity()))
-                || failed(Build(&G::GetRcvAntiPixelSequenceBufForSPIFlash, p, i.antiPixelSequence)))
+            if (failed(b.GetRcvDataRemappingSheetBufForSPIFlash(&i.dataRemapping, GetDataRemappingCapacity()))
+                || failed(Build(&G::GetRcvAntiPixelSequenceBufForSPIFlash, b, i.antiPixelSequence)))
                 return r;
         }
     }
-    if (G::m_customID == kCustomerShutterSync && p.IsSupportShutterSync()
-        && failed(Build(&G::GetRcvShutterSyncBufForSPIFlash, p, i.shutterSync)))
+    if (CHWParamRcvGeneral::m_customID == kCustomerShutterSync && p.IsSupportShutterSync()
+        && failed(Build(&G::GetRcvShutterSyncBufForSPIFlash, b, i.shutterSync)))
         return r;
-    if (failed(Build(&G::GetRcvParamBufForEeprom, p, i.eeprom)))
+    if (failed(Build(&G::GetRcvParamBufForEeprom, b, i.eeprom)))
         return r;
     return NotifyWatcher();
 }

@@ -103,8 +103,9 @@ private:
 // builder's failure; rows whose failure leaves the pack out return 0.
 class CPackSetRows {
 public:
-    CPackSetRows(CBasicParamSendAndWriter& writer, CHWParamRcvGeneral& param, CPackList& out)
-        : m_writer(writer), m_p(param), m_builder(&param), m_out(out)
+    CPackSetRows(CBasicParamSendAndWriter& writer, CHWParamRcvGeneral& param, CSendAndSaveRcvParam& builder,
+                 CPackList& out)
+        : m_writer(writer), m_p(param), m_builder(builder), m_out(out)
     {
     }
 
@@ -448,7 +449,7 @@ private:
 
     CBasicParamSendAndWriter& m_writer;
     CHWParamRcvGeneral& m_p;
-    CSendAndSaveRcvParam m_builder;
+    CSendAndSaveRcvParam& m_builder;
     CPackList& m_out;
 };
 
@@ -460,8 +461,9 @@ int32_t CBasicParamSendAndWriter::SendAllParam(CHWParamRcvGeneral* param, std::v
     if (!param)
         return hvn::E_NULL_ARG;
     m_pParam = param;
+    ForgetBuilt();
     CPackList out(packs, sender, port);
-    CPackSetRows rows(*this, *param, out);
+    CPackSetRows rows(*this, *param, Builder(), out);
     int result = 0;
     rows.ChipCustomPlus(true);
     rows.DataSwap(true);
@@ -494,7 +496,7 @@ int32_t CBasicParamSendAndWriter::BuildSendPacks(int32_t selection)
     auto bit = [selection](int n) { return (selection & (1 << n)) != 0; };
     CHWParamRcvGeneral& p = *m_pParam;
     CPackList out(m_packs, m_sender, m_port);
-    CPackSetRows rows(*this, p, out);
+    CPackSetRows rows(*this, p, Builder(), out);
 
     if (bit(15) && p.imageOptions.sendCardMemoryBlock)
         WriteCardMemoryBlock(-1, 0xFFFF, 0);
@@ -545,7 +547,8 @@ int32_t CBasicParamSendAndWriter::BuildRemapAndAntiPixelPacks(CHWParamRcvGeneral
 {
     if (!param)
         return hvn::E_NULL_ARG;
-    CSendAndSaveRcvParam builder(param);
+    m_pParam = param;
+    CSendAndSaveRcvParam& builder = Builder();
     CPackList out(packs, sender, port);
 
     CPackBuffer sheet(pp::kDataRemappingSheet, kRemapPacks);

@@ -3,6 +3,7 @@
 #include "rcvpacket/BasicParamSendAndWriter.h"
 
 #include "link/SendControl.h"
+#include "rcvpacket/BasicParamBuilder.h"
 #include "manager/DeviceSetIO.h"
 #include "receiver/ReceiverOP.h"
 
@@ -16,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -28,14 +32,37 @@ constexpr uint8_t kRemappingBit = 0x80;
 
 } // namespace
 
-CBasicParamSendAndWriter::CBasicParamSendAndWriter(CReceiverOP* owner)
-    : m_pOwner(owner), m_images(std::make_unique<SBasicParamImages>())
+static_assert(std::is_trivially_copyable_v<SBasicParamImages> && std::is_trivially_default_constructible_v<SBasicParamImages>,
+              "the images are plain bytes");
+
+void CBasicParamSendAndWriter::SFreeImages::operator()(SBasicParamImages* images) const
 {
+    std::free(images);
+}
+
+CBasicParamSendAndWriter::CBasicParamSendAndWriter(CReceiverOP* owner)
+    : m_pOwner(owner), m_images(static_cast<SBasicParamImages*>(std::calloc(1, sizeof(SBasicParamImages))))
+{
+    if (!m_images)
+        throw std::bad_alloc();
 }
 
 CBasicParamSendAndWriter::~CBasicParamSendAndWriter()
 {
     ClearOwnedPtrs(m_packs);
+}
+
+CSendAndSaveRcvParam& CBasicParamSendAndWriter::Builder()
+{
+    if (!m_builder || m_builder->Param() != m_pParam)
+        m_builder = std::make_unique<CBasicParamBuilder>(m_pParam);
+    return *m_builder;
+}
+
+void CBasicParamSendAndWriter::ForgetBuilt()
+{
+    if (m_builder)
+        m_builder->Forget();
 }
 
 void CBasicParamSendAndWriter::SetTarget(int32_t sender, uint8_t port, std::vector<int32_t> cards)
@@ -232,6 +259,7 @@ int32_t CBasicParamSendAndWriter::SendBasicParam(CHWParamRcvGeneral* param, int3
     if (m_sender != -1 && m_port != kEveryPort)
         return hvn::E_BAD_ARG;
     m_pParam = param;
+    ForgetBuilt();
     m_mode = 0;
     if (selection & kSelectMultiModule)
         param->Multi_ModuleDataConversion();
@@ -263,6 +291,7 @@ int32_t CBasicParamSendAndWriter::WriteBasicParam(CHWParamRcvGeneral* param, SPr
     if (m_mode != kModeSendAndSave && !wholePorts)
         return hvn::E_BAD_ARG;
     m_pParam = param;
+    ForgetBuilt();
 
     result = param->Multi_ModuleDataConversion();
     if (result < 0)

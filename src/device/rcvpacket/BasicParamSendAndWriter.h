@@ -31,7 +31,9 @@
 #include <memory>
 #include <vector>
 
+class CBasicParamBuilder;
 class CReceiverOP;
+class CSendAndSaveRcvParam;
 class CSendControl;
 struct SRcvCardRecord;
 
@@ -267,6 +269,11 @@ public:
 
 private:
     struct SFlashImageRow;
+    // The pack and image builder of the writer's parameter set (made anew
+    // for another set).
+    CSendAndSaveRcvParam& Builder();
+    // Forgets what the builder computed: an entry starts from the set as it is.
+    void ForgetBuilt();
     static const SFlashImageRow& Row(EFlashImage image);
     const uint8_t* ImageData(EFlashImage image) const;
     uint16_t ImagePages(EFlashImage image) const;
@@ -312,7 +319,13 @@ private:
     std::vector<int32_t> m_cards;
     int64_t m_lastReportMs = 0;
     CHWParamRcvGeneral* m_pParam = nullptr;
-    std::unique_ptr<SBasicParamImages> m_images;
+    std::unique_ptr<CBasicParamBuilder> m_builder;
+    // Zeroed memory from calloc: pages of images a write never builds are
+    // never touched.
+    struct SFreeImages {
+        void operator()(SBasicParamImages* images) const;
+    };
+    std::unique_ptr<SBasicParamImages, SFreeImages> m_images;
     int32_t m_packWeight = kPackWeight;
     std::vector<CSendControl*> m_packs;
     float m_total = 0.0f;

@@ -52,7 +52,7 @@ public:
     // scan lines, the pixel (x, y) of the module it drives, or the void
     // flag. The caller prepares up to 64 packs (cleared, byte 0 = 0x83).
     // 0, or 0xE0830001 for a null argument.
-    int GetAntiPixelSequence(SAntiPixelSequencePack* packs, int* count);
+    virtual int GetAntiPixelSequence(SAntiPixelSequencePack* packs, int* count);
 
     // The anti-void-line table cut into 1036-byte packs (the caller prepares
     // eight, byte 0 = 0x32): 8 with the large load, else 4. 0, or
