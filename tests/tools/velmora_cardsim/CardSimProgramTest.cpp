@@ -4,6 +4,7 @@
 #include "CardSimTestSupport.h"
 
 #include "CardChain.h"
+#include "CardFlashAreas.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "TQHVNDevice/ModuleStateData.h"
 #include "TQHVNDevice/RcvDetectData.h"
@@ -507,4 +508,39 @@ TEST_F(CardSim, SenderFiltersWhatThePeerSends)
     Nic_SetBlockFlags(0);
     ::close(peer);
     ::close(listener);
+}
+
+// A flash area the program's card closed is in its state file and stays
+// there across a restart; one left open when the program stops is lost.
+TEST_F(CardSim, FlashAreasKeptOnlyWhenClosed)
+{
+    const Bytes table = {0x12, 0x34, 0x56, 0x78, 0x9A};
+    {
+        CardSimChild sim;
+        ASSERT_TRUE(sim.Start("areas", {"--cards=2"}));
+        ASSERT_TRUE(StartSender("areas"));
+        for (const Bytes& pack : {FlashAreaPack(0, cardpack::kFlashOpen, 15, 0, 5), FlashDataPack(0, 0x400000, table),
+                                  FlashAreaPack(0, cardpack::kFlashClose, 15, 0, 5),
+                                  FlashAreaPack(1, cardpack::kFlashOpen, 7, 1, 3), FlashDataPack(1, 0x800000, {1, 2, 3})})
+            EXPECT_EQ(0, RunCommand(cardpack::kCmdNoReply, pack).result);
+        EXPECT_EQ(0, sim.Stop());
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1) {
+            CardSimChild again;
+            ASSERT_TRUE(again.Start("areas", {"--cards=2"}));
+            ASSERT_TRUE(StartSender("areas"));
+            EXPECT_EQ(0, RunCommand(cardpack::kCmdNoReply, RegisterWritePack(0, 76, {1})).result);
+            EXPECT_EQ(0, again.Stop());
+        }
+        cardsim::SSimCard card0, card1;
+        ASSERT_TRUE(tqtest::LoadCardState("areas", 0, card0));
+        const cardsim::FlashAreas kept = cardsim::LoadFlashAreas(card0);
+        ASSERT_EQ(1u, kept.size());
+        EXPECT_EQ(table, kept.at(cardsim::FlashAreaKey(15, 0, 0)));
+        if (tqtest::LoadCardState("areas", 1, card1)) {
+            EXPECT_TRUE(cardsim::LoadFlashAreas(card1).empty());
+        }
+    }
 }

@@ -73,4 +73,23 @@ Bytes TestModePack(uint16_t card, uint8_t mode, uint32_t ticks)
     return p;
 }
 
+Bytes FlashAreaPack(uint16_t card, uint8_t command, uint8_t b6, uint8_t b7, uint32_t length)
+{
+    Bytes p = Head(cardpack::kKindFlash, card, command, 128);
+    p[6] = b6;
+    p[7] = b7;
+    tq::StoreU32BE(p.data() + cardpack::kFlashLengthBE, length);
+    return p;
+}
+
+Bytes FlashDataPack(uint16_t card, uint32_t address, const Bytes& data)
+{
+    Bytes p = Head(cardpack::kKindFlash, card, cardpack::kFlashData, cardpack::kFlashBody + cardpack::kFlashChunk);
+    p[7] = uint8_t(address >> 16);
+    tq::StoreU16BE(p.data() + 8, uint16_t(address));
+    tq::StoreU32BE(p.data() + cardpack::kFlashLengthBE, uint32_t(data.size()));
+    std::copy(data.begin(), data.end(), p.begin() + cardpack::kFlashBody);
+    return p;
+}
+
 } // namespace cardsimtest

@@ -20,5 +20,9 @@ Bytes RegisterReadPack(uint16_t card, uint32_t address, uint32_t count);
 Bytes RegisterWritePack(uint16_t card, uint32_t address, const Bytes& value);
 Bytes ParamPack(uint16_t card, uint8_t command, uint8_t block, uint8_t page, const Bytes& body = {}, uint8_t option = 0);
 Bytes TestModePack(uint16_t card, uint8_t mode, uint32_t ticks);
+// Kind-26 flash-area packs: open (5) or close (3) of the area named by
+// bytes 6-7 and 14, with its length; data (1) at a 24-bit address.
+Bytes FlashAreaPack(uint16_t card, uint8_t command, uint8_t b6, uint8_t b7, uint32_t length);
+Bytes FlashDataPack(uint16_t card, uint32_t address, const Bytes& data);
 
 } // namespace cardsimtest
