@@ -12,6 +12,7 @@
 #include "TQHVNDevice/ChipRecords.h"
 #include "TQHVNDevice/ParamPacks.h"
 
+#include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -458,8 +459,10 @@ private:
 int32_t CBasicParamSendAndWriter::SendAllParam(CHWParamRcvGeneral* param, std::vector<CSendControl*>& packs,
                                                int32_t sender, uint8_t port, bool withCardArea)
 {
-    if (!param)
+    if (!param) {
+        TQ_ASSERT_MSG(false, "pRcvGeneral");
         return hvn::E_NULL_ARG;
+    }
     m_pParam = param;
     ForgetBuilt();
     CPackList out(packs, sender, port);
