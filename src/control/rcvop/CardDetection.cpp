@@ -77,7 +77,8 @@ void WaitIdle(IDeviceManager* manager, int32_t kind)
 template <class Records>
 int32_t CountOf(const Records& block)
 {
-    return std::clamp(block.count, 0, int32_t(std::size(block.results)));
+    const int32_t held = block.count;  // a packed field: read by value
+    return std::clamp(held, 0, int32_t(std::size(block.results)));
 }
 
 int32_t LinkOf(const QUuid& processor)

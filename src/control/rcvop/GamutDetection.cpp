@@ -54,7 +54,8 @@ void WaitWhileDetecting()
 // record names; entries are read within the record's own count and bytes.
 void StoreGamuts(IRcvStatusData* status, const SQuickDetectModuleColorGamutParam& block, bool after)
 {
-    const int32_t records = std::clamp(block.count, 0, RCV_MODULE_RESULT_ENTRIES);
+    const int32_t held = block.count;  // a packed field: read by value
+    const int32_t records = std::clamp(held, 0, RCV_MODULE_RESULT_ENTRIES);
     for (int32_t i = 0; i < records; ++i) {
         const SRcvModuleDataRecord* record = block.results[i];
         if (!record)

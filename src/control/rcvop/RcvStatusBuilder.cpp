@@ -170,7 +170,8 @@ SReceiverStatus StatusFromRecord(const SRcvCardRecord& r, const SOutputMask& por
 
 void AddModuleEntries(SReceiverStatus& status, const SDetectModuleStateParam& states)
 {
-    const int32_t count = std::clamp(states.count, 0, RCV_MODULE_RESULT_ENTRIES);
+    const int32_t held = states.count;  // a packed field: read by value
+    const int32_t count = std::clamp(held, 0, RCV_MODULE_RESULT_ENTRIES);
     for (int32_t i = 0; i < count; ++i) {
         const SRcvModuleStateRecord* card = states.results[i];
         if (!card || card->rcvIndex != status.index)
