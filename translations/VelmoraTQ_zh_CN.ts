@@ -97,6 +97,17 @@
     </message>
 </context>
 <context>
+    <name>CInputSignalControl</name>
+    <message>
+        <source> up to </source>
+        <translation> up to </translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
     <name>CMainOperationProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -284,6 +295,10 @@
     <message>
         <source>Tier 1</source>
         <translation>层 1</translation>
+    </message>
+    <message>
+        <source> No signal</source>
+        <translation> No signal</translation>
     </message>
 </context>
 </TS>

@@ -47,4 +47,19 @@ inline int32_t Scaled(float value, double factor)
 inline int32_t Scaled(double value, int factor) { return Scaled(value, double(factor)); }
 inline int32_t Scaled(float value, int factor) { return Scaled(value, double(factor)); }
 
+// A value the processor takes in whole units, truncated toward zero without
+// the allowance above (99.9 gives 99, 99.9999999 gives 99); saturating at
+// the int32 limits, 0 for NaN.
+inline int32_t Truncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double whole = std::trunc(value);
+    if (whole >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (whole <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(whole);
+}
+
 } // namespace tqctl

@@ -4,11 +4,7 @@
 // default and leaves the caller's container as it was.
 #include <vector>
 
-#include "VelmoraTQControl/IProjectManageControl.h"
-#include "VelmoraTQControl/VelmoraTQControl.h"
-#include "VelmoraTQModel/IPrcListData.h"
-#include "VelmoraTQModel/IRuntimeData.h"
-#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/SelectedProcessors.h"
 #include "cabinet/CabinetCommands.h"
 
 using namespace tqctl::cabinet;
@@ -20,15 +16,8 @@ namespace {
 std::vector<ICabinetLayout*> SelectedLayouts()
 {
     std::vector<ICabinetLayout*> layouts;
-    if (!g_pRuntimeData || !g_pPrcListData || !g_pProjectManageControl)
-        return layouts;
-    std::vector<SUUID> selected;
-    g_pRuntimeData->GetSelectedPrcList(selected);
-    for (const SUUID& id : selected) {
-        const QUuid prc = ToQUuid(id);
-        if (!g_pPrcListData->IsProcessorOnline(prc) || !g_pProjectManageControl->HasCurProject(prc))
-            continue;
-        if (ICabinetLayout* layout = LayoutOf(prc))
+    for (const SUUID& id : tqctl::SelectedOnlineWithProject()) {
+        if (ICabinetLayout* layout = LayoutOf(ToQUuid(id)))
             layouts.push_back(layout);
     }
     return layouts;

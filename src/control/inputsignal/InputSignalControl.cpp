@@ -1,120 +1,169 @@
+// The reads of the input-signal control: each asks the current processor's
+// input signals in the model and nothing else (no refresh, no command, no
+// event); without a model or processor it answers its fixed default, which
+// is not always the model's own default (a viewport of 0 x 0 and type 0
+// here, 1920 x 1080 and type 3 inside a default input state).
 #include "inputsignal/InputSignalControl.h"
 
-#include <map>
-#include <utility>
-#include <vector>
+#include <limits>
 
-#include "TQHVNDevice/IPelorinOP.h"
-#include "VelmoraTQControl/IRuntimeControl.h"
-#include "VelmoraTQControl/VelmoraTQControl.h"
-#include "VelmoraTQModel/IInputSignal.h"
-#include "VelmoraTQModel/InterfaceIds.h"
-#include "base/ModelAccess.h"
+#include "inputsignal/InputSignalAccess.h"
+
+using tqctl::input::Current;
 
 namespace {
 
-constexpr int kLayersChanged = 3;
+const SSignalMask kNoInput{0, 0, 0, 0, -1};
+constexpr int32_t kLayoutWithoutModel = 6;
 
-IInputSignal* CurInputSignal() { return tqctl::CurFeature<IInputSignal>(tqiid::IInputSignal); }
+// The model's answer, or the default without one.
+template <class T, class Get>
+T Read(T fallback, Get get)
+{
+    IInputSignal* model = Current();
+    return model ? T(get(*model)) : fallback;
+}
 
 } // namespace
 
 void CInputSignalControl::Attach(CObserver* observer) { CSubject::Attach(observer); }
 void CInputSignalControl::Detach(CObserver* observer) { CSubject::Detach(observer); }
 
-bool CInputSignalControl::SetLayerLayout(int32_t layoutType, bool notify)
+IInputSignal* CInputSignalControl::RefreshedModel() { return Refresh() ? Current() : nullptr; }
+
+void CInputSignalControl::GetSignalMaskList(std::vector<SSignalMask>& masks)
 {
-    if (!Refresh())
-        return false;
-    if (m_pPelorinOP->SetLayerLayoutInfo(tqctl::CurPrcId(), layoutType) < 0)
-        return false;
-    IInputSignal* model = CurInputSignal();
-    if (!model)
-        return false;
-    if (model->SetSignalLayerLayoutType(layoutType) && notify)
-        Notify(kLayersChanged);
-    return true;
+    if (IInputSignal* model = Current())
+        model->GetSignalMasks(masks);
 }
 
-void CInputSignalControl::SetSignalLayerScaler(const QUuid& layerId, const SSignalRect& rect, bool notify)
+int32_t CInputSignalControl::GetSignalMaskCount()
 {
-    if (!Refresh())
-        return;
-    IInputSignal* model = CurInputSignal();
-    if (!model)
-        return;
-    const SUUID layer = ToGuid(layerId);
-    const int32_t zoomMode = model->GetSignalLayerAspectRatio(layer);
-    const SPrcSignalLayerScaler command{tqctl::IdText(layerId), {rect.x, rect.y, rect.width, rect.height, zoomMode}};
-    if (m_pPelorinOP->SetSignalLayerScaler(tqctl::CurPrcId(), command) < 0)
-        return;
-    if (model->SetSignalLayerScaler(layer, SScalerRect{rect.x, rect.y, rect.width, rect.height}) && notify)
-        Notify(kLayersChanged);
+    return Read(int32_t(0), [](IInputSignal& m) { return m.GetSignalMaskCount(); });
 }
 
-void CInputSignalControl::DeleteSignalLayer(const QUuid& layerId, bool notify)
+SSignalMask CInputSignalControl::GetSignalMaskAt(uint32_t index)
 {
-    if (!Refresh())
-        return;
-    IInputSignal* model = CurInputSignal();
-    if (!model)
-        return;
-    if (m_pPelorinOP->DeleteSignalLayer(tqctl::CurPrcId(), SPrcIdFlag{tqctl::IdText(layerId), false}) < 0)
-        return;
-    if (!model->DeleteSignalLayer(ToGuid(layerId)))
-        return;
-    // The deleted layer leaves the run-time selection; the rest keeps its order.
-    if (g_pRuntimeControl) {
-        QList<QUuid> selected;
-        g_pRuntimeControl->GetSelectedItemList(selected);
-        selected.removeAll(layerId);
-        g_pRuntimeControl->SetSelectedItemList(selected, false);
-    }
-    if (notify)
-        Notify(kLayersChanged);
+    // An index beyond the model's int range names no input.
+    if (index > uint32_t(std::numeric_limits<int32_t>::max()))
+        return kNoInput;
+    return Read(kNoInput, [index](IInputSignal& m) { return m.GetSignalMaskAt(int32_t(index)); });
 }
 
-bool CInputSignalControl::ReorderSignalLayer(const QUuid& layerId, bool toFront, bool notify)
+SInputSignalState CInputSignalControl::GetInputSignalState(const SSignalMask& mask)
 {
-    if (!Refresh())
-        return false;
-    const SUUID processor = tqctl::CurPrcId();
-    IInputSignal* model = CurInputSignal();
-    if (!model)
-        return false;
-    SignalLayerList layers;
-    model->GetSignalLayerList(layers);
+    return Read(SInputSignalState(), [&](IInputSignal& m) { return m.GetInputSource(mask); });
+}
 
-    // Rank by stacking order, the moved layer at 10000 or -1; a rank already
-    // taken gives way to the next free substitute rank counting down from
-    // 1000, so every layer keeps exactly one place in list order.
-    const SUUID moved = ToGuid(layerId);
-    std::map<int64_t, SUUID> byRank;
-    int64_t substitute = 1000;
-    for (const SSignalLayer& layer : layers) {
-        int64_t rank = layer.zValue;
-        if (layer.id == moved)
-            rank = toFront ? 10000 : -1;
-        if (byRank.count(rank)) {
-            while (byRank.count(substitute))
-                --substitute;
-            rank = substitute--;
-        }
-        byRank.emplace(rank, layer.id);
-    }
+bool CInputSignalControl::IsSignalConnected(const SSignalMask& mask)
+{
+    return Read(false, [&](IInputSignal& m) { return m.IsSignalConnected(mask); });
+}
 
-    std::vector<SPrcIdInt> order;
-    order.reserve(byRank.size());
-    for (const auto& entry : byRank)
-        order.push_back(SPrcIdInt{tq::GuidToText(entry.second), static_cast<int32_t>(order.size())});
-    if (m_pPelorinOP->SetSignalLayerZOrder(processor, order) < 0)
-        return false;
+SSignalTiming CInputSignalControl::GetSignalTiming(const SSignalMask& mask)
+{
+    return Read(SSignalTiming(), [&](IInputSignal& m) { return m.GetSignalStatus(mask); });
+}
 
-    bool changed = false;
-    int32_t z = 0;
-    for (const auto& entry : byRank)
-        changed = model->SetSignalLayerZOrder(entry.second, z++) || changed;
-    if (changed && notify)
-        Notify(kLayersChanged);
-    return true;
+SSignalEDID CInputSignalControl::GetSignalEDID(const SSignalMask& mask)
+{
+    return Read(SSignalEDID(), [&](IInputSignal& m) { return m.GetSignalEDID(mask); });
+}
+
+SSignalEDIDRange CInputSignalControl::GetSignalEDIDRange(const SSignalMask& mask)
+{
+    return Read(SSignalEDIDRange(), [&](IInputSignal& m) { return m.GetSignalEDIDRange(mask); });
+}
+
+SSignalFormat CInputSignalControl::GetSignalFormat(const SSignalMask& mask)
+{
+    return Read(SSignalFormat(), [&](IInputSignal& m) { return m.GetSignalFormat(mask); });
+}
+
+SColorAdjustInfo CInputSignalControl::GetSignalColorAdjust(const SSignalMask& mask)
+{
+    return Read(SColorAdjustInfo(), [&](IInputSignal& m) { return m.GetSignalColorAdjust(mask); });
+}
+
+SColorHighlight CInputSignalControl::GetSignalHightlight(const SSignalMask& mask)
+{
+    return Read(SColorHighlight(), [&](IInputSignal& m) { return m.GetSignalHightlight(mask); });
+}
+
+SColorShadow CInputSignalControl::GetSignalShadow(const SSignalMask& mask)
+{
+    return Read(SColorShadow(), [&](IInputSignal& m) { return m.GetSignalShadow(mask); });
+}
+
+SSignalBalance CInputSignalControl::GetSignalBalance(const SSignalMask& mask)
+{
+    return Read(SSignalBalance(), [&](IInputSignal& m) { return m.GetSignalBalance(mask); });
+}
+
+bool CInputSignalControl::GetSignalLowLatency(const SSignalMask& mask)
+{
+    return Read(false, [&](IInputSignal& m) { return m.GetSignalLowLatency(mask); });
+}
+
+SInputColorSpace CInputSignalControl::GetSignalColorspace(const SSignalMask& mask)
+{
+    return Read(SInputColorSpace(), [&](IInputSignal& m) { return m.GetSignalColorspace(mask); });
+}
+
+SSignalRect CInputSignalControl::GetViewportRect(const SSignalMask& mask)
+{
+    return Read(SSignalRect(),
+                [&](IInputSignal& m) { return tqctl::input::FromViewport(m.GetViewportRect(mask)); });
+}
+
+int32_t CInputSignalControl::GetViewportType(const SSignalMask& mask)
+{
+    return Read(int32_t(0), [&](IInputSignal& m) { return m.GetViewportType(mask); });
+}
+
+bool CInputSignalControl::GetSignalCropSwitch(const SSignalMask& mask)
+{
+    return Read(false, [&](IInputSignal& m) { return m.GetSignalCropSwitch(mask); });
+}
+
+void CInputSignalControl::GetReferenceIn(SReferenceIn& reference)
+{
+    if (IInputSignal* model = Current())
+        reference = model->GetReferenceIn();
+}
+
+int32_t CInputSignalControl::GetLayerLayout()
+{
+    return Read(kLayoutWithoutModel, [](IInputSignal& m) { return m.GetSignalLayerLayoutType(); });
+}
+
+SSignalRect CInputSignalControl::GetSignalLayerScaler(const QUuid& layerId)
+{
+    return Read(SSignalRect(),
+                [&](IInputSignal& m) { return tqctl::input::FromScaler(m.GetSignalLayerScaler(ToGuid(layerId))); });
+}
+
+int32_t CInputSignalControl::GetSignalLayerAspectRatio(const QUuid& layerId)
+{
+    return Read(int32_t(0), [&](IInputSignal& m) { return m.GetSignalLayerAspectRatio(ToGuid(layerId)); });
+}
+
+SSignalLayer CInputSignalControl::GetSignalLayer(const QUuid& layerId)
+{
+    return Read(SSignalLayer(), [&](IInputSignal& m) { return m.GetSignalLayer(ToGuid(layerId)); });
+}
+
+bool CInputSignalControl::GetSignalLayerList(std::vector<SSignalLayer>& layers)
+{
+    return Read(false, [&](IInputSignal& m) { return m.GetSignalLayerList(layers); });
+}
+
+int32_t CInputSignalControl::GetSignalLayerZOrder(const QUuid& layerId)
+{
+    return Read(int32_t(0), [&](IInputSignal& m) { return m.GetSignalLayerZOrder(ToGuid(layerId)); });
+}
+
+bool CInputSignalControl::IsSignalLayerLocked(const QUuid& layerId)
+{
+    return Read(false, [&](IInputSignal& m) { return m.IsSignalLayerLocked(ToGuid(layerId)); });
 }

@@ -67,16 +67,46 @@ TEST(InterfaceSlots, PlainControlInterfacesKeepTheirOrder)
     EXPECT_EQ(Slot(&IPreferenceControl::OverrideNetworkModeForRun), 25);
 }
 
-// The operations later controls already offer keep their relative order
-// behind QObject's slots and the observer pair; other operations go between.
-TEST(InterfaceSlots, LaterControlsKeepTheOrderOfTheOperationsTheyOffer)
+// The input-signal control's table behind QObject's twelve slots, as the
+// GUI libraries and the run-time control's undo reach it.
+TEST(InterfaceSlots, InputSignalControlOperationsKeepTheirTableOrder)
 {
-    EXPECT_EQ(Slot(&IInputSignalControl::Attach), 12);
-    EXPECT_EQ(Slot(&IInputSignalControl::Detach), 13);
-    EXPECT_LT(Slot(&IInputSignalControl::Detach), Slot(&IInputSignalControl::SetLayerLayout));
-    EXPECT_LT(Slot(&IInputSignalControl::SetLayerLayout), Slot(&IInputSignalControl::SetSignalLayerScaler));
-    EXPECT_LT(Slot(&IInputSignalControl::SetSignalLayerScaler), Slot(&IInputSignalControl::DeleteSignalLayer));
-    EXPECT_LT(Slot(&IInputSignalControl::DeleteSignalLayer), Slot(&IInputSignalControl::ReorderSignalLayer));
+    using I = IInputSignalControl;
+    const long order[] = {
+        Slot(&I::Attach),                   Slot(&I::Detach),
+        Slot(&I::GetSignalMaskList),        Slot(&I::GetSignalMaskCount),
+        Slot(&I::GetSignalMaskAt),          Slot(&I::GetInputSignalState),
+        Slot(&I::IsSignalConnected),        Slot(&I::GetSignalTiming),
+        Slot(&I::SetSignalEDID),            Slot(&I::GetSignalEDID),
+        Slot(&I::GetSignalEDIDRange),       Slot(&I::GetEDIDPresetName),
+        Slot(&I::GetEDIDPresetSize),        Slot(&I::GetEDIDPresetFrameRate),
+        Slot(&I::SetSignalFormat),          Slot(&I::GetSignalFormat),
+        Slot(&I::SetSignalColorAdjust),     Slot(&I::GetSignalColorAdjust),
+        Slot(&I::SetSignalHightlight),      Slot(&I::GetSignalHightlight),
+        Slot(&I::SetSignalShadow),          Slot(&I::GetSignalShadow),
+        Slot(&I::SetSignalBalance),         Slot(&I::GetSignalBalance),
+        Slot(&I::SetSignalLowLatency),      Slot(&I::GetSignalLowLatency),
+        Slot(&I::SetSignalColorspace),      Slot(&I::GetSignalColorspace),
+        Slot(&I::GetInputSourceName),       Slot(&I::GetInputSourceTitle),
+        Slot(&I::GetInputBoardName),        Slot(&I::GetInputSourceIcon),
+        Slot(&I::SetGlobalHDRInfo),         Slot(&I::GetGlobalHDRInfo),
+        Slot(&I::GetProcessorGlobalHDRInfo), Slot(&I::SetViewportRect),
+        Slot(&I::GetViewportRect),          Slot(&I::SetViewportType),
+        Slot(&I::GetViewportType),          Slot(&I::SetSignalCropSwitch),
+        Slot(&I::GetSignalCropSwitch),      Slot(&I::GetReferenceIn),
+        Slot(&I::SetLayerLayout),           Slot(&I::GetLayerLayout),
+        Slot(&I::SetSignalLayerScaler),     Slot(&I::SetSignalLayerScalers),
+        Slot(&I::GetSignalLayerScaler),     Slot(&I::SetSignalLayerAspectRatio),
+        Slot(&I::GetSignalLayerAspectRatio), Slot(&I::AddSignalLayer),
+        Slot(&I::GetSignalLayer),           Slot(&I::DeleteSignalLayer),
+        Slot(&I::ClearSignalLayers),        Slot(&I::GetSignalLayerList),
+        Slot(&I::ReorderSignalLayer),       Slot(&I::GetSignalLayerZOrder),
+        Slot(&I::LockSignalLayer),          Slot(&I::IsSignalLayerLocked),
+        Slot(&I::SetLayerInputSource),
+    };
+    ASSERT_EQ(std::size(order), 59u);
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(order[i], long(12 + i)) << "operation " << i;
 }
 
 // The processor-other control's table behind QObject's twelve slots: the

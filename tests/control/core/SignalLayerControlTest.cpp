@@ -1,55 +1,30 @@
-// Protects the signal-layer operations the undo fix-ups use: the stacking
-// renumbering with its tie rule, deletion leaving the run-time selection,
-// and a layout that is stored only after the processor took it.
+// Protects the signal-layer operations: the stacking renumbering with its
+// tie rule, deletion leaving the run-time selection, a layout stored only
+// after the processor took it, a new layer's input made current, clearing,
+// several scalers stopping at a refusal, and the zoom mode, lock and input
+// of one layer.
 #include <gtest/gtest.h>
 
-#include "VelmoraTQControl/VelmoraTQControl.h"
-#include "VelmoraTQModel/IInputSignal.h"
-#include "VelmoraTQModel/InterfaceIds.h"
-#include "inputsignal/InputSignalControl.h"
-#include "runtime/RuntimeControl.h"
-#include "support/control/ControlDevice.h"
-#include "support/control/ModelProcessor.h"
-#include "support/control/RecordingObserver.h"
+#include "InputSignalScene.h"
+#include "TQHVNDevice/PelorinLayoutArgs.h"
+#include "VelmoraTQModel/IPrcRuntimeData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
 #include "tqcommon/Guid.h"
 
 namespace {
 
-class SignalLayerTest : public ::testing::Test {
+class SignalLayerTest : public tqtest::CInputSignalTest {
 protected:
-    void SetUp() override
-    {
-        g_pRuntimeControl = &runtime;
-        input = processor.Feature<IInputSignal>(tqiid::IInputSignal);
-        ASSERT_NE(input, nullptr);
-        SInputSourceInfo source;
-        source.sMask = mask;
-        input->SetInputSources({source});
-        control.Attach(&observer);
-    }
-    void TearDown() override
-    {
-        control.Detach(&observer);
-        g_pRuntimeControl = nullptr;
-    }
-
     SUUID AddLayer(int32_t z)
     {
         SSignalLayer layer;
         layer.id = tq::NewGuid();
-        layer.sMask = mask;
+        layer.sMask = hdmi;
         layer.zValue = z;
         input->AddSignalLayer(layer.id, layer);
         return layer.id;
     }
-
-    const SSignalMask mask{1, 2, 0, 0, 1};
-    tqtest::CControlDevice device;
-    tqtest::CModelProcessor processor;
-    CRuntimeControl runtime;
-    CInputSignalControl control;
-    tqtest::CRecordingObserver observer;
-    IInputSignal* input = nullptr;
 };
 
 TEST_F(SignalLayerTest, ReorderPutsTheLayerInFrontOrBehindAndBreaksTiesInListOrder)
@@ -61,7 +36,7 @@ TEST_F(SignalLayerTest, ReorderPutsTheLayerInFrontOrBehindAndBreaksTiesInListOrd
     for (size_t i = 0; i < ids.size(); ++i) {
         SSignalLayer layer;
         layer.id = ids[i];
-        layer.sMask = mask;
+        layer.sMask = hdmi;
         layer.zValue = z[i];
         input->AddSignalLayer(layer.id, layer);
     }
@@ -141,6 +116,190 @@ TEST_F(SignalLayerTest, LayoutIsStoredOnlyAfterTheProcessorTookIt)
     device.pelorin.ClearCalls();
     EXPECT_FALSE(control.SetLayerLayout(5, true));
     EXPECT_TRUE(device.pelorin.Calls().empty());
+}
+
+} // namespace
+
+namespace {
+
+SSignalLayer LayerOn(const SSignalMask& mask, int32_t z, const SScalerRect& rect, int32_t zoomMode, bool locked)
+{
+    SSignalLayer layer;
+    layer.id = tq::NewGuid();
+    layer.sMask = mask;
+    layer.zValue = z;
+    layer.sScalerRect = rect;
+    layer.eAspectRatio = zoomMode;
+    layer.bLock = locked;
+    return layer;
+}
+
+bool SameMask(const SSignalMask& a, const SSignalMask& b) { return !(a < b) && !(b < a); }
+
+TEST_F(SignalLayerTest, AddingALayerSendsItWithoutTheLockAndMakesItsInputCurrent)
+{
+    const SSignalLayer layer = LayerOn(dp, 2, SScalerRect{10, 20, 640, 360}, 1, true);
+    const QUuid id = ToQUuid(layer.id);
+    control.AddSignalLayer(id, layer, true);
+    const auto sent = Sent<SPrcNewSignalLayer>("AddNewSignalLayer");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].layerId, tq::GuidToText(layer.id));
+    EXPECT_TRUE(SameMask(sent[0].signal, dp));
+    EXPECT_EQ(sent[0].zorder, 2);
+    EXPECT_EQ(sent[0].scaler.x, 10);
+    EXPECT_EQ(sent[0].scaler.y, 20);
+    EXPECT_EQ(sent[0].scaler.width, 640);
+    EXPECT_EQ(sent[0].scaler.height, 360);
+    EXPECT_EQ(sent[0].scaler.zoomMode, 1);
+    EXPECT_TRUE(input->IsSignalLayerLocked(layer.id));  // the model keeps the whole record
+    EXPECT_TRUE(SameMask(processor.Runtime()->GetSelectedItem(), dp));
+    EXPECT_TRUE(SameMask(processor.Runtime()->GetActiveItem(), dp));
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+
+    // The same layer again: no model change, no event, yet its input is
+    // made current again.
+    processor.Runtime()->SetSelectedItem(hdmi);
+    processor.Runtime()->SetActiveItem(hdmi);
+    control.AddSignalLayer(id, layer, true);
+    EXPECT_TRUE(SameMask(processor.Runtime()->GetSelectedItem(), dp));
+    EXPECT_TRUE(SameMask(processor.Runtime()->GetActiveItem(), dp));
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+
+    // Refused: neither the model nor the current items change; without
+    // notify a new layer is silent.
+    device.pelorin.QueueResults("AddNewSignalLayer", {-1});
+    const SSignalLayer refused = LayerOn(hdmi, 0, SScalerRect(), 0, false);
+    control.AddSignalLayer(ToQUuid(refused.id), refused, true);
+    EXPECT_TRUE(tq::IsNullGuid(input->GetSignalLayer(refused.id).id));
+    EXPECT_TRUE(SameMask(processor.Runtime()->GetSelectedItem(), dp));
+    const SSignalLayer quiet = LayerOn(hdmi, 1, SScalerRect(), 0, false);
+    control.AddSignalLayer(ToQUuid(quiet.id), quiet, false);
+    EXPECT_EQ(input->GetSignalLayer(quiet.id).zValue, 1);
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+}
+
+TEST_F(SignalLayerTest, ClearingEmptiesTheSelectionAndEveryLayer)
+{
+    const SUUID a = AddLayer(0), b = AddLayer(1);
+    runtime.SetSelectedItemList({ToQUuid(a), ToQUuid(b)}, false);
+    // Refused: nothing changes.
+    device.pelorin.QueueResults("DeleteSignalLayer", {-1});
+    control.ClearSignalLayers(true);
+    QList<QUuid> selected;
+    runtime.GetSelectedItemList(selected);
+    EXPECT_EQ(selected.size(), 2);
+    SignalLayerList layers;
+    EXPECT_TRUE(input->GetSignalLayerList(layers));
+
+    control.ClearSignalLayers(true);
+    const auto sent = Sent<SPrcIdFlag>("DeleteSignalLayer");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[1].id.empty());
+    EXPECT_TRUE(sent[1].value);
+    runtime.GetSelectedItemList(selected);
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_FALSE(input->GetSignalLayerList(layers));
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+    control.ClearSignalLayers(false);
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+}
+
+TEST_F(SignalLayerTest, ScalersOfSeveralLayersStopAtTheFirstRefusal)
+{
+    const SSignalLayer first = LayerOn(hdmi, 0, SScalerRect(), 2, false);
+    const SSignalLayer second = LayerOn(hdmi, 1, SScalerRect(), 0, false);
+    const SSignalLayer third = LayerOn(dp, 2, SScalerRect(), 0, false);
+    for (const SSignalLayer& l : {first, second, third})
+        ASSERT_TRUE(input->AddSignalLayer(l.id, l));
+    const QList<QUuid> ids{ToQUuid(first.id), ToQUuid(second.id), ToQUuid(third.id)};
+    const QList<SSignalRect> rects{{1, 1, 100, 100}, {2, 2, 200, 200}, {3, 3, 300, 300}};
+
+    device.pelorin.QueueResults("SetSignalLayerScaler", {0, -1});
+    control.SetSignalLayerScalers(ids, rects);
+    auto sent = Sent<SPrcSignalLayerScaler>("SetSignalLayerScaler");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].layerId, tq::GuidToText(first.id));
+    EXPECT_EQ(sent[0].scaler.width, 100);
+    EXPECT_EQ(sent[0].scaler.zoomMode, 2);  // the stored zoom mode
+    EXPECT_EQ(input->GetSignalLayerScaler(first.id).sScalerRectw, 100);
+    EXPECT_EQ(input->GetSignalLayerScaler(second.id).sScalerRectw, 1920);
+    EXPECT_EQ(input->GetSignalLayerScaler(third.id).sScalerRectw, 1920);
+    EXPECT_TRUE(observer.Codes().empty());
+
+    // Fewer rectangles than ids: the ids that have one, then the end.
+    device.pelorin.ClearCalls();
+    control.SetSignalLayerScalers(ids, {{5, 5, 50, 50}, {6, 6, 60, 60}});
+    sent = Sent<SPrcSignalLayerScaler>("SetSignalLayerScaler");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(input->GetSignalLayerScaler(second.id).sScalerRectw, 60);
+    EXPECT_EQ(input->GetSignalLayerScaler(third.id).sScalerRectw, 1920);
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+
+    // An empty list sends nothing; a layer the model does not hold is sent
+    // with zoom mode 0 and changes nothing.
+    device.pelorin.ClearCalls();
+    control.SetSignalLayerScalers({}, {});
+    EXPECT_TRUE(device.pelorin.Calls().empty());
+    control.SetSignalLayerScaler(QUuid::createUuid(), SSignalRect{1, 2, 3, 4}, true);
+    sent = Sent<SPrcSignalLayerScaler>("SetSignalLayerScaler");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].scaler.zoomMode, 0);
+    EXPECT_EQ(observer.Codes(), std::vector<int>{3});
+}
+
+TEST_F(SignalLayerTest, ZoomModeLockAndInputSourceOfOneLayer)
+{
+    const SSignalLayer layer = LayerOn(hdmi, 0, SScalerRect{1, 2, 3, 4}, 0, false);
+    ASSERT_TRUE(input->AddSignalLayer(layer.id, layer));
+    const QUuid id = ToQUuid(layer.id);
+
+    // The zoom mode goes out with the stored rectangle.
+    control.SetSignalLayerAspectRatio(id, 2);
+    const auto scaler = Sent<SPrcSignalLayerScaler>("SetSignalLayerScaler");
+    ASSERT_EQ(scaler.size(), 1u);
+    EXPECT_EQ(scaler[0].scaler.x, 1);
+    EXPECT_EQ(scaler[0].scaler.height, 4);
+    EXPECT_EQ(scaler[0].scaler.zoomMode, 2);
+    EXPECT_EQ(input->GetSignalLayerAspectRatio(layer.id), 2);
+
+    control.LockSignalLayer(id, true);
+    control.LockSignalLayer(id, true);  // unchanged: sent, nobody told
+    const auto lock = Sent<SPrcIdFlag>("LockSignalLayer");
+    ASSERT_EQ(lock.size(), 2u);
+    EXPECT_EQ(lock[0].id, tq::GuidToText(layer.id));
+    EXPECT_TRUE(lock[0].value);
+    EXPECT_TRUE(input->IsSignalLayerLocked(layer.id));
+    EXPECT_EQ(observer.Codes(), (std::vector<int>{3, 3}));
+
+    // Another input without notify: silent; with notify: told.
+    control.SetLayerInputSource(id, dp, false);
+    EXPECT_TRUE(SameMask(input->GetLayerInputSource(layer.id), dp));
+    EXPECT_EQ(observer.Codes(), (std::vector<int>{3, 3}));
+    control.SetLayerInputSource(id, hdmi, true);
+    const auto source = Sent<SPrcLayerInput>("SetLayerInputSource");
+    ASSERT_EQ(source.size(), 2u);
+    EXPECT_TRUE(SameMask(source[0].signal, dp));
+    EXPECT_EQ(observer.Codes(), (std::vector<int>{3, 3, 3}));
+
+    // Refused commands and unknown layers change nothing.
+    device.pelorin.QueueResults("SetSignalLayerScaler", {-1});
+    device.pelorin.QueueResults("LockSignalLayer", {-1});
+    device.pelorin.QueueResults("SetLayerInputSource", {-1});
+    control.SetSignalLayerAspectRatio(id, 3);
+    control.LockSignalLayer(id, false);
+    control.SetLayerInputSource(id, dp, true);
+    control.LockSignalLayer(QUuid::createUuid(), true);
+    EXPECT_EQ(input->GetSignalLayerAspectRatio(layer.id), 2);
+    EXPECT_TRUE(input->IsSignalLayerLocked(layer.id));
+    EXPECT_TRUE(SameMask(input->GetLayerInputSource(layer.id), hdmi));
+    EXPECT_EQ(observer.Codes(), (std::vector<int>{3, 3, 3}));
+
+    // Without the model's inputs the new source still goes out.
+    g_pRuntimeData->SetSelectedNodes({});
+    device.pelorin.ClearCalls();
+    control.SetLayerInputSource(id, dp, true);
+    EXPECT_EQ(device.pelorin.CountOf("SetLayerInputSource"), 1u);
+    EXPECT_TRUE(SameMask(input->GetLayerInputSource(layer.id), hdmi));
 }
 
 } // namespace
