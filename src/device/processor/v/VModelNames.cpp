@@ -9,6 +9,8 @@ namespace {
 constexpr uint32_t kModelA = 0x20002;
 constexpr uint32_t kModelB = 0x20003;
 constexpr uint32_t kModelBVariant = 0x20004;
+constexpr uint32_t kModelCodeBase = 0x20000;
+constexpr uint32_t kModelByteMax = 0xFF;
 
 std::string NameOf(uint32_t code)
 {
@@ -20,8 +22,14 @@ std::string NameOf(uint32_t code)
 
 } // namespace
 
+uint32_t VModelCode(uint32_t typeCode)
+{
+    return typeCode <= kModelByteMax ? kModelCodeBase + typeCode : typeCode;
+}
+
 std::string VModelName(uint32_t typeCode, bool variantAsB)
 {
+    typeCode = VModelCode(typeCode);
     if (typeCode == kModelA)
         return NameOf(kModelA);
     if (typeCode == kModelB || (variantAsB && typeCode == kModelBVariant))

@@ -7,7 +7,13 @@
 
 constexpr const char* kVUnknownTypeName = "Unknow Type";
 
-// `variantAsB`: whether 0x20004 shows model B (else it is unknown).
+// The type code in the basic-information record's form (0x20000 plus the
+// model byte). Discovery keeps the bare model byte of the detect reply; a
+// code that is already in the record's form is returned as it is.
+uint32_t VModelCode(uint32_t typeCode);
+
+// `typeCode` in either form (see VModelCode). `variantAsB`: whether 0x20004
+// shows model B (else it is unknown).
 std::string VModelName(uint32_t typeCode, bool variantAsB);
 // " %d.%2d" of the two version bytes.
 std::string VVersionText(uint8_t first, uint8_t second);

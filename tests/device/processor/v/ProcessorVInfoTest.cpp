@@ -3,6 +3,7 @@
 // rectangles, filled through the real reply-block parsers.
 #include "processor/v/ProcessorVInfo.h"
 
+#include "discovery/DetectFrames.h"
 #include "manager/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 #include "processor/v/HwProcessorInfo.h"
@@ -287,6 +288,49 @@ TEST(ProcessorVInfoTexts, TypeNamesAndVersions)
     length = sizeof text;
     modelA.GetTypeName(0, text, &length);
     EXPECT_EQ(std::string(text), ModelName(0x20002));
+}
+
+// The detected type code as discovery keeps it (the detect reply's bare model
+// byte) names the same model as the record's 0x20000-based code.
+TEST(ProcessorVInfoTexts, TypeNameOfTheDetectedModelByte)
+{
+    struct SCase {
+        uint8_t model;
+        std::string name;        // GetTypeName
+        std::string versionName; // GetTypeNameAndVersion, before the version
+    };
+    const std::string modelA = ModelName(0x20002);
+    const std::string modelB = ModelName(0x20003);
+    const SCase cases[] = {
+        {2, modelA, modelA},
+        {3, modelB, modelB},
+        {4, "Unknow Type", modelB},
+        {12, "Unknow Type", "Unknow Type"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        const Bytes reply = BuildVDetectReply(c.model, true);
+        int32_t typeCode = 0;
+        bool plain = false;
+        ASSERT_TRUE(ParseVDetectReply(reply.data(), reply.size(), typeCode, plain));
+        SDeviceLink link;
+        link.processorType = kProcessorV;
+        link.typeCode = typeCode;
+        CProcessorVInfo info(link, nullptr);
+        vb::SBasic b;
+        b.model = c.model;
+        b.version1 = 1;
+        b.version2 = 2;
+        AddProcessor(info, 0, b);
+
+        char text[64] = {};
+        int32_t length = sizeof text;
+        info.GetTypeName(0, text, &length);
+        EXPECT_EQ(std::string(text), c.name);
+        length = sizeof text;
+        info.GetTypeNameAndVersion(0, text, &length);
+        EXPECT_EQ(std::string(text), c.versionName + " 1. 2");
+    }
 }
 
 // Port counts: the 0x20004 variant with a port mode halves its count unless the raw count is asked for.
