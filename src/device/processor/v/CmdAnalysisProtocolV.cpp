@@ -146,12 +146,19 @@ bool CCmdAnalysisProtocolV::BuildRequest(const SCmdParam& param, STransaction* t
     const bool cardBlockRead = command == 0x8083;
     const bool cardList = IsCardListCommand(command);
     if (command == 0x8082 || cardStatusRead || cardBlockRead || cardList) {
+        // A card frame reaches one target: a list of several, or every
+        // target, is the caller's mistake and is reported and refused rather
+        // than sent to the first entry only.
         const bool singleTarget = param.count == 1;
         TQ_ASSERT_MSG(singleTarget, "param.count == 1");
-        if (cardStatusRead && !singleTarget)
+        if (!singleTarget)
             return false;
-        if (command != 0x8082)
-            TQ_ASSERT_MSG(uint32_t(param.pID[0]) != kAllTargets, "param.pID[0] != 0xFFFFFFFF");
+        if (command != 0x8082) {
+            const bool namedTarget = uint32_t(param.pID[0]) != kAllTargets;
+            TQ_ASSERT_MSG(namedTarget, "param.pID[0] != 0xFFFFFFFF");
+            if (!namedTarget)
+                return false;
+        }
         const bool longForm = command != 0x8082;
         const size_t total = kCardHeaderLength + payloadLength + (longForm ? 4 : 0);
         if (int64_t(total) > kMaxFrameLength) {

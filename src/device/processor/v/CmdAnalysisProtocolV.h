@@ -22,8 +22,10 @@ public:
     ~CCmdAnalysisProtocolV() override;
 
     // False (nothing built) for a null transaction, a null or empty target
-    // list, 0x8081 with more than one target, a query given more than 94
-    // parameter bytes, or a frame longer than its 16-bit length field.
+    // list, a card frame (0x8081, 0x8082, 0x8083, the 0xFFxx card commands)
+    // with more than one target or, except 0x8082, the all-targets id
+    // 0xFFFFFFFF, a query given more than 94 parameter bytes, or a frame
+    // longer than its 16-bit length field.
     bool BuildRequest(const SCmdParam& param, STransaction* transaction) override;
     bool AnalyzeReply(STransaction* transaction) override;
 

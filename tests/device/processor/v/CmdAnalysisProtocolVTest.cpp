@@ -224,28 +224,48 @@ TEST(CmdAnalysisProtocolV, CardFrames)
     EXPECT_EQ(read.expectedSize, 1024);
 }
 
-// Addressing mistakes of the caller are reported; only a status read to several cards, a missing
-// target list or an overlong frame builds nothing.
+// Addressing mistakes of the caller are reported; a card frame to several targets or to every
+// target (0x8082 takes the all-targets id), a missing target list or an overlong frame builds
+// nothing.
 TEST(CmdAnalysisProtocolV, AddressingChecks)
 {
     const Bytes payload = Payload(4);
-    {
+    struct SCase {
+        uint32_t command;
+        std::vector<int32_t> ids;
+        const char* expression; // the check reported, nullptr for a frame that is built
+    };
+    const SCase cases[] = {
+        {0x8081, {1, 2}, "param.count == 1"},
+        {0x8081, {-1}, "param.pID[0] != 0xFFFFFFFF"},
+        {0x8082, {1, 2}, "param.count == 1"},
+        {0x8082, {-1}, nullptr},
+        {0x8083, {1, 2}, "param.count == 1"},
+        {0x8083, {-1}, "param.pID[0] != 0xFFFFFFFF"},
+        {0xFF09, {1, 2}, "param.count == 1"},
+        {0xFF09, {-1}, "param.pID[0] != 0xFFFFFFFF"},
+        {0xFFF4, {3, 4, 5}, "param.count == 1"},
+        {0xFFF4, {-1}, "param.pID[0] != 0xFFFFFFFF"},
+        {0xFFF4, {3}, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.command << " targets " << c.ids.size());
         tqtest::AssertCapture capture;
-        const Built b = Build(0x8081, payload, {1, 2});
+        const Built b = Build(c.command, payload, c.ids, 0, 0, 1);
+        EXPECT_EQ(b.protocol, 4);
+        EXPECT_EQ(b.command, c.command);
+        const auto reports = capture.Reports();
+        if (!c.expression) {
+            EXPECT_TRUE(b.ok);
+            EXPECT_FALSE(b.frame.empty());
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
         EXPECT_FALSE(b.ok);
         EXPECT_TRUE(b.frame.empty());
-        EXPECT_EQ(b.protocol, 4);
-        EXPECT_EQ(b.command, 0x8081u);
-    }
-    {
-        tqtest::AssertCapture capture;
-        EXPECT_TRUE(Build(0x8083, payload, {1, 2}, 0, 0, 1).ok);
-        EXPECT_TRUE(Build(0xFF09, payload, {-1}).ok);
-        const auto reports = capture.Reports();
-        ASSERT_EQ(reports.size(), 2u);
-        EXPECT_EQ(reports[0].expression, "param.count == 1");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].expression, c.expression);
         EXPECT_EQ(reports[0].file, "CmdAnalysisProtocolV");
-        EXPECT_EQ(reports[1].expression, "param.pID[0] != 0xFFFFFFFF");
     }
     {
         tqtest::AssertCapture capture;
