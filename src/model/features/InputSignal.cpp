@@ -534,10 +534,10 @@ SGlobalHDRInfo CInputSignal::GetGlobalHDRInfo() const
 bool CInputSignal::AddSignalLayer(const SUUID& id, const SSignalLayer& layer)
 {
     CWriteLockGuard guard(&m_lock);
-    if (!m_sources.count(layer.sMask)) {
-        m_layoutType = kDefaultLayoutType;
+    // A layer on an input the model does not hold is refused; the layout
+    // type stays what was set (a project's stored one included).
+    if (!m_sources.count(layer.sMask))
         return false;
-    }
     auto held = m_layers.find(id);
     if (held != m_layers.end() && SameLayer(held->second, layer))
         return false;

@@ -42,19 +42,21 @@ bool Same(const SDisplayRect& r, int32_t x, int32_t y, int32_t w, int32_t h)
 
 } // namespace
 
-// A layer needs a source the model holds; a refused layer sets layout 6.
+// A layer needs a source the model holds; a refused layer leaves the layout type as it was.
 TEST(SignalLayersTest, AddNeedsAHeldSource)
 {
     CInputSignal input;
     input.SetSignalLayerLayoutType(3);
     EXPECT_FALSE(input.AddSignalLayer(Id(1), Layer(1, 0)));
-    EXPECT_EQ(input.GetSignalLayerLayoutType(), 6);
+    EXPECT_EQ(input.GetSignalLayerLayoutType(), 3);
     WithSource(input);
-    input.SetSignalLayerLayoutType(3);
     SSignalLayer other = Layer(1, 0);
     other.sMask.sourceIndex = 9;
     EXPECT_FALSE(input.AddSignalLayer(Id(1), other));
-    EXPECT_EQ(input.GetSignalLayerLayoutType(), 6);
+    EXPECT_EQ(input.GetSignalLayerLayoutType(), 3);
+    SignalLayerList none;
+    input.GetSignalLayerList(none);
+    EXPECT_TRUE(none.empty());
 
     EXPECT_TRUE(input.AddSignalLayer(Id(1), Layer(1, 0)));
     EXPECT_FALSE(input.AddSignalLayer(Id(1), Layer(1, 0)));

@@ -72,7 +72,7 @@ TEST(FunctionsDefaults, ReaderRules)
              EXPECT_EQ(f.device.GetSignalColorAdjust(f.source).dHue, 0);
              EXPECT_TRUE(f.device.GetSignalCropSwitch(f.source));
          }},
-        {"only the first InputSignal counts; a layer on a missing input is dropped", nullptr,
+        {"only the first InputSignal counts; a layer on a missing input is dropped, the layout type stays", nullptr,
          "<InputSignal><SignalLayerLayout><eLayoutType>2</eLayoutType>" + Layer(layerA.c_str(), 0) +
              Layer(layerB.c_str(), 7) + "</SignalLayerLayout></InputSignal>"
              "<InputSignal><GlobalHDRInfo><eHDRFormat>4</eHDRFormat></GlobalHDRInfo></InputSignal>",
@@ -82,6 +82,7 @@ TEST(FunctionsDefaults, ReaderRules)
              f.device.GetSignalLayerList(layers);
              ASSERT_EQ(layers.size(), 1u);
              EXPECT_EQ(layers[0].id, ProjectId(0x501));
+             EXPECT_EQ(f.device.GetSignalLayerLayoutType(), 2);
          }},
         {"an InputSignal without layers removes them",
          [](ProjectFixture& f) { SSignalLayer l; l.id = ProjectId(0x509); l.sMask = f.source; f.device.AddSignalLayer(l.id, l); },
