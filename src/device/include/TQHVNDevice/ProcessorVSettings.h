@@ -61,7 +61,7 @@ struct SVLayoutFromProcessor {
 constexpr int32_t kVMaxPortGroups = 16;
 
 struct SVPortGroupText {
-    int32_t number;
+    int32_t number; // 0 to 65535
     char text[32];
 };
 struct SVPortGroupTextList {
@@ -71,8 +71,8 @@ struct SVPortGroupTextList {
 static_assert(sizeof(SVPortGroupText) == 36, "port-group text entry is 36 bytes");
 
 struct SVPortGroupValue {
-    int32_t number;
-    int32_t value;
+    int32_t number; // 0 to 65535
+    int32_t value;  // 0 to 65535
 };
 struct SVPortGroupValueList {
     int32_t count; // 1 to 16
@@ -331,8 +331,8 @@ static_assert(offsetof(SVSceneRecord, data) == 8, "scene record field aligned to
 
 struct SVSceneRecordValues {
     int32_t group;
-    uint32_t value1;
-    uint32_t value2;
+    uint32_t value1; // at most 65535
+    uint32_t value2; // at most 65535
 };
 
 // ---- screen groups ------------------------------------------------------------------
@@ -381,13 +381,13 @@ struct SVGroupCuttingLine {
 
 struct SVGroupTestMode {
     int32_t group;
-    uint32_t mode; // its low byte is sent
+    uint32_t mode; // at most 255
     uint8_t value;
 };
 
 struct SVGroupTestColor {
     int32_t group;
-    uint32_t red; // low 16 bits of each are sent
+    uint32_t red; // each at most 65535
     uint32_t green;
     uint32_t blue;
 };
@@ -426,7 +426,7 @@ struct SVLayerCoordinate {
     int32_t group;
     uint32_t layer; // at most 255
     uint8_t switches[3];
-    uint16_t z; // its low byte is sent
+    uint16_t z; // at most 255
     SVPoint position;
     SVExtent size;
     uint16_t t;
@@ -516,8 +516,8 @@ struct SVGroupCanvas {
 struct SVGroupCanvasEx {
     int32_t group;
     uint8_t canvas[8];
-    uint32_t u; // low 16 bits sent
-    uint32_t v; // low 16 bits sent
+    uint32_t u; // at most 65535
+    uint32_t v; // at most 65535
 };
 
 struct SVGroupOutputSplice {

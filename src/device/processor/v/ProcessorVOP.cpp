@@ -120,6 +120,14 @@ int32_t CProcessorVOP::PackBytes(const std::vector<uint32_t>& values, std::vecto
     return 0;
 }
 
+int32_t CProcessorVOP::CheckWords(std::initializer_list<int64_t> values)
+{
+    for (int64_t v : values)
+        if (v < 0 || v > 0xFFFF)
+            return hvn::E_VALUE_TOO_WIDE;
+    return 0;
+}
+
 int32_t CProcessorVOP::InputAddress(uint32_t processor, int32_t slot, int32_t input, uint8_t address[6])
 {
     const SInputVideoRecord* record = m_pV ? m_pV->GetInputVideoRecord(processor, slot, input) : nullptr;

@@ -17,6 +17,7 @@
 // upgraded by the workers of IProcessorVUpgrade, long operations of kind 18.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "TQHVNDevice/IProcessorVOP.h"
@@ -350,6 +351,9 @@ public:
     // Byte-wide payload values, checked in payload order before anything is
     // sent: the first above 255 gives 0xE0830251.
     static int32_t PackBytes(const std::vector<uint32_t>& values, std::vector<uint8_t>& out);
+    // Values that travel in 16 bits, checked before anything is sent: 0 when
+    // every one fits, else 0xE0830251 (a wrapped value would set another).
+    static int32_t CheckWords(std::initializer_list<int64_t> values);
     // The 6-byte address of an input (or output) record: board slot
     // (16 bits), then the low byte of board type, variant, port type and
     // number. 0xE083024E when the processor has no such input or output.

@@ -171,13 +171,17 @@ int32_t CProcessorVOP::SetScreenTestMode(uint32_t processor, const SVGroupTestMo
 {
     if (const int32_t rc = GroupReady(record))
         return rc;
-    return GroupSend(processor, kTestMode, {GroupIndex(record->group)},
-                     Bytes{static_cast<uint8_t>(record->mode), record->value});
+    Bytes mode;
+    if (const int32_t rc = PackBytes({record->mode}, mode))
+        return rc;
+    return GroupSend(processor, kTestMode, {GroupIndex(record->group)}, Bytes{mode[0], record->value});
 }
 
 int32_t CProcessorVOP::SetScreenTestModeRGB(uint32_t processor, const SVGroupTestColor* record)
 {
     if (const int32_t rc = GroupReady(record))
+        return rc;
+    if (const int32_t rc = CheckWords({record->red, record->green, record->blue}))
         return rc;
     tq::ByteWriter w(6);
     w.U16LE(static_cast<uint16_t>(record->red));
@@ -246,9 +250,12 @@ int32_t CProcessorVOP::SetInputLayerCoordinate(uint32_t processor, const SVLayer
     if (const int32_t rc = GroupReady(record))
         return rc;
     const SVLayerCoordinate r = *record;
+    Bytes z;
+    if (const int32_t rc = PackBytes({r.z}, z))
+        return rc;
     tq::ByteWriter w(21);
     w.U8(uint8_t(SwitchBits(r.switches, 3) | 0x08));
-    w.U8(static_cast<uint8_t>(r.z));
+    w.U8(z[0]);
     w.U8(0);
     w.Bytes(RectBytes(r.position, r.size));
     w.U16LE(r.t);

@@ -242,6 +242,8 @@ int32_t CProcessorVOP::SetScreenGroupCanvasEx(uint32_t processor, const SVGroupC
     if (const int32_t rc = GroupReady(record))
         return rc;
     const SVGroupCanvasEx r = *record;
+    if (const int32_t rc = CheckWords({r.u, r.v}))
+        return rc;
     tq::ByteWriter w(12);
     w.U16LE(static_cast<uint16_t>(r.u));
     w.U16LE(static_cast<uint16_t>(r.v));

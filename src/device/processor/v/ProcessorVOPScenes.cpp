@@ -134,6 +134,8 @@ int32_t CProcessorVOP::SetScreenGroupSceneRecordValues(uint32_t processor, const
 {
     if (const int32_t rc = SceneReady(record, record ? record->group : 0, true))
         return rc;
+    if (const int32_t rc = CheckWords({record->value1, record->value2}))
+        return rc;
     tq::ByteWriter w(5);
     w.U8(static_cast<uint8_t>(record->group));
     w.U16LE(static_cast<uint16_t>(record->value1));

@@ -286,6 +286,9 @@ int32_t CProcessorVOP::PortGroupTexts(uint32_t processor, const SVPortGroupTextL
     const int32_t count = list->count;
     if (count < 1 || count > kVMaxPortGroups)
         return hvn::E_BAD_ARG;
+    for (int32_t i = 0; i < count; ++i)
+        if (const int32_t rc = CheckWords({list->entries[i].number}))
+            return rc;
     tq::ByteWriter w(kPortGroupTextPayload);
     w.U16LE(static_cast<uint16_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -315,6 +318,9 @@ int32_t CProcessorVOP::SetPortGroupBright(uint32_t processor, const SVPortGroupV
     const int32_t count = list->count;
     if (count < 1 || count > kVMaxPortGroups)
         return hvn::E_BAD_ARG;
+    for (int32_t i = 0; i < count; ++i)
+        if (const int32_t rc = CheckWords({list->entries[i].number, list->entries[i].value}))
+            return rc;
     tq::ByteWriter w(kPortGroupValuePayload);
     w.U16LE(static_cast<uint16_t>(count));
     for (int32_t i = 0; i < count; ++i) {

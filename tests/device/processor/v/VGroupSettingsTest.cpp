@@ -44,8 +44,8 @@ TEST(VGroupSettings, DisplayTable)
     const SVGroupByte five{4, 5};
     SVGroupCuttingLine line{4, 1, 2, {}};
     std::memset(line.data, 'L', sizeof line.data);
-    const SVGroupTestMode testMode{4, 0x1203, 9};
-    const SVGroupTestColor testColor{4, 0x10102, 0x0304, 0xFFFF0506};
+    const SVGroupTestMode testMode{4, 0x03, 9};
+    const SVGroupTestColor testColor{4, 0x0102, 0x0304, 0x0506};
     const SVGroupSeams seams{300, {0x01020304, 7}};
     const SVGroupCrosshair crosshair{4, 9, 0xEE, {1, 2, 3, 0x0405}, 0x0607};
     SVGroupCameraCorrect camera{};
@@ -53,7 +53,7 @@ TEST(VGroupSettings, DisplayTable)
     std::memset(camera.data, 'C', sizeof camera.data);
     camera.value = 0x77;
     const SVLayerSource source{4, 2, 3, 1};
-    const SVLayerCoordinate layer{4, 2, {1, 0, 7}, 0x1234, {0x01020304, -1}, {0x10, 0x20}, 0xABCD};
+    const SVLayerCoordinate layer{4, 2, {1, 0, 7}, 0x34, {0x01020304, -1}, {0x10, 0x20}, 0xABCD};
     const SVGroupRect rect{4, 2, {1, 2}, {3, 4}};
     const SVLayerRef layerRef{4, 2};
     const SVWindowOrder order{4, 1, 3};
@@ -162,7 +162,7 @@ TEST(VGroupSettings, PictureTable)
     edid.g = 0x01020304;
     const SVGroupRef ref{4};
     const SVGroupCanvas canvas{4, {1920, 1080}};
-    const SVGroupCanvasEx canvasEx{4, {1, 2, 3, 4, 5, 6, 7, 8}, 0x10102, 0x0304};
+    const SVGroupCanvasEx canvasEx{4, {1, 2, 3, 4, 5, 6, 7, 8}, 0x0102, 0x0304};
     const SVGroupOutputSplice splice{4, 3, 9, 10, 11};
     SVGroupOutputName outputName{4, 3, {}};
     std::strcpy(outputName.name, "Out");
@@ -282,6 +282,12 @@ TEST(VGroupSettings, RangeChecks)
     SVGroupEdid edidE = edidD;
     edidE.d = 0;
     edidE.e = 256;
+    // Values wider than their payload field: a wrapped one would set another value.
+    const SVGroupTestMode testMode256{4, 256, 0};
+    const SVGroupTestColor testColors[] = {{4, 0x10000, 0, 0}, {4, 0, 0x10000, 0}, {4, 0, 0, 0xFFFFFFFF}};
+    const SVLayerCoordinate z256{4, 1, {}, 256, {}, {}, 0};
+    const SVGroupCanvasEx canvasU{4, {}, 0x10000, 0};
+    const SVGroupCanvasEx canvasV{4, {}, 0, 0x10000};
 
     const std::vector<std::pair<const char*, Call>> refused = {
         {"cutting-line switch, group 256", [&](CProcessorVOP& op) { return op.SetScreenGroupCuttingLineSwitch(0, &group256); }},
@@ -317,6 +323,13 @@ TEST(VGroupSettings, RangeChecks)
         {"output coordinate, output 256", [&](CProcessorVOP& op) { return op.SetScreenGroupOutputCoordinate(0, &rect256); }},
         {"EDID mode 1, D 256", [&](CProcessorVOP& op) { return op.SetScreenGroupEDID(0, &edidD); }},
         {"EDID mode 1, E 256", [&](CProcessorVOP& op) { return op.SetScreenGroupEDID(0, &edidE); }},
+        {"test mode 256", [&](CProcessorVOP& op) { return op.SetScreenTestMode(0, &testMode256); }},
+        {"test colour, red 65536", [&](CProcessorVOP& op) { return op.SetScreenTestModeRGB(0, &testColors[0]); }},
+        {"test colour, green 65536", [&](CProcessorVOP& op) { return op.SetScreenTestModeRGB(0, &testColors[1]); }},
+        {"test colour, blue 0xFFFFFFFF", [&](CProcessorVOP& op) { return op.SetScreenTestModeRGB(0, &testColors[2]); }},
+        {"layer coordinate, Z 256", [&](CProcessorVOP& op) { return op.SetInputLayerCoordinate(0, &z256); }},
+        {"canvas ex, U 65536", [&](CProcessorVOP& op) { return op.SetScreenGroupCanvasEx(0, &canvasU); }},
+        {"canvas ex, V 65536", [&](CProcessorVOP& op) { return op.SetScreenGroupCanvasEx(0, &canvasV); }},
     };
     for (const auto& c : refused) {
         SettingsFixture f;
@@ -337,6 +350,19 @@ TEST(VGroupSettings, RangeChecks)
     const SVGroupValue32 luminance65535{4, 65535};
     ASSERT_EQ(f.op->SetExactColorLCBLuminance(0, &luminance65535), 0);
     EXPECT_EQ(f.Last().data, (Bytes{4, 0xFF, 0xFF}));
+    const SVGroupTestMode testMode255{4, 255, 1};
+    ASSERT_EQ(f.op->SetScreenTestMode(0, &testMode255), 0);
+    EXPECT_EQ(f.Last().data, (Bytes{4, 255, 1}));
+    const SVGroupTestColor testColorTop{4, 0xFFFF, 0xFFFF, 0xFFFF};
+    ASSERT_EQ(f.op->SetScreenTestModeRGB(0, &testColorTop), 0);
+    EXPECT_EQ(f.Last().data, (Bytes{4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    const SVLayerCoordinate z255{4, 1, {}, 255, {}, {}, 0};
+    ASSERT_EQ(f.op->SetInputLayerCoordinate(0, &z255), 0);
+    EXPECT_EQ(f.Last().data.at(3), 255);
+    const SVGroupCanvasEx canvasTop{4, {}, 0xFFFF, 0xFFFF};
+    ASSERT_EQ(f.op->SetScreenGroupCanvasEx(0, &canvasTop), 0);
+    const Bytes canvasSent = f.Last().data;
+    EXPECT_EQ(Bytes(canvasSent.begin(), canvasSent.begin() + 5), (Bytes{4, 0xFF, 0xFF, 0xFF, 0xFF}));
     // EDID d and e are checked only when mode 1 sends them.
     edidD.mode = 2;
     ASSERT_EQ(f.op->SetScreenGroupEDID(0, &edidD), 0);

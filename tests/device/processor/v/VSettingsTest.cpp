@@ -37,7 +37,7 @@ TEST(VSettings, ProcessorTable)
     SVPortGroupValueList values{};
     values.count = 2;
     values.entries[0] = {1, 300};
-    values.entries[1] = {2, 0x10002};
+    values.entries[1] = {2, 2};
     const uint8_t bits = 10;
     const Bytes web{1, 2, 3};
     const SVWebParam webParam{web.data(), 3};
@@ -128,6 +128,27 @@ TEST(VSettings, ProcessorValues)
     values.count = 17;
     EXPECT_EQ(f.op->SetPortGroupBright(0, &values), int32_t(0xE0830000));
     EXPECT_TRUE(f.path.Commands().empty());
+    // Numbers and values travel in 16 bits: a wider one is refused, not wrapped.
+    const struct {
+        int32_t number;
+        int32_t value;
+    } tooWide[] = {{0x10000, 1}, {-1, 1}, {1, 0x10000}, {1, -1}};
+    values.count = 2;
+    for (const auto& w : tooWide) {
+        values.entries[1] = SVPortGroupValue{w.number, w.value};
+        EXPECT_EQ(f.op->SetPortGroupBright(0, &values), int32_t(0xE0830251)) << w.number << " " << w.value;
+    }
+    names.count = 3;
+    names.entries[2].number = 0x10001;
+    EXPECT_EQ(f.op->SetPortGroupName(0, &names), int32_t(0xE0830251));
+    EXPECT_EQ(f.op->SetPortGroupPortFlag(0, &names), int32_t(0xE0830251));
+    names.entries[2].number = 3;
+    EXPECT_TRUE(f.path.Commands().empty());
+    values.entries[1] = SVPortGroupValue{0xFFFF, 0xFFFF};
+    ASSERT_EQ(f.op->SetPortGroupBright(0, &values), 0);
+    const Bytes sent = f.Last().data;
+    EXPECT_EQ(Bytes(sent.begin() + 6, sent.begin() + 10), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    f.path.ClearCommands();
     names.count = 16;
     ASSERT_EQ(f.op->SetPortGroupPortFlag(0, &names), 0);
     Bytes full = f.Last().data;
@@ -272,7 +293,7 @@ TEST(VSettings, SceneTable)
     record.group = 4;
     record.value = 8;
     std::memset(record.data, 'd', sizeof record.data);
-    const SVSceneRecordValues values{4, 0x12345, 0x6789A};
+    const SVSceneRecordValues values{4, 0x2345, 0x789A};
     const std::vector<SExpect> table = {
         {"SavePresetScene", [&](CProcessorVOP& op) { return op.SavePresetScene(0, &scene); }, "SendCmd", 0x1001, 0, 0,
          {4, 2, 1}},
@@ -329,9 +350,13 @@ TEST(VSettings, SceneValues)
         table.count = count;
         EXPECT_EQ(f.op->SetScreenGroupSceneTable(0, &table), int32_t(0xE0830000)) << count;
     }
-    const SVSceneRecordValues values{300, 1, 2};
-    EXPECT_EQ(f.op->SetScreenGroupSceneRecordValues(0, &values), int32_t(0xE0830251));
+    const SVSceneRecordValues values[] = {{300, 1, 2}, {4, 0x10000, 2}, {4, 1, 0xFFFFFFFF}};
+    for (const SVSceneRecordValues& v : values)
+        EXPECT_EQ(f.op->SetScreenGroupSceneRecordValues(0, &v), int32_t(0xE0830251)) << v.value1 << " " << v.value2;
     EXPECT_TRUE(f.path.Commands().empty());
+    const SVSceneRecordValues top{4, 0xFFFF, 0xFFFF};
+    ASSERT_EQ(f.op->SetScreenGroupSceneRecordValues(0, &top), 0);
+    EXPECT_EQ(f.Last().data, (Bytes{4, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 // Across the setters: a null record gives 0xE0830001, missing information the Part's code; nothing is sent.
