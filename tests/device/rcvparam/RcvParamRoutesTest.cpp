@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -436,6 +438,37 @@ TEST(RcvParamRoutes, SizeFromShapedModulesClampsToZero)
     p->cabinetKind = 1;
     p->SetShapeCabinetSize(0);
     EXPECT_EQ(p->maxWidth, 9);
+}
+
+// A shaped cabinet without modules (an empty list in either layout, layouts
+// released, no shaped data at all) gets a 0 x 0 size and reads nothing.
+TEST(RcvParamRoutes, SizeOfShapedCabinetWithoutModules)
+{
+    const std::function<void(CHWParamRcvGeneral&)> setups[] = {
+        [](CHWParamRcvGeneral&) {},
+        [](CHWParamRcvGeneral& p) { p.shapeModuleData->SetMode(1); },
+        [](CHWParamRcvGeneral& p) { p.shapeModuleData->Release(); },
+        [](CHWParamRcvGeneral& p) { p.shapeModuleData->SetMode(1); p.shapeModuleData->Release(); },
+        [](CHWParamRcvGeneral& p) { delete p.shapeModuleData; p.shapeModuleData = nullptr; },
+    };
+    int n = 0;
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(n++);
+        auto p = NormalCabinet(0);
+        p->cabinetKind = 2;
+        p->maxWidth = 9;
+        p->maxHeight = 7;
+        setup(*p);
+        p->SetShapeCabinetSize(0);
+        EXPECT_EQ(p->maxWidth, 0);
+        EXPECT_EQ(p->maxHeight, 0);
+        if (p->shapeModuleData) {
+            int right = 0, bottom = 0;
+            p->shapeModuleData->GetModuleRange(right, bottom);
+            EXPECT_EQ(right, 0);
+            EXPECT_EQ(bottom, 0);
+        }
+    }
 }
 
 // Turning a multi-module or shaped cabinet by a quarter exchanges the
