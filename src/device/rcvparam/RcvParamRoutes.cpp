@@ -350,6 +350,11 @@ void CHWParamRcvGeneral::ResetMulti_CabinetInfo(int clearCustom)
     if (!multiModuleData)
         return;
     multiModuleData->UpdateModules();
+    // The scan of the largest modules goes in first: the pixel sequence
+    // below is laid out by the scan count.
+    const int scan = multiModuleData->GetMaxModuleScan();
+    if (scan > 0)
+        SetScanMode(uint8_t(scan));
     const int width = multiModuleData->GetMaxModuleWidth();
     const int height = multiModuleData->GetMaxModuleHeight();
     if (width != 0 && height != 0) {
@@ -357,9 +362,6 @@ void CHWParamRcvGeneral::ResetMulti_CabinetInfo(int clearCustom)
         moduleHeight = uint16_t(height);
         ResetSeqAndGama();
     }
-    const int scan = multiModuleData->GetMaxModuleScan();
-    if (scan > 0)
-        SetScanMode(uint8_t(scan));
 }
 
 void CHWParamRcvGeneral::SetMultiCabinetSize(int clearCustom)

@@ -399,10 +399,17 @@ TEST(RcvParamRoutes, ResetMultiCabinetInfo)
     EXPECT_EQ(p->shakeGammaOffset, 0);
     EXPECT_TRUE(std::any_of(p->gammaTable8.begin(), p->gammaTable8.end(), [](uint8_t b) { return b != 0; }));
 
-    // The scan of the largest modules is applied whatever the scan before.
+    // The scan of the largest modules is applied whatever the scan before,
+    // and the pixel sequence is built for it: 8 lines of 64, not the 32
+    // lines of 16 the old scan would give.
     p->scanMode = 32;
     p->ResetMulti_CabinetInfo(0);
     EXPECT_EQ(p->GetScanMode(), 8);
+    for (int i = 0; i < 512; ++i) {
+        const SPixelSequence* e = p->GetPixelSequence(i);
+        ASSERT_EQ(int(e->line), i / 64) << i;
+        ASSERT_EQ(int(e->position), i % 64) << i;
+    }
 
     // A normal cabinet keeps its size; modules without a size leave the
     // module size alone.
