@@ -307,6 +307,9 @@ int CRcvLayout::ChangeColRowCount(uint16_t cols, uint16_t rows)
     m_rowCount = rows;
     for (auto& r : m_regions)
         clearAssignment(r);
+    // Added cells get their places in the grid now, as a load of the saved
+    // grid would give them, so the layout and its saved image agree.
+    ReCalSimpleTopLeft();
     return 0;
 }
 

@@ -345,6 +345,63 @@ TEST(RcvLayoutBlock, SimpleGridRoundTrip)
     EXPECT_EQ(dst.GetCurPort(), 3);  // from the selected region
 }
 
+// A simple grid reshaped by ChangeColRowCount (grown and shrunk, cells of
+// different sizes, assigned and offset cards) saves and loads back to the
+// same layout, card by card, and saves again to the same bytes.
+TEST(RcvLayoutBlock, ReshapedGridRoundTrip)
+{
+    const struct {
+        uint16_t cols, rows;
+    } shapes[] = {{3, 2}, {5, 4}, {2, 3}, {1, 1}, {4, 1}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.cols << " x " << shape.rows);
+        CRcvLayout src;
+        ASSERT_EQ(src.ChangeColRowCount(3, 3), 0);
+        src.SetRcvRegionWidth(uint16_t(0), uint16_t(0), 64, true);
+        src.SetRcvRegionWidth(uint16_t(1), uint16_t(0), 96, true);
+        src.SetRcvRegionWidth(uint16_t(2), uint16_t(0), 80, true);
+        src.SetRcvRegionHeight(uint16_t(0), uint16_t(1), 48, true);
+        src.SetRcvRegionHeight(uint16_t(0), uint16_t(2), 72, true);
+        src.ReCalSimpleTopLeft();
+        ASSERT_EQ(src.ChangeColRowCount(shape.cols, shape.rows), 0);
+        SRcvRegionData* last = src.GetRcvRegion(uint16_t(shape.cols - 1), uint16_t(shape.rows - 1));
+        ASSERT_NE(last, nullptr);
+        last->flags = RCV_REGION_INITED | RCV_REGION_OUTOFFSET;
+        last->senderIndex = 0;
+        last->portIndex = 2;
+        last->index = 1;
+        for (int i = 0; i < 64; ++i)
+            last->outputOffset[i] = uint8_t(i + 1);
+
+        int len = src.GetFileLength(true);
+        Bytes buf(static_cast<size_t>(len));
+        ASSERT_EQ(src.SaveToBufferEx(buf.data(), len, true), 0);
+        CRcvLayout dst;
+        ASSERT_EQ(dst.LoadFromBufferEx(buf.data(), (unsigned long)len), 0);
+        EXPECT_TRUE(dst.IsSimpleStyle());
+        ASSERT_EQ(dst.GetColCount(), src.GetColCount());
+        ASSERT_EQ(dst.GetRowCount(), src.GetRowCount());
+        ASSERT_EQ(dst.GetTotalCount(), src.GetTotalCount());
+        for (uint16_t i = 0; i < src.GetTotalCount(); ++i) {
+            const SRcvRegionData* a = src.GetRcvRegion(i);
+            const SRcvRegionData* b = dst.GetRcvRegion(i);
+            EXPECT_EQ(a->index, b->index) << i;
+            EXPECT_EQ(+a->flags, +b->flags) << i;
+            EXPECT_EQ(a->senderIndex, b->senderIndex) << i;
+            EXPECT_EQ(a->portIndex, b->portIndex) << i;
+            EXPECT_EQ(a->x, b->x) << i;
+            EXPECT_EQ(a->y, b->y) << i;
+            EXPECT_EQ(a->width, b->width) << i;
+            EXPECT_EQ(a->height, b->height) << i;
+            EXPECT_EQ(0, std::memcmp(a->outputOffset, b->outputOffset, 64)) << i;
+        }
+        int len2 = dst.GetFileLength(true);
+        Bytes again(static_cast<size_t>(len2));
+        ASSERT_EQ(dst.SaveToBufferEx(again.data(), len2, true), 0);
+        EXPECT_EQ(Bytes(buf.begin(), buf.begin() + len), Bytes(again.begin(), again.begin() + len2));
+    }
+}
+
 // Damaged containers are refused with their codes and leave the layout as it was.
 TEST(RcvLayoutBlock, DamagedContainersAreRefused)
 {
