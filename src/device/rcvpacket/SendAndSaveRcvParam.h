@@ -166,8 +166,17 @@ public:
     // bytes of the register list's 4-byte entries (39 to 45 by chip).
     void ExchangeRegisterColors(unsigned char* pack);
     void ExchangeRegisterListColors(unsigned char* pack);
+    // Both of the above, as the parameter file applies them: the single
+    // bytes 109-111 are the colour bytes of the list's entry at byte 108, so
+    // they are moved once, not once by each (which would undo a swap).
+    void ExchangeRegisterAndListColors(unsigned char* pack);
     // Entries of the register list ExchangeRegisterListColors walks.
     int GetRegisterListEntryCount() const;
+
+private:
+    // The list walk, leaving out the entry whose colour bytes are the single
+    // bytes 109-111 when `skipSingleBytes`.
+    void ExchangeListEntries(unsigned char* pack, bool skipSingleBytes);
 
 protected:
     // Tables the gamma packs are cut from.

@@ -46,16 +46,30 @@ void CSendAndSaveRcvParam::ExchangeRegisterColors(unsigned char* pack)
 
 void CSendAndSaveRcvParam::ExchangeRegisterListColors(unsigned char* pack)
 {
+    ExchangeListEntries(pack, false);
+}
+
+void CSendAndSaveRcvParam::ExchangeRegisterAndListColors(unsigned char* pack)
+{
+    ExchangeRegisterColors(pack);
+    ExchangeListEntries(pack, true);
+}
+
+void CSendAndSaveRcvParam::ExchangeListEntries(unsigned char* pack, bool skipSingleBytes)
+{
     TQ_ASSERT(pack && m_pParam);
     if (!pack || !m_pParam)
         return;
     const int sources[3] = {m_pParam->colorSwap0, m_pParam->colorSwap1, m_pParam->colorSwap2};
     const int entries = GetRegisterListEntryCount();
     static_assert(kListAt + 45 * kListEntryBytes <= kPackBytes, "the longest list fits the pack");
+    static_assert((kColourBytesAt - 1 - kListAt) % kListEntryBytes == 0, "the single bytes are one entry's colours");
     uint8_t before[kPackBytes];
     std::memcpy(before, pack, sizeof before);
     for (int e = 0; e < entries; ++e) {
         const int at = kListAt + e * kListEntryBytes;
+        if (skipSingleBytes && at + 1 == kColourBytesAt)
+            continue;
         rcvpacket::ExchangeColourSlots(pack, before, rcvpacket::ConsecutiveSlots(at + 1, 1), sources, false);
     }
 }

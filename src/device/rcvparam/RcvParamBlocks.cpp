@@ -494,8 +494,7 @@ void ExchangeChipCustomPlusColours(CHWParamRcvGeneral& set, uint8_t* first180)
     pack[3] = 1;
     std::memcpy(pack + 4, first180, 180);
     CSendAndSaveRcvParam builder(&set);
-    builder.ExchangeRegisterColors(pack);
-    builder.ExchangeRegisterListColors(pack);
+    builder.ExchangeRegisterAndListColors(pack);
     std::memcpy(first180, pack + 4, 180);
 }
 

@@ -134,7 +134,7 @@ void WriteCurrentBrightBlock(CHWParamRcvGeneral& set, tq::ByteWriter& out);
 // way into (and out of) block 0x84.
 bool IsChipCustomPlusExchanged(const CHWParamRcvGeneral& set);
 // The first 180 bytes of a chip-custom-plus record through the set's two
-// register colour exchanges.
+// register colour exchanges, each colour byte moved once.
 void ExchangeChipCustomPlusColours(CHWParamRcvGeneral& set, uint8_t* first180);
 
 // ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // file applies on save and load.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/RcvParamBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,41 @@ TEST(RegisterColorExchange, SwapIsItsOwnInverse)
     builder.ExchangeRegisterColors(pack.data());
     builder.ExchangeRegisterListColors(pack.data());
     EXPECT_EQ(pack, before);
+}
+
+// The parameter file's exchange of the chip-custom-plus registers (the
+// single bytes 109-111 and the register list) moves every colour byte once:
+// bytes 109-111 are the colours of the list's entry at byte 108, and a second
+// move would undo a swap. Checked by hand for each list length, with a swap
+// and a rotation, on the 180 bytes the file block holds.
+TEST(RegisterColorExchange, FileExchangeMovesEachEntryOnce)
+{
+    struct ChipCase {
+        unsigned short type, typeEx;
+        int entries;
+    };
+    const ChipCase chips[] = {{193, 0, 45}, {193, 292, 42}, {298, 0, 41}, {300, 0, 39}};
+    const SourceCase sources[] = {kSources[1], kSources[3]};
+    for (const auto& chip : chips) {
+        for (const auto& c : sources) {
+            SCOPED_TRACE(testing::Message() << "chip " << chip.type << "/" << chip.typeEx << " sources " << c.red
+                                            << c.green << c.blue);
+            auto p = std::make_unique<CHWParamRcvGeneral>();
+            p->chipType = chip.type;
+            p->chipTypeEx = chip.typeEx;
+            p->SetColorSource(0, c.red, c.green, c.blue);
+            std::vector<uint8_t> block(180);
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] = uint8_t(i + 10);
+            // Hand-built: entry e holds a register byte at 4e and red, green,
+            // blue at 4e + 1 to 4e + 3 of the block (pack byte 4 + 4e).
+            std::vector<uint8_t> expected = block;
+            const int from[3] = {c.fromRed, c.fromGreen, c.fromBlue};
+            for (int e = 0; e < chip.entries; ++e)
+                for (int slot = 0; slot < 3; ++slot)
+                    expected[size_t(4 * e + 1 + slot)] = block[size_t(4 * e + 1 + from[slot])];
+            rcvparam::ExchangeChipCustomPlusColours(*p, block.data());
+            EXPECT_EQ(block, expected);
+        }
+    }
 }
