@@ -8,6 +8,8 @@
 #include "tqcommon/Assert.h"
 #include "tqcommon/ChipRegCode.h"
 
+#include <algorithm>
+
 using namespace chipcalc;
 
 namespace {
@@ -198,6 +200,10 @@ int EncG(double f) { return f < 0.125 ? 0 : Round((6300.0 * f - 700.0) / 87.5 - 
 int EncF(double f) { return f < 0.25 ? 15 : Round(64.0 * f - 1.0); }
 
 bool SecondaryR(int ex) { return ex == 230 || ex == 265; }
+
+// A code written into a register field of `bits` bits saturates at the
+// field's limits: a wrapped code would be a small current.
+int Fit(int code, int bits) { return std::clamp(code, 0, (1 << bits) - 1); }
 
 } // namespace
 
@@ -407,7 +413,7 @@ void CChipCurrentCalculator::GetCurrentByPercent(float fraction, unsigned short*
     *code = 255;
     int v = 0;
     if (EncodeFraction(fraction, true, v))
-        *code = static_cast<unsigned short>(v);
+        *code = static_cast<unsigned short>(std::clamp(v, 0, 0xFFFF));
 }
 
 void CChipCurrentCalculator::GetCurrentByPercent(float fraction, unsigned char* code) const
@@ -418,8 +424,10 @@ void CChipCurrentCalculator::GetCurrentByPercent(float fraction, unsigned char* 
     }
     *code = 255;
     int v = 0;
+    // A code beyond the field saturates at its largest (a wrapped code
+    // would be a small current).
     if (EncodeFraction(fraction, false, v))
-        *code = static_cast<unsigned char>(v);
+        *code = static_cast<unsigned char>(std::clamp(v, 0, 0xFF));
 }
 
 void CChipCurrentCalculator::WriteColourByPercent(SChipCustom& c, int colour, float fraction, bool allChips) const
@@ -430,63 +438,63 @@ void CChipCurrentCalculator::WriteColourByPercent(SChipCustom& c, int colour, fl
     uint8_t& l = L(c, colour);
     uint8_t& l2 = L2(c, colour);
     if (In(chip, {7, 12}))
-        SetByteBits(l, 0, 6, EncS2(f));
+        SetByteBits(l, 0, 6, Fit(EncS2(f), 6));
     else if (chip == 11 && ex == 173)
-        SetByteBits(l, 3, 5, EncX(f));
+        SetByteBits(l, 3, 5, Fit(EncX(f), 5));
     else if (In(chip, {11, 137, 176, 177}))
-        SetByteBits(l, 0, 6, EncQ64(f));
+        SetByteBits(l, 0, 6, Fit(EncQ64(f), 6));
     else if (chip == 16)
         SetWord16(c, colour, EncT(f));
     else if (In(chip, {17, 18, 27, 28, 83}))
-        SetByteBits(l, 0, 6, EncT(f));
+        SetByteBits(l, 0, 6, Fit(EncT(f), 6));
     else if (chip == 20)
         l = uint8_t(EncQ256(f));
     else if (chip == 21)
         l = uint8_t(EncQ128(f, true));
     else if (chip == 22)
-        SetWord49(c, colour, EncQ64(f));
+        SetWord49(c, colour, Fit(EncQ64(f), 6));
     else if (In(chip, {24, 25}))
-        SetByteBits(l, 0, 6, EncE(f));
+        SetByteBits(l, 0, 6, Fit(EncE(f), 6));
     else if (In(chip, {30, 130, 43, 45, 242}))
-        SetByteBits(l, 0, 6, EncS(f));
+        SetByteBits(l, 0, 6, Fit(EncS(f), 6));
     else if (In(chip, {54, 64}))
-        SetByteBits(l2, 0, 6, EncQ64(f));
+        SetByteBits(l2, 0, 6, Fit(EncQ64(f), 6));
     else if (In(chip, {55, 132}))
-        SetByteBits(l, 0, 6, EncK(f));
+        SetByteBits(l, 0, 6, Fit(EncK(f), 6));
     else if (chip == 80) {
         const int code = EncN(f);
         SetByteBits(l, 4, 4, code & 0x0F);
         SetByteBits(H(c, colour), 0, 1, (code >> 4) & 1);
     } else if (chip == 129)
-        SetByteBits(l, 0, 6, SecondaryR(ex) ? EncR(f) : EncK(f));
+        SetByteBits(l, 0, 6, Fit(SecondaryR(ex) ? EncR(f) : EncK(f), 6));
     else if (chip == 139)
-        SetByteBits(l2, 1, 5, EncQ32(f));
+        SetByteBits(l2, 1, 5, Fit(EncQ32(f), 5));
     else if (chip == 142)
-        SetByteBits(l, 0, 7, EncQ128(f, false));
+        SetByteBits(l, 0, 7, Fit(EncQ128(f, false), 7));
     else if (chip == 163)
-        SetByteBits(l, 0, 5, EncQ32(f));
+        SetByteBits(l, 0, 5, Fit(EncQ32(f), 5));
     else if (In(chip, {171, 172, 178}))
-        SetByteBits(l2, 0, 5, EncJ(f));
+        SetByteBits(l2, 0, 5, Fit(EncJ(f), 5));
     else if (!allChips)
         return;
     else if (chip == 8)
         SetWord16(c, colour, EncT(f));
     else if (In(chip, {47, 86, 196, 221}))
-        SetByteBits(l, 0, 6, EncT(f));
+        SetByteBits(l, 0, 6, Fit(EncT(f), 6));
     else if (chip == 57)
-        SetByteBits(l, 0, 6, EncE(f));
+        SetByteBits(l, 0, 6, Fit(EncE(f), 6));
     else if (chip == 46)
-        SetWord49(c, colour, EncT(f));
+        SetWord49(c, colour, Fit(EncT(f), 6));
     else if (In(chip, {133, 206, 207, 226}))
-        SetICN2053Code(c, colour, EncW(f));
+        SetICN2053Code(c, colour, Fit(EncW(f), 8));
     else if (In(chip, {164, 165}))
-        SetByteBits(l, 0, 6, EncM(f));
+        SetByteBits(l, 0, 6, Fit(EncM(f), 6));
     else if (chip == 183)
-        SetByteBits(l, 0, 5, EncQ32(f));
+        SetByteBits(l, 0, 5, Fit(EncQ32(f), 5));
     else if (In(chip, {198, 222}))
-        SetByteBits(l, 0, 6, EncP(f));
+        SetByteBits(l, 0, 6, Fit(EncP(f), 6));
     else if (chip == 259)
-        SetByteBits(l, 0, 6, EncQ64(f));
+        SetByteBits(l, 0, 6, Fit(EncQ64(f), 6));
 }
 
 void CChipCurrentCalculator::SetColourByPercent(int colour, float fraction)

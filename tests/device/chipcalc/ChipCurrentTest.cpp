@@ -373,7 +373,10 @@ TEST(ChipCurrentScales, CodeForFraction)
         {11, 0, 0.015f, 0, 0}, {11, 0, 0.5f, 31, 31}, {11, 0, 1.0f, 63, 63}, {42, 138, 0.5f, 31, 31},
         {42, 0, 0.5f, 32, 32},
         // Q128 with and without the upper limit
-        {21, 0, 0.007f, 0, 0}, {21, 0, 1.0f, 127, 127}, {21, 0, 2.01f, 255, 255}, {31, 0, 2.01f, 256, 0},
+        {21, 0, 0.007f, 0, 0}, {21, 0, 1.0f, 127, 127}, {21, 0, 2.01f, 255, 255}, {31, 0, 2.01f, 256, 255},
+        // codes beyond the field saturate: unlimited Q64, Q32, Q128 and the 85 row, and a negative 85 code
+        {11, 0, 5.0f, 319, 255}, {139, 0, 9.0f, 287, 255}, {31, 0, 600.0f, 65535, 255}, {85, 0, 7.0f, 271, 255},
+        {85, 0, 0.1f, 0, 0},
         // Q256, Q32
         {20, 0, 0.0039f, 0, 0}, {20, 0, 0.5f, 127, 127}, {20, 0, 1.01f, 255, 255}, {139, 0, 0.03f, 0, 0},
         {139, 0, 0.5f, 15, 15},
@@ -565,6 +568,17 @@ TEST(ChipCurrentScales, WriterFieldsByChip)
         {198, 0, 0.4f, {{3, 25}}, false},
         {222, 0, 0.4f, {{3, 25}}, false},
         {259, 0, 0.5f, {{3, 31}}, false},
+        // Codes beyond the register field saturate at its largest, not wrap
+        // to a small current: Q64 (6 bits), Q128 (7), Q32 (5), the 4-9 word
+        // of Q64, the P scale.
+        {11, 0, 1.5f, {{3, 63}}, true},
+        {54, 0, 1.5f, {{9, 63}}, true},
+        {142, 0, 1.5f, {{3, 127}}, true},
+        {139, 0, 1.5f, {{9, 62}}, true},
+        {163, 0, 1.5f, {{3, 31}}, true},
+        {22, 0, 1.5f, {{2, 0x03}, {3, 0xF0}}, true},
+        {198, 0, 3.0f, {{3, 63}}, false},
+        {259, 0, 1.5f, {{3, 63}}, false},
     };
     for (const Case& c : cases) {
         ChipParamSet all;
