@@ -14,7 +14,7 @@ PACKAGES=(
   liblz4-dev zlib1g-dev
   libavcodec-dev libavformat-dev libavdevice-dev libavutil-dev libswscale-dev
   libtinyxml2-dev libjsoncpp-dev libpcap-dev libminizip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ghdl
   xvfb xauth libgl1-mesa-dri iproute2 locales fonts-dejavu-core
 )
 for extra in "$@"; do

@@ -1,10 +1,13 @@
 #include "manager/FamilyFactories.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
+#include "emulation/EmulationExport.h"
+#include "manager/DeviceManager.h"
+#include "platform/UserFolders.h"
 #include "rcvpacket/RcvUpgradeCmdManager.h"
 
-// The receiving-card parameter keeper, layout manager and emulation export
-// are added here when they are built.
+// The receiving-card parameter keeper and layout manager are added here
+// when they are built.
 SFamilyObject<IRcvParamKeeper> CreateRcvParamKeeper(CDeviceManager*)
 {
     return {};
@@ -26,7 +29,11 @@ bool ForwardCustomID(int32_t id)
     return true;
 }
 
-int32_t RunEmulationExport(CHWParamReceiver*, int32_t)
+int32_t RunEmulationExport(CDeviceManager* manager, CHWParamReceiver* receiver, int32_t flag)
 {
-    return -1;
+    // No folder is looked up (and so none created) for a null receiver.
+    if (!receiver)
+        return emulation::kExportNullParameters;
+    return emulation::ExportReceiverEmulation(receiver, flag, manager, GetModuleDirectory() + "data_emu.txt",
+                                              GetUserConfigDirectory() + "data_emu.vhd");
 }

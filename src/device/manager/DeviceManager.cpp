@@ -446,7 +446,7 @@ bool CDeviceManager::HasProcessorIds()
 
 int32_t CDeviceManager::ExportEmulationData(CHWParamReceiver* receiver, int32_t flag)
 {
-    return RunEmulationExport(receiver, flag);
+    return RunEmulationExport(this, receiver, flag);
 }
 
 // --- raw-Ethernet adapters and sender ---------------------------------------------

@@ -115,8 +115,9 @@ SFamilyObject<IRcvLayoutManager> CreateRcvLayoutManager(CDeviceManager* manager)
 SFamilyObject<IRcvUpgradeCmdManager> CreateRcvUpgradeCmdManager(CDeviceManager* manager);
 // Sets the customer id of the receiving-card parameter model (g_SetCustomID).
 bool ForwardCustomID(int32_t id);
-// The emulation export; -1 (nothing exported) while the exporter is not part of the library.
-int32_t RunEmulationExport(CHWParamReceiver* receiver, int32_t flag);
+// The emulation export: the template from the program folder, the result
+// to the per-user configuration folder; -1 for a null receiver.
+int32_t RunEmulationExport(CDeviceManager* manager, CHWParamReceiver* receiver, int32_t flag);
 
 // --- raw-Ethernet adapters and sender (RawSenderFactory.cpp) ---------------------
 // What the device manager's adapter and sender operations call. Null while the

@@ -27,4 +27,16 @@ inline void PutBE24(uint8_t* at, uint32_t value)
     at[2] = uint8_t(value);
 }
 
+// Entries a data-remapping segment holds for a card's capacity code (the
+// low four bits of the card's remapping byte): 0 for code 0, 16 doubling up
+// to 512 for codes 1 to 6, then 128 more a step (640 to 1664).
+inline int RemappingCapacityOfCode(int code)
+{
+    if (code <= 0)
+        return 0;
+    if (code <= 6)
+        return 16 << (code - 1);
+    return (code - 2) * 128;
+}
+
 } // namespace rcvpacket

@@ -2,6 +2,7 @@
 // set, and the shorter list of a camera-synchronised wall.
 #include "rcvpacket/RcvCommandManager.h"
 
+#include "rcvpacket/PackMath.h"
 #include "rcvpacket/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
@@ -54,16 +55,6 @@ std::vector<uint8_t> PreparedToAll(const pp::SPackKind& kind, int count)
         packs[kind.size * size_t(i) + 4] = 0xFF;
     }
     return packs;
-}
-
-// Entries a data-remapping segment holds for a card's capacity code.
-int32_t RemappingCapacityOfCode(int code)
-{
-    if (code <= 0)
-        return 0;
-    if (code <= 6)
-        return 16 << (code - 1);
-    return (code - 2) * 128;
 }
 
 } // namespace
@@ -145,7 +136,7 @@ int32_t CRcvCommandManager::GetDataRemappingCapacity(int32_t a, int32_t b, int32
     const SRcvCardRecord* card = info ? info->GetInfoEx(a, b, c) : nullptr;
     if (!card)
         return 0;
-    return RemappingCapacityOfCode(rcvcard::GetU8(*card, rcvcard::kRemapping) & 0x0F);
+    return rcvpacket::RemappingCapacityOfCode(rcvcard::GetU8(*card, rcvcard::kRemapping) & 0x0F);
 }
 
 // --- the steps of the lists --------------------------------------------------
