@@ -97,9 +97,8 @@ TEST(EndToEnd, TwoSimulatorsFoundRegisteredAndKeptOutOfTheProcessorChoice)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ProgramPlace place{dir.filePath(QStringLiteral("home")), dir.filePath(QStringLiteral("tmp"))};
-    QDir().mkpath(place.home);
-    QDir().mkpath(place.tmpDir);
+    const ProgramPlace place = tqtest::MakePlace(dir.path());
+    ASSERT_FALSE(place.home.isEmpty());
 
     ProgramRun run(place, QStringLiteral("e2e"));
     run.Start({QStringLiteral("--simulators"), QStringLiteral("2")});

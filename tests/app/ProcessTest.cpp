@@ -24,20 +24,8 @@ using tqtest::ProgramRun;
 
 constexpr int kStartMs = 20000;
 
-class ProgramProcessTest : public ::testing::Test {
+class ProgramProcessTest : public tqtest::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        const QString reason = tqtest::NamespaceSkipReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        ASSERT_TRUE(m_dir.isValid());
-        place.home = m_dir.filePath(QStringLiteral("home"));
-        place.tmpDir = m_dir.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(place.home);
-        QDir().mkpath(place.tmpDir);
-    }
-
     int SimulatorsOfThisHome() const { return tqtest::SimulatorsWithHome(place.home); }
 
     // The count of the start-up semaphore, found through the key file Qt
@@ -52,11 +40,6 @@ protected:
         const int id = key == -1 ? -1 : semget(key, 1, 0);
         return id == -1 ? -1 : semctl(id, 0, GETVAL);
     }
-
-    ProgramPlace place;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 TEST_F(ProgramProcessTest, SecondStartShowsTheNoticeAndLeavesTheFirstAlone)

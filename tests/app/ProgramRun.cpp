@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tqtest {
@@ -16,8 +18,10 @@ QString NamespaceSkipReason()
 {
     if (geteuid() != 0)
         return QStringLiteral("not root: the program runs only in a network namespace of its own");
-    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-        return QStringLiteral("unshare not found (package util-linux)");
+    for (const char* tool : {"unshare", "nsenter"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 not found (package util-linux)").arg(QString::fromLatin1(tool));
+    }
     if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
         return QStringLiteral("ip not found (package iproute2)");
     QProcess probe;
@@ -42,22 +46,117 @@ int SimulatorsWithHome(const QString& home)
     return found;
 }
 
-ProgramRun::ProgramRun(const ProgramPlace& place, const QString& name)
+ProgramPlace MakePlace(const QString& root)
+{
+    ProgramPlace place{QDir(root).filePath(QStringLiteral("home")), QDir(root).filePath(QStringLiteral("tmp"))};
+    if (root.isEmpty() || !QDir().mkpath(place.home) || !QDir().mkpath(place.tmpDir))
+        return ProgramPlace{};
+    return place;
+}
+
+void ProgramRunTest::SetUp()
+{
+    const QString reason = NamespaceSkipReason();
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ASSERT_TRUE(m_dir.isValid());
+    place = MakePlace(m_dir.path());
+    ASSERT_FALSE(place.home.isEmpty());
+}
+
+QString NamespaceOfFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("net:[%1]").arg(static_cast<qulonglong>(st.st_ino));
+}
+
+QString NamespaceOf(qint64 pid)
+{
+    return NamespaceOfFile(QStringLiteral("/proc/%1/ns/net").arg(pid));
+}
+
+ProgramRun::ProgramRun(const ProgramPlace& place, const QString& name, const QString& netns)
     : m_place(place)
     , m_log(QDir(place.home).filePath(name + QStringLiteral(".probe.log")))
     , m_commands(QDir(place.home).filePath(name + QStringLiteral(".probe.commands")))
 {
     QFile::remove(m_log);
     QFile::remove(m_commands);
+    if (!netns.isEmpty()) {
+        m_netns = netns;
+        return;
+    }
+    // The holder's input is a pipe of ours: it ends with us, and with it the
+    // namespace once nothing else runs there.
+    m_holder.setProgram(QStringLiteral("unshare"));
+    m_holder.setArguments({QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral("ip link set lo up && echo ready && exec cat >/dev/null")});
+    m_holder.start();
+    m_holder.waitForStarted(5000);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray said;
+    while (m_holder.state() == QProcess::Running && !said.contains("ready\n") && clock.elapsed() < 5000) {
+        m_holder.waitForReadyRead(100);
+        said += m_holder.readAllStandardOutput();
+    }
+    if (said.contains("ready\n")) {
+        m_netns = QStringLiteral("/proc/%1/ns/net").arg(m_holder.processId());
+        m_ownNamespace = true;
+    } else {
+        m_holder.kill();
+        m_holder.waitForFinished(3000);
+    }
 }
 
 ProgramRun::~ProgramRun()
 {
     if (Running())
         Kill();
+    for (auto& chain : m_chains) {
+        chain.second->closeWriteChannel();
+        if (!chain.second->waitForFinished(3000)) {
+            chain.second->kill();
+            chain.second->waitForFinished(3000);
+        }
+    }
+    m_chains.clear();
+    EndNamespace();
 }
 
-void ProgramRun::Start(const QStringList& arguments, const QStringList& environment, bool withoutRawRights)
+void ProgramRun::EndNamespace()
+{
+    if (!m_ownNamespace)
+        return;
+    m_ownNamespace = false;
+    // Whatever still runs in our namespace was started for this run (a
+    // script's children, say): it goes with the run.
+    const QString ours = NamespaceOfFile(m_netns);
+    const qint64 holder = m_holder.processId();
+    for (int round = 0; round < 50 && !ours.isEmpty(); ++round) {
+        int left = 0;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number || pid == holder || NamespaceOf(pid) != ours)
+                continue;
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            ++left;
+        }
+        if (left == 0)
+            break;
+        QThread::msleep(20);
+    }
+    m_holder.closeWriteChannel();
+    if (!m_holder.waitForFinished(3000)) {
+        m_holder.kill();
+        m_holder.waitForFinished(3000);
+    }
+}
+
+QProcessEnvironment ProgramRun::RunEnvironment(const QStringList& extra) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_place.home);
@@ -65,18 +164,32 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
     env.insert(QStringLiteral("TMPDIR"), m_place.tmpDir);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    for (const QString& entry : extra) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    return env;
+}
+
+void ProgramRun::StartInNamespace(const QString& shellTail, const QStringList& arguments,
+                                  const QStringList& environment)
+{
+    if (!HasNamespace())
+        return;
+    QProcessEnvironment env = RunEnvironment({});
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // A sanitizer's runtime must come before every preloaded library.
     QStringList preload;
     if (!QStringLiteral(TQ_PRELOAD_FIRST).isEmpty())
         preload << QStringLiteral(TQ_PRELOAD_FIRST);
-    if (!env.value(QStringLiteral("LD_PRELOAD")).isEmpty())
-        preload << env.value(QStringLiteral("LD_PRELOAD"));
+    const QString inherited = QProcessEnvironment::systemEnvironment().value(QStringLiteral("LD_PRELOAD"));
+    if (!inherited.isEmpty())
+        preload << inherited;
     preload << QStringLiteral(TQ_PROBE);
-    // Preloaded into the program only, not into the wrapper around it.
+    // Preloaded into what the wrapper starts, not into the wrapper.
     env.insert(QStringLiteral("TQ_RUN_PRELOAD"), preload.join(QLatin1Char(':')));
-    env.remove(QStringLiteral("LD_PRELOAD"));
     env.insert(QStringLiteral("TQ_PROBE_LOG"), m_log);
     env.insert(QStringLiteral("TQ_PROBE_COMMAND"), m_commands);
     for (const QString& entry : environment) {
@@ -84,16 +197,24 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
     m_process.setProcessEnvironment(env);
-    // A namespace with loopback only: whatever the program searches, it
-    // never reaches a real adapter's network.
-    const QString drop = withoutRawRights ? QStringLiteral("setpriv --bounding-set=-net_raw,-net_admin -- ") : QString();
-    QStringList wrapped = {QStringLiteral("--net"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("ip link set lo up && exec ") + drop +
-                               QStringLiteral("env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" \"$0\" \"$@\""),
-                           QStringLiteral(TQ_PROGRAM)};
+    QStringList wrapped = {QStringLiteral("--net=") + m_netns, QStringLiteral("--"), QStringLiteral("sh"),
+                           QStringLiteral("-c"), QStringLiteral("ip link set lo up 2>/dev/null; exec ") + shellTail};
     wrapped << arguments;
-    m_process.start(QStringLiteral("unshare"), wrapped);
+    m_process.start(QStringLiteral("nsenter"), wrapped);
     m_process.waitForStarted(5000);
+}
+
+void ProgramRun::Start(const QStringList& arguments, const QStringList& environment, bool withoutRawRights)
+{
+    const QString drop = withoutRawRights ? QStringLiteral("setpriv --bounding-set=-net_raw,-net_admin -- ") : QString();
+    StartInNamespace(drop + QStringLiteral("env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" \"$0\" \"$@\""),
+                     QStringList{QStringLiteral(TQ_PROGRAM)} + arguments, environment);
+}
+
+void ProgramRun::StartScript(const QString& script, const QStringList& arguments, const QStringList& environment)
+{
+    StartInNamespace(QStringLiteral("env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" bash \"$0\" \"$@\""),
+                     QStringList{script} + arguments, environment);
 }
 
 bool ProgramRun::WaitForExit(int timeoutMs)
@@ -111,6 +232,95 @@ void ProgramRun::Kill()
     m_process.kill();
     m_process.waitForFinished(5000);
     m_stderr += m_process.readAllStandardError();
+}
+
+qint64 ProgramRun::ProgramPid() const
+{
+    return LineStarting(QStringLiteral("pid ")).mid(4).toLongLong();
+}
+
+bool ProgramRun::StartCardChain(const QString& name, int cards, const QStringList& extra)
+{
+    if (!HasNamespace() || m_chains.count(name) != 0)
+        return false;
+    auto chain = std::make_unique<QProcess>();
+    chain->setProcessEnvironment(RunEnvironment({}));
+    QStringList arguments = {QStringLiteral("--net=") + m_netns, QStringLiteral("--"), QStringLiteral(TQ_CARDSIM),
+                             QStringLiteral("--name=") + name, QStringLiteral("--cards=%1").arg(cards)};
+    arguments << extra;
+    // Its standard input stays a pipe of ours: closing it stops the chain.
+    chain->start(QStringLiteral("nsenter"), arguments);
+    if (!chain->waitForStarted(5000))
+        return false;
+    const QByteArray ready = " on adapter velmora-cards-" + name.toUtf8() + '\n';
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (chain->state() == QProcess::Running && !said.contains(ready) && clock.elapsed() < 10000) {
+        chain->waitForReadyRead(100);
+        said += chain->readAllStandardError();
+    }
+    if (!said.contains(ready)) {
+        chain->kill();
+        chain->waitForFinished(3000);
+        return false;
+    }
+    m_chains[name] = std::move(chain);
+    return true;
+}
+
+bool ProgramRun::StopCardChain(const QString& name)
+{
+    auto found = m_chains.find(name);
+    if (found == m_chains.end())
+        return false;
+    QProcess* chain = found->second.get();
+    chain->closeWriteChannel();
+    const bool ended = chain->waitForFinished(5000);
+    if (!ended) {
+        chain->kill();
+        chain->waitForFinished(3000);
+    }
+    m_chains.erase(found);
+    return ended;
+}
+
+bool ProgramRun::RestartCardChain(const QString& name, int cards, const QStringList& extra)
+{
+    return StopCardChain(name) && StartCardChain(name, cards, extra);
+}
+
+qint64 ProgramRun::CardChainPid(const QString& name) const
+{
+    const auto found = m_chains.find(name);
+    return found == m_chains.end() ? 0 : found->second->processId();
+}
+
+QString ProgramRun::CardChainFolder(const QString& name) const
+{
+    return m_place.home + QStringLiteral("/Documents/Halvane/Velmora/Simulators/Cards/") + name + QLatin1Char('/');
+}
+
+int ProgramRun::CardJournalFrames(const QString& name) const
+{
+    QFile file(CardChainFolder(name) + QStringLiteral("journal"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    int frames = 0;
+    qint64 at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 4)
+            return -1;
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        const qint64 length = qint64(p[0]) | qint64(p[1]) << 8 | qint64(p[2]) << 16 | qint64(p[3]) << 24;
+        at += 4;
+        if (bytes.size() - at < length)
+            return -1;
+        at += length;
+        ++frames;
+    }
+    return frames;
 }
 
 QStringList ProgramRun::LogLines() const
@@ -149,6 +359,72 @@ void ProgramRun::Command(const QString& command)
     QFile file(m_commands);
     if (file.open(QIODevice::Append | QIODevice::Text))
         file.write(command.toUtf8() + '\n');
+}
+
+QString ProgramRun::Ask(const QString& command, const QString& replyPrefix, int timeoutMs)
+{
+    const int before = LogLines().size();
+    Command(command);
+    QString reply;
+    WaitUntil(
+        [&]() {
+            const QStringList lines = LogLines();
+            for (int i = before; i < lines.size(); ++i) {
+                if (lines.at(i).startsWith(replyPrefix)) {
+                    reply = lines.at(i);
+                    return true;
+                }
+            }
+            return !Running();
+        },
+        timeoutMs);
+    return reply;
+}
+
+bool ProgramRun::PressDetect()
+{
+    return Ask(QStringLiteral("detect"), QStringLiteral("detect ")) == QLatin1String("detect clicked");
+}
+
+CountLine ProgramRun::Count()
+{
+    CountLine line;
+    const QString reply = Ask(QStringLiteral("count"), QStringLiteral("count "));
+    const int bar = reply.indexOf(QLatin1String(" | "));
+    if (bar < 0)
+        return line;
+    line.answered = true;
+    line.shown = reply.left(bar) == QLatin1String("count shown");
+    line.text = reply.mid(bar + 3);
+    return line;
+}
+
+bool ProgramRun::WaitForCount(const QString& text, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (Running()) {
+        const CountLine line = Count();
+        if (line.shown && line.text == text)
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+bool ProgramRun::SwitchMode(bool networkMode)
+{
+    const QString mode = networkMode ? QStringLiteral("network") : QStringLiteral("processor");
+    return Ask(QStringLiteral("mode ") + mode, QStringLiteral("mode ")) == QStringLiteral("mode %1 done").arg(mode);
+}
+
+bool ProgramRun::SetModalDialogOpen(bool open)
+{
+    const QString state = open ? QStringLiteral("on") : QStringLiteral("off");
+    return Ask(QStringLiteral("modal ") + state, QStringLiteral("modal ")) ==
+           QStringLiteral("modal %1 done").arg(state);
 }
 
 QString ProgramRun::StandardError()

@@ -1,23 +1,37 @@
 // The probe. Environment:
 //   TQ_PROBE_LOG      file the probe appends its report lines to
 //   TQ_PROBE_COMMAND  file the probe reads commands from (one per line,
-//                     each run once): "shot <path>" saves a picture of the
-//                     main window, "close" closes it, "dump" reports the
-//                     main window's drop-down buttons and their entries,
-//                     the processor list's two trees and the device
-//                     registry (read through the libraries' exported
-//                     pointers, as any caller would)
+//                     each run once):
+//     shot <path>       saves a picture of the main window
+//     close             closes it
+//     dump              reports the main window's drop-down buttons and
+//                       their entries, the mode, the processor list's two
+//                       trees and the device registry (read through the
+//                       libraries' exported pointers, as any caller would)
+//     detect            presses the tool bar's detect button
+//     count             reports the main window's receiver-count line
+//     mode network|processor
+//                       switches the mode as the menu bar does: the
+//                       preference, then the menu bar's mode-change signal
+//     modal on|off      raises or lowers the run-time control's flag of an
+//                       open tool dialog
 //   TQ_PROBE_MAIN_CLASS             class of the main window (default CVelmoraTQ)
 //   TQ_PROBE_CLOSE_AFTER_EXPOSE=1   close the main window after its first expose
 //   TQ_PROBE_CLICK_NOTICE=1         press the notice's button once its
 //                                   countdown caption has changed once
 // Report lines:
+//   pid <process id>                at start
 //   expose <monotonic ns>           the main window's first expose
 //   notice-title <text> / notice-text <text> / notice-button <text>
 //   dropdown <object path> | <shown text> | <entry>;<entry>;...
+//   netmode network|processor
 //   tree0 <id> <id> ... / tree1 <id> ... / registry <id> ...
 //   dump-end
 //   shot <path> <ok|failed>
+//   detect clicked|disabled|missing
+//   count shown|hidden | <text>     (count missing without the line)
+//   mode <network|processor> done|failed
+//   modal <on|off> done|failed
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -34,7 +48,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/PrcListDataDefine.h"
@@ -43,6 +59,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +92,31 @@ QWidget* MainWindow()
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (mainClass == w->metaObject()->className())
             return w;
+    }
+    return nullptr;
+}
+
+// The first descendant of `root` (or root itself) of the class named.
+QWidget* FindByClass(QWidget* root, const char* className)
+{
+    if (!root)
+        return nullptr;
+    if (qstrcmp(root->metaObject()->className(), className) == 0)
+        return root;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), className) == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+// The receiver-count line under the main view: a plain label of the main
+// window styled as the side panel.
+QLabel* CountLabel(QWidget* main)
+{
+    for (QLabel* label : main->findChildren<QLabel*>(QStringLiteral("TQSidePanel"))) {
+        if (qstrcmp(label->metaObject()->className(), "QLabel") == 0)
+            return label;
     }
     return nullptr;
 }
@@ -175,6 +217,10 @@ private:
                 Report(QStringLiteral("dropdown %1 | %2 | %3")
                            .arg(owner, button->text(), entries.join(QLatin1Char(';'))));
             }
+            if (IPreferenceControl* preference = g_pPreferenceControl) {
+                Report(preference->GetDefaultNetworkMode() ? QStringLiteral("netmode network")
+                                                           : QStringLiteral("netmode processor"));
+            }
             for (bool networkTree : {false, true}) {
                 QStringList ids;
                 if (IProcessorListControl* list = g_pPrcListControl) {
@@ -197,6 +243,47 @@ private:
             Report(QStringLiteral("dump-end"));
         } else if (command == QLatin1String("close")) {
             main->close();
+        } else if (command == QLatin1String("detect")) {
+            QAbstractButton* detect = nullptr;
+            if (QWidget* toolBar = FindByClass(main, "CTQToolBar")) {
+                for (QAbstractButton* button : toolBar->findChildren<QAbstractButton*>()) {
+                    if (qstrcmp(button->metaObject()->className(), "CToolButton") == 0)
+                        detect = button;
+                }
+            }
+            if (!detect) {
+                Report(QStringLiteral("detect missing"));
+            } else if (!detect->isEnabled()) {
+                Report(QStringLiteral("detect disabled"));
+            } else {
+                detect->click();
+                Report(QStringLiteral("detect clicked"));
+            }
+        } else if (command == QLatin1String("count")) {
+            if (QLabel* label = CountLabel(main)) {
+                Report(QStringLiteral("count %1 | %2")
+                           .arg(label->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), label->text()));
+            } else {
+                Report(QStringLiteral("count missing"));
+            }
+        } else if (command == QLatin1String("mode network") || command == QLatin1String("mode processor")) {
+            const bool network = command.endsWith(QLatin1String("network"));
+            const QString mode = command.mid(5);
+            QWidget* menuBar = FindByClass(main, "CTQMenuBar");
+            IPreferenceControl* preference = g_pPreferenceControl;
+            if (!menuBar || !preference) {
+                Report(QStringLiteral("mode %1 failed").arg(mode));
+                return;
+            }
+            preference->SetDefaultNetworkMode(network);
+            const bool sent = QMetaObject::invokeMethod(menuBar, "ModeChanged", Qt::DirectConnection);
+            Report(QStringLiteral("mode %1 %2").arg(mode, sent ? QStringLiteral("done") : QStringLiteral("failed")));
+        } else if (command == QLatin1String("modal on") || command == QLatin1String("modal off")) {
+            const QString state = command.mid(6);
+            IRuntimeControl* runtime = g_pRuntimeControl;
+            if (runtime)
+                runtime->SetModalDialogOpen(state == QLatin1String("on"));
+            Report(QStringLiteral("modal %1 %2").arg(state, runtime ? QStringLiteral("done") : QStringLiteral("failed")));
         }
     }
 
@@ -225,6 +312,7 @@ void StartProbe()
     // The programs the probed program starts (the simulators) run without
     // the probe: it is meant for this process only.
     unsetenv("LD_PRELOAD");
+    Report(QStringLiteral("pid %1").arg(::getpid()));
     auto* probe = new CProbe();
     probe->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
