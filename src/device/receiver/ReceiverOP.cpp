@@ -3,6 +3,8 @@
 #include "receiver/ReceiverOP.h"
 
 #include "calibration/transfer/CaliDataIO.h"
+#include "calibration/transfer/CaliDataIOTransfer.h"
+#include "rcvpacket/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/ResultCodes.h"
@@ -13,10 +15,21 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 constexpr uint32_t kCmdSendPack = 0x8082;
+
+// The factory a test installed for the calibration transfer (empty: CaliDataIO).
+std::mutex g_caliFactoryMutex;
+CReceiverOP::CaliTransferFactory g_caliFactory;
+
+CReceiverOP::CaliTransferFactory CaliFactory()
+{
+    std::lock_guard<std::mutex> lock(g_caliFactoryMutex);
+    return g_caliFactory;
+}
 
 // Runs a pack builder into an owned pack: 0, the builder's refusal, or
 // 0xE0830000 for a builder that handed out nothing.
@@ -48,7 +61,7 @@ CReceiverOP::CReceiverOP(IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSe
       m_pTable(table ? table : &COperationTable::Global()),
       m_launcher(m_pTable, std::move(onProgress))
 {
-    m_pCaliDataIO = new CaliDataIO(this, m_pProcessorOP, m_pDeviceInfo, m_pIO, m_pTable);
+    MakeCaliTransfer();
 }
 
 CReceiverOP::~CReceiverOP()
@@ -60,19 +73,42 @@ CReceiverOP::~CReceiverOP()
 
 int32_t CReceiverOP::CaliRelease()
 {
-    if (m_pCaliDataIO) {
-        m_pCaliDataIO->Reset();
-        delete m_pCaliDataIO;
-        m_pCaliDataIO = nullptr;
+    if (m_pCali) {
+        m_pCali->Reset();
+        m_pCali.reset();
     }
+    delete m_pCaliDataIO;
+    m_pCaliDataIO = nullptr;
     return 0;
+}
+
+void CReceiverOP::SetCaliTransferFactory(CaliTransferFactory factory)
+{
+    std::lock_guard<std::mutex> lock(g_caliFactoryMutex);
+    g_caliFactory = std::move(factory);
+}
+
+void CReceiverOP::MakeCaliTransfer()
+{
+    if (m_pCali)
+        return;
+    if (const CaliTransferFactory factory = CaliFactory()) {
+        m_pCali = factory(*this);
+        return;
+    }
+    m_pCaliDataIO = new CaliDataIO(this, m_pProcessorOP, m_pDeviceInfo, m_pIO, m_pTable);
+    m_pCali = std::make_unique<CCaliDataIOTransfer>(*m_pCaliDataIO);
 }
 
 CaliDataIO* CReceiverOP::EnsureCaliDataIO()
 {
-    if (!m_pCaliDataIO)
-        m_pCaliDataIO = new CaliDataIO(this, m_pProcessorOP, m_pDeviceInfo, m_pIO, m_pTable);
+    MakeCaliTransfer();
     return m_pCaliDataIO;
+}
+
+std::unique_ptr<CSendAndSaveRcvParam> CReceiverOP::MakePackBuilder(CHWParamRcvGeneral* param)
+{
+    return std::make_unique<CSendAndSaveRcvParam>(param);
 }
 
 int32_t CReceiverOP::EndOperation(int32_t kind, int32_t result)
@@ -93,6 +129,14 @@ int32_t CReceiverOP::SendPack(int32_t scIndex, int32_t portIndex, uint8_t mode,
     if (!m_pIO)
         return hvn::E_NULL_ARG;
     return m_pIO->SendCmd(scIndex, kCmdSendPack, 0, static_cast<uint16_t>(portIndex), mode, pack.get(), length);
+}
+
+int32_t CReceiverOP::SendPackBytes(int32_t scIndex, int32_t portIndex, uint8_t mode, const uint8_t* pack,
+                                   int32_t length, uint8_t option)
+{
+    if (!m_pIO)
+        return hvn::E_NULL_ARG;
+    return m_pIO->SendCmd(scIndex, kCmdSendPack, option, static_cast<uint16_t>(portIndex), mode, pack, length);
 }
 
 int32_t CReceiverOP::QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd, uint8_t mode, int32_t timeoutMs,

@@ -27,9 +27,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CaliDataIO;
+class CSendAndSaveRcvParam;
+class ICaliCoefTransfer;
 class CQuickDetectMan;
 class CDeviceInfo;
 class CDeviceSetIO;
@@ -43,6 +46,11 @@ class CReceiverOP : public CReceiverOPPending {
 public:
     // Long-operation kinds of the card operations.
     static constexpr int32_t kOpDetectAll = 3;
+    static constexpr int32_t kOpLayout = 6;
+    static constexpr int32_t kOpBasicParam = 7;
+    static constexpr int32_t kOpCaliSend = 11;
+    static constexpr int32_t kOpCaliRead = 13;
+    static constexpr int32_t kOpPicture = 16;
     static constexpr int32_t kOpSeamCoef = 8;
     static constexpr int32_t kOpFcclData = 12;
     static constexpr int32_t kOpTransfer = 18;   // also closed by ExchangeCommand
@@ -101,6 +109,128 @@ public:
 
     // --- the object itself -------------------------------------------------
     int32_t CaliRelease() override;
+
+    // --- calibration coefficients (ReceiverOPCaliCoef.cpp) -------------------
+    // Thin forwarders to the calibration transfer, made anew when released;
+    // the eight transfer and read-back launchers (kinds 11 and 13) never
+    // make it: without it their result is 0xE0830001.
+    int32_t CaliAttachCoef(int32_t deviceNumber, CColorCorrectCoef* coef) override;
+    int32_t CaliSetCoefOrigin(int32_t x, int32_t y) override;
+    int32_t CaliSetTransferOption(uint8_t option) override;
+    int32_t CaliSelectDevice(int32_t deviceNumber) override;
+    int32_t RunCaliCoefTransfer(const int32_t* ports, const int32_t* cards, int32_t count,
+                                SSendOrSaveCaliCoefParam& param) override;
+    int32_t RunCaliCoefTransferByRcv(const int32_t* port, const int32_t* card, int32_t count,
+                                     SSendOrSaveCaliCoefParam& param) override;
+    int32_t RunCaliCoefTransferByList(const int32_t* ports, const int32_t* cards, const uint16_t* values,
+                                      int32_t count, SSendOrSaveCaliCoefParam& param) override;
+    int32_t RunCaliCoefTransferByListEx(const int32_t* ports, const int32_t* cards, const uint16_t* values,
+                                        int32_t count, SSendOrSaveCaliCoefParam& param) override;
+    int32_t ReadbackCaliCoef(const int32_t* port, const int32_t* card, int32_t count,
+                             SReadCaliCoefParamEx& param) override;
+    int32_t ReadbackCaliCoefOfCard(const int32_t* port, const int32_t* card, int32_t count,
+                                   SReadCaliCoefParam& param) override;
+    int32_t ReadbackCaliCoefByList(const int32_t* port, const int32_t* card, const uint16_t* value,
+                                   int32_t modeCount, SReadCaliCoefParam& param) override;
+    int32_t ReadbackCaliCoefByListEx(const int32_t* port, const int32_t* card, const uint16_t* value,
+                                     int32_t modeCount, SReadCaliCoefParam& param) override;
+    int32_t CaliInit(int32_t deviceNumber, int32_t width, int32_t height, bool chroma, bool virtualPixel) override;
+    int32_t SendOrSaveCaliCoef(int32_t x, int32_t y, int32_t width, int32_t height, const void* coef) override;
+    int32_t CaliGetSizeFromCoefFile(const char* path, uint8_t chroma, int32_t* width, int32_t* height) override;
+    int32_t CaliLoadCoefFromFile(const char* path, int32_t width, int32_t height, uint8_t chroma,
+                                 void* buffer) override;
+    int32_t CaliSaveCoefToFile(const char* path, int32_t bufferWidth, int32_t bufferHeight, int32_t x, int32_t y,
+                               int32_t width, int32_t height, uint8_t chroma, const void* buffer) override;
+    int32_t SendOrSaveModuleCaliCoef(int32_t port, int32_t card, SSendOrSaveCaliCoefParam& param) override;
+    int32_t ReadbackModuleCaliCoef(int32_t port, int32_t card, SReadCaliCoefParam& param) override;
+    int32_t SendOrSaveVirtualCaliCoef(int32_t x, int32_t y, int32_t width, int32_t height, const void* coef) override;
+    int32_t CaliGetSizeFromVirtualCoefFile(const char* path, uint8_t chroma, int32_t* width, int32_t* height) override;
+    int32_t CaliLoadVirtualChromaCoefFromFile(const char* path, int32_t width, int32_t height, void* buffer) override;
+    int32_t CaliLoadVirtualBrightCoefFromFile(const char* path, int32_t width, int32_t height, void* buffer) override;
+    int32_t CaliSaveVirtualChromaCoefToFile(const char* path, int32_t bufferWidth, int32_t bufferHeight, int32_t x,
+                                            int32_t y, int32_t width, int32_t height, const void* buffer) override;
+    int32_t CaliSaveVirtualBrightCoefToFile(const char* path, int32_t bufferWidth, int32_t bufferHeight, int32_t x,
+                                            int32_t y, int32_t width, int32_t height, const void* buffer) override;
+    // Up to three 260-byte parameter packs of a parameter set, sent on the
+    // caller's thread; no calibration transfer involved.
+    int32_t SendBasicParamPacks(int32_t scIndex, uint8_t portIndex, int32_t ignored,
+                                const SRcvParamPackSelect* select) override;
+
+    // --- marks, test mode and control packs (ReceiverOPMarks.cpp) ----------
+    int32_t SetColorGamutCoef2(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                               const SGamutCoefRecord* record) override;
+    // Module index 0..127, or -1 (0xFFFF) for every module.
+    int32_t SetModuleBrightRatio(int32_t scIndex, int32_t portIndex, int32_t moduleIndex, float ratio) override;
+    int32_t SendKind47Pack(int32_t scIndex, uint8_t portIndex, int32_t ignored, const SKind47Record* record) override;
+    int32_t WriteKorVishAutoOrder(int32_t scIndex, int32_t portIndex, uint16_t index, const uint16_t* value) override;
+    int32_t MarkNumberEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t flag) override;
+    int32_t MarkPositionEnable(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t flag) override;
+    // A rate of 0 or less (or NaN) is refused with 0xE0830251.
+    int32_t SetRcvTestMode(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                           const SRcvTestModeParam* param) override;
+    int32_t SetMarkArea(int32_t scIndex, uint8_t portIndex, int32_t rcvIndex, const SMarkAreaParam* param) override;
+    int32_t SendKind124Pack(int32_t scIndex, int32_t portIndex, int32_t ignored, const uint8_t* record) override;
+    int32_t SendKind128Pack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint16_t* value) override;
+    int32_t WriteKorVishParamToModule(int32_t scIndex, int32_t portIndex, int32_t ignored,
+                                      const uint8_t* record) override;
+    int32_t SendKind133Pack(int32_t scIndex, int32_t portIndex, uint16_t index, const SKind133Record* record) override;
+    int32_t SendKind99Pack(int32_t scIndex, int32_t portIndex, int32_t unused1, int32_t unused2,
+                           int32_t unused3) override;
+    int32_t ReadModuleParamRecord(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                  uint8_t moduleB, uint8_t* record) override;
+    int32_t Delay20() override;
+    int32_t ModuleSwitchOn(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                           uint8_t moduleB) override;
+    int32_t Delay50() override;
+    int32_t ModuleSwitchOff(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                            uint8_t moduleB) override;
+    int32_t WriteModuleParamRecord(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                   uint8_t moduleB, const uint8_t* record) override;
+    int32_t WritePortAreaRecord(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                const SPortAreaRecord* record) override;
+    int32_t ReadFlashChunk(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SFlashChunkRead* read) override;
+    int32_t SendKind234Packs(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
+                             const uint8_t* value) override;
+    int32_t ReadModuleMemory(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t param1, uint8_t param2,
+                             uint8_t addressHigh, uint8_t addressLow, uint8_t* destination, int32_t length,
+                             uint8_t packKind) override;
+    // Data counts above 64 are refused with 0xE0830251.
+    int32_t SavePortArea(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SPortAreaParam* area) override;
+    int32_t NoOperation236() override { return 0; }
+    int32_t NoOperation237() override { return 0; }
+    // Long operation of kind 18: the load command, then up to 20 s for the
+    // cards to come back, detected every second.
+    int32_t ReloadRcvFpga(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                          STransparentSendLoadRcvFpga& param) override;
+
+    // --- setting pack (ReceiverOPSettingPack.cpp) ---------------------------
+    // The 69-byte setting pack of a 105-byte record; scIndex -1 goes to every
+    // sending card at once and answers the first reply's result.
+    int32_t SendRcvSettingPack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                               const SRcvSettingParam* param) override;
+    // The setting pack of a record (69 bytes), as it goes out.
+    static void BuildSettingPack(const SRcvSettingParam& param, int32_t rcvIndex, uint8_t* pack69);
+
+    // --- layout and picture transfers (ReceiverOPTransfers.cpp) -------------
+    // Long operation of kind 6 through the layout writer.
+    int32_t SaveRcvLayoutToDevice(SSetLayoutParam* param) override;
+    // Long operations of kind 16. Picture sizes whose byte length does not
+    // fit 31 bits are refused with 0xE0830251.
+    int32_t SavePictureEx(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPictureSaveParamEx& param) override;
+    int32_t PreviewPicture(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPreviewPictureParam& param) override;
+    int32_t SavePicture(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPictureSaveParam& param) override;
+
+    // --- gamma, area-frame and table writes (ReceiverOPTables.cpp) ----------
+    int32_t WriteTableBlocks(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                             const SRcvTableBlockParam* table) override;
+    int32_t SendKind97Pack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* bytes2) override;
+    int32_t SendGammaTables(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                            const SGammaTablesParam* param) override;
+    int32_t WriteModulePage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA, uint8_t moduleB,
+                            uint8_t sector, uint8_t page, const uint8_t* data, int32_t length,
+                            uint8_t packKind) override;
+    int32_t BuildRcvLayoutFrames(CRcvLayout* layout, std::vector<CSendControl*>& frames, int32_t scIndex,
+                                 int32_t flag, CHWParamReceiver* receiver) override;
 
     // --- detection -----------------------------------------------------------
     int32_t DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvCardRecord** record) override;
@@ -425,10 +555,18 @@ public:
                                       SRcvDetectData& record);
 
     // The calibration transfer object (null after CaliRelease until a
-    // calibration operation makes a new one).
+    // calibration operation makes a new one, and while a test's factory makes
+    // the transfer).
     CaliDataIO* GetCaliDataIO() const { return m_pCaliDataIO; }
     // The calibration transfer object, made anew when released.
     CaliDataIO* EnsureCaliDataIO();
+    // The calibration transfer the operations call (null after CaliRelease).
+    ICaliCoefTransfer* GetCaliTransfer() const { return m_pCali.get(); }
+    // How the calibration transfer is made: CaliDataIO, unless a test has
+    // installed a factory of its own (an empty one restores CaliDataIO). It
+    // applies to the transfers made while it is installed.
+    using CaliTransferFactory = std::function<std::unique_ptr<ICaliCoefTransfer>(CReceiverOP&)>;
+    static void SetCaliTransferFactory(CaliTransferFactory factory);
     COperationTable* OperationTable() const { return m_pTable; }
 
     // What the writers an operation makes on its stack borrow: the command
@@ -447,6 +585,14 @@ protected:
     // the builder's failure with nothing sent.
     int32_t SendPack(int32_t scIndex, int32_t portIndex, uint8_t mode,
                      const std::function<int32_t(int*, uint8_t**)>& build);
+
+    // Sends a pack the caller holds with command word 0x8082 (the third
+    // argument of the send is `option`).
+    int32_t SendPackBytes(int32_t scIndex, int32_t portIndex, uint8_t mode, const uint8_t* pack, int32_t length,
+                          uint8_t option = 0);
+    // The pack builder over a parameter set the parameter packs and the
+    // gamma tables are made with (tests put a failing one in its place).
+    virtual std::unique_ptr<CSendAndSaveRcvParam> MakePackBuilder(CHWParamRcvGeneral* param);
 
     CLongOperationLauncher& Launcher() { return m_launcher; }
     void ReportProgress(int32_t kind, float fraction) { m_launcher.ReportProgress(kind, fraction); }
@@ -495,6 +641,24 @@ private:
     int32_t SeamCardArea(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SSeamCoefFloatData& data,
                          int32_t& width, int32_t& height);
     int32_t WriteFcclWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvFCCLParam& param);
+
+    // --- helpers of the transfers, the reload and the coefficient launchers ---
+    // Makes the calibration transfer (CaliDataIO or the test's).
+    void MakeCaliTransfer();
+    // Runs a coefficient transfer or read-back as a long operation of `kind`:
+    // 0xE0830001 when the transfer is gone.
+    int32_t LaunchCali(int32_t kind, const SProgressRange* progress,
+                       const std::function<int32_t(ICaliCoefTransfer&)>& call);
+    int32_t ReloadRcvFpgaWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                STransparentSendLoadRcvFpga& param);
+    // True when every entry's card is in the store and one of them says it
+    // has reloaded.
+    bool AreReloadedCardsBack(int32_t scIndex, const STransparentSendLoadRcvFpga& param);
+    int32_t SaveRcvLayoutWorker(SSetLayoutParam& param, SProgressRange* watcher);
+    int32_t SavePictureExWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int64_t length,
+                                const SPictureSaveParamEx& param);
+    int32_t PreviewPictureWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                 const SPreviewPictureParam& param);
 
     // The detection worker: the path by device class.
     int32_t DetectAllWorker(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param);
@@ -561,8 +725,11 @@ private:
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;
     IReceiverInfo* m_pReceiverInfo;
-    // The calibration transfer object: owned, made at construction.
+    // The calibration transfer: owned, made at construction. The product
+    // object is CaliDataIO (m_pCaliDataIO, freed after m_pCali); a test's
+    // factory leaves m_pCaliDataIO null.
     CaliDataIO* m_pCaliDataIO = nullptr;
+    std::unique_ptr<ICaliCoefTransfer> m_pCali;
     COperationTable* m_pTable;
     CLongOperationLauncher m_launcher; // last: its worker is joined before the rest goes
 };

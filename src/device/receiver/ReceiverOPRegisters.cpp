@@ -3,6 +3,8 @@
 // makes a card keep its settings.
 #include "receiver/ReceiverOP.h"
 
+#include "receiver/CardFieldValues.h"
+
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/CardRegisters.h"
 #include "TQHVNDevice/ResultCodes.h"
@@ -203,13 +205,7 @@ int32_t CReceiverOP::SetColorGamutCoef(int32_t scIndex, int32_t portIndex, int32
     for (size_t i = 0; i < kColorGamutCoefs; ++i) {
         // Truncated toward zero; values outside the 16-bit word (and NaN)
         // saturate instead of wrapping.
-        const double scaled = std::trunc(double(coef[i]) * 65535.0);
-        uint16_t word = 0;
-        if (scaled >= 65535.0)
-            word = 0xFFFF;
-        else if (scaled > 0.0)
-            word = static_cast<uint16_t>(scaled);
-        tq::StoreU16BE(raw + 2 * i, word);
+        tq::StoreU16BE(raw + 2 * i, rcvfield::Word(double(coef[i]) * 65535.0));
     }
     return WriteRegisterBytes(scIndex, portIndex, rcvIndex, kRegisterWrite, kColorGamutCoef, raw, int32_t(sizeof raw));
 }

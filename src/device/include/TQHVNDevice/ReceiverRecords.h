@@ -303,13 +303,61 @@ static_assert(offsetof(SRcvUpgradeItem, status) == 6, "SRcvUpgradeItem status at
 static_assert(sizeof(SRcvUpgradeItem) == 9216, "SRcvUpgradeItem is 9216 bytes");
 
 // Records of operations built by later work: declared with their operations.
-// Calibration coefficients.
-struct SSendOrSaveCaliCoefParam;
-struct SReadCaliCoefParamEx;
-struct SReadCaliCoefParam;
-struct SRcvParamPackSelect;
+class CHWParamRcvGeneral;
+class CHWParamReceiver;
+class CRcvLayout;
+
+// Calibration coefficients. The first field of the three transfer records is
+// the caller's progress window: null runs the operation on the caller's
+// thread. Which option byte goes to which call of the calibration transfer
+// is the card operations' business; the bytes mean what the transfer makes
+// of them.
+struct SSendOrSaveCaliCoefParam {
+    SProgressRange* progress = nullptr;
+    uint8_t option1 = 0;   // non-zero: the per-card path of the transfer by card
+    uint8_t option2 = 0;   // 1 chroma, 0 brightness coefficients
+    uint8_t option3 = 0;
+    uint8_t option4 = 0;
+    uint8_t option5 = 0;
+    uint8_t option6 = 0;
+    uint8_t option7 = 0;
+};
+// The read-backs of one card (ReadbackCaliCoef takes the Ex form) and of a
+// card's list or modules (the other form); both have the same shape.
+struct SReadCaliCoefParamEx {
+    SProgressRange* progress = nullptr;
+    uint8_t option1 = 0;
+    uint8_t option2 = 0;
+    uint8_t option3 = 0;
+    uint8_t option4 = 0;
+    uint8_t option5 = 0;
+    uint8_t option6 = 0;
+    void* target = nullptr;   // where the coefficients read back go
+};
+struct SReadCaliCoefParam {
+    SProgressRange* progress = nullptr;
+    uint8_t option1 = 0;
+    uint8_t option2 = 0;
+    uint8_t option3 = 0;
+    uint8_t option4 = 0;
+    uint8_t option5 = 0;
+    uint8_t option6 = 0;
+    void* target = nullptr;
+};
+// The parameter packs sent at once: the basic pack always, bit 0 of flags
+// adds the chip custom-plus pack, bit 1 the data-swap pack.
+struct SRcvParamPackSelect {
+    uint8_t flags = 0;
+    CHWParamRcvGeneral* param = nullptr;   // borrowed
+};
 struct SRestoreFactoryCalibrationCoef;
-struct SRcvTableBlockParam;     // the table of the table-block write
+// The table of the table-block write: 393,216 bytes into card memory blocks
+// 105 to 110, then the value of register 178.
+struct SRcvTableBlockParam {
+    const uint8_t* data = nullptr;
+    int32_t needLen = 0;
+    uint8_t registerValue = 0;
+};
 
 // Card flash blocks and card memory.
 // The destination of the parameter-area and large-area reads.
@@ -412,19 +460,88 @@ struct SCardMaskParam {
     const uint8_t* mask = nullptr;
 };
 // Marks, test mode and single packs.
-struct SGamutCoefRecord;        // flag byte and nine floats
-struct SPortAreaRecord;         // five 16-bit values and 32 bytes
-struct SPortAreaParam;          // x, y, width, height, data and its count
-struct SKind47Record;
-struct SKind133Record;
-struct SRcvTestModeParam;
-struct SMarkAreaParam;
-struct SFlashChunkRead;         // {address byte, reply buffer}
-struct STransparentSendLoadRcvFpga;
-struct SSendSaveBasicParam;
-struct SBasicParamImmediate;    // {parameter set, selection mask}
-struct SRcvSettingParam;
-struct SRcvParamHolder;         // a record whose first field is the parameter set
+// The card's colour-gamut coefficients: nine values sent as x 65535.
+struct SGamutCoefRecord {
+    uint8_t flag = 0;
+    float coef[9] = {};
+};
+// What the port-area write puts at card register 2.
+struct SPortAreaRecord {
+    uint16_t values[5] = {};   // x, y, width, height, 0; sent big-endian
+    uint8_t data[32] = {};
+};
+// A port area and its data bytes: the first 32 go with the area to register
+// 2, the rest (zero-filled to 32) to register 146.
+struct SPortAreaParam {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    const uint8_t* data = nullptr;
+    uint16_t count = 0;   // data bytes, at most 64
+};
+struct SKind47Record {
+    uint8_t bytes[8] = {};
+    uint16_t value = 0;
+};
+struct SKind133Record {
+    uint8_t byte = 0;
+    uint16_t value = 0;
+    uint16_t values[8] = {};
+};
+// Test mode: the mode byte, the frame rate in Hz (above 0) and one more byte.
+struct SRcvTestModeParam {
+    uint8_t mode = 0;
+    float rate = 60.0f;
+    uint8_t extra = 0;
+};
+// The marked area: area -1 marks every area; position -1 every position.
+struct SMarkAreaParam {
+    uint8_t enable = 0;
+    int32_t area = 0;
+    int32_t position = 0;
+};
+// One flash read of 1024 bytes at (address << 8): the reply lands in
+// `reply`, whose capacity `length` gives on entry and whose received bytes
+// it tells on return.
+struct SFlashChunkRead {
+    uint8_t address = 0;
+    uint8_t* reply = nullptr;
+    int32_t length = 0;
+};
+// The FPGA reload and the wait for the cards to come back (long operation
+// of kind 18). A progress window asks for the worker thread (it is not
+// otherwise read). The entries' status becomes 16 for a card that is back
+// and 15 for one that is not; 17 stays.
+struct STransparentSendLoadRcvFpga {
+    uint8_t command = 0;                // the load command the cards are sent
+    SProgressRange* progress = nullptr;
+    uint8_t flag = 0;                   // set: one load to the card named; clear: one per port of the entries
+    int32_t count = 0;
+    SRcvUpgradeItem* entries = nullptr;
+};
+// Send and save of a parameter set (long operation of kind 7): the worker
+// thread when `async` is set and a watcher is given.
+struct SSendSaveBasicParam {
+    CHWParamRcvGeneral* param = nullptr;   // borrowed
+    uint8_t async = 0;
+    uint8_t extra = 0;                     // passed on, not read
+    SProgressRange* watcher = nullptr;
+};
+// The immediate send of chosen parameter packs.
+struct SBasicParamImmediate {
+    CHWParamRcvGeneral* param = nullptr;   // borrowed
+    int32_t selection = 0;                 // which packs go
+};
+// The 105-byte setting record the setting pack is made of.
+constexpr size_t RCV_SETTING_PARAM_SIZE = 105;
+struct SRcvSettingParam {
+    uint8_t bytes[RCV_SETTING_PARAM_SIZE] = {};
+};
+// A record whose first field is the parameter set to send.
+struct SRcvParamHolder {
+    CHWParamReceiver* receiver = nullptr;   // borrowed
+};
 // Seams.
 // A whole card's seam coefficients, one float a pixel row by row; a progress
 // window asks for the worker thread (long operation of kind 8).
@@ -457,13 +574,44 @@ struct SModuleLableOPParam;
 struct SKorvishModuleInfo;
 struct SKorvishDataGroup;
 // Transfers, summary and parameters from files.
-struct SSetLayoutParam;
-struct SPictureSaveParamEx;
-struct SPictureSaveParam;
-struct SPreviewPictureParam;
+// The layout write (long operation of kind 6): the worker thread when
+// `async` is set and a watcher is given.
+struct SSetLayoutParam {
+    CRcvLayout* layout = nullptr;          // borrowed
+    SProgressRange* watcher = nullptr;
+    uint8_t sendOnly = 0;
+    int32_t senderCount = 0;
+    uint8_t sendPortAreas = 0;
+    uint8_t buildFrames = 0;
+    uint8_t async = 0;
+};
+// The picture operations (long operations of kind 16): a progress window
+// asks for the worker thread; their progress is a plain fraction of the
+// time planned.
+struct SPictureSaveParamEx {
+    int32_t width = 0;
+    int32_t height = 0;
+    SProgressRange* progress = nullptr;
+};
+struct SPictureSaveParam {
+    uint8_t number = 0;                 // picture number on the card
+    const uint8_t* data = nullptr;      // the picture image, `length` bytes
+    int32_t length = 0;
+    int32_t percent = 0;                // advanced by the transfer
+    SProgressRange* progress = nullptr;
+};
+struct SPreviewPictureParam {
+    uint8_t preview = 0;
+    SProgressRange* progress = nullptr;
+};
 struct SRcvCabinetSummary;
 struct SRcvBasicParamInfoEx;
-struct SGammaTablesParam;
+// The gamma tables of a parameter set: a depth limit of 4 lets the 12-bit
+// and 10-bit groups go, 2 the 10-bit group, any other value neither.
+struct SGammaTablesParam {
+    int32_t depthLimit = 0;
+    CHWParamRcvGeneral* param = nullptr;   // borrowed
+};
 // Firmware upgrade and loaders.
 struct SRcvUpdateQuery;
 // One card's update record (28 bytes), kept as bytes at fixed offsets.

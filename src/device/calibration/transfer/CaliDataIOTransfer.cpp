@@ -1,0 +1,165 @@
+#include "calibration/transfer/CaliDataIOTransfer.h"
+
+#include "calibration/transfer/CaliDataIO.h"
+
+#include "tqcommon/ResultCodes.h"
+
+void CCaliDataIOTransfer::Reset()
+{
+    m_io.Reset();
+}
+
+// --- what CaliDataIO offers ------------------------------------------------------
+
+int32_t CCaliDataIOTransfer::AttachBrightCoef(int32_t senderIndex, CColorCorrectCoef* coef)
+{
+    return m_io.AttachBrightCoef(senderIndex, coef);
+}
+
+int32_t CCaliDataIOTransfer::SetCoefOrigin(int32_t x, int32_t y)
+{
+    return m_io.SetCoefOrigin(x, y);
+}
+
+int32_t CCaliDataIOTransfer::SetTransferOption(uint8_t option)
+{
+    return m_io.SetTransferOption(option);
+}
+
+int32_t CCaliDataIOTransfer::SetSenderIndex(int32_t senderIndex)
+{
+    return m_io.SetSenderIndex(senderIndex);
+}
+
+int32_t CCaliDataIOTransfer::CaliInit(int32_t width, int32_t height, int32_t senderIndex, bool chroma,
+                                      bool virtualPixel)
+{
+    return m_io.CaliInit(width, height, senderIndex, chroma, virtualPixel);
+}
+
+int32_t CCaliDataIOTransfer::SetCaliCoefRegion(const void* coef, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return m_io.SetCaliCoefRegion(static_cast<const float*>(coef), x, y, width, height);
+}
+
+int32_t CCaliDataIOTransfer::SetVirtualCaliCoefRegion(const void* coef, int32_t x, int32_t y, int32_t width,
+                                                      int32_t height)
+{
+    return m_io.SetVirtualCaliCoefRegion(coef, x, y, width, height);
+}
+
+int32_t CCaliDataIOTransfer::CaliGetSizeFromVirtualCoefFile(const char* path, int32_t* width, int32_t* height,
+                                                            uint8_t chroma)
+{
+    return CaliDataIO::CaliGetSizeFromVirtualCoefFile(path, width, height, chroma != 0);
+}
+
+int32_t CCaliDataIOTransfer::CaliLoadVirtualChromaCoefFromFile(void* buffer, int32_t width, int32_t height,
+                                                               const char* path)
+{
+    return CaliDataIO::CaliLoadVirtualChromaCoefFromFile(buffer, width, height, path);
+}
+
+int32_t CCaliDataIOTransfer::CaliLoadVirtualBrightCoefFromFile(void* buffer, int32_t width, int32_t height,
+                                                               const char* path)
+{
+    return CaliDataIO::CaliLoadVirtualBrightCoefFromFile(buffer, width, height, path);
+}
+
+int32_t CCaliDataIOTransfer::CaliSaveVirtualChromaCoefToFile(const void* buffer, int32_t bufferWidth,
+                                                             int32_t bufferHeight, int32_t x, int32_t y,
+                                                             int32_t width, int32_t height, const char* path)
+{
+    return CaliDataIO::CaliSaveVirtualChromaCoefToFile(buffer, bufferWidth, bufferHeight, x, y, width, height, path);
+}
+
+int32_t CCaliDataIOTransfer::CaliSaveVirtualBrightCoefToFile(const void* buffer, int32_t bufferWidth,
+                                                             int32_t bufferHeight, int32_t x, int32_t y,
+                                                             int32_t width, int32_t height, const char* path)
+{
+    return CaliDataIO::CaliSaveVirtualBrightCoefToFile(buffer, bufferWidth, bufferHeight, x, y, width, height, path);
+}
+
+// --- not offered by CaliDataIO yet ---------------------------------------------------
+
+int32_t CCaliDataIOTransfer::CaliGetSizeFromCoefFile(const char*, int32_t*, int32_t*, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::CaliLoadCoefFromFile(void*, int32_t, int32_t, uint8_t, const char*)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::CaliSaveCoefToFile(const void*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                uint8_t, const char*)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::RunCaliCoefTransfer(SProgressRange*, int32_t, const int32_t*, const int32_t*, uint8_t,
+                                                 uint8_t, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcv(SProgressRange*, int32_t, int32_t, uint8_t, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcvEx(SProgressRange*, uint8_t, uint8_t, uint16_t, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByList(SProgressRange*, int32_t, const int32_t*, const int32_t*,
+                                                      const uint16_t*, uint8_t, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByList2(SProgressRange*, int32_t, const int32_t*, const int32_t*,
+                                                       const uint16_t*, uint8_t, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::SendOrSaveModuleCaliCoef(SProgressRange*, int32_t, int32_t, uint8_t, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::ReadbackCaliCoef(SProgressRange*, uint8_t, int32_t, int32_t, void*, uint8_t, uint8_t,
+                                              uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::ReadbackCaliCoefEx(SProgressRange*, int32_t, int32_t, void*, uint8_t, uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList(SProgressRange*, uint8_t, int32_t, int32_t, uint16_t, void*)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList2(SProgressRange*, int32_t, int32_t, uint16_t, void*, uint8_t,
+                                                     uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::ReadbackModuleCaliCoef(SProgressRange*, uint8_t, int32_t, int32_t, void*, uint8_t,
+                                                    uint8_t)
+{
+    return hvn::E_NOT_OFFERED;
+}
+
+int32_t CCaliDataIOTransfer::WritePicture(int32_t, int32_t, int32_t, SPictureSaveParam&)
+{
+    return hvn::E_NOT_OFFERED;
+}
