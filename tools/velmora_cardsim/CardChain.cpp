@@ -137,10 +137,12 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         return out;
     }
     // An area table is for every card of the chain: its byte 3 is the pack
-    // number, not a card index.
-    const std::vector<int> targets = pack[cardpack::kKind] == cardpack::kKindAreaTable
-                                         ? Targets(cardpack::kAllCards)
-                                         : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE));
+    // number, not a card index; so is a brightness-ratio pack, whose bytes
+    // 3-4 name a module.
+    const bool everyCard =
+        pack[cardpack::kKind] == cardpack::kKindAreaTable || pack[cardpack::kKind] == cardpack::kKindBrightRatio;
+    const std::vector<int> targets = everyCard ? Targets(cardpack::kAllCards)
+                                               : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE));
     for (int k : targets)
         ++m_cards[size_t(k)].framesReceived;
 
@@ -157,6 +159,9 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         break;
     case cardpack::kKindMarks:
         HandleMarks(pack, n, targets);
+        break;
+    case cardpack::kKindBrightRatio:
+        HandleBrightRatio(pack, n);
         break;
     case cardpack::kKindCommand:
         HandleModulePack(pack, n, targets, out);
@@ -190,7 +195,7 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         HandleEepromPack(pack, n, targets);
         break;
     default:
-        if (IsParameterPackKind(pack[cardpack::kKind]))
+        if (IsParameterPackKind(pack[cardpack::kKind]) || IsControlPackKind(pack[cardpack::kKind]))
             break;   // taken; what the card does with it shows nowhere
         Refuse(targets);
         break;
@@ -228,7 +233,7 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
         return;
     }
     const int k = targets.front();
-    if (!Answers(k))
+    if (!Answers(k) || ReloadSilent(k))
         return;
     Frame f = Reply(kReplyCardQuery, cardpack::kReplyDetectData + RCV_DETECT_DATA_SIZE);
     const SRcvDetectData record = DetectRecord(k);
@@ -297,10 +302,12 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
     case cardpack::kParamSave:
     case cardpack::kParamSaveNothing:
         return;   // everything a card holds is kept already
+    case cardpack::kParamRestart:
+        BeginReload(targets);
+        return;
     case cardpack::kParamCommand102:
     case cardpack::kItemListSet:
     case cardpack::kItemListClear:
-    case cardpack::kParamRestart:
         return;   // taken; nothing a card keeps changes
     default:
         Refuse(targets);
@@ -394,6 +401,8 @@ void CCardChain::HandleMarks(const uint8_t* pack, size_t n, const std::vector<in
         case cardpack::kMarkPosition:
             card.markPosition = pack[6];
             break;
+        case cardpack::kMarkArea:
+            continue;   // taken; the marked area shows nowhere
         default:
             ++card.frameErrors;
             continue;

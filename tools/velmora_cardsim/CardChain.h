@@ -28,6 +28,12 @@ using Frame = std::vector<uint8_t>;
 constexpr uint8_t kKindEepromParams = 0x1B;
 constexpr uint8_t kKindEepromInfo = 0x2B;
 bool IsParameterPackKind(uint8_t kind);
+// Single control packs a card takes without keeping anything of them (the
+// setting pack, the picture preview, marks of areas and the like).
+bool IsControlPackKind(uint8_t kind);
+// The brightness ratios of the 128 modules behind a card as the last kind-41
+// pack gave them (8 bytes a module), kept in the state file's section "BRAT".
+constexpr uint32_t kSectionBrightRatios = 0x54415242;
 
 class CCardChain {
 public:
@@ -44,6 +50,10 @@ public:
     // The module data images of `card` carry a wrong CRC word for module
     // index `module`.
     void SetBadCrc(int card, int module) { m_badCrc.insert({card, module}); }
+    // After an FPGA reload (kind 38, command 52) a card leaves this many card
+    // queries unanswered, then answers with status bit 2 set (cleared by the
+    // next reload).
+    void SetReloadQueries(int queries) { m_reloadQueries = queries; }
 
     // Handles one frame from the wire; the answers in the order the cards
     // send them (card 0 first).
@@ -88,6 +98,13 @@ private:
     void HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets);
     // EEPROM packs (kinds 0x1B and 0x2B): the data at its register address.
     void HandleEepromPack(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    // Control packs (CardChainControls.cpp): the modules' brightness ratios
+    // (kind 41, for every card of the chain), the reload and the queries a
+    // reloading card leaves unanswered.
+    void HandleBrightRatio(const uint8_t* pack, size_t n);
+    void BeginReload(const std::vector<int>& targets);
+    // True when card k does not answer this card query (it is reloading).
+    bool ReloadSilent(int k);
 
     std::string m_name;
     SChainShape m_shape;
@@ -101,6 +118,8 @@ private:
     // selects them again. All cards at start.
     std::array<uint8_t, 256> m_mask;
     std::map<int, SOpenFlashArea> m_openAreas; // by card: the area being filled (never kept)
+    int m_reloadQueries = 1;
+    std::map<int, int> m_reloadLeft;   // by card: the queries a reloading card still leaves unanswered
 };
 
 } // namespace cardsim

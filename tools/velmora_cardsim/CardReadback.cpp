@@ -67,6 +67,11 @@ void ApplyReadback(const SSimCard& card, SRcvDetectData& record)
         state |= 0x04;
     record.bytes[rcvdetect::kCaliState] = state;
 
+    // The locating beacon shows as the identify mode; off, the test mode
+    // the card keeps shows again.
+    if (card.markPosition != 0)
+        record.bytes[rcvdetect::kTestMode] |= rcvdetect::kTestModeIdentify;
+
     if (const uint8_t* serial = WrittenPage(card, cardflash::kSerialNumberBlock))
         std::memcpy(record.bytes + rcvdetect::kSerialNumber, serial, rcvdetect::kSerialNumberSize);
     if (const uint8_t* gamut = WrittenPage(card, cardflash::kGamutBlock))

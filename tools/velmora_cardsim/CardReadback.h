@@ -26,6 +26,7 @@ void ClearCableErrors(SSimCard& card);
 // Fills the fields of `record` that the card derives from its state:
 //  - 0x48 the calibration state: bits 0-1 1 while register 64 holds 0x77,
 //    2 while it holds 0x99; bit 2 while register 75 is not 0;
+//  - 0xF7 bits 0-1 3 (identify) while the locating beacon (mark position) is on;
 //  - once block 0xF2 was written, its first 16 bytes as the serial number;
 //  - once block 0xF3 was written, its 96 bytes as the two gamuts;
 //  - once block 0xF0 was written, its first 8 bytes as the identifiers.

@@ -101,6 +101,9 @@ std::string CardSimUsage()
            "  --silent-from=K       cards K and later take frames but never answer\n"
            "  --bad-crc=CARD:MODULE the module data images of card CARD carry a wrong\n"
            "                        CRC word for module index MODULE (0..31; repeatable)\n"
+           "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
+           "                        unanswered (0..1000, default 1), then answers with\n"
+           "                        status bit 2 set\n"
            "Card records:\n"
            "  --record=OFFSET:VALUE[@K]\n"
            "                        set byte OFFSET (0..371) of the information record of\n"
@@ -148,6 +151,8 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
         } else if (name == "--journal") {
             ok = !hasValue;
             out.journal = true;
+        } else if (name == "--reload-queries") {
+            ok = ok && ParseInt(value, 0, 1000, out.switches.reloadQueries);
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
         } else if (name == "--bad-crc") {

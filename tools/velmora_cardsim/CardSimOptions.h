@@ -17,6 +17,7 @@ struct SCardSimSwitches {
     std::set<int> corruptKinds;   // answers to these pack kinds carry a wrong frame type
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
+    int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
 };
 
 // One byte of the cards' 372-byte information record, set at each start.

@@ -24,6 +24,7 @@ CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switch
         m_wake[0] = m_wake[1] = -1;
     if (switches.silentFrom >= 0)
         m_chain.SetSilentFrom(switches.silentFrom);
+    m_chain.SetReloadQueries(switches.reloadQueries);
     for (const auto& [card, module] : switches.badCrc)
         m_chain.SetBadCrc(card, module);
 }

@@ -196,6 +196,9 @@ public:
                              uint8_t packKind) override;
     // Data counts above 64 are refused with 0xE0830251.
     int32_t SavePortArea(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SPortAreaParam* area) override;
+    // Long operation of kind 7: the parameter writer's send and save.
+    int32_t SendSaveBasicParam(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
+                               SSendSaveBasicParam& param) override;
     int32_t NoOperation236() override { return 0; }
     int32_t NoOperation237() override { return 0; }
     // Long operation of kind 18: the load command, then up to 20 s for the
@@ -208,10 +211,22 @@ public:
     // sending card at once and answers the first reply's result.
     int32_t SendRcvSettingPack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
                                const SRcvSettingParam* param) override;
+    // The whole parameter set of a receiving card (its pack set with the
+    // card area, then the layout frames) to the cards of one sending card;
+    // the sends stop at the first failure.
+    int32_t SendRcvParamFrames(int32_t scIndex, const SRcvParamHolder* holder) override;
     // The setting pack of a record (69 bytes), as it goes out.
     static void BuildSettingPack(const SRcvSettingParam& param, int32_t rcvIndex, uint8_t* pack69);
 
-    // --- layout and picture transfers (ReceiverOPTransfers.cpp) -------------
+    // --- parameter, layout and picture transfers (ReceiverOPTransfers.cpp) --
+    // The parameter writer's immediate send, on the caller's thread.
+    int32_t SendBasicParamImmediate(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
+                                    const SBasicParamImmediate* param) override;
+    // The frames of a parameter set appended to `frames` (the caller owns
+    // and frees them): 0 or the first failure; 0xE0830001 (reported) without
+    // a parameter set.
+    int32_t BuildRcvParamFrames(std::vector<CSendControl*>& frames, int32_t scIndex, int32_t portIndex,
+                                CHWParamReceiver* receiver, int32_t flag) override;
     // Long operation of kind 6 through the layout writer.
     int32_t SaveRcvLayoutToDevice(SSetLayoutParam* param) override;
     // Long operations of kind 16. Picture sizes whose byte length does not

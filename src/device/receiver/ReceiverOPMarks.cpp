@@ -9,6 +9,7 @@
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceSetIO.h"
+#include "rcvpacket/BasicParamSendAndWriter.h"
 #include "rcvpacket/ControlPacks.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
@@ -43,13 +44,8 @@ constexpr uint8_t kGamutByteCount = 19;
 constexpr size_t kGamutValues = 14;
 constexpr size_t kGamutFlag = 32;
 
-// Brightness ratio of the modules: 128 entries of 8 bytes from byte 9, the
-// red, green and blue words (x 4096) little-endian in each.
-constexpr uint8_t kKindBrightRatio = 41;
-constexpr size_t kBrightRatioPackSize = 1033;
-constexpr size_t kBrightRatioEntries = 9;
-constexpr size_t kBrightRatioEntryBytes = 8;
-constexpr int32_t kModuleEntries = 128;
+// Brightness ratio of the modules: the red, green and blue words x 4096.
+constexpr int32_t kModuleEntries = int32_t(cardpack::kBrightRatioModules);
 constexpr double kRatioScale = 4096.0;
 
 constexpr uint8_t kKind47 = 47;
@@ -60,7 +56,6 @@ constexpr uint8_t kKindMarks = cardpack::kKindMarks;
 constexpr size_t kMarkPackSize = 263;
 constexpr size_t kTestModePackSize = 267;
 constexpr size_t kAutoOrderPackSize = 267;
-constexpr uint8_t kMarkArea = 16;
 // The test mode's frame period in ticks of the card's 125 MHz clock, 24 bits.
 constexpr double kTickPerNs = 0.125;
 constexpr uint32_t kTicksMax = 0xFFFFFF;
@@ -151,12 +146,12 @@ int32_t CReceiverOP::SetModuleBrightRatio(int32_t scIndex, int32_t portIndex, in
     const bool all = AllCards(moduleIndex);
     if (!all && (moduleIndex < 0 || moduleIndex >= kModuleEntries))
         return hvn::E_VALUE_TOO_WIDE;
-    Pack p = HeadPack(kBrightRatioPackSize, kKindBrightRatio, all ? -1 : moduleIndex);
+    Pack p = HeadPack(cardpack::kBrightRatioPackSize, cardpack::kKindBrightRatio, all ? -1 : moduleIndex);
     const uint16_t word = rcvfield::Word(double(ratio) * kRatioScale);
     for (int32_t m = 0; m < kModuleEntries; ++m) {
         if (!all && m != moduleIndex)
             continue;
-        uint8_t* entry = p.data() + kBrightRatioEntries + kBrightRatioEntryBytes * size_t(m);
+        uint8_t* entry = p.data() + cardpack::kBrightRatioEntries + cardpack::kBrightRatioEntryBytes * size_t(m);
         for (int c = 0; c < 3; ++c)
             tq::StoreU16LE(entry + 2 * c, word);
     }
@@ -227,7 +222,7 @@ int32_t CReceiverOP::SetMarkArea(int32_t scIndex, uint8_t portIndex, int32_t rcv
     if (param == nullptr)
         return hvn::E_BAD_ARG;
     Pack p = HeadPack(kMarkPackSize, kKindMarks, rcvIndex);
-    p[cardpack::kCommand] = kMarkArea;
+    p[cardpack::kCommand] = cardpack::kMarkArea;
     if (param->enable != 0) {
         p[6] = 1;
         p[7] = param->area == -1 ? 0xFF : static_cast<uint8_t>(1u << (uint32_t(param->area) & 31u));
@@ -456,6 +451,18 @@ int32_t CReceiverOP::SavePortArea(int32_t scIndex, int32_t portIndex, int32_t rc
     const int32_t saved = SaveToFlash(scIndex, portIndex, rcvIndex, &flags);
     tq::SleepMs(kPortAreaSaveMs);
     return result != 0 ? result : saved;
+}
+
+// --- the parameter send and save -------------------------------------------------------
+
+int32_t CReceiverOP::SendSaveBasicParam(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
+                                        SSendSaveBasicParam& param)
+{
+    const bool async = param.async != 0 && param.watcher != nullptr;
+    return m_launcher.Launch(kOpBasicParam, async, [this, scIndex, portIndex, cards, count, &param] {
+        CBasicParamSendAndWriter writer(this);
+        return writer.WriteBasicParam(param.param, param.watcher, scIndex, portIndex, cards, count, param.extra);
+    });
 }
 
 // --- the FPGA reload -----------------------------------------------------------------

@@ -18,12 +18,9 @@ public:
     TQ_RCV_PENDING(WriteKorVishReadModuleParam, (int32_t, int32_t, int32_t, const uint8_t*))
     TQ_RCV_PENDING(WriteKorVishDataGroupParam, (int32_t, int32_t, int32_t, const SKorvishDataGroup*))
     TQ_RCV_PENDING(WriteKorVishParamFinish, (int32_t, int32_t, int32_t, const uint8_t*))
-    TQ_RCV_PENDING(SendRcvParamFrames, (int32_t, const SRcvParamHolder*))
     TQ_RCV_PENDING(SendModuleLabel, (const SModuleLable*, int32_t, SModuleLableOPParam&))
     TQ_RCV_PENDING(ClearModuleLabel, (const SModuleLable*, int32_t, SModuleLableOPParam&))
     TQ_RCV_PENDING(ReadbackRcvBasicParam, (int32_t, int32_t, int32_t, SRcvBasicParamInfoEx*))
-    TQ_RCV_PENDING(SendBasicParamImmediate, (int32_t, int32_t, const int32_t*, int32_t, const SBasicParamImmediate*))
-    TQ_RCV_PENDING(SendSaveBasicParam, (int32_t, int32_t, const int32_t*, int32_t, SSendSaveBasicParam&))
     TQ_RCV_PENDING(RestoreFactoryParam, (int32_t, int32_t, const int32_t*, int32_t, SRestoreFactoryParam*))
     TQ_RCV_PENDING(RestoreFactoryCaliCoef, (int32_t, int32_t, int32_t, SRestoreFactoryCalibrationCoef&))
     TQ_RCV_PENDING(SaveBasicParamFromFile, (const char*, int32_t, int32_t, const int32_t*, int32_t))
@@ -40,7 +37,6 @@ public:
     TQ_RCV_PENDING(WriteFontToRcv, (int32_t, int32_t, int32_t, SWriteFontToRcvParam&))
     TQ_RCV_PENDING(WriteFontOrLogoToRcvLcd, (int32_t, int32_t, int32_t, SWriteFontOrLogoToRcvLcdParam&))
     TQ_RCV_PENDING(OtherRcvFirmwareUpgrade, (int32_t, int32_t, int32_t, SOtherRcvFirmwareUpgradeParam&))
-    TQ_RCV_PENDING(BuildRcvParamFrames, (std::vector<CSendControl*>&, int32_t, int32_t, CHWParamReceiver*, int32_t))
 };
 
 #undef TQ_RCV_PENDING

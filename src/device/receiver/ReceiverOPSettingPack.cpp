@@ -1,11 +1,14 @@
 // The setting pack: a 105-byte setting record packed into one 69-byte pack
-// of kind 64 for one card, every card of a port or every sending card.
+// of kind 64 for one card, every card of a port or every sending card. And
+// the frames of a whole parameter set sent to the cards of one sending card.
 #include "receiver/ReceiverOP.h"
 
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/ResultCodes.h"
+#include "link/SendControl.h"
 #include "manager/DeviceSetIO.h"
+#include "tqcommon/OwnedPtrs.h"
 #include "tqcommon/ByteReader.h"
 
 #include <cstring>
@@ -106,5 +109,26 @@ int32_t CReceiverOP::SendRcvSettingPack(int32_t scIndex, int32_t portIndex, int3
                         int32_t(sizeof pack), replies);
     const int32_t result = replies.empty() || replies.front() == nullptr ? E_FAIL : replies.front()->result;
     ClearCmdReplies(replies);
+    return result;
+}
+
+int32_t CReceiverOP::SendRcvParamFrames(int32_t scIndex, const SRcvParamHolder* holder)
+{
+    if (holder == nullptr)
+        return hvn::E_BAD_ARG;
+    std::vector<CSendControl*> frames;
+    int32_t result = BuildRcvParamFrames(frames, scIndex, 0xFF, holder->receiver, 0);
+    if (result >= 0) {
+        // Only the pack behind the frame's fixed addresses goes; the first
+        // failure ends the sends.
+        for (CSendControl* frame : frames) {
+            result = SendPackBytes(frame->m_target, frame->m_param2, kSendMode,
+                                   frame->GetBuffer() + cardpack::kFrameOffset,
+                                   int32_t(frame->GetLength() - cardpack::kFrameOffset));
+            if (result != 0)
+                break;
+        }
+    }
+    ClearOwnedPtrs(frames);
     return result;
 }

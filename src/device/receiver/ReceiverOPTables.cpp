@@ -50,10 +50,9 @@ constexpr int kDepth12 = 4;
 constexpr int kDepth10 = 2;
 constexpr uint8_t kGammaOption = 2;
 
-// One module page: the erase of (sector, page) and the write, paced.
+// One module page: the sector erase of (sector, page) and the page write,
+// paced.
 constexpr int32_t kModulePageBytes = 256;
-constexpr uint8_t kModuleErase = 35;
-constexpr uint8_t kModuleWrite = 133;
 constexpr int32_t kModuleSwitchDelayMs = 30;
 constexpr int32_t kModuleStepDelayMs = 50;
 constexpr int kModuleEraseSteps = 15;
@@ -181,12 +180,12 @@ int32_t CReceiverOP::WriteModulePage(int32_t scIndex, int32_t portIndex, int32_t
         });
     };
     // A failed erase or write leaves module access on.
-    if ((result = modulePack(kModuleErase, nullptr, 0)) != 0)
+    if ((result = modulePack(kModuleEraseSector, nullptr, 0)) != 0)
         return result;
     Delay(kModuleStepDelayMs);
     for (int i = 0; i < kModuleEraseSteps; ++i)
         tq::SleepMs(kModuleEraseStepMs);
-    if ((result = modulePack(kModuleWrite, data, kModulePageBytes)) != 0)
+    if ((result = modulePack(kModulePageWrite, data, kModulePageBytes)) != 0)
         return result;
     Delay(kModuleStepDelayMs);
     return SendSwitchCommand(scIndex, portIndex, rcvIndex, moduleA, moduleB, 0);

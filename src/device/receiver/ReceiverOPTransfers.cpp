@@ -1,16 +1,20 @@
-// The layout write through the layout writer (kind 6) and the three picture
-// operations (kind 16): the picture kept in card flash with the card's own
-// erase and write pace, a stored picture shown, and a picture image written
-// by the calibration transfer.
+// Shells around the writers of parameters and layouts: the immediate send
+// of parameter packs, the frames of a whole parameter set, the layout write
+// (kind 6); and the three picture operations (kind 16): the picture kept in
+// card flash with the card's own erase and write pace, a stored picture
+// shown, and a picture image written by the calibration transfer.
 #include "receiver/ReceiverOP.h"
 
 #include "calibration/transfer/ICaliCoefTransfer.h"
 
+#include "TQHVNDevice/HWParamReceiver.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceManager.h"
+#include "rcvpacket/BasicParamSendAndWriter.h"
 #include "rcvpacket/ControlPacks.h"
 #include "rcvpacket/RcvLayoutSendAndWriter.h"
+#include "tqcommon/Assert.h"
 #include "tqcommon/Clock.h"
 
 #include <cstdint>
@@ -47,6 +51,35 @@ constexpr int32_t kPreviewStepMs = 200;
 constexpr int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 } // namespace
+
+// --- parameters ------------------------------------------------------------------
+
+int32_t CReceiverOP::SendBasicParamImmediate(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
+                                             const SBasicParamImmediate* param)
+{
+    if (param == nullptr)
+        return hvn::E_BAD_ARG;
+    CBasicParamSendAndWriter writer(this);
+    return writer.SendBasicParam(param->param, param->selection, scIndex, portIndex, cards, count);
+}
+
+int32_t CReceiverOP::BuildRcvParamFrames(std::vector<CSendControl*>& frames, int32_t scIndex, int32_t portIndex,
+                                         CHWParamReceiver* receiver, int32_t flag)
+{
+    if (receiver == nullptr) {
+        TQ_ASSERT_MSG(false, "pParamReceiver");
+        return hvn::E_NULL_ARG;
+    }
+    CRcvLayout* layout = receiver->GetRcvLayOut(0, 0);
+    layout->ReCalSimpleTopLeft();
+    CBasicParamSendAndWriter writer(this);
+    const int32_t built =
+        writer.SendAllParam(&receiver->rcvGeneral, frames, scIndex, static_cast<uint8_t>(portIndex), true);
+    if (built != 0)
+        return built;
+    const int32_t layoutFrames = BuildRcvLayoutFrames(layout, frames, scIndex, flag, receiver);
+    return layoutFrames < 0 ? layoutFrames : 0;
+}
 
 // --- the layout ------------------------------------------------------------------
 

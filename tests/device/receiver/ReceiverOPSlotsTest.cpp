@@ -64,28 +64,12 @@ struct SPendingSlot {
 const std::vector<SPendingSlot>& PendingSlots()
 {
     static const std::vector<SPendingSlot> slots = {
-    P(CaliAttachCoef), P(CaliSetCoefOrigin), P(CaliSetTransferOption), P(CaliSelectDevice), P(RunCaliCoefTransfer),
-    P(RunCaliCoefTransferByRcv), P(RunCaliCoefTransferByList), P(RunCaliCoefTransferByListEx), P(ReadbackCaliCoef),
-    P(ReadbackCaliCoefOfCard), P(ReadbackCaliCoefByList), P(ReadbackCaliCoefByListEx), P(CaliInit),
-    P(SendOrSaveCaliCoef), P(CaliGetSizeFromCoefFile), P(CaliLoadCoefFromFile), P(CaliSaveCoefToFile),
-    P(SendOrSaveModuleCaliCoef), P(ReadbackModuleCaliCoef), P(SendOrSaveVirtualCaliCoef),
-    P(CaliGetSizeFromVirtualCoefFile), P(CaliLoadVirtualChromaCoefFromFile), P(CaliLoadVirtualBrightCoefFromFile),
-    P(CaliSaveVirtualChromaCoefToFile), P(CaliSaveVirtualBrightCoefToFile), P(SendBasicParamPacks),
-    P(WriteTableBlocks), P(DetectPixels), P(ReadModuleParamRecord),
-    P(Delay20), P(ModuleSwitchOn), P(Delay50), P(ModuleSwitchOff), P(WriteModuleParamRecord), P(WritePortAreaRecord), P(SetColorGamutCoef2),
-    P(ReadFlashChunk), P(ReloadRcvFpga), P(SetModuleBrightRatio), P(SendKind47Pack),
-    P(WriteKorVishAutoOrder), P(MarkNumberEnable), P(MarkPositionEnable), P(SetRcvTestMode), P(SetMarkArea),
-    P(SendRcvSettingPack), P(SendKind97Pack), P(SendGammaTables), P(SendKind124Pack), P(SendKind128Pack),
-    P(WriteKorVishParamToModule), P(WriteKorVishReadModuleParam), P(WriteKorVishDataGroupParam),
-    P(WriteKorVishParamFinish), P(SendKind234Packs), P(ReadModuleMemory), P(WriteModulePage), P(SendRcvParamFrames),
-    P(SavePortArea), P(SendModuleLabel), P(ClearModuleLabel), P(SaveRcvLayoutToDevice), P(ReadbackRcvBasicParam),
-    P(SendBasicParamImmediate), P(SendSaveBasicParam), P(SavePictureEx), P(PreviewPicture), P(RestoreFactoryParam),
-    P(RestoreFactoryCaliCoef), P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(SavePicture),
-    P(SendKorvishModuleInfo), P(ClearKorvishModuleInfo), P(GetCabinetSummary), P(SendKind133Pack),
-    P(SendKind99Pack), P(DetectUpdateInfo), P(QuickUpgradeRcv), P(SlowUpgradeRcv), P(QuickReadRcvUpgradeProgram),
-    P(ReadRcvUpgradeProgram), P(UpgradeModuleProgram), P(WriteFontToRcv), P(WriteFontOrLogoToRcvLcd),
-    P(OtherRcvFirmwareUpgrade), P(NoOperation236), P(NoOperation237), P(BuildRcvParamFrames),
-    P(BuildRcvLayoutFrames), };
+    P(DetectPixels), P(WriteKorVishReadModuleParam), P(WriteKorVishDataGroupParam), P(WriteKorVishParamFinish),
+    P(SendModuleLabel), P(ClearModuleLabel), P(ReadbackRcvBasicParam), P(RestoreFactoryParam),
+    P(RestoreFactoryCaliCoef), P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(SendKorvishModuleInfo),
+    P(ClearKorvishModuleInfo), P(GetCabinetSummary), P(DetectUpdateInfo), P(QuickUpgradeRcv), P(SlowUpgradeRcv),
+    P(QuickReadRcvUpgradeProgram), P(ReadRcvUpgradeProgram), P(UpgradeModuleProgram), P(WriteFontToRcv),
+    P(WriteFontOrLogoToRcvLcd), P(OtherRcvFirmwareUpgrade), };
     return slots;
 }
 
@@ -328,6 +312,41 @@ TEST(ReceiverOPSlots, PendingSlotsAnswerNotOffered)
         Slot(&IReceiverOP::SendCommandPack38),
     };
     built.insert(built.end(), cardTools.begin(), cardTools.end());
+    // Card settings, parameter and layout sends, pictures, gamma tables and
+    // coefficient operations.
+    const std::vector<long> settings = {
+        Slot(&IReceiverOP::CaliAttachCoef), Slot(&IReceiverOP::CaliSetCoefOrigin),
+        Slot(&IReceiverOP::CaliSetTransferOption), Slot(&IReceiverOP::CaliSelectDevice),
+        Slot(&IReceiverOP::RunCaliCoefTransfer), Slot(&IReceiverOP::RunCaliCoefTransferByRcv),
+        Slot(&IReceiverOP::RunCaliCoefTransferByList), Slot(&IReceiverOP::RunCaliCoefTransferByListEx),
+        Slot(&IReceiverOP::ReadbackCaliCoef), Slot(&IReceiverOP::ReadbackCaliCoefOfCard),
+        Slot(&IReceiverOP::ReadbackCaliCoefByList), Slot(&IReceiverOP::ReadbackCaliCoefByListEx),
+        Slot(&IReceiverOP::CaliInit), Slot(&IReceiverOP::SendOrSaveCaliCoef),
+        Slot(&IReceiverOP::CaliGetSizeFromCoefFile), Slot(&IReceiverOP::CaliLoadCoefFromFile),
+        Slot(&IReceiverOP::CaliSaveCoefToFile), Slot(&IReceiverOP::SendOrSaveModuleCaliCoef),
+        Slot(&IReceiverOP::ReadbackModuleCaliCoef), Slot(&IReceiverOP::SendOrSaveVirtualCaliCoef),
+        Slot(&IReceiverOP::CaliGetSizeFromVirtualCoefFile), Slot(&IReceiverOP::CaliLoadVirtualChromaCoefFromFile),
+        Slot(&IReceiverOP::CaliLoadVirtualBrightCoefFromFile), Slot(&IReceiverOP::CaliSaveVirtualChromaCoefToFile),
+        Slot(&IReceiverOP::CaliSaveVirtualBrightCoefToFile), Slot(&IReceiverOP::SendBasicParamPacks),
+        Slot(&IReceiverOP::WriteTableBlocks), Slot(&IReceiverOP::ReadModuleParamRecord), Slot(&IReceiverOP::Delay20),
+        Slot(&IReceiverOP::ModuleSwitchOn), Slot(&IReceiverOP::Delay50), Slot(&IReceiverOP::ModuleSwitchOff),
+        Slot(&IReceiverOP::WriteModuleParamRecord), Slot(&IReceiverOP::WritePortAreaRecord),
+        Slot(&IReceiverOP::SetColorGamutCoef2), Slot(&IReceiverOP::ReadFlashChunk), Slot(&IReceiverOP::ReloadRcvFpga),
+        Slot(&IReceiverOP::SetModuleBrightRatio), Slot(&IReceiverOP::SendKind47Pack),
+        Slot(&IReceiverOP::WriteKorVishAutoOrder), Slot(&IReceiverOP::MarkNumberEnable),
+        Slot(&IReceiverOP::MarkPositionEnable), Slot(&IReceiverOP::SetRcvTestMode), Slot(&IReceiverOP::SetMarkArea),
+        Slot(&IReceiverOP::SendRcvSettingPack), Slot(&IReceiverOP::SendKind97Pack),
+        Slot(&IReceiverOP::SendGammaTables), Slot(&IReceiverOP::SendKind124Pack), Slot(&IReceiverOP::SendKind128Pack),
+        Slot(&IReceiverOP::WriteKorVishParamToModule), Slot(&IReceiverOP::SendKind234Packs),
+        Slot(&IReceiverOP::ReadModuleMemory), Slot(&IReceiverOP::WriteModulePage),
+        Slot(&IReceiverOP::SendRcvParamFrames), Slot(&IReceiverOP::SavePortArea),
+        Slot(&IReceiverOP::SaveRcvLayoutToDevice), Slot(&IReceiverOP::SendBasicParamImmediate),
+        Slot(&IReceiverOP::SendSaveBasicParam), Slot(&IReceiverOP::SavePictureEx), Slot(&IReceiverOP::PreviewPicture),
+        Slot(&IReceiverOP::SavePicture), Slot(&IReceiverOP::SendKind133Pack), Slot(&IReceiverOP::SendKind99Pack),
+        Slot(&IReceiverOP::NoOperation236), Slot(&IReceiverOP::NoOperation237),
+        Slot(&IReceiverOP::BuildRcvParamFrames), Slot(&IReceiverOP::BuildRcvLayoutFrames),
+    };
+    built.insert(built.end(), settings.begin(), settings.end());
     for (long slot : built) {
         EXPECT_FALSE(seen[size_t(slot)]) << "slot " << slot << " is built and listed";
         seen[size_t(slot)] = true;

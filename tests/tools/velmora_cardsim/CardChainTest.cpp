@@ -369,7 +369,8 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
         {"--name=../x"}, {"--name="}, {"--width=0"}, {"--modules=65"}, {"--drop=7,x"}, {"--late=-1"},
         {"--cards=256", "--width=4096"}, {"--bogus"}, {"--journal=1"},
         {"--record=372:1"}, {"--record=0x80"}, {"--record=0x80:256"}, {"--record=-1:0"}, {"--record=0x80:1@x"},
-        {"--record=0x80:1@4"}, {"--cards=2", "--record=0x80:1@2"}, {"--record=:1"},
+        {"--record=0x80:1@4"}, {"--cards=2", "--record=0x80:1@2"}, {"--record=:1"}, {"--reload-queries=-1"},
+        {"--reload-queries=1001"},
     };
     for (const auto& args : refused) {
         cardsim::SCardSimOptions o;
@@ -380,7 +381,7 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     cardsim::SCardSimOptions o;
     std::string error;
     ASSERT_TRUE(cardsim::ParseCardSimOptions({"--name=west_2", "--cards=8", "--type=0x21", "--corrupt", "--drop=7,25",
-                                              "--silent-from=3", "--late=20", "--journal"},
+                                              "--silent-from=3", "--late=20", "--journal", "--reload-queries=0"},
                                              o, error))
         << error;
     EXPECT_EQ("west_2", o.name);
@@ -390,7 +391,9 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     EXPECT_EQ((std::set<int>{7, 25}), o.switches.dropKinds);
     EXPECT_EQ(3, o.switches.silentFrom);
     EXPECT_EQ(20, o.switches.lateMs);
+    EXPECT_EQ(0, o.switches.reloadQueries);
     EXPECT_TRUE(o.journal);
+    EXPECT_EQ(1, cardsim::SCardSimOptions{}.switches.reloadQueries);
 }
 
 // Record bytes set every card, or one card, in the order given, at any
@@ -470,4 +473,97 @@ TEST(CardChain, CardMaskSelectsTheCardsThatListen)
     // The three masks (the cut one counted by card 0, its index) aside.
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(errors[k], chain.Card(k).frameErrors) << k;
+}
+
+// Protects the settings a card shows back: after an FPGA reload a card
+// leaves as many card queries unanswered as it was told, then answers with
+// status bit 2 until the next reload; a brightness ratio for every module
+// becomes the card's brightness, one for a single module is only kept; the
+// beacon reads as the identify mode and, off, leaves the test mode as sent.
+TEST(CardChain, ReloadBrightnessAndBeacon)
+{
+    cardsim::CCardChain chain("settings", Shape());
+    chain.SetReloadQueries(2);
+    const auto status = [&](int k) { return chain.DetectRecord(k).bytes[rcvdetect::kStatusFlags]; };
+    const uint8_t before = status(0);
+    EXPECT_EQ(0, before & 0x04);
+    const Bytes reload = ParamPack(0, cardpack::kParamRestart, 0, 0);
+    EXPECT_TRUE(Handle(chain, FrameOf(reload)).empty());
+    EXPECT_TRUE(Handle(chain, FrameOf(CardQueryPack(0))).empty());
+    EXPECT_EQ(1u, Handle(chain, FrameOf(CardQueryPack(1))).size());   // card 1 was not reloaded
+    EXPECT_TRUE(Handle(chain, FrameOf(CardQueryPack(0))).empty());
+    const std::vector<cardsim::Frame> back = Handle(chain, FrameOf(CardQueryPack(0)));
+    ASSERT_EQ(1u, back.size());
+    EXPECT_EQ(before | 0x04, back[0][cardpack::kReplyDetectData + rcvdetect::kStatusFlags]);
+    EXPECT_EQ(1u, Handle(chain, FrameOf(CardQueryPack(0))).size());
+    chain.SetReloadQueries(0);
+    Handle(chain, FrameOf(reload));
+    EXPECT_EQ(before, status(0));
+    EXPECT_EQ(1u, Handle(chain, FrameOf(CardQueryPack(0))).size());
+    EXPECT_EQ(before | 0x04, status(0));
+
+    const auto ratios = [](uint16_t module, uint16_t word) {
+        Bytes pack(cardpack::kBrightRatioPackSize, 0);
+        pack[0] = cardpack::kKindBrightRatio;
+        tq::StoreU16BE(pack.data() + cardpack::kCardIndexBE, module);
+        for (size_t m = 0; m < cardpack::kBrightRatioModules; ++m)
+            if (module == 0xFFFF || m == module)
+                for (size_t c = 0; c < 3; ++c)
+                    tq::StoreU16LE(pack.data() + cardpack::kBrightRatioEntries + 8 * m + 2 * c, word);
+        return pack;
+    };
+    Handle(chain, FrameOf(ratios(0xFFFF, 2048)));
+    Handle(chain, FrameOf(ratios(5, 1000)));
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(2048, tq::LoadU16LE(chain.DetectRecord(k).bytes + rcvdetect::kCurrentBrightness));
+        const Bytes& kept = chain.Card(k).sections.at(cardsim::kSectionBrightRatios);
+        ASSERT_EQ(1024u, kept.size());
+        EXPECT_EQ(1000, tq::LoadU16LE(kept.data() + 8 * 5 + 4));
+        EXPECT_EQ(0, tq::LoadU16LE(kept.data()));
+    }
+    Bytes cut = ratios(0xFFFF, 4096);
+    cut.resize(1032);
+    const uint32_t errors = chain.Card(2).frameErrors;
+    Handle(chain, FrameOf(cut));
+    EXPECT_EQ(errors + 1, chain.Card(2).frameErrors);
+    EXPECT_EQ(2048, tq::LoadU16LE(chain.DetectRecord(2).bytes + rcvdetect::kCurrentBrightness));
+
+    Handle(chain, FrameOf(TestModePack(1, 0x0A, 2083333)));
+    Bytes beacon(263, 0);
+    beacon[0] = cardpack::kKindMarks;
+    beacon[cardpack::kCommand] = cardpack::kMarkPosition;
+    tq::StoreU16BE(beacon.data() + cardpack::kCardIndexBE, 1);
+    beacon[6] = 1;
+    Handle(chain, FrameOf(beacon));
+    EXPECT_EQ(0x0B, chain.DetectRecord(1).bytes[rcvdetect::kTestMode]);
+    beacon[6] = 0;
+    Handle(chain, FrameOf(beacon));
+    EXPECT_EQ(0x0A, chain.DetectRecord(1).bytes[rcvdetect::kTestMode]);
+}
+
+// Protects the single packs a card takes: none of them counts as a frame
+// error, and none changes what the card keeps.
+TEST(CardChain, ControlPacksTaken)
+{
+    cardsim::CCardChain chain("controls", Shape());
+    const Bytes keptBefore = Kept(chain.Card(0));
+    std::vector<Bytes> packs;
+    for (uint8_t kind : {18, 27, 47, 64, 0x61, 99, 124, 0x80, 0x81, 234}) {
+        Bytes p(270, 0);
+        p[0] = kind;
+        packs.push_back(p);
+    }
+    Bytes area(263, 0);
+    area[0] = cardpack::kKindMarks;
+    area[cardpack::kCommand] = cardpack::kMarkArea;
+    area[6] = 1;
+    area[7] = 0x08;
+    packs.push_back(area);
+    for (const Bytes& p : packs) {
+        SCOPED_TRACE(int(p[0]));
+        EXPECT_TRUE(Handle(chain, FrameOf(p)).empty());
+    }
+    EXPECT_EQ(0u, chain.Card(0).frameErrors);
+    EXPECT_EQ(keptBefore, Kept(chain.Card(0)));
 }

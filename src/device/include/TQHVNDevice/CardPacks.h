@@ -35,6 +35,7 @@ constexpr uint8_t kKindQuery29 = 29;      // a query with a 1024-byte reply
 constexpr uint8_t kKindSetting35 = 35;
 constexpr uint8_t kKindCaliTransfer = 36;
 constexpr uint8_t kKindParam = 38;
+constexpr uint8_t kKindBrightRatio = 41;  // the modules' brightness ratios; bytes 3-4 a module, not a card
 constexpr uint8_t kKindMarks = 51;        // marks and test mode
 constexpr uint8_t kKindRegion = 88;       // seam regions; also the 20-byte kind-88 setting
 constexpr uint8_t kKindRegionAlt = 98;
@@ -152,6 +153,15 @@ constexpr uint8_t kRegisterCommit3 = 138;
 constexpr uint8_t kMarkNumber = 1;
 constexpr uint8_t kMarkPosition = 2;
 constexpr uint8_t kTestMode = 9;          // byte 6 mode, 8-10 period ticks, 11 extra
+constexpr uint8_t kMarkArea = 16;         // byte 6 on, 7 the area bits, 9-10 the position
+
+// Brightness ratios (kind 41, 1033 bytes): bytes 3-4 the module (0xFFFF
+// every module), from 9 one entry of 8 bytes per module: the red, green and
+// blue ratios x 4096, little-endian.
+constexpr size_t kBrightRatioPackSize = 1033;
+constexpr size_t kBrightRatioEntries = 9;
+constexpr size_t kBrightRatioEntryBytes = 8;
+constexpr size_t kBrightRatioModules = 128;
 
 // Frame command words of the queries.
 constexpr uint32_t kCmdCardQuery = 0xFF08;   // card query and module data reads
