@@ -30,6 +30,8 @@ namespace {
 constexpr int kCurveEntries = 256;
 // The SC6618-multi library fills three colour planes of 256.
 constexpr int kMultiCurveEntries = 768;
+// Entries of green and of blue a caller's 1152-byte buffer holds.
+constexpr int kCallerQuarter = 64;
 
 int SaturatedInt(int64_t v)
 {
@@ -236,10 +238,19 @@ void CGammaTableCalculator::CalGammaTableForSC6618Multi(float gamma, uint8_t* ta
     CSC6618MultiLib* lib = m_pParam->GetSC6618MultiLib();
     if (!lib || !table)
         return;
+    const int chipType = m_pParam->GetChipType();
     std::vector<int> curve(kMultiCurveEntries, 0);
-    Sc6618MultiCurve(*lib, m_pParam->GetChipType(), EffectiveCurveType(*m_pParam), double(gamma), nullptr,
-                     curve.data());
-    StoreCallerCurve(table, curve.data(), ReadGammaShake(*m_pParam).bits);
+    Sc6618MultiCurve(*lib, chipType, EffectiveCurveType(*m_pParam), double(gamma), nullptr, curve.data());
+    const unsigned shakeBits = ReadGammaShake(*m_pParam).bits;
+    StoreCallerCurve(table, curve.data(), shakeBits);
+    if (!IsThreePlaneMultiChip(chipType))
+        return;
+    // A library curve per colour: the green and blue quarters the buffer
+    // holds come from their own curves, not from red's.
+    for (int colour = 1; colour < 3; ++colour)
+        for (size_t i = 0; i < size_t(kCallerQuarter); ++i)
+            WriteGammaEntry(table, GammaColourPlace(8, colour, i),
+                            ChipGammaEntry(CurveTimes256(curve[colour * kCurveEntries + i]), shakeBits));
 }
 
 int CGammaTableCalculator::GetSCChipMaxGammaValue() const

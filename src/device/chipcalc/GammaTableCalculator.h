@@ -54,7 +54,9 @@ public:
     void CalGammaTableForSC6618() const;
     void CalGammaTableForSC6618Multi() const;
     // The same curves for a given gamma into a caller's buffer of at least
-    // 1152 bytes: 256 entries and the first 64 again at bytes 768 and 960.
+    // 1152 bytes: 256 entries and the first 64 again at bytes 768 and 960
+    // (the green and blue quarters; the SC6618-multi chips with a curve per
+    // colour fill them from their green and blue curves).
     void CalGammaTableForSC6660(float gamma, uint8_t* table) const;
     void CalGammaTableForSC6618(float gamma, uint8_t* table) const;
     void CalGammaTableForSC6618Multi(float gamma, uint8_t* table) const;

@@ -230,8 +230,10 @@ TEST(GammaChipTables, SC6618FamilyTopValuesAndPlanes)
 
 // Protects the SC overloads: the given gamma, no shake widening of the top
 // value but the shake shift of the output, 256 entries with the first 64
-// again at bytes 768 and 960, nothing from byte 1152 on, no weight and no
-// parameter block.
+// again at bytes 768 and 960 (the green and blue quarters the buffer holds;
+// a chip whose library gives one curve per colour fills them from its green
+// and blue curves), nothing from byte 1152 on, no weight and no parameter
+// block.
 TEST(GammaChipTables, SCOverloadsWriteTheCallersBuffer)
 {
     tqtest::TempHome home;
@@ -252,6 +254,8 @@ TEST(GammaChipTables, SCOverloadsWriteTheCallersBuffer)
         {144, lib60, "CreateGammaTable(1.8,10,20,4095,0)"},
         {145, lib18, "CreateGammaTable6618(1.8,10,20,4095,0)"},
         {96, libMulti, "CreateGammaTable6619(1.8,10,20,4095,0)"},
+        {98, libMulti, "CreateGammaTable6619(1.8,10,20,4095,0)"},
+        {150, libMulti, "CreateGammaTable6619(1.8,10,20,4095,0)"},
     };
     for (const Case& c : cases) {
         ChipParamSet p;
@@ -277,9 +281,13 @@ TEST(GammaChipTables, SCOverloadsWriteTheCallersBuffer)
         EXPECT_EQ(p->gammaWeight, 4u);
         for (size_t i = 0; i < 256; ++i)
             ASSERT_EQ(Entry(buffer, i), uint32_t((1 + 3 * i) * 256) >> 2) << c.chip << " " << i;
+        // The library's curve: red entries 0-255, green 256-511, blue 512-767.
+        const bool threePlanes = c.chip >= 96 && c.chip <= 98;
         for (size_t i = 0; i < 64; ++i) {
-            ASSERT_EQ(Entry(buffer, 256 + i), Entry(buffer, i));
-            ASSERT_EQ(Entry(buffer, 320 + i), Entry(buffer, i));
+            const size_t green = threePlanes ? 256 + i : i;
+            const size_t blue = threePlanes ? 512 + i : i;
+            ASSERT_EQ(Entry(buffer, 256 + i), uint32_t((1 + 3 * green) * 256) >> 2) << c.chip << " " << i;
+            ASSERT_EQ(Entry(buffer, 320 + i), uint32_t((1 + 3 * blue) * 256) >> 2) << c.chip << " " << i;
         }
         EXPECT_TRUE(std::all_of(buffer.begin() + 1152, buffer.end(), [](uint8_t b) { return b == 0x5A; }));
         // A null buffer is left alone.
