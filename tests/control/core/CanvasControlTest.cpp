@@ -312,6 +312,16 @@ TEST_F(CanvasControlTest, ViewScalingAndStartPositionAlwaysSendBothValues)
     EXPECT_EQ(pos, QPoint(7, 9));
     EXPECT_EQ(observer.Codes(), (std::vector<int>{8, 8}));
 
+    // 0.7f is 0.699999988...: 700 for the edit and for the start position
+    // sent after it from the model's widened copy.
+    control.SetViewScaling(0.7f);
+    control.SetViewStartPos(QPoint(8, 9));
+    const auto more = device.pelorin.Calls();
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_EQ(std::get<1>(*more[2].Args<GUID, SPrcViewScaling>()).scaling, 700);
+    EXPECT_EQ(std::get<1>(*more[3].Args<GUID, SPrcViewScaling>()).scaling, 700);
+    control.SetViewStartPos(QPoint(7, 9));
+
     // Refused: nothing stored.
     device.pelorin.SetResult("SetViewScalingOffset", -1);
     control.SetViewStartPos(QPoint(1, 1));
