@@ -21,6 +21,7 @@
 #include "TQHVNDevice/PelorinLayoutArgs.h"
 #include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/IDeviceBase.h"
+#include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IHealthSetting.h"
 #include "VelmoraTQModel/IPrcRuntimeData.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
@@ -177,8 +178,26 @@ bool CProjectManageControl::SyncProjectToPrc(const QUuid& targetPrcId)
     return imported >= 0 && detected >= 0;
 }
 
+namespace {
+
+// Whether the model reads the cabinet layout file: it is loaded into a device
+// of its own made for the check and freed with it, so nothing is changed.
+bool ModelReadsCabinetLayout(const std::string& path)
+{
+    constexpr int32_t kScratchDeviceType = 12;
+    IDeviceBase* scratch = g_pDevicesData ? g_pDevicesData->CreateDevice(tq::NewGuid(), kScratchDeviceType, 0) : nullptr;
+    if (!scratch)
+        return false;
+    const bool read = scratch->LoadCabinetLayoutFile(path);
+    scratch->Release();
+    return read;
+}
+
+} // namespace
+
 // The bytes sent are the bytes the model then loads: both come from one
-// working copy.
+// working copy, which the model has read before anything is sent, so a file
+// it cannot read reaches neither the processor nor the model.
 bool CProjectManageControl::ImportCabinetLayout(const QString& path)
 {
     if (!Refresh())
@@ -191,7 +210,7 @@ bool CProjectManageControl::ImportCabinetLayout(const QString& path)
         return false;
     const QString copy = work.filePath(QStringLiteral("temp.calf"));
     QByteArray bytes;
-    if (!QFile::copy(path, copy) || !ReadWhole(copy, bytes))
+    if (!QFile::copy(path, copy) || !ReadWhole(copy, bytes) || !ModelReadsCabinetLayout(Utf8(copy)))
         return false;
 
     const SUUID cur = tqctl::CurPrcId();

@@ -432,6 +432,21 @@ TEST_F(FileTransferTest, CabinetLayoutFilesGoBothWays)
     EXPECT_FALSE(control.ImportCabinetLayout(Path("missing.calf")));
     EXPECT_TRUE(device.pelorin.Calls().empty());
     EXPECT_TRUE(WorkingFolders().isEmpty());
+
+    // A file the model cannot read (no XML, cut off, empty) is refused before
+    // anything goes to the processor, and the model keeps its layout.
+    const QByteArray broken[] = {QByteArray("not a layout"), bytes.left(bytes.size() / 2), QByteArray()};
+    int n = 0;
+    for (const QByteArray& content : broken) {
+        const QString bad = Path(QStringLiteral("bad%1.calf").arg(n++).toUtf8().constData());
+        WriteFile(bad, content);
+        device.pelorin.ClearCalls();
+        EXPECT_FALSE(control.ImportCabinetLayout(bad)) << n;
+        EXPECT_TRUE(device.pelorin.Calls().empty()) << n;
+        EXPECT_EQ(otherLayout->GetLayerCount(), layers) << n;
+        EXPECT_EQ(otherLayout->GetLayer(stage.id).name, "Stage") << n;
+        EXPECT_TRUE(WorkingFolders().isEmpty()) << n;
+    }
 }
 
 TEST(FileTransferWithoutProcessor, NothingIsSentOrWritten)
