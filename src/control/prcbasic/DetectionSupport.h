@@ -1,12 +1,14 @@
 #pragma once
 // Small helpers shared by detection and the simulators: the named field of
-// the V basic-information record they read, and the addresses (IPv4 in
-// network order, channel) of the current device set's connections.
+// the V basic-information record they read, the addresses (IPv4 in network
+// order, channel) of the current device set's connections, and the Pelorin
+// operations objects of every device set.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IDeviceOP.h"
 #include "TQHVNDevice/IDeviceSet.h"
 
 namespace tqctl {
@@ -62,6 +64,32 @@ inline bool MakeSetOfLinkCurrent(IDeviceManager* manager, const SLinkAddress& li
             return manager->SetCurDevice(&id) == 0;
     }
     return false;
+}
+
+// The Pelorin operations objects of the device sets the manager holds (each
+// reaches only its own set's processors), the current set's first, each
+// once. The caller holds the manager's lock.
+inline std::vector<IPelorinOP*> PelorinOPsOf(IDeviceManager* manager)
+{
+    std::vector<IPelorinOP*> ops;
+    if (!manager)
+        return ops;
+    if (IPelorinOP* current = manager->GetPelorinOP())
+        ops.push_back(current);
+    const int32_t count = manager->GetAllDeviceIp(nullptr);
+    if (count <= 0)
+        return ops;
+    std::vector<SDeviceBrief> sets(static_cast<size_t>(count));
+    const int32_t filled = std::min(manager->GetAllDeviceIp(sets.data()), count);
+    for (int32_t i = 0; i < filled; ++i) {
+        const GUID id = sets[static_cast<size_t>(i)].id;
+        IDeviceSet* set = manager->GetDeviceSetById(&id);
+        IDeviceOP* deviceOp = set ? set->GetDeviceOP() : nullptr;
+        IPelorinOP* op = deviceOp ? deviceOp->GetPelorinOP() : nullptr;
+        if (op && std::find(ops.begin(), ops.end(), op) == ops.end())
+            ops.push_back(op);
+    }
+    return ops;
 }
 
 } // namespace tqctl

@@ -264,8 +264,11 @@ bool CProcessorBasicControl::DetectListedProcessors()
     if (!keptIps.empty())
         manager->SearchDevicesByAddress(keptIps.data(), keptPorts.data(), static_cast<int32_t>(keptIps.size()));
 
-    IPelorinOP* pelorin = manager->GetPelorinOP();
-    if (!pelorin) {
+    // Every device set's Pelorin object detects its own processors: a
+    // processor of another kind than the current set's lives in a set of its
+    // own.
+    const std::vector<IPelorinOP*> pelorins = tqctl::PelorinOPsOf(manager);
+    if (pelorins.empty()) {
         Notify(kEventNoPelorin);
         SetDetecting(false);
         return false;
@@ -273,7 +276,8 @@ bool CProcessorBasicControl::DetectListedProcessors()
     std::vector<std::string> keep;
     for (const QUuid& id : busyOnline)
         keep.push_back(tq::GuidToText(ToGuid(id)));
-    pelorin->DetectAll(keep);
+    for (IPelorinOP* pelorin : pelorins)
+        pelorin->DetectAll(keep);
     for (const QUuid& id : pendingOffline)
         QueryPrcUpgradeProgress(id);
 

@@ -4,9 +4,13 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QDir>
 
 #include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IDeviceOP.h"
+#include "TQHVNDevice/IDeviceSet.h"
 #include "TQHVNDevice/IPelorinOP.h"
 #include "TQHVNDevice/PelorinProjectArgs.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -69,24 +73,52 @@ bool CSimulatorFixture::TakeIn(const CSimulatorProcess& process, uint16_t udpPor
     // missed its reply window on a loaded machine.
     RepeatUntil([&] { check(manager->SearchDevicesByAddress(addresses, ports, 1) == 0, "the search"); },
                 [&] { return manager->GetTcpPortByUdpPort(udpPort) == process.TcpPort(); });
-    op = manager->GetPelorinOP();
-    if (!check(op != nullptr, "the Pelorin operations object"))
+    // The Pelorin operations object of the device set that holds the link
+    // (the current set's unless the processor is of another kind).
+    IPelorinOP* holder = nullptr;
+    for (IPelorinOP* candidate : PelorinOPs()) {
+        if (candidate->DetectPrcBasicInfoByLink(loop, process.TcpPort(), udpPort, processor) == 0) {
+            holder = candidate;
+            break;
+        }
+    }
+    if (!check(holder != nullptr, "the link"))
         return false;
-    check(op->DetectPrcBasicInfoByLink(loop, process.TcpPort(), udpPort, processor) == 0, "the link");
-    check(ok && op->DetectPrcBasicInfo(processor) == 0, "the basic information");
-    check(ok && op->DetectPrcStatusInfo(processor) == 0, "the status");
+    if (!op)
+        op = holder;
+    check(holder->DetectPrcBasicInfo(processor) == 0, "the basic information");
+    check(ok && holder->DetectPrcStatusInfo(processor) == 0, "the status");
     // Cabinets of a layout are kept only on ports the processor has.
-    check(ok && op->DetectPrcOutputPort(processor) == 0, "the output ports");
-    check(ok && op->DetectPrcCurrentProject(processor) == 0, "the current project");
+    check(ok && holder->DetectPrcOutputPort(processor) == 0, "the output ports");
+    check(ok && holder->DetectPrcCurrentProject(processor) == 0, "the current project");
     return ok;
 }
 
-GUID CSimulatorFixture::AddSimulator()
+std::vector<IPelorinOP*> CSimulatorFixture::PelorinOPs() const
+{
+    std::vector<IPelorinOP*> ops;
+    if (!manager)
+        return ops;
+    if (IPelorinOP* current = manager->GetPelorinOP())
+        ops.push_back(current);
+    const int32_t n = manager->GetAllDeviceIp(nullptr);
+    std::vector<SDeviceBrief> sets(size_t(n > 0 ? n : 0));
+    manager->GetAllDeviceIp(sets.data());
+    for (const SDeviceBrief& b : sets) {
+        IDeviceSet* set = manager->GetDeviceSetById(&b.id);
+        IPelorinOP* p = set && set->GetDeviceOP() ? set->GetDeviceOP()->GetPelorinOP() : nullptr;
+        if (p && std::find(ops.begin(), ops.end(), p) == ops.end())
+            ops.push_back(p);
+    }
+    return ops;
+}
+
+GUID CSimulatorFixture::AddSimulator(const std::vector<std::string>& switches)
 {
     SFurther further;
     further.port = FreeUdpPort();
     further.process = std::make_unique<CSimulatorProcess>();
-    if (!further.process->Start(further.port, folder)) {
+    if (!further.process->Start(further.port, folder, switches)) {
         ADD_FAILURE() << "the further simulator did not start";
         return GUID{};
     }

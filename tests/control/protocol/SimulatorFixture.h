@@ -36,10 +36,16 @@ protected:
     // One more simulator on a port of its own, taken in as the first one is
     // (found, its information read into the model) but not selected; its
     // identity, the null id with a test failure when it could not be had.
-    // Stopped and taken out of the model when the test ends.
-    GUID AddSimulator();
+    // Stopped and taken out of the model when the test ends. `switches` go
+    // to the program ("--model=22" makes a processor of another kind, which
+    // the device library keeps in a device set of its own).
+    GUID AddSimulator(const std::vector<std::string>& switches = {});
     // Where a simulator keeps its state ("state.json").
     std::string StateFile(const GUID& processor) const;
+
+    // The Pelorin operations objects of the device sets the manager holds,
+    // the current set's first.
+    std::vector<IPelorinOP*> PelorinOPs() const;
 
     // The simulated processor's layout in the model, or null.
     ICabinetLayout* Layout();

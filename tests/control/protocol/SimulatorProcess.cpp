@@ -24,9 +24,10 @@ uint16_t FreeUdpPort()
     return ntohs(a.sin_port);
 }
 
-bool CSimulatorProcess::Start(uint16_t port, const std::string& folder)
+bool CSimulatorProcess::Start(uint16_t port, const std::string& folder, const std::vector<std::string>& switches)
 {
     std::vector<std::string> args = {VELMORA_SIM_PATH, std::to_string(port) + "[port]", "--folder=" + folder};
+    args.insert(args.end(), switches.begin(), switches.end());
     m_pid = ::fork();
     if (m_pid == 0) {
         std::vector<char*> argv;

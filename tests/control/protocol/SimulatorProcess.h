@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 namespace tqtest {
 
@@ -34,8 +35,9 @@ public:
     CSimulatorProcess(const CSimulatorProcess&) = delete;
     CSimulatorProcess& operator=(const CSimulatorProcess&) = delete;
 
-    // Starts it and waits (at most 5 s) for its ready marker.
-    bool Start(uint16_t port, const std::string& folder);
+    // Starts it (with the program's switches, e.g. "--model=22") and waits
+    // (at most 5 s) for its ready marker.
+    bool Start(uint16_t port, const std::string& folder, const std::vector<std::string>& switches = {});
     // Sends the signal and reaps the process.
     void Stop(int sig);
     int32_t TcpPort() const { return m_tcpPort; }
