@@ -49,7 +49,8 @@ public:
     IProcessorZInfo* GetProcessorZInfo() override { return this; }
     void ClearDetectData() override { ClearRecords(); }
     bool IsValidIndex(int32_t index) override { return GetInfo(index) != nullptr; }
-    bool IsDeviceExist(int32_t) override { return false; }
+    // Whether the cascade holds a processor of that number.
+    bool IsDeviceExist(int32_t number) override { return GetInfoById(number) != nullptr; }
     uint8_t GetDeviceFlag(int32_t number) override;
     int32_t GetDeviceCount() override { return int32_t(m_records.size()); }
     int32_t GetFamilyCapacity() override { return int32_t(kZPortCapacity); }

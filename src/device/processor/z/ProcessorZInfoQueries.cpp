@@ -237,10 +237,10 @@ SPortArea CProcessorZInfo::GetPortArea(int32_t number, int32_t port)
     const SZProcessorRecord* r = GetInfoById(number);
     if (!r)
         return area;
-    // The second link of a dual-link port shows the first one's area. The
-    // count is asked by position with the processor number, as the
-    // processors are numbered in list order.
-    const int32_t c = GetPortCount(number, 0);
+    // The second link of a dual-link port shows the first one's area, by
+    // the port count of this processor's record (asked by its position: a
+    // cascade's numbers need not be list positions).
+    const int32_t c = GetPortCount(GetIndexById(number), 0);
     const int32_t p = port < c ? port : port - c;
     if (!IsRecordPort(*r, p))
         return area;

@@ -87,7 +87,8 @@ TEST(ProcessorZInfoList, OrderReplaceRemove)
     EXPECT_TRUE(info.IsValidIndex(0));
     EXPECT_EQ(info.GetIdByIndex(-1), 0);
     EXPECT_EQ(info.GetIndexById(99), 0);
-    EXPECT_FALSE(info.IsDeviceExist(1));
+    EXPECT_TRUE(info.IsDeviceExist(1));
+    EXPECT_FALSE(info.IsDeviceExist(7));
     EXPECT_EQ(info.GetFamilyCapacity(), 44);
 
     IProcessorInfo& base = info;
@@ -211,6 +212,38 @@ TEST(ProcessorZInfoPorts, PortAreaAndRect)
     info.GetPortRect(1, 50, &w[0], &w[1], &w[2], &w[3]);
     EXPECT_EQ(w[0], -7);
     EXPECT_EQ(info.GetPortArea(1, 44).width, 0);
+}
+
+// A cascade of two whose processor numbers are not their list positions:
+// IsDeviceExist answers by number, and a port area folds the second link of
+// a dual-link port by the count of that processor's own record.
+TEST(ProcessorZInfoPorts, CascadeNumbersAreNotPositions)
+{
+    CProcessorZInfo info(ZLink(), nullptr);
+    for (uint32_t number : {3u, 5u}) {
+        SZProcessorRecord* r = NewRecord(number, 35); // dual-link: 8 links are 4 ports
+        r->status.portCount = uint16_t(number == 3 ? 4 : 8);
+        for (uint16_t p = 0; p < 8; ++p)
+            r->portAreas[p] = SZPortArea{uint16_t(1000 * number + p), uint16_t(p), 64, 32};
+        info.SetInfo(r);
+    }
+    ASSERT_EQ(info.GetIdByIndex(0), 3);
+    ASSERT_EQ(info.GetIdByIndex(1), 5);
+
+    for (int32_t number : {3, 5})
+        EXPECT_TRUE(info.IsDeviceExist(number)) << number;
+    for (int32_t number : {0, 1, 4})
+        EXPECT_FALSE(info.IsDeviceExist(number)) << number;
+
+    struct Case {
+        int32_t number, port, foldedTo;
+    };
+    const Case cases[] = {{5, 6, 2}, {5, 4, 0}, {5, 3, 3}, {3, 3, 1}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        const SPortArea a = info.GetPortArea(c.number, c.port);
+        EXPECT_EQ(a.x, 1000 * c.number + c.foldedTo) << c.number << " port " << c.port;
+        EXPECT_EQ(a.width, 64) << c.number << " port " << c.port;
+    }
 }
 
 // Picture values: brightness in percent (low 8 bits), colour temperature defaults, flags.
