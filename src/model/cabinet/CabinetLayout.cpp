@@ -448,8 +448,15 @@ void CCabinetLayout::ReleaseType(uint32_t typeId)
 bool CCabinetLayout::AddCabinet(SCabinetInfo cabinet)
 {
     CWriteLockGuard guard(&m_lock);
+    // A held id is replaced: its type stays counted once, or its old type
+    // gives up the count the new one takes.
+    const SCabinetInfo* held = m_cabinets.Find(cabinet.id);
+    const bool sameType = held && held->ParamType == cabinet.ParamType;
+    if (held && !sameType)
+        ReleaseType(held->ParamType);
     m_cabinets.Put(cabinet);
-    CountType(cabinet.ParamType);
+    if (!sameType)
+        CountType(cabinet.ParamType);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A measured gamut (brightness and x, y of red, green, blue and white)
 // against the achievable values of a cabinet type's colour space.
+#include <cmath>
+
 #include "VelmoraTQModel/CabinetRecords.h"
 #include "tqcommon/DevicesDataDefine.h"
 
@@ -23,9 +25,15 @@ inline bool SameAchievableGamut(const SCabinetColorSpace& space, const SPColorGa
 }
 
 // Stores the gamut as the achievable values (brightness into luminance)
-// when it differs; true then.
+// when it differs; true then. A gamut with a value that is not a number is
+// refused whole (false, nothing stored): such a value would compare equal
+// to anything.
 inline bool StoreAchievableGamut(SCabinetColorSpace& space, const SPColorGamutInfo& g)
 {
+    const float given[12] = {g.rb, g.rx, g.ry, g.gb, g.gx, g.gy, g.bb, g.bx, g.by, g.wb, g.wx, g.wy};
+    for (float v : given)
+        if (std::isnan(v))
+            return false;
     if (SameAchievableGamut(space, g))
         return false;
     space.achievaleRedL = g.rb;

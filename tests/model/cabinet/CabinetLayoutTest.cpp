@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "CabinetFixture.h"
 #include "VelmoraTQModel/PackedValue.h"
@@ -143,6 +144,28 @@ TEST(CabinetLayoutTest, TypesAreCountedAgainstTheLibrary)
     // Retyping to the type held is still a success, and counts stay right.
     EXPECT_TRUE(d.layout.SetCabinetParamType(Id(3), 5));
     EXPECT_EQ(d.layout.GetCabinetCountOfParam(5), 2);
+
+    // Adding over a held id replaces the cabinet: its type is counted once,
+    // and a new type takes the count from the old one.
+    d.layout.AddCabinet(Cabinet(2, 5));
+    d.layout.AddCabinet(Cabinet(2, 5));
+    EXPECT_EQ(d.layout.GetCabinetCountOfParam(5), 2);
+    d.layout.AddCabinet(Cabinet(2, 7));
+    EXPECT_EQ(d.layout.GetCabinetCountOfParam(5), 1);
+    EXPECT_EQ(d.layout.GetCabinetCountOfParam(7), 1);
+    d.layout.AddCabinet(Cabinet(2, 5));
+    EXPECT_EQ(d.layout.GetCabinetCountOfParam(5), 2);
+    EXPECT_FALSE(d.layout.HasCabinetParam(7));
+    EXPECT_EQ(d.layout.GetCabinetCount(), 2);
+    // The entry of a type that stays in use keeps what was stored in it.
+    d.layout.DeleteCabinet(Id(3));
+    SCabinetColorSpace measured;
+    measured.achievaleRedL = 12.5;
+    ASSERT_TRUE(d.layout.SetUsedParamColorSpace(5, measured));
+    d.layout.AddCabinet(Cabinet(2, 5));
+    EXPECT_EQ(d.layout.GetCabinetParam(5).colorSpace.achievaleRedL, 12.5);
+    EXPECT_EQ(d.layout.GetCabinetCountOfParam(5), 1);
+    d.layout.AddCabinet(Cabinet(3, 5));
 
     d.layout.AddCabinet(Cabinet(4, 9));
     EXPECT_FALSE(d.layout.HasCabinetParam(9));
@@ -404,6 +427,17 @@ TEST(CabinetLayoutTest, GamutAndColourSpaceOfAnEntry)
     d.layout.GetUsedParamColorSpace(5, space);
     EXPECT_EQ(space.achievaleRedL, double(gamut.rb));
     EXPECT_EQ(space.achievaleWhiteY, double(gamut.wy));
+
+    // A gamut with a value that is not a number is refused whole: nothing of
+    // it is stored, even where the other values differ.
+    SPColorGamutInfo broken = gamut;
+    broken.rx = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(d.layout.UpdateCabinetFromRcvStatus(5, broken));
+    broken.gb = gamut.gb + 5.0f;
+    EXPECT_FALSE(d.layout.UpdateCabinetFromRcvStatus(5, broken));
+    d.layout.GetUsedParamColorSpace(5, space);
+    EXPECT_EQ(space.achievaleRedX, double(gamut.rx));
+    EXPECT_EQ(space.achievaleGreenL, double(gamut.gb));
 
     SCabinetColorSpace fresh;
     EXPECT_TRUE(d.layout.SetUsedParamColorSpace(5, fresh));

@@ -3,6 +3,8 @@
 // size of a type; defaults for absent packages and indexes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CabinetFixture.h"
 #include "VelmoraTQModel/PackedValue.h"
 
@@ -122,6 +124,14 @@ TEST(CabinetLibraryDataTest, GamutOfAType)
     EXPECT_FALSE(lib.SetCabinetTypeGamut(5, gamut));
     EXPECT_EQ(lib.GetPackageRecordById(Id(2), 5).colorSpace.achievaleGreenL, double(gamut.gb));
     EXPECT_EQ(lib.GetPackageRecordById(Id(3), 5).colorSpace.achievaleGreenL, 100.0);
+
+    // A value that is not a number refuses the gamut whole.
+    SPColorGamutInfo broken = gamut;
+    broken.wy = std::numeric_limits<float>::quiet_NaN();
+    broken.gb = gamut.gb + 1.0f;
+    EXPECT_FALSE(lib.SetCabinetTypeGamut(5, broken));
+    EXPECT_EQ(lib.GetPackageRecordById(Id(2), 5).colorSpace.achievaleGreenL, double(gamut.gb));
+    EXPECT_EQ(lib.GetPackageRecordById(Id(2), 5).colorSpace.achievaleWhiteY, double(gamut.wy));
 }
 
 // Restoring the defaults keeps the built-in packages, numbered by their old
