@@ -164,7 +164,10 @@ struct CRegionOps {
         constexpr int32_t n = kColumns; // 3 x 3 for the chroma class, widened 4 x 4 for the virtual one
         CMatrix<double> v(n, n), s(n, n), out(n, n);
         BuildTransform(v, m);
-        const double divisor = double((x + cw + kTileW - 1) / kTileW) * double((y + ch + kTileH - 1) / kTileH);
+        // Progress counts the tile parts the walk visits, so the last report
+        // is 1.0 wherever the rectangle starts.
+        const double divisor = double((x + cw - 1) / kTileW - x / kTileW + 1) *
+                               double((y + ch - 1) / kTileH - y / kTileH + 1);
         int64_t done = 0;
         bool missing = false;
         int32_t cancelled = 0;

@@ -433,11 +433,17 @@ TEST(RegionOps, ApplyColorMatrixProgressAndCancel)
     EXPECT_TRUE(c->HasProgressSink());
     EXPECT_EQ(4u, sink.Calls().front().id1);
 
-    // A rectangle away from the origin still divides by the tiles from the origin: 2 x 2.
+    // A rectangle away from the origin counts the tiles it covers, so its
+    // last report is 1.0: one tile, then 2 x 2 tiles out of a 3 x 4 grid.
     CRecordingProgressSink second;
     range.pSink = &second;
     ASSERT_EQ(0, c->ApplyColorMatrix(260, 130, 40, 70, twice, &range));
-    EXPECT_EQ((std::vector<float>{0.25f}), second.Progress());
+    EXPECT_EQ((std::vector<float>{1.0f}), second.Progress());
+    auto wide = Sized(EClass::VC, 600, 400);
+    CRecordingProgressSink third;
+    range.pSink = &third;
+    ASSERT_EQ(0, wide->ApplyColorMatrix(300, 130, 300, 200, twice, &range));
+    EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}), third.Progress());
 
     auto d = Sized(EClass::C, 300, 200);
     Paint(EClass::C, *d, 300, 200, [](int32_t, int32_t, size_t) { return uint16_t(100); });
