@@ -180,9 +180,10 @@ bool CSocketPlatform::CreateTCPClient(uint32_t remoteAddress, uint16_t remotePor
     m_remoteAddress = remoteAddress;
     m_remotePort = remotePort;
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    std::fprintf(stderr, "create new tcp socket = %d\n", m_fd);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        PrintError("socket");
         return false;
+    }
     const int one = 1;
     if (::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0)
         PrintError("setsockopt1");

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+
 using tqtest::FakeTcpPeer;
 using tqtest::FakeUdpPeer;
 
@@ -113,6 +115,23 @@ TEST(SocketPlatform, SilentPeerConnectGivesUpAfterTimeout)
         GTEST_SKIP() << "the kernel completed the handshake despite the full accept queue";
     EXPECT_GE(took, 140);
     EXPECT_LT(took, 1500);
+}
+
+// Making a link is no news: a connect writes nothing to the program's
+// standard output or standard error (only failures are reported there).
+TEST(SocketPlatform, TcpClientConnectWritesNothing)
+{
+    FakeTcpPeer peer(8);
+    ASSERT_TRUE(peer.IsListening());
+    CSocketPlatform s;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool connected = s.CreateTCPClient(peer.Address(), peer.PortNet());
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
 }
 
 // Connected transfers: bytes arrive, a read with nothing there returns 0 within its deadline, and a
