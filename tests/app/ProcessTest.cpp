@@ -14,6 +14,8 @@
 
 #include "ProgramRun.h"
 
+#include <csignal>
+#include <cstring>
 #include <sys/ipc.h>
 #include <sys/sem.h>
 
@@ -126,6 +128,30 @@ TEST_F(ProgramProcessTest, WithoutPreferencesOrRawRightsTheWindowComesUp)
     ASSERT_TRUE(run.WaitForExit(kStartMs));
     EXPECT_TRUE(run.ExitedNormally());
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+// Ending on a signal (a desktop session logging out sends SIGTERM; a
+// terminal sends SIGINT and SIGHUP) takes the window's normal close: the
+// preferences are written, the simulators stopped, and the exit code is 0.
+TEST_F(ProgramProcessTest, TerminationSignalsCloseNormally)
+{
+    const QString preferences =
+        QDir(place.home).filePath(QStringLiteral("Documents/Halvane/VelmoraTQ/Config/Preference.cfg"));
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        ProgramRun run(place, QStringLiteral("signal"));
+        run.Start({QStringLiteral("--simulators"), QStringLiteral("1")});
+        ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+        ASSERT_TRUE(tqtest::WaitUntil([&] { return SimulatorsOfThisHome() == 1; }, kStartMs));
+        // Whatever the run wrote so far goes: the file must come from the close.
+        QFile::remove(preferences);
+        ASSERT_EQ(::kill(pid_t(run.Pid()), sig), 0);
+        ASSERT_TRUE(run.WaitForExit(kStartMs));
+        EXPECT_TRUE(run.ExitedNormally()) << run.StandardError().toStdString();
+        EXPECT_EQ(run.ExitCode(), 0);
+        EXPECT_TRUE(QFile::exists(preferences));
+        EXPECT_EQ(SimulatorsOfThisHome(), 0);
+    }
 }
 
 } // namespace

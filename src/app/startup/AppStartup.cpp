@@ -12,6 +12,7 @@
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "notice/AlreadyRunDlg.h"
 #include "startup/FirstExposeWatcher.h"
+#include "startup/SignalClose.h"
 #include "startup/SimulatorOption.h"
 #include "startup/SingleInstanceGuard.h"
 #include "window/VelmoraTQ.h"
@@ -67,6 +68,8 @@ int RunVelmoraTQ(int argc, char** argv)
         window.winId();  // the platform window exists before it is shown, so its first expose is seen
         const int count = simulators.valid ? simulators.count : 0;
         CFirstExposeWatcher watcher(window.windowHandle(), [count]() { StartSimulators(count); });
+        // A termination signal closes the window as its close button does.
+        CSignalClose termination([&window]() { window.close(); });
         window.showMaximized();
         result = QApplication::exec();
     }
