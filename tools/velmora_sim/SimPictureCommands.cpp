@@ -170,16 +170,17 @@ void FillSignal(M& in, int i, const SSimSignalKey& k, const SSimSignal& s)
     }
     in.set_sampling(s.colorFormat);
     if (s.colorSpaceSet) {
-        // The colour space's hundred-thousandths become the signal's ten-thousandths.
+        // The input's colour space and the signal's targets are both in
+        // ten-thousandths.
         in.set_hdr_color_space(s.colorSpace[0]);
-        in.set_red_target_x(s.colorSpace[2] / 10);
-        in.set_red_target_y(s.colorSpace[3] / 10);
-        in.set_green_target_x(s.colorSpace[5] / 10);
-        in.set_green_target_y(s.colorSpace[6] / 10);
-        in.set_blue_target_x(s.colorSpace[8] / 10);
-        in.set_blue_target_y(s.colorSpace[9] / 10);
-        in.set_white_target_x(s.colorSpace[11] / 10);
-        in.set_white_target_y(s.colorSpace[12] / 10);
+        in.set_red_target_x(s.colorSpace[2]);
+        in.set_red_target_y(s.colorSpace[3]);
+        in.set_green_target_x(s.colorSpace[5]);
+        in.set_green_target_y(s.colorSpace[6]);
+        in.set_blue_target_x(s.colorSpace[8]);
+        in.set_blue_target_y(s.colorSpace[9]);
+        in.set_white_target_x(s.colorSpace[11]);
+        in.set_white_target_y(s.colorSpace[12]);
     }
     if constexpr (std::is_same_v<M, DetectAnswer::SInputSignal>) {
         in.set_edid_max_width(CSimPictureCommands::kMaxEdidWidth);
@@ -289,7 +290,7 @@ std::optional<int32_t> CSimPictureCommands::SignalCommand(uint32_t id, const uin
         if (number < 0)
             return kOpBadArgument;
         for (size_t i : {2, 3, 5, 6, 8, 9, 11, 12})
-            if (c[i] < 0 || c[i] > 100000)  // chromaticity lies in 0..1
+            if (c[i] < 0 || c[i] > kChromaticityScale)  // chromaticity lies in 0..1
                 return kOpBadArgument;
         s = m_state.signals[size_t(number)];
         s.colorSpaceSet = true;

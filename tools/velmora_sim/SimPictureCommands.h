@@ -56,6 +56,8 @@ struct SSimPictureState {
 class CSimPictureCommands {
 public:
     static constexpr int32_t kMaxEdidWidth = 4096, kMaxEdidHeight = 2160;
+    // An input's colour-space chromaticities come in ten-thousandths.
+    static constexpr int32_t kChromaticityScale = 10000;
     static constexpr size_t kMaxCurvePoints = 1024;
     static constexpr size_t kMaxCurveTable = 4096;
     static constexpr int32_t kMaxCurveTypes = 8;

@@ -291,6 +291,11 @@ TEST(SimHealthCommands, BadInputChangesNothing)
     edidTooWide.set_bit_depth(10);
     InputSignal::CSetSignalShadow shadowUnknown;
     shadowUnknown.set_signal_index(5);
+    InputSignal::CSetSignalColorspace spaceBeyondOne;  // ten-thousandths: 10001 lies beyond 1
+    spaceBeyondOne.set_slot_number(1);
+    spaceBeyondOne.set_board_type(3);
+    spaceBeyondOne.set_signal_type(1);
+    spaceBeyondOne.set_red_space_x(CSimPictureCommands::kChromaticityScale + 1);
     ColorCurves::CSetCurvesTable curveType;
     curveType.set_curve_type(CSimPictureCommands::kMaxCurveTypes);
     ColorCurves::CSetCurvesPosition tooManyPoints;
@@ -331,6 +336,7 @@ TEST(SimHealthCommands, BadInputChangesNothing)
         {"gain of module 4", 0x070502, &moduleOutside, kOpBadArgument},
         {"EDID wider than the input takes", 0x050102, &edidTooWide, kOpBadArgument},
         {"shadow of an unknown input", 0x050107, &shadowUnknown, kOpBadArgument},
+        {"input colour space beyond 1", 0x050108, &spaceBeyondOne, kOpBadArgument},
         {"curve type beyond the curves", 0x050405, &curveType, kOpBadArgument},
         {"too many curve points", 0x050404, &tooManyPoints, kOpBadArgument},
         {"picture without bytes", 0x050704, &noPicture, kOpBadArgument},
@@ -644,8 +650,8 @@ TEST(SimPictureCommands, InputSettingsReportedOthersKept)
     space.set_board_type(3);
     space.set_signal_type(1);
     space.set_global_space_select(3);
-    space.set_red_space_x(70800);
-    space.set_white_space_y(32900);
+    space.set_red_space_x(7080);  // ten-thousandths, reported as they came
+    space.set_white_space_y(3290);
     change = Note<ResponseFrame::CInputSourceChange>(Send(p, 0x050108, space, 2), 0x010303);
     EXPECT_EQ(change.signal_index(), 0);
     EXPECT_EQ(change.red_target_x(), 7080);
