@@ -1,26 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it in processor
-# mode with two local simulated processors (--simulators 2; the stored mode
-# preference is left as it was), with a simulated chain of four receiving
-# cards on the virtual adapter "velmora-cards-cards" for network-interface
-# mode. Further arguments go to the program.
+# Installs what is missing, builds the program and starts it beside a
+# simulated chain of four receiving cards ("cards"), in network-interface
+# mode on that chain's virtual adapter "velmora-cards-cards" (--adapter; the
+# stored mode preference is left as it was), so the window shows the four
+# cards. Further arguments go to the program. With TQ_RUN_NO_BUILD=1 it
+# skips the installation and the build and starts what BUILD_DIR holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-bash scripts/install-deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+if [ "${TQ_RUN_NO_BUILD:-0}" != 1 ]; then
+  bash scripts/install-deps.sh
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+fi
 CARDSIM="$BUILD_DIR/bin/Simulator/velmora_cardsim"
 if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
   cardsim_pid=""
+  said=""
   if [ -x "$CARDSIM" ]; then
-    # The card simulator stops when the program has ended (or keeps running
-    # when one of the same name runs already, which it then reports).
-    "$CARDSIM" --name=cards --cards=4 </dev/null &
+    said=$(mktemp)
+    # The card simulator stops when the program has ended (or does not
+    # start when one of the same name runs already, which it then reports).
+    "$CARDSIM" --name=cards --cards=4 </dev/null 2> >(tee "$said" >&2) &
     cardsim_pid=$!
-    trap '[ -n "$cardsim_pid" ] && kill "$cardsim_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+    trap '[ -n "$cardsim_pid" ] && kill "$cardsim_pid" 2>/dev/null; wait 2>/dev/null; rm -f "$said"; true' EXIT
+    # Its adapter is listed once it says so; the program's first adapter
+    # list comes a few seconds after its window, but a slow start is waited
+    # for (at most 5 s).
+    for _ in $(seq 50); do
+      if grep -q -e " on adapter " -e "runs already" "$said" 2>/dev/null; then
+        break
+      fi
+      sleep 0.1
+    done
   fi
-  "$BUILD_DIR/bin/VelmoraTQ" --simulators 2 "$@"
+  "$BUILD_DIR/bin/VelmoraTQ" --adapter velmora-cards-cards "$@"
   exit $?
 fi
 echo "The program VelmoraTQ was not built (a build without the GUI, -DTQ_BUILD_GUI=OFF?)."

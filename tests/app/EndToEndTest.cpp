@@ -1,25 +1,29 @@
-// Protects the newcomer's first run, end to end: the real program on a
-// virtual display, in a network namespace of its own with only loopback and
-// a fresh HOME, started with "--simulators 2". The two simulated processors
-// are found and registered (processor list and device registry hold exactly
-// those two, in the simulators' tree) and keep their identities over further
-// refresh cycles; the tool bar's processor choice lists the processor tree
-// only, so no simulator appears in it; a screenshot is saved; closing the
-// window ends the program with 0 and leaves no simulator running.
+// Protects the program's runs end to end, on a virtual display, each in a
+// network namespace of its own with only loopback and a fresh HOME:
+// - the run command as a newcomer types it (scripts/run.sh, its build
+//   steps skipped): the program starts on the card chain the script starts
+//   beside it (--adapter, no simulated processors), shows its four cards in
+//   the receiver-count line and saves a screenshot; closing the window ends
+//   the script with 0 and stops the chain;
+// - a run with "--simulators 2": the two simulated processors are found and
+//   registered (processor list and device registry hold exactly those two,
+//   in the simulators' tree) and keep their identities over further
+//   refresh cycles; the tool bar's processor choice lists the processor
+//   tree only, so no simulator appears in it; closing the window ends the
+//   program with 0 and leaves no simulator running.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "ProgramRun.h"
 
 namespace {
 
-using tqtest::ProgramPlace;
 using tqtest::ProgramRun;
 
 struct Dump {
@@ -55,51 +59,92 @@ QStringList SimulatorIdentities(const QString& home)
 // Asks the probe for a report and reads it (bounded).
 Dump TakeDump(ProgramRun& run)
 {
-    const int before = run.LogLines().count(QStringLiteral("dump-end"));
-    run.Command(QStringLiteral("dump"));
-    QElapsedTimer clock;
-    clock.start();
     Dump dump;
-    while (clock.elapsed() < 5000) {
-        const QStringList lines = run.LogLines();
-        if (lines.count(QStringLiteral("dump-end")) > before) {
-            // The last block: from the line after the previous dump-end.
-            int end = lines.lastIndexOf(QStringLiteral("dump-end"));
-            int begin = lines.lastIndexOf(QStringLiteral("dump-end"), end - 1) + 1;
-            for (int i = begin; i < end; ++i) {
-                const QString& line = lines.at(i);
-                if (line.startsWith(QLatin1String("tree0")))
-                    dump.tree0 = IdsAfter(line, QStringLiteral("tree0"));
-                else if (line.startsWith(QLatin1String("tree1")))
-                    dump.tree1 = IdsAfter(line, QStringLiteral("tree1"));
-                else if (line.startsWith(QLatin1String("registry")))
-                    dump.registry = IdsAfter(line, QStringLiteral("registry"));
-                else if (line.startsWith(QLatin1String("dropdown ")) && line.contains(QLatin1String("CTQToolBar"))) {
-                    const QString entries = line.section(QStringLiteral(" | "), 2);
-                    dump.toolBarEntries << entries.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-                }
-            }
-            dump.complete = true;
-            return dump;
+    const QStringList lines = run.Dump();
+    if (lines.isEmpty())
+        return dump;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("tree0")))
+            dump.tree0 = IdsAfter(line, QStringLiteral("tree0"));
+        else if (line.startsWith(QLatin1String("tree1")))
+            dump.tree1 = IdsAfter(line, QStringLiteral("tree1"));
+        else if (line.startsWith(QLatin1String("registry")))
+            dump.registry = IdsAfter(line, QStringLiteral("registry"));
+        else if (line.startsWith(QLatin1String("dropdown ")) && line.contains(QLatin1String("CTQToolBar"))) {
+            const QString entries = line.section(QStringLiteral(" | "), 2);
+            dump.toolBarEntries << entries.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         }
-        QThread::msleep(50);
     }
+    dump.complete = true;
     return dump;
 }
 
-TEST(EndToEnd, TwoSimulatorsFoundRegisteredAndKeptOutOfTheProcessorChoice)
+// Saves a screenshot of the main window and checks it is a picture.
+void TakeScreenshot(ProgramRun& run, const QString& shot)
 {
-    const QString reason = tqtest::NamespaceSkipReason();
-    if (!reason.isEmpty())
-        GTEST_SKIP() << reason.toStdString();
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no X display (run under the xvfb fixture)";
+    QFile::remove(shot);
+    run.Command(QStringLiteral("shot ") + shot);
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("shot ") + shot, 10000));
+    EXPECT_TRUE(run.HasLine(QStringLiteral("shot %1 ok").arg(shot)));
+    const QImage picture(shot);
+    EXPECT_FALSE(picture.isNull());
+}
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const ProgramPlace place = tqtest::MakePlace(dir.path());
-    ASSERT_FALSE(place.home.isEmpty());
+// The arguments a process was started with.
+QStringList CommandLineOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (pid <= 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray& part : file.readAll().split('\0'))
+        arguments << QString::fromLocal8Bit(part);
+    if (!arguments.isEmpty() && arguments.last().isEmpty())
+        arguments.removeLast();
+    return arguments;
+}
 
+// Runs on the test run's virtual display only.
+class EndToEnd : public tqtest::ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
+    }
+};
+
+TEST_F(EndToEnd, RunCommandShowsTheFourCardsOfItsChain)
+{
+    const QString build = ProgramRun::MakeBuildFolder(TestFolder());
+    ASSERT_FALSE(build.isEmpty());
+
+    ProgramRun run(place, QStringLiteral("runsh"));
+    run.StartScript(QStringLiteral(TQ_RUN_SCRIPT), {},
+                    {QStringLiteral("TQ_RUN_NO_BUILD=1"), QStringLiteral("BUILD_DIR=") + build});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), 30000)) << run.StandardError().toStdString();
+    const QStringList arguments = CommandLineOf(run.ProgramPid());
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.mid(1), QStringList({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-cards")}));
+    EXPECT_TRUE(arguments.filter(QStringLiteral("--simulators")).isEmpty());
+
+    EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 4"), 30000)) << run.StandardError().toStdString();
+    TakeScreenshot(run, QStringLiteral(TQ_RUN_SCREENSHOT));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_TRUE(run.ExitedNormally());
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    // The script stopped its chain: it reported its frames on the way out.
+    EXPECT_TRUE(run.StandardError().contains(QLatin1String("velmora_cardsim: stopped after")))
+        << run.StandardError().toStdString();
+}
+
+TEST_F(EndToEnd, TwoSimulatorsFoundRegisteredAndKeptOutOfTheProcessorChoice)
+{
     ProgramRun run(place, QStringLiteral("e2e"));
     run.Start({QStringLiteral("--simulators"), QStringLiteral("2")});
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), 30000)) << run.StandardError().toStdString();
@@ -141,13 +186,7 @@ TEST(EndToEnd, TwoSimulatorsFoundRegisteredAndKeptOutOfTheProcessorChoice)
     for (const QString& entry : later.toolBarEntries)
         EXPECT_FALSE(entry.contains(QLatin1String("127.0.0.1"))) << entry.toStdString();
 
-    const QString shot = QStringLiteral(TQ_SCREENSHOT);
-    QFile::remove(shot);
-    run.Command(QStringLiteral("shot ") + shot);
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("shot ") + shot, 10000));
-    EXPECT_TRUE(run.HasLine(QStringLiteral("shot %1 ok").arg(shot)));
-    const QImage picture(shot);
-    EXPECT_FALSE(picture.isNull());
+    TakeScreenshot(run, QStringLiteral(TQ_SCREENSHOT));
 
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));

@@ -1,15 +1,14 @@
 // Protects the program as a process: one instance per machine (a second
 // start shows the counting-down notice, exits 0, starts no simulator and
 // leaves the first alone; after the first was killed the next start is a
-// first start again), and a bad "--simulators" value that costs one line on
-// standard error but not the start. Each run has its own HOME and TMPDIR
-// and its own network namespace.
+// first start again), and a bad "--simulators" or "--adapter" value that
+// costs one line on standard error but not the start. Each run has its own
+// HOME and TMPDIR and its own network namespace.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "ProgramRun.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-using tqtest::ProgramPlace;
 using tqtest::ProgramRun;
 
 constexpr int kStartMs = 20000;
@@ -95,22 +93,29 @@ TEST_F(ProgramProcessTest, StartAfterAKilledInstanceIsAFirstStart)
     EXPECT_TRUE(next.LineStarting(QStringLiteral("notice")).isEmpty());
 }
 
-TEST_F(ProgramProcessTest, BadSimulatorCountCostsOneLineNotTheStart)
+TEST_F(ProgramProcessTest, BadOptionValueCostsOneLineNotTheStart)
 {
-    for (const char* value : {"two", "-1", "9"}) {
+    struct Case {
+        QStringList arguments;
+        const char* option;
+    } cases[] = {
+        {{"--simulators", "two"}, "--simulators"},
+        {{"--simulators", "-1"}, "--simulators"},
+        {{"--simulators", "9"}, "--simulators"},
+        {{"--adapter"}, "--adapter"},
+        {{"--adapter="}, "--adapter"},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = c.arguments.join(' ').toStdString();
         ProgramRun run(place, QStringLiteral("bad"));
-        run.Start({QStringLiteral("--simulators"), QString::fromLatin1(value)},
-                  {QStringLiteral("TQ_PROBE_CLOSE_AFTER_EXPOSE=1")});
-        ASSERT_TRUE(run.WaitForExit(kStartMs)) << value;
-        EXPECT_EQ(run.ExitCode(), 0) << value;
-        EXPECT_FALSE(run.LineStarting(QStringLiteral("expose ")).isEmpty()) << value;
-        QStringList ours;
-        for (const QString& line : run.StandardError().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (line.contains(QLatin1String("--simulators")))
-                ours << line;
-        }
-        EXPECT_EQ(ours.size(), 1) << value << ": " << run.StandardError().toStdString();
-        EXPECT_EQ(SimulatorsOfThisHome(), 0) << value;
+        run.Start(c.arguments, {QStringLiteral("TQ_PROBE_CLOSE_AFTER_EXPOSE=1")});
+        ASSERT_TRUE(run.WaitForExit(kStartMs)) << trace;
+        EXPECT_EQ(run.ExitCode(), 0) << trace;
+        EXPECT_FALSE(run.LineStarting(QStringLiteral("expose ")).isEmpty()) << trace;
+        const QStringList ours =
+            run.StandardError().split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QLatin1String(c.option));
+        EXPECT_EQ(ours.size(), 1) << trace << ": " << run.StandardError().toStdString();
+        EXPECT_EQ(SimulatorsOfThisHome(), 0) << trace;
     }
 }
 

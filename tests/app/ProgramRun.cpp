@@ -213,8 +213,24 @@ void ProgramRun::Start(const QStringList& arguments, const QStringList& environm
 
 void ProgramRun::StartScript(const QString& script, const QStringList& arguments, const QStringList& environment)
 {
-    StartInNamespace(QStringLiteral("env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" bash \"$0\" \"$@\""),
-                     QStringList{script} + arguments, environment);
+    StartInNamespace(QStringLiteral("bash \"$0\" \"$@\""), QStringList{script} + arguments, environment);
+}
+
+QString ProgramRun::MakeBuildFolder(const QString& root)
+{
+    const QString folder = QDir(root).filePath(QStringLiteral("build"));
+    if (!QDir().mkpath(folder + QStringLiteral("/bin/Simulator")))
+        return QString();
+    QFile program(folder + QStringLiteral("/bin/VelmoraTQ"));
+    if (!program.open(QIODevice::WriteOnly | QIODevice::Text))
+        return QString();
+    program.write("#!/bin/sh\nexec env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" '" + QFile::encodeName(QStringLiteral(TQ_PROGRAM)) +
+                  "' \"$@\"\n");
+    program.close();
+    if (!program.setPermissions(program.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser) ||
+        !QFile::link(QStringLiteral(TQ_CARDSIM), folder + QStringLiteral("/bin/Simulator/velmora_cardsim")))
+        return QString();
+    return folder;
 }
 
 bool ProgramRun::WaitForExit(int timeoutMs)
@@ -379,6 +395,26 @@ QString ProgramRun::Ask(const QString& command, const QString& replyPrefix, int 
         },
         timeoutMs);
     return reply;
+}
+
+QStringList ProgramRun::Dump(int timeoutMs)
+{
+    const int before = LogLines().size();
+    if (Ask(QStringLiteral("dump"), QStringLiteral("dump-end"), timeoutMs).isEmpty())
+        return {};
+    const QStringList lines = LogLines().mid(before);
+    const int end = lines.indexOf(QStringLiteral("dump-end"));
+    // The lines the log gained from the command to the dump's end.
+    return end < 0 ? QStringList() : lines.mid(0, end);
+}
+
+QString ProgramRun::Field(const QStringList& lines, const QString& prefix)
+{
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QString();
 }
 
 bool ProgramRun::PressDetect()

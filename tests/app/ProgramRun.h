@@ -66,6 +66,8 @@ ProgramPlace MakePlace(const QString& root);
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // The test's temporary folder (the place lies below it).
+    QString TestFolder() const { return m_dir.path(); }
     ProgramPlace place;
 
 private:
@@ -98,9 +100,13 @@ public:
     // never granted it).
     void Start(const QStringList& arguments, const QStringList& environment = {}, bool withoutRawRights = false);
     // Runs a shell script with bash in the namespace in place of the
-    // program, with the run's environment; the probe is preloaded into what
-    // it starts and wakes only in the program.
+    // program, with the run's environment. A script that starts the program
+    // from a build folder is given one of MakeBuildFolder's.
     void StartScript(const QString& script, const QStringList& arguments, const QStringList& environment = {});
+    // Makes a build folder below `root` for scripts: its bin/VelmoraTQ
+    // starts the program with the probe preloaded (into it alone), its
+    // bin/Simulator/velmora_cardsim is the card simulator. Empty on failure.
+    static QString MakeBuildFolder(const QString& root);
     // Waits for the program (or script) to end; false after the time limit
     // (it is then killed).
     bool WaitForExit(int timeoutMs);
@@ -143,6 +149,12 @@ public:
     // Sends a command and waits for the first line beginning with the
     // prefix that the log gains after it; empty after the time limit.
     QString Ask(const QString& command, const QString& replyPrefix, int timeoutMs = 5000);
+    // Asks for a dump and returns its lines (without the closing
+    // "dump-end"); empty after the time limit.
+    QStringList Dump(int timeoutMs = 5000);
+    // What follows the prefix on the first of the lines that begins with it;
+    // a null text when none does.
+    static QString Field(const QStringList& lines, const QString& prefix);
     // Presses the tool bar's detect button; false when it was not enabled.
     bool PressDetect();
     // Reads the receiver-count line.

@@ -1,13 +1,19 @@
 // Protects the start-up pieces that run inside the program: the
-// "--simulators N" option with its bad forms, and the first-expose hook
-// that starts the simulators once the window is on screen, exactly once.
+// "--simulators N" option with its bad forms, the "--adapter NAME" option
+// and the mode the two give the run (never stored), and the first-expose
+// hook that starts the simulators once the window is on screen, exactly
+// once.
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
 #include <QWindow>
 
 #include "startup/FirstExposeWatcher.h"
+#include "startup/AdapterOption.h"
+#include "startup/RunOptions.h"
 #include "startup/SimulatorOption.h"
+#include "support/gui/FakeControls.h"
+#include "VelmoraTQControl/RunStartAdapter.h"
 #include "support/gui/GuiTest.h"
 
 namespace {
@@ -32,6 +38,8 @@ TEST(SimulatorOption, AcceptsZeroToEightAndRejectsEverythingElse)
         {{"VelmoraTQ", "--simulators="}, true, false, 0},
         {{"VelmoraTQ", "--simulators"}, true, false, 0},
         {{"VelmoraTQ", "--simulators", "99999999999999999999"}, true, false, 0},
+        {{"VelmoraTQ", "--simulators", "1\n2"}, true, false, 0},
+        {{"VelmoraTQ", "--simulators", QString(300, QLatin1Char('7'))}, true, false, 0},
         {{"VelmoraTQ", "--other", "3"}, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -43,6 +51,70 @@ TEST(SimulatorOption, AcceptsZeroToEightAndRejectsEverythingElse)
         // A bad option gets one line of explanation.
         EXPECT_EQ(option.given && !option.valid, !option.error.isEmpty()) << name;
         EXPECT_FALSE(option.error.contains(QLatin1Char('\n'))) << name;
+        EXPECT_LT(option.error.size(), 200) << name;
+    }
+}
+
+// The two options in any order and form, what each gives, and the mode of
+// the run: set for the run only, never as the stored preference.
+TEST(RunOptions, AdapterAndSimulatorOptionsAndTheModeTheyGive)
+{
+    enum Mode { kStored, kProcessor, kNetwork };
+    const QString longName(5000, QLatin1Char('n'));
+    struct Case {
+        QStringList arguments;
+        bool adapterGiven;
+        bool adapterValid;
+        QString adapter;
+        bool simulatorsValid;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {{"VelmoraTQ"}, false, false, "", false, kStored},
+        {{"VelmoraTQ", "--adapter", "velmora-cards-cards"}, true, true, "velmora-cards-cards", false, kNetwork},
+        {{"VelmoraTQ", "--adapter=velmora-cards-cards"}, true, true, "velmora-cards-cards", false, kNetwork},
+        {{"VelmoraTQ", "--adapter"}, true, false, "", false, kStored},
+        {{"VelmoraTQ", "--adapter="}, true, false, "", false, kStored},
+        {{"VelmoraTQ", "--adapter", "--simulators", "2"}, true, false, "", true, kProcessor},
+        {{"VelmoraTQ", "--simulators", "1", "--adapter", "x"}, true, true, "x", true, kProcessor},
+        {{"VelmoraTQ", "--adapter", "x", "--simulators=1"}, true, true, "x", true, kProcessor},
+        {{"VelmoraTQ", "--adapter=x", "--simulators", "9"}, true, true, "x", false, kNetwork},
+        {{"VelmoraTQ", "--adapter", "x", "--adapter", "y"}, true, true, "y", false, kNetwork},
+        {{"VelmoraTQ", "--adapter", "a b\tc\n\u00e9"}, true, true, "a b\tc\n\u00e9", false, kNetwork},
+        {{"VelmoraTQ", "--adapter", longName}, true, true, longName, false, kNetwork},
+        {{"VelmoraTQ", "--adapters", "x"}, false, false, "", false, kStored},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = c.arguments.join(' ').left(80).toStdString();
+        SCOPED_TRACE(trace);
+        const SAdapterOption adapter = ParseAdapterOption(c.arguments);
+        const SSimulatorOption simulators = ParseSimulatorOption(c.arguments);
+        EXPECT_EQ(adapter.given, c.adapterGiven);
+        EXPECT_EQ(adapter.valid, c.adapterValid);
+        EXPECT_EQ(adapter.name, c.adapter.toStdString());
+        EXPECT_EQ(simulators.valid, c.simulatorsValid);
+        // A bad option gets one line of explanation.
+        EXPECT_EQ(adapter.given && !adapter.valid, !adapter.error.isEmpty());
+        EXPECT_FALSE(adapter.error.contains(QLatin1Char('\n')));
+
+        tqtest::ControlCallLog::Clear();
+        tqtest::CFakePreferenceControl preference;
+        preference.networkMode = c.mode != kNetwork;  // the stored mode is the other one
+        const bool stored = preference.networkMode;
+        tqtest::CFakeRcvOpControl rcvOp;
+        ApplyRunOptions(simulators, adapter, &preference, &rcvOp);
+        SetRunStartAdapter(std::string());
+        EXPECT_EQ(tqtest::ControlCallLog::CountOf("Preference.SetDefaultNetworkMode"), 0);
+        if (c.mode == kStored) {
+            EXPECT_EQ(tqtest::ControlCallLog::CountOf("Preference.OverrideNetworkModeForRun"), 0);
+            EXPECT_EQ(preference.networkMode, stored);
+            EXPECT_TRUE(rcvOp.appliedModes().empty());
+        } else {
+            const bool network = c.mode == kNetwork;
+            EXPECT_EQ(tqtest::ControlCallLog::CountOf("Preference.OverrideNetworkModeForRun"), 1);
+            EXPECT_EQ(preference.networkMode, network);
+            EXPECT_EQ(rcvOp.appliedModes(), std::vector<bool>{network});
+        }
     }
 }
 

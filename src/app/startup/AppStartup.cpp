@@ -8,10 +8,11 @@
 #include "TQToolBar/TQToolBar.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
-#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "notice/AlreadyRunDlg.h"
+#include "startup/AdapterOption.h"
 #include "startup/FirstExposeWatcher.h"
+#include "startup/RunOptions.h"
 #include "startup/SignalClose.h"
 #include "startup/SimulatorOption.h"
 #include "startup/SingleInstanceGuard.h"
@@ -43,6 +44,9 @@ int RunVelmoraTQ(int argc, char** argv)
     const SSimulatorOption simulators = ParseSimulatorOption(QApplication::arguments());
     if (simulators.given && !simulators.valid)
         std::fprintf(stderr, "%s\n", simulators.error.toLocal8Bit().constData());
+    const SAdapterOption adapter = ParseAdapterOption(QApplication::arguments());
+    if (adapter.given && !adapter.valid)
+        std::fprintf(stderr, "%s\n", adapter.error.toLocal8Bit().constData());
 
     CSingleInstanceGuard guard;
     if (guard.AnotherInstanceRuns()) {
@@ -54,17 +58,15 @@ int RunVelmoraTQ(int argc, char** argv)
         return 0;
     }
 
-    if (simulators.valid) {
-        // Processor mode for this run only; the stored preference stays.
-        if (IPreferenceControl* preference = g_pPreferenceControl)
-            preference->OverrideNetworkModeForRun(false);
-        if (IRcvOperationControl* rcvOp = g_pRcvOpControl)
-            rcvOp->ApplyNetworkMode(false);
-    }
+    ApplyRunOptions(simulators, adapter, g_pPreferenceControl, g_pRcvOpControl);
 
     int result = 0;
     {
         CVelmoraTQ window;
+        if (adapter.valid) {
+            if (CTQToolBar* toolBar = window.findChild<CTQToolBar*>())
+                toolBar->SetStartAdapter(adapter.name);
+        }
         window.winId();  // the platform window exists before it is shown, so its first expose is seen
         const int count = simulators.valid ? simulators.count : 0;
         CFirstExposeWatcher watcher(window.windowHandle(), [count]() { StartSimulators(count); });

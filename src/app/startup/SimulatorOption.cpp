@@ -1,35 +1,26 @@
 #include "startup/SimulatorOption.h"
 
+#include "startup/OptionArgument.h"
+
 SSimulatorOption ParseSimulatorOption(const QStringList& arguments)
 {
     SSimulatorOption option;
-    const QString name = QStringLiteral("--simulators");
     for (int i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString value;
-        bool hasValue = false;
-        if (argument == name) {
-            option.given = true;
-            if (i + 1 < arguments.size()) {
-                value = arguments.at(++i);
-                hasValue = true;
-            }
-        } else if (argument.startsWith(name + QLatin1Char('='))) {
-            option.given = true;
-            value = argument.mid(name.size() + 1);
-            hasValue = true;
-        } else {
+        const SOptionArgument found = ReadOptionArgument(arguments, i, QStringLiteral("--simulators"), true);
+        if (!found.matched)
             continue;
-        }
+        option.given = true;
         bool number = false;
-        const int count = value.toInt(&number);
-        if (!hasValue || !number || count < 0 || count > kMaxSimulators) {
+        const int count = found.value.toInt(&number);
+        if (!found.hasValue || !number || count < 0 || count > kMaxSimulators) {
             option.valid = false;
             option.count = 0;
+            const QString shown =
+                found.hasValue ? QStringLiteral(" (not \"%1\")").arg(ShownValue(found.value)) : QString();
             option.error = QStringLiteral("VelmoraTQ: --simulators needs a number of simulators from 0 to %1%2; "
                                           "starting without simulators")
                                .arg(kMaxSimulators)
-                               .arg(hasValue ? QStringLiteral(" (not \"%1\")").arg(value) : QString());
+                               .arg(shown);
             return option;
         }
         option.valid = true;

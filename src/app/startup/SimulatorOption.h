@@ -1,7 +1,7 @@
 #pragma once
-// The program's one option of its own: "--simulators N" (or
-// "--simulators=N") runs this session in processor mode and starts N local
-// simulated processors once the main window is on screen. N is 0 to 8.
+// The program's option "--simulators N" (or "--simulators=N"): this session
+// runs in processor mode and starts N local simulated processors once the
+// main window is on screen. N is 0 to 8.
 #include <QString>
 #include <QStringList>
 

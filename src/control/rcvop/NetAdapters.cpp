@@ -12,7 +12,9 @@
 #include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "VelmoraTQControl/RunStartAdapter.h"
 #include "base/ManagerEntry.h"
+#include "rcvop/RunStartAdapter.h"
 
 namespace {
 
@@ -70,9 +72,18 @@ bool CRcvOperationControl::RefreshNetAdapterList()
     if (adapters.empty())
         return changed;
 
+    // The adapter the run was started on, when this first list holds it,
+    // else the first one listed.
+    const std::string startName = tqctl::TakeRunStartAdapter();
     SNetAdapterInfo current;
     if (!g_pNetAdapterData->GetCurAdapter(current)) {
         current = adapters.front();
+        for (const SNetAdapterInfo& a : adapters) {
+            if (IsAdapterNamed(a, startName)) {
+                current = a;
+                break;
+            }
+        }
         g_pNetAdapterData->SetCurAdapter(current);
     }
     const bool wasUp = m_bAdapterLinkUp;

@@ -11,10 +11,12 @@
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/RunStartAdapter.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -145,6 +147,21 @@ void DropMenu(CDropDownCombox* dropDown)
     menu->deleteLater();
 }
 
+// A name from outside as one short line of a report: control characters
+// shown as "?", at most kMaxReportedName characters.
+constexpr int kMaxReportedName = 64;
+QString OneLine(const std::string& name)
+{
+    QString text = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('?');
+    }
+    if (text.size() > kMaxReportedName)
+        text = text.left(kMaxReportedName) + QStringLiteral("...");
+    return text;
+}
+
 } // namespace
 
 CTQToolBar::CTQToolBar(QWidget* parent)
@@ -195,6 +212,12 @@ void CTQToolBar::SetInterface(IInterfaceAsk* ask)
                 m_pInterfaceAsk = nullptr;
         }, Qt::DirectConnection);
     }
+}
+
+void CTQToolBar::SetStartAdapter(const std::string& name)
+{
+    m_strStartAdapter = name;
+    m_bStartAdapterPending = !name.empty();
 }
 
 QString CTQToolBar::GetTextByID(int id) const
@@ -628,6 +651,8 @@ void CTQToolBar::RefreshNetworkInfo()
 
         m_vecNetAdapter.clear();
         g_pRcvOpControl->GetNetAdapterList(m_vecNetAdapter);
+        if (m_bStartAdapterPending && !m_vecNetAdapter.empty())
+            TakeStartAdapter(oldPos, remembered);
 
         auto* menu = new QMenu(this);
         const QFontMetrics metrics(font());
@@ -688,6 +713,21 @@ void CTQToolBar::RefreshNetworkInfo()
         m_bBusy = true;
         m_pBusyTimer->start(kBusyPeriodMs);
     }
+}
+
+void CTQToolBar::TakeStartAdapter(int& oldPos, bool& remembered)
+{
+    m_bStartAdapterPending = false;
+    for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
+        if (IsAdapterNamed(m_vecNetAdapter[i], m_strStartAdapter)) {
+            // As if it had been chosen before: made current and detected.
+            oldPos = static_cast<int>(i);
+            remembered = false;
+            return;
+        }
+    }
+    qWarning().noquote() << QStringLiteral("TQToolBar: no network adapter is named \"%1\"; the first one is used")
+                                .arg(OneLine(m_strStartAdapter));
 }
 
 void CTQToolBar::RetextAdapterEntries()

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "RcvOpScene.h"
+#include "VelmoraTQControl/RunStartAdapter.h"
+#include "rcvop/RunStartAdapter.h"
 #include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IOutputPort.h"
@@ -204,6 +206,70 @@ TEST(RcvOpControl, AdapterRefreshStartsTheSenderOnceTheLinkIsUp)
     manager.ClearCalls();
     control.RefreshNetAdapterList();
     EXPECT_EQ(SenderCalls(manager), (std::vector<std::string>{"ClearSendCache", "StopSender", "DestroyAllScreen"}));
+}
+
+// The adapter the run was started on: the first list that holds it makes it
+// current and the sender starts on it alone; a name that list lacks leaves
+// the Part's first adapter. An empty list decides nothing; a list decides
+// once.
+TEST(RcvOpControl, RunStartAdapterIsChosenByTheFirstListThatHoldsAdapters)
+{
+    struct Case {
+        const char* name;
+        const char* current;
+    } cases[] = {
+        {"run-b", "\\Device\\NPF_run-b"},
+        {"\\Device\\NPF_run-c", "\\Device\\NPF_run-c"},
+        {"run-x", "\\Device\\NPF_run-a"},
+        {"NPF_run-b", "\\Device\\NPF_run-a"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeDeviceManager manager;
+        tqtest::CScopedFakeManager installed(&manager);
+        CRcvOperationControl control;
+        // The model keeps its current adapter between controls: each round
+        // lists adapters of its own.
+        const std::string tag = std::to_string(round++);
+        SetRunStartAdapter(std::string(c.name) + tag);
+        manager.SetAdapters({});
+        control.RefreshNetAdapterList();
+        std::vector<SNetAdapter> adapters = {Adapter("run-a", 1000), Adapter("run-b", 100), Adapter("run-c", 1000)};
+        for (SNetAdapter& a : adapters)
+            a.path += tag;
+        manager.SetAdapters(adapters);
+        manager.ClearCalls();
+        EXPECT_TRUE(control.RefreshNetAdapterList());
+        EXPECT_EQ(manager.SenderStarts(), std::vector<std::string>{c.current + tag});
+        SNetAdapterInfo current;
+        ASSERT_TRUE(control.GetCurNetAdapter(current));
+        EXPECT_EQ(current.name, c.current + tag);
+        EXPECT_TRUE(tqctl::TakeRunStartAdapter().empty());
+    }
+}
+
+TEST(RcvOpControl, RunStartAdapterNameMatchesTheDeviceNameWithOrWithoutItsPrefix)
+{
+    struct Case {
+        const char* adapter;
+        const char* name;
+        bool named;
+    } cases[] = {
+        {"\\Device\\NPF_eth0", "eth0", true},
+        {"\\Device\\NPF_eth0", "\\Device\\NPF_eth0", true},
+        {"eth0", "eth0", true},
+        {"\\Device\\NPF_eth0", "eth", false},
+        {"\\Device\\NPF_eth0", "NPF_eth0", false},
+        {"\\Device\\NPF_eth0", "eth00", false},
+        {"\\Device\\NPF_eth0", "", false},
+        {"", "", false},
+        {"\\Device\\NPF_", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.adapter) + " / " + c.name);
+        EXPECT_EQ(IsAdapterNamed(SNetAdapterInfo{c.adapter, "", 1000}, c.name), c.named);
+    }
 }
 
 TEST(RcvOpControl, AdapterWithoutLinkIsStoppedOnEveryRefreshAndNeverStarted)

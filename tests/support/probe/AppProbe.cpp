@@ -5,9 +5,10 @@
 //     shot <path>       saves a picture of the main window
 //     close             closes it
 //     dump              reports the main window's drop-down buttons and
-//                       their entries, the mode, the processor list's two
-//                       trees and the device registry (read through the
-//                       libraries' exported pointers, as any caller would)
+//                       their entries, the mode, the adapter list and its
+//                       current adapter, the processor list's two trees and
+//                       the device registry (read through the libraries'
+//                       exported pointers, as any caller would)
 //     detect            presses the tool bar's detect button
 //     count             reports the main window's receiver-count line
 //     mode network|processor
@@ -25,6 +26,8 @@
 //   notice-title <text> / notice-text <text> / notice-button <text>
 //   dropdown <object path> | <shown text> | <entry>;<entry>;...
 //   netmode network|processor
+//   adapters <name>;<name>;...      the adapter model's list, in order
+//   adapter-current <name>          (empty without one)
 //   tree0 <id> <id> ... / tree1 <id> ... / registry <id> ...
 //   dump-end
 //   shot <path> <ok|failed>
@@ -50,6 +53,7 @@
 
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IDevicesData.h"
@@ -220,6 +224,18 @@ private:
             if (IPreferenceControl* preference = g_pPreferenceControl) {
                 Report(preference->GetDefaultNetworkMode() ? QStringLiteral("netmode network")
                                                            : QStringLiteral("netmode processor"));
+            }
+            if (IRcvOperationControl* rcvOp = g_pRcvOpControl) {
+                std::vector<SNetAdapterInfo> adapters;
+                rcvOp->GetNetAdapterList(adapters);
+                QStringList names;
+                for (const SNetAdapterInfo& adapter : adapters)
+                    names << QString::fromStdString(adapter.name);
+                Report(QStringLiteral("adapters ") + names.join(QLatin1Char(';')));
+                SNetAdapterInfo current;
+                const bool chosen = rcvOp->GetCurNetAdapter(current);
+                Report(QStringLiteral("adapter-current ") +
+                       (chosen ? QString::fromStdString(current.name) : QString()));
             }
             for (bool networkTree : {false, true}) {
                 QStringList ids;

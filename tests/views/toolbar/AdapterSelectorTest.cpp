@@ -266,6 +266,105 @@ TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
     Settle();
 }
 
+// The warnings Qt's message handler gets while it lives.
+class CapturedWarnings {
+public:
+    CapturedWarnings() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&Capture); }
+    ~CapturedWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList& Lines() const { return m_lines; }
+
+private:
+    static void Capture(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && s_lines)
+            s_lines->append(text);
+    }
+    static QStringList* s_lines;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+QStringList* CapturedWarnings::s_lines = nullptr;
+
+// Protects the start adapter: the first list shows the named adapter (by
+// its device name or that name without the capture-device prefix), makes
+// it current and detects through it as after an operator's choice; a later
+// rebuild follows the operator's choice made meanwhile; a name the first
+// list lacks is reported once and the first adapter is taken.
+TEST_F(ToolBarTest, StartAdapterTakenByTheFirstList)
+{
+    const std::vector<SNetAdapterInfo> three = {Adapter("\\Device\\NPF_eth-a", "Onboard A (1000M)", 1000),
+                                                Adapter("\\Device\\NPF_eth-b", "Card B (100M)", 100),
+                                                Adapter("\\Device\\NPF_eth-c", "Card C (1000M)", 1000)};
+    struct Case {
+        const char* name;
+        int position;
+        int reports;
+    } cases[] = {
+        {"eth-c", 2, 0},
+        {"\\Device\\NPF_eth-c", 2, 0},
+        {"eth-x\nsecond line", 0, 1},
+        {"NPF_eth-c", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlCallLog::Clear();
+        CapturedWarnings warnings;
+        const size_t chosenBefore = rcvOp.currentAdapterNames().size();
+        Make(true);
+        bar->SetStartAdapter(c.name);
+        rcvOp.SetNextAdapters(three);
+        Tick();
+        Settle();
+        EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), c.position);
+        EXPECT_EQ(AdapterDropDown()->text(), CTQToolBar::AdapterEntryText(three[static_cast<size_t>(c.position)]));
+        ASSERT_GT(rcvOp.currentAdapterNames().size(), chosenBefore);
+        EXPECT_EQ(rcvOp.currentAdapterNames()[chosenBefore], three[static_cast<size_t>(c.position)].name);
+        EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), 1);
+        const QStringList reports = warnings.Lines().filter(QStringLiteral("no network adapter is named"));
+        EXPECT_EQ(reports.size(), c.reports);
+        for (const QString& report : reports)
+            EXPECT_FALSE(report.contains(QLatin1Char('\n'))) << report.toStdString();
+
+        // The operator picks B; a list change later keeps B, the start
+        // adapter has had its say.
+        MenuOf(AdapterDropDown())->actions().at(1)->trigger();
+        Settle();
+        rcvOp.SetNextAdapters({Adapter("\\Device\\NPF_eth-new", "New (1000M)", 1000), three[0], three[1], three[2]});
+        Tick();
+        Settle();
+        EXPECT_EQ(AdapterDropDown()->text(), "Card B (100M)");
+        EXPECT_EQ(rcvOp.currentAdapterNames().back(), "\\Device\\NPF_eth-b");
+        EXPECT_EQ(warnings.Lines().filter(QStringLiteral("no network adapter is named")).size(), c.reports);
+        bar.reset();
+        rcvOp.SetNextAdapters({});
+        rcvOp.RefreshNetAdapterList();
+        Settle();
+    }
+}
+
+// Protects: in processor mode the start adapter waits for the switch to
+// network-interface mode, and the first list after it takes it.
+TEST_F(ToolBarTest, StartAdapterWaitsForNetworkInterfaceMode)
+{
+    Make(false);
+    bar->SetStartAdapter("eth-b");
+    rcvOp.SetNextAdapters({kA, kB, kC});
+    Tick();
+    Settle();
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.RefreshNetAdapterList"), 0);
+
+    preference.networkMode = true;
+    bar->RefreshMode();
+    Settle();
+    EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 1);
+    ASSERT_FALSE(rcvOp.currentAdapterNames().empty());
+    EXPECT_EQ(rcvOp.currentAdapterNames().front(), "eth-b");
+}
+
 // The Chinese texts of the tool bar, as the catalogue gives them.
 class ChineseToolBarTexts : public QTranslator {
 public:

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDropDownCombox;
@@ -47,6 +48,13 @@ public:
 
     // The side panel, asked before every detection. Not owned.
     void SetInterface(IInterfaceAsk* ask);
+    // The adapter network-interface mode starts on (named on the program's
+    // command line): the first rebuild of the adapter list takes its
+    // position as the old one, so it is shown, made current and detected as
+    // an operator's choice would be. A name that list does not hold is
+    // reported once and the first adapter is taken. Later rebuilds follow
+    // the operator's choice.
+    void SetStartAdapter(const std::string& name);
 
     QString GetTextByID(int id) const;
     QString GetToolTipByID(int id) const;
@@ -109,6 +117,9 @@ private:
     void RetextAdapterEntries();
     void SetControlsEnabled(bool on);
     void EnableDropDown(int id, bool on);
+    // The first rebuild's use of the start adapter: its position becomes
+    // the old position, with no name remembered.
+    void TakeStartAdapter(int& oldPos, bool& remembered);
     // Adapter steps of a receiving-card detection; false when they ended it.
     bool PrepareAdapterDetection();
     void StartTask(unsigned int (*task)(void*));
@@ -130,5 +141,8 @@ private:
     QTimer* m_pClickGuardTimer = nullptr;
     // The link state last told to the control layer: -1 none yet, else 0/1.
     int m_nReportedLink = -1;
+    // The start adapter, until the first rebuild has taken it.
+    std::string m_strStartAdapter;
+    bool m_bStartAdapterPending = false;
     std::shared_ptr<CToolBarTaskLink> m_pTaskLink;
 };
