@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 
 #include "ProgramRun.h"
@@ -95,6 +96,8 @@ TEST_F(CardChainTest, StartAdapterIsCountedAndTheChainListedFirstIsNeverSentTo)
     ASSERT_TRUE(run.RestartCardChain(kCards, 6));
     ASSERT_TRUE(run.SetModalDialogOpen(false));
     EXPECT_TRUE(DetectUntilCount(run, QStringLiteral(" Receiver count: 6"))) << run.StandardError().toStdString();
+    // The chain keeps a state file per card.
+    EXPECT_EQ(QDir(run.CardChainFolder(kCards)).entryList({QStringLiteral("card-*.state")}, QDir::Files).size(), 6);
     Close(run);
     EXPECT_EQ(LinesWith(run, QStringLiteral("no network adapter is named")), 0);
 
