@@ -5,13 +5,14 @@
 // tool bar's detection counts its cards in the main window's receiver-count
 // line, and a chain restarted with more cards is counted anew once the
 // detect button is pressed. Beside "--simulators" the run starts in
-// processor mode and the named chain serves after the switch. A name no
-// adapter has costs one line; a namespace the test made itself holds the
+// processor mode and the named chain serves after the switch; the stored
+// mode preference stays as it was. A name no adapter has costs one line; a namespace the test made itself holds the
 // program and the chains of the run.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include "ProgramRun.h"
@@ -137,6 +138,30 @@ TEST_F(CardChainTest, SimulatorsHoldProcessorModeAndTheAdapterServesAfterTheSwit
     EXPECT_EQ(ProgramRun::Field(dump, QStringLiteral("adapter-current ")), kCardsAdapter);
     EXPECT_TRUE(ProgramRun::Field(dump, QStringLiteral("tree1 ")).isEmpty());
     Close(run);
+}
+
+// A user who stored processor mode: "--adapter" runs this session in
+// network-interface mode and leaves the stored preference as it was.
+TEST_F(CardChainTest, AdapterRunLeavesTheStoredProcessorMode)
+{
+    const QString config = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/Config");
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile stored(config + QStringLiteral("/Preference.cfg"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write("<bDefaultNetworkMode>false</bDefaultNetworkMode>\n");
+    stored.close();
+
+    ProgramRun run(place, QStringLiteral("stored"));
+    ASSERT_TRUE(run.StartCardChain(kCards, 4));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-cards")});
+    ASSERT_TRUE(run.WaitForCount(kFour, kFirstCountMs)) << run.StandardError().toStdString();
+    EXPECT_EQ(ProgramRun::Field(run.Dump(), QStringLiteral("netmode ")), QStringLiteral("network"));
+    Close(run);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray kept = stored.readAll();
+    // Written again by the program as it closed, with the mode it had stored.
+    EXPECT_TRUE(kept.contains("<MoveMode>")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("<bDefaultNetworkMode>false</bDefaultNetworkMode>")) << kept.toStdString();
 }
 
 TEST_F(CardChainTest, UnlistedAdapterCostsOneLineAndTheFirstAdapterServes)
