@@ -5,6 +5,7 @@
 #include "emulation/EmulationSections.h"
 #include "emulation/MarkerSubstitution.h"
 #include "emulation/ReceiverEmulationSource.h"
+#include "rcvlayout/shape/ShapeModuleData.h"
 
 #include <cstdio>
 #include <memory>
@@ -40,6 +41,8 @@ void PrepareEmulationParameters(CHWParamReceiver& receiver)
     CHWParamRcvGeneral& general = receiver.rcvGeneral;
     general.Multi_ModuleDataConversion();
     if (general.cabinetKind == 2 && general.shapeModuleData) {
+        // The bench replays the standard layout from its start.
+        general.shapeModuleData->SetLayoutExIndex(0);
         general.ResetShapeModuleDataGroup();
         general.DoShapeModuleDataConversion();
         if (CHWParamRcvGeneral::m_customID == 31)

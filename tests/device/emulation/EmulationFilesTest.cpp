@@ -181,8 +181,9 @@ TEST(EmulationFiles, WriteCutShortKeepsThePreviousResult)
 
 // Protects the preparation of the parameters, done before the template is
 // looked for and kept whatever the result: the multi-module conversion for
-// normal cabinets, the shaped-module steps (and for customer 31 the
-// small-card conversion) for shaped ones; a null receiver touches nothing.
+// normal cabinets, the shaped-module steps (the extended layout's start
+// index back to 0, and for customer 31 the small-card conversion) for
+// shaped ones; a null receiver touches nothing.
 TEST(EmulationFiles, PreparationStaysWithTheParameters)
 {
     SFolder f;  // no template: -2
@@ -198,6 +199,7 @@ TEST(EmulationFiles, PreparationStaysWithTheParameters)
         p.cabinetKind = c.kind;
         p.multiModuleData->SetOutputCount(-1);
         p.shapeModuleData->SetMode(7);
+        p.shapeModuleData->SetLayoutExIndex(1);
         p.smallCardData->SetScanMode(77);
         p.smallCardData->DoDataConversion();
         ASSERT_EQ(p.smallCardData->GetGroupTable()->scanCount, 77);
@@ -206,9 +208,11 @@ TEST(EmulationFiles, PreparationStaysWithTheParameters)
         if (c.kind == 0) {
             EXPECT_EQ(p.multiModuleData->GetOutputCount(), p.GetOutputCountEx());
             EXPECT_EQ(p.shapeModuleData->GetMode(), 7);
+            EXPECT_EQ(p.shapeModuleData->GetLayoutExIndex(), 1);
         } else {
             EXPECT_EQ(p.multiModuleData->GetOutputCount(), -1);
             EXPECT_EQ(p.shapeModuleData->GetMode(), p.GetSerialType() != 0 ? 1 : 0);
+            EXPECT_EQ(p.shapeModuleData->GetLayoutExIndex(), 0);
         }
         EXPECT_EQ(p.smallCardData->GetGroupTable()->scanCount, c.customer == 31 ? int(p.GetScanMode()) : 77);
     }
