@@ -37,6 +37,7 @@ SReceiverStatus* CRcvStatusData::Find(const SOutputMask& port, int32_t index)
 bool CRcvStatusData::StoreRecord(const SOutputMask& port, const SReceiverStatus& status)
 {
     auto& cards = m_cards[port];
+    m_tally.Set(SRcvCardPos{port, status.index}, DigestOf(status));
     const auto it = cards.find(status.index);
     if (it == cards.end()) {
         cards.emplace(status.index, status);
@@ -47,12 +48,18 @@ bool CRcvStatusData::StoreRecord(const SOutputMask& port, const SReceiverStatus&
     return changed;
 }
 
+void CRcvStatusData::Retally(const SOutputMask& port, int32_t index, const SReceiverStatus& card)
+{
+    m_tally.Set(SRcvCardPos{port, index}, DigestOf(card));
+}
+
 void CRcvStatusData::ClearPortRcvStatus(int32_t globalPortIndex)
 {
     CWriteLockGuard guard(&m_lock);
     for (auto& port : m_cards) {
         if (port.first.globalPortIndex == globalPortIndex) {
             port.second.clear();
+            m_tally.ErasePort(port.first);
             return;
         }
     }
@@ -62,6 +69,7 @@ void CRcvStatusData::ClearRcvStatus()
 {
     CWriteLockGuard guard(&m_lock);
     m_cards.clear();
+    m_tally.Clear();
 }
 
 bool CRcvStatusData::SetRcvStatus(const SOutputMask& port, const SReceiverStatus& status)
@@ -83,9 +91,10 @@ bool CRcvStatusData::RemoveRcvStatus(const SOutputMask& port, int32_t index)
 {
     CWriteLockGuard guard(&m_lock);
     const auto p = m_cards.find(port);
-    if (p == m_cards.end())
+    if (p == m_cards.end() || p->second.erase(index) == 0)
         return false;
-    return p->second.erase(index) > 0;
+    m_tally.Erase(SRcvCardPos{port, index});
+    return true;
 }
 
 bool CRcvStatusData::RemoveRcvStatusList(const RcvCardKeyList& keys)
@@ -96,6 +105,7 @@ bool CRcvStatusData::RemoveRcvStatusList(const RcvCardKeyList& keys)
         const auto p = m_cards.find(key.sPortMask);
         if (p == m_cards.end() || p->second.erase(key.index) == 0)
             continue;
+        m_tally.Erase(SRcvCardPos{key.sPortMask, key.index});
         removed = true;
         if (p->second.empty())
             m_cards.erase(p);
@@ -111,6 +121,11 @@ bool CRcvStatusData::SetRcvStatusList(const RcvStatusArray& list)
     CWriteLockGuard guard(&m_lock);
     const bool changed = !tqrec::SameMaps(fresh, m_cards, SameCards);
     m_cards.swap(fresh);
+    m_tally.Clear();
+    for (const auto& port : m_cards) {
+        for (const auto& card : port.second)
+            m_tally.Set(SRcvCardPos{port.first, card.first}, DigestOf(card.second));
+    }
     return changed;
 }
 
@@ -124,22 +139,6 @@ void CRcvStatusData::GetRcvStatusArray(RcvStatusArray& out) const
     }
 }
 
-SRcvCardDigest DigestOf(const SReceiverStatus& card)
-{
-    SRcvCardDigest d;
-    d.paramId = card.GetParamID();
-    d.caliMode = card.eRcvCaliMode;
-    d.after = card.after;
-    d.typeGamut = card.after;
-    for (const auto& module : card.moduleInfos) {
-        if (module.second.bValid) {
-            d.typeGamut = module.second.after;
-            break;
-        }
-    }
-    return d;
-}
-
 void CRcvStatusData::GetCardDigests(std::vector<SRcvCardDigest>& out) const
 {
     CReadLockGuard guard(&m_lock);
@@ -148,6 +147,19 @@ void CRcvStatusData::GetCardDigests(std::vector<SRcvCardDigest>& out) const
         for (const auto& card : port.second)
             out.push_back(DigestOf(card.second));
     }
+}
+
+void CRcvStatusData::GetCardSummary(SRcvCardSummary& out)
+{
+    CWriteLockGuard guard(&m_lock);
+    m_tally.Summarize(out);
+}
+
+bool CRcvStatusData::HasOtherGamutOfType(uint32_t paramId, const SPColorGamutInfo& gamut, bool& hadCards) const
+{
+    CReadLockGuard guard(&m_lock);
+    hadCards = m_tally.CardCount() != 0;
+    return m_tally.AnyGamutOtherThan(paramId, gamut);
 }
 
 void CRcvStatusData::GetRcvStatusList(RcvStatusMap& out) const
@@ -162,6 +174,9 @@ bool CRcvStatusData::SetPortRcvStatusMap(const SOutputMask& port, const RcvStatu
     auto& held = m_cards[port];
     const bool changed = !SameCards(held, cards);
     held = cards;
+    m_tally.ErasePort(port);
+    for (const auto& card : held)
+        m_tally.Set(SRcvCardPos{port, card.first}, DigestOf(card.second));
     return changed;
 }
 
@@ -253,6 +268,7 @@ bool CRcvStatusData::SetRcvCaliMode(const SOutputMask& port, int32_t index, ERcv
     if (!card || card->eRcvCaliMode == mode)
         return false;
     card->eRcvCaliMode = mode;
+    Retally(port, index, *card);
     return true;
 }
 
@@ -263,6 +279,7 @@ bool CRcvStatusData::SetAllRcvCaliMode(ERcvCaliMode mode)
         for (auto& card : port.second)
             card.second.eRcvCaliMode = mode;
     }
+    m_tally.SetAllModes(mode);
     return true;
 }
 
@@ -298,6 +315,7 @@ bool CRcvStatusData::SetRcvColorGamut(const SOutputMask& port, int32_t index, co
         return false;
     card->origin = origin;
     card->after = after;
+    Retally(port, index, *card);
     return true;
 }
 
@@ -375,6 +393,7 @@ bool CRcvStatusData::SetModuleInfo(const SOutputMask& port, int32_t index, int32
     if (it != card->moduleInfos.end() && it->second == module)
         return false;
     card->moduleInfos[moduleKey] = module;
+    Retally(port, index, *card);
     return true;
 }
 
@@ -390,6 +409,7 @@ bool CRcvStatusData::SetModuleColorGamut(bool after, const SOutputMask& port, in
         if (module.jxIndex != jxIndex || module.inIndex != inIndex)
             continue;
         (after ? module.after : module.origin) = gamut;
+        Retally(port, index, *card);
         return true;
     }
     return false;
@@ -441,6 +461,10 @@ void CRcvStatusData::SyncOutputPorts(const OutputPortList& ports)
             kept[mask] = std::move(held->second);
         else
             kept.emplace(mask, RcvStatusPortMap());
+    }
+    for (const auto& port : m_cards) {
+        if (!kept.count(port.first))
+            m_tally.ErasePort(port.first);
     }
     m_cards.swap(kept);
 }

@@ -6,17 +6,7 @@
 #include "VelmoraTQModel/IOutputPort.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "lock/RWLock.h"
-
-// What the data derived from the cards needs of one card: its cabinet type,
-// calibration mode, corrected gamut and the gamut it reports for its type
-// (the corrected gamut of its first valid module, else its own).
-struct SRcvCardDigest {
-    uint32_t paramId = 0;
-    ERcvCaliMode caliMode = enCaliOff;
-    SPColorGamutInfo after;
-    SPColorGamutInfo typeGamut;
-};
-SRcvCardDigest DigestOf(const SReceiverStatus& card);
+#include "status/RcvCardTally.h"
 
 class CRcvStatusData {
 public:
@@ -34,6 +24,13 @@ public:
     void GetRcvStatusArray(RcvStatusArray& out) const;
     // One digest per card, in the order of GetRcvStatusArray.
     void GetCardDigests(std::vector<SRcvCardDigest>& out) const;
+    // The summary of every stored card, as SummarizeCards gives it over
+    // GetCardDigests, kept as the cards change (it settles what the last
+    // changes left open, so it takes the write lock).
+    void GetCardSummary(SRcvCardSummary& out);
+    // Whether any stored card was filed, and whether a card of the type
+    // has a corrected gamut other than gamut.
+    bool HasOtherGamutOfType(uint32_t paramId, const SPColorGamutInfo& gamut, bool& hadCards) const;
     void GetRcvStatusList(RcvStatusMap& out) const;
     bool SetPortRcvStatusMap(const SOutputMask& port, const RcvStatusPortMap& cards);
     void GetPortRcvStatusMap(const SOutputMask& port, RcvStatusPortMap& out) const;
@@ -69,7 +66,11 @@ public:
 private:
     SReceiverStatus* Find(const SOutputMask& port, int32_t index);
     bool StoreRecord(const SOutputMask& port, const SReceiverStatus& status);
+    // A card was edited in place: its digest follows.
+    void Retally(const SOutputMask& port, int32_t index, const SReceiverStatus& card);
 
     mutable CRWLock m_lock;
     RcvStatusMap m_cards;
+    // Follows m_cards in every change, under the same lock.
+    CRcvCardTally m_tally;
 };

@@ -1,7 +1,5 @@
 #include "status/RcvStatusRefresh.h"
 
-#include <map>
-
 #include "cabinet/CabinetLayout.h"
 #include "cabinet/CabinetLibraryData.h"
 #include "features/DynaGamut.h"
@@ -22,19 +20,11 @@ CRcvStatusRefresh::CRcvStatusRefresh(CRcvStatusData& cards, CCabinetLayout& layo
 
 bool CRcvStatusRefresh::SetRcvStatus(const SOutputMask& port, const SReceiverStatus& status)
 {
-    RcvStatusMap before;
-    m_cards.GetRcvStatusList(before);
     const uint32_t id = status.GetParamID();
-    bool differs = m_layout.GetCabinetTypeFlag(int32_t(id));
     bool hadCards = false;
-    for (const auto& p : before) {
-        for (const auto& card : p.second) {
-            hadCards = true;
-            // The card's own old record takes part too.
-            if (!differs && card.second.GetParamID() == id && card.second.after != status.after)
-                differs = true;
-        }
-    }
+    // The card's own old record takes part too.
+    const bool otherGamut = m_cards.HasOtherGamutOfType(id, status.after, hadCards);
+    const bool differs = m_layout.GetCabinetTypeFlag(int32_t(id)) || otherGamut;
     if (!m_cards.SetRcvStatus(port, status))
         return false;
 
@@ -50,68 +40,36 @@ bool CRcvStatusRefresh::SetRcvStatus(const SOutputMask& port, const SReceiverSta
     return true;
 }
 
-// Works on digests of the cards, so a refresh after a port's cards changed
-// does not copy every stored record.
-void CRcvStatusRefresh::FullRefresh(const std::vector<SRcvCardDigest>& list, CaliRule rule)
+// Every type that a card with a valid gamut carries gets its flag and gamut
+// anew; the luma table holds exactly those types afterwards. Types that no
+// such card carries keep their flag.
+void CRcvStatusRefresh::Apply(const SRcvCardSummary& summary, CaliRule rule)
 {
-    std::map<uint32_t, const SRcvCardDigest*> last;
-    std::map<uint32_t, SPColorGamutInfo> first;
-    int32_t mode = m_vrax.GetCalibrationType();
-    for (size_t i = 0; i < list.size(); ++i) {
-        const SRcvCardDigest& card = list[i];
-        const uint32_t id = card.paramId;
-        if (id == 0)
-            continue;
-        // Walked rule: every card with a type counts, also one whose gamut is invalid.
-        if (i == 0)
-            mode = card.caliMode;
-        else if (mode != kCardsDiffer && card.caliMode != mode)
-            mode = kCardsDiffer;
-        if (!card.after.IsValid())
-            continue;
-        last[id] = &card;
-        const auto seen = first.find(id);
-        if (seen != first.end()) {
-            if (seen->second != card.after)
-                m_layout.SetCabinetTypeFlag(int32_t(id), true);
-        } else {
-            first.emplace(id, card.after);
-            m_layout.SetCabinetTypeFlag(int32_t(id), false);
-        }
-    }
+    for (const SRcvTypeSummary& type : summary.types)
+        m_layout.SetCabinetTypeFlag(int32_t(type.paramId), type.gamutsDiffer);
     if (rule == CaliRule::Walked)
-        m_vrax.SetCalibrationType(mode);
+        m_vrax.SetCalibrationType(summary.WalkedCalibrationType(m_vrax.GetCalibrationType()));
 
     m_dynaGamut.ClearDynaGamutLuma();
-    for (const auto& entry : last) {
-        const SPColorGamutInfo gamut = entry.second->typeGamut;
-        if (!gamut.IsValid())
+    for (const SRcvTypeSummary& type : summary.types) {
+        if (!type.typeGamut.IsValid())
             continue;
-        m_layout.UpdateCabinetFromRcvStatus(int32_t(entry.first), gamut);
-        m_library.SetCabinetTypeGamut(entry.first, gamut);
-        m_dynaGamut.SetDynaGamutLumaPercent(entry.first, 0);
+        m_layout.UpdateCabinetFromRcvStatus(int32_t(type.paramId), type.typeGamut);
+        m_library.SetCabinetTypeGamut(type.paramId, type.typeGamut);
+        m_dynaGamut.SetDynaGamutLumaPercent(type.paramId, 0);
     }
 
-    if (rule == CaliRule::ListOrder) {
-        int32_t listMode = enCaliOff;
-        if (!list.empty()) {
-            listMode = list[0].caliMode;
-            for (size_t i = 1; i < list.size(); ++i) {
-                if (list[i].caliMode != list[0].caliMode) {
-                    listMode = kCardsDiffer;
-                    break;
-                }
-            }
-        }
-        m_vrax.SetCalibrationType(listMode);
-    }
+    if (rule == CaliRule::ListOrder)
+        m_vrax.SetCalibrationType(summary.commonMode);
 }
 
+// The store keeps its summary as the cards change, so a refresh after one
+// port's cards were stored costs what those cards changed.
 void CRcvStatusRefresh::RefreshFromStore(CaliRule rule)
 {
-    std::vector<SRcvCardDigest> all;
-    m_cards.GetCardDigests(all);
-    FullRefresh(all, rule);
+    SRcvCardSummary summary;
+    m_cards.GetCardSummary(summary);
+    Apply(summary, rule);
 }
 
 bool CRcvStatusRefresh::UpdateRcvStatusList(const RcvStatusArray& list)
@@ -142,11 +100,12 @@ bool CRcvStatusRefresh::SetRcvStatusList(const RcvStatusArray& list)
 {
     if (!m_cards.SetRcvStatusList(list))
         return false;
+    // The given list in its own order, duplicates included.
     std::vector<SRcvCardDigest> digests;
     digests.reserve(list.size());
     for (const SReceiverStatus& card : list)
         digests.push_back(DigestOf(card));
-    FullRefresh(digests, CaliRule::ListOrder);
+    Apply(SummarizeCards(digests), CaliRule::ListOrder);
     return true;
 }
 

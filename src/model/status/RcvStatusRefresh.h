@@ -22,7 +22,8 @@ public:
 
     // One card; refreshes what it touches incrementally.
     bool SetRcvStatus(const SOutputMask& port, const SReceiverStatus& status);
-    // The list operations refresh all derived data when the store changed.
+    // The list operations refresh the derived data of every type when the
+    // store changed (from the summary the store keeps).
     bool UpdateRcvStatusList(const RcvStatusArray& list);
     bool RemoveRcvStatus(const SOutputMask& port, int32_t index);
     bool RemoveRcvStatusList(const RcvCardKeyList& keys);
@@ -34,7 +35,7 @@ public:
 
 private:
     enum class CaliRule { Untouched, ListOrder, Walked };
-    void FullRefresh(const std::vector<SRcvCardDigest>& list, CaliRule rule);
+    void Apply(const SRcvCardSummary& summary, CaliRule rule);
     void RefreshFromStore(CaliRule rule);
 
     CRcvStatusData& m_cards;
