@@ -229,6 +229,85 @@
     </message>
 </context>
 <context>
+    <name>CTQMenuBar</name>
+    <message>
+        <source>Send mode</source>
+        <translation>Send mode</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Network interface mode</source>
+        <translation>Network interface mode</translation>
+    </message>
+    <message>
+        <source>Processor mode</source>
+        <translation>Processor mode</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>User manual</source>
+        <translation>User manual</translation>
+    </message>
+    <message>
+        <source>Cabinet library...</source>
+        <translation>Cabinet library...</translation>
+    </message>
+    <message>
+        <source>Show Fahrenheit(ºF)</source>
+        <translation>Show Fahrenheit(ºF)</translation>
+    </message>
+    <message>
+        <source>Read/Write module S/N...</source>
+        <translation>Read/Write module S/N...</translation>
+    </message>
+    <message>
+        <source>Read/Write module current gain...</source>
+        <translation>Read/Write module current gain...</translation>
+    </message>
+    <message>
+        <source>Read/Write cabinet gamut data...</source>
+        <translation>Read/Write cabinet gamut data...</translation>
+    </message>
+    <message>
+        <source>Read/Write brightness calibration data</source>
+        <translation>Read/Write brightness calibration data</translation>
+    </message>
+    <message>
+        <source>Read...</source>
+        <translation>Read...</translation>
+    </message>
+    <message>
+        <source>Write...</source>
+        <translation>Write...</translation>
+    </message>
+    <message>
+        <source>Read/Write chroma calibration data</source>
+        <translation>Read/Write chroma calibration data</translation>
+    </message>
+    <message>
+        <source>Configure cabinet parameters...</source>
+        <translation>Configure cabinet parameters...</translation>
+    </message>
+</context>
+<context>
     <name>CTQToolBar</name>
     <message>
         <source>Select processor</source>

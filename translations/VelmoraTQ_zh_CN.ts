@@ -229,6 +229,85 @@
     </message>
 </context>
 <context>
+    <name>CTQMenuBar</name>
+    <message>
+        <source>Send mode</source>
+        <translation>发送模式</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Network interface mode</source>
+        <translation>网络接口模式</translation>
+    </message>
+    <message>
+        <source>Processor mode</source>
+        <translation>主控模式</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>User manual</source>
+        <translation>用户手册</translation>
+    </message>
+    <message>
+        <source>Cabinet library...</source>
+        <translation>箱体库...</translation>
+    </message>
+    <message>
+        <source>Show Fahrenheit(ºF)</source>
+        <translation>显示华氏度(℉)</translation>
+    </message>
+    <message>
+        <source>Read/Write module S/N...</source>
+        <translation>读/写模组S/N...</translation>
+    </message>
+    <message>
+        <source>Read/Write module current gain...</source>
+        <translation>读/写模组电流增益...</translation>
+    </message>
+    <message>
+        <source>Read/Write cabinet gamut data...</source>
+        <translation>读/写箱体色域数据...</translation>
+    </message>
+    <message>
+        <source>Read/Write brightness calibration data</source>
+        <translation>读/写亮度校正数据</translation>
+    </message>
+    <message>
+        <source>Read...</source>
+        <translation>读取...</translation>
+    </message>
+    <message>
+        <source>Write...</source>
+        <translation>写入...</translation>
+    </message>
+    <message>
+        <source>Read/Write chroma calibration data</source>
+        <translation>读/写色度校正数据</translation>
+    </message>
+    <message>
+        <source>Configure cabinet parameters...</source>
+        <translation>配置箱体参数...</translation>
+    </message>
+</context>
+<context>
     <name>CTQToolBar</name>
     <message>
         <source>Select processor</source>

@@ -78,6 +78,18 @@ void CFakePreferenceControl::OverrideNetworkModeForRun(bool on)
     networkMode = on;
 }
 
+bool CFakePreferenceControl::GetUseFahrenheit()
+{
+    Record("GetUseFahrenheit");
+    return useFahrenheit;
+}
+
+void CFakePreferenceControl::SetUseFahrenheit(bool on)
+{
+    Record("SetUseFahrenheit");
+    useFahrenheit = on;
+}
+
 bool CFakePrcBasicControl::DetectProcessors()
 {
     Record("DetectProcessors");

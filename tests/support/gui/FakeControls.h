@@ -41,6 +41,7 @@ public:
     std::atomic<bool> networkMode{false};
     // The language asked for last by SetLanguage (-1 never, 0 Chinese, 1 English).
     std::atomic<int> lastLanguage{-1};
+    std::atomic<bool> useFahrenheit{false};
 
     bool GetUseEnglish() override;
     // Records the call and the language; installs nothing.
@@ -48,6 +49,8 @@ public:
     bool SetDefaultNetworkMode(bool on) override;
     bool GetDefaultNetworkMode() override;
     void OverrideNetworkModeForRun(bool on) override;
+    bool GetUseFahrenheit() override;
+    void SetUseFahrenheit(bool on) override;
 
 #include "support/gui/FakePreferenceControlOverrides.inc"
 

@@ -123,6 +123,20 @@ void CFakeRuntimeControl::SetModalDialogOpen(bool open)
     m_modalDialogOpen = open;
 }
 
+void CFakeRuntimeControl::SetSelectedRcvList(const std::vector<SRcvCardKey>& cards)
+{
+    Record("SetSelectedRcvList");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_selectedCards = cards;
+}
+
+void CFakeRuntimeControl::GetSelectedRcvList(std::vector<SRcvCardKey>& cards)
+{
+    Record("GetSelectedRcvList");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    cards = m_selectedCards;
+}
+
 void CFakeRuntimeControl::PutSelection(const QList<QUuid>& ids)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

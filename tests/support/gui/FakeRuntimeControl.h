@@ -38,6 +38,9 @@ public:
     void SetDetecting(bool on) override;
     bool IsModalDialogOpen() override;
     void SetModalDialogOpen(bool open) override;
+    // The receiving cards selected in the main view, kept as given.
+    void SetSelectedRcvList(const std::vector<SRcvCardKey>& cards) override;
+    void GetSelectedRcvList(std::vector<SRcvCardKey>& cards) override;
 
     // Test side: tell the observers a code (on the calling thread, with the
     // list locked, as the control does).
@@ -70,6 +73,7 @@ private:
     std::vector<std::string> m_calls;
     QList<QUuid> m_selection;
     std::vector<QList<QUuid>> m_selectionsSet;
+    std::vector<SRcvCardKey> m_selectedCards;
     std::atomic<bool> m_detecting{false};
     std::atomic<bool> m_modalDialogOpen{false};
 };

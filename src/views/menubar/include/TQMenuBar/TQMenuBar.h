@@ -1,19 +1,90 @@
 #pragma once
-// The main window's menu bar. Building it installs the interface language of
-// the user's preference, so the main window creates it before every other
-// view. It follows the side panel's long operations (no action while one
-// runs) and the tool bar's detection (actions off while detecting).
+// The main window's menu bar: send mode, settings, tools, language and
+// help. Building it imports the user's cabinet packages and installs the
+// interface language of the user's preference, so the main window creates
+// it before every other view.
+//
+// One integer space names the menus (0 to 4) and the actions (6 to 23);
+// every caption comes from GetTextByID and is applied again on a language
+// change. The tool entries follow the receiving-card selection; while a
+// side-panel operation runs (ProgressBegin to ProgressFinished) every
+// action is off, and the tool bar switches them all off while it detects.
 #include "TQMenuBar/TQMenuBarExport.h"
 
+#include <QKeySequence>
+#include <QMap>
 #include <QMenuBar>
+#include <QString>
+
+class QAction;
+class QMenu;
 
 class TQMENUBAR_EXPORT CTQMenuBar : public QMenuBar {
     Q_OBJECT
 public:
+    enum {
+        // Menus, left to right.
+        enMenuSendMode = 0,
+        enMenuSettings = 1,
+        enMenuTools = 2,
+        enMenuLanguage = 3,
+        enMenuHelp = 4,
+        // Actions.
+        enActNetworkMode = 6,
+        enActProcessorMode = 7,
+        enActAbout = 8,
+        enActUserManual = 9,
+        enActCabinetLibrary = 10,
+        enActFahrenheit = 11,
+        enActModuleSN = 12,
+        enActModuleCurrentGain = 13,
+        enActCabinetGamut = 14,
+        enActBrightnessData = 15,  // opens the submenu of 16 and 17
+        enActBrightnessRead = 16,
+        enActBrightnessWrite = 17,
+        enActChromaData = 18,  // opens the submenu of 19 and 20
+        enActChromaRead = 19,
+        enActChromaWrite = 20,
+        enActCabinetConfig = 21,
+        enActEnglish = 22,
+        enActChinese = 23,
+    };
+    static constexpr int kFirstAction = enActNetworkMode;
+    static constexpr int kLastAction = enActChinese;
+
     explicit CTQMenuBar(QWidget* parent);
 
+    // Construction steps, called once by the constructor.
+    void InitAction();
+    void InitMenu();
+    void InitSendMode();
+    void InitSettings();
+    void InitTools();
+    void InitLanguages();
+    void InitHelp();
+    void SetConnection();
+    void SetText();
+
+    // The translated caption of a menu or action id; empty for any other id.
+    QString GetTextByID(int id) const;
+    // No entry has a keyboard shortcut.
+    QKeySequence GetShortCutByID(int id) const;
+
+    // What a triggered action does, by its id.
+    void DealMenuBar(int id);
+    // Imports the cabinet packages ("*.cbp") of the user's cabinet library
+    // folder, in name order; creates the folder when it is missing.
+    void LoadCabinetLib();
+
+    // The action or menu of an id; null for an id without one.
+    QAction* Action(int id) const { return m_mapAction.value(id); }
+    QMenu* Menu(int id) const { return m_mapMenu.value(id); }
     bool IsEnglish() const { return m_bEnglish; }
     bool IsProgress() const { return m_bProgress; }
+
+    // The room the tools menu keeps beside its widest submenu entry.
+    static constexpr int kToolsMenuMargin = 60;
+    static constexpr int kMenuMinWidth = 150;
 
 signals:
     void RefreshSidePanel();
@@ -31,6 +102,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QMenu* AddMenu(int id);
+    void FitToolsMenu();
+    void SetAllEnabled(bool on);
+    void SwitchSendMode(bool networkMode);
+    void SwitchLanguage(bool english);
+    void SwitchFahrenheit();
+    void OpenUserManual();
+
+    QMap<int, QAction*> m_mapAction;
+    QMap<int, QMenu*> m_mapMenu;
     bool m_bProgress = false;
     bool m_bEnglish = true;
     bool m_bNetworkMode = false;

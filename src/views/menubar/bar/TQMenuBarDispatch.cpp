@@ -1,0 +1,100 @@
+// What the menu bar's actions do, and the import of the user's cabinet
+// packages at start-up.
+#include "TQMenuBar/TQMenuBar.h"
+
+#include "bar/UserFiles.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+void CTQMenuBar::DealMenuBar(int id)
+{
+    switch (id) {
+    case enActNetworkMode:
+    case enActProcessorMode:
+        SwitchSendMode(id == enActNetworkMode);
+        break;
+    case enActUserManual:
+        OpenUserManual();
+        break;
+    case enActFahrenheit:
+        SwitchFahrenheit();
+        break;
+    case enActEnglish:
+    case enActChinese:
+        SwitchLanguage(id == enActEnglish);
+        break;
+    default:
+        // 15 and 18 only open their submenus. The entries that open a
+        // dialog (about box, cabinet library, module serial numbers and
+        // current gains, cabinet gamut, calibration data, cabinet
+        // parameters) act here once their dialogs exist.
+        break;
+    }
+}
+
+void CTQMenuBar::SwitchSendMode(bool networkMode)
+{
+    // The pair is not an exclusive group: triggering the checked entry
+    // unchecks it, and it is checked again here.
+    Action(enActProcessorMode)->setChecked(!networkMode);
+    Action(enActNetworkMode)->setChecked(networkMode);
+    if (g_pPreferenceControl)
+        g_pPreferenceControl->SetDefaultNetworkMode(networkMode);
+    emit ModeChanged();
+}
+
+void CTQMenuBar::SwitchFahrenheit()
+{
+    if (g_pPreferenceControl)
+        g_pPreferenceControl->SetUseFahrenheit(Action(enActFahrenheit)->isChecked());
+    emit ShowFahrenheit();
+}
+
+void CTQMenuBar::SwitchLanguage(bool english)
+{
+    m_bEnglish = english;
+    Action(enActEnglish)->setChecked(m_bEnglish);
+    Action(enActChinese)->setChecked(!m_bEnglish);
+    // Stored and installed also when it is the language shown: the
+    // language change that follows retitles the bar.
+    if (g_pPreferenceControl)
+        g_pPreferenceControl->SetLanguage(m_bEnglish, false);
+}
+
+void CTQMenuBar::OpenUserManual()
+{
+    const bool english = !g_pPreferenceControl || g_pPreferenceControl->GetUseEnglish();
+    // Handed to the desktop also when the file is missing: its handler
+    // tells the user. A local-file URL keeps spaces and Chinese names in one
+    // argument.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(tqmenubar::UserManualPath(english)));
+}
+
+void CTQMenuBar::LoadCabinetLib()
+{
+    const QString folder = tqmenubar::CabinetLibraryFolder();
+    QDir dir(folder);
+    if (!dir.exists())
+        QDir().mkpath(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.cbp")}, QDir::Files | QDir::Readable,
+                                            QDir::Name | QDir::IgnoreCase);
+    ICabinetLibraryControl* library = g_pCabinetLibControl;
+    if (!library)
+        return;
+    // A package that cannot be imported is left out; the others still are.
+    for (const QString& name : names) {
+        // Regular files only, also behind a link: a pipe or a device named
+        // like a package would hold up the start.
+        const QString path = folder + name;
+        if (QFileInfo(path).isFile())
+            library->ImportPackFile(path, true);
+    }
+}

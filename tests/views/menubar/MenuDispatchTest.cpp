@@ -1,0 +1,243 @@
+// Protects what the menu bar's switches do: each send mode checks its own
+// entry only, stores the mode and tells the window once; a language choice
+// is stored and installed even when it is the one shown; the temperature
+// unit stores the new check state and tells the view; the manual of the
+// stored language is handed to the desktop as a file URL, also when the
+// file is missing and its path holds spaces and Chinese; and the start-up
+// import offers the library folder's regular "*.cbp" files, in name order,
+// before any action exists.
+#include "MenuBarFixture.h"
+
+#include "support/gui/GuiTest.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <algorithm>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tqtest {
+
+// Takes the desktop's file URLs in place of the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+} // namespace tqtest
+
+namespace {
+
+using tqtest::ControlCallLog;
+using tqtest::MenuBarTest;
+
+TEST_F(MenuBarTest, EachSendModeChecksItselfStoresTheModeAndTellsTheWindowOnce)
+{
+    preference.networkMode = true;
+    CTQMenuBar& bar = Make();
+    QSignalSpy modeChanged(&bar, &CTQMenuBar::ModeChanged);
+    const struct {
+        int id;
+        bool network;
+    } steps[] = {{7, false}, {7, false}, {6, true}, {6, true}, {7, false}};
+    int expectedSignals = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        ControlCallLog::Clear();
+        // Triggering the checked entry unchecks it first; it ends checked.
+        bar.Action(step.id)->trigger();
+        EXPECT_EQ(bar.Action(7)->isChecked(), !step.network);
+        EXPECT_EQ(bar.Action(6)->isChecked(), step.network);
+        EXPECT_EQ(preference.networkMode, step.network);
+        EXPECT_EQ(ControlCallLog::CountOf("Preference.SetDefaultNetworkMode"), 1);
+        EXPECT_EQ(modeChanged.count(), ++expectedSignals);
+    }
+}
+
+TEST_F(MenuBarTest, ALanguageChoiceIsStoredAndInstalledAlsoWhenItIsShown)
+{
+    preference.useEnglish = true;
+    CTQMenuBar& bar = Make();
+    const struct {
+        int id;
+        bool english;
+    } steps[] = {{22, true}, {23, false}, {23, false}, {22, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        ControlCallLog::Clear();
+        preference.lastLanguage = -1;
+        bar.Action(step.id)->trigger();
+        EXPECT_EQ(bar.IsEnglish(), step.english);
+        EXPECT_EQ(bar.Action(22)->isChecked(), step.english);
+        EXPECT_EQ(bar.Action(23)->isChecked(), !step.english);
+        EXPECT_EQ(ControlCallLog::CountOf("Preference.SetLanguage"), 1);
+        EXPECT_EQ(preference.lastLanguage, step.english ? 1 : 0);
+        EXPECT_EQ(preference.useEnglish, step.english);  // stored
+    }
+}
+
+TEST_F(MenuBarTest, FahrenheitStoresTheNewCheckStateAndRedrawsTheView)
+{
+    preference.useFahrenheit = false;
+    CTQMenuBar& bar = Make();
+    QSignalSpy shown(&bar, &CTQMenuBar::ShowFahrenheit);
+    for (bool expected : {true, false, true}) {
+        bar.Action(CTQMenuBar::enActFahrenheit)->trigger();
+        EXPECT_EQ(bar.Action(CTQMenuBar::enActFahrenheit)->isChecked(), expected);
+        EXPECT_EQ(preference.useFahrenheit, expected);
+    }
+    EXPECT_EQ(shown.count(), 3);
+    EXPECT_EQ(ControlCallLog::CountOf("Preference.SetUseFahrenheit"), 3);
+}
+
+// Points HOME (and with it the Documents folder) at a folder for a scope.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString& path) : m_old(qgetenv("HOME")), m_oldXdg(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir().mkpath(path);
+        qputenv("HOME", QFile::encodeName(path));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path + QStringLiteral("/.config")));
+    }
+    ~ScopedHome()
+    {
+        qputenv("HOME", m_old);
+        qputenv("XDG_CONFIG_HOME", m_oldXdg);
+    }
+
+private:
+    QByteArray m_old;
+    QByteArray m_oldXdg;
+};
+
+TEST_F(MenuBarTest, UserManualOfTheStoredLanguageReachesTheDesktopAsOneFileUrl)
+{
+    tqtest::UrlRecorder desktop;
+    CTQMenuBar& bar = Make();
+    const QString base = QString::fromStdString(home.Path());
+    const struct {
+        QString home;
+        bool english;
+        QString file;
+    } cases[] = {
+        {base, true, "Velmora TQ User Manual V1.2.pdf"},
+        {base, false, QString::fromUtf8("Velmora TQ用户手册V1.2.pdf")},
+        {base + QString::fromUtf8("/a home 用户"), true, "Velmora TQ User Manual V1.2.pdf"},
+        {base + QString::fromUtf8("/a home 用户"), false, QString::fromUtf8("Velmora TQ用户手册V1.2.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home.toStdString() + (c.english ? " English" : " Chinese"));
+        ScopedHome scopedHome(c.home);
+        // The stored preference counts, not the language the bar started in.
+        preference.useEnglish = c.english;
+        desktop.urls.clear();
+        const QString expected = c.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/Config/") + c.file;
+        ASSERT_FALSE(QFile::exists(expected));
+        bar.Action(CTQMenuBar::enActUserManual)->trigger();
+        ASSERT_EQ(desktop.urls.size(), 1);
+        const QUrl url = desktop.urls.front();
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(url.toLocalFile(), expected);
+        // Encoded it is one word, as the desktop's opener takes it.
+        EXPECT_FALSE(url.toEncoded().contains(' '));
+        EXPECT_EQ(QUrl::fromEncoded(url.toEncoded()).toLocalFile(), expected);
+    }
+}
+
+// Entries that only open a submenu, and ids of no entry, do nothing.
+TEST_F(MenuBarTest, SubmenuEntriesAndUnknownIdsDoNothing)
+{
+    receivers.cardCount = 3;
+    CTQMenuBar& bar = Make();
+    QSignalSpy modeChanged(&bar, &CTQMenuBar::ModeChanged);
+    QSignalSpy fahrenheit(&bar, &CTQMenuBar::ShowFahrenheit);
+    QSignalSpy refresh(&bar, &CTQMenuBar::RefreshSidePanel);
+    ControlCallLog::Clear();
+    runtime.ClearCalls();
+    bar.Action(15)->trigger();
+    bar.Action(18)->trigger();
+    for (int id : {-1, 0, 4, 5, 24})
+        bar.DealMenuBar(id);
+    EXPECT_TRUE(ControlCallLog::Calls().empty());
+    EXPECT_TRUE(runtime.Calls().empty());
+    EXPECT_EQ(modeChanged.count() + fahrenheit.count() + refresh.count(), 0);
+}
+
+std::vector<std::pair<QString, bool>> Offered(const std::vector<std::pair<QString, bool>>& imports,
+                                              const QString& folder)
+{
+    std::vector<std::pair<QString, bool>> names;
+    for (const auto& import : imports) {
+        EXPECT_TRUE(import.first.startsWith(folder)) << import.first.toStdString();
+        names.emplace_back(import.first.mid(folder.size()), import.second);
+    }
+    return names;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST_F(MenuBarTest, MissingLibraryFolderIsCreatedAndImportsNothing)
+{
+    ASSERT_FALSE(QDir(Documents()).exists());
+    Make();
+    EXPECT_TRUE(QDir(LibraryFolder()).exists());
+    EXPECT_TRUE(library.Imports().empty());
+}
+
+TEST_F(MenuBarTest, RegularPackageFilesAreImportedInNameOrderBeforeAnyActionExists)
+{
+    const QString folder = LibraryFolder();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("folder.cbp")));
+    for (const char* name : {"b.cbp", "A.CBP", "c.cbp", "notes.txt", "d.cbp.old", "e.cbpx"})
+        ASSERT_TRUE(WriteFile(folder + QLatin1String(name), "package"));
+    // Names of packages that are no regular file: nothing to read, or a
+    // read that would never end and hold up the start.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.cbp")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("zero.cbp")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("gone"), folder + QStringLiteral("dangling.cbp")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("c.cbp"), folder + QStringLiteral("link.cbp")));
+    std::vector<std::pair<QString, bool>> expected = {
+        {"A.CBP", true}, {"b.cbp", true}, {"c.cbp", true}, {"link.cbp", true}};
+    // Root reads every file whatever its mode.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("closed.cbp"), "package"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("closed.cbp")).constData(), 0), 0);
+    }
+    library.changeResult = false;  // a refused package stops nothing
+
+    Make();
+    EXPECT_EQ(Offered(library.Imports(), folder), expected);
+
+    // Imported before the entries were made (their states read the
+    // preference and the receiver control) and before the language.
+    const std::vector<std::string> calls = ControlCallLog::Calls();
+    const auto at = [&calls](const char* call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    const auto lastImport = calls.rend() - std::find(calls.rbegin(), calls.rend(), "CabinetLib.ImportPackFile") - 1;
+    ASSERT_LT(at("Receiver.GetRcvCount"), static_cast<long>(calls.size()));
+    EXPECT_LT(lastImport, at("Preference.GetUseFahrenheit"));
+    EXPECT_LT(lastImport, at("Receiver.GetRcvCount"));
+    EXPECT_LT(at("Receiver.GetRcvCount"), at("Preference.SetLanguage"));
+}
+
+} // namespace
+
+#include "MenuDispatchTest.moc"
