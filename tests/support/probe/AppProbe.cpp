@@ -16,6 +16,9 @@
 //                       preference, then the menu bar's mode-change signal
 //     modal on|off      raises or lowers the run-time control's flag of an
 //                       open tool dialog
+//     and the commands that work on any window: menu entries, buttons,
+//     drop-downs, list rows, typing, keys, message-box answers, file
+//     questions and window reports (ProbeCommands.h)
 //   TQ_PROBE_MAIN_CLASS             class of the main window (default CVelmoraTQ)
 //   TQ_PROBE_CLOSE_AFTER_EXPOSE=1   close the main window after its first expose
 //   TQ_PROBE_CLICK_NOTICE=1         press the notice's button once its
@@ -35,6 +38,9 @@
 //   count shown|hidden | <text>     (count missing without the line)
 //   mode <network|processor> done|failed
 //   modal <on|off> done|failed
+#include "ProbeCommands.h"
+#include "ProbeCommon.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -67,37 +73,15 @@
 
 namespace {
 
-QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
-
-void Report(const QString& line)
-{
-    const QString path = Env("TQ_PROBE_LOG");
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text)) {
-        QString flat = line;
-        flat.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        file.write(flat.toUtf8() + '\n');
-    }
-}
+using tqprobe::Env;
+using tqprobe::MainWindow;
+using tqprobe::Report;
 
 qint64 MonotonicNs()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-QWidget* MainWindow()
-{
-    static const QByteArray mainClass =
-        qEnvironmentVariableIsEmpty("TQ_PROBE_MAIN_CLASS") ? QByteArray("CVelmoraTQ") : qgetenv("TQ_PROBE_MAIN_CLASS");
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (mainClass == w->metaObject()->className())
-            return w;
-    }
-    return nullptr;
 }
 
 // The first descendant of `root` (or root itself) of the class named.
@@ -154,6 +138,7 @@ private:
     void Poll()
     {
         WatchNotice();
+        m_generic.Poll();
         RunCommands();
     }
 
@@ -194,11 +179,17 @@ private:
         for (int i = m_nCommandsDone; i < lines.size(); ++i) {
             m_nCommandsDone = i + 1;
             Run(lines.at(i).trimmed());
+            // An action left to run (it may open a modal dialog) starts
+            // before the next command.
+            if (m_generic.TakeDeferred())
+                break;
         }
     }
 
     void Run(const QString& command)
     {
+        if (m_generic.Run(command))
+            return;
         QWidget* main = MainWindow();
         if (!main)
             return;
@@ -313,6 +304,7 @@ private:
     }
 
     QTimer m_timer;
+    tqprobe::CProbeCommands m_generic;
     QSet<QString> m_reported;
     bool m_bExposed = false;
     bool m_bClicked = false;

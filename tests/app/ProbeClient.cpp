@@ -1,0 +1,80 @@
+#include "ProbeClient.h"
+
+#include <QFile>
+
+namespace tqtest {
+
+QStringList AskBlock(ProgramRun& run, const QString& command, const QString& endLine, int timeoutMs)
+{
+    const int before = run.LogLines().size();
+    run.Command(command);
+    QStringList block;
+    const bool complete = WaitUntil(
+        [&]() {
+            const QStringList lines = run.LogLines();
+            const int end = lines.indexOf(endLine, before);
+            if (end < 0)
+                return !run.Running();
+            block = lines.mid(before, end - before);
+            return true;
+        },
+        timeoutMs);
+    return complete ? block : QStringList();
+}
+
+QStringList Menus(ProgramRun& run)
+{
+    return AskBlock(run, QStringLiteral("menus"), QStringLiteral("menus-end"));
+}
+
+QStringList Window(ProgramRun& run, bool main)
+{
+    return AskBlock(run, main ? QStringLiteral("window main") : QStringLiteral("window"), QStringLiteral("window-end"));
+}
+
+QString EntryState(const QStringList& menus, const QString& path)
+{
+    const QString prefix = QStringLiteral("entry ") + path + QStringLiteral(" | ");
+    for (const QString& line : menus) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QString();
+}
+
+QStringList MenuTitles(const QStringList& menus)
+{
+    QStringList titles;
+    for (const QString& line : menus) {
+        if (line.startsWith(QLatin1String("menubar ")))
+            titles << line.mid(8).section(QStringLiteral(" | "), 0, 0);
+    }
+    return titles;
+}
+
+bool TriggerMenu(ProgramRun& run, const QString& path)
+{
+    const QString prefix = QStringLiteral("menu ") + path + QLatin1Char(' ');
+    return run.Ask(QStringLiteral("menu ") + path, prefix) == prefix + QStringLiteral("triggered");
+}
+
+bool Press(ProgramRun& run, const QString& key)
+{
+    const QString prefix = QStringLiteral("press ") + key + QLatin1Char(' ');
+    return run.Ask(QStringLiteral("press ") + key, prefix) == prefix + QStringLiteral("clicked");
+}
+
+QStringList FileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool WaitForFileLine(const QString& path, const QString& line, int timeoutMs)
+{
+    return WaitUntil([&]() { return FileLines(path).contains(line); }, timeoutMs);
+}
+
+} // namespace tqtest

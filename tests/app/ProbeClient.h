@@ -1,0 +1,37 @@
+#pragma once
+// The test side of the probe's commands that work on any window: reports
+// read back as blocks of lines, and menu entries and buttons worked as an
+// operator would. See tests/support/probe/ProbeCommands.h.
+#include "ProgramRun.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tqtest {
+
+// Sends a command whose report ends with `endLine` and returns the
+// report's lines without that line; empty when it did not come in time.
+QStringList AskBlock(ProgramRun& run, const QString& command, const QString& endLine, int timeoutMs = 5000);
+
+// The report of the main window's menus ("menus").
+QStringList Menus(ProgramRun& run);
+// The report of the active window, or of the main window ("window main").
+QStringList Window(ProgramRun& run, bool main = false);
+
+// The line of a menus report for that entry path, from " | " on
+// ("enabled | checked"); empty when the entry is not listed.
+QString EntryState(const QStringList& menus, const QString& path);
+// The titles of the menu bar, left to right.
+QStringList MenuTitles(const QStringList& menus);
+
+// Triggers a menu entry; false when it is missing or cannot be reached.
+bool TriggerMenu(ProgramRun& run, const QString& path);
+// Clicks a button of the active window; false when it is missing or off.
+bool Press(ProgramRun& run, const QString& key);
+
+// The lines of a text file (empty when it cannot be read).
+QStringList FileLines(const QString& path);
+// Waits until the file has that line.
+bool WaitForFileLine(const QString& path, const QString& line, int timeoutMs);
+
+} // namespace tqtest

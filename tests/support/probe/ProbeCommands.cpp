@@ -1,0 +1,297 @@
+#include "ProbeCommands.h"
+
+#include "ProbeCommon.h"
+#include "ProbeMenus.h"
+#include "ProbeWidgets.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTimer>
+
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "tqcommon/Guid.h"
+
+#include <functional>
+
+namespace tqprobe {
+
+namespace {
+
+// "<selector> | <rest>" or "<rest>".
+void SplitSelector(const QString& arg, QString& selector, QString& rest)
+{
+    const int bar = arg.indexOf(QLatin1String(" | "));
+    if (bar < 0) {
+        selector.clear();
+        rest = arg;
+    } else {
+        selector = arg.left(bar);
+        rest = arg.mid(bar + 3);
+    }
+}
+
+// The text that follows a command word ("menu Settings/..." -> "Settings/...").
+bool Word(const QString& command, const char* word, QString& rest)
+{
+    const QString w = QLatin1String(word);
+    if (command == w) {
+        rest.clear();
+        return true;
+    }
+    if (!command.startsWith(w + QLatin1Char(' ')))
+        return false;
+    rest = command.mid(w.size() + 1);
+    return true;
+}
+
+bool IsMessageBox(const QWidget* w)
+{
+    return w->inherits("CMessageBox");
+}
+
+} // namespace
+
+bool CProbeCommands::Run(const QString& command)
+{
+    QString rest;
+    if (Word(command, "menu", rest)) {
+        Menu(rest);
+    } else if (command == QLatin1String("menus")) {
+        ReportMenus(MenuBarOf(MainWindow()));
+    } else if (Word(command, "press", rest)) {
+        Press(rest);
+    } else if (Word(command, "choose", rest)) {
+        Choose(rest);
+    } else if (Word(command, "rows", rest)) {
+        Rows(rest);
+    } else if (Word(command, "type", rest)) {
+        Type(rest);
+    } else if (Word(command, "key", rest)) {
+        Key(rest);
+    } else if (Word(command, "msgbox", rest)) {
+        m_boxAnswers.enqueue(rest);
+        Report(QStringLiteral("msgbox %1 queued").arg(rest));
+        Poll();
+    } else if (Word(command, "file", rest)) {
+        File(rest);
+    } else if (command == QLatin1String("window")) {
+        ReportWindow(ActiveWindow());
+    } else if (command == QLatin1String("window main")) {
+        ReportWindow(MainWindow());
+    } else if (command == QLatin1String("library")) {
+        Library();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CProbeCommands::TakeDeferred()
+{
+    const bool deferred = m_bDeferred;
+    m_bDeferred = false;
+    return deferred;
+}
+
+void CProbeCommands::Defer(QObject* context, std::function<void()> action)
+{
+    m_bDeferred = true;
+    QTimer::singleShot(0, context, std::move(action));
+}
+
+void CProbeCommands::Menu(const QString& path)
+{
+    const SMenuEntry entry = FindMenuEntry(MenuBarOf(MainWindow()), path);
+    if (!entry.action) {
+        Report(QStringLiteral("menu %1 missing").arg(path));
+    } else if (!entry.reachable) {
+        Report(QStringLiteral("menu %1 disabled").arg(path));
+    } else {
+        Report(QStringLiteral("menu %1 triggered").arg(path));
+        QAction* action = entry.action;
+        Defer(action, [action]() { action->trigger(); });
+    }
+}
+
+void CProbeCommands::Press(const QString& key)
+{
+    QAbstractButton* button = FindButton(ActiveWindow(), key);
+    if (!button) {
+        Report(QStringLiteral("press %1 missing").arg(key));
+    } else if (!button->isEnabled()) {
+        Report(QStringLiteral("press %1 disabled").arg(key));
+    } else {
+        Report(QStringLiteral("press %1 clicked").arg(key));
+        Defer(button, [button]() { button->click(); });
+    }
+}
+
+void CProbeCommands::Choose(const QString& arg)
+{
+    QString selector;
+    QString entry;
+    SplitSelector(arg, selector, entry);
+    const SDropDownEntry found = FindDropDownEntry(ActiveWindow(), selector, entry);
+    if (!found.dropDown) {
+        Report(QStringLiteral("choose %1 missing").arg(arg));
+        return;
+    }
+    const bool enabled = found.dropDown->isEnabled() && (!found.action || found.action->isEnabled());
+    if (!enabled) {
+        Report(QStringLiteral("choose %1 disabled").arg(arg));
+        return;
+    }
+    // As a user's choice: the menu's entry triggered, or the combo box's
+    // index set and reported activated.
+    if (found.action) {
+        found.action->trigger();
+    } else {
+        found.combo->setCurrentIndex(found.comboIndex);
+        QMetaObject::invokeMethod(found.combo, "activated", Q_ARG(int, found.comboIndex));
+    }
+    Report(QStringLiteral("choose %1 chosen").arg(arg));
+}
+
+void CProbeCommands::Rows(const QString& arg)
+{
+    QString selector;
+    QString texts;
+    SplitSelector(arg, selector, texts);
+    QAbstractItemView* view = FindList(ActiveWindow(), selector);
+    if (!view) {
+        Report(QStringLiteral("rows %1 missing").arg(arg));
+        return;
+    }
+    if (!view->isEnabled()) {
+        Report(QStringLiteral("rows %1 disabled").arg(arg));
+        return;
+    }
+    int selected = 0;
+    const QStringList missing = SelectRows(view, texts.split(QLatin1Char(';'), Qt::SkipEmptyParts), &selected);
+    if (!missing.isEmpty())
+        Report(QStringLiteral("rows %1 missing %2").arg(arg, missing.join(QLatin1Char(';'))));
+    else
+        Report(QStringLiteral("rows %1 selected %2").arg(arg).arg(selected));
+}
+
+void CProbeCommands::Type(const QString& arg)
+{
+    QString selector;
+    QString text;
+    SplitSelector(arg, selector, text);
+    QWidget* field = FindField(ActiveWindow(), selector);
+    if (!field) {
+        Report(QStringLiteral("type %1 missing").arg(arg));
+    } else if (!field->isEnabled()) {
+        Report(QStringLiteral("type %1 disabled").arg(arg));
+    } else {
+        const QString shown = TypeInto(field, text);
+        Report(QStringLiteral("type %1 done %2").arg(arg, shown));
+    }
+}
+
+void CProbeCommands::Key(const QString& key)
+{
+    const QKeySequence sequence = QKeySequence::fromString(key);
+    QWidget* window = ActiveWindow();
+    if (sequence.isEmpty() || !window) {
+        Report(QStringLiteral("key %1 missing").arg(key));
+        return;
+    }
+    QPointer<QWidget> target = window->focusWidget() ? window->focusWidget() : window;
+    const int combined = sequence[0];
+    const int code = combined & ~int(Qt::KeyboardModifierMask);
+    const auto modifiers = Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask));
+    Report(QStringLiteral("key %1 sent").arg(key));
+    Defer(target, [target, code, modifiers]() {
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(target, &press);
+        if (!target)
+            return;
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QApplication::sendEvent(target, &release);
+    });
+}
+
+void CProbeCommands::File(const QString& arg)
+{
+    const int space = arg.indexOf(QLatin1Char(' '));
+    const QString kind = space < 0 ? arg : arg.left(space);
+    const QString answer = space < 0 ? QString() : arg.mid(space + 1);
+    if (!CProbeFileDialogs::IsKind(kind)) {
+        Report(QStringLiteral("file %1 unknown").arg(kind));
+        return;
+    }
+    m_fileDialogs.Queue(kind, answer);
+    Report(QStringLiteral("file %1 queued").arg(kind));
+}
+
+void CProbeCommands::Library()
+{
+    QList<SCabinetPackInfo> packs;
+    if (ICabinetLibraryControl* library = g_pCabinetLibControl)
+        library->GetPackList(packs);
+    for (const SCabinetPackInfo& pack : packs) {
+        Report(QStringLiteral("library-pack %1 | %2")
+                   .arg(QString::fromStdString(tq::GuidToText(pack.PackId)), QString::fromStdString(pack.Name)));
+    }
+    Report(QStringLiteral("library-end"));
+}
+
+void CProbeCommands::Poll()
+{
+    for (int i = m_boxesSeen.size() - 1; i >= 0; --i) {
+        if (!m_boxesSeen.at(i))
+            m_boxesSeen.removeAt(i);
+    }
+    for (int i = m_boxesAnswered.size() - 1; i >= 0; --i) {
+        if (!m_boxesAnswered.at(i))
+            m_boxesAnswered.removeAt(i);
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !IsMessageBox(w))
+            continue;
+        if (!m_boxesSeen.contains(w)) {
+            m_boxesSeen << w;
+            QStringList texts;
+            for (QLabel* label : w->findChildren<QLabel*>()) {
+                if (label->isVisibleTo(w) && !label->text().isEmpty())
+                    texts << label->text();
+            }
+            QStringList buttons;
+            for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) {
+                if (button->isVisibleTo(w) && !button->text().isEmpty())
+                    buttons << PlainText(button->text());
+            }
+            Report(QStringLiteral("msgbox-shown %1 | %2")
+                       .arg(texts.join(QLatin1Char(';')), buttons.join(QLatin1Char(';'))));
+        }
+        if (m_boxesAnswered.contains(w) || m_boxAnswers.isEmpty())
+            continue;
+        const QString answer = m_boxAnswers.dequeue();
+        m_boxesAnswered << w;
+        QAbstractButton* button = FindButton(w, answer);
+        if (!button) {
+            Report(QStringLiteral("msgbox-no-button %1").arg(answer));
+            continue;
+        }
+        Report(QStringLiteral("msgbox-answered %1").arg(answer));
+        // The click ends the box's own event loop once this round is over.
+        QPointer<QAbstractButton> target = button;
+        QTimer::singleShot(0, button, [target]() {
+            if (target)
+                target->click();
+        });
+    }
+}
+
+} // namespace tqprobe
