@@ -34,7 +34,8 @@ protected:
         script = place.home + QStringLiteral("/target.sh");
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("exec \"$@\"\n");
+        // The probe goes into the target alone.
+        file.write("exec env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" \"$@\"\n");
     }
 
     void Start(ProgramRun& run)
@@ -74,6 +75,10 @@ TEST_F(ProbeCommandsTest, MenuEntriesByTextPathReportedTriggeredAndRefused)
     EXPECT_TRUE(Event("fahrenheit 1"));
     EXPECT_EQ(tqtest::EntryState(tqtest::Menus(run), "Tools/Fahrenheit"), "enabled | checked");
 
+    const QString shot = place.home + "/tools.png";
+    EXPECT_EQ(run.Ask("menushot Tools | " + shot, "menushot "), "menushot " + shot + " ok");
+    EXPECT_EQ(run.Ask("menushot Nothing | " + shot, "menushot "), "menushot " + shot + " missing");
+    EXPECT_EQ(tqtest::EntryState(tqtest::Menus(run), "Tools/Fahrenheit"), "enabled | checked");
     EXPECT_EQ(run.Ask("menu Tools/Never", "menu Tools/Never "), "menu Tools/Never disabled");
     EXPECT_EQ(run.Ask("menu Tools/Nothing", "menu Tools/Nothing "), "menu Tools/Nothing missing");
     EXPECT_EQ(run.Ask("menu Tools/Read/Write", "menu Tools/Read/Write "), "menu Tools/Read/Write missing");

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
@@ -63,6 +65,8 @@ bool CProbeCommands::Run(const QString& command)
     QString rest;
     if (Word(command, "menu", rest)) {
         Menu(rest);
+    } else if (Word(command, "menushot", rest)) {
+        MenuShot(rest);
     } else if (command == QLatin1String("menus")) {
         ReportMenus(MenuBarOf(MainWindow()));
     } else if (Word(command, "press", rest)) {
@@ -118,6 +122,31 @@ void CProbeCommands::Menu(const QString& path)
         QAction* action = entry.action;
         Defer(action, [action]() { action->trigger(); });
     }
+}
+
+void CProbeCommands::MenuShot(const QString& arg)
+{
+    QString title;
+    QString file;
+    SplitSelector(arg, title, file);
+    QMenuBar* bar = MenuBarOf(MainWindow());
+    QAction* top = nullptr;
+    for (QAction* action : bar ? bar->actions() : QList<QAction*>()) {
+        if (action->menu() && PlainText(action->text()) == title)
+            top = action;
+    }
+    if (!top) {
+        Report(QStringLiteral("menushot %1 missing").arg(file));
+        return;
+    }
+    // Opened where a click on its title opens it, so it is laid out as
+    // the operator sees it.
+    QMenu* menu = top->menu();
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
+    QApplication::processEvents();
+    const bool saved = menu->grab().save(file, "PNG");
+    menu->hide();
+    Report(QStringLiteral("menushot %1 %2").arg(file, saved ? QStringLiteral("ok") : QStringLiteral("failed")));
 }
 
 void CProbeCommands::Press(const QString& key)

@@ -4,6 +4,10 @@
 //                        bar by its text path ("Settings/Cabinet library...")
 //                        -> menu <path> triggered|disabled|missing
 //   menus                reports the main window's menus (ProbeMenus.h)
+//   menushot <title> | <file>
+//                        opens a menu of the main window's menu bar, saves a
+//                        picture of it and closes it
+//                        -> menushot <file> ok|failed|missing
 //   press <key>          clicks a button or check box of the active window
 //                        by object name or text
 //                        -> press <key> clicked|disabled|missing
@@ -62,6 +66,7 @@ public:
 private:
     void Defer(QObject* context, std::function<void()> action);
     void Menu(const QString& path);
+    void MenuShot(const QString& arg);
     void Press(const QString& key);
     void Choose(const QString& arg);
     void Rows(const QString& arg);
