@@ -19,7 +19,7 @@
 #
 # Each run keeps its files in build-fuzz/runs/<target>/: the grown corpus
 # (corpus/), the reproducers (findings/crash-*, leak-*, timeout-*, oom-*) and
-# libFuzzer's log (fuzz.log). A reproducer replays alone with
+# the end of the run's log (fuzz.log). A reproducer replays alone with
 #   build-fuzz/bin/fuzz_<target> build-fuzz/runs/<target>/findings/crash-...
 # Once the fault is mended, copy it into tests/fuzz/<target>/ under a name
 # that says what it holds, so the replay under ctest keeps it.
@@ -106,10 +106,13 @@ run_target()
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/home" "$dir/tmp"
   cp -R "tests/fuzz/$t/." "$dir/corpus/"
   # The outer time-out only guards against a run that hangs on its way out.
+  # The libraries' own diagnostics can fill gigabytes in a long run: the log
+  # keeps its last 32 MB, which end with the report and the final figures.
   (cd "$dir" && HOME="$dir/home" TMPDIR="$dir/tmp" \
      timeout -k 30 $((seconds + 300)) "$root/$build/bin/fuzz_$t" \
        -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
-       -artifact_prefix="$dir/findings/" "${extra[@]}" corpus >fuzz.log 2>&1)
+       -artifact_prefix="$dir/findings/" "${extra[@]}" corpus 2>&1 | tail -c 32000000 >fuzz.log
+   exit "${PIPESTATUS[0]}")
   echo $? >"$dir/status"
 }
 
