@@ -1,5 +1,9 @@
 // Parameter set: close (blanking) time between scan lines, the extra close
 // time of high-refresh mode, the HX6158H dark time and the blanking split.
+//
+// Rates and ratios are floats a file or a caller sets: their conversions to
+// int saturate (NaN gives 0) and the sums and differences of the results are
+// taken in 64 bits, so no setting leaves the int range undefined.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "chipcalc/ChipMath.h"
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,7 +30,7 @@ constexpr int kDecRT5990 = 27;
 
 int Nearest(double v)
 {
-    return int(std::round(v)); // halves away from zero
+    return chipcalc::Round(v); // halves away from zero
 }
 
 } // namespace
@@ -38,7 +43,7 @@ unsigned int CHWParamRcvGeneral::GetRcvtCloseTime()
         || GetChipType() == 203) {
         t = unsigned(GetCloseTimeEnable4051()) + GetCloseTimeSwitch() + GetCloseTimeDisable4051() + GetCloseTimeEnd();
     } else {
-        t = unsigned(int(luminanceLevelDec) + GetAddCloseTime());
+        t = unsigned(int64_t(luminanceLevelDec) + GetAddCloseTime());
     }
     if (IsMBI5254Series())
         t += chipControl.bytes[14];
@@ -87,7 +92,7 @@ int CHWParamRcvGeneral::GetAddCloseTime()
     const int c = table.subFrameCount;
     if (c == 0)
         return 0;
-    const float q = calc.CalLineTime(int(std::trunc(hrBaseRefresh)), scanLen, segments);
+    const float q = calc.CalLineTime(chipcalc::Trunc(hrBaseRefresh), scanLen, segments);
     const float v = (q - p) / float(n * c) * 0.125f;
     return Nearest(double(v));
 }
@@ -110,11 +115,11 @@ bool CHWParamRcvGeneral::IsBlankingOpenLevelValid()
         return false;
 
     const float g = float(double(e) * v / F);
-    const int L = Nearest(double(g * float(F)));
+    const int64_t L = Nearest(double(g * float(F)));
     float tail = blankingTailRatio;
-    int O = Nearest(double((1.0f - tail) * float(F)));
-    const int t = L + Nearest(double(float(O - L) * blankingShiftRatio));
-    const int u = decodingChipType == kDecICN2013 ? 64 : 16;
+    int64_t O = Nearest(double((1.0f - tail) * float(F)));
+    const int64_t t = L + Nearest(double(float(O - L) * blankingShiftRatio));
+    const int64_t u = decodingChipType == kDecICN2013 ? 64 : 16;
 
     if (O - t >= u) {
         blankingOpenRatio = g;
@@ -126,7 +131,7 @@ bool CHWParamRcvGeneral::IsBlankingOpenLevelValid()
     } else if (O - L < u) {
         return false;
     }
-    const int denominator = int(std::trunc(double(float(F) * (1.0f - g - tail))));
+    const int denominator = chipcalc::Trunc(double(float(F) * (1.0f - g - tail)));
     if (denominator == 0)
         return false;
     blankingTailRatio = tail;

@@ -2,8 +2,11 @@
 // Shared part of the fake vendor chip libraries: every entry records its
 // name and arguments, and answers from a script the test sets through the
 // FakeChipLib_ exports. Each fake library holds its own record.
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -18,6 +21,22 @@ double Value(const char* name, double fallback = 0.0);
 // The scripted curve (empty when none is set).
 std::vector<double> Curve();
 
+// A curve value as an entry of type T: integer entries saturate at their
+// type's range and NaN gives 0, as a vendor library's clamped tables do.
+template <class T>
+T CurveEntry(double v)
+{
+    if constexpr (std::is_integral_v<T>) {
+        if (std::isnan(v))
+            return 0;
+        if (v >= double(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
+        if (v <= double(std::numeric_limits<T>::min()))
+            return std::numeric_limits<T>::min();
+    }
+    return T(v);
+}
+
 // Fills out[0 .. n - 1] from the scripted curve plus offset (entries past
 // the script keep their value); false, filling nothing, when no curve is
 // scripted.
@@ -28,7 +47,7 @@ bool FillCurve(T* out, int n, double offset = 0.0)
     if (curve.empty())
         return false;
     for (int i = 0; i < n && size_t(i) < curve.size(); ++i)
-        out[i] = T(curve[size_t(i)] + offset);
+        out[i] = CurveEntry<T>(curve[size_t(i)] + offset);
     return true;
 }
 
