@@ -305,16 +305,35 @@ TEST(SmallCardMap, SendTypeOrders)
 }
 
 // Protects: stored sizes far beyond any card table are refused with a clear
-// code instead of being allocated.
+// code instead of being allocated, also where they hold no entries: groups
+// and slots are built for a scan count or length of 0 too (three planes of
+// one entry each in the example).
 TEST(SmallCardMap, OversizedTableRefused)
 {
-    CSmallCardData d;
-    d.Reset();
-    OneTypeExample(d);
-    d.GetType(0)->GetModuleType(0)->SetMaxScanLength(0x7FFFFFFF);
-    d.SetScanMode(64);
-    EXPECT_EQ(d.DoDataConversion(), hvn::E_UNKNOWN_SUBTYPE);
-    EXPECT_EQ(d.GetMapTableSize(), 0);
+    const struct {
+        const char* name;
+        int scanLength, scanMode, dataGroup;
+        int expected;
+    } cases[] = {
+        {"2^31 entries a line", 0x7FFFFFFF, 64, 1, hvn::E_UNKNOWN_SUBTYPE},
+        {"2^30 groups without scan lines", 0, 0, (1 << 30) - 1, hvn::E_UNKNOWN_SUBTYPE},
+        {"one group past 2^24 slots", 0, 0, (1 << 24) / 3 + 1, hvn::E_UNKNOWN_SUBTYPE},
+        {"1000 groups without scan lines", 0, 0, 999, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSmallCardData d;
+        d.Reset();
+        OneTypeExample(d);
+        if (c.scanLength)
+            d.GetType(0)->GetModuleType(0)->SetMaxScanLength(c.scanLength);
+        d.GetType(0)->GetItem(0)->SetDataGroup(c.dataGroup);
+        d.SetScanMode(c.scanMode);
+        EXPECT_EQ(d.DoDataConversion(), c.expected);
+        EXPECT_EQ(d.GetMapTableSize(), 0);
+        if (c.expected == 0)
+            EXPECT_EQ(d.GetGroupTable()->typeMaps.at(0).size(), size_t(c.dataGroup) + 1);
+    }
 }
 
 // Protects: the parameter set owns its small-card data and a copy holds an
