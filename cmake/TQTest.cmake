@@ -1,10 +1,17 @@
-# tq_test_environment(<test>...)
+# tq_test_environment(<test>... [X11] [ENV VAR=VALUE...])
 # Gives tests the environment every test of this build runs with (the
 # sanitizer options of CompilerSettings.cmake) plus any extra VAR=VALUE
-# entries after ENV. Use it for tests added with a plain add_test.
+# entries after ENV. Use it for tests added with a plain add_test. X11 marks
+# tests whose programs draw on an X display: there Mesa loads a GL driver
+# built without frame pointers and unloads it before the leak check, so the
+# leak it keeps is only traced back to the libraries its suppression names
+# (cmake/sanitizers/lsan.supp) when allocations are unwound in full.
 function(tq_test_environment)
-  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "" "ENV" ${ARGN})
   set(env ${ARG_ENV} ${TQ_SANITIZER_TEST_ENV})
+  if(ARG_X11)
+    list(TRANSFORM env REPLACE "^(ASAN_OPTIONS=.*)$" "\\1:fast_unwind_on_malloc=0")
+  endif()
   if(env AND ARG_UNPARSED_ARGUMENTS)
     set_tests_properties(${ARG_UNPARSED_ARGUMENTS} PROPERTIES ENVIRONMENT "${env}")
   endif()

@@ -191,7 +191,7 @@ TEST_F(EndToEnd, TwoSimulatorsFoundRegisteredAndKeptOutOfTheProcessorChoice)
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));
     EXPECT_TRUE(run.ExitedNormally());
-    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
     EXPECT_TRUE(tqtest::WaitUntil([&]() { return tqtest::SimulatorsWithHome(place.home) == 0; }, 5000));
 }
 

@@ -12,11 +12,15 @@ add_test(NAME xvfb_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${TQ_XVFB_STATE})
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP xvfb TIMEOUT 30)
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb TIMEOUT 30)
 
-# tq_add_xvfb_gtest(<name> SOURCES ... LIBS ...): a GUI test program (the
-# GUI test support's main, its helpers and the resources, as
+# tq_add_xvfb_gtest(<name> [GL] SOURCES ... LIBS ...): a GUI test program
+# (the GUI test support's main, its helpers and the resources, as
 # tq_add_gtest(... GUI) links it) run as one ctest test on the display.
+# Programs that only show widgets get the X11 environment of
+# tq_test_environment; GL marks programs that draw with OpenGL, which Mesa
+# renders in software: unwinding each of its allocations in full would take
+# minutes, and their driver stays loaded to the leak check.
 function(tq_add_xvfb_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE tq_gui_test_support ${ARG_LIBS} TQResources tq_test_support_base
@@ -24,5 +28,9 @@ function(tq_add_xvfb_gtest name)
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}_home)
   add_test(NAME ${name} COMMAND ${TQ_XVFB_SCRIPT} run ${TQ_XVFB_STATE} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120)
-  tq_test_environment(${name} ENV "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "LANG=C.UTF-8" "LC_ALL=")
+  set(x11 X11)
+  if(ARG_GL)
+    set(x11 "")
+  endif()
+  tq_test_environment(${name} ${x11} ENV "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "LANG=C.UTF-8" "LC_ALL=")
 endfunction()
