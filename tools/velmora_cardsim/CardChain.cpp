@@ -18,6 +18,22 @@ constexpr size_t kHeadBytes = 6;        // kind, serial, 0, index (2), command
 constexpr uint8_t kReplyCardQuery = 0x08;
 constexpr uint8_t kReplyMemoryRead = 0x09;
 
+// Parameter packs on blocks named by their sub-index (byte 7): 48, 64 and
+// 80 erase the block, 50, 66 and 82 write a page of it, 51, 67 and 83 close
+// the load with its checksum. The second command set of a firmware upgrade:
+// 100 erases a sector (block), 98 writes a page, both in upgrade mode only.
+constexpr uint8_t kBankErase48 = 48;
+constexpr uint8_t kBankWrite48 = 50;
+constexpr uint8_t kBankFinish51 = 51;
+constexpr uint8_t kBankErase64 = 64;
+constexpr uint8_t kBankWrite64 = 66;
+constexpr uint8_t kBankFinish67 = 67;
+constexpr uint8_t kBankErase80 = 80;
+constexpr uint8_t kBankWrite80 = 82;
+constexpr uint8_t kBankFinish83 = 83;
+constexpr uint8_t kUpgradeErase = 100;
+constexpr uint8_t kUpgradePage = 98;
+
 bool IsRequestFrame(const uint8_t* frame, size_t length)
 {
     return length >= hvnnic::kCardAddressBytes + kHeadBytes
@@ -185,10 +201,10 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         HandleOutputOffset(pack, n, targets);
         break;
     case cardpack::kKindSetting35:
-        // Upgrade mode on (0xFF) or off: taken; it changes nothing kept.
+        HandleUpgradeMode(pack, n, targets);
         break;
     case cardpack::kKindFlash:
-        HandleFlash(pack, n, targets);
+        HandleFlash(pack, n, targets, out);
         break;
     case kKindEepromParams:
     case kKindEepromInfo:
@@ -212,6 +228,10 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
     static const uint8_t kQuickHead[3] = {0xFF, 0x01, 0x00};
     if (n > cardpack::kQuickRequestCode && std::memcmp(pack + cardpack::kCommand, kQuickHead, 3) == 0
         && std::memcmp(pack + cardpack::kQuickSignature, cardpack::kQuerySignature, 4) == 0) {
+        if (pack[cardpack::kQuickRequestCode] == cardpack::kQuickUpdateInfo) {
+            HandleUpdateQuery(targets, out);
+            return;
+        }
         if (pack[cardpack::kQuickRequestCode] != cardpack::kQuickModuleState) {
             Refuse(targets);
             return;
@@ -233,6 +253,7 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
         return;
     }
     const int k = targets.front();
+    CountCardQuery(k);
     if (!Answers(k) || ReloadSilent(k))
         return;
     Frame f = Reply(kReplyCardQuery, cardpack::kReplyDetectData + RCV_DETECT_DATA_SIZE);
@@ -267,38 +288,42 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
         out.push_back(std::move(f));
         return;
     }
-    case cardpack::kParamWrite: {
-        if (n < cardpack::kParamBody + cardflash::kPageSize) {
-            Refuse(targets);
-            return;
-        }
-        for (int k : targets) {
-            SSimCard& card = m_cards[size_t(k)];
-            if (card.flash.count(key) == 0 && card.flash.size() >= kMaxFlashPages) {
-                ++card.frameErrors;
-                continue;
-            }
-            Page page;
-            std::memcpy(page.data(), pack + cardpack::kParamBody, page.size());
-            card.flash[key] = page;
-            m_changed.insert(k);
-        }
+    case cardpack::kParamWrite:
+    case kBankWrite48:
+    case kBankWrite64:
+    case kBankWrite80:
+        WritePage(pack, n, targets, key);
         return;
-    }
     case cardpack::kParamErasePage:
     case cardpack::kParamEraseBlock: {
         // A sector of 16 pages, or the whole block of 256.
         const uint16_t pages = command == cardpack::kParamEraseBlock ? 256 : 16;
-        const uint16_t first = static_cast<uint16_t>(key & ~(pages - 1));
-        for (int k : targets) {
-            SSimCard& card = m_cards[size_t(k)];
-            auto it = card.flash.lower_bound(first);
-            while (it != card.flash.end() && it->first < first + pages)
-                it = card.flash.erase(it);
-            m_changed.insert(k);
-        }
+        ErasePages(targets, static_cast<uint16_t>(key & ~(pages - 1)), pages);
         return;
     }
+    case kBankErase48:
+    case kBankErase64:
+    case kBankErase80:
+        // The whole block of the pack's sub-index.
+        ErasePages(targets, static_cast<uint16_t>(key & 0xFF00), 256);
+        return;
+    case kUpgradeErase:
+    case kUpgradePage:
+        // The sector and page commands of the second command set act only
+        // in upgrade mode.
+        if (pack[cardpack::kKind] != cardpack::kKindParam
+            || !std::all_of(targets.begin(), targets.end(), [this](int k) { return InUpgradeMode(k); })) {
+            Refuse(targets);
+            return;
+        }
+        if (command == kUpgradeErase)
+            ErasePages(targets, static_cast<uint16_t>(key & 0xFF00), 256);
+        else
+            WritePage(pack, n, targets, key);
+        return;
+    case cardpack::kItemListSet:
+        TakeFinishList(pack, targets);
+        return;
     case cardpack::kParamSave:
     case cardpack::kParamSaveNothing:
         return;   // everything a card holds is kept already
@@ -306,12 +331,44 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
         BeginReload(targets);
         return;
     case cardpack::kParamCommand102:
-    case cardpack::kItemListSet:
     case cardpack::kItemListClear:
+    case kBankFinish51:
+    case kBankFinish67:
+    case kBankFinish83:
         return;   // taken; nothing a card keeps changes
     default:
         Refuse(targets);
         return;
+    }
+}
+
+void CCardChain::ErasePages(const std::vector<int>& targets, uint16_t first, uint16_t pages)
+{
+    for (int k : targets) {
+        SSimCard& card = m_cards[size_t(k)];
+        auto it = card.flash.lower_bound(first);
+        while (it != card.flash.end() && it->first < first + pages)
+            it = card.flash.erase(it);
+        m_changed.insert(k);
+    }
+}
+
+void CCardChain::WritePage(const uint8_t* pack, size_t n, const std::vector<int>& targets, uint16_t key)
+{
+    if (n < cardpack::kParamBody + cardflash::kPageSize) {
+        Refuse(targets);
+        return;
+    }
+    for (int k : targets) {
+        SSimCard& card = m_cards[size_t(k)];
+        if (card.flash.count(key) == 0 && card.flash.size() >= kMaxFlashPages) {
+            ++card.frameErrors;
+            continue;
+        }
+        Page page;
+        std::memcpy(page.data(), pack + cardpack::kParamBody, page.size());
+        card.flash[key] = page;
+        m_changed.insert(k);
     }
 }
 

@@ -5,6 +5,7 @@
 // or with a length field beyond the frame is ignored (and counted as an
 // error by the card it names).
 #include "CardFlashAreas.h"
+#include "CardProgram.h"
 #include "SimCard.h"
 
 #include <array>
@@ -59,6 +60,13 @@ public:
     // send them (card 0 first).
     std::vector<Frame> HandleFrame(const uint8_t* frame, size_t length);
 
+    // The program areas, update information and readiness of the cards
+    // (CardChainUpgrade.cpp).
+    void SetProgramOptions(const SProgramOptions& options) { m_program = options; }
+    const SProgramOptions& ProgramOptions() const { return m_program; }
+    // Whether a card is in upgrade mode (kind 35 on, not yet off).
+    bool InUpgradeMode(int card) const { return m_upgradeMode.count(card) != 0; }
+
     // Cards whose kept state (records, registers, card memory) changed since
     // the last call; the frame counters alone do not count.
     std::set<int> TakeChanged();
@@ -95,7 +103,24 @@ private:
     bool HandleModuleQuery(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void HandlePixels(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     // Flash areas of kind-26 packs (CardFlashAreas.cpp).
-    void HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    void HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    // Card memory of parameter packs: the pages of (first, first + pages)
+    // erased, one page written from the pack's body.
+    void ErasePages(const std::vector<int>& targets, uint16_t first, uint16_t pages);
+    void WritePage(const uint8_t* pack, size_t n, const std::vector<int>& targets, uint16_t key);
+
+    // The cards' own firmware (CardChainUpgrade.cpp): the update
+    // information of the quick detection, upgrade mode (kind 35), the flash
+    // requests that read the flash back, the program areas' effects on the
+    // card's status, the finish item list, and the card queries that bring
+    // an upgraded card back.
+    void HandleUpdateQuery(const std::vector<int>& targets, std::vector<Frame>& out);
+    void HandleUpgradeMode(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    void HandleFlashRequest(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
+    void ProgramAreaOpened(int card);
+    void ProgramAreaClosed(int card);
+    void TakeFinishList(const uint8_t* pack, const std::vector<int>& targets);
+    void CountCardQuery(int card);
     // EEPROM packs (kinds 0x1B and 0x2B): the data at its register address.
     void HandleEepromPack(const uint8_t* pack, size_t n, const std::vector<int>& targets);
     // Control packs (CardChainControls.cpp): the modules' brightness ratios
@@ -120,6 +145,18 @@ private:
     std::map<int, SOpenFlashArea> m_openAreas; // by card: the area being filled (never kept)
     int m_reloadQueries = 1;
     std::map<int, int> m_reloadLeft;   // by card: the queries a reloading card still leaves unanswered
+    // By card: flash data taken while no area was open (at most
+    // kMaxFlashAreaBytes), in order; a program area opened next starts from
+    // it (an image sent data first). Never kept.
+    struct SLooseData {
+        uint32_t address;
+        std::vector<uint8_t> bytes;
+    };
+    std::map<int, std::vector<SLooseData>> m_looseData;
+    std::map<int, size_t> m_looseBytes;
+    SProgramOptions m_program;
+    std::set<int> m_upgradeMode;       // never kept
+    std::map<int, int> m_readyAfter;   // by card: queries until an upgraded card is ready again
 };
 
 } // namespace cardsim

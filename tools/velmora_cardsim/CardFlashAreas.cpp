@@ -11,6 +11,7 @@ namespace cardsim {
 namespace {
 
 constexpr size_t kAreaNameByte = 14;
+constexpr uint8_t kFlashRequestAlt = 8;   // the second command of a flash request
 
 void Put32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -82,13 +83,17 @@ void StoreFlashAreas(SSimCard& card, const FlashAreas& areas)
     card.sections[kSectionFlashAreas] = std::move(out);
 }
 
-void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets)
+void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
 {
     if (n < cardpack::kFlashBody + 1) {
         Refuse(targets);
         return;
     }
     const uint8_t command = pack[cardpack::kCommand];
+    if (command == cardpack::kFlashRequest || command == kFlashRequestAlt) {
+        HandleFlashRequest(pack, n, targets, out);
+        return;
+    }
     const uint32_t length = tq::LoadU32BE(pack + cardpack::kFlashLengthBE);
     const uint32_t key = FlashAreaKey(pack[6], pack[7], pack[kAreaNameByte]);
     switch (command) {
@@ -104,6 +109,18 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
             SOpenFlashArea area;
             area.key = key;
             area.bytes.assign(length, 0xFF);
+            // A program image lies at its offsets from 0; one sent data
+            // first is taken from what came before the open.
+            if (IsProgramArea(key)) {
+                area.based = true;
+                for (const SLooseData& d : m_looseData[k]) {
+                    for (size_t i = 0; i < d.bytes.size() && d.address + i < area.bytes.size(); ++i)
+                        area.bytes[d.address + i] &= d.bytes[i];
+                }
+                ProgramAreaOpened(k);
+            }
+            m_looseData.erase(k);
+            m_looseBytes.erase(k);
             m_openAreas[k] = std::move(area);
         }
         return;
@@ -115,8 +132,17 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
         }
         for (int k : targets) {
             const auto it = m_openAreas.find(k);
-            if (it == m_openAreas.end())
-                continue;   // a table the card applies without keeping it
+            if (it == m_openAreas.end()) {
+                // A table the card applies without keeping it, or the data
+                // of a program image that comes before its open.
+                size_t& held = m_looseBytes[k];
+                if (held + length <= kMaxFlashAreaBytes) {
+                    held += length;
+                    m_looseData[k].push_back(
+                        {address, std::vector<uint8_t>(pack + cardpack::kFlashBody, pack + cardpack::kFlashBody + length)});
+                }
+                continue;
+            }
             SOpenFlashArea& area = it->second;
             if (!area.based) {
                 area.based = true;
@@ -134,6 +160,8 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
     }
     case cardpack::kFlashClose:
         for (int k : targets) {
+            m_looseData.erase(k);
+            m_looseBytes.erase(k);
             const auto it = m_openAreas.find(k);
             if (it == m_openAreas.end())
                 continue;
@@ -151,6 +179,9 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
             areas[key] = std::move(it->second.bytes);
             m_openAreas.erase(it);
             StoreFlashAreas(card, areas);
+            NoteAreaSaved(card, key);
+            if (IsProgramArea(key))
+                ProgramAreaClosed(k);
             m_changed.insert(k);
         }
         return;

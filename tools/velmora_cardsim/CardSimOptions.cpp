@@ -74,6 +74,23 @@ bool ParseBadCrc(const std::string& text, std::pair<int, int>& out)
            && ParseInt(text.substr(colon + 1), 0, 31, out.second);
 }
 
+// START,LENGTH: the program area within the 24-bit flash, START on a page.
+bool ParseProgramArea(const std::string& text, SProgramOptions& out)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    int start = 0;
+    int length = 0;
+    constexpr long kSpace = 1L << 24;
+    if (!ParseInt(text.substr(0, comma), 0, kSpace - 256, start) || !ParseInt(text.substr(comma + 1), 1, kSpace, length)
+        || start % 256 != 0 || long(start) + length > kSpace)
+        return false;
+    out.start = uint32_t(start);
+    out.length = uint32_t(length);
+    return true;
+}
+
 } // namespace
 
 std::string CardSimUsage()
@@ -104,6 +121,12 @@ std::string CardSimUsage()
            "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
            "                        unanswered (0..1000, default 1), then answers with\n"
            "                        status bit 2 set\n"
+           "Firmware:\n"
+           "  --program=START,LENGTH the cards' program area in their flash (START a\n"
+           "                        multiple of 256, default 0x400000,0x20000), as their\n"
+           "                        update information reports it\n"
+           "  --upgrade-queries=N   card queries after a program image's end before a\n"
+           "                        card reports itself ready again, 0..100000 (default 1)\n"
            "Card records:\n"
            "  --record=OFFSET:VALUE[@K]\n"
            "                        set byte OFFSET (0..371) of the information record of\n"
@@ -160,6 +183,10 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             ok = ok && ParseBadCrc(value, bad);
             if (ok)
                 out.switches.badCrc.insert(bad);
+        } else if (name == "--program") {
+            ok = ok && ParseProgramArea(value, out.program);
+        } else if (name == "--upgrade-queries") {
+            ok = ok && ParseInt(value, 0, 100000, out.program.upgradeQueries);
         } else if (name == "--record") {
             SRecordByte record;
             ok = ok && ParseRecordByte(value, record);

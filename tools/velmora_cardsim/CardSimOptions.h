@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the card simulator.
+#include "CardProgram.h"
 #include "SimCard.h"
 
 #include <set>
@@ -33,6 +34,7 @@ struct SCardSimOptions {
     SCardSimSwitches switches;
     bool journal = false;         // every frame taken goes into the data folder's journal
     std::vector<SRecordByte> records; // --record, in the order given
+    SProgramOptions program;      // --program, --upgrade-queries
 };
 
 // Sets the --record bytes on the chain's cards (later ones over earlier ones).

@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     }
 
     cardsim::CCardChain chain(options.name, options.shape);
+    chain.SetProgramOptions(options.program);
     int restored = 0;
     for (int k = 0; k < chain.CardCount(); ++k) {
         std::vector<uint8_t> bytes;

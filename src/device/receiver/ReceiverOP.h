@@ -555,6 +555,69 @@ public:
     int32_t BytesToSeamCoef(const uint8_t* bytes, float* values, int32_t count) override;
     int32_t SplitSeamBlocks(int32_t width, int32_t height, int32_t* blockWidth, int32_t* blocksAcross, int32_t* rowsPerBlock, int32_t* blocksDown) override;
 
+    // --- firmware upgrade and read-backs (ReceiverOPFirmwareUpgrade.cpp) ---
+    int32_t DetectUpdateInfo(int32_t scIndex, int32_t portIndex, SRcvUpdateQuery& query) override;
+    int32_t QuickUpgradeRcv(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                            SQuickUpgradeRcvParam& param) override;
+    int32_t SlowUpgradeRcv(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSlowUpgradeRcvParam& param) override;
+    int32_t QuickReadRcvUpgradeProgram(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                       SQuickReadRcvUpgradeProgramParam& param) override;
+    int32_t ReadRcvUpgradeProgram(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                  SReadRcvUpgradeProgramParam& param) override;
+    // One pass of the fast upgrade's image to one port: the start pack, the
+    // 1 KiB data packs 3 ms apart, the end pack; or the data packs first.
+    // `units` grows by 3 a data pack (progress against `total`).
+    int32_t WriteFlashImageStartFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
+                                      const uint8_t* image, uint32_t length, int64_t& units, int64_t total);
+    int32_t WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
+                                     const uint8_t* image, uint32_t length, int64_t& units, int64_t total);
+    // Upgrade mode of the addressed cards on or off (kind 35).
+    int32_t SendKind35Pack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, bool on);
+
+    // Long-operation kind of the upgrade and the loaders.
+    static constexpr int32_t kOpUpgrade = kOpTransfer;
+    // The update read: the raw path's gathering read, a 2048-byte frame a
+    // card with its update reply at byte 13, within a 2 MiB reply.
+    static constexpr uint32_t kCmdUpdateInfo = 0x8086;
+    static constexpr int32_t kUpdateFrameSize = 2048;
+    static constexpr int32_t kUpdateReplyAt = 13;
+    static constexpr int32_t kUpdateReplySize = 2 << 20;
+    static constexpr int32_t kUpdateTimeoutMs = 200;
+    // The program read-back through one flash request.
+    static constexpr uint32_t kCmdFlashRead = 0x8083;
+    static constexpr int32_t kFlashReadTimeoutMs = 500;
+    static constexpr int32_t kProgramReadTimeoutMs = 1000;
+    // Flash and card-memory addresses are 24 bits wide.
+    static constexpr uint32_t kAddressSpace = 1u << 24;
+
+    // The raw path's update frames (`replyLength` bytes) into `entries`:
+    // frame i fills entry i (scIndex, port 0, position i) when its card
+    // reply carries the present bit and is left as it was otherwise. The
+    // entries counted: whole frames, at most `room`. Tests and fuzzing reach
+    // it directly.
+    static int32_t TakeUpdateFrames(const uint8_t* reply, int32_t replyLength, int32_t scIndex,
+                                    SRcvUpdateInfo* entries, int32_t room);
+    // One entry from a card's 27-byte update reply.
+    static void FillUpdateInfo(const uint8_t* reply, int32_t scIndex, int32_t portIndex, int32_t position,
+                               SRcvUpdateInfo& entry);
+    // The trailer of a program read back (`length` bytes): at the end of its
+    // last whole 256-byte block the marker 1 and the big-endian CRC-32 of
+    // what precedes the CRC, or (for a length of whole blocks) of what
+    // precedes the marker. 0 when it matches or there is no trailer to
+    // check (less than 256 bytes, no marker), else 0xE0830037.
+    static int32_t CheckProgramTrailer(const uint8_t* data, uint32_t length);
+
+    // --- program and data loaders (ReceiverOPProgramLoaders.cpp) ------------
+    int32_t UpgradeModuleProgram(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                 uint8_t moduleB, SUpgradeModuleProgramParam& param) override;
+    int32_t WriteFontToRcv(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SWriteFontToRcvParam& param) override;
+    int32_t WriteFontOrLogoToRcvLcd(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                    SWriteFontOrLogoToRcvLcdParam& param) override;
+    int32_t OtherRcvFirmwareUpgrade(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                    SOtherRcvFirmwareUpgradeParam& param) override;
+    // The first card-memory block of a font.
+    static constexpr uint8_t kFontBlock = 48;
+
     // The detection worker on the caller's thread (the operations that
     // refresh the store before they go on run it so). Ends kind 3 with its
     // result like every worker; the caller has begun the kind or does not
@@ -674,6 +737,29 @@ private:
                                 const SPictureSaveParamEx& param);
     int32_t PreviewPictureWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
                                  const SPreviewPictureParam& param);
+
+    // --- workers of the upgrade and the loaders ---
+    int32_t QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SQuickUpgradeRcvParam& param);
+    int32_t SlowUpgradeWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSlowUpgradeRcvParam& param);
+    int32_t QuickReadProgramWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                   SQuickReadRcvUpgradeProgramParam& param);
+    // Entries of the card list whose cards a fresh detection reports ready.
+    int32_t CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SQuickUpgradeRcvParam& param);
+    int32_t SendFlashPack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t command, int region,
+                          uint32_t offset, const uint8_t* data, int32_t dataLength);
+    int32_t ModuleProgramWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,
+                                uint8_t moduleB, SUpgradeModuleProgramParam& param);
+    int32_t FontWorker(int32_t scIndex, int32_t portIndex, SWriteFontToRcvParam& param);
+    int32_t FontOrLogoWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                             SWriteFontOrLogoToRcvLcdParam& param);
+    int32_t OtherFirmwareWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                SOtherRcvFirmwareUpgradeParam& param);
+    // Progress of the upgrade kind: units of a total (none for a total of 0).
+    void ReportUnits(int64_t units, int64_t total);
+    // Waits `ms` in steps of at most `stepMs`, one unit a millisecond,
+    // reporting after every step (or, with `everyMs`, when the time waited
+    // passes a multiple of it).
+    void WaitCounted(int32_t ms, int32_t stepMs, int64_t& units, int64_t total, int32_t everyMs = 0);
 
     // The detection worker: the path by device class.
     int32_t DetectAllWorker(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param);

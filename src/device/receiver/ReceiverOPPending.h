@@ -28,15 +28,6 @@ public:
     TQ_RCV_PENDING(SendKorvishModuleInfo, (const SKorvishModuleInfo*, int32_t, SModuleLableOPParam*))
     TQ_RCV_PENDING(ClearKorvishModuleInfo, (const SKorvishModuleInfo*, int32_t, SModuleLableOPParam*))
     TQ_RCV_PENDING(GetCabinetSummary, (int32_t*, SRcvCabinetSummary*))
-    TQ_RCV_PENDING(DetectUpdateInfo, (int32_t, int32_t, SRcvUpdateQuery&))
-    TQ_RCV_PENDING(QuickUpgradeRcv, (int32_t, int32_t, int32_t, SQuickUpgradeRcvParam&))
-    TQ_RCV_PENDING(SlowUpgradeRcv, (int32_t, int32_t, int32_t, SSlowUpgradeRcvParam&))
-    TQ_RCV_PENDING(QuickReadRcvUpgradeProgram, (int32_t, int32_t, int32_t, SQuickReadRcvUpgradeProgramParam&))
-    TQ_RCV_PENDING(ReadRcvUpgradeProgram, (int32_t, int32_t, int32_t, SReadRcvUpgradeProgramParam&))
-    TQ_RCV_PENDING(UpgradeModuleProgram, (int32_t, int32_t, int32_t, uint8_t, uint8_t, SUpgradeModuleProgramParam&))
-    TQ_RCV_PENDING(WriteFontToRcv, (int32_t, int32_t, int32_t, SWriteFontToRcvParam&))
-    TQ_RCV_PENDING(WriteFontOrLogoToRcvLcd, (int32_t, int32_t, int32_t, SWriteFontOrLogoToRcvLcdParam&))
-    TQ_RCV_PENDING(OtherRcvFirmwareUpgrade, (int32_t, int32_t, int32_t, SOtherRcvFirmwareUpgradeParam&))
 };
 
 #undef TQ_RCV_PENDING

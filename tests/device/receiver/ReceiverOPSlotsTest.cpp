@@ -67,9 +67,7 @@ const std::vector<SPendingSlot>& PendingSlots()
     P(DetectPixels), P(WriteKorVishReadModuleParam), P(WriteKorVishDataGroupParam), P(WriteKorVishParamFinish),
     P(SendModuleLabel), P(ClearModuleLabel), P(ReadbackRcvBasicParam), P(RestoreFactoryParam),
     P(RestoreFactoryCaliCoef), P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(SendKorvishModuleInfo),
-    P(ClearKorvishModuleInfo), P(GetCabinetSummary), P(DetectUpdateInfo), P(QuickUpgradeRcv), P(SlowUpgradeRcv),
-    P(QuickReadRcvUpgradeProgram), P(ReadRcvUpgradeProgram), P(UpgradeModuleProgram), P(WriteFontToRcv),
-    P(WriteFontOrLogoToRcvLcd), P(OtherRcvFirmwareUpgrade), };
+    P(ClearKorvishModuleInfo), P(GetCabinetSummary), };
     return slots;
 }
 
@@ -347,6 +345,9 @@ TEST(ReceiverOPSlots, PendingSlotsAnswerNotOffered)
         Slot(&IReceiverOP::BuildRcvParamFrames), Slot(&IReceiverOP::BuildRcvLayoutFrames),
     };
     built.insert(built.end(), settings.begin(), settings.end());
+    // The firmware upgrade and the loaders.
+    for (long slot = Slot(&IReceiverOP::DetectUpdateInfo); slot <= Slot(&IReceiverOP::OtherRcvFirmwareUpgrade); ++slot)
+        built.push_back(slot);
     for (long slot : built) {
         EXPECT_FALSE(seen[size_t(slot)]) << "slot " << slot << " is built and listed";
         seen[size_t(slot)] = true;

@@ -92,4 +92,36 @@ Bytes FlashDataPack(uint16_t card, uint32_t address, const Bytes& data)
     return p;
 }
 
+Bytes UpdateQueryPack()
+{
+    Bytes p = Head(cardpack::kKindQuery, cardpack::kAllCards, 0xFF, cardpack::kQueryPackSize);
+    p[6] = 0x01;
+    std::memcpy(p.data() + cardpack::kQuickSignature, cardpack::kQuerySignature, 4);
+    p[cardpack::kQuickRequestCode] = cardpack::kQuickUpdateInfo;
+    return p;
+}
+
+Bytes UpgradeModePack(uint16_t card, bool on)
+{
+    return Head(cardpack::kKindSetting35, card, on ? 0xFF : 0, 128);
+}
+
+Bytes FlashRequestPack(uint16_t card, uint8_t b6, uint8_t b7, uint32_t sectorAndPage, uint32_t length)
+{
+    Bytes p = Head(cardpack::kKindFlash, card, cardpack::kFlashRequest, 128);
+    p[6] = b6;
+    p[7] = b7;
+    tq::StoreU32BE(p.data() + 10, length);
+    tq::StoreU32BE(p.data() + 14, sectorAndPage);
+    return p;
+}
+
+Bytes ItemListPack(uint8_t kind, uint16_t card, uint32_t value)
+{
+    Bytes p = Head(kind, card, cardpack::kItemListSet, 128);
+    tq::StoreU32LE(p.data() + 11, value);
+    p[16] = 1;
+    return p;
+}
+
 } // namespace cardsimtest

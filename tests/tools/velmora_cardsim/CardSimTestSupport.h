@@ -24,5 +24,15 @@ Bytes TestModePack(uint16_t card, uint8_t mode, uint32_t ticks);
 // bytes 6-7 and 14, with its length; data (1) at a 24-bit address.
 Bytes FlashAreaPack(uint16_t card, uint8_t command, uint8_t b6, uint8_t b7, uint32_t length);
 Bytes FlashDataPack(uint16_t card, uint32_t address, const Bytes& data);
+// The quick detection of the cards' update information (request code 9).
+Bytes UpdateQueryPack();
+// Kind 35: upgrade mode on (byte 5 0xFF) or off (0).
+Bytes UpgradeModePack(uint16_t card, bool on);
+// A kind-26 flash request: command 6, bytes 6-7, the length at 10-13 and the
+// sector and page at 14-17.
+Bytes FlashRequestPack(uint16_t card, uint8_t b6, uint8_t b7, uint32_t sectorAndPage, uint32_t length);
+// An item list of command 129 of `kind` with its 32-bit value at 11-14
+// (least significant byte first).
+Bytes ItemListPack(uint8_t kind, uint16_t card, uint32_t value);
 
 } // namespace cardsimtest

@@ -612,35 +612,139 @@ struct SGammaTablesParam {
     int32_t depthLimit = 0;
     CHWParamRcvGeneral* param = nullptr;   // borrowed
 };
-// Firmware upgrade and loaders.
-struct SRcvUpdateQuery;
-// One card's update record (28 bytes), kept as bytes at fixed offsets.
+// Firmware upgrade and loaders (IReceiverUpgrade). The first field of every
+// record of a long operation is the progress window; a non-null one asks for
+// the worker thread.
+
+// One card's update record (28 bytes), kept as bytes at fixed offsets,
+// filled from the card's 27-byte update reply (the bytes of the reply
+// named below; reply bytes 1 to 15 and 20 are not kept).
 struct SRcvUpdateInfo {
     uint8_t bytes[28];
 };
 static_assert(sizeof(SRcvUpdateInfo) == 28, "SRcvUpdateInfo is 28 bytes");
 namespace rcvupdate {
 constexpr size_t kScIndex = 0;        // int32
-constexpr size_t kPortIndex = 4;      // int32
+constexpr size_t kPortIndex = 4;      // int32 (0 on the raw-Ethernet path)
 constexpr size_t kCardPosition = 8;   // int32: the card's place in the reply, cable order
-constexpr size_t kPresent = 12;
-constexpr size_t kPackKind = 14;      // kind of the card's page packs
-constexpr size_t kFlashPacks = 15;    // takes the flash-pack path
-constexpr size_t kStartFirst = 16;    // takes the flash start before the data
-constexpr size_t kListAddressing = 17;
-constexpr size_t kStartByte = 19;
-constexpr size_t kStartAddress = 20;  // 2 bytes: bits 23-16, 15-8
-constexpr size_t kImageLength = 22;   // 2 bytes: bits 23-16, 15-8
-constexpr size_t kLengthLow = 24;     // 2 bytes: low byte = (b24 x 4 + b25) mod 256
+constexpr size_t kPresent = 12;       // bit 1 of reply byte 0
+constexpr size_t kReplyByte16 = 13;   // reply byte 16
+constexpr size_t kPackKind = 14;      // kind of the card's page packs (reply byte 17)
+constexpr size_t kFlashPacks = 15;    // takes the flash-pack path (bit 0 of reply byte 18)
+constexpr size_t kStartFirst = 16;    // takes the flash start before the data (bit 1)
+constexpr size_t kListAddressing = 17; // bit 2
+constexpr size_t kFlag3 = 18;         // bit 3
+constexpr size_t kStartByte = 19;     // reply byte 19
+constexpr size_t kStartAddress = 20;  // 2 bytes: bits 23-16, 15-8 (reply bytes 21-22)
+constexpr size_t kImageLength = 22;   // 2 bytes: bits 23-16, 15-8 (reply bytes 23-24)
+constexpr size_t kLengthLow = 24;     // 2 bytes: low byte = (b24 x 4 + b25) mod 256 (reply bytes 25-26)
+// The card's update reply.
+constexpr size_t kReplyBytes = 27;
+constexpr size_t kReplyPresentByte = 0;
+constexpr uint8_t kReplyPresentBit = 0x02;
+constexpr size_t kReplyPackKind = 17;
+constexpr size_t kReplyFlags = 18;
+constexpr size_t kReplyStartByte = 19;
+constexpr size_t kReplyStartAddress = 21;
+constexpr size_t kReplyImageLength = 23;
+constexpr size_t kReplyLengthLow = 25;
 } // namespace rcvupdate
-struct SQuickUpgradeRcvParam;
-struct SSlowUpgradeRcvParam;
-struct SQuickReadRcvUpgradeProgramParam;
-struct SReadRcvUpgradeProgramParam;
-struct SUpgradeModuleProgramParam;
-struct SWriteFontToRcvParam;
-struct SWriteFontOrLogoToRcvLcdParam;
-struct SOtherRcvFirmwareUpgradeParam;
+
+// The update read of one port: the request value travels as the request's
+// two-byte body (low byte first); `count` is the array's room on input and
+// the entries written on output.
+struct SRcvUpdateQuery {
+    uint16_t requestValue = 0;
+    SRcvUpdateInfo* entries = nullptr;
+    int32_t count = 0;
+};
+
+// The fast upgrade: the image in 1 KiB flash packs, then the wait until the
+// listed cards report ready.
+struct SQuickUpgradeRcvParam {
+    SProgressRange* progress = nullptr;
+    uint32_t flags = 0;            // bit 1: the second program area
+    const uint8_t* image = nullptr;
+    uint32_t length = 0;
+    uint8_t singleSend = 0;        // 1: once to (port, card); 0: once per port of the card list
+    uint8_t startFirst = 0;        // 1: start pack, data, end; 0: data, start, end
+    int32_t cardCount = 0;
+    int32_t progressTotal = 0;     // units: 3 a data pack, 1 a millisecond of waiting
+    SRcvUpgradeItem* cards = nullptr;
+};
+
+// The slow upgrade: 64 KiB sector erases, then 256-byte pages.
+struct SSlowUpgradeRcvParam {
+    SProgressRange* progress = nullptr;
+    uint32_t flags = 0;            // bit 2: pack kind 38 with erase 100 and page 98
+    uint8_t packKind = 0;          // else this kind with erase 35 and page 133
+    uint32_t startAddress = 0;     // byte address; bits 16-23 the first sector
+    const uint8_t* image = nullptr;
+    uint32_t length = 0;
+    uint8_t broadcast = 0;         // 1: each pack once to the card named (0xFFFF every card)
+    int32_t cardCount = 0;
+    int32_t progressTotal = 0;
+    uint32_t perCardEstimate = 0;  // progress accounting of the card-by-card sends
+    SRcvUpgradeItem* cards = nullptr;
+};
+
+// Read-back of a card's program through one flash request (whole KiB).
+struct SQuickReadRcvUpgradeProgramParam {
+    SProgressRange* progress = nullptr;
+    uint8_t* buffer = nullptr;
+    uint32_t length = 0;           // in: bytes wanted; out: bytes received
+    uint32_t startAddress = 0;
+};
+
+// Read-back of a card's program in 1 KiB memory reads (inline; the window
+// carries the sink told of the start, the progress and the end).
+struct SReadRcvUpgradeProgramParam {
+    SProgressRange* progress = nullptr;
+    uint8_t* buffer = nullptr;
+    int32_t length = 0;
+    uint32_t startAddress = 0;
+    uint8_t packKind = 0;
+};
+
+// The program of the LED modules behind a card.
+struct SUpgradeModuleProgramParam {
+    SProgressRange* progress = nullptr;
+    const uint8_t* image = nullptr;
+    uint32_t length = 0;
+    uint32_t startAddress = 0;     // bits 16-23: the first sector
+    uint8_t packKind = 0;
+};
+
+// A font for every card of a port.
+struct SWriteFontToRcvParam {
+    SProgressRange* progress = nullptr;
+    const uint8_t* font = nullptr;
+    int32_t length = 0;
+    int32_t cardCount = 0;
+    SRcvUpgradeItem* cards = nullptr;
+};
+
+// A font or a logo for the card's own display.
+struct SWriteFontOrLogoToRcvLcdParam {
+    SProgressRange* progress = nullptr;
+    const uint8_t* image = nullptr;  // consecutive 64 KiB segments
+    int32_t length = 0;
+    int32_t cardCount = 0;
+    uint8_t singleSegment = 0;     // 1: one segment of the image's whole pages from bank 2; 0: 64 KiB from bank 9
+    SRcvUpgradeItem* cards = nullptr;
+};
+
+// The image of another firmware area of the card.
+struct SOtherRcvFirmwareUpgradeParam {
+    SProgressRange* progress = nullptr;
+    const uint8_t* image = nullptr;
+    int32_t length = 0;
+    uint32_t startAddress = 0;     // bits 16-23: the area's sub-index
+    uint32_t areaCode = 0;         // 93, 97 or 98 (others: erase only)
+    uint8_t headerFlag = 0;        // 1: the first and last 4 bytes stay out of checksum and length
+    uint32_t cardCount = 0;
+    SRcvUpgradeItem* cards = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // Module access through the card: pixel points, paged module lists and the

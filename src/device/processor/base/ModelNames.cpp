@@ -196,6 +196,17 @@ bool IsLongCardHeaderPlayer(const std::string& modelName)
     return false;
 }
 
+bool IsPacedUpgradePlayer(const char* modelName, size_t fieldSize)
+{
+    if (!modelName || strnlen(modelName, fieldSize) == fieldSize)
+        return false;
+    for (const char* name : kPacedUpgradePlayers) {
+        if (std::strcmp(name, modelName) == 0)
+            return true;
+    }
+    return false;
+}
+
 int32_t GetPlayerModelCount()
 {
     return static_cast<int32_t>(sizeof(kPlayerModels) / sizeof(kPlayerModels[0]));

@@ -34,6 +34,11 @@ const char* GetZAlternativeModelName();
 int32_t GetPlayerPortCount(const char* modelName, size_t fieldSize);
 // The one player model whose cards are addressed with the long card header.
 bool IsLongCardHeaderPlayer(const std::string& modelName);
+// The two player models that take every pack of a card's sector-and-page
+// firmware upgrade once, paced by the processor (the name read within
+// `fieldSize` bytes, terminated there).
+bool IsPacedUpgradePlayer(const char* modelName, size_t fieldSize);
+constexpr const char* kPacedUpgradePlayers[2] = {"mx1", "mx3"};
 // Number of models the player table holds, and the name at an index (tests).
 int32_t GetPlayerModelCount();
 const char* GetPlayerModelName(int32_t index);
