@@ -5,6 +5,7 @@
 #include "CardChain.h"
 #include "CardFlashAreas.h"
 #include "CardModules.h"
+#include "CardProgram.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& entry : cardsim::LoadFlashAreas(card))
             areaBytes += entry.second.size();
         if (areaBytes > cardsim::kMaxFlashAreaBytes)
+            __builtin_trap();
+        // The save order and a flash read through the program areas.
+        if (cardsim::AreaSaveOrder(card).size() > cardsim::kMaxFlashAreas)
+            __builtin_trap();
+        if (cardsim::ReadCardFlash(card, cardsim::SProgramOptions{}, 0x400000 - 512, 2048).size() != 2048)
             __builtin_trap();
     }
     return 0;
