@@ -1,7 +1,7 @@
 // The card firmware operations end to end: the card simulator program's
 // chain of three cards behind its virtual adapter, the raw-Ethernet device
 // set on it, the operations on the virtual clock through a path that stamps
-// every command with the time it left. What the cards kept is read from
+// every command with the time it left (support/StampingCommandPath.h). What the cards kept is read from
 // their state files, what went out on the wire from the journal, once the
 // simulator stopped.
 #include "receiver/ReceiverOP.h"
@@ -9,6 +9,7 @@
 #include "support/CardSimChild.h"
 #include "support/CardSimState.h"
 #include "support/RecordingProgressSink.h"
+#include "support/StampingCommandPath.h"
 #include "support/ReceiverOPFixture.h"
 #include "support/TempHome.h"
 
@@ -49,57 +50,7 @@ constexpr size_t kPack = 12;   // pack byte 0 in a journal frame
 constexpr uint32_t kArea4 = 0x040000;
 constexpr uint32_t kArea13 = 0x0D0000;
 
-// Forwards every send and query to the device set's path, noting the
-// virtual time and the pack.
-class CStampingPath : public CDeviceSetIO {
-public:
-    struct SStamp {
-        int64_t ms;
-        uint32_t cmd;
-        Bytes pack;
-    };
-
-    explicit CStampingPath(CDeviceSetIO* inner) : CDeviceSetIO(nullptr, 0), m_inner(inner) {}
-
-    int32_t SendCmd(int32_t target, uint32_t cmd, uint8_t option, uint16_t param1, uint8_t param2, const void* data,
-                    int32_t dataLen) override
-    {
-        Note(cmd, data, dataLen);
-        return m_inner->SendCmd(target, cmd, option, param1, param2, data, dataLen);
-    }
-    int32_t QueryCmd(int32_t target, uint32_t cmd, uint8_t option, uint16_t param1, uint8_t param2, const void* data,
-                     int32_t dataLen, int32_t timeoutMs, void* reply, int32_t* replyLength) override
-    {
-        Note(cmd, data, dataLen);
-        return m_inner->QueryCmd(target, cmd, option, param1, param2, data, dataLen, timeoutMs, reply, replyLength);
-    }
-    std::vector<SStamp> Stamps(const std::function<bool(const SStamp&)>& keep)
-    {
-        std::lock_guard<std::mutex> lock(m_stampMutex);
-        std::vector<SStamp> out;
-        for (const SStamp& s : m_stamps)
-            if (keep(s))
-                out.push_back(s);
-        return out;
-    }
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(m_stampMutex);
-        m_stamps.clear();
-    }
-
-private:
-    void Note(uint32_t cmd, const void* data, int32_t dataLen)
-    {
-        const auto* p = static_cast<const uint8_t*>(data);
-        std::lock_guard<std::mutex> lock(m_stampMutex);
-        m_stamps.push_back({tq::NowUs() / 1000, cmd, Bytes(p, p + std::max(0, dataLen))});
-    }
-
-    CDeviceSetIO* m_inner;
-    std::mutex m_stampMutex;
-    std::vector<SStamp> m_stamps;
-};
+using CStampingPath = tqtest::CStampingCommandPath;
 
 bool IsFlash(const CStampingPath::SStamp& s, uint8_t command)
 {
