@@ -11,6 +11,7 @@
 #include "support/ReceiverOPFixture.h"
 
 #include "TQHVNDevice/CardPacks.h"
+#include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "rcvpacket/QuickDetectManBase.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -831,4 +833,30 @@ TEST(ReceiverOPFirmwareUpgrade, RefusalsSendNothing)
         EXPECT_EQ(77, cards[0].status) << row.name;
         EXPECT_EQ(0, rig.clock.TotalSleptUs()) << row.name;
     }
+}
+
+// A progress window asks for the worker thread: the launcher returns at
+// once, the packs go out from the worker, its progress rises (the erase
+// waits once a second, the pages every 20) and its result waits in the
+// operation table when the kind is idle again.
+TEST(ReceiverOPFirmwareUpgrade, WorkerThreadWithProgressWindow)
+{
+    SRig rig(17, 1);
+    const Bytes image = Image(1000, 9);
+    SProgressRange range;
+    SSlowUpgradeRcvParam p;
+    p.progress = &range;
+    p.packKind = 6;
+    p.startAddress = 0x10000;
+    p.image = image.data();
+    p.length = uint32_t(image.size());
+    p.progressTotal = 3000 + 2000 + 4 * 15;
+    ASSERT_EQ(0, rig.f.op->SlowUpgradeRcv(0, 0, 1, p));
+    ASSERT_TRUE(rig.f.WaitIdle(18));
+    EXPECT_EQ(0, rig.f.table.GetResult(18));
+    EXPECT_EQ(4u, rig.Packs(6, 133).size());
+    const std::vector<float> reported = rig.f.progress.Of(18);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_FLOAT_EQ(5000.0f / 5060.0f, reported.back());
 }
