@@ -239,11 +239,11 @@ int CSmallCardData::DoDataConversion()
     // Every group and slot is built even where the entries are none (no scan
     // lines, no length), so each factor counts as at least 1: 2^30 empty
     // groups are refused as surely as 2^30 entries.
-    const int64_t built = SatMul(SatMul(SatMul(SatMul(std::max(table.cardScanLen, 1), std::max(table.groupCount, 1)),
-                                               std::max(table.scanCount, 1)),
-                                        table.Planes()),
-                                 std::max(table.typeCount, 1));
-    if (built > kMaxMapEntries) {
+    const int64_t slots =
+        SatMul(SatMul(SatMul(std::max(table.groupCount, 1), std::max(table.scanCount, 1)), table.Planes()),
+               std::max(table.typeCount, 1));
+    const int64_t built = SatMul(slots, std::max(table.cardScanLen, 1));
+    if (built > kMaxMapEntries || slots > kMaxMapSlots) {
         // Refused: sized by stored values no card table can have.
         table.groupCount = 0;
         table.typeCount = 0;

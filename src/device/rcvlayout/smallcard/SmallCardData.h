@@ -49,6 +49,9 @@ class CSmallCardData {
 public:
     // Largest table a conversion builds (entries over all type maps).
     static constexpr int64_t kMaxMapEntries = int64_t(1) << 24;
+    // Most scan slots a conversion builds (groups x scans x planes over all
+    // type maps): each is a list of its own, so they have their own cap.
+    static constexpr int64_t kMaxMapSlots = int64_t(1) << 20;
     static constexpr int kHeaderBytes = 1024;
 
     CSmallCardData() = default;

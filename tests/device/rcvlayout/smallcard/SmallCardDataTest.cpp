@@ -306,19 +306,22 @@ TEST(SmallCardMap, SendTypeOrders)
 
 // Protects: stored sizes far beyond any card table are refused with a clear
 // code instead of being allocated, also where they hold no entries: groups
-// and slots are built for a scan count or length of 0 too (three planes of
-// one entry each in the example).
+// and slots are built for a scan count or length of 0 too, and each slot is
+// a list of its own (three planes of one entry each in the example).
 TEST(SmallCardMap, OversizedTableRefused)
 {
     const struct {
         const char* name;
         int scanLength, scanMode, dataGroup;
         int expected;
+        int64_t mapSize;
     } cases[] = {
-        {"2^31 entries a line", 0x7FFFFFFF, 64, 1, hvn::E_UNKNOWN_SUBTYPE},
-        {"2^30 groups without scan lines", 0, 0, (1 << 30) - 1, hvn::E_UNKNOWN_SUBTYPE},
-        {"one group past 2^24 slots", 0, 0, (1 << 24) / 3 + 1, hvn::E_UNKNOWN_SUBTYPE},
-        {"1000 groups without scan lines", 0, 0, 999, 0},
+        {"2^31 entries a line", 0x7FFFFFFF, 64, 1, hvn::E_UNKNOWN_SUBTYPE, 0},
+        {"2^30 groups without scan lines", 0, 0, (1 << 30) - 1, hvn::E_UNKNOWN_SUBTYPE, 0},
+        {"one group past 2^24 slots", 0, 0, (1 << 24) / 3 + 1, hvn::E_UNKNOWN_SUBTYPE, 0},
+        {"one group past 2^20 slots of one entry", 0, 1, (1 << 20) / 3 + 1, hvn::E_UNKNOWN_SUBTYPE, 0},
+        {"2^20 slots of one entry less one", 0, 1, (1 << 20) / 3 - 1, 0, (1 << 20) - 1},
+        {"1000 groups without scan lines", 0, 0, 999, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,7 +333,7 @@ TEST(SmallCardMap, OversizedTableRefused)
         d.GetType(0)->GetItem(0)->SetDataGroup(c.dataGroup);
         d.SetScanMode(c.scanMode);
         EXPECT_EQ(d.DoDataConversion(), c.expected);
-        EXPECT_EQ(d.GetMapTableSize(), 0);
+        EXPECT_EQ(d.GetMapTableSize(), c.mapSize);
         if (c.expected == 0)
             EXPECT_EQ(d.GetGroupTable()->typeMaps.at(0).size(), size_t(c.dataGroup) + 1);
     }
