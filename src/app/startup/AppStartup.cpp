@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "TQMainView/TQMainView.h"
 #include "TQToolBar/TQToolBar.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
@@ -75,8 +76,10 @@ int RunVelmoraTQ(int argc, char** argv)
         window.showMaximized();
         result = QApplication::exec();
     }
-    // Detection tasks the tool bar left running read the control objects:
-    // they end before those are torn down with the program's static objects.
+    // Detection tasks the tool bar and the list's reset left running read
+    // the control objects: they end before those are torn down with the
+    // program's static objects.
     CTQToolBar::WaitForTasks();
+    CTQMainView::WaitForTasks();
     return result;
 }

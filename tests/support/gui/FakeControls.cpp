@@ -7,12 +7,20 @@ namespace tqtest {
 namespace {
 std::mutex g_logMutex;
 std::vector<std::string> g_log;
+bool g_recording = true;
 } // namespace
 
 void ControlCallLog::Add(const std::string& call)
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
-    g_log.push_back(call);
+    if (g_recording)
+        g_log.push_back(call);
+}
+
+void ControlCallLog::SetRecording(bool on)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_recording = on;
 }
 
 std::vector<std::string> ControlCallLog::Calls()
@@ -124,10 +132,39 @@ void CFakePrcListControl::GetProcessorsOfTree(bool networkTree, std::vector<SPro
     nodes = m_trees[networkTree ? 1 : 0];
 }
 
+void CFakeReceiverControl::SetTypeName(int32_t type, const QString& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_typeNames.insert(type, name);
+}
+
+QString CFakeReceiverControl::GetRcvTypeName(int32_t type)
+{
+    Record("GetRcvTypeName");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_typeNames.value(type, QStringLiteral("Unknown"));
+}
+
+int32_t CFakeReceiverControl::GetRcvCount(int32_t port)
+{
+    Record("GetRcvCount");
+    if (wall.Count(-1) > 0)
+        return wall.Count(port);
+    return port < 0 ? int32_t(cardCount) : 0;
+}
+
+bool CFakeReceiverControl::GetRcvInfo(int32_t port, int32_t card, SReceiverStatus& status)
+{
+    Record("GetRcvInfo");
+    return port >= 0 && wall.Find(port, card, status);
+}
+
 int32_t CFakeReceiverControl::GetRcvList(QList<SReceiverStatus>& list)
 {
     ControlCallLog::Add("Receiver.GetRcvList");
-    list.clear();
+    list = wall.Cards();
+    if (!list.isEmpty())
+        return list.size();
     const int n = cardCount;
     for (int i = 0; i < n; ++i) {
         SReceiverStatus card;
@@ -233,6 +270,83 @@ bool CFakeRcvOpControl::IsOperationFinished()
 {
     Record("IsOperationFinished");
     return operationFinished;
+}
+
+void CFakeRcvOpControl::UseWall(CFakeCardWall* wall)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pWall = wall;
+}
+
+void CFakeRcvOpControl::ClearCableError()
+{
+    Record("ClearCableError");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pWall)
+        m_pWall->ClearCableErrors();
+}
+
+SOutputMask CFakeRcvOpControl::GetPortInfo(int32_t port)
+{
+    Record("GetPortInfo");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pWall ? m_pWall->PortMask(port) : SOutputMask{0, 0, 0, port};
+}
+
+void CFakeRcvOpControl::SetProgress(const SRcvCardKey& card, float value, int32_t result)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (SProgress& p : m_progress) {
+        if (p.card == card) {
+            p.value = value;
+            p.result = result;
+            return;
+        }
+    }
+    m_progress.push_back(SProgress{card, value, result});
+}
+
+void CFakeRcvOpControl::ClearProgress()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_progress.clear();
+}
+
+void CFakeRcvOpControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards)
+{
+    Record("GetRcvProgressList");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    cards.clear();
+    for (const SProgress& p : m_progress)
+        cards.push_back(p.card);
+}
+
+float CFakeRcvOpControl::GetRcvProgressValue(const SRcvCardKey& card)
+{
+    Record("GetRcvProgressValue");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const SProgress& p : m_progress) {
+        if (p.card == card)
+            return p.value;
+    }
+    return 1.0f;
+}
+
+int32_t CFakeRcvOpControl::GetRcvOperationResult(const SRcvCardKey& card)
+{
+    Record("GetRcvOperationResult");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const SProgress& p : m_progress) {
+        if (p.card == card)
+            return p.result;
+    }
+    return 0;
+}
+
+int32_t CFakeRcvOpControl::GetOperationState()
+{
+    Record("GetOperationState");
+    return operationState;
 }
 
 std::vector<bool> CFakeRcvOpControl::appliedModes() const

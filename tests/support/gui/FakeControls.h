@@ -16,6 +16,7 @@
 #include "VelmoraTQControl/IReceiverControl.h"
 
 #include "support/TaskGate.h"
+#include "support/gui/FakeCardWall.h"
 
 #include <atomic>
 #include <mutex>
@@ -30,6 +31,8 @@ public:
     static void Add(const std::string& call);
     static std::vector<std::string> Calls();
     static int CountOf(const std::string& call);
+    // Off: calls are not kept (for long runs such as benchmarks).
+    static void SetRecording(bool on);
     // The calls of one control ("Receiver."), in order.
     static std::vector<std::string> CallsOf(const std::string& prefix);
     static void Clear();
@@ -96,14 +99,26 @@ private:
 
 class CFakeReceiverControl final : public IReceiverControl {
 public:
-    // GetRcvList answers this many cards: port 0, indices 0 to n - 1.
+    // The cards: while the wall holds any, the card queries answer from it;
+    // otherwise GetRcvList answers `cardCount` plain cards (port 0, indices
+    // 0 to n - 1).
+    CFakeCardWall wall;
     std::atomic<int> cardCount{0};
+    // The model name GetRcvTypeName answers for a card type ("Unknown" for
+    // the others).
+    void SetTypeName(int32_t type, const QString& name);
+
     int32_t GetRcvList(QList<SReceiverStatus>& list) override;
+    QString GetRcvTypeName(int32_t type) override;
+    int32_t GetRcvCount(int32_t port) override;
+    bool GetRcvInfo(int32_t port, int32_t card, SReceiverStatus& status) override;
 
 #include "support/gui/FakeReceiverControlOverrides.inc"
 
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("Receiver.") + name); }
+    std::mutex m_mutex;
+    QMap<int32_t, QString> m_typeNames;
 };
 
 class CFakeOutputPortControl final : public IOutputPortControl {
@@ -137,6 +152,23 @@ public:
     void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) override;
     void ClearRcvStatus() override;
     bool IsOperationFinished() override;
+
+    // The wall of cards behind the current processor (the receiver fake's):
+    // ClearCableError zeroes its counters, GetPortInfo answers its port
+    // records ({0, 0, 0, port} without a wall).
+    void UseWall(CFakeCardWall* wall);
+    void ClearCableError() override;
+    SOutputMask GetPortInfo(int32_t port) override;
+
+    // Progress of a long operation: the cards with a record, each with its
+    // progress (0 to 1) and result; GetOperationState answers `operationState`.
+    std::atomic<int> operationState{2};
+    void SetProgress(const SRcvCardKey& card, float value, int32_t result);
+    void ClearProgress();
+    void GetRcvProgressList(std::vector<SRcvCardKey>& cards) override;
+    float GetRcvProgressValue(const SRcvCardKey& card) override;
+    int32_t GetRcvOperationResult(const SRcvCardKey& card) override;
+    int32_t GetOperationState() override;
 #include "support/gui/FakeRcvOpControlOverrides.inc"
 
     // Arguments seen last.
@@ -162,6 +194,13 @@ private:
     std::vector<bool> m_modes;
     std::vector<bool> m_connected;
     QUuid m_lastProcessor;
+    CFakeCardWall* m_pWall = nullptr;
+    struct SProgress {
+        SRcvCardKey card;
+        float value = 0.0f;
+        int32_t result = 0;
+    };
+    std::vector<SProgress> m_progress;
 };
 
 // The cabinet library as a list of packages and one of cabinet types, both

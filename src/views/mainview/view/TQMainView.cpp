@@ -1,5 +1,10 @@
 #include "TQMainView/TQMainView.h"
 
+#include "view/ReceiverListHeader.h"
+#include "view/ReceiverListView.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -10,6 +15,12 @@ CTQMainView::CTQMainView(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TQMainView"));
+    m_pListView = new CReceiverListView(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pListView);
+    connect(m_pListView, &CReceiverListView::RcvSelectChanged, this, &CTQMainView::RcvSelectChanged);
 }
 
 bool CTQMainView::Quit()
@@ -18,13 +29,38 @@ bool CTQMainView::Quit()
     return control == nullptr || control->IsOperationFinished();
 }
 
-// The list is rebuilt from the control layer; until it exists the view has
-// nothing of its own to refill and only repaints.
-void CTQMainView::RefreshShow() { update(); }
-void CTQMainView::UpdateShow() { update(); }
-void CTQMainView::ProgressBegin() { update(); }
-void CTQMainView::ProgressChanged() { update(); }
-void CTQMainView::ProgressFinished() { update(); }
+void CTQMainView::WaitForTasks()
+{
+    CReceiverListHeader::WaitForTasks();
+}
+
+void CTQMainView::RefreshShow()
+{
+    m_pListView->RefreshRows();
+}
+
+void CTQMainView::UpdateShow()
+{
+    m_pListView->UpdateRows();
+}
+
+void CTQMainView::ProgressBegin()
+{
+    m_pListView->SetEnabled(false);
+    m_pListView->UpdateProgress();
+}
+
+void CTQMainView::ProgressChanged()
+{
+    m_pListView->UpdateProgress();
+}
+
+void CTQMainView::ProgressFinished()
+{
+    m_pListView->SetEnabled(true);
+    m_pListView->RefreshRows();
+    m_pListView->UpdateProgress();
+}
 
 void CTQMainView::paintEvent(QPaintEvent* event)
 {
@@ -34,4 +70,14 @@ void CTQMainView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     QWidget::paintEvent(event);
+}
+
+void CTQMainView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_pListView->Retitle();
+        m_pListView->RefreshRows();
+        return;
+    }
+    QWidget::changeEvent(event);
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class CReceiverListView;
+
 class TQMAINVIEW_EXPORT CTQMainView : public QWidget {
     Q_OBJECT
 public:
@@ -16,8 +18,13 @@ public:
     // unfinished. Without a receiving-card operation control nothing can
     // be running, so closing is allowed.
     bool Quit();
+    // Waits until no background work of any main view runs (the program
+    // calls it before its control objects are torn down at exit).
+    static void WaitForTasks();
 
 signals:
+    // The selection of receiving cards changed; it is already stored in the
+    // run-time control.
     void RcvSelectChanged();
 
 public slots:
@@ -29,4 +36,8 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CReceiverListView* m_pListView = nullptr;
 };

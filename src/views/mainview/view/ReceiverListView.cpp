@@ -1,0 +1,406 @@
+#include "view/ReceiverListView.h"
+
+#include "view/ReceiverListDelegate.h"
+#include "view/ReceiverListHeader.h"
+
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+#include <QItemSelection>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace rcvlist;
+
+bool IsNetworkMode()
+{
+    return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
+}
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+QList<SReceiverStatus> CardList()
+{
+    QList<SReceiverStatus> cards;
+    if (g_pReceiverControl)
+        g_pReceiverControl->GetRcvList(cards);
+    return cards;
+}
+
+// A text cell: the text shown and sorted by.
+void SetText(QStandardItem* item, const QString& text)
+{
+    item->setText(text);
+    item->setData(text, kSortRole);
+}
+
+void SetErrorCounts(QStandardItem* item, uint32_t errors, uint32_t total)
+{
+    item->setData(CableErrorKey(errors, total), kSortRole);
+    item->setData(DigitCount(total), kExtraRole);
+}
+
+int SortKeyOf(const QStandardItem* item)
+{
+    return item ? item->data(kSortRole).toInt() : 0;
+}
+
+} // namespace
+
+CReceiverListView::CReceiverListView(QWidget* parent)
+    : CTreeView(parent)
+{
+    qRegisterMetaType<SRowProgressInfo>("SRowProgressInfo");
+    const bool network = IsNetworkMode();
+    m_nColOffset = network ? 1 : 0;
+    m_bShowPort = !network;
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pModel = new QStandardItemModel(this);
+    m_pProxy = new QSortFilterProxyModel(this);
+    m_pProxy->setSortRole(kSortRole);
+    // The list sorts after each fill, not on every cell it writes.
+    m_pProxy->setDynamicSortFilter(false);
+    m_pProxy->setSourceModel(m_pModel);
+    setModel(m_pProxy);
+    m_pDelegate = new CReceiverListDelegate(this);
+    setItemDelegate(m_pDelegate);
+    m_pHeader = new CReceiverListHeader(this);
+    setHeader(m_pHeader);
+    m_pHeader->setFixedHeight(kRowHeight);
+    setSortingEnabled(true);
+
+    InitColumns();
+
+    connect(m_pHeader, &CReceiverListHeader::ClearCableError, this, [this]() { UpdateCableError(); });
+}
+
+void CReceiverListView::InitColumns()
+{
+    m_pDelegate->SetShowPort(m_bShowPort);
+    m_pModel->setColumnCount(ColumnCount());
+    for (int logical = m_nColOffset; logical < enColCount; ++logical)
+        m_pHeader->resizeSection(logical - m_nColOffset, ColumnWidth(logical));
+    m_pHeader->setMinimumSectionSize(100);
+    m_pHeader->setSectionResizeMode(ErrorColumn(), QHeaderView::Fixed);
+    m_pHeader->SetShowPort(m_bShowPort);
+    FitErrorColumn();
+}
+
+void CReceiverListView::FitErrorColumn()
+{
+    m_pHeader->resizeSection(ErrorColumn(), m_pHeader->ErrorColumnWidth());
+}
+
+void CReceiverListView::LoadRows()
+{
+    m_lstRows.clear();
+    m_lstProgress.clear();
+    const QList<SReceiverStatus> cards = CardList();
+    rcvlist::CabinetTypeMap types;
+    if (g_pCabinetLibControl)
+        g_pCabinetLibControl->GetCabinetTypeMap(types);
+    const bool fahrenheit = g_pPreferenceControl && g_pPreferenceControl->GetUseFahrenheit();
+    CRcvTypeNames typeNames(g_pReceiverControl);
+    m_lstRows.reserve(cards.size());
+    m_lstProgress.reserve(cards.size());
+    for (const SReceiverStatus& s : cards) {
+        m_lstRows.append(RowFromStatus(s, types, fahrenheit, typeNames));
+        m_lstProgress.append(SRowProgressInfo());
+    }
+}
+
+void CReceiverListView::FillItem(QStandardItem* item, int logical, const SRcvRowInfo& info,
+                                 const SRowProgressInfo& progress)
+{
+    switch (logical) {
+    case enColPort:
+        item->setText(PositionText(info.nPort));
+        item->setData(info.nPort, kSortRole);
+        break;
+    case enColStringPos:
+        item->setText(PositionText(info.nStringPos));
+        item->setData(info.nStringPos, kSortRole);
+        break;
+    case enColType:
+        SetText(item, Utf8(info.strType));
+        break;
+    case enColSerial:
+        SetText(item, Utf8(info.strCabinetSN));
+        item->setToolTip(item->text());
+        break;
+    case enColFirmware:
+        SetText(item, Utf8(info.strFirmware));
+        break;
+    case enColError:
+        SetErrorCounts(item, info.uiErrorFrameCount, info.uiFrameSum);
+        break;
+    case enColProgress:
+        item->setData(QVariant::fromValue(progress), kExtraRole);
+        break;
+    case enColFailedModule:
+        SetText(item, Utf8(info.strFailedModule));
+        item->setToolTip(item->text());
+        break;
+    case enColTemperature:
+        SetText(item, Utf8(info.strTemperature));
+        break;
+    case enColHumidity:
+        SetText(item, Utf8(info.strHumidity));
+        break;
+    case enColVoltage:
+        SetText(item, Utf8(info.strVoltage));
+        break;
+    case enColAuthor:
+        SetText(item, Utf8(info.strAuthor));
+        break;
+    case enColTimestamp:
+        SetText(item, Utf8(info.strTimestamp));
+        break;
+    default:
+        break;
+    }
+}
+
+void CReceiverListView::RefreshRows()
+{
+    const std::vector<SRcvCardKey> selected = SelectedKeys();
+    m_bRefreshing = true;
+    m_bShowPort = !IsNetworkMode();
+    LoadRows();
+    m_nColOffset = m_bShowPort ? 0 : 1;
+    if (m_pModel->columnCount() != ColumnCount())
+        InitColumns();
+    m_pModel->setHorizontalHeaderLabels(m_pHeader->Titles());
+
+    m_pModel->removeRows(0, m_pModel->rowCount());
+    for (int i = 0; i < m_lstRows.size(); ++i) {
+        QList<QStandardItem*> cells;
+        cells.reserve(ColumnCount());
+        for (int logical = m_nColOffset; logical < enColCount; ++logical) {
+            auto* item = new QStandardItem;
+            item->setSizeHint(QSize(ColumnWidth(logical), kRowHeight));
+            FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
+            cells.append(item);
+        }
+        m_pModel->appendRow(cells);
+    }
+
+    // The same logical column stays sorted across a change of layout.
+    const bool network = !m_bShowPort;
+    int column = m_pHeader->GetSortColumn();
+    if (!m_bRebuilt) {
+        m_bRebuilt = true;
+        m_bPrevNetworkMode = network;
+    }
+    if (network != m_bPrevNetworkMode) {
+        column += network ? -1 : 1;
+        m_bPrevNetworkMode = network;
+    }
+    column = std::clamp(column, 0, ColumnCount() - 1);
+    m_pHeader->SetSortColumn(column);
+    const Qt::SortOrder order = m_pHeader->GetSortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder;
+    // The indicator sorts only when it changes; the new rows need it anyway.
+    sortByColumn(column, order);
+    m_pProxy->sort(column, order);
+    m_portCache.clear();
+
+    Reselect(selected);
+    m_bRefreshing = false;
+}
+
+void CReceiverListView::UpdateRows()
+{
+    LoadRows();
+    if (m_lstRows.size() != m_pModel->rowCount()) {
+        RefreshRows();
+        return;
+    }
+    m_bRefreshing = true;
+    for (int i = 0; i < m_lstRows.size(); ++i) {
+        for (int logical = m_nColOffset; logical < enColCount; ++logical) {
+            if (QStandardItem* item = m_pModel->item(i, logical - m_nColOffset))
+                FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
+        }
+    }
+    SortAgain();
+    m_bRefreshing = false;
+    viewport()->update();
+}
+
+void CReceiverListView::SortAgain()
+{
+    const int column = m_pProxy->sortColumn();
+    if (column >= 0)
+        m_pProxy->sort(column, m_pProxy->sortOrder());
+}
+
+SRcvCardKey CReceiverListView::KeyOf(int port, int stringPos)
+{
+    auto it = m_portCache.find(port);
+    if (it == m_portCache.end()) {
+        const SOutputMask mask = g_pRcvOpControl ? g_pRcvOpControl->GetPortInfo(port) : SOutputMask{0, 0, 0, port};
+        it = m_portCache.insert(port, mask);
+    }
+    SRcvCardKey key;
+    key.sPortMask = *it;
+    key.index = stringPos;
+    return key;
+}
+
+SRcvCardKey CReceiverListView::KeyOfSourceRow(int row)
+{
+    const int port = m_bShowPort ? SortKeyOf(m_pModel->item(row, enColPort)) : 0;
+    const int stringPos = SortKeyOf(m_pModel->item(row, enColStringPos - m_nColOffset));
+    return KeyOf(port, stringPos);
+}
+
+void CReceiverListView::UpdateCableError()
+{
+    const QList<SReceiverStatus> cards = CardList();
+    if (cards.size() != m_pModel->rowCount()) {
+        RefreshRows();
+        return;
+    }
+    std::map<SRcvCardKey, const SReceiverStatus*> byKey;
+    for (const SReceiverStatus& s : cards) {
+        SRcvCardKey key;
+        key.sPortMask = s.sPortMask;
+        key.index = s.index;
+        byKey.emplace(key, &s);
+    }
+    m_portCache.clear();
+    m_bRefreshing = true;
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        const auto it = byKey.find(KeyOfSourceRow(row));
+        if (it == byKey.end())
+            continue;
+        if (QStandardItem* item = m_pModel->item(row, ErrorColumn()))
+            SetErrorCounts(item, it->second->uiErrorFrameCount, it->second->uiFrameSum);
+    }
+    if (m_pProxy->sortColumn() == ErrorColumn())
+        SortAgain();
+    m_bRefreshing = false;
+    m_portCache.clear();
+}
+
+SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fraction, int result)
+{
+    int percentage = 0;
+    if (std::isfinite(fraction) && fraction > 0.0f)
+        percentage = fraction >= 1.0f ? 100 : int(double(fraction) * 100.0);
+    switch (operationState) {
+    case 1:
+        return SRowProgressInfo{2, percentage, QStringLiteral("%1%").arg(percentage)};
+    case 2:
+        if (result < 0)
+            return SRowProgressInfo{3, percentage, tr("Failed")};
+        if (percentage == 0)
+            return SRowProgressInfo{4, 0, QString()};
+        return SRowProgressInfo{4, percentage, tr("Succeeded")};
+    default:
+        return SRowProgressInfo{0, percentage, QString()};
+    }
+}
+
+void CReceiverListView::UpdateProgress()
+{
+    IRcvOperationControl* control = g_pRcvOpControl;
+    std::set<SRcvCardKey> withProgress;
+    int state = 0;
+    if (control) {
+        std::vector<SRcvCardKey> keys;
+        control->GetRcvProgressList(keys);
+        withProgress.insert(keys.begin(), keys.end());
+        if (!withProgress.empty())
+            state = control->GetOperationState();
+    }
+    m_portCache.clear();
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        const SRcvCardKey key = KeyOfSourceRow(row);
+        SRowProgressInfo info;
+        if (control && withProgress.count(key) != 0)
+            info = ProgressOf(state, control->GetRcvProgressValue(key), control->GetRcvOperationResult(key));
+        if (QStandardItem* item = m_pModel->item(row, ProgressColumn()))
+            item->setData(QVariant::fromValue(info), kExtraRole);
+    }
+    m_portCache.clear();
+}
+
+void CReceiverListView::Retitle()
+{
+    m_pHeader->SetShowPort(m_bShowPort);
+    FitErrorColumn();
+}
+
+void CReceiverListView::SetEnabled(bool bEnable)
+{
+    m_pHeader->SetEnabled(bEnable);
+}
+
+std::vector<SRcvCardKey> CReceiverListView::SelectedKeys()
+{
+    std::vector<SRcvCardKey> keys;
+    if (!selectionModel())
+        return keys;
+    m_portCache.clear();
+    std::set<int> rowsSeen;
+    for (const QModelIndex& index : selectedIndexes()) {
+        const QModelIndex source = m_pProxy->mapToSource(index);
+        if (!source.isValid() || !rowsSeen.insert(source.row()).second)
+            continue;
+        keys.push_back(KeyOfSourceRow(source.row()));
+    }
+    m_portCache.clear();
+    return keys;
+}
+
+void CReceiverListView::Reselect(const std::vector<SRcvCardKey>& keys)
+{
+    if (keys.empty())
+        return;
+    std::set<SRcvCardKey> wanted(keys.begin(), keys.end());
+    QItemSelection selection;
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        if (wanted.count(KeyOfSourceRow(row)) == 0)
+            continue;
+        const QModelIndex first = m_pProxy->mapFromSource(m_pModel->index(row, 0));
+        const QModelIndex last = m_pProxy->mapFromSource(m_pModel->index(row, ColumnCount() - 1));
+        selection.select(first, last);
+    }
+    if (!selection.isEmpty())
+        selectionModel()->select(selection, QItemSelectionModel::Select);
+    // What is selected now is what the others act on.
+    const std::vector<SRcvCardKey> now = SelectedKeys();
+    if (now.size() != keys.size()) {
+        if (g_pRuntimeControl)
+            g_pRuntimeControl->SetSelectedRcvList(now);
+        emit RcvSelectChanged();
+    }
+}
+
+void CReceiverListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    CTreeView::selectionChanged(selected, deselected);
+    if (m_bRefreshing)
+        return;
+    const std::vector<SRcvCardKey> keys = SelectedKeys();
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetSelectedRcvList(keys);
+    emit RcvSelectChanged();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The list of the receiving cards of the current processor (in
+// network-interface mode, of the cards found on the adapter): one row per
+// card with its position, type, serial number, firmware, cable errors,
+// operation progress, failed modules, temperature, humidity and voltage.
+// The operator's selection is stored in the run-time control, where the
+// side panel and the menu bar read it.
+//
+// The source model's rows stay in the control layer's order (row i belongs
+// to record i); the view shows them through a proxy that sorts by the
+// user-role value of each cell. Everything runs on the GUI thread; the
+// header's reset worker comes back queued.
+#include "TQCustomControl/TreeView.h"
+
+#include "view/ReceiverRows.h"
+
+#include <QHash>
+#include <QList>
+
+#include <vector>
+
+class CReceiverListDelegate;
+class CReceiverListHeader;
+class QSortFilterProxyModel;
+class QStandardItem;
+class QStandardItemModel;
+
+class CReceiverListView : public CTreeView {
+    Q_OBJECT
+public:
+    explicit CReceiverListView(QWidget* parent);
+
+    // Full rebuild: layout from the mode preference, rows from the card
+    // list, then the header's sort order again.
+    void RefreshRows();
+    // Refill in place (a full rebuild when the number of cards changed);
+    // the sort column and the selection stay, the progress shows "N/A".
+    void UpdateRows();
+    // The progress column from the receiving-card operation control.
+    void UpdateProgress();
+    // The error column from a fresh card list (after the counters were
+    // cleared).
+    void UpdateCableError();
+    // Header sort clicks and reset icon on or off.
+    void SetEnabled(bool bEnable);
+    // Titles in the interface language, the error column wide enough for
+    // its title and icon.
+    void Retitle();
+
+    CReceiverListHeader* Header() const { return m_pHeader; }
+    QStandardItemModel* SourceModel() const { return m_pModel; }
+    QSortFilterProxyModel* ProxyModel() const { return m_pProxy; }
+    const QList<SRcvRowInfo>& Rows() const { return m_lstRows; }
+    bool IsShowPort() const { return m_bShowPort; }
+    int ColumnCount() const { return rcvlist::enColCount - m_nColOffset; }
+
+    // The progress record of a card's operation state, its progress (0 to 1)
+    // and its result.
+    static SRowProgressInfo ProgressOf(int operationState, float fraction, int result);
+
+signals:
+    void RcvSelectChanged();
+
+protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    void LoadRows();
+    void InitColumns();
+    void FitErrorColumn();
+    // Writes one cell of a row from its records.
+    static void FillItem(QStandardItem* item, int logical, const SRcvRowInfo& info, const SRowProgressInfo& progress);
+    // The card of a source row (its port and string position cells) and of
+    // a proxy row.
+    SRcvCardKey KeyOfSourceRow(int row);
+    SRcvCardKey KeyOf(int port, int stringPos);
+    int ErrorColumn() const { return rcvlist::enColError - m_nColOffset; }
+    int ProgressColumn() const { return rcvlist::enColProgress - m_nColOffset; }
+    // The keys of the selected rows, each once, in the order the selection
+    // gives them.
+    std::vector<SRcvCardKey> SelectedKeys();
+    // Selects the rows of the keys again after a rebuild.
+    void Reselect(const std::vector<SRcvCardKey>& keys);
+    void SortAgain();
+
+    CReceiverListHeader* m_pHeader = nullptr;
+    QStandardItemModel* m_pModel = nullptr;
+    CReceiverListDelegate* m_pDelegate = nullptr;
+    QList<SRcvRowInfo> m_lstRows;
+    QList<SRowProgressInfo> m_lstProgress;
+    bool m_bShowPort = true;
+    int m_nColOffset = 0;
+
+    QSortFilterProxyModel* m_pProxy = nullptr;
+    // The mode of the previous rebuild (none before the first).
+    bool m_bRebuilt = false;
+    bool m_bPrevNetworkMode = false;
+    // Set while the view fills itself: selection changes are its own.
+    bool m_bRefreshing = false;
+    // Port records asked of the control during one pass.
+    QHash<int, SOutputMask> m_portCache;
+};
