@@ -296,19 +296,15 @@ SOutputMask CFakeRcvOpControl::GetPortInfo(int32_t port)
 void CFakeRcvOpControl::SetProgress(const SRcvCardKey& card, float value, int32_t result)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (SProgress& p : m_progress) {
-        if (p.card == card) {
-            p.value = value;
-            p.result = result;
-            return;
-        }
-    }
-    m_progress.push_back(SProgress{card, value, result});
+    if (m_progress.count(card) == 0)
+        m_progressCards.push_back(card);
+    m_progress[card] = SProgress{value, result};
 }
 
 void CFakeRcvOpControl::ClearProgress()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_progressCards.clear();
     m_progress.clear();
 }
 
@@ -316,31 +312,23 @@ void CFakeRcvOpControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards)
 {
     Record("GetRcvProgressList");
     std::lock_guard<std::mutex> lock(m_mutex);
-    cards.clear();
-    for (const SProgress& p : m_progress)
-        cards.push_back(p.card);
+    cards = m_progressCards;
 }
 
 float CFakeRcvOpControl::GetRcvProgressValue(const SRcvCardKey& card)
 {
     Record("GetRcvProgressValue");
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const SProgress& p : m_progress) {
-        if (p.card == card)
-            return p.value;
-    }
-    return 1.0f;
+    const auto it = m_progress.find(card);
+    return it == m_progress.end() ? 1.0f : it->second.value;
 }
 
 int32_t CFakeRcvOpControl::GetRcvOperationResult(const SRcvCardKey& card)
 {
     Record("GetRcvOperationResult");
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const SProgress& p : m_progress) {
-        if (p.card == card)
-            return p.result;
-    }
-    return 0;
+    const auto it = m_progress.find(card);
+    return it == m_progress.end() ? 0 : it->second.result;
 }
 
 int32_t CFakeRcvOpControl::GetOperationState()

@@ -19,6 +19,7 @@
 #include "support/gui/FakeCardWall.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -196,11 +197,11 @@ private:
     QUuid m_lastProcessor;
     CFakeCardWall* m_pWall = nullptr;
     struct SProgress {
-        SRcvCardKey card;
         float value = 0.0f;
         int32_t result = 0;
     };
-    std::vector<SProgress> m_progress;
+    std::vector<SRcvCardKey> m_progressCards;  // in the order first set
+    std::map<SRcvCardKey, SProgress> m_progress;
 };
 
 // The cabinet library as a list of packages and one of cabinet types, both

@@ -41,11 +41,12 @@ QList<SReceiverStatus> CardList()
     return cards;
 }
 
-// A text cell: the text shown and sorted by.
+// A text cell: the text shown and sorted by (the sort key first: the
+// sort reads it most).
 void SetText(QStandardItem* item, const QString& text)
 {
-    item->setText(text);
     item->setData(text, kSortRole);
+    item->setText(text);
 }
 
 void SetErrorCounts(QStandardItem* item, uint32_t errors, uint32_t total)
@@ -130,12 +131,12 @@ void CReceiverListView::FillItem(QStandardItem* item, int logical, const SRcvRow
 {
     switch (logical) {
     case enColPort:
-        item->setText(PositionText(info.nPort));
         item->setData(info.nPort, kSortRole);
+        item->setText(PositionText(info.nPort));
         break;
     case enColStringPos:
-        item->setText(PositionText(info.nStringPos));
         item->setData(info.nStringPos, kSortRole);
+        item->setText(PositionText(info.nStringPos));
         break;
     case enColType:
         SetText(item, Utf8(info.strType));
@@ -188,18 +189,25 @@ void CReceiverListView::RefreshRows()
         InitColumns();
     m_pModel->setHorizontalHeaderLabels(m_pHeader->Titles());
 
+    // The rows are replaced while the proxy is detached, so that neither it
+    // nor the view follows each row; the header's sections (widths, resize
+    // modes) come back as they were.
+    const QByteArray sections = m_pHeader->saveState();
+    m_pProxy->setSourceModel(nullptr);
     m_pModel->removeRows(0, m_pModel->rowCount());
     for (int i = 0; i < m_lstRows.size(); ++i) {
         QList<QStandardItem*> cells;
         cells.reserve(ColumnCount());
         for (int logical = m_nColOffset; logical < enColCount; ++logical) {
             auto* item = new QStandardItem;
-            item->setSizeHint(QSize(ColumnWidth(logical), kRowHeight));
             FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
+            item->setSizeHint(QSize(ColumnWidth(logical), kRowHeight));
             cells.append(item);
         }
         m_pModel->appendRow(cells);
     }
+    m_pProxy->setSourceModel(m_pModel);
+    m_pHeader->restoreState(sections);
 
     // The same logical column stays sorted across a change of layout.
     const bool network = !m_bShowPort;
