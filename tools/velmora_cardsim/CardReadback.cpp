@@ -11,6 +11,7 @@ constexpr uint32_t kCaliSource = 75;
 constexpr uint8_t kCaliBrightness = 0x77;
 constexpr uint8_t kCaliColor = 0x99;
 constexpr size_t kGamutBlockBytes = 96;
+constexpr size_t kMaxBrightnessBytes = 2;
 
 // The first bytes of page 0 of `block`, when the card holds that page.
 const uint8_t* WrittenPage(const SSimCard& card, uint8_t block)
@@ -78,6 +79,8 @@ void ApplyReadback(const SSimCard& card, SRcvDetectData& record)
         std::memcpy(record.bytes + rcvdetect::kOriginGamut, gamut, kGamutBlockBytes);
     if (const uint8_t* ids = WrittenPage(card, cardflash::kColorBlock))
         std::memcpy(record.bytes + rcvdetect::kIdentifiers, ids, rcvdetect::kIdentifiersSize);
+    if (const uint8_t* luminance = WrittenPage(card, cardflash::kColorBlock2))
+        std::memcpy(record.bytes + rcvdetect::kMaxBrightness, luminance, kMaxBrightnessBytes);
 }
 
 } // namespace cardsim

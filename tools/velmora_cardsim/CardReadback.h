@@ -29,7 +29,9 @@ void ClearCableErrors(SSimCard& card);
 //  - 0xF7 bits 0-1 3 (identify) while the locating beacon (mark position) is on;
 //  - once block 0xF2 was written, its first 16 bytes as the serial number;
 //  - once block 0xF3 was written, its 96 bytes as the two gamuts;
-//  - once block 0xF0 was written, its first 8 bytes as the identifiers.
+//  - once block 0xF0 was written, its first 8 bytes as the identifiers;
+//  - once block 0xF1 was written, its first 2 bytes (little-endian, as the
+//    luminance writer leaves them) as the maximum brightness.
 void ApplyReadback(const SSimCard& card, SRcvDetectData& record);
 
 } // namespace cardsim

@@ -542,6 +542,45 @@ TEST(CardChain, ReloadBrightnessAndBeacon)
     EXPECT_EQ(0x0A, chain.DetectRecord(1).bytes[rcvdetect::kTestMode]);
 }
 
+// Protects what a card's record shows of two writes: the luminance block
+// (0xF1) gives the maximum brightness once written, to that card alone;
+// test mode 1 shows the pattern bit with the code of byte 11 above it,
+// other mode bytes stand as they come, and the beacon still shows over it.
+TEST(CardChain, LuminanceBlockAndTestPatternShowInTheRecord)
+{
+    cardsim::CCardChain chain("shown", Shape());
+    EXPECT_EQ(1000, tq::LoadU16LE(chain.DetectRecord(1).bytes + rcvdetect::kMaxBrightness));
+    Bytes luminance(256, 0);
+    tq::StoreU16LE(luminance.data(), 3000);
+    Handle(chain, FrameOf(ParamPack(1, cardpack::kParamWrite, cardflash::kColorBlock2, 0, luminance)));
+    EXPECT_EQ(3000, tq::LoadU16LE(chain.DetectRecord(1).bytes + rcvdetect::kMaxBrightness));
+    EXPECT_EQ(1000, tq::LoadU16LE(chain.DetectRecord(0).bytes + rcvdetect::kMaxBrightness));
+
+    struct Row {
+        uint8_t mode;
+        uint8_t code;
+        uint8_t shown;
+    } rows[] = {{1, 19, 0x9C}, {1, 0, 0x04}, {1, 21, 0xAC}, {0, 21, 0x00}, {3, 0, 0x03}, {0x0A, 7, 0x0A}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.mode) * 100 + r.code);
+        Bytes pack = TestModePack(2, r.mode, 2083333);
+        pack[11] = r.code;
+        Handle(chain, FrameOf(pack));
+        EXPECT_EQ(r.shown, chain.DetectRecord(2).bytes[rcvdetect::kTestMode]);
+        EXPECT_EQ(0x1F, chain.DetectRecord(2).bytes[rcvdetect::kTestPeriodBE]);
+    }
+    Bytes pattern = TestModePack(2, 1, 2083333);
+    pattern[11] = 19;
+    Handle(chain, FrameOf(pattern));
+    Bytes beacon(263, 0);
+    beacon[0] = cardpack::kKindMarks;
+    beacon[cardpack::kCommand] = cardpack::kMarkPosition;
+    tq::StoreU16BE(beacon.data() + cardpack::kCardIndexBE, 2);
+    beacon[6] = 1;
+    Handle(chain, FrameOf(beacon));
+    EXPECT_EQ(0x9F, chain.DetectRecord(2).bytes[rcvdetect::kTestMode]);
+}
+
 // Protects the single packs a card takes: none of them counts as a frame
 // error, and none changes what the card keeps.
 TEST(CardChain, ControlPacksTaken)
