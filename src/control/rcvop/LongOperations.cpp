@@ -1,5 +1,5 @@
 // Operations of the interface that the firmware-upgrade, cabinet-
-// configuration, card-write, coefficient-file and gamut-file work fills in.
+// configuration and coefficient-file work fills in.
 // Until then each answers its failure value and changes nothing: no long
 // operation can start, so none runs and every card's result is a failure.
 #include "rcvop/RcvOperationControl.h"
@@ -36,20 +36,6 @@ int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey&) { return
 int32_t CRcvOperationControl::GetOperationState() { return kIdle; }
 void CRcvOperationControl::InitRcvProgress() {}
 
-int32_t CRcvOperationControl::WriteCabinetSN(int32_t, int32_t, const QString&) { return kNotDone; }
-bool CRcvOperationControl::WriteCabinetColorGamut(int32_t, int32_t, const SPColorGamutInfo&, const SPColorGamutInfo&)
-{
-    return false;
-}
-int32_t CRcvOperationControl::WriteCabinetParamId(int32_t, int32_t, const SCabinetParam&, bool, int32_t)
-{
-    return kNotDone;
-}
-int32_t CRcvOperationControl::WriteCabinetLuminance(int32_t, int32_t, uint16_t, int32_t) { return kNotDone; }
-int32_t CRcvOperationControl::SetOneRcvTestMode(int32_t, int32_t, ERcvTestMode, float) { return kNotDone; }
-int32_t CRcvOperationControl::SetOneBeaconEnable(int32_t, int32_t, bool) { return kNotDone; }
-int32_t CRcvOperationControl::SetOneColorCorrect(int32_t, int32_t, bool) { return kNotDone; }
-int32_t CRcvOperationControl::SetOneCurBrightness(int32_t, int32_t, float) { return kNotDone; }
 int32_t CRcvOperationControl::SendCabinetRcvParam(int32_t, const int32_t*, int32_t, const SCabinetPackKey&)
 {
     return kNotDone;
@@ -58,32 +44,7 @@ int32_t CRcvOperationControl::SendCabinetRcvLayout(int32_t, const int32_t*, int3
 {
     return kNotDone;
 }
-int32_t CRcvOperationControl::SetRcvTestMode(const std::vector<SRcvCardKey>&, int32_t, float) { return kNotDone; }
-int32_t CRcvOperationControl::SetBeaconEnable(const std::vector<SRcvCardKey>&, bool) { return kNotDone; }
-bool CRcvOperationControl::SetRcvCaliMode(const std::vector<SRcvCardKey>&, ERcvCaliMode, uint8_t) { return false; }
-int32_t CRcvOperationControl::SetColorCorrect(const std::vector<SRcvCardKey>&, bool) { return kNotDone; }
-int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>&, float) { return kNotDone; }
-bool CRcvOperationControl::WriteModuleUID(int32_t, int32_t, int32_t, int32_t, const QString&) { return false; }
-bool CRcvOperationControl::WriteModuleColorGamut(int32_t, int32_t, int32_t, int32_t, const SPModuleInfo&)
-{
-    return false;
-}
-int32_t CRcvOperationControl::SendLinkCommand(int32_t, void*) { return kNotDone; }
-int32_t CRcvOperationControl::WriteModuleParamId(int32_t, int32_t, int32_t, int32_t, const SCabinetParam&, int32_t)
-{
-    return kNotDone;
-}
-bool CRcvOperationControl::WriteModuleCurrentGain(int32_t, int32_t, int32_t, int32_t, const SPModuleGain&)
-{
-    return false;
-}
-bool CRcvOperationControl::WriteAllModuleCurrentGain(int32_t, int32_t, const SPModuleGain&) { return false; }
 
-bool CRcvOperationControl::ImportColorGamut(const QString&, SPColorGamutInfo&, SPColorGamutInfo&) { return false; }
-bool CRcvOperationControl::ExportColorGamut(const QString&, const SPColorGamutInfo&, const SPColorGamutInfo&)
-{
-    return false;
-}
 int32_t CRcvOperationControl::GetCoefFileType(const QString&) { return kUnreadableFile; }
 QString CRcvOperationControl::GetCoefFileSN(const QString&) { return {}; }
 int32_t CRcvOperationControl::ReadRcvChipType() { return kNotDone; }

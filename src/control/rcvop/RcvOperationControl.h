@@ -7,8 +7,10 @@
 //
 // The construction, the adapters and the mode live in RcvOperationControl.cpp
 // and NetAdapters.cpp, the detections in CardDetection.cpp and
-// GamutDetection.cpp, the operations other parts of the control fill in
-// LongOperations.cpp.
+// GamutDetection.cpp, the writes to one card, to listed cards and to
+// modules in CardWrites.cpp, ListWrites.cpp and ModuleWrites.cpp, the
+// colour-gamut files in GamutFiles.cpp, the operations other parts of the
+// control fill in LongOperations.cpp.
 //
 // Locks: the control's own recursive read-write lock guards its flags and
 // records. The device manager's lock, where an operation takes it, comes

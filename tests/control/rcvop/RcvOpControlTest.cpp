@@ -338,14 +338,11 @@ TEST(RcvOpControl, OperationsOfLaterWorkAnswerFailure)
     EXPECT_TRUE(control.IsOperationFinished());
     EXPECT_EQ(control.GetOperationState(), 2);
     EXPECT_EQ(control.GetRcvOperationResult(SRcvCardKey{}), -1);
-    EXPECT_EQ(control.WriteCabinetSN(0, 0, QStringLiteral("SN")), -1);
-    EXPECT_FALSE(control.WriteModuleUID(0, 0, 0, 0, QStringLiteral("SN")));
-    EXPECT_FALSE(control.SetRcvCaliMode({}, enRcvBrightCali, 0));
+    SCabinetPackKey key{};
+    EXPECT_EQ(control.SendCabinetRcvParam(0, nullptr, 0, key), -1);
     EXPECT_EQ(control.GetCoefFileType(QStringLiteral("/nowhere")), 255);
     EXPECT_EQ(control.ReadCabinetCaliCoef(SRcvCardKey{}, 0, QString(), SCaliCoefFileOption{}, 1.0),
               int32_t(0x80000008u));
-    SPColorGamutInfo origin, after;
-    EXPECT_FALSE(control.ImportColorGamut(QStringLiteral("/nowhere"), origin, after));
     // Nothing reached the cards or the manager's sender.
     EXPECT_EQ(manager.CountOf("GetReceiverOP"), 0u);
 }

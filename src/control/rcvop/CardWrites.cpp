@@ -1,0 +1,149 @@
+// Writes to one receiving card: serial number, parameter id, luminance and
+// colour gamut of its cabinet, test pattern, locating beacon, colour
+// correction and brightness. Each goes to the card of the selected
+// processor; what the views show of it goes into the current processor's
+// receiver-status model only after the card took it.
+#include "rcvop/RcvOperationControl.h"
+
+#include "TQHVNDevice/IReceiverOP.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardWriteRecords.h"
+#include "rcvop/CardWriteTarget.h"
+#include "tqcommon/Clock.h"
+
+using tqctl::ESelection;
+using tqctl::SCardWriteTarget;
+
+namespace {
+
+constexpr int32_t kNoTarget = -1;
+constexpr int32_t kSettleMs = 10;
+// Colour-correction kinds of the card's correction switch.
+constexpr uint8_t kCorrectionOff = 0;
+constexpr uint8_t kColorCorrection = 0x99;
+constexpr uint8_t kSourceOfCard = 0;
+// The brightness pack for every module of a card.
+constexpr int32_t kEveryModule = -1;
+
+// The steps of a flash write the configuration worker runs one by one.
+constexpr int32_t kStepErase = 1;
+constexpr int32_t kStepWait = 2;
+constexpr int32_t kStepWriteOnly = 3;
+
+} // namespace
+
+int32_t CRcvOperationControl::WriteCabinetSN(int32_t port, int32_t card, const QString& serial)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return kNoTarget;
+    const SCabinetSerialRecord record = tqctl::CabinetSerialRecord(serial);
+    return t.op->SendCabinetSN(t.link, port, card, &record);
+}
+
+bool CRcvOperationControl::WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,
+                                                  const SPColorGamutInfo& after)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return false;
+    if (t.op->WriteCabinetColorGamut(t.link, port, card, &origin, &after) < 0)
+        return false;
+    if (IRcvStatusData* status = tqctl::CurrentCardStatus())
+        status->SetRcvColorGamut(GetPortInfo(port), card, origin, after);
+    return true;
+}
+
+int32_t CRcvOperationControl::WriteCabinetParamId(int32_t port, int32_t card, const SCabinetParam& cabinet,
+                                                  bool zazZero, int32_t step)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return kNoTarget;
+    const SColorBlockRecord record = tqctl::CardParamIdRecord(cabinet.paramID, zazZero);
+    switch (step) {
+    case kStepErase:
+        return t.op->EraseColorBlock(t.link, port, card);
+    case kStepWait:
+        return t.op->WaitAfterErase();
+    case kStepWriteOnly:
+        return t.op->WriteColorBlockNoErase(t.link, port, card, &record);
+    default:
+        return t.op->WriteColorBlock(t.link, port, card, &record);
+    }
+}
+
+int32_t CRcvOperationControl::WriteCabinetLuminance(int32_t port, int32_t card, uint16_t luminance, int32_t step)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return kNoTarget;
+    switch (step) {
+    case kStepErase:
+        return t.op->EraseColorBlock2(t.link, port, card);
+    case kStepWait:
+        return t.op->WaitAfterErase2();
+    case kStepWriteOnly:
+        return t.op->WriteBlock241ValueNoErase(t.link, port, card, luminance);
+    default:
+        return t.op->WriteBlock241Value(t.link, port, card, luminance);
+    }
+}
+
+int32_t CRcvOperationControl::SetOneRcvTestMode(int32_t port, int32_t card, ERcvTestMode mode, float frameRate)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return kNoTarget;
+    const SRcvTestModeParam record = tqctl::TestModeRecord(mode, frameRate);
+    const int32_t result = t.op->SetRcvTestMode(t.link, port, card, &record);
+    if (result >= 0) {
+        if (IRcvStatusData* status = tqctl::CurrentCardStatus())
+            status->SetRcvTestMode(GetPortInfo(port), card, mode, frameRate);
+    }
+    tq::SleepMs(kSettleMs);
+    return result;
+}
+
+int32_t CRcvOperationControl::SetOneBeaconEnable(int32_t port, int32_t card, bool on)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return kNoTarget;
+    const int32_t result = t.op->MarkPositionEnable(t.link, port, card, on ? 1 : 0);
+    if (result >= 0) {
+        if (IRcvStatusData* status = tqctl::CurrentCardStatus())
+            status->SetBeaconEnable(GetPortInfo(port), card, on);
+    }
+    tq::SleepMs(kSettleMs);
+    return result;
+}
+
+// Both switches are sent; a refusal of the first is what is reported even
+// when the source is taken.
+int32_t CRcvOperationControl::SetOneColorCorrect(int32_t port, int32_t card, bool on)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return kNoTarget;
+    if (!on)
+        return t.op->SetEnableCorrect(t.link, port, card, kCorrectionOff);
+    const int32_t enabled = t.op->SetEnableCorrect(t.link, port, card, kColorCorrection);
+    const int32_t source = t.op->SetCaliCoefFrom(t.link, port, card, kSourceOfCard);
+    return enabled < 0 ? enabled : source;
+}
+
+// The brightness pack names no card: it carries the ratio for every module
+// and reaches the cards of the port.
+int32_t CRcvOperationControl::SetOneCurBrightness(int32_t port, int32_t card, float ratio)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::First, t))
+        return kNoTarget;
+    const int32_t result = t.op->SetModuleBrightRatio(t.link, port, kEveryModule, ratio);
+    if (result >= 0) {
+        if (IRcvStatusData* status = tqctl::CurrentCardStatus())
+            status->SetCurBrightness(GetPortInfo(port), card, ratio);
+    }
+    return result;
+}

@@ -1,0 +1,205 @@
+// Writes to a list of receiving cards: test pattern, locating beacon,
+// colour correction, brightness and calibration mode. The cards are taken
+// port by port; a port whose every card the list names gets one command for
+// the whole port (card -1), any other port one command per listed card. A
+// refused command leaves its cards as the model had them; the other ports
+// are still sent, and the call reports the failure at the end.
+#include "rcvop/RcvOperationControl.h"
+
+#include <map>
+#include <set>
+
+#include "TQHVNDevice/IReceiverOP.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardWriteRecords.h"
+#include "rcvop/CardWriteTarget.h"
+
+using tqctl::ESelection;
+using tqctl::SCardWriteTarget;
+
+namespace {
+
+constexpr int32_t kNoTarget = -1;
+constexpr int32_t kFailed = -1;
+constexpr int32_t kWholePort = -1;
+constexpr int32_t kEveryModule = -1;
+// Colour-correction kinds of the card's correction switch.
+constexpr uint8_t kCorrectionOff = 0;
+constexpr uint8_t kBrightnessCorrection = 0x77;
+constexpr uint8_t kColorCorrection = 0x99;
+constexpr uint8_t kSourceOfCard = 0;
+constexpr uint8_t kSaveSettings = 1;
+
+// The listed cards by their full port mask, each card once.
+using CardsByPort = std::map<SOutputMask, std::set<int32_t>>;
+
+CardsByPort GroupByPort(const std::vector<SRcvCardKey>& cards)
+{
+    CardsByPort ports;
+    for (const SRcvCardKey& key : cards)
+        ports[key.sPortMask].insert(key.index);
+    return ports;
+}
+
+// Whether the list names every card the model holds on the port. A listed
+// card the port does not hold does not stand in for one it holds.
+bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed)
+{
+    if (!g_pReceiverControl)
+        return false;
+    RcvStatusQMap onPort;
+    g_pReceiverControl->GetPortRcvMap(mask.globalPortIndex, onPort);
+    if (onPort.isEmpty())
+        return false;
+    for (auto it = onPort.cbegin(); it != onPort.cend(); ++it) {
+        if (listed.count(it.key()) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The first negative result of a command's calls, else the last result.
+int32_t Combined(int32_t first, int32_t second) { return first < 0 ? first : second; }
+
+// Sends `command(port, card)` for each port as one whole-port command or
+// one per listed card, and records the cards that took it with
+// `record(status, mask, card)`. 0 when every command gave 0 or more, else
+// -1; -1 without card operations, a selected processor or a status model.
+template <class Command, class Record>
+int32_t ForListedCards(const std::vector<SRcvCardKey>& cards, Command command, Record record)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::First, t))
+        return kNoTarget;
+    IRcvStatusData* status = tqctl::CurrentCardStatus();
+    if (!status)
+        return kNoTarget;
+    bool failed = false;
+    for (const auto& [mask, listed] : GroupByPort(cards)) {
+        const int32_t port = mask.globalPortIndex;
+        if (NamesWholePort(mask, listed)) {
+            if (command(t, port, kWholePort) < 0) {
+                failed = true;
+                continue;
+            }
+            for (int32_t card : listed)
+                record(status, mask, card);
+            continue;
+        }
+        for (int32_t card : listed) {
+            if (command(t, port, card) < 0)
+                failed = true;
+            else
+                record(status, mask, card);
+        }
+    }
+    return failed ? kFailed : 0;
+}
+
+void RecordNothing(IRcvStatusData*, const SOutputMask&, int32_t) {}
+
+} // namespace
+
+int32_t CRcvOperationControl::SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate)
+{
+    const ERcvTestMode pattern = tqctl::TestModeOfListNumber(mode);
+    const SRcvTestModeParam record = tqctl::TestModeRecord(pattern, frameRate);
+    return ForListedCards(
+        cards,
+        [&](const SCardWriteTarget& t, int32_t port, int32_t card) {
+            return t.op->SetRcvTestMode(t.link, port, card, &record);
+        },
+        [&](IRcvStatusData* status, const SOutputMask& mask, int32_t card) {
+            status->SetRcvTestMode(mask, card, pattern, frameRate);
+        });
+}
+
+int32_t CRcvOperationControl::SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on)
+{
+    return ForListedCards(
+        cards,
+        [&](const SCardWriteTarget& t, int32_t port, int32_t card) {
+            return t.op->MarkPositionEnable(t.link, port, card, on ? 1 : 0);
+        },
+        [&](IRcvStatusData* status, const SOutputMask& mask, int32_t card) {
+            status->SetBeaconEnable(mask, card, on);
+        });
+}
+
+int32_t CRcvOperationControl::SetColorCorrect(const std::vector<SRcvCardKey>& cards, bool on)
+{
+    return ForListedCards(
+        cards,
+        [&](const SCardWriteTarget& t, int32_t port, int32_t card) {
+            if (!on)
+                return t.op->SetEnableCorrect(t.link, port, card, kCorrectionOff);
+            const int32_t enabled = t.op->SetEnableCorrect(t.link, port, card, kColorCorrection);
+            return Combined(enabled, t.op->SetCaliCoefFrom(t.link, port, card, kSourceOfCard));
+        },
+        RecordNothing);
+}
+
+// The brightness pack names no card (it carries the ratio for every module
+// and reaches the cards of the port); the model records the listed cards.
+int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
+{
+    return ForListedCards(
+        cards,
+        [&](const SCardWriteTarget& t, int32_t port, int32_t) {
+            return t.op->SetModuleBrightRatio(t.link, port, kEveryModule, ratio);
+        },
+        [&](IRcvStatusData* status, const SOutputMask& mask, int32_t card) {
+            status->SetCurBrightness(mask, card, ratio);
+        });
+}
+
+// Each target gets the correction switch and source of the mode, then the
+// save; the mode is recorded for a port's cards only while no command of
+// this call (earlier ports included) has been refused.
+bool CRcvOperationControl::SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source)
+{
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+        return false;
+    IRcvStatusData* status = tqctl::CurrentCardStatus();
+    if (!status)
+        return false;
+    bool failed = false;
+    auto take = [&failed](int32_t result) { failed = failed || result < 0; };
+    auto send = [&](int32_t port, int32_t card) {
+        switch (mode) {
+        case enCaliOff:
+            take(t.op->SetEnableCorrect(t.link, port, card, kCorrectionOff));
+            break;
+        case enRcvBrightCali:
+        case enModuleBrightCali:
+            take(t.op->SetEnableCorrect(t.link, port, card, kBrightnessCorrection));
+            take(t.op->SetCaliCoefFrom(t.link, port, card, source));
+            break;
+        case enRcvColorCabi:
+        case enModuleColorCali:
+            take(t.op->SetEnableCorrect(t.link, port, card, kColorCorrection));
+            take(t.op->SetCaliCoefFrom(t.link, port, card, source));
+            break;
+        default:
+            break;
+        }
+        take(t.op->SaveToFlash(t.link, port, card, &kSaveSettings));
+    };
+    for (const auto& [mask, listed] : GroupByPort(cards)) {
+        const int32_t port = mask.globalPortIndex;
+        if (NamesWholePort(mask, listed)) {
+            send(port, kWholePort);
+        } else {
+            for (int32_t card : listed)
+                send(port, card);
+        }
+        if (failed)
+            continue;
+        for (int32_t card : listed)
+            status->SetRcvCaliMode(mask, card, mode);
+    }
+    return !failed;
+}

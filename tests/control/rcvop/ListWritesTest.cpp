@@ -1,0 +1,234 @@
+// Protects the writes to listed cards against a recording card operations
+// object and the real model: a port whose every card is listed gets one
+// command for card -1, a subset (or a list naming a card the port does not
+// hold) one command per card; the views' test-pattern numbers shift to the
+// patterns they stand for; a refused port reports -1 at the end while the
+// later ports are still sent and recorded; the calibration mode's commands
+// by mode, its save, and no records once a command of the call was refused;
+// without a processor or status model nothing is sent.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "RcvOpScene.h"
+#include "tqcommon/ByteReader.h"
+
+namespace {
+
+using tqtest::CRcvOpScene;
+using tqtest::SLoggedCall;
+using Bytes = std::vector<uint8_t>;
+
+int32_t IntArg(const SLoggedCall& call, size_t i)
+{
+    return call.args.size() > i && call.args[i].bytes.size() >= 4 ? int32_t(tq::LoadU32LE(call.args[i].bytes.data()))
+                                                                   : -12345;
+}
+
+Bytes ArgBytes(const SLoggedCall& call, size_t i) { return call.args.size() > i ? call.args[i].bytes : Bytes{}; }
+
+// (port, card) of each logged call.
+std::vector<std::pair<int32_t, int32_t>> Targets(const std::vector<SLoggedCall>& calls)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const SLoggedCall& c : calls)
+        out.emplace_back(IntArg(c, 1), IntArg(c, 2));
+    return out;
+}
+
+SRcvCardKey Key(int32_t port, int32_t card) { return SRcvCardKey{CRcvOpScene::Port(port), card}; }
+
+// Port 0 holds cards 0, 1 and 2; port 1 cards 0 and 1.
+struct Scene : CRcvOpScene {
+    Scene()
+    {
+        for (auto [port, card] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}) {
+            SReceiverStatus s;
+            s.sPortMask = Port(port);
+            s.index = card;
+            Status()->SetRcvStatus(s.sPortMask, s);
+        }
+    }
+    SReceiverStatus Card(int32_t port, int32_t card)
+    {
+        SReceiverStatus s;
+        EXPECT_TRUE(Status()->GetRcvStatus(Port(port), card, s)) << port << "/" << card;
+        return s;
+    }
+};
+
+TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
+{
+    Scene s;
+    EXPECT_EQ(s.control->SetBeaconEnable({Key(0, 2), Key(1, 1), Key(0, 0), Key(0, 1), Key(0, 1)}, true), 0);
+    const auto calls = s.cards.CallsOf("MarkPositionEnable");
+    using T = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(Targets(calls), (T{{0, -1}, {1, 1}}));
+    for (const SLoggedCall& c : calls) {
+        EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
+        EXPECT_EQ(ArgBytes(c, 3), Bytes{1});
+    }
+    for (auto [port, card] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {0, 2}, {1, 1}})
+        EXPECT_TRUE(s.Card(port, card).bBeaconEnable) << port << "/" << card;
+    EXPECT_FALSE(s.Card(1, 0).bBeaconEnable);
+
+    // A card the port does not hold does not stand in for one it holds.
+    s.cards.log.Clear();
+    EXPECT_EQ(s.control->SetBeaconEnable({Key(1, 0), Key(1, 7)}, false), 0);
+    EXPECT_EQ(Targets(s.cards.CallsOf("MarkPositionEnable")), (T{{1, 0}, {1, 7}}));
+    SReceiverStatus none;
+    EXPECT_FALSE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 7, none));
+
+    // The colour correction: the kind and the source to each target.
+    s.cards.log.Clear();
+    EXPECT_EQ(s.control->SetColorCorrect({Key(1, 0), Key(1, 1)}, true), 0);
+    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SetEnableCorrect", "SetCaliCoefFrom"}));
+    EXPECT_EQ(Targets(s.cards.log.Calls()), (T{{1, -1}, {1, -1}}));
+    EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0x99});
+    EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetCaliCoefFrom")[0], 3), Bytes{0});
+    s.cards.log.Clear();
+    EXPECT_EQ(s.control->SetColorCorrect({Key(0, 1)}, false), 0);
+    EXPECT_EQ(s.cards.CallNames(), std::vector<std::string>{"SetEnableCorrect"});
+    EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0});
+    s.cards.SetResult("SetCaliCoefFrom", -2);
+    EXPECT_EQ(s.control->SetColorCorrect({Key(0, 1)}, true), -1);
+}
+
+TEST(ListWrites, TestPatternNumbersOfTheViewsShiftToTheirPatterns)
+{
+    struct Row {
+        int32_t number;
+        uint8_t enable;
+        uint8_t code;
+        ERcvTestMode recorded;
+    } rows[] = {
+        {22, 1, 19, enTest_Cycle_patterns},  {14, 1, 12, enTest_Red_Ramp},
+        {13, 1, 19, enTest_Cycle_patterns},  {21, 1, 9, enTest_Scrolling_Checkboard},
+        {2, 1, 0, enTest_Black},             {0, 0, 21, enTest_None},
+        {1, 0, 21, enTest_Identify},         {23, 0, 21, enTest_None},
+        {-1, 0, 21, enTest_None},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.number);
+        Scene s;
+        EXPECT_EQ(s.control->SetRcvTestMode({Key(1, 1)}, r.number, 30.0f), 0);
+        const auto calls = s.cards.CallsOf("SetRcvTestMode");
+        ASSERT_EQ(calls.size(), 1u);
+        SRcvTestModeParam sent;
+        const Bytes record = ArgBytes(calls[0], 3);
+        ASSERT_EQ(record.size(), sizeof sent);
+        std::memcpy(&sent, record.data(), sizeof sent);
+        EXPECT_EQ(sent.mode, r.enable);
+        EXPECT_EQ(sent.extra, r.code);
+        EXPECT_FLOAT_EQ(sent.rate, 30.0f);
+        EXPECT_EQ(s.Card(1, 1).eRcvTestMode, r.recorded);
+        EXPECT_FLOAT_EQ(s.Card(1, 1).fTestModeFrameRate, 30.0f);
+    }
+}
+
+TEST(ListWrites, ARefusedPortReportsFailureAndTheLaterPortsAreStillSent)
+{
+    Scene s;
+    s.cards.QueueResults("SetModuleBrightRatio", {int32_t(0xE0830001u)});
+    EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 1), Key(0, 2), Key(1, 0)}, 0.5f), -1);
+    const auto calls = s.cards.CallsOf("SetModuleBrightRatio");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(IntArg(calls[0], 1), 0);
+    EXPECT_EQ(IntArg(calls[1], 1), 1);
+    // Every module: the pack names no card.
+    EXPECT_EQ(IntArg(calls[0], 2), -1);
+    EXPECT_EQ(IntArg(calls[1], 2), -1);
+    for (int32_t card : {0, 1, 2})
+        EXPECT_FLOAT_EQ(s.Card(0, card).curBrightness, 1.0f) << card;
+    EXPECT_FLOAT_EQ(s.Card(1, 0).curBrightness, 0.5f);
+    EXPECT_FLOAT_EQ(s.Card(1, 1).curBrightness, 1.0f);
+    // An empty list sends nothing and fails nothing.
+    s.cards.log.Clear();
+    EXPECT_EQ(s.control->SetCurBrightness({}, 0.5f), 0);
+    EXPECT_TRUE(s.cards.CallNames().empty());
+}
+
+TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)
+{
+    struct Row {
+        ERcvCaliMode mode;
+        std::vector<std::string> calls;
+        int kind;  // the correction kind sent, -1 none
+    } rows[] = {
+        {enCaliOff, {"SetEnableCorrect", "SaveToFlash"}, 0},
+        {enRcvBrightCali, {"SetEnableCorrect", "SetCaliCoefFrom", "SaveToFlash"}, 0x77},
+        {enModuleBrightCali, {"SetEnableCorrect", "SetCaliCoefFrom", "SaveToFlash"}, 0x77},
+        {enRcvColorCabi, {"SetEnableCorrect", "SetCaliCoefFrom", "SaveToFlash"}, 0x99},
+        {enModuleColorCali, {"SetEnableCorrect", "SetCaliCoefFrom", "SaveToFlash"}, 0x99},
+        {enDiffCali, {"SaveToFlash"}, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.mode));
+        Scene s;
+        EXPECT_TRUE(s.control->SetRcvCaliMode({Key(1, 0), Key(1, 1)}, r.mode, 3));
+        EXPECT_EQ(s.cards.CallNames(), r.calls);
+        for (const SLoggedCall& c : s.cards.log.Calls()) {
+            EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
+            EXPECT_EQ(IntArg(c, 1), 1);
+            EXPECT_EQ(IntArg(c, 2), -1);
+        }
+        if (r.kind >= 0) {
+            EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{uint8_t(r.kind)});
+        }
+        if (r.calls.size() == 3) {
+            EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetCaliCoefFrom")[0], 3), Bytes{3});
+        }
+        EXPECT_EQ(ArgBytes(s.cards.CallsOf("SaveToFlash")[0], 3), Bytes{1});
+        EXPECT_EQ(s.Card(1, 0).eRcvCaliMode, r.mode);
+        EXPECT_EQ(s.Card(1, 1).eRcvCaliMode, r.mode);
+    }
+}
+
+TEST(ListWrites, CalibrationModeIsNotRecordedOnceACommandWasRefused)
+{
+    // Card 1 of port 0 refuses its save: port 0 (per card) and port 1 (whole)
+    // are all sent, neither is recorded.
+    Scene s;
+    s.cards.QueueResults("SaveToFlash", {0, -3});
+    EXPECT_FALSE(s.control->SetRcvCaliMode({Key(0, 0), Key(0, 1), Key(1, 0), Key(1, 1)}, enRcvBrightCali, 1));
+    using T = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(Targets(s.cards.CallsOf("SaveToFlash")), (T{{0, 0}, {0, 1}, {1, -1}}));
+    EXPECT_EQ(Targets(s.cards.CallsOf("SetEnableCorrect")), (T{{0, 0}, {0, 1}, {1, -1}}));
+    for (auto [port, card] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+        EXPECT_EQ(s.Card(port, card).eRcvCaliMode, enCaliOff) << port << "/" << card;
+}
+
+// Refused on the later port: the earlier one keeps its record.
+TEST(ListWrites, CalibrationModeRefusedOnALaterPortKeepsTheEarlierRecord)
+{
+    Scene t;
+    t.cards.QueueResults("SetCaliCoefFrom", {0, -3});
+    EXPECT_FALSE(t.control->SetRcvCaliMode({Key(0, 2), Key(1, 0)}, enRcvColorCabi, 0));
+    EXPECT_EQ(t.Card(0, 2).eRcvCaliMode, enRcvColorCabi);
+    EXPECT_EQ(t.Card(1, 0).eRcvCaliMode, enCaliOff);
+    EXPECT_EQ(t.cards.CountOf("SaveToFlash"), 2u);
+}
+
+TEST(ListWrites, WithoutAProcessorOrStatusModelNothingIsSent)
+{
+    Scene s;
+    const std::vector<SRcvCardKey> cards = {Key(0, 0)};
+    auto writeAll = [&] {
+        return std::vector<int32_t>{s.control->SetRcvTestMode(cards, 2, 60.0f), s.control->SetBeaconEnable(cards, true),
+                                    s.control->SetColorCorrect(cards, true), s.control->SetCurBrightness(cards, 0.5f),
+                                    s.control->SetRcvCaliMode(cards, enRcvBrightCali, 0) ? 0 : -1};
+    };
+    const std::vector<int32_t> refused(5, -1);
+    tqtest::SelectProcessors({});
+    EXPECT_EQ(writeAll(), refused);
+    // Two selected: no current processor, so no status model either.
+    tqtest::CModelProcessor second(8192, 2160, false);
+    tqtest::SelectProcessors({&s.processor, &second});
+    EXPECT_EQ(writeAll(), refused);
+    tqtest::SelectProcessors({&s.processor});
+    s.manager.SetReceiver(nullptr);
+    EXPECT_EQ(writeAll(), refused);
+    EXPECT_TRUE(s.cards.CallNames().empty()) << s.cards.log.Text();
+}
+
+} // namespace
