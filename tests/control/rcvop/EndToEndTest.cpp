@@ -8,7 +8,11 @@
 // read; cleared cable errors show in the next detection; a simulator killed
 // mid-detection ends it cleanly; a restarted chain of six cards gives six;
 // with a processor simulator current first, the switch to network-interface
-// mode and the adapter chosen still reach the cards.
+// mode and the adapter chosen still reach the cards. The control's writes
+// (serial, parameter id, luminance, cabinet gamut, beacon, test pattern,
+// colour correction, brightness, calibration mode; module serials, gamuts,
+// gains and parameter ids) show in the next detection of the card and in
+// the cards' state files.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,12 +46,30 @@
 #include "tqcommon/Clock.h"
 #include "tqcommon/UserDirs.h"
 
+#include "CardReadback.h"
+#include "SimCard.h"
 #include "SimulatorProcess.h"
 #include <arpa/inet.h>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The data folder of the simulated chain called `name`.
+std::string CardFolder(const std::string& name)
+{
+    return tq::DocumentsDirectory() + "/Halvane/Velmora/Simulators/Cards/" + name + "/";
+}
+
+// Card `index` of the chain as its state file holds it.
+bool LoadCardState(const std::string& name, int index, cardsim::SSimCard& card)
+{
+    std::ifstream in(CardFolder(name) + cardsim::CardStateFileName(index), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.good() || in.eof() ? cardsim::LoadCard(bytes, card) : false;
+}
 
 // The card simulator as a child with a pipe on its standard input.
 class CardSim {
@@ -57,7 +79,7 @@ public:
     bool StartFresh(const std::string& name, std::vector<std::string> extra)
     {
         std::error_code ignored;
-        std::filesystem::remove_all(tq::DocumentsDirectory() + "/Halvane/Velmora/Simulators/Cards/" + name, ignored);
+        std::filesystem::remove_all(CardFolder(name), ignored);
         return Start(name, std::move(extra));
     }
     bool Start(const std::string& name, std::vector<std::string> extra)
@@ -82,6 +104,24 @@ public:
         ::close(in[0]);
         m_stdin = in[1];
         return m_pid > 0;
+    }
+    // Closes its input, so it saves what changed and ends (at most 5 s);
+    // true when it ended by itself.
+    bool Stop()
+    {
+        if (m_stdin >= 0)
+            ::close(m_stdin);
+        m_stdin = -1;
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (m_pid > 0 && Clock::now() < end) {
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Kill();
+        return false;
     }
     void Kill()
     {
@@ -277,6 +317,162 @@ TEST_F(EndToEnd, NetworkInterfaceModeReachesTheSimulatedCards)
     for (int attempt = 0; attempt < 20 && found != 6; ++attempt)
         found = Detected().size();
     EXPECT_EQ(found, 6u);
+}
+
+SPColorGamutInfo Gamut(float base)
+{
+    SPColorGamutInfo g;
+    float* fields[] = {&g.rb, &g.rx, &g.ry, &g.gb, &g.gx, &g.gy, &g.bb, &g.bx, &g.by, &g.wb, &g.wx, &g.wy};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        *fields[i] = base + 0.125f * float(i);
+    return g;
+}
+
+SPColorGamutInfo GamutAt(const uint8_t* bytes)
+{
+    float v[12];
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t bits = tq::LoadU32LE(bytes + 4 * i);
+        std::memcpy(&v[i], &bits, 4);
+    }
+    SPColorGamutInfo g;
+    float* fields[] = {&g.rb, &g.rx, &g.ry, &g.gb, &g.gx, &g.gy, &g.bb, &g.bx, &g.by, &g.wb, &g.wx, &g.wy};
+    for (int i = 0; i < 12; ++i)
+        *fields[i] = v[i];
+    return g;
+}
+
+TEST_F(EndToEnd, WritesShowInTheNextDetectionOfTheCardAndInItsStateFile)
+{
+    const std::string chain = "e2e-writes";
+    ASSERT_TRUE(sim.StartFresh(chain, {"--cards=4", "--modules=2"}));
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter(chain, adapter));
+    control->SetCurNetAdapter(adapter);
+    const RcvStatusPortMap found = Detected();
+    ASSERT_EQ(found.size(), 4u);
+    const SOutputMask port{0, 0, 0, 0};
+    auto detectOne = [&](int32_t card) {
+        control->DetectOneReceiver(0, card);
+        SReceiverStatus status;
+        EXPECT_TRUE(Cards()->GetRcvStatus(port, card, status)) << card;
+        return status;
+    };
+
+    // Card 1: serial, parameter id in one write, luminance step by step,
+    // cabinet gamut, and the brightness (its pack reaches the whole port).
+    SCabinetParam cabinet;
+    cabinet.paramID = 0x56432147;
+    const SPColorGamutInfo origin = Gamut(200.0f), after = Gamut(0.25f);
+    EXPECT_EQ(control->WriteCabinetSN(0, 1, QStringLiteral("CAB-2026-000417X-more")), 0);
+    EXPECT_EQ(control->WriteCabinetParamId(0, 1, cabinet, false, 0), 0);
+    for (int32_t step : {1, 2, 3})
+        EXPECT_EQ(control->WriteCabinetLuminance(0, 1, 3000, step), 0) << step;
+    EXPECT_TRUE(control->WriteCabinetColorGamut(0, 1, origin, after));
+    EXPECT_EQ(control->SetOneCurBrightness(0, 1, 0.5f), 0);
+    // Card 2: the parameter id step by step with the redora-ZAZ field 0, the beacon.
+    for (int32_t step : {1, 2, 3})
+        EXPECT_EQ(control->WriteCabinetParamId(0, 2, cabinet, true, step), 0) << step;
+    EXPECT_EQ(control->SetOneBeaconEnable(0, 2, true), 0);
+    // Card 3: the pattern cycle at 60 Hz and colour correction; card 0 the
+    // module brightness calibration from the modules.
+    EXPECT_EQ(control->SetOneRcvTestMode(0, 3, enTest_Cycle_patterns, 60.0f), 0);
+    EXPECT_EQ(control->SetOneColorCorrect(0, 3, true), 0);
+    EXPECT_TRUE(control->SetRcvCaliMode({SRcvCardKey{port, 0}}, enModuleBrightCali, 1));
+
+    const SReceiverStatus card1 = detectOne(1);
+    EXPECT_EQ(card1.sSerialNum, "CAB-2026-000417X");
+    EXPECT_EQ(card1.manufacturerID, 0x5643);
+    EXPECT_EQ(card1.productFamily, 0x21);
+    EXPECT_EQ(card1.vardenKQSID, 0x47);
+    EXPECT_EQ(card1.maxBrightness, 3000);
+    EXPECT_EQ(card1.origin, origin);
+    EXPECT_EQ(card1.after, after);
+    EXPECT_FLOAT_EQ(card1.curBrightness, 0.5f);
+    const SReceiverStatus card2 = detectOne(2);
+    EXPECT_EQ(card2.manufacturerID, 0x5643);
+    EXPECT_EQ(card2.productFamily, 0x21);
+    EXPECT_EQ(card2.vardenKQSID, 0);
+    EXPECT_EQ(card2.maxBrightness, 1000);
+    EXPECT_TRUE(card2.bBeaconEnable);
+    EXPECT_EQ(card2.eRcvTestMode, enTest_Identify);
+    const SReceiverStatus card3 = detectOne(3);
+    EXPECT_EQ(card3.eRcvTestMode, enTest_Cycle_patterns);
+    EXPECT_NEAR(card3.fTestModeFrameRate, 60.0f, 1e-3f);
+    EXPECT_EQ(card3.eRcvCaliMode, enRcvColorCabi);
+    EXPECT_FALSE(card3.bBeaconEnable);
+    EXPECT_EQ(detectOne(0).eRcvCaliMode, enModuleBrightCali);
+
+    // Listed cards: the beacon off for the whole port (one command), a ramp
+    // for two cards (one each).
+    EXPECT_EQ(control->SetBeaconEnable({{port, 0}, {port, 1}, {port, 2}, {port, 3}}, false), 0);
+    EXPECT_EQ(control->SetRcvTestMode({{port, 0}, {port, 3}}, 14, 30.0f), 0);
+    EXPECT_FALSE(detectOne(2).bBeaconEnable);
+    for (int32_t card : {0, 3}) {
+        const SReceiverStatus s = detectOne(card);
+        EXPECT_EQ(s.eRcvTestMode, enTest_Red_Ramp) << card;
+        EXPECT_NEAR(s.fTestModeFrameRate, 30.0f, 1e-3f) << card;
+    }
+    EXPECT_EQ(detectOne(1).eRcvTestMode, enTest_None);
+
+    // Modules of card 1: serial, gamuts, gains of every module and the
+    // parameter id in its nine steps come back through the module reads.
+    const SPModuleInfo first = found.at(1).moduleInfos.begin()->second;
+    SPModuleInfo module = first;
+    module.origin = Gamut(10.0f);
+    module.after = Gamut(90.0f);
+    EXPECT_TRUE(control->WriteModuleUID(0, 1, first.jxIndex, first.inIndex, QStringLiteral("MOD-001")));
+    EXPECT_TRUE(control->WriteModuleColorGamut(0, 1, first.jxIndex, first.inIndex, module));
+    EXPECT_TRUE(control->WriteAllModuleCurrentGain(0, 1, SPModuleGain{310, 320, 330, 340}));
+    SCabinetParam moduleCabinet;
+    moduleCabinet.paramID = 0x56432133;
+    for (int32_t step = 1; step <= 9; ++step)
+        EXPECT_EQ(control->WriteModuleParamId(0, 1, first.jxIndex, first.inIndex, moduleCabinet, step), 0) << step;
+    receivers.ReadModuleUIDs(0, 1);
+    receivers.ReadModuleCurrentGains(0, 1);
+    receivers.ReadModuleInfo(0, 1);
+    g_pRuntimeData->SetSelectedRcvList({SRcvCardKey{port, 1}});
+    control->DetectColorGamut();
+    SReceiverStatus card;
+    ASSERT_TRUE(Cards()->GetRcvStatus(port, 1, card));
+    ASSERT_EQ(card.moduleInfos.size(), 2u);
+    const SPModuleInfo& read = card.moduleInfos.begin()->second;
+    EXPECT_EQ(read.id, "MOD-001");
+    EXPECT_EQ(read.origin, module.origin);
+    EXPECT_EQ(read.after, module.after);
+    for (const auto& entry : card.moduleInfos)
+        EXPECT_EQ(entry.second.gain, (SPModuleGain{310, 320, 330, 340})) << entry.first;
+    EXPECT_EQ(card.vardenKQSID, 0x33);
+
+    // The state files, once the simulator saved and ended, hold the same.
+    ASSERT_TRUE(sim.Stop());
+    cardsim::SSimCard state[4];
+    SRcvDetectData shown[4];
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_TRUE(LoadCardState(chain, k, state[k])) << k;
+        shown[k] = state[k].detect;
+        cardsim::ApplyReadback(state[k], shown[k]);
+        EXPECT_EQ(tq::LoadU16LE(shown[k].bytes + rcvdetect::kCurrentBrightness), 2048) << k;
+        EXPECT_EQ(state[k].markPosition, 0) << k;
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown[1].bytes + rcvdetect::kSerialNumber), 16),
+              "CAB-2026-000417X");
+    const uint8_t ids1[6] = {0x43, 0x56, 0x21, 0x00, 0x47, 0x00};
+    const uint8_t ids2[6] = {0x43, 0x56, 0x21, 0x00, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(shown[1].bytes + rcvdetect::kIdentifiers, ids1, 6), 0);
+    EXPECT_EQ(std::memcmp(shown[2].bytes + rcvdetect::kIdentifiers, ids2, 6), 0);
+    EXPECT_EQ(tq::LoadU16LE(shown[1].bytes + rcvdetect::kMaxBrightness), 3000);
+    EXPECT_EQ(GamutAt(shown[1].bytes + rcvdetect::kOriginGamut), origin);
+    EXPECT_EQ(GamutAt(shown[1].bytes + rcvdetect::kAfterGamut), after);
+    // The ramp (code 12) on cards 0 and 3, nothing on card 1.
+    EXPECT_EQ(shown[0].bytes[rcvdetect::kTestMode], 0x04 | (12 << 3));
+    EXPECT_EQ(shown[3].bytes[rcvdetect::kTestMode], 0x04 | (12 << 3));
+    EXPECT_EQ(shown[1].bytes[rcvdetect::kTestMode], 0);
+    EXPECT_EQ(state[0].registers[64], 0x77);
+    EXPECT_EQ(state[0].registers[75], 1);
+    EXPECT_EQ(state[3].registers[64], 0x99);
+    EXPECT_EQ(state[3].registers[75], 0);
+    EXPECT_EQ(state[2].registers[64], 0);
 }
 
 TEST_F(EndToEnd, ProcessorCurrentFirstThenTheAdapterReachesTheCards)
