@@ -9,8 +9,10 @@
 // and the link command.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "RcvOpScene.h"
 #include "rcvop/CardWriteRecords.h"
@@ -322,6 +324,30 @@ TEST(CardWrites, WithoutOneSelectedProcessorOrCardOperationsNothingIsSent)
     EXPECT_EQ(s.control->SetOneCurBrightness(0, 0, 0.25f), -1);
     EXPECT_EQ(s.control->SendLinkCommand(5, nullptr), -1);
     EXPECT_TRUE(s.cards.CallNames().empty()) << s.cards.log.Text();
+}
+
+// The configuration worker writes parameter ids and luminance from a pool
+// thread while the GUI thread writes too: each call finds its own target.
+TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
+{
+    CRcvOpScene s;
+    constexpr int kRounds = 200;
+    std::atomic<int> refused{0};
+    std::thread worker([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            if (s.control->WriteCabinetParamId(0, 1, Cabinet(), false, 1 + i % 4) != 0 ||
+                s.control->WriteCabinetLuminance(0, 1, uint16_t(i), 1 + i % 4) != 0)
+                ++refused;
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        if (s.control->SetOneBeaconEnable(1, 2, i % 2 == 0) != 0 || s.control->SetOneCurBrightness(1, 2, 0.5f) != 0)
+            ++refused;
+        s.control->Refresh();
+    }
+    worker.join();
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(s.cards.log.Calls().size(), size_t(4 * kRounds));
 }
 
 TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)
