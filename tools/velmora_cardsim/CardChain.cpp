@@ -52,13 +52,14 @@ uint16_t AdvancePages(uint16_t key, size_t pages)
 }
 
 // Test mode: the mode byte that switches a pattern on, and the record's
-// byte of a pattern shown (bit 2 on, bits 3-7 the pattern code).
+// byte of a pattern shown (the mode in bits 0-1, bit 2 on, bits 3-7 the
+// pattern code).
 constexpr uint8_t kTestPatternOn = 1;
 constexpr uint8_t kPatternShownBit = 0x04;
 
-uint8_t PatternShown(uint8_t code)
+uint8_t PatternShown(uint8_t mode, uint8_t code)
 {
-    return static_cast<uint8_t>(kPatternShownBit | (code << 3));
+    return static_cast<uint8_t>(mode | kPatternShownBit | (code << 3));
 }
 
 } // namespace
@@ -455,12 +456,12 @@ void CCardChain::HandleMarks(const uint8_t* pack, size_t n, const std::vector<in
         switch (sub) {
         case cardpack::kTestMode: {
             // Mode byte, then the frame period: bits 16-23 at 8, 0-15 at 9-10.
-            // Mode 1 switches a test pattern on: the record shows the
-            // pattern bit and, above it, the pattern code of byte 11. Any
-            // other mode byte stands in the record as it comes (0 off, 3
-            // identify).
+            // The mode byte stands in the record as it comes (0 off, 3
+            // identify); mode 1 switches a test pattern on, and the record
+            // shows the pattern bit too and, above it, the pattern code of
+            // byte 11.
             uint8_t* r = card.detect.bytes;
-            r[rcvdetect::kTestMode] = pack[6] == kTestPatternOn ? PatternShown(pack[11]) : pack[6];
+            r[rcvdetect::kTestMode] = pack[6] == kTestPatternOn ? PatternShown(pack[6], pack[11]) : pack[6];
             r[rcvdetect::kTestPeriodBE] = pack[8];
             r[rcvdetect::kTestPeriodBE + 1] = pack[9];
             r[rcvdetect::kTestPeriodBE + 2] = pack[10];

@@ -465,8 +465,8 @@ TEST_F(EndToEnd, WritesShowInTheNextDetectionOfTheCardAndInItsStateFile)
     EXPECT_EQ(GamutAt(shown[1].bytes + rcvdetect::kOriginGamut), origin);
     EXPECT_EQ(GamutAt(shown[1].bytes + rcvdetect::kAfterGamut), after);
     // The ramp (code 12) on cards 0 and 3, nothing on card 1.
-    EXPECT_EQ(shown[0].bytes[rcvdetect::kTestMode], 0x04 | (12 << 3));
-    EXPECT_EQ(shown[3].bytes[rcvdetect::kTestMode], 0x04 | (12 << 3));
+    EXPECT_EQ(shown[0].bytes[rcvdetect::kTestMode], 1 | 0x04 | (12 << 3));
+    EXPECT_EQ(shown[3].bytes[rcvdetect::kTestMode], 1 | 0x04 | (12 << 3));
     EXPECT_EQ(shown[1].bytes[rcvdetect::kTestMode], 0);
     EXPECT_EQ(state[0].registers[64], 0x77);
     EXPECT_EQ(state[0].registers[75], 1);

@@ -544,8 +544,8 @@ TEST(CardChain, ReloadBrightnessAndBeacon)
 
 // Protects what a card's record shows of two writes: the luminance block
 // (0xF1) gives the maximum brightness once written, to that card alone;
-// test mode 1 shows the pattern bit with the code of byte 11 above it,
-// other mode bytes stand as they come, and the beacon still shows over it.
+// the mode byte stands as it comes, mode 1 with the pattern bit and the code
+// of byte 11 above it, and the beacon still shows over a pattern.
 TEST(CardChain, LuminanceBlockAndTestPatternShowInTheRecord)
 {
     cardsim::CCardChain chain("shown", Shape());
@@ -560,7 +560,7 @@ TEST(CardChain, LuminanceBlockAndTestPatternShowInTheRecord)
         uint8_t mode;
         uint8_t code;
         uint8_t shown;
-    } rows[] = {{1, 19, 0x9C}, {1, 0, 0x04}, {1, 21, 0xAC}, {0, 21, 0x00}, {3, 0, 0x03}, {0x0A, 7, 0x0A}};
+    } rows[] = {{1, 19, 0x9D}, {1, 0, 0x05}, {1, 21, 0xAD}, {0, 21, 0x00}, {3, 0, 0x03}, {0x0A, 7, 0x0A}};
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.mode) * 100 + r.code);
         Bytes pack = TestModePack(2, r.mode, 2083333);
