@@ -9,7 +9,7 @@
 namespace flattest {
 namespace {
 
-constexpr int32_t kResult = int32_t(0xE0831239);
+constexpr int32_t kVResult = int32_t(0xE0831239);
 
 // One getter of the V information: a call that checks the answer when the
 // view is there, the slot and arguments it must reach, and a call that
@@ -40,83 +40,83 @@ std::vector<SGetterRow> FlatVFixture::GetterRows()
     auto same = [a](const void* p) { EXPECT_EQ(p, a); };
     auto none = [](const void* p) { EXPECT_EQ(p, nullptr); };
     return {
-        {"HVNProcessorVGetPortCount", [&] { EXPECT_EQ(HVNProcessorVGetPortCount(5), 12); }, "GetPortCount",
+        {"HVNProcessorVGetPortCount", [=] { EXPECT_EQ(HVNProcessorVGetPortCount(5), 12); }, "GetPortCount",
          {Val<int32_t>(5), Val<int32_t>(0)}, [] { EXPECT_EQ(HVNProcessorVGetPortCount(5), 0); }},
-        {"HVNProcessorVGetPortUsePercent", [&] { EXPECT_EQ(HVNProcessorVGetPortUsePercent(5, 1920, 1080), 0.8125); },
+        {"HVNProcessorVGetPortUsePercent", [=] { EXPECT_EQ(HVNProcessorVGetPortUsePercent(5, 1920, 1080), 0.8125); },
          "GetPortUsePercent", {Val<int32_t>(5), Val<int32_t>(1920), Val<int32_t>(1080)},
          [] { EXPECT_EQ(HVNProcessorVGetPortUsePercent(5, 1920, 1080), 0.0); }},
-        {"HVNProcessorVGetTypeNameAndVersion", [&] { HVNProcessorVGetTypeNameAndVersion(6, text, textLength); },
+        {"HVNProcessorVGetTypeNameAndVersion", [=] { HVNProcessorVGetTypeNameAndVersion(6, text, textLength); },
          "GetTypeNameAndVersion", {Val<int32_t>(6), Same(text), Same(&textLength)},
-         [&] {
+         [=] {
              HVNProcessorVGetTypeNameAndVersion(6, text, textLength);
              EXPECT_EQ(textLength, 0);
              EXPECT_STREQ(text, "keep");
          }},
-        {"HVNProcessorVGetPortGroupInfo", [&] { same(HVNProcessorVGetPortGroupInfo(5)); }, "GetPortGroupInfo",
-         {Val<uint32_t>(5)}, [&] { none(HVNProcessorVGetPortGroupInfo(5)); }},
-        {"HVNProcessorVGetProcessorBasicInfo", [&] { same(HVNProcessorVGetProcessorBasicInfo(5)); },
-         "GetProcessorBasicInfo", {Val<uint32_t>(5)}, [&] { none(HVNProcessorVGetProcessorBasicInfo(5)); }},
-        {"HVNProcessorVGetProcessorOtherInfo", [&] { same(HVNProcessorVGetProcessorOtherInfo(5)); },
-         "GetProcessorOtherInfo", {Val<uint32_t>(5)}, [&] { none(HVNProcessorVGetProcessorOtherInfo(5)); }},
-        {"HVNProcessorVGetBoardMark", [&] { same(HVNProcessorVGetBoardMark(5, 9)); }, "GetBoardMark",
-         {Val<uint32_t>(5), Val<int32_t>(9)}, [&] { none(HVNProcessorVGetBoardMark(5, 9)); }},
-        {"HVNProcessorVGetNetPortInfoByAbsPortIndex", [&] { same(HVNProcessorVGetNetPortInfoByAbsPortIndex(5, 11)); },
+        {"HVNProcessorVGetPortGroupInfo", [=] { same(HVNProcessorVGetPortGroupInfo(5)); }, "GetPortGroupInfo",
+         {Val<uint32_t>(5)}, [=] { none(HVNProcessorVGetPortGroupInfo(5)); }},
+        {"HVNProcessorVGetProcessorBasicInfo", [=] { same(HVNProcessorVGetProcessorBasicInfo(5)); },
+         "GetProcessorBasicInfo", {Val<uint32_t>(5)}, [=] { none(HVNProcessorVGetProcessorBasicInfo(5)); }},
+        {"HVNProcessorVGetProcessorOtherInfo", [=] { same(HVNProcessorVGetProcessorOtherInfo(5)); },
+         "GetProcessorOtherInfo", {Val<uint32_t>(5)}, [=] { none(HVNProcessorVGetProcessorOtherInfo(5)); }},
+        {"HVNProcessorVGetBoardMark", [=] { same(HVNProcessorVGetBoardMark(5, 9)); }, "GetBoardMark",
+         {Val<uint32_t>(5), Val<int32_t>(9)}, [=] { none(HVNProcessorVGetBoardMark(5, 9)); }},
+        {"HVNProcessorVGetNetPortInfoByAbsPortIndex", [=] { same(HVNProcessorVGetNetPortInfoByAbsPortIndex(5, 11)); },
          "GetNetPortInfoByAbsPortIndex", {Val<uint32_t>(5), Val<int32_t>(11)},
-         [&] { none(HVNProcessorVGetNetPortInfoByAbsPortIndex(5, 11)); }},
-        {"HVNProcessorVGetFPGAVersionInfo", [&] { same(HVNProcessorVGetFPGAVersionInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetNetPortInfoByAbsPortIndex(5, 11)); }},
+        {"HVNProcessorVGetFPGAVersionInfo", [=] { same(HVNProcessorVGetFPGAVersionInfo(5, 9, 2)); },
          "GetFPGAVersionInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetFPGAVersionInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetARMVersionInfo", [&] { same(HVNProcessorVGetARMVersionInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetFPGAVersionInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetARMVersionInfo", [=] { same(HVNProcessorVGetARMVersionInfo(5, 9, 2)); },
          "GetARMVersionInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetARMVersionInfo(5, 9, 2)); }},
+         [=] { none(HVNProcessorVGetARMVersionInfo(5, 9, 2)); }},
         {"HVNProcessorVGetBoardSlotNumIndex",
-         [&] { EXPECT_EQ(HVNProcessorVGetBoardSlotNumIndex(5, slots, &slotCount, 7), 12); }, "GetBoardSlotNumIndex",
+         [=] { EXPECT_EQ(HVNProcessorVGetBoardSlotNumIndex(5, slots, &slotCount, 7), 12); }, "GetBoardSlotNumIndex",
          {Val<uint32_t>(5), Same(slots), Same(&slotCount), Val<int32_t>(7)},
-         [&] {
+         [=] {
              EXPECT_EQ(HVNProcessorVGetBoardSlotNumIndex(5, nullptr, nullptr, 7), kNoObject);
              EXPECT_EQ(HVNProcessorVGetBoardSlotNumIndex(5, slots, &slotCount, 7), kNoObject);
              EXPECT_EQ(slotCount, -7);
              EXPECT_EQ(slots[0], 0);
          }},
-        {"HVNProcessorVGetBoardVideoCount", [&] { EXPECT_EQ(HVNProcessorVGetBoardVideoCount(5, 9), 12); },
+        {"HVNProcessorVGetBoardVideoCount", [=] { EXPECT_EQ(HVNProcessorVGetBoardVideoCount(5, 9), 12); },
          "GetBoardVideoCount", {Val<uint32_t>(5), Val<int32_t>(9)},
          [] { EXPECT_EQ(HVNProcessorVGetBoardVideoCount(5, 9), 0); }},
-        {"HVNProcessorVGetInputVideoName", [&] { same(HVNProcessorVGetInputVideoName(5, 9, 2)); }, "GetInputVideoName",
-         {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)}, [&] { none(HVNProcessorVGetInputVideoName(5, 9, 2)); }},
-        {"HVNProcessorVGetInputVideoSignalInfo", [&] { same(HVNProcessorVGetInputVideoSignalInfo(5, 9, 2)); },
+        {"HVNProcessorVGetInputVideoName", [=] { same(HVNProcessorVGetInputVideoName(5, 9, 2)); }, "GetInputVideoName",
+         {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)}, [=] { none(HVNProcessorVGetInputVideoName(5, 9, 2)); }},
+        {"HVNProcessorVGetInputVideoSignalInfo", [=] { same(HVNProcessorVGetInputVideoSignalInfo(5, 9, 2)); },
          "GetInputVideoSignalInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetInputVideoSignalInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetInputVideoClipInfo", [&] { same(HVNProcessorVGetInputVideoClipInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetInputVideoSignalInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetInputVideoClipInfo", [=] { same(HVNProcessorVGetInputVideoClipInfo(5, 9, 2)); },
          "GetInputVideoClipInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetInputVideoClipInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetInputVideoEDIDInfo", [&] { same(HVNProcessorVGetInputVideoEDIDInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetInputVideoClipInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetInputVideoEDIDInfo", [=] { same(HVNProcessorVGetInputVideoEDIDInfo(5, 9, 2)); },
          "GetInputVideoEDIDInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetInputVideoEDIDInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetInputVideoSubtitleInfo", [&] { same(HVNProcessorVGetInputVideoSubtitleInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetInputVideoEDIDInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetInputVideoSubtitleInfo", [=] { same(HVNProcessorVGetInputVideoSubtitleInfo(5, 9, 2)); },
          "GetInputVideoSubtitleInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetInputVideoSubtitleInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetInputVideoLogoInfo", [&] { same(HVNProcessorVGetInputVideoLogoInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetInputVideoSubtitleInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetInputVideoLogoInfo", [=] { same(HVNProcessorVGetInputVideoLogoInfo(5, 9, 2)); },
          "GetInputVideoLogoInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetInputVideoLogoInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetInputVideoColorInfo", [&] { same(HVNProcessorVGetInputVideoColorInfo(5, 9, 2)); },
+         [=] { none(HVNProcessorVGetInputVideoLogoInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetInputVideoColorInfo", [=] { same(HVNProcessorVGetInputVideoColorInfo(5, 9, 2)); },
          "GetInputVideoColorInfo", {Val<uint32_t>(5), Val<int32_t>(9), Val<int32_t>(2)},
-         [&] { none(HVNProcessorVGetInputVideoColorInfo(5, 9, 2)); }},
-        {"HVNProcessorVGetScreenGroupColorInfo", [&] { same(HVNProcessorVGetScreenGroupColorInfo(5, 300)); },
+         [=] { none(HVNProcessorVGetInputVideoColorInfo(5, 9, 2)); }},
+        {"HVNProcessorVGetScreenGroupColorInfo", [=] { same(HVNProcessorVGetScreenGroupColorInfo(5, 300)); },
          "GetScreenGroupColorInfo", {Val<uint32_t>(5), Val<int32_t>(300)},
-         [&] { none(HVNProcessorVGetScreenGroupColorInfo(5, 300)); }},
-        {"HVNProcessorVGetScreenStateInfo", [&] { same(HVNProcessorVGetScreenStateInfo(5, 300)); },
+         [=] { none(HVNProcessorVGetScreenGroupColorInfo(5, 300)); }},
+        {"HVNProcessorVGetScreenStateInfo", [=] { same(HVNProcessorVGetScreenStateInfo(5, 300)); },
          "GetScreenStateInfo", {Val<uint32_t>(5), Val<int32_t>(300)},
-         [&] { none(HVNProcessorVGetScreenStateInfo(5, 300)); }},
+         [=] { none(HVNProcessorVGetScreenStateInfo(5, 300)); }},
         {"HVNProcessorVGetScreenGroupOutputSpliceInfo",
-         [&] { same(HVNProcessorVGetScreenGroupOutputSpliceInfo(5, 300)); }, "GetScreenGroupOutputSpliceInfo",
-         {Val<uint32_t>(5), Val<int32_t>(300)}, [&] { none(HVNProcessorVGetScreenGroupOutputSpliceInfo(5, 300)); }},
-        {"HVNProcessorVGetIsEffectiveScene", [&] { EXPECT_EQ(HVNProcessorVGetIsEffectiveScene(5, 4, 3), 12); },
+         [=] { same(HVNProcessorVGetScreenGroupOutputSpliceInfo(5, 300)); }, "GetScreenGroupOutputSpliceInfo",
+         {Val<uint32_t>(5), Val<int32_t>(300)}, [=] { none(HVNProcessorVGetScreenGroupOutputSpliceInfo(5, 300)); }},
+        {"HVNProcessorVGetIsEffectiveScene", [=] { EXPECT_EQ(HVNProcessorVGetIsEffectiveScene(5, 4, 3), 12); },
          "GetIsEffectiveScene", {Val<uint32_t>(5), Val<int32_t>(4), Val<int32_t>(3)},
          [] { EXPECT_EQ(HVNProcessorVGetIsEffectiveScene(5, 4, 3), 0); }},
         {"HVNProcessorVGetScreenGroupSceneNameInfo",
-         [&] { same(HVNProcessorVGetScreenGroupSceneNameInfo(5, 4, 3)); }, "GetScreenGroupSceneNameInfo",
+         [=] { same(HVNProcessorVGetScreenGroupSceneNameInfo(5, 4, 3)); }, "GetScreenGroupSceneNameInfo",
          {Val<uint32_t>(5), Val<int32_t>(4), Val<int32_t>(3)},
-         [&] { none(HVNProcessorVGetScreenGroupSceneNameInfo(5, 4, 3)); }},
+         [=] { none(HVNProcessorVGetScreenGroupSceneNameInfo(5, 4, 3)); }},
     };
 }
 
@@ -126,10 +126,10 @@ std::vector<SGetterRow> FlatVFixture::GetterRows()
 // the web parameters as {data, length}) and returns the slot's result.
 TEST_F(FlatVFixture, OperationsForward)
 {
-    vOp.result = kResult;
+    vOp.result = kVResult;
     const std::vector<SOpRow> rows = ProcessorVRows();
     EXPECT_EQ(rows.size(), 143u);
-    ExpectForwarded(rows, vOp.log, kResult);
+    ExpectForwarded(rows, vOp.log, kVResult);
 }
 
 // Protects: every V getter reaches its slot of the V information with its
@@ -186,7 +186,7 @@ TEST_F(FlatVFixture, AbsentWithoutVViews)
 // forward as the plain ones do.
 TEST_F(FlatVFixture, CallersInCReachTheViews)
 {
-    vOp.result = kResult;
+    vOp.result = kVResult;
     vInfo.address = answer;
     vInfo.count = 12;
     char webBuffer[32] = {};
@@ -224,9 +224,9 @@ TEST_F(FlatVFixture, CallersInCReachTheViews)
     EXPECT_EQ(calls[next + 2].name, "SetInputVideoColorTemperatureSwitch");
     EXPECT_EQ(FieldBytes<SVSetInputVideoColorTemperatureSwitch>(calls[next + 2].args.at(1).bytes.data()),
               FieldBytes<SVSetInputVideoColorTemperatureSwitch>(&vRecords.SetInputVideoColorTemperatureSwitch));
-    EXPECT_EQ(out.webInfo, kResult);
-    EXPECT_EQ(out.webParam, kResult);
-    EXPECT_EQ(out.colorTemperatureSwitch, kResult);
+    EXPECT_EQ(out.webInfo, kVResult);
+    EXPECT_EQ(out.webParam, kVResult);
+    EXPECT_EQ(out.colorTemperatureSwitch, kVResult);
 
     EXPECT_EQ(vInfo.log.Names(),
               (std::vector<std::string>{"GetTypeNameAndVersion", "GetBoardSlotNumIndex", "GetBoardVideoCount",
