@@ -6,7 +6,7 @@ namespace tqtest {
 
 namespace {
 
-constexpr size_t kHeader = 16;
+constexpr size_t kRequestHeader = 16;
 constexpr size_t kInfoCodeInBlock = 6;
 
 } // namespace
@@ -38,11 +38,11 @@ FakeVProcessor::Bytes FakeVProcessor::WithReplyHeader(const Bytes& block)
 void FakeVProcessor::Answer(FakeTcpPeer& peer, const Bytes& request)
 {
     // Queries: frame command 0x0001, the 112-byte block after the header.
-    if (request.size() < kHeader + kInfoCodeInBlock + 1 || request[0] != 0x01 || request[1] != 0x00)
+    if (request.size() < kRequestHeader + kInfoCodeInBlock + 1 || request[0] != 0x01 || request[1] != 0x00)
         return;
     const uint16_t target = uint16_t(request[7] | (request[8] << 8));
     const bool masked = (request[9] & 1) != 0;
-    const size_t blockAt = masked ? 48 : kHeader;
+    const size_t blockAt = masked ? 48 : kRequestHeader;
     if (request.size() <= blockAt + kInfoCodeInBlock)
         return;
     const uint8_t infoCode = request[blockAt + kInfoCodeInBlock];

@@ -19,7 +19,7 @@ namespace {
 
 using tqtest::SRecordedCall;
 
-bool SameMask(const SSignalMask& a, const SSignalMask& b) { return !(a < b) && !(b < a); }
+using tqtest::SameMask;
 
 class InputPicture : public tqtest::CInputSignalTest {};
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool SameMask(const SSignalMask& a, const SSignalMask& b) { return !(a < b) && !(b < a); }
+using tqtest::SameMask;
 
 TEST(InputSignalReads, WithoutAProcessorEveryReadGivesItsDefault)
 {

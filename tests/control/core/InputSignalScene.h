@@ -72,4 +72,7 @@ protected:
     IInputSignal* input = nullptr;
 };
 
+// Two masks that name the same input (neither orders before the other).
+inline bool SameMask(const SSignalMask& a, const SSignalMask& b) { return !(a < b) && !(b < a); }
+
 } // namespace tqtest

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool SameMask(const SSignalMask& a, const SSignalMask& b) { return !(a < b) && !(b < a); }
+using tqtest::SameMask;
 
 class InputViewport : public tqtest::CInputSignalTest {};
 

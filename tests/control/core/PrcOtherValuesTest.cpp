@@ -20,8 +20,8 @@ namespace {
 
 using tqtest::CPrcOtherScene;
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -54,8 +54,8 @@ TEST(RoundedValue, HalvesGoAwayFromZeroSaturateAndNaNIsZero)
     const Case cases[] = {
         {120.0, 1000, 120000}, {59.9995, 1000, 60000}, {0.0005, 1000, 1},      {-0.0005, 1000, -1},
         {0.5005, 1000, 501},   {-0.5005, 1000, -501},  {0.00049, 1000, 0},     {2.4994, 1000, 2499},
-        {1.25, 10, 13},        {-1.25, 10, -13},       {1e12, 1000, kMax},     {-1e12, 1000, kMin},
-        {kInf, 1000, kMax},    {-kInf, 1000, kMin},    {kNaN, 1000, 0},        {2147483.6474, 1000, kMax},
+        {1.25, 10, 13},        {-1.25, 10, -13},       {1e12, 1000, kInt32Max},     {-1e12, 1000, kInt32Min},
+        {kInf, 1000, kInt32Max},    {-kInf, 1000, kInt32Min},    {kNaN, 1000, 0},        {2147483.6474, 1000, kInt32Max},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tqctl::Rounded(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
@@ -74,7 +74,7 @@ TEST(PrcOtherValues, TruncatedConversionsTowardTheProcessorKeepTheCallersValueIn
         {23.976, 239, 23976, 23976000, 2397600},
         {-1.5, -15, -1500, -1500000, -150000},
         {0.5, 5, 500, 500000, 50000},
-        {1e12, kMax, kMax, kMax, kMax},
+        {1e12, kInt32Max, kInt32Max, kInt32Max, kInt32Max},
         {kNaN, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -120,7 +120,7 @@ TEST(PrcOtherValues, ShutterValuesAreRoundedAndTheCameraFlagGoesAsZeroOrOne)
     const Case cases[] = {
         {120.0, 180.0, 59.9995, true, 120000, 180000, 60000, 1},
         {0.0005, -0.0005, 0.0, false, 1, -1, 0, 0},
-        {kNaN, 1e12, -kInf, true, 0, kMax, kMin, 1},
+        {kNaN, 1e12, -kInf, true, 0, kInt32Max, kInt32Min, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);

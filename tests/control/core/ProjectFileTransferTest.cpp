@@ -37,13 +37,13 @@ namespace {
 
 using tqtest::CModelProcessor;
 
-QByteArray ReadFile(const QString& path)
+QByteArray ReadTransferFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+void WriteTransferFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -158,7 +158,7 @@ TEST(ExportAnswer, TheFileIsTakenOutOfTheAnswer)
 TEST_F(FileTransferTest, ImportSendsTheFileUnderItsNameWithANewId)
 {
     const QByteArray bytes("PK\x03\x04 archive bytes", 19);
-    WriteFile(Path("a.b.capf"), bytes);
+    WriteTransferFile(Path("a.b.capf"), bytes);
     SPrcProjectImport seen;
     QByteArray sent;
     device.pelorin.OnFill<const GUID, const SPrcProjectImport>("ImportProject",
@@ -193,7 +193,7 @@ TEST_F(FileTransferTest, ImportSendsTheFileUnderItsNameWithANewId)
 
 TEST_F(FileTransferTest, ImportedProjectKeepsTheProcessorsMailPassword)
 {
-    WriteFile(Path("show.capf"), QByteArray("x"));
+    WriteTransferFile(Path("show.capf"), QByteArray("x"));
     auto* health = current.Feature<IHealthSetting>(tqiid::IHealthSetting);
     SSenderMail mail;
     mail.sSenderAddress = "wall@example.org";
@@ -221,13 +221,13 @@ TEST_F(FileTransferTest, ImportedProjectKeepsTheProcessorsMailPassword)
 TEST_F(FileTransferTest, ExportsReplaceTheTargetOnlyWithTheProcessorsBytes)
 {
     const QString target = Path("out.capf");
-    WriteFile(target, QByteArray("earlier file"));
+    WriteTransferFile(target, QByteArray("earlier file"));
     const QByteArray answer("\x00\x01project bytes\xFF", 16);
     ExportAnswers(answer);
 
     // The current project is saved first and exported by its id.
     EXPECT_TRUE(control.ExportCurProject(target));
-    EXPECT_EQ(ReadFile(target), answer);
+    EXPECT_EQ(ReadTransferFile(target), answer);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SaveCurProject", "ExportProject"}));
     const auto calls = device.pelorin.Calls();
     const auto* args = calls.back().Args<GUID, SPrcExport>();
@@ -238,13 +238,13 @@ TEST_F(FileTransferTest, ExportsReplaceTheTargetOnlyWithTheProcessorsBytes)
     device.pelorin.ClearCalls();
     const QUuid other = QUuid::createUuid();
     EXPECT_TRUE(control.ExportProject(other, Path("other.capf")));
-    EXPECT_EQ(ReadFile(Path("other.capf")), answer);
+    EXPECT_EQ(ReadTransferFile(Path("other.capf")), answer);
     EXPECT_EQ(Names(), std::vector<std::string>{"ExportProject"});
     const auto exported = device.pelorin.Calls();
     EXPECT_EQ(std::get<1>(*exported.back().Args<GUID, SPrcExport>()).id, tq::GuidToText(ToGuid(other)));
 
     // Refusals and an empty answer leave the target as it was.
-    WriteFile(target, QByteArray("earlier file"));
+    WriteTransferFile(target, QByteArray("earlier file"));
     struct SCase {
         const char* refused;
         bool emptyAnswer;
@@ -257,7 +257,7 @@ TEST_F(FileTransferTest, ExportsReplaceTheTargetOnlyWithTheProcessorsBytes)
             device.pelorin.SetResult(c.refused, -5);
         ExportAnswers(c.emptyAnswer ? QByteArray() : answer);
         EXPECT_FALSE(control.ExportCurProject(target)) << (c.refused ? c.refused : "empty");
-        EXPECT_EQ(ReadFile(target), QByteArray("earlier file"));
+        EXPECT_EQ(ReadTransferFile(target), QByteArray("earlier file"));
     }
     // Nothing but the files the test wrote is left beside the target.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -399,7 +399,7 @@ TEST_F(FileTransferTest, CabinetLayoutFilesGoBothWays)
     // Written from the model.
     const QString file = Path("wall.calf");
     EXPECT_TRUE(control.ExportCabinetLayout(file));
-    const QByteArray bytes = ReadFile(file);
+    const QByteArray bytes = ReadTransferFile(file);
     EXPECT_TRUE(bytes.contains("Stage"));
     EXPECT_TRUE(device.pelorin.Calls().empty());
 
@@ -439,7 +439,7 @@ TEST_F(FileTransferTest, CabinetLayoutFilesGoBothWays)
     int n = 0;
     for (const QByteArray& content : broken) {
         const QString bad = Path(QStringLiteral("bad%1.calf").arg(n++).toUtf8().constData());
-        WriteFile(bad, content);
+        WriteTransferFile(bad, content);
         device.pelorin.ClearCalls();
         EXPECT_FALSE(control.ImportCabinetLayout(bad)) << n;
         EXPECT_TRUE(device.pelorin.Calls().empty()) << n;

@@ -134,7 +134,7 @@ SSignalLayer LayerOn(const SSignalMask& mask, int32_t z, const SScalerRect& rect
     return layer;
 }
 
-bool SameMask(const SSignalMask& a, const SSignalMask& b) { return !(a < b) && !(b < a); }
+using tqtest::SameMask;
 
 TEST_F(SignalLayerTest, AddingALayerSendsItWithoutTheLockAndMakesItsInputCurrent)
 {

@@ -30,7 +30,7 @@ namespace {
 
 using tqtest::WaitFor;
 
-QJsonObject ReadState(const std::string& file)
+QJsonObject ReadSimulatorState(const std::string& file)
 {
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly))
@@ -172,7 +172,7 @@ TEST_F(InputSignalEndToEnd, PictureSettingsAreWhatTheInputDetectionReportsAgain)
     EXPECT_EQ(input->GetSignalColorspace(hdmi), space);
 
     // The EDID and the quantisation range as the detection answer carries them.
-    const QJsonArray inputs = ReadState(StateFile(id))["picture"].toObject()["signals"].toArray();
+    const QJsonArray inputs = ReadSimulatorState(StateFile(id))["picture"].toObject()["signals"].toArray();
     ASSERT_EQ(inputs.size(), 2);
     const QJsonObject first = inputs[0].toObject(), second = inputs[1].toObject();
     EXPECT_EQ(second["edidWidth"].toInt(), 2560);
@@ -217,7 +217,7 @@ TEST_F(InputSignalEndToEnd, LayersOnTheProcessorEqualTheModels)
     std::map<QString, QJsonObject> saved;
     const bool same = WaitFor(
         [&] {
-            saved = SavedLayers(ReadState(StateFile(id)));
+            saved = SavedLayers(ReadSimulatorState(StateFile(id)));
             return saved == model;
         },
         5000);
@@ -228,7 +228,7 @@ TEST_F(InputSignalEndToEnd, LayersOnTheProcessorEqualTheModels)
     // Clearing empties both sides.
     control.ClearSignalLayers(true);
     EXPECT_TRUE(ModelLayers(input).empty());
-    EXPECT_TRUE(WaitFor([&] { return SavedLayers(ReadState(StateFile(id))).empty(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return SavedLayers(ReadSimulatorState(StateFile(id))).empty(); }, 5000));
 }
 
 } // namespace

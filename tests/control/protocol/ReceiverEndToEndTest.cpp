@@ -25,7 +25,7 @@ namespace {
 
 using tqtest::WaitFor;
 
-constexpr int kWaitMs = 5000;
+constexpr int kCardWaitMs = 5000;
 // The simulator's cards: two on each of its first two ports.
 constexpr int32_t kCardsPerPort = 2;
 constexpr int32_t kCards = 4;
@@ -97,7 +97,7 @@ TEST_F(ReceiverEndToEnd, CardCommandsReachTheSimulatorsCardsAndItsReportsAgree)
 {
     // The cards as the simulator reports them.
     ASSERT_EQ(op->DetectPrcRcvStatus(id), 0);
-    ASSERT_TRUE(WaitFor([&] { return receivers.GetRcvCount(-1) == kCards; }, kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return receivers.GetRcvCount(-1) == kCards; }, kCardWaitMs));
     RcvStatusQList list;
     EXPECT_EQ(receivers.GetRcvList(list), kCards);
     EXPECT_EQ(receivers.GetRcvCount(0), kCardsPerPort);
@@ -131,7 +131,7 @@ TEST_F(ReceiverEndToEnd, CardCommandsReachTheSimulatorsCardsAndItsReportsAgree)
             return cards.size() == kCards && card(0, 0)["osdEnable"].toBool() &&
                    card(1, 1)["calibration"].toInt() == 1 && card(1, 1)["errorsCleared"].toBool();
         },
-        kWaitMs));
+        kCardWaitMs));
     ASSERT_EQ(cards.size(), kCards);
     const bool beacons[kCards] = {true, false, false, true};
     const bool cleared[kCards] = {false, false, true, true};

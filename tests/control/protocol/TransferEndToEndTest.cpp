@@ -35,7 +35,7 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
+QByteArray ReadArchive(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -86,7 +86,7 @@ TEST(TransferEndToEnd, ExportsAreTheSimulatorsBytes)
     SPrcExport direct;
     direct.id = tq::GuidToText(currentProject);
     ASSERT_EQ(op->ExportProject(id, direct), 0);
-    const QByteArray archive = ReadFile(exported);
+    const QByteArray archive = ReadArchive(exported);
     EXPECT_TRUE(archive.startsWith(QByteArray("PK\x03\x04", 4)));
     std::vector<uint8_t> carried;
     ASSERT_TRUE(tqctl::ProjectFileOfExportAnswer(direct.data.data(), direct.data.size(), carried));
@@ -108,10 +108,10 @@ TEST(TransferEndToEnd, ExportsAreTheSimulatorsBytes)
     EXPECT_NE(importedId, currentProject);
     const QString again = files.filePath(QStringLiteral("again.capf"));
     ASSERT_TRUE(control.ExportProject(ToQUuid(importedId), again));
-    EXPECT_EQ(ReadFile(again), archive);
+    EXPECT_EQ(ReadArchive(again), archive);
     const QString kept = QString::fromStdString(folder + tq::GuidToText(id) + "/projects/" +
                                                 tq::GuidToText(importedId) + ".prj");
-    EXPECT_EQ(ReadFile(kept), archive);
+    EXPECT_EQ(ReadArchive(kept), archive);
 
     // The cabinet layout file goes to the processor and into the model.
     const QString layout = files.filePath(QStringLiteral("wall.calf"));

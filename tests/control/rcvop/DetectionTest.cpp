@@ -28,11 +28,7 @@ using tqtest::CardRecord;
 using tqtest::CRcvOpScene;
 using tqtest::ModuleStates;
 
-int32_t IntArg(const tqtest::SLoggedCall& call, size_t i)
-{
-    return call.args.size() > i && call.args[i].bytes.size() >= 4 ? int32_t(tq::LoadU32LE(call.args[i].bytes.data()))
-                                                                   : -12345;
-}
+using tqtest::IntArg;
 
 // A byte of a block handed over by reference (logged with its bytes).
 uint8_t BlockByte(const tqtest::SLoggedCall& call, size_t arg, size_t offset)

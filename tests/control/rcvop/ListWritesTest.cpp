@@ -19,13 +19,9 @@ using tqtest::CRcvOpScene;
 using tqtest::SLoggedCall;
 using Bytes = std::vector<uint8_t>;
 
-int32_t IntArg(const SLoggedCall& call, size_t i)
-{
-    return call.args.size() > i && call.args[i].bytes.size() >= 4 ? int32_t(tq::LoadU32LE(call.args[i].bytes.data()))
-                                                                   : -12345;
-}
+using tqtest::IntArg;
 
-Bytes ArgBytes(const SLoggedCall& call, size_t i) { return call.args.size() > i ? call.args[i].bytes : Bytes{}; }
+using tqtest::ArgBytes;
 
 // (port, card) of each logged call.
 std::vector<std::pair<int32_t, int32_t>> Targets(const std::vector<SLoggedCall>& calls)

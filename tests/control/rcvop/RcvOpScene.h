@@ -24,6 +24,7 @@
 #include "support/FakeReceiverOP.h"
 #include "support/control/ModelProcessor.h"
 #include "support/control/ScopedFakeManager.h"
+#include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 
 namespace tqtest {
@@ -90,5 +91,17 @@ private:
     std::map<int32_t, std::vector<std::unique_ptr<SRcvCardRecord>>> m_cards;
     std::map<int32_t, std::vector<std::unique_ptr<SRcvModuleStateRecord>>> m_modules;
 };
+
+// Argument i of a logged call as a 32-bit value (-12345 when the call has
+// none of that size), and its bytes.
+inline int32_t IntArg(const SLoggedCall& call, size_t i)
+{
+    return call.args.size() > i && call.args[i].bytes.size() >= 4 ? int32_t(tq::LoadU32LE(call.args[i].bytes.data()))
+                                                                   : -12345;
+}
+inline std::vector<uint8_t> ArgBytes(const SLoggedCall& call, size_t i)
+{
+    return call.args.size() > i ? call.args[i].bytes : std::vector<uint8_t>{};
+}
 
 } // namespace tqtest

@@ -3,6 +3,8 @@
 // around the tile borders, every raw setter, fill and getter (and the float,
 // matrix and byte setters of the brightness and chroma classes) compared
 // with the same work done one pixel at a time.
+#include "CoefClasses.h"
+
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
@@ -22,11 +24,7 @@
 
 namespace {
 
-CCaliOperationData& SharedData()
-{
-    static CCaliOperationData data(65536);
-    return data;
-}
+using coefclasses::SharedData;
 
 // The pixels a store of a size holds: every tile covering the size.
 struct SExtent {

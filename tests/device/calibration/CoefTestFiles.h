@@ -2,6 +2,8 @@
 // Helpers of the coefficient file tests: whole files as byte strings,
 // little-endian fields of them, the files in a folder, and one operation
 // table for the whole program (building it is the costly part).
+#include "CoefClasses.h"
+
 #include "TQHVNDevice/CaliOperationData.h"
 
 #include <cstdint>
@@ -12,11 +14,8 @@
 
 namespace coeftest {
 
-inline CCaliOperationData& SharedData()
-{
-    static CCaliOperationData data(65536);
-    return data;
-}
+// The program's one operation table (CoefClasses.h).
+using coefclasses::SharedData;
 
 inline std::string ReadFile(const std::string& path)
 {

@@ -18,14 +18,14 @@ using tqtest::Slot;
 namespace {
 
 // A class that offers no operation of its own: it answers with the base's bodies.
-class CBareCoef : public CColorCorrectCoef {};
+class CEmptyCoef : public CColorCorrectCoef {};
 
 } // namespace
 
 // Virtual-pixel kind and the three option flags are off until set.
 TEST(ColorCorrectCoef, KindAndFlags)
 {
-    CBareCoef coef;
+    CEmptyCoef coef;
     EXPECT_FALSE(coef.IsVirtualCoef());
     coef.m_kind = 2;
     EXPECT_TRUE(coef.IsVirtualCoef());
@@ -43,7 +43,7 @@ TEST(ColorCorrectCoef, KindAndFlags)
 // Progress goes to the sink of the last progress record with its ids; a cancel is answered with E_FAIL and 0xE083101B.
 TEST(ColorCorrectCoef, ReportProgress)
 {
-    CBareCoef coef;
+    CEmptyCoef coef;
     EXPECT_EQ(0, coef.ReportProgress(0.5f, true)); // no sink yet
 
     CRecordingProgressSink sink;
@@ -89,7 +89,7 @@ TEST(ColorCorrectCoef, SlotOrder)
 // What an operation answers where the class does not offer it.
 TEST(ColorCorrectCoef, AnswersOfOperationsNotOffered)
 {
-    CBareCoef c;
+    CEmptyCoef c;
     S3WordCoef b3 = {};
     S9WordCoef b9 = {};
     S4WordCoef b4 = {};

@@ -1,6 +1,8 @@
 // The 9f, 3f, 9B and 3B exchange files: fixed header bytes, round trips through
 // every writer and loader, rectangles and rotations, and files that must be
 // refused without touching the store or the disk.
+#include "CoefTestFiles.h"
+
 #include "TQHVNDevice/ChromaCorrectCoef.h"
 #include "tqcommon/MassiveBuf.h"
 #include "tqcommon/ResultCodes.h"
@@ -21,23 +23,15 @@
 
 namespace {
 
-constexpr SCoefMatrix kId = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+constexpr SCoefMatrix kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 const uint8_t kMagic9f[16] = {0xa7, 0x00, 0xf3, 0xce, 0x46, 0xc7, 0x1e, 0x48,
                               0xb3, 0xd2, 0x5e, 0xdd, 0x63, 0x31, 0x46, 0x61};
 const uint8_t kMagic3B[16] = {0xcc, 0x88, 0x57, 0x02, 0xe6, 0x46, 0xc1, 0x49,
                               0x94, 0xe1, 0x82, 0x32, 0xd6, 0x15, 0xfa, 0xa2};
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using coeftest::ReadFile;
+using coeftest::WriteFile;
 
 std::string Inflate(const std::string& z, size_t expect)
 {
@@ -77,7 +71,7 @@ SCoefMatrix Numbered(int x, int y)
     return m;
 }
 
-void Number(CChromaCorrectCoef& s)
+void NumberPixels(CChromaCorrectCoef& s)
 {
     for (int y = 0; y < s.GetHeight(); ++y)
         for (int x = 0; x < s.GetWidth(); ++x) {
@@ -131,7 +125,7 @@ TEST_F(ExchangeFile, NinefHeaderBytes)
 {
     CChromaCorrectCoef s;
     s.SetSize(2, 3);
-    Number(s);
+    NumberPixels(s);
     const std::string path = Path("a.9f");
     ASSERT_EQ(0, s.SaveWholeTo9fCoefFile(path.c_str(), nullptr));
     const std::string f = ReadFile(path);
@@ -156,7 +150,7 @@ TEST_F(ExchangeFile, RoundTripsOfAllKinds)
 {
     CChromaCorrectCoef src;
     src.SetSize(6, 5);
-    Number(src);
+    NumberPixels(src);
     const float byteTol = 0.5f / 255.0f + 1e-6f;
     const uint32_t diag = 0x111;
     struct Case {
@@ -235,7 +229,7 @@ TEST_F(ExchangeFile, VersionsTrailingBytesAndShortStreams)
 {
     std::string cells(4 * 36, '\0');
     for (int i = 0; i < 4; ++i)
-        std::memcpy(&cells[size_t(i) * 36], &kId, 36);
+        std::memcpy(&cells[size_t(i) * 36], &kIdentity, 36);
     cells[36 + 4 * 4 + 0] = 0; // pixel (1, 0) e4 = 0
     std::memset(&cells[36 + 16], 0, 4);
     struct Case { const char* what; std::string bytes; int32_t expect; };
@@ -277,7 +271,7 @@ TEST_F(ExchangeFile, VersionsTrailingBytesAndShortStreams)
     EXPECT_EQ(E_FAIL, s.LoadWholeFrom3BCoefFile(path.c_str()));
     SRect rect{0, 0, 4, 4};
     EXPECT_EQ(E_FAIL, s.LoadFrom3BCoefFile(path.c_str(), rect, true, true, true, true));
-    EXPECT_TRUE(Near(kId, *s.GetPixel(3, 3), 0));
+    EXPECT_TRUE(Near(kIdentity, *s.GetPixel(3, 3), 0));
 }
 
 // Whole loaders clip the file to the store; masked loaders place it at the rectangle and report the region.
@@ -285,7 +279,7 @@ TEST_F(ExchangeFile, RegionsOfTheLoaders)
 {
     CChromaCorrectCoef ten;
     ten.SetSize(10, 10);
-    Number(ten);
+    NumberPixels(ten);
     const std::string f9 = Path("ten.9f");
     ASSERT_EQ(0, ten.SaveWholeTo9fCoefFile(f9.c_str(), nullptr));
     CChromaCorrectCoef small;
@@ -296,12 +290,12 @@ TEST_F(ExchangeFile, RegionsOfTheLoaders)
     big.SetSize(20, 20);
     ASSERT_EQ(0, big.LoadFrom9fCoefFile(f9.c_str()));
     EXPECT_TRUE(Near(Numbered(9, 9), *big.GetPixel(9, 9), 0));
-    EXPECT_TRUE(Near(kId, *big.GetPixel(10, 9), 0));
-    EXPECT_TRUE(Near(kId, *big.GetPixel(0, 10), 0));
+    EXPECT_TRUE(Near(kIdentity, *big.GetPixel(10, 9), 0));
+    EXPECT_TRUE(Near(kIdentity, *big.GetPixel(0, 10), 0));
 
     CChromaCorrectCoef four;
     four.SetSize(4, 4);
-    Number(four);
+    NumberPixels(four);
     const std::string f9B = Path("four.9B");
     ASSERT_EQ(0, four.SaveWholeTo9BCoefFile(f9B.c_str(), nullptr));
     const float tol = 0.5f / 255.0f + 1e-6f;
@@ -315,7 +309,7 @@ TEST_F(ExchangeFile, RegionsOfTheLoaders)
         EXPECT_EQ(5, rect.right);
         EXPECT_EQ(5, rect.bottom);
         EXPECT_TRUE(Near(Numbered(2, 3), *s.GetPixel(4, 4), tol));
-        EXPECT_TRUE(Near(kId, *s.GetPixel(1, 1), 0));
+        EXPECT_TRUE(Near(kIdentity, *s.GetPixel(1, 1), 0));
     }
     {
         CChromaCorrectCoef s;
@@ -325,8 +319,8 @@ TEST_F(ExchangeFile, RegionsOfTheLoaders)
         EXPECT_EQ(3, rect.right);
         EXPECT_EQ(2, rect.bottom);
         EXPECT_TRUE(Near(Numbered(0, 0), *s.GetPixel(2, 1), tol));
-        EXPECT_TRUE(Near(kId, *s.GetPixel(3, 1), 0));
-        EXPECT_TRUE(Near(kId, *s.GetPixel(2, 2), 0));
+        EXPECT_TRUE(Near(kIdentity, *s.GetPixel(3, 1), 0));
+        EXPECT_TRUE(Near(kIdentity, *s.GetPixel(2, 2), 0));
     }
     {
         // A destination beyond the store: nothing written, the empty region at (left, top).
@@ -367,7 +361,7 @@ TEST_F(ExchangeFile, WritersAndTheirRefusals)
 {
     CChromaCorrectCoef s;
     s.SetSize(4, 4);
-    Number(s);
+    NumberPixels(s);
     const std::string pad = Path("pad.9f");
     const SRect past{2, 0, 6, 1};
     ASSERT_EQ(0, s.SaveTo9fCoefFile(pad.c_str(), &past));
@@ -375,8 +369,8 @@ TEST_F(ExchangeFile, WritersAndTheirRefusals)
     back.SetSize(4, 1);
     ASSERT_EQ(0, back.LoadFrom9fCoefFile(pad.c_str()));
     EXPECT_TRUE(Near(Numbered(3, 0), *back.GetPixel(1, 0), 0));
-    EXPECT_TRUE(Near(kId, *back.GetPixel(2, 0), 0));
-    EXPECT_TRUE(Near(kId, *back.GetPixel(3, 0), 0));
+    EXPECT_TRUE(Near(kIdentity, *back.GetPixel(2, 0), 0));
+    EXPECT_TRUE(Near(kIdentity, *back.GetPixel(3, 0), 0));
 
     const std::string rot = Path("rot.3B");
     const SRect r32{0, 0, 3, 2};

@@ -1,5 +1,7 @@
 // Gradient coefficients: value edits and their range, ramp and grid
 // geometry, linear and bilinear fields, overlaps, normalisation.
+#include "CoefClasses.h"
+
 #include "TQHVNDevice/GradientCoef.h"
 
 #include "support/AssertCapture.h"
@@ -23,13 +25,7 @@ SGradientRegion Region(int32_t x, int32_t y, int32_t w, int32_t h)
     return r;
 }
 
-bool HasMessage(const tqtest::AssertCapture& cap, const std::string& text)
-{
-    for (const tq::AssertReport& r : cap.Reports())
-        if (r.expression == text)
-            return true;
-    return false;
-}
+using coefclasses::HasMessage;
 
 } // namespace
 

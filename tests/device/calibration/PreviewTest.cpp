@@ -24,7 +24,7 @@ using namespace coefclasses;
 
 namespace {
 
-const EClass kAll[] = {EClass::B, EClass::C, EClass::VB, EClass::VC};
+const EClass kPreviewClasses[] = {EClass::B, EClass::C, EClass::VB, EClass::VC};
 bool IsMatrix(EClass k) { return k == EClass::C || k == EClass::VC; }
 
 void Fill(EClass k, CColorCorrectCoef& c, int32_t width, int32_t height, const std::vector<uint16_t>& words)
@@ -163,7 +163,7 @@ TEST(Preview, RenderedArea)
     for (size_t i = 0; i < image.size(); ++i)
         ASSERT_EQ(i < 2000 ? 0xFFFFFFFFu : 0xDEADBEEFu, image[i]) << i;
 
-    for (EClass k : kAll) {
+    for (EClass k : kPreviewClasses) {
         SCOPED_TRACE(Name(k));
         auto c = Sized(k, 100, 100);
         std::vector<uint64_t> wide(100 * 100, 1), wide2(100 * 100, 1);
@@ -326,7 +326,7 @@ TEST(Preview, RefusalsAndUntouchedCoefficients)
     std::vector<float> gains(256, 1.0f);
     const SCoefMask mask{bytes.data(), gains.data()};
     CGradientCoef g = FlatGradient(0, 0, 4, 4, 0, 0.1f);
-    for (EClass k : kAll) {
+    for (EClass k : kPreviewClasses) {
         SCOPED_TRACE(Name(k));
         auto c = Sized(k, 8, 8);
         const std::vector<uint16_t> before = Snapshot(k, *c, 8, 8);
@@ -387,7 +387,7 @@ TEST(Preview, RefusalsAndUntouchedCoefficients)
 // receiver; the others report nothing.
 TEST(Preview, ProgressOfTheLongRenderings)
 {
-    for (EClass k : kAll) {
+    for (EClass k : kPreviewClasses) {
         for (bool raw : {false, true}) {
             SCOPED_TRACE(std::string(Name(k)) + (raw ? " raw" : " colour"));
             auto c = Sized(k, 300, 200);

@@ -30,7 +30,7 @@ int ExpectedCode(const std::vector<expected::NamedRow>& rows, int id, int fallba
     return fallback;
 }
 
-std::vector<int> AllIds()
+std::vector<int> LookupIds()
 {
     std::vector<int> ids;
     for (int id = 0; id <= 319; ++id)
@@ -62,7 +62,7 @@ TEST(ChipLookup, FamilyCodes)
 TEST(ChipLookup, CodeTablesOverAllChipTypes)
 {
     auto p = std::make_unique<CHWParamRcvGeneral>();
-    for (int id : AllIds()) {
+    for (int id : LookupIds()) {
         p->chipType = uint16_t(id);
         EXPECT_EQ(p->GetChipChannals(), ExpectedCode(expected::ChannelRows(), id, 16)) << id;
         EXPECT_EQ(p->GetChipMaxScanMode(), ExpectedCode(expected::MaxScanRows(), id, 64)) << id;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr long long kFrame = 2072000;
 
-int Refresh(ChipParamSet& p)
+int RefreshOf(ChipParamSet& p)
 {
     CChipTimingCalculator calc(p.Get());
     return calc.CalRefreshFreqByChip();
@@ -48,14 +48,14 @@ TEST(ChipRefreshClocks, ICN2053SingleScan)
 {
     ChipParamSet p;
     p.Chip(133).Scan(1).Clock(1);
-    EXPECT_EQ(Refresh(p), 30720);
+    EXPECT_EQ(RefreshOf(p), 30720);
     p.Chip(207);
-    EXPECT_EQ(Refresh(p), 3840);
+    EXPECT_EQ(RefreshOf(p), 3840);
     p.Chip(133).Scan(16).Clock(5);
     const long long t = p->GetRcvtCloseTime() & 0xFFFF;
-    EXPECT_EQ(Refresh(p), (kFrame - 42 * 5) / ((1034 * 5 + t + 5) * 16) * 60);
+    EXPECT_EQ(RefreshOf(p), (kFrame - 42 * 5) / ((1034 * 5 + t + 5) * 16) * 60);
     p.Custom(3, 0x30);
-    EXPECT_EQ(Refresh(p), (kFrame - 42 * 5) / ((138 * 5 + t + 5) * 16) * 60);
+    EXPECT_EQ(RefreshOf(p), (kFrame - 42 * 5) / ((138 * 5 + t + 5) * 16) * 60);
 }
 
 TEST(ChipRefreshClocks, DP5525)
@@ -71,7 +71,7 @@ TEST(ChipRefreshClocks, DP5525)
     {
         ChipParamSet p = make(0);
         ASSERT_EQ(p->GetRcvtCloseTime() & 0xFFFF, 0u);
-        EXPECT_EQ(Refresh(p), 64 * 60);
+        EXPECT_EQ(RefreshOf(p), 64 * 60);
         for (int n : {5, 6, 7})
             EXPECT_EQ(p.PlusByte(n), 0x80 | 63) << n;
     }
@@ -79,21 +79,21 @@ TEST(ChipRefreshClocks, DP5525)
         ChipParamSet p = make(115);
         p.Plus(41, 0xC0);
         const auto image = p.RegisterImage();
-        EXPECT_EQ(Refresh(p), kFrame / 20680 * 60);
+        EXPECT_EQ(RefreshOf(p), kFrame / 20680 * 60);
         EXPECT_EQ(p.RegisterImage(), image);
     }
     {
         ChipParamSet p = make(0);
         p.Plus(41, 0xC0);
         const auto image = p.RegisterImage();
-        EXPECT_EQ(Refresh(p), 0);
+        EXPECT_EQ(RefreshOf(p), 0);
         EXPECT_EQ(p.RegisterImage(), image);
     }
     {
         // Fewer than 64 refreshes: the count less one.
         ChipParamSet p = make(0);
         p.Scan(80);
-        EXPECT_EQ(Refresh(p), (kFrame - 42) / (517 * 80) * 60);
+        EXPECT_EQ(RefreshOf(p), (kFrame - 42) / (517 * 80) * 60);
         for (int n : {5, 6, 7})
             EXPECT_EQ(p.PlusByte(n), 0x80 | int((kFrame - 42) / (517 * 80) - 1)) << n;
     }
@@ -102,17 +102,17 @@ TEST(ChipRefreshClocks, DP5525)
         ChipParamSet p = make(0);
         p.Scan(255).Clock(255).Plus(9, 0x7F);
         const auto image = p.RegisterImage();
-        EXPECT_EQ(Refresh(p), 0);
+        EXPECT_EQ(RefreshOf(p), 0);
         EXPECT_EQ(p.RegisterImage(), image);
         p.Scan(0);
-        EXPECT_EQ(Refresh(p), 0);
+        EXPECT_EQ(RefreshOf(p), 0);
         EXPECT_EQ(p.RegisterImage(), image);
     }
     {
         // The DP3269 with the lock bit doubles the clock code.
         ChipParamSet p = make(305);
         p->lockRefresh = 1;
-        EXPECT_EQ(Refresh(p), (kFrame - 84) / ((512 * 2 + 5) * 40) * 60);
+        EXPECT_EQ(RefreshOf(p), (kFrame - 84) / ((512 * 2 + 5) * 40) * 60);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(ChipRefreshClocks, SM16609FallbackWritesOnlyItsCount)
     // The SM16509 writes its count into all three.
     ChipParamSet q;
     q.Chip(272).Scan(16).Clock(5).Plus(5, 0x80).Plus(6, 0x80).Plus(7, 0x80);
-    const int r2 = Refresh(q);
+    const int r2 = RefreshOf(q);
     for (int n : {5, 6, 7})
         EXPECT_EQ(q.PlusByte(n), 0x80 | (std::min(std::max(r2 / 60, 1), 128) - 1)) << n;
     // With its direct bit set the SM16609 computes from the line alone and
@@ -137,7 +137,7 @@ TEST(ChipRefreshClocks, SM16609FallbackWritesOnlyItsCount)
     ChipParamSet d;
     d.Chip(282).Scan(16).Clock(5).Plus(71, 0x08);
     const auto image = d.RegisterImage();
-    EXPECT_GT(Refresh(d), 0);
+    EXPECT_GT(RefreshOf(d), 0);
     EXPECT_EQ(d.RegisterImage(), image);
 }
 
@@ -156,7 +156,7 @@ TEST(ChipRefreshClocks, HXRangeCode)
             ChipParamSet p;
             p.Chip(chip).Scan(4).Clock(2);
             p.Plus(5, pre).Plus(17, pre << 2).Plus(1, 0x15).Plus(2, 0x2A).Plus(3, 0x3F).Plus(6, 0x01).Plus(7, 0x3E);
-            const int r = Refresh(p);
+            const int r = RefreshOf(p);
             ASSERT_GT(r, 0);
             const long long m = (r / 60) * (1024 >> pre);
             const int code = chipcalc::GclkRangeCode(m);
@@ -178,7 +178,7 @@ TEST(ChipRefreshClocks, D8027)
     const double len = p->GetCardScanLen();
     const long long b = (long long)((16566667.0 - (len * 3500 + 105000)) / 8.0 / 1044);
     ASSERT_GT(b, 255);
-    const int r = Refresh(p);
+    const int r = RefreshOf(p);
     EXPECT_EQ(r, b * 60);
     EXPECT_EQ(r % 60, 0);
     EXPECT_EQ(p.PlusByte(24), int(b >> 8));
@@ -201,7 +201,7 @@ TEST(ChipRefreshClocks, ICN2076)
 {
     ChipParamSet p;
     p.Chip(214).Scan(1).Clock(1).Plus(1, 0x1F);
-    EXPECT_EQ(Refresh(p), 1920);
+    EXPECT_EQ(RefreshOf(p), 1920);
     // The blank register of a budget far beyond the lines saturates at 255.
     EXPECT_EQ(p.PlusByte(11), 255);
     EXPECT_EQ(p.PlusByte(8), 255);
@@ -214,14 +214,14 @@ TEST(ChipRefreshClocks, ICN2076)
     // A budget too short for the lines blanks nothing.
     ChipParamSet s;
     s.Chip(214).Scan(255).Clock(255).Plus(1, 0x7F).Plus(11, 0x33);
-    EXPECT_EQ(Refresh(s), 128 * 60);
+    EXPECT_EQ(RefreshOf(s), 128 * 60);
     EXPECT_EQ(s.PlusByte(11), 0);
     // Without a clock code the refresh still comes from the register, and
     // nothing is written.
     ChipParamSet z;
     z.Chip(214).Scan(1).Clock(0).Plus(1, 0x1F).Plus(11, 0x33);
     const auto image = z.RegisterImage();
-    EXPECT_EQ(Refresh(z), 1920);
+    EXPECT_EQ(RefreshOf(z), 1920);
     EXPECT_EQ(z.RegisterImage(), image);
 }
 
@@ -240,7 +240,7 @@ TEST(ChipRefreshClocks, ICND216xCountsAndBlackField)
         const long long den = (t + 5 * c.lineClocks + 5) * 16;
         const long long u = (kFrame - 81 * 5) / den;
         ASSERT_GT(u, 128);
-        EXPECT_EQ(Refresh(p), u * 60) << c.chip;
+        EXPECT_EQ(RefreshOf(p), u * 60) << c.chip;
         for (int n : {7, 8, 9})
             EXPECT_EQ(p.CustomByte(n), 0x80 | 127) << c.chip;
         EXPECT_FLOAT_EQ(p->GetBlackFieldPercent(), float((double(tf) - double(den) * 128) / double(tf)));
@@ -250,7 +250,7 @@ TEST(ChipRefreshClocks, ICND216xCountsAndBlackField)
         const long long den2 = (t + 5 * c.lineClocks + 5) * 255;
         const long long u2 = (kFrame - 81 * 5) / den2;
         ASSERT_LT(u2, 128);
-        EXPECT_EQ(Refresh(p), u2 * 60);
+        EXPECT_EQ(RefreshOf(p), u2 * 60);
         EXPECT_EQ(p.CustomByte(7), 0x80 | int(u2 - 1));
         EXPECT_FLOAT_EQ(p->GetBlackFieldPercent(), float((double(tf) - double(den2) * u2) / double(tf)));
     }
@@ -267,7 +267,7 @@ TEST(ChipRefreshClocks, ICND3065)
     const long long den = (w * 5 + t + 5) * 16;
     const long long n = (kFrame - 42 * 5) / den;
     const auto plus = p->chipCustomPlus;
-    EXPECT_EQ(Refresh(p), n * 60);
+    EXPECT_EQ(RefreshOf(p), n * 60);
     EXPECT_EQ(p->GetICND3065RegData().GetReg3Count(), std::min<long long>(n, 128));
     EXPECT_EQ(std::memcmp(&plus, &p->chipCustomPlus, sizeof plus), 0);
     const float tf = float(1.0 / 60 * 1e9 * 0.125);
@@ -281,13 +281,13 @@ TEST(ChipRefreshClocks, ICND3065)
     const long long tq = q->GetRcvtCloseTime() & 0xFFFF;
     const long long n2 = (kFrame - 42 * 5) / ((33 * 5 + tq + 5) * 100);
     ASSERT_LT(n2, 128);
-    EXPECT_EQ(Refresh(q), n2 * 60);
+    EXPECT_EQ(RefreshOf(q), n2 * 60);
     for (int b : {5, 6, 7})
         EXPECT_EQ(q.PlusByte(b) & 0x7F, int(n2 - 1));
     // Without those fields the line has no minimum: 1 clock.
     ChipParamSet r;
     r.Chip(193, 0).Scan(32).Clock(5);
-    EXPECT_EQ(Refresh(r), (kFrame - 42 * 5) / ((1 * 5 + tq + 5) * 32) * 60);
+    EXPECT_EQ(RefreshOf(r), (kFrame - 42 * 5) / ((1 * 5 + tq + 5) * 32) * 60);
 }
 
 TEST(ChipRefreshClocks, FrameRateSelectorRules)
@@ -295,14 +295,14 @@ TEST(ChipRefreshClocks, FrameRateSelectorRules)
     ChipParamSet p;
     p.Chip(86).Scan(16).Clock(5);
     const long long t = p->GetRcvtCloseTime() & 0xFFFF;
-    EXPECT_EQ(Refresh(p), (kFrame - 210) / ((67 * 5 + t + 5) * 16) * 60);
+    EXPECT_EQ(RefreshOf(p), (kFrame - 210) / ((67 * 5 + t + 5) * 16) * 60);
     p.Chip(198);
-    EXPECT_EQ(Refresh(p), (kFrame - 210) / ((1027 * 5 + t + 5) * 16) * 60);
+    EXPECT_EQ(RefreshOf(p), (kFrame - 210) / ((1027 * 5 + t + 5) * 16) * 60);
     p.Chip(253).Control(7, 9);
-    EXPECT_EQ(Refresh(p), (kFrame - 210) / ((67 * 5 + 9 + 1 + t + 5) * 16) * 60);
+    EXPECT_EQ(RefreshOf(p), (kFrame - 210) / ((67 * 5 + 9 + 1 + t + 5) * 16) * 60);
     // CFD555A: 1056 cycles of the clock code divided by (1 / 1).
     p.Chip(119);
-    EXPECT_EQ(Refresh(p), (kFrame - 81 * 5) / ((1056 * 5 + t + 5) * 16) * 60);
+    EXPECT_EQ(RefreshOf(p), (kFrame - 81 * 5) / ((1056 * 5 + t + 5) * 16) * 60);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ using tqtest::ChipParamSet;
 
 namespace {
 
-uint32_t Entry(const std::vector<uint8_t>& table, int i)
+uint32_t CalcEntry(const std::vector<uint8_t>& table, int i)
 {
     return chipcalc::ReadGammaEntry(table.data(), size_t(i));
 }
@@ -64,31 +64,31 @@ TEST(GammaCalculator, CommonCurveThroughTheParameterSet)
     ChipParamSet p = Conventional();
     ASSERT_EQ(16, p->GetGrayLevel());
     p->CalGamaTable();
-    EXPECT_EQ(0u, Entry(p->gammaTable8, 0));
-    EXPECT_EQ(0x000100u, Entry(p->gammaTable8, 1));
-    EXPECT_EQ(0xFFFFFEu, Entry(p->gammaTable8, 255));
-    EXPECT_EQ(0x000100u, Entry(p->gammaTable8, 257)); // green 1
-    EXPECT_EQ(0xFFFFFEu, Entry(p->gammaTable8, 767)); // blue 255
+    EXPECT_EQ(0u, CalcEntry(p->gammaTable8, 0));
+    EXPECT_EQ(0x000100u, CalcEntry(p->gammaTable8, 1));
+    EXPECT_EQ(0xFFFFFEu, CalcEntry(p->gammaTable8, 255));
+    EXPECT_EQ(0x000100u, CalcEntry(p->gammaTable8, 257)); // green 1
+    EXPECT_EQ(0xFFFFFEu, CalcEntry(p->gammaTable8, 767)); // blue 255
 
     ChipParamSet drop = Conventional(16, kDropChip);
     ASSERT_EQ(16, drop->GetGrayLevel());
     drop->CalGamaTable();
-    EXPECT_EQ(0xFFBFFEu, Entry(drop->gammaTable8, 255));
-    EXPECT_EQ(0xFFBFFEu, Entry(drop->gammaTable8, 575));
+    EXPECT_EQ(0xFFBFFEu, CalcEntry(drop->gammaTable8, 255));
+    EXPECT_EQ(0xFFBFFEu, CalcEntry(drop->gammaTable8, 575));
 
     ChipParamSet low = Conventional(9, kDropChip);
     if (low->GetGrayLevel() == 9) {
         low->CalGamaTable();
-        uint32_t top = Entry(low->gammaTable8, 255);
+        uint32_t top = CalcEntry(low->gammaTable8, 255);
         EXPECT_EQ(0xFFFFFEu, top);
     }
 
     // 10 and 12 bits: the same curve at their depth, no drop.
     drop->Cal10BitGamaTable();
     drop->Cal12BitGamaTable();
-    EXPECT_EQ(0xFFFFFEu, Entry(drop->gammaTable10, 1023));
-    EXPECT_EQ(0xFFFFFEu, Entry(drop->gammaTable12, 4095 + 8192));
-    EXPECT_EQ(0u, Entry(drop->gammaTable12, 4096));
+    EXPECT_EQ(0xFFFFFEu, CalcEntry(drop->gammaTable10, 1023));
+    EXPECT_EQ(0xFFFFFEu, CalcEntry(drop->gammaTable12, 4095 + 8192));
+    EXPECT_EQ(0u, CalcEntry(drop->gammaTable12, 4096));
 }
 
 // Protects the effective curve type: the high-bit byte serves every table
@@ -104,7 +104,7 @@ TEST(GammaCalculator, CurveTypeFollowsTheVideoSource)
     for (int source : {0, 1, 2, 3, 4}) {
         p->videoSourceBit = uint8_t(source);
         p->CalGamaTable();
-        EXPECT_EQ(source == 2 || source == 4 ? power : hlg, Entry(p->gammaTable8, 100)) << source;
+        EXPECT_EQ(source == 2 || source == 4 ? power : hlg, CalcEntry(p->gammaTable8, 100)) << source;
     }
 }
 
@@ -309,20 +309,20 @@ TEST(GammaCalculator, HlgTables)
 {
     ChipParamSet p = Conventional(16, kDropChip);
     p->CalHLG8bitGamaTable();
-    EXPECT_EQ(0u, Entry(p->hlgTable8, 0));
-    EXPECT_EQ(0xFFBFFFu, Entry(p->hlgTable8, 255));
+    EXPECT_EQ(0u, CalcEntry(p->hlgTable8, 0));
+    EXPECT_EQ(0xFFBFFFu, CalcEntry(p->hlgTable8, 255));
     p->CalHLG10bitGamaTable();
-    EXPECT_EQ(0xFFFFFFu, Entry(p->hlgTable10, 1023));
+    EXPECT_EQ(0xFFFFFFu, CalcEntry(p->hlgTable10, 1023));
     p->CalHLG12bitGamaTable();
-    EXPECT_EQ(0xFFFFFFu, Entry(p->hlgTable12, 4095 + 4096));
+    EXPECT_EQ(0xFFFFFFu, CalcEntry(p->hlgTable12, 4095 + 4096));
 
-    const uint32_t plain = Entry(p->hlgTable12, 1000);
+    const uint32_t plain = CalcEntry(p->hlgTable12, 1000);
     p->hlgFollowGamma = 1;
     p->chipControlFactor = 4.8f;
     p->CalHLG12bitGamaTable();
     const double y = chipcalc::HlgCurve(1000.0 / 4095.0);
-    EXPECT_EQ(uint32_t(std::llround(std::pow(y, double(4.8f) / 2.4) * double(0xFFFFFF))), Entry(p->hlgTable12, 1000));
-    EXPECT_LT(Entry(p->hlgTable12, 1000), plain);
+    EXPECT_EQ(uint32_t(std::llround(std::pow(y, double(4.8f) / 2.4) * double(0xFFFFFF))), CalcEntry(p->hlgTable12, 1000));
+    EXPECT_LT(CalcEntry(p->hlgTable12, 1000), plain);
 }
 
 // Protects a parameter set without a table: the consistency report under
@@ -420,10 +420,10 @@ TEST(GammaCalculator, RandomSettings)
         p->ResetShowDefaultMaxGamma();
         if (common) {
             for (int i = 0; i < 768; ++i)
-                ASSERT_LE(Entry(p->gammaTable8, i), 0xFFFFFEu) << "chip " << p->chipType;
+                ASSERT_LE(CalcEntry(p->gammaTable8, i), 0xFFFFFEu) << "chip " << p->chipType;
         }
-        EXPECT_EQ(0u, Entry(p->hdrTable12, 0));
-        EXPECT_EQ(0u, Entry(p->hlgTable10, 0));
+        EXPECT_EQ(0u, CalcEntry(p->hdrTable12, 0));
+        EXPECT_EQ(0u, CalcEntry(p->hlgTable10, 0));
     }
 }
 

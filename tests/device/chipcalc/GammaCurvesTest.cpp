@@ -20,7 +20,7 @@ std::vector<uint8_t> Table(int bits)
     return std::vector<uint8_t>(size_t(9) * size_t(GammaEntriesPerColour(bits)), 0xEE);
 }
 
-uint32_t Entry(const std::vector<uint8_t>& t, int i)
+uint32_t CurveEntry(const std::vector<uint8_t>& t, int i)
 {
     return ReadGammaEntry(t.data(), size_t(i));
 }
@@ -32,7 +32,7 @@ void ExpectColoursEqual(const std::vector<uint8_t>& t, int bits)
     const int n = GammaEntriesPerColour(bits);
     for (int colour = 2; colour <= 3; ++colour)
         for (int i = 0; i < n; ++i)
-            ASSERT_EQ(Entry(t, i), Entry(t, calc.GetIndexFromSeperateGrid(bits, i, colour, 1)))
+            ASSERT_EQ(CurveEntry(t, i), CurveEntry(t, calc.GetIndexFromSeperateGrid(bits, i, colour, 1)))
                 << "bits " << bits << " colour " << colour << " entry " << i;
 }
 
@@ -68,18 +68,18 @@ TEST(GammaCurves, CommonCurveLinearFoot)
     c.grayLevel = 16;
     auto t = Table(8);
     CommonGammaCurve(t.data(), c);
-    EXPECT_EQ(0u, Entry(t, 0));
-    EXPECT_EQ(0x000100u, Entry(t, 1));
-    EXPECT_EQ(0xFFFFFEu, Entry(t, 255));
+    EXPECT_EQ(0u, CurveEntry(t, 0));
+    EXPECT_EQ(0x000100u, CurveEntry(t, 1));
+    EXPECT_EQ(0xFFFFFEu, CurveEntry(t, 255));
     ExpectColoursEqual(t, 8);
 
     c.dropLast = true;
     CommonGammaCurve(t.data(), c);
-    EXPECT_EQ(0xFFBFFEu, Entry(t, 255));
-    EXPECT_EQ(0xFFBFFEu, Entry(t, 767));
+    EXPECT_EQ(0xFFBFFEu, CurveEntry(t, 255));
+    EXPECT_EQ(0xFFBFFEu, CurveEntry(t, 767));
     c.grayLevel = 9;
     CommonGammaCurve(t.data(), c);
-    EXPECT_EQ(0xFFFFFEu, Entry(t, 255));
+    EXPECT_EQ(0xFFFFFEu, CurveEntry(t, 255));
 
     // 10 and 12 bits keep no drop.
     for (int bits : {10, 12}) {
@@ -87,7 +87,7 @@ TEST(GammaCurves, CommonCurveLinearFoot)
         c.bits = bits;
         c.grayLevel = 16;
         CommonGammaCurve(big.data(), c);
-        EXPECT_EQ(0xFFFFFEu, Entry(big, GammaEntriesPerColour(bits) - 1)) << bits;
+        EXPECT_EQ(0xFFFFFEu, CurveEntry(big, GammaEntriesPerColour(bits) - 1)) << bits;
         ExpectColoursEqual(big, bits);
     }
 }
@@ -105,7 +105,7 @@ TEST(GammaCurves, CommonCurveTypes)
         auto t = Table(8);
         CommonGammaCurve(t.data(), c);
         for (int i : {1, 2, 17, 128, 200})
-            EXPECT_EQ(uint32_t(std::llround(c24 * std::pow(i / 255.0, 2.5))), Entry(t, i)) << type << "/" << i;
+            EXPECT_EQ(uint32_t(std::llround(c24 * std::pow(i / 255.0, 2.5))), CurveEntry(t, i)) << type << "/" << i;
     }
     SCommonCurve low;
     low.maximum = 255.0; // slope 1, clamped to 0.5, unused below 1.1
@@ -113,7 +113,7 @@ TEST(GammaCurves, CommonCurveTypes)
     auto t = Table(8);
     CommonGammaCurve(t.data(), low);
     for (int i : {1, 64, 254})
-        EXPECT_EQ(uint32_t(std::llround(c24 * std::pow(i / 255.0, 1.05))), Entry(t, i)) << i;
+        EXPECT_EQ(uint32_t(std::llround(c24 * std::pow(i / 255.0, 1.05))), CurveEntry(t, i)) << i;
 
     SCommonCurve hlg;
     hlg.maximum = 65535.0;
@@ -121,9 +121,9 @@ TEST(GammaCurves, CommonCurveTypes)
     CommonGammaCurve(t.data(), hlg);
     for (int i = 0; i <= 127; ++i) {
         const double x = i / 255.0;
-        ASSERT_EQ(uint32_t(std::llround(c24 * x * x / 3.0)), Entry(t, i)) << i;
+        ASSERT_EQ(uint32_t(std::llround(c24 * x * x / 3.0)), CurveEntry(t, i)) << i;
     }
-    EXPECT_EQ(0xFFFFFEu, Entry(t, 255));
+    EXPECT_EQ(0xFFFFFEu, CurveEntry(t, 255));
 }
 
 // Protects the HLG tables: entry 0 is 0, the square part, the top reaching
@@ -136,13 +136,13 @@ TEST(GammaCurves, HlgTable)
     c.grayLevel = 16;
     auto t = Table(8);
     HlgGammaCurve(t.data(), c);
-    EXPECT_EQ(0u, Entry(t, 0));
-    EXPECT_EQ(0xFFFFFFu, Entry(t, 255));
+    EXPECT_EQ(0u, CurveEntry(t, 0));
+    EXPECT_EQ(0xFFFFFFu, CurveEntry(t, 255));
     const double x = 127.0 / 255.0;
-    EXPECT_EQ(uint32_t(std::llround(double(0xFFFFFF) * x * x / 3.0)), Entry(t, 127));
+    EXPECT_EQ(uint32_t(std::llround(double(0xFFFFFF) * x * x / 3.0)), CurveEntry(t, 127));
     c.dropLast = true;
     HlgGammaCurve(t.data(), c);
-    EXPECT_EQ(0xFFBFFFu, Entry(t, 255));
+    EXPECT_EQ(0xFFBFFFu, CurveEntry(t, 255));
     ExpectColoursEqual(t, 8);
 
     // Gamma 2.4 with the follow flag is the plain curve; a lower ceiling
@@ -158,7 +158,7 @@ TEST(GammaCurves, HlgTable)
     HlgGammaCurve(a.data(), f);
     HlgGammaCurve(b.data(), plain);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(0x0FFFFFu, Entry(a, 1023));
+    EXPECT_EQ(0x0FFFFFu, CurveEntry(a, 1023));
     ExpectColoursEqual(a, 10);
 }
 
@@ -176,14 +176,14 @@ TEST(GammaCurves, HdrTableNormalisation)
     c.shift = 0;
     auto t = Table(8);
     HdrGammaCurve(t.data(), c);
-    EXPECT_EQ(0u, Entry(t, 0));
+    EXPECT_EQ(0u, CurveEntry(t, 0));
     const int peakCode = int(PqEncode(0.1) * 255.0); // truncated
     for (int i = 1; i <= 255; ++i) {
         const double nits = PqDecode(i / 255.0) * 10000.0;
         const uint32_t expected = nits >= 1000.0 ? 0xFFFFFFu : uint32_t(std::llround(nits * double(0xFFFFFF) / 1000.0));
-        ASSERT_EQ(expected, Entry(t, i)) << i;
+        ASSERT_EQ(expected, CurveEntry(t, i)) << i;
     }
-    EXPECT_EQ(0xFFFFFFu, Entry(t, peakCode + 1));
+    EXPECT_EQ(0xFFFFFFu, CurveEntry(t, peakCode + 1));
     ExpectColoursEqual(t, 8);
 
     SHdrCurve over;
@@ -194,9 +194,9 @@ TEST(GammaCurves, HdrTableNormalisation)
     auto w = Table(10);
     HdrGammaCurve(w.data(), over);
     for (int i = 1023 - 600; i <= 1023; ++i)
-        ASSERT_EQ(0xFFFFFFu, Entry(w, i)) << i;
+        ASSERT_EQ(0xFFFFFFu, CurveEntry(w, i)) << i;
     // Below the top the entry is the shifted code's luminance over 10000 nits.
-    EXPECT_EQ(uint32_t(std::llround(PqDecode(700.0 / 1023.0) * double(0xFFFFFF))), Entry(w, 100));
+    EXPECT_EQ(uint32_t(std::llround(PqDecode(700.0 / 1023.0) * double(0xFFFFFF))), CurveEntry(w, 100));
 }
 
 // Protects the tone curves: filmic reaches the ceiling exactly where
@@ -212,12 +212,12 @@ TEST(GammaCurves, HdrToneMappingAndLift)
     auto t = Table(12);
     HdrGammaCurve(t.data(), c);
     for (int i = 1; i <= 4095; ++i) {
-        ASSERT_GE(Entry(t, i), Entry(t, i - 1)) << i;
+        ASSERT_GE(CurveEntry(t, i), CurveEntry(t, i - 1)) << i;
         const double u = 244.8 * PqDecode(i / 4095.0);
         if (u >= 11.2 + 1e-9) {
-            ASSERT_EQ(0xFFFFFFu, Entry(t, i)) << i;
+            ASSERT_EQ(0xFFFFFFu, CurveEntry(t, i)) << i;
         } else if (u < 11.2 - 1e-3) {
-            ASSERT_LT(Entry(t, i), 0xFFFFFFu) << i;
+            ASSERT_LT(CurveEntry(t, i), 0xFFFFFFu) << i;
         }
     }
     ExpectColoursEqual(t, 12);
@@ -225,12 +225,12 @@ TEST(GammaCurves, HdrToneMappingAndLift)
     c.toneMapping = kToneMappingAces;
     HdrGammaCurve(t.data(), c);
     // u = 153 v at v = 1: the fit is about 1.0314, limited to the ceiling.
-    EXPECT_EQ(0xFFFFFFu, Entry(t, 4095));
+    EXPECT_EQ(0xFFFFFFu, CurveEntry(t, 4095));
     const double v = PqDecode(2000.0 / 4095.0), u = 153.0 * v;
     const double aces = u * (2.51f * u + 0.03f) / (u * (2.43f * u + 0.59f) + 0.14f);
-    EXPECT_EQ(uint32_t(std::llround(aces * double(0xFFFFFF))), Entry(t, 2000));
+    EXPECT_EQ(uint32_t(std::llround(aces * double(0xFFFFFF))), CurveEntry(t, 2000));
     for (int i = 1; i <= 4095; ++i)
-        ASSERT_GE(Entry(t, i), Entry(t, i - 1)) << i;
+        ASSERT_GE(CurveEntry(t, i), CurveEntry(t, i - 1)) << i;
 
     for (int bits : {8, 10, 12}) {
         SHdrCurve plain;
@@ -243,10 +243,10 @@ TEST(GammaCurves, HdrToneMappingAndLift)
         HdrGammaCurve(a.data(), plain);
         HdrGammaCurve(b.data(), lifted);
         for (int i = 0; i <= 32; ++i)
-            ASSERT_EQ(Entry(a, i), Entry(b, i)) << bits << "/" << i;
-        EXPECT_GT(Entry(b, 40), Entry(a, 40)) << bits;
+            ASSERT_EQ(CurveEntry(a, i), CurveEntry(b, i)) << bits << "/" << i;
+        EXPECT_GT(CurveEntry(b, 40), CurveEntry(a, 40)) << bits;
         for (int i = 33; i < GammaEntriesPerColour(bits); ++i)
-            ASSERT_GE(Entry(b, i), Entry(a, i)) << bits << "/" << i;
+            ASSERT_GE(CurveEntry(b, i), CurveEntry(a, i)) << bits << "/" << i;
     }
 }
 
@@ -298,9 +298,9 @@ TEST(GammaCurves, RandomSettings)
         CommonGammaCurve(t.data(), c);
         ExpectColoursEqual(t, bits);
         for (int i = 0; i < n; ++i) {
-            ASSERT_LE(Entry(t, i), 0xFFFFFEu);
+            ASSERT_LE(CurveEntry(t, i), 0xFFFFFEu);
             if (i > 0 && c.curveType <= 2 && gamma > 0.0 && std::isfinite(gamma) && !(c.dropLast && bits == 8 && i == n - 1)) {
-                ASSERT_GE(Entry(t, i), Entry(t, i - 1)) << "type " << c.curveType << " gamma " << gamma << " entry " << i;
+                ASSERT_GE(CurveEntry(t, i), CurveEntry(t, i - 1)) << "type " << c.curveType << " gamma " << gamma << " entry " << i;
             }
         }
 
@@ -316,9 +316,9 @@ TEST(GammaCurves, RandomSettings)
         h.lowGrayLift = rng() % 2;
         HdrGammaCurve(t.data(), h);
         ExpectColoursEqual(t, bits);
-        EXPECT_EQ(0u, Entry(t, 0));
+        EXPECT_EQ(0u, CurveEntry(t, 0));
         for (int i = 0; i < n; ++i)
-            ASSERT_LE(Entry(t, i), ceiling);
+            ASSERT_LE(CurveEntry(t, i), ceiling);
 
         SHlgCurve g;
         g.bits = bits;
@@ -330,7 +330,7 @@ TEST(GammaCurves, RandomSettings)
         HlgGammaCurve(t.data(), g);
         ExpectColoursEqual(t, bits);
         for (int i = 0; i < n; ++i)
-            ASSERT_LE(Entry(t, i), ceiling);
+            ASSERT_LE(CurveEntry(t, i), ceiling);
     }
 }
 

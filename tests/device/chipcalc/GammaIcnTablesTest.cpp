@@ -25,12 +25,12 @@ namespace {
 
 const std::string kLib = CICN2053Lib::kLibraryPath;
 
-uint32_t Entry(const std::vector<uint8_t>& table, size_t i)
+uint32_t IcnEntry(const std::vector<uint8_t>& table, size_t i)
 {
     return (uint32_t(table[3 * i]) << 16) | (uint32_t(table[3 * i + 1]) << 8) | table[3 * i + 2];
 }
 
-std::vector<double> Ramp(size_t n, double k, double base = 0.0)
+std::vector<double> IcnRamp(size_t n, double k, double base = 0.0)
 {
     std::vector<double> v(n);
     for (size_t i = 0; i < n; ++i)
@@ -63,7 +63,7 @@ struct IcnFolder {
     }
 };
 
-void SetGamma(ChipParamSet& p, int shakeBits)
+void SetIcnGamma(ChipParamSet& p, int shakeBits)
 {
     p->chipControlFactor = 2.2f;
     p->screenShake = shakeBits ? uint8_t(0x80 | (shakeBits - 1)) : 0;
@@ -137,14 +137,14 @@ TEST(GammaIcnTables, ArgumentListsPerDepth)
         // Another chip reads no span, so the library refuses the call.
         {"ICND2168 method on another chip", 193, 0, 2, 1, 0, 2, Icnd2168, {{}, {}, {}}},
     };
-    const std::vector<double> curve = Ramp(4096, 3.0, 1.0);
+    const std::vector<double> curve = IcnRamp(4096, 3.0, 1.0);
     for (const Case& c : cases) {
         for (int d = 0; d < 3; ++d) {
             const int bits = 8 + 2 * d;
             ChipParamSet p;
             p.Chip(c.chip, c.ex).Scan(c.scan).Clock(c.clock).Custom(3, 0xC8).Custom(7, 0x86);
             p.Plus(5, 0x85).Plus(21, 40).Global(3, 50);
-            SetGamma(p, c.shake);
+            SetIcnGamma(p, c.shake);
             p->gammaExponentAdjust = uint8_t(c.adjust);
             p->SetICN2053BrightLevel(50);
             const int count = int(std::lround(double((1 << p->GetGrayLevel()) - 1) * 0.5));
@@ -176,8 +176,8 @@ TEST(GammaIcnTables, OutputOfEachDepth)
     for (int bits : {8, 10, 12}) {
         ChipParamSet p;
         p.Chip(133).Scan(2).Clock(1);
-        SetGamma(p, 2);
-        lib.Script(Ramp(4096, 5.0, 1.0));
+        SetIcnGamma(p, 2);
+        lib.Script(IcnRamp(4096, 5.0, 1.0));
         lib.folder.SetValue(kLib, "NbitGamma.widen", 1);
         CGammaTableCalculator calc(p.Get());
         (calc.*Icn2053(bits))();
@@ -186,11 +186,11 @@ TEST(GammaIcnTables, OutputOfEachDepth)
         for (size_t i : {size_t(0), size_t(1), n / 4 - 1, n / 4, n - 1}) {
             // NbitGamma widened by 4 (18 - 16 bits), written x 256, shifted by 2.
             const uint32_t expected = std::min<uint32_t>(uint32_t((1 + 5 * i) * 4 * 256) >> 2, 0xFFFFFE);
-            EXPECT_EQ(Entry(t, i), expected) << bits << " " << i;
+            EXPECT_EQ(IcnEntry(t, i), expected) << bits << " " << i;
             const size_t green = bits == 12 ? n + i : (i < n / 4 ? n + i : n + n / 4 + i);
             const size_t blue = bits == 12 ? 2 * n + i : (i < n / 4 ? n + n / 4 + i : 2 * n + i);
-            EXPECT_EQ(Entry(t, green), expected);
-            EXPECT_EQ(Entry(t, blue), expected);
+            EXPECT_EQ(IcnEntry(t, green), expected);
+            EXPECT_EQ(IcnEntry(t, blue), expected);
         }
     }
 }
@@ -204,7 +204,7 @@ TEST(GammaIcnTables, ShakeStepOnlyForALibraryCurveAboveZero)
     dark[255] = 0.0;
     ChipParamSet p;
     p.Chip(133).Scan(2).Clock(1);
-    SetGamma(p, 2);
+    SetIcnGamma(p, 2);
     lib.Script(dark);
     CGammaTableCalculator(p.Get()).CalGammaTableForICN2053();
     ASSERT_EQ(lib.Recorded().size(), 1u);
@@ -215,9 +215,9 @@ TEST(GammaIcnTables, ShakeStepOnlyForALibraryCurveAboveZero)
     for (int ex : {247, 250}) {
         ChipParamSet fm;
         fm.Chip(133, ex).Scan(2).Clock(1);
-        SetGamma(fm, 2);
+        SetIcnGamma(fm, 2);
         fm->SetICN2053BrightLevel(0);
-        lib.Script(Ramp(256, 1.0, 1.0));
+        lib.Script(IcnRamp(256, 1.0, 1.0));
         CGammaTableCalculator(fm.Get()).CalGammaTableForICN2053();
         EXPECT_TRUE(lib.Recorded().empty()) << ex;
         EXPECT_EQ(fm->GetICN2053BrightLevel(), 100);
@@ -229,8 +229,8 @@ TEST(GammaIcnTables, ShakeStepOnlyForALibraryCurveAboveZero)
             generator.GammaV1(curve.data(), 8, groups, 2.2f);
         else
             generator.Gamma6526(curve.data(), 8, groups, 2.2f);
-        EXPECT_EQ(Entry(fm->gammaTable8, 255), uint32_t(curve[255] * 256) >> 2) << ex;
-        EXPECT_EQ(Entry(fm->gammaTable8, 100), uint32_t(curve[100] * 256) >> 2) << ex;
+        EXPECT_EQ(IcnEntry(fm->gammaTable8, 255), uint32_t(curve[255] * 256) >> 2) << ex;
+        EXPECT_EQ(IcnEntry(fm->gammaTable8, 100), uint32_t(curve[100] * 256) >> 2) << ex;
     }
 }
 
@@ -241,7 +241,7 @@ TEST(GammaIcnTables, BrightLevelZeroMeansFull)
     IcnFolder lib;
     ChipParamSet p;
     p.Chip(133).Scan(8).Clock(1);
-    SetGamma(p, 0);
+    SetIcnGamma(p, 0);
     p->SetICN2053BrightLevel(0);
     lib.Script({});
     CGammaTableCalculator(p.Get()).CalGammaTableForICN2053();
@@ -273,16 +273,16 @@ TEST(GammaIcnTables, ChipLimits)
     for (const Case& c : cases) {
         ChipParamSet p;
         p.Chip(c.chip, c.ex).Plus(5, c.steps).Plus(21, c.span).Custom(7, c.steps).Global(3, c.span);
-        SetGamma(p, c.shake);
-        lib.Script(Ramp(4096, 2000.0, 9000.0));
+        SetIcnGamma(p, c.shake);
+        lib.Script(IcnRamp(4096, 2000.0, 9000.0));
         CGammaTableCalculator calc(p.Get());
         (calc.*c.method)();
         const std::vector<uint8_t>& t = TableOf(p, c.bits);
         // Entry 0 (9000) is above every limit but the 12-bit one.
         const size_t last = (size_t(1) << c.bits) - 1;
         const auto entry = [&c](uint32_t v) { return std::min<uint32_t>((v * 256) >> c.shake, 0xFFFFFE); };
-        EXPECT_EQ(Entry(t, 0), entry(std::min<uint32_t>(9000, c.limit))) << c.chip << " " << c.bits;
-        EXPECT_EQ(Entry(t, last), entry(std::min<uint32_t>(9000 + 2000 * uint32_t(last), c.limit)))
+        EXPECT_EQ(IcnEntry(t, 0), entry(std::min<uint32_t>(9000, c.limit))) << c.chip << " " << c.bits;
+        EXPECT_EQ(IcnEntry(t, last), entry(std::min<uint32_t>(9000 + 2000 * uint32_t(last), c.limit)))
             << c.chip << " " << c.bits;
     }
 }
@@ -293,10 +293,10 @@ TEST(GammaIcnTables, Maxima)
 {
     {
         IcnFolder lib;
-        const std::vector<double> curve = Ramp(256, 50.0, 3.0); // last 12753
+        const std::vector<double> curve = IcnRamp(256, 50.0, 3.0); // last 12753
         ChipParamSet p;
         p.Chip(133).Scan(2).Clock(1).Custom(3, 0x48).Custom(7, 0x05).Plus(5, 0x85).Plus(21, 40).Global(3, 9);
-        SetGamma(p, 2);
+        SetIcnGamma(p, 2);
         p->SetICN2053BrightLevel(0);
         CGammaTableCalculator calc(p.Get());
         const std::string count = std::to_string((1 << p->GetGrayLevel()) - 1);
@@ -328,7 +328,7 @@ TEST(GammaIcnTables, Maxima)
     tqtest::FakeChipLibFolder empty;
     ChipParamSet p;
     p.Chip(298).Plus(5, 5).Plus(21, 40).Custom(7, 5).Global(3, 9);
-    SetGamma(p, 0);
+    SetIcnGamma(p, 0);
     CGammaTableCalculator calc(p.Get());
     EXPECT_EQ(calc.GetICN2053MaxGammaValue(), 0);
     EXPECT_EQ(calc.GetICND2165MaxGammaValue(), 0);
@@ -349,7 +349,7 @@ TEST(GammaIcnTables, NoLibraryGivesAnAllZeroTable)
         for (int bits : {8, 10, 12}) {
             ChipParamSet p;
             p.Chip(c.chip, c.ex).Scan(2).Clock(1).Plus(5, 5).Plus(21, 40).Custom(7, 5).Global(3, 9);
-            SetGamma(p, 2);
+            SetIcnGamma(p, 2);
             std::vector<uint8_t>& t = TableOf(p, bits);
             std::fill(t.begin(), t.end(), 0x77);
             CGammaTableCalculator calc(p.Get());
@@ -372,9 +372,9 @@ TEST(GammaIcnTables, MissingTablesAreReported)
     for (const auto& c : cases) {
         ChipParamSet p;
         p.Chip(133).Scan(2).Clock(1);
-        SetGamma(p, 0);
+        SetIcnGamma(p, 0);
         TableOf(p, c.bits).clear();
-        lib.Script(Ramp(4096, 1.0));
+        lib.Script(IcnRamp(4096, 1.0));
         tqtest::AssertCapture capture;
         CGammaTableCalculator calc(p.Get());
         (calc.*Icn2053(c.bits))();
@@ -428,9 +428,9 @@ TEST(GammaIcnTables, ICN2055FamilyArguments)
         for (int bits : {8, 10, 12}) {
             ChipParamSet p;
             setUp(p, c.chip);
-            SetGamma(p, 2);
+            SetIcnGamma(p, 2);
             p->gammaExponentAdjust = uint8_t(c.adjust);
-            lib.Script(Ramp(4096, 1.0, 1.0));
+            lib.Script(IcnRamp(4096, 1.0, 1.0));
             CGammaTableCalculator calc(p.Get());
             (calc.*Icn2055(bits))();
             int steps = p.PlusByte(c.stepsByte) & 0x7F;
@@ -450,7 +450,7 @@ TEST(GammaIcnTables, ICN2055FamilyArguments)
         }
         ChipParamSet p;
         setUp(p, c.chip);
-        lib.Script(Ramp(256, 2.0, 1.0));
+        lib.Script(IcnRamp(256, 2.0, 1.0));
         EXPECT_EQ(CGammaTableCalculator(p.Get()).GetICN2055MaxGammaValue(), 511) << c.what;
         int steps = p.PlusByte(c.stepsByte) & 0x7F;
         int span = p.PlusByte(c.spanByte);
@@ -471,12 +471,12 @@ TEST(GammaIcnTables, ICN2055Limit)
         ChipParamSet p;
         // A fast clock over two scan lines leaves the refresh all 128 steps.
         p.Chip(193).Scan(2).Clock(1).Plus(5, 127).Plus(21, 255);
-        SetGamma(p, shake);
-        lib.Script(Ramp(256, 2000.0, 1000.0));
+        SetIcnGamma(p, shake);
+        lib.Script(IcnRamp(256, 2000.0, 1000.0));
         CGammaTableCalculator(p.Get()).CalGammaTableForICN2055();
         const uint32_t limit = shake ? 262140 : 65535;
-        EXPECT_EQ(Entry(p->gammaTable8, 255), std::min<uint32_t>((limit * 256) >> shake, 0xFFFFFE)) << shake;
-        EXPECT_EQ(Entry(p->gammaTable8, 10), (21000u * 256) >> shake) << shake;
+        EXPECT_EQ(IcnEntry(p->gammaTable8, 255), std::min<uint32_t>((limit * 256) >> shake, 0xFFFFFE)) << shake;
+        EXPECT_EQ(IcnEntry(p->gammaTable8, 10), (21000u * 256) >> shake) << shake;
         EXPECT_EQ(p.PlusByte(5), 127);
     }
 }
@@ -492,14 +492,14 @@ TEST(GammaIcnTables, ICN2112ArgumentsAndOutput)
         for (int bits : {8, 10, 12}) {
             ChipParamSet p;
             p.Chip(204).Scan(8).Clock(4).Gray(gray);
-            SetGamma(p, 2);
+            SetIcnGamma(p, 2);
             p->SetICN2053BrightLevel(0);
             const int g = p->GetGrayLevel();
             const int r = int(p->CalRefreshFreq(nullptr));
             const int groups = r < 60 ? 1 : r <= 15419 ? r / 60 : 256;
             const int span = g == 13 ? 32 : g == 14 ? 64 : g == 15 ? 128 : 256;
             const int count = std::min((1 << g) - 1, 65534);
-            lib.Script(Ramp(4096, 3.0, 1.0));
+            lib.Script(IcnRamp(4096, 3.0, 1.0));
             CGammaTableCalculator calc(p.Get());
             (calc.*Icn2112(bits))();
             EXPECT_EQ(p->GetICN2053BrightLevel(), 100);
@@ -513,7 +513,7 @@ TEST(GammaIcnTables, ICN2112ArgumentsAndOutput)
                 << gray << " " << bits;
             const int up = bits == 8 ? 8 : 24 - g;
             for (size_t i : {size_t(0), size_t(5), size_t(255)})
-                EXPECT_EQ(Entry(TableOf(p, bits), i),
+                EXPECT_EQ(IcnEntry(TableOf(p, bits), i),
                           std::min<uint64_t>((uint64_t(1 + 3 * i) << up) >> 2, 0xFFFFFE))
                     << gray << " " << bits << " " << i;
         }
@@ -521,8 +521,8 @@ TEST(GammaIcnTables, ICN2112ArgumentsAndOutput)
     // The maximum: the 8-bit call with sixth argument 0 and no shake step.
     ChipParamSet p;
     p.Chip(204).Scan(8).Clock(4).Gray(14);
-    SetGamma(p, 2);
-    lib.Script(Ramp(256, 3.0, 1.0));
+    SetIcnGamma(p, 2);
+    lib.Script(IcnRamp(256, 3.0, 1.0));
     EXPECT_EQ(CGammaTableCalculator(p.Get()).GetICN2112MaxGammaValue(), 766);
     ASSERT_EQ(lib.Recorded().size(), 1u);
     EXPECT_EQ(lib.Recorded()[0].compare(0, 32, "Gamma_Icn2112_Compatible_Series("), 0);

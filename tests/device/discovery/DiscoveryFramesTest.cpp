@@ -30,7 +30,7 @@ std::vector<uint8_t> WithTail(std::vector<uint8_t> head, size_t total)
     return head;
 }
 
-uint32_t Ip(const char* text)
+uint32_t FrameIp(const char* text)
 {
     in_addr a{};
     inet_pton(AF_INET, text, &a);
@@ -254,9 +254,9 @@ TEST(DiscoveryRecord, InitAndTextFields)
     EXPECT_EQ(field[1], 0);
     EXPECT_EQ(field[3], 0);
 
-    EXPECT_EQ(DefaultDeviceAddress(), Ip("192.168.42.129"));
+    EXPECT_EQ(DefaultDeviceAddress(), FrameIp("192.168.42.129"));
     char text[16];
-    EXPECT_STREQ(Ipv4Text(Ip("10.1.2.3"), text), "10.1.2.3");
+    EXPECT_STREQ(Ipv4Text(FrameIp("10.1.2.3"), text), "10.1.2.3");
     EXPECT_EQ(PlainClassCode(kClassNetTcpAlt), kClassNetTcp);
     EXPECT_EQ(PlainClassCode(kClassNetUdpAlt), kClassNetUdp);
     EXPECT_EQ(PlainClassCode(kClassRawProcessor), kClassRawProcessor);

@@ -26,7 +26,7 @@ Bytes ZFrame(size_t length, uint8_t fill)
     return f;
 }
 
-uint32_t Ip(const char* text)
+uint32_t UdpIp(const char* text)
 {
     in_addr a{};
     inet_pton(AF_INET, text, &a);
@@ -141,7 +141,7 @@ TEST(UdpChain, DatagramFromAnotherSenderIgnored)
     const Bytes forged = ZFrame(8, 0x66);
     CDeviceChainIOUDP chain(peer.Address(), peer.Port());
     peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
-        intruder.SendTo(Ip("127.0.0.1"), chain.GetLocalPort(), forged);
+        intruder.SendTo(UdpIp("127.0.0.1"), chain.GetLocalPort(), forged);
         SleepReal(20);
         p.Reply(genuine);
     });
@@ -154,7 +154,7 @@ TEST(UdpChain, DatagramFromAnotherSenderIgnored)
 
     peer.SetHandler([&](FakeUdpPeer&, const FakeUdpPeer::Datagram&) {
         for (int i = 0; i < 6; ++i) {
-            intruder.SendTo(Ip("127.0.0.1"), chain.GetLocalPort(), forged);
+            intruder.SendTo(UdpIp("127.0.0.1"), chain.GetLocalPort(), forged);
             SleepReal(40);
         }
     });

@@ -28,7 +28,7 @@ using tqtest::CScriptedChain;
 
 namespace {
 
-uint32_t Ip(const char* text) { return inet_addr(text); }
+uint32_t ManagerIp(const char* text) { return inet_addr(text); }
 
 // Detection runs for tests: every search finds the devices listed in `links`
 // (one set per link, each with its own scripted connection).
@@ -48,7 +48,7 @@ public:
                    int32_t udpPort)
     {
         links.push_back({deviceClass, processorType, typeCode,
-                         std::unique_ptr<CScriptedChain>(new CScriptedChain(Ip(ip), tcpPort, udpPort)), udpPort});
+                         std::unique_ptr<CScriptedChain>(new CScriptedChain(ManagerIp(ip), tcpPort, udpPort)), udpPort});
     }
 
     void SearchAll(bool, SProgressRange*) override
@@ -247,17 +247,17 @@ TEST_F(ManagerFixture, RemoveLocalPortDropsItsLink)
 // The search list is sorted without duplicates, and its changed flag tells whether it differs from the last one.
 TEST_F(ManagerFixture, SearchListAndChangedFlag)
 {
-    const uint32_t list[] = {Ip("10.0.0.2"), Ip("10.0.0.1"), Ip("10.0.0.2")};
+    const uint32_t list[] = {ManagerIp("10.0.0.2"), ManagerIp("10.0.0.1"), ManagerIp("10.0.0.2")};
     manager.SetSearchIpList(list, 3);
     std::vector<uint32_t> got;
     manager.GetSearchIpList(got);
-    std::vector<uint32_t> expected{Ip("10.0.0.1"), Ip("10.0.0.2")};
+    std::vector<uint32_t> expected{ManagerIp("10.0.0.1"), ManagerIp("10.0.0.2")};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, got);
     EXPECT_TRUE(manager.IsIpListChanged());
     manager.SetSearchIpList(list, 3);
     EXPECT_FALSE(manager.IsIpListChanged());
-    manager.SetSearchIpListEx({Ip("10.0.0.1")});
+    manager.SetSearchIpListEx({ManagerIp("10.0.0.1")});
     EXPECT_TRUE(manager.IsIpListChanged());
 
     manager.SetSearchIpList(list, 3);
@@ -322,20 +322,20 @@ TEST_F(ManagerFixture, CurrentDevice)
     EXPECT_EQ(second, manager.GetCurDeviceSet());
     EXPECT_EQ(second, manager.GetDeviceSetById(&id2));
     EXPECT_EQ(0, manager.GetCurDeviceIp(&ip));
-    EXPECT_EQ(Ip("10.0.0.2"), ip);
+    EXPECT_EQ(ManagerIp("10.0.0.2"), ip);
 
     EXPECT_EQ(hvn::E_ADDRESS_ZERO, manager.SetCurDeviceByIp(0));
-    EXPECT_EQ(hvn::E_NO_SUCH_ADDRESS, manager.SetCurDeviceByIp(Ip("10.9.9.9")));
+    EXPECT_EQ(hvn::E_NO_SUCH_ADDRESS, manager.SetCurDeviceByIp(ManagerIp("10.9.9.9")));
     EXPECT_EQ(second, manager.GetCurDeviceSet());
-    EXPECT_EQ(0, manager.SetCurDeviceByIp(Ip("10.0.0.1")));
+    EXPECT_EQ(0, manager.SetCurDeviceByIp(ManagerIp("10.0.0.1")));
     EXPECT_EQ(first, manager.GetCurDeviceSet());
     EXPECT_EQ(0, manager.GetCurDeviceIp(&ip));
-    EXPECT_EQ(Ip("10.0.0.1"), ip);
+    EXPECT_EQ(ManagerIp("10.0.0.1"), ip);
 
     uint32_t ips[4] = {};
     const GUID id1 = first->GetDeviceId();
     EXPECT_EQ(1, manager.GetChainIdsById(&id1, ips));
-    EXPECT_EQ(Ip("10.0.0.1"), ips[0]);
+    EXPECT_EQ(ManagerIp("10.0.0.1"), ips[0]);
     EXPECT_EQ(0, manager.GetChainIdsById(&unknown, ips));
 
     SDeviceBrief briefs[2];
@@ -345,18 +345,18 @@ TEST_F(ManagerFixture, CurrentDevice)
     EXPECT_EQ(17, briefs[0].deviceClass);
     EXPECT_EQ(4, briefs[0].processorType);
     EXPECT_EQ(12, briefs[0].typeCode);
-    EXPECT_EQ(Ip("10.0.0.1"), briefs[0].address);
+    EXPECT_EQ(ManagerIp("10.0.0.1"), briefs[0].address);
     EXPECT_EQ(77, briefs[0].reserved1);
     EXPECT_EQ(33, briefs[1].deviceClass);
 
     // A device that disappears takes the current identity with it; the first set becomes current.
     EXPECT_EQ(0, manager.SetCurDevice(&id2));
-    EXPECT_EQ(0, manager.RemoveDeviceByAddress(Ip("10.0.0.2")));
+    EXPECT_EQ(0, manager.RemoveDeviceByAddress(ManagerIp("10.0.0.2")));
     EXPECT_EQ(id1, manager.GetCurDeviceId());
-    EXPECT_EQ(1, manager.SearchOneDeviceByIp(Ip("10.0.0.1")));
+    EXPECT_EQ(1, manager.SearchOneDeviceByIp(ManagerIp("10.0.0.1")));
     runs->links[0].chain->SetConnected(false);
-    EXPECT_EQ(0, manager.SearchOneDeviceByIp(Ip("10.0.0.1")));
-    EXPECT_EQ(0, manager.SearchOneDeviceByIp(Ip("10.0.0.7")));
+    EXPECT_EQ(0, manager.SearchOneDeviceByIp(ManagerIp("10.0.0.1")));
+    EXPECT_EQ(0, manager.SearchOneDeviceByIp(ManagerIp("10.0.0.7")));
 
     // SelectDeviceByNo only repairs an unknown current identity.
     const uint8_t record[16] = {};
@@ -369,7 +369,7 @@ TEST_F(ManagerFixture, CurrentDevice)
     EXPECT_EQ(0, manager.GetAllDeviceIp(nullptr));
     EXPECT_EQ(id1, manager.GetCurDeviceId());
     EXPECT_EQ(0, manager.GetCurDeviceIp(&ip));
-    EXPECT_EQ(Ip("10.0.0.1"), ip);
+    EXPECT_EQ(ManagerIp("10.0.0.1"), ip);
 }
 
 // A changed alternative-class flag makes the next accessor search first; while a long
@@ -411,14 +411,14 @@ TEST_F(ManagerFixture, DestroyingOperationsRefusedWhileLongOperationRuns)
     EXPECT_EQ(hvn::E_OP_RUNNING, manager.DisconnectAllDevice());
     EXPECT_EQ(hvn::E_OP_RUNNING, manager.SetDetectMask(2));
     EXPECT_EQ(0, manager.SetDetectMask(1)); // unchanged mask: nothing to destroy
-    EXPECT_EQ(hvn::E_OP_RUNNING, manager.RemoveDeviceByAddress(Ip("10.0.0.1")));
+    EXPECT_EQ(hvn::E_OP_RUNNING, manager.RemoveDeviceByAddress(ManagerIp("10.0.0.1")));
     EXPECT_EQ(hvn::E_OP_RUNNING, manager.RemoveLocalPort(9200));
     EXPECT_EQ(1, manager.GetAllDeviceIp(nullptr));
     EXPECT_EQ(1, manager.GetDetectMask());
     EXPECT_EQ(1u, manager.GetLocalPorts().count(9200));
     EXPECT_EQ(0, runs->removeCalls);
     table.End(13, true);
-    EXPECT_EQ(0, manager.RemoveDeviceByAddress(Ip("10.0.0.1")));
+    EXPECT_EQ(0, manager.RemoveDeviceByAddress(ManagerIp("10.0.0.1")));
     EXPECT_EQ(0, manager.GetAllDeviceIp(nullptr));
 }
 
@@ -454,7 +454,7 @@ TEST_F(ManagerFixture, FixedAnswersAndSettings)
     EXPECT_FALSE(manager.HasProcessorIds());
     EXPECT_EQ(-1, manager.GetTcpPortByUdpPort(9099));
     EXPECT_EQ(-1, manager.GetUdpPortByTcpPort(5200));
-    EXPECT_EQ(nullptr, manager.FindLinkChain(17, Ip("10.0.0.1"), 4, 5200));
+    EXPECT_EQ(nullptr, manager.FindLinkChain(17, ManagerIp("10.0.0.1"), 4, 5200));
     EXPECT_EQ(0, manager.ReservedOperation());
 
     EXPECT_EQ(3, manager.GetHostType());

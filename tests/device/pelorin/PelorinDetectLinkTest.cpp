@@ -21,9 +21,9 @@ using tqtest::FakePelorinProcessor;
 
 namespace {
 
-const std::string kA = "0A0B0C0D-1111-2222-3344556677889900";
-const std::string kB = "0B0B0C0D-1111-2222-3344556677889900";
-constexpr uint16_t kChannel = 9099;
+const std::string kLinkA = "0A0B0C0D-1111-2222-3344556677889900";
+const std::string kLinkB = "0B0B0C0D-1111-2222-3344556677889900";
+constexpr uint16_t kDetectChannel = 9099;
 
 struct PelorinDetectLink : ::testing::Test {
     FakePelorinProcessor fakeA, fakeB;
@@ -39,7 +39,7 @@ struct PelorinDetectLink : ::testing::Test {
         for (auto* pair : {&chainA, &chainB}) {
             FakePelorinProcessor& fake = pair == &chainA ? fakeA : fakeB;
             *pair = std::make_unique<CDeviceChainIOTCP>(4, FakePelorinProcessor::AddressNetworkOrder(), fake.Port(),
-                                                        kChannel, [] { return 8; });
+                                                        kDetectChannel, [] { return 8; });
             ASSERT_TRUE((*pair)->IsConnected());
             ASSERT_TRUE(fake.WaitForLinks(1, 2000));
             ASSERT_TRUE(path.AddChain(pair->get()));
@@ -56,7 +56,7 @@ struct PelorinDetectLink : ::testing::Test {
         SChainKey key;
         key.address = FakePelorinProcessor::AddressNetworkOrder();
         key.port = fake.Port();
-        key.channel = kChannel;
+        key.channel = kDetectChannel;
         return key;
     }
 };
@@ -67,8 +67,8 @@ struct PelorinDetectLink : ::testing::Test {
 // state, sets their clocks, and afterwards their notifications reach the host.
 TEST_F(PelorinDetectLink, DetectAllThenNotifications)
 {
-    tqtest::InstallDetectAnswers(fakeA, kA, "left");
-    tqtest::InstallDetectAnswers(fakeB, kB, "right");
+    tqtest::InstallDetectAnswers(fakeA, kLinkA, "left");
+    tqtest::InstallDetectAnswers(fakeB, kLinkB, "right");
     ASSERT_EQ(op.DetectAll({}), 0);
     EXPECT_EQ(host.EventsNamed("OnPrcDetected").size(), 2u);
     EXPECT_EQ(host.EventsNamed("OnPrcHistoryLog").size(), 2u);
@@ -77,9 +77,9 @@ TEST_F(PelorinDetectLink, DetectAllThenNotifications)
     EXPECT_TRUE(host.capability.support_HDR);
     EXPECT_EQ(host.receivers.size(), 3u);
     SChainKey key;
-    ASSERT_TRUE(op.Links().FindKey(kA, key));
+    ASSERT_TRUE(op.Links().FindKey(kLinkA, key));
     EXPECT_TRUE(SameChainKey(key, KeyOf(fakeA)));
-    ASSERT_TRUE(op.Links().FindKey(kB, key));
+    ASSERT_TRUE(op.Links().FindKey(kLinkB, key));
     EXPECT_TRUE(SameChainKey(key, KeyOf(fakeB)));
     for (FakePelorinProcessor* fake : {&fakeA, &fakeB}) {
         std::vector<uint32_t> ids;
@@ -97,13 +97,13 @@ TEST_F(PelorinDetectLink, DetectAllThenNotifications)
     const auto events = host.Events();
     ASSERT_EQ(events.size(), 11u);
     for (const auto& e : events)
-        EXPECT_EQ(e.id, kB);
+        EXPECT_EQ(e.id, kLinkB);
     EXPECT_EQ(host.EventsNamed("OnPrcName")[0].texts[0], "factory");
 
     // The single queries over the same links.
     host.Clear();
     GUID id;
-    ASSERT_TRUE(tq::GuidFromText(kA, id));
+    ASSERT_TRUE(tq::GuidFromText(kLinkA, id));
     EXPECT_EQ(op.DetectPrcTranscInfo(id), 0);
     EXPECT_EQ(op.DetectPrcStatusInfo(id), 0);
     EXPECT_EQ(host.EventsNamed("OnPrcName")[0].texts[0], "left");
@@ -114,11 +114,11 @@ TEST_F(PelorinDetectLink, DetectAllThenNotifications)
 // is reported, and commands for that identity keep going to the first.
 TEST_F(PelorinDetectLink, DuplicateIdentityAcrossTwoLinks)
 {
-    tqtest::InstallDetectAnswers(fakeA, kA, "first");
-    tqtest::InstallDetectAnswers(fakeB, kA, "impostor");
+    tqtest::InstallDetectAnswers(fakeA, kLinkA, "first");
+    tqtest::InstallDetectAnswers(fakeB, kLinkA, "impostor");
     GUID id;
-    ASSERT_EQ(op.DetectPrcBasicInfoByLink(FakePelorinProcessor::AddressNetworkOrder(), fakeA.Port(), kChannel, id), 0);
-    EXPECT_EQ(op.DetectPrcBasicInfoByLink(FakePelorinProcessor::AddressNetworkOrder(), fakeB.Port(), kChannel, id),
+    ASSERT_EQ(op.DetectPrcBasicInfoByLink(FakePelorinProcessor::AddressNetworkOrder(), fakeA.Port(), kDetectChannel, id), 0);
+    EXPECT_EQ(op.DetectPrcBasicInfoByLink(FakePelorinProcessor::AddressNetworkOrder(), fakeB.Port(), kDetectChannel, id),
               E_FAIL);
     EXPECT_EQ(op.DuplicateIdentities().size(), 1u);
     EXPECT_EQ(op.DetectPrcStatusInfo(id), 0);

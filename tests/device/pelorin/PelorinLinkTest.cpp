@@ -27,13 +27,13 @@ using tqtest::FakePelorinProcessor;
 
 namespace {
 
-const char* const kIdText = "0A0B0C0D-1111-2222-3344556677889900";
-constexpr uint16_t kChannel = 9099;
+const char* const kLinkIdText = "0A0B0C0D-1111-2222-3344556677889900";
+constexpr uint16_t kLinkChannel = 9099;
 
 GUID Id()
 {
     GUID id;
-    tq::GuidFromText(kIdText, id);
+    tq::GuidFromText(kLinkIdText, id);
     return id;
 }
 
@@ -115,14 +115,14 @@ struct PelorinLink : ::testing::Test {
     void SetUp() override
     {
         chain = std::make_unique<CDeviceChainIOTCP>(4, FakePelorinProcessor::AddressNetworkOrder(), fake.Port(),
-                                                    kChannel, [] { return 8; });
+                                                    kLinkChannel, [] { return 8; });
         ASSERT_TRUE(chain->IsConnected());
         ASSERT_TRUE(fake.WaitForLinks(1, 2000));
         ASSERT_TRUE(path.AddChain(chain.get()));
         key.address = FakePelorinProcessor::AddressNetworkOrder();
         key.port = fake.Port();
-        key.channel = kChannel;
-        ASSERT_TRUE(op.Links().Record(key, kIdText));
+        key.channel = kLinkChannel;
+        ASSERT_TRUE(op.Links().Record(key, kLinkIdText));
     }
     void TearDown() override
     {
@@ -318,7 +318,7 @@ TEST_F(PelorinLink, NotificationReachesTheLinkObjectJoined)
     ASSERT_TRUE(op.WaitForNotifications(1, 2000));
     const auto n = op.Notifications();
     ASSERT_EQ(n.size(), 1u);
-    EXPECT_EQ(n[0].identity, kIdText);
+    EXPECT_EQ(n[0].identity, kLinkIdText);
     EXPECT_EQ(n[0].commandId, 0x010302);
     EXPECT_EQ(n[0].payload, payload);
 }
@@ -356,5 +356,5 @@ TEST_F(PelorinLink, LinkTimeoutReachesTheHost)
         reported = host.WaitFor("OnPrcDisconnected", 1, 500);
     }
     ASSERT_TRUE(reported) << "results: " << results << " fake links: " << fake.LinkCount();
-    EXPECT_EQ(host.EventsNamed("OnPrcDisconnected")[0].id, kIdText);
+    EXPECT_EQ(host.EventsNamed("OnPrcDisconnected")[0].id, kLinkIdText);
 }

@@ -16,7 +16,7 @@ using tqtest::CScriptedCommandPath;
 namespace {
 
 const std::string kId = "12345678-9ABC-DEF0-0102030405060708";
-constexpr uint32_t kAddress = 0x0100007F, kPort = 9999, kChannel = 9099;
+constexpr uint32_t kAddress = 0x0100007F, kPort = 9999, kNotifyChannel = 9099;
 
 struct Notify : ::testing::Test {
     CScriptedCommandPath path;
@@ -29,13 +29,13 @@ struct Notify : ::testing::Test {
         SChainKey key;
         key.address = kAddress;
         key.port = int32_t(kPort);
-        key.channel = int32_t(kChannel);
+        key.channel = int32_t(kNotifyChannel);
         ASSERT_TRUE(op.Links().Record(key, kId));
     }
     void Send(int32_t commandId, const google::protobuf::MessageLite& m)
     {
         const std::vector<uint8_t> bytes = pelorin::SerializeForSend(m);
-        op.OnAsyncNotify(kAddress, kPort, kChannel, commandId, bytes.data(), int32_t(bytes.size()));
+        op.OnAsyncNotify(kAddress, kPort, kNotifyChannel, commandId, bytes.data(), int32_t(bytes.size()));
     }
     std::vector<std::string> Ops()
     {
@@ -119,9 +119,9 @@ TEST_F(Notify, DispatchTable)
     for (int32_t id : {0x010507, 0x01020B, 0x010100, 0x020901, 0x020100, 0x030101, 0x010000})
         Send(id, any);
     const std::vector<uint8_t> bytes = pelorin::SerializeForSend(any);
-    op.OnAsyncNotify(kAddress, kPort + 1, kChannel, 0x010201, bytes.data(), int32_t(bytes.size()));
-    op.OnAsyncNotify(kAddress, kPort, kChannel, 0x010201, nullptr, 3);
-    op.OnAsyncNotify(kAddress, kPort, kChannel, 0x010201, bytes.data(), 0);
+    op.OnAsyncNotify(kAddress, kPort + 1, kNotifyChannel, 0x010201, bytes.data(), int32_t(bytes.size()));
+    op.OnAsyncNotify(kAddress, kPort, kNotifyChannel, 0x010201, nullptr, 3);
+    op.OnAsyncNotify(kAddress, kPort, kNotifyChannel, 0x010201, bytes.data(), 0);
     hostGuard.Set(nullptr);
     Send(0x010201, any);
     EXPECT_TRUE(host.Events().empty());
@@ -269,6 +269,6 @@ TEST_F(Notify, EmptyListsAndUndecodablePayloads)
     host.Clear();
     const uint8_t broken[] = {0x0A, 0x09, 0x41};
     for (int32_t id : {0x010201, 0x010206, 0x010504, 0x010A01})
-        op.OnAsyncNotify(kAddress, kPort, kChannel, id, broken, int32_t(sizeof broken));
+        op.OnAsyncNotify(kAddress, kPort, kNotifyChannel, id, broken, int32_t(sizeof broken));
     EXPECT_TRUE(host.Events().empty());
 }

@@ -20,10 +20,10 @@ using namespace ProjectOperate;
 
 namespace {
 
-const SSignalMask kSignal{1, 2, 3, 4, 5};
+const SSignalMask kLayoutSignal{1, 2, 3, 4, 5};
 const char* const kMaskText = "slot_number: 1 board_type: 2 same_board_index: 3 signal_index: 4 signal_type: 5";
 std::string In(const std::string& a, const std::string& b = "") { return a + " " + kMaskText + " " + b; }
-const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF, 0xD9};
+const uint8_t kLayoutJpeg[] = {0xFF, 0xD8, 0xFF, 0xD9};
 const char* const kCabinetText = "cabinet_id: 'K1' port_index: 1 string_index: 2 zorder: 3 layer_id: 'L1' group_id: 'G1' "
                                  "type_id: 4 position_x: 5 position_y: 6 width: 7 height: 8";
 const SPrcCabinet kCabinet{"K1", 1, 2, 3, "L1", "G1", 4, 5, 6, 7, 8};
@@ -32,7 +32,7 @@ SPrc3DInfo ThreeD()
 {
     SPrc3DInfo d;
     d.type3d = 2;
-    d.inputs = {{kSignal, 6}};
+    d.inputs = {{kLayoutSignal, 6}};
     d.leftPriority = true;
     d.singleMsDelay = 7;
     d.singleUsDelay = 8;
@@ -74,7 +74,7 @@ std::string ColorSpaceElementText()
 SPrcColorSpace DynaSpace()
 {
     SPrcColorSpace c;
-    c.signal = kSignal;  // not carried
+    c.signal = kLayoutSignal;  // not carried
     c.globalSelect = 1;
     c.redSelect = 2;
     c.redX = 3;
@@ -107,7 +107,7 @@ std::vector<SCommandCase> LayoutCases()
          Msg<Network::CSetVideoNetworkBitDepth>("bit_depth: 10")},
         {"SetAdditionalVideoDelay", 0x050A02, E::Async, 0, OP(SetAdditionalVideoDelay(id, 3)),
          Msg<Network::CSetAdditionalVideoDelay>("video_delay: 3")},
-        {"SetGenlockSource", 0x050A03, E::Sync, 500, OP(SetGenlockSource(id, {9, kSignal, 60000})),
+        {"SetGenlockSource", 0x050A03, E::Sync, 500, OP(SetGenlockSource(id, {9, kLayoutSignal, 60000})),
          Msg<Network::CSetGenlockSource>(In("genlock_source: 9", "internal_framerate: 60000"))},
         {"SetPhaseOffset", 0x050A04, E::Async, 0, OP(SetPhaseOffset(id, {1, 2, 3, 4, 5})),
          Msg<Network::CSetPhaseOffset>("phase_offset: 1 degree: 2 percent: 3 rows: 4 pixels: 5")},
@@ -135,7 +135,7 @@ std::vector<SCommandCase> LayoutCases()
              "source_format1: 16 left_eye2 { slot_number: 21 board_type: 22 same_board_index: 23 signal_index: 24 "
              "signal_type: 25 } right_eye2 { slot_number: 31 board_type: 32 same_board_index: 33 signal_index: 34 "
              "signal_type: 35 } source_format2: 36 eye_priority: [1, 0] ms_delay: 37 us_delay: 38 ns_delay: 39 }")},
-        {"SetFrameImage", 0x050A0C, E::Async, 0, OP(SetFrameImage(id, {3, 4, kJpeg})),
+        {"SetFrameImage", 0x050A0C, E::Async, 0, OP(SetFrameImage(id, {3, 4, kLayoutJpeg})),
          Msg<Network::CSetFrameImage>("frame_index: 3 image_datas: '\\xFF\\xD8\\xFF\\xD9'")},
         // failover
         {"SetFailOverRole", 0x050B01, E::Async, 0, OP(SetFailOverRole(id, 1)), Msg<Failover::CSetFailOverRole>("role: 1")},
@@ -153,7 +153,7 @@ std::vector<SCommandCase> LayoutCases()
          Msg<ViewParam::CSetCanvasSizeFramerate>("select_item: 1 width: 3840 height: 2160 framerate: 60")},
         {"SetBackgroundConfig", 0x050C02, E::Async, 0, OP(SetBackgroundConfig(id, {true, 2, 3, 4})),
          Msg<ViewParam::CSetBackgroundConfig>("is_visible: true zoom_ratio: 2 offset_x: 3 offset_y: 4")},
-        {"ImportBackground", 0x050C03, E::Async, 0, OP(ImportBackground(id, {4, kJpeg})),
+        {"ImportBackground", 0x050C03, E::Async, 0, OP(ImportBackground(id, {4, kLayoutJpeg})),
          Msg<ViewParam::CImportBackground>("file_datas: '\\xFF\\xD8\\xFF\\xD9'")},
         {"ClearBackground", 0x050C04, E::Async, 0, OP(ClearBackground(id)), {0x0A, 0x01, 0x00}},
         {"SetGridInfo", 0x050C05, E::Async, 0, OP(SetGridInfo(id, {1, 2, 3, 255, 16})),
@@ -234,7 +234,7 @@ std::vector<SCommandCase> LayoutCases()
          Msg<PresetsParam::CSetPresetConfig>(
              "preset_index: 4 preset_name: 'Day' color_mask: true video_mask: true dynamic_color_mask: true")},
         {"LoadPreset", 0x051104, E::Sync, 5000, OP(LoadPreset(id, 5)), Msg<PresetsParam::CLoadPreset>("preset_index: 5")},
-        {"AddNewSignalLayer", 0x051201, E::Async, 0, OP(AddNewSignalLayer(id, {"S1", kSignal, 6, {7, 8, 9, 10, 11}})),
+        {"AddNewSignalLayer", 0x051201, E::Async, 0, OP(AddNewSignalLayer(id, {"S1", kLayoutSignal, 6, {7, 8, 9, 10, 11}})),
          Msg<SignalSplicing::CAddNewSignalLayer>(
              In("layer_id: 'S1'", "layer_z_order: 6 layer_scaler_x: 7 layer_scaler_y: 8 layer_scaler_width: 9 "
                                   "layer_scaler_height: 10 layer_zoom_mode: 11"))},
@@ -248,19 +248,19 @@ std::vector<SCommandCase> LayoutCases()
         {"SetSignalLayerZOrder", 0x051205, E::Async, 0, OP(SetSignalLayerZOrder(id, {{"S5", 1}, {"S6", 2}})),
          Msg<SignalSplicing::CSetSignalLayerZOrder>(
              "orders { layer_id: 'S5' layer_z_order: 1 } orders { layer_id: 'S6' layer_z_order: 2 }")},
-        {"SetSignalCutInfo", 0x051206, E::Async, 0, OP(SetSignalCutInfo(id, {kSignal, {6, 7, 8, 9, 10}})),
+        {"SetSignalCutInfo", 0x051206, E::Async, 0, OP(SetSignalCutInfo(id, {kLayoutSignal, {6, 7, 8, 9, 10}})),
          Msg<SignalSplicing::CSetSignalCutInfo>(
              In("", "cut_area_x: 6 cut_area_y: 7 cut_area_width: 8 cut_area_height: 9 cut_zoom_mode: 10"))},
         {"SetLayerLayoutInfo", 0x051207, E::Async, 0, OP(SetLayerLayoutInfo(id, 3)),
          Msg<SignalSplicing::CSetLayerLayoutInfo>("layout_type: 3")},
-        {"SetSignalCropSwith", 0x051208, E::Async, 0, OP(SetSignalCropSwith(id, {kSignal, true})),
+        {"SetSignalCropSwith", 0x051208, E::Async, 0, OP(SetSignalCropSwith(id, {kLayoutSignal, true})),
          Msg<SignalSplicing::CSetSignalCropSwith>(In("", "signal_crop_enable: true"))},
-        {"SetLayerInputSource", 0x051209, E::Async, 0, OP(SetLayerInputSource(id, {"S7", kSignal})),
+        {"SetLayerInputSource", 0x051209, E::Async, 0, OP(SetLayerInputSource(id, {"S7", kLayoutSignal})),
          Msg<SignalSplicing::CSetLayerInputSource>(In("layer_id: 'S7'"))},
         // health
         {"SetBInputAlert", 0x051301, E::Sync, 500, OP(SetBInputAlert(id, true)),
          Msg<HealthSet::CSetBInputAlert>("is_video_input_alert: true")},
-        {"SetInputSignalInfo", 0x051302, E::Sync, 500, OP(SetInputSignalInfo(id, {kSignal, true, true, 1920, 1080, 50})),
+        {"SetInputSignalInfo", 0x051302, E::Sync, 500, OP(SetInputSignalInfo(id, {kLayoutSignal, true, true, 1920, 1080, 50})),
          Msg<HealthSet::CSetInputSignalInfo>(In("", "is_input_selected: true is_expect_format: true expect_width: 1920 "
                                                     "expect_height: 1080 expect_frame_rate: 50"))},
         {"SetCableErrorRate", 0x051303, E::Sync, 500, OP(SetCableErrorRate(id, true)),
@@ -401,6 +401,6 @@ TEST(PelorinLayoutCommands, BadPicturesRefused)
 {
     ScriptedBench b;
     EXPECT_EQ(b.op.SetFrameImage(ProcessorId(), {1, 5, nullptr}), hvn::E_BAD_ARG);
-    EXPECT_EQ(b.op.ImportBackground(ProcessorId(), {-1, kJpeg}), hvn::E_BAD_ARG);
+    EXPECT_EQ(b.op.ImportBackground(ProcessorId(), {-1, kLayoutJpeg}), hvn::E_BAD_ARG);
     EXPECT_TRUE(b.path.Commands().empty());
 }

@@ -19,7 +19,7 @@ using Frame = std::vector<uint8_t>;
 
 const uint8_t kCardDst[6] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
 
-Frame CardFrame(uint8_t type, uint8_t serial, size_t total, uint8_t seed)
+Frame VethCardFrame(uint8_t type, uint8_t serial, size_t total, uint8_t seed)
 {
     Frame f = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x22, 0x22, 0x33, 0x44, 0x55, 0x66, type, serial};
     for (size_t i = f.size(); i < total; ++i)
@@ -45,19 +45,19 @@ void RunCard(const tqtest::CVethPairNamespace& ns, int requests, int answers,
             return;
         const uint8_t type = request[12];
         const uint8_t serial = request[13];
-        Frame stranger = CardFrame(0x80 | type, serial, 60, 0);
+        Frame stranger = VethCardFrame(0x80 | type, serial, 60, 0);
         stranger[6] = 0x02;   // another sender
         port.Send(stranger);
-        port.Send(CardFrame(0x7F, serial, 60, 0));
+        port.Send(VethCardFrame(0x7F, serial, 60, 0));
         for (int i = 0; i < answers; ++i)
-            port.Send(CardFrame(static_cast<uint8_t>(0x80 | type), serial, 64, static_cast<uint8_t>(i * 10)));
+            port.Send(VethCardFrame(static_cast<uint8_t>(0x80 | type), serial, 64, static_cast<uint8_t>(i * 10)));
         ++answered;
     }
 }
 
 void Prepare(STransaction& t, uint32_t command, uint8_t serial, int32_t count, int32_t size, int32_t timeoutMs)
 {
-    const Frame request = CardFrame(static_cast<uint8_t>(command & 0x7F), serial, 60, 0);
+    const Frame request = VethCardFrame(static_cast<uint8_t>(command & 0x7F), serial, 60, 0);
     t.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
     t.SetCommand(command);
     t.SetProtocolType(16);
@@ -112,7 +112,7 @@ TEST(RawChainVeth, ExchangeWithCardOnVethPair)
     for (int i = 0; i < 2; ++i) {
         std::vector<uint8_t> reply;
         ASSERT_TRUE(counted.GetReply(i, reply));
-        EXPECT_EQ(CardFrame(0x85, 0x21, 64, static_cast<uint8_t>(i * 10)), reply) << i;
+        EXPECT_EQ(VethCardFrame(0x85, 0x21, 64, static_cast<uint8_t>(i * 10)), reply) << i;
     }
     EXPECT_EQ(0, gathered.GetResult());
     EXPECT_EQ(3, gathered.GetReplyCount());

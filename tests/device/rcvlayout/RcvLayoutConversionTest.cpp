@@ -9,7 +9,7 @@ namespace {
 
 struct Rect { int index, x, y, w, h; };
 
-void FillComplex(CRcvLayout& layout, const std::vector<Rect>& cards)
+void FillRects(CRcvLayout& layout, const std::vector<Rect>& cards)
 {
     layout.SetSimpleStyle(false);
     ASSERT_TRUE(layout.ChangeTotalCount(0));
@@ -36,7 +36,7 @@ void FillComplex(CRcvLayout& layout, const std::vector<Rect>& cards)
 TEST(RcvLayoutConversion, SquareOfFour)
 {
     CRcvLayout layout;
-    FillComplex(layout, {{7, 100, 100, 100, 100}, {4, 0, 0, 100, 100}, {6, 0, 100, 100, 100}, {5, 100, 0, 100, 100}});
+    FillRects(layout, {{7, 100, 100, 100, 100}, {4, 0, 0, 100, 100}, {6, 0, 100, 100, 100}, {5, 100, 0, 100, 100}});
     uint16_t rows = 0, cols = 0;
     ASSERT_TRUE(layout.Complex2SimpleStyle(&rows, &cols));
     EXPECT_EQ(rows, 2);
@@ -59,7 +59,7 @@ TEST(RcvLayoutConversion, SquareOfFour)
 TEST(RcvLayoutConversion, MissingCellBecomesPlaceholder)
 {
     CRcvLayout layout;
-    FillComplex(layout, {{0, 0, 0, 100, 100}, {1, 100, 0, 100, 100}, {2, 0, 100, 100, 100}});
+    FillRects(layout, {{0, 0, 0, 100, 100}, {1, 100, 0, 100, 100}, {2, 0, 100, 100, 100}});
     uint16_t rows = 0, cols = 0;
     ASSERT_TRUE(layout.Complex2SimpleStyle(&rows, &cols));
     EXPECT_EQ(rows, 2);
@@ -78,7 +78,7 @@ TEST(RcvLayoutConversion, MissingCellBecomesPlaceholder)
 TEST(RcvLayoutConversion, OffsetLayoutGetsCornerFiller)
 {
     CRcvLayout layout;
-    FillComplex(layout, {{0, 50, 40, 100, 100}});
+    FillRects(layout, {{0, 50, 40, 100, 100}});
     uint16_t rows = 0, cols = 0;
     ASSERT_TRUE(layout.Complex2SimpleStyle(&rows, &cols));
     EXPECT_EQ(rows, 2);
@@ -104,7 +104,7 @@ TEST(RcvLayoutConversion, RefusedLayoutsStayUnchanged)
     };
     for (const Case& c : cases) {
         CRcvLayout layout;
-        FillComplex(layout, c.cards);
+        FillRects(layout, c.cards);
         uint16_t rows = 99, cols = 99;
         EXPECT_FALSE(layout.Complex2SimpleStyle(&rows, &cols)) << c.name;
         EXPECT_EQ(rows, 99) << c.name;

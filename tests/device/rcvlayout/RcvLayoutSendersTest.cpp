@@ -12,7 +12,7 @@ using rcvlayouttest::FillComplex;
 
 namespace {
 
-SRcvRegionData Card(int index, int sender, int port, uint8_t flags = RCV_REGION_INITED)
+SRcvRegionData SenderCard(int index, int sender, int port, uint8_t flags = RCV_REGION_INITED)
 {
     SRcvRegionData r;
     r.index = int16_t(index);
@@ -257,7 +257,7 @@ TEST(RcvLayoutSenders, SenderIds)
 TEST(RcvLayoutSenders, ClearInvalidSenders)
 {
     CRcvLayout layout;
-    FillComplex(layout, {Card(0, 0, 0)});
+    FillComplex(layout, {SenderCard(0, 0, 0)});
     layout.ChangeSenderInfoV2(4);
     ASSERT_TRUE(layout.SetBackupSender(0, 2));
     layout.SetCurSender(3);
@@ -271,8 +271,8 @@ TEST(RcvLayoutSenders, CardListsBySenderAndPort)
 {
     CRcvLayout layout;
     FillComplex(layout, {
-        Card(2, 2, 1), Card(0, 2, 1), Card(0, 2, 4), Card(1, 0, 0, RCV_REGION_INITED | RCV_REGION_NOUSE),
-        Card(0, 0, 0, 0),
+        SenderCard(2, 2, 1), SenderCard(0, 2, 1), SenderCard(0, 2, 4), SenderCard(1, 0, 0, RCV_REGION_INITED | RCV_REGION_NOUSE),
+        SenderCard(0, 0, 0, 0),
     });
     layout.ChangeSenderInfoV2(3);
     std::vector<int> senders{9};
@@ -312,7 +312,7 @@ TEST(RcvLayoutSenders, CardListsBySenderAndPort)
 TEST(RcvLayoutSenders, BackupSenderMirrorsCountsAndLists)
 {
     CRcvLayout layout;
-    FillComplex(layout, {Card(0, 0, 3), Card(1, 0, 3)});
+    FillComplex(layout, {SenderCard(0, 0, 3), SenderCard(1, 0, 3)});
     layout.ChangeSenderInfoV2(3);
     ASSERT_TRUE(layout.SetBackupSender(0, 2));
     std::vector<SenderPortRcvCount> counts;
@@ -336,7 +336,7 @@ TEST(RcvLayoutSenders, BackupSenderMirrorsCountsAndLists)
 TEST(RcvLayoutSenders, DerivedMaxima)
 {
     CRcvLayout layout;
-    FillComplex(layout, {Card(0, 0, 2), Card(0, 1, 0)});
+    FillComplex(layout, {SenderCard(0, 0, 2), SenderCard(0, 1, 0)});
     layout.ChangeSenderInfoV2(4);
     EXPECT_EQ(layout.GetMaxPortIndex(), 2);
     EXPECT_EQ(layout.GetMaxShowScIndex(), 1);
@@ -350,7 +350,7 @@ TEST(RcvLayoutSenders, DerivedMaxima)
 TEST(RcvLayoutSenders, ResetRealMV260Layout)
 {
     CRcvLayout layout;
-    FillComplex(layout, {Card(0, 0, 0), Card(1, 0, 0), Card(2, 0, 0)});
+    FillComplex(layout, {SenderCard(0, 0, 0), SenderCard(1, 0, 0), SenderCard(2, 0, 0)});
     layout.SetCurSender(2);
     layout.ResetRealMV260Layout();
     EXPECT_EQ(layout.GetSenderInfoCount(), 3);

@@ -16,7 +16,7 @@ using tqtest::ChipParamSet;
 
 namespace {
 
-struct Field {
+struct PackField {
     size_t at;
     std::vector<uint8_t> bytes;
 };
@@ -62,7 +62,7 @@ ChipParamSet GoldenSet(int chip)
     return s;
 }
 
-std::vector<uint8_t> Range(int first, int count)
+std::vector<uint8_t> ByteRange(int first, int count)
 {
     std::vector<uint8_t> v;
     for (int i = 0; i < count; ++i)
@@ -73,7 +73,7 @@ std::vector<uint8_t> Range(int first, int count)
 // Fields every golden shares (the set's defaults: physical module 16 x 16,
 // largest card 64 x 64, identity output mapping, colour sources 2 1 0 3,
 // T0-T2 0xFF, scan method 2, one segment, decoding type word 1).
-std::vector<Field> CommonFields()
+std::vector<PackField> CommonFields()
 {
     return {
         {0x00, {0x05}},                    // kind (caller)
@@ -108,8 +108,8 @@ std::vector<Field> CommonFields()
         {0x4A, {0x01}},                    // module input count
         {0x4B, {0x03}},                    // HUB type
         {0x4C, {0x00, 0x64, 0x00, 0xD2, 0x01, 0xEA, 0x00, 0xC8}},  // 100, 0.3 x 700 = 210, 490, 200
-        {0x54, Range(16, 16)},             // output mapping 16-31
-        {0x64, Range(0, 16)},              // output mapping 0-15
+        {0x54, ByteRange(16, 16)},             // output mapping 16-31
+        {0x64, ByteRange(0, 16)},              // output mapping 0-15
         {0x84, {0x84, 0x85, 0x86, 0x87}},  // K0-K3
         {0x88, {0x88, 0x89, 0x8A, 0x8B}},  // hardware-test record
         {0x8C, {0x00, 0x40, 0x00, 0x40}},  // largest width and height 64
@@ -117,20 +117,20 @@ std::vector<Field> CommonFields()
         {0x91, {0x01}},                    // SL9736 chip count
         {0x92, {0x02, 0x00}},              // port data width 16 x 32 rows
         {0xA9, {0xA9}},                    // option G2
-        {0xB4, Range(32, 32)},             // output mapping 32-63
+        {0xB4, ByteRange(32, 32)},             // output mapping 32-63
         {0xDB, {0xDB}},                    // option B2
         {0xF8, {0x49, 0x03, 0x07, 0xFB}},  // group L: (2 x 2 | 1) + 1 x 4 + 2 x 32, words' low bytes, L1
         {0xFE, {0x02}},                    // increased refresh
     };
 }
 
-struct Golden {
+struct GoldenPack {
     int chip;
-    std::vector<Field> fields;       // beside the common ones (a later field wins)
+    std::vector<PackField> fields;       // beside the common ones (a later field wins)
     std::vector<size_t> lateBytes;   // written after the CRC
 };
 
-std::vector<Golden> Goldens()
+std::vector<GoldenPack> GoldenPacks()
 {
     return {
         {0,
@@ -212,7 +212,7 @@ std::string Hex(const std::vector<uint8_t>& bytes)
 
 TEST(BasicParamPackGolden, SixChips)
 {
-    for (const Golden& g : Goldens()) {
+    for (const GoldenPack& g : GoldenPacks()) {
         SCOPED_TRACE(g.chip);
         ChipParamSet s = GoldenSet(g.chip);
         // The values the comments name as the set's own.
@@ -228,9 +228,9 @@ TEST(BasicParamPackGolden, SixChips)
         }
 
         std::vector<uint8_t> expected(260, 0);
-        const std::vector<Field> common = CommonFields();
-        for (const std::vector<Field>* list : {&common, &g.fields})
-            for (const Field& f : *list)
+        const std::vector<PackField> common = CommonFields();
+        for (const std::vector<PackField>* list : {&common, &g.fields})
+            for (const PackField& f : *list)
                 std::copy(f.bytes.begin(), f.bytes.end(), expected.begin() + long(f.at));
         // The CRC covers the record as it was before the late fields.
         std::vector<uint8_t> beforeLate = expected;

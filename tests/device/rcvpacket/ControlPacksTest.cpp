@@ -79,7 +79,7 @@ Built Build(const Builder& build)
     return b;
 }
 
-struct Golden {
+struct GoldenControlPack {
     const char* name;
     Builder build;
     size_t length;
@@ -96,9 +96,9 @@ uint8_t* Mask()
     return mask;
 }
 
-const std::vector<Golden>& Goldens()
+const std::vector<GoldenControlPack>& GoldenControlPacks()
 {
-    static const std::vector<Golden> goldens = {
+    static const std::vector<GoldenControlPack> goldens = {
         {"card query", [](int* l, uint8_t** p) { return BuildCardQueryPack(l, p, 0x0102); }, 272, "0:07 3:01 02"},
         {"broadcast query", [](int* l, uint8_t** p) { return BuildBroadcastQueryPack(l, p, 0xF3); }, 272,
             "0:07 3:FF FF FF 01 02 54 00 55 00 43 57 83 97 F3"},
@@ -301,7 +301,7 @@ int32_t Refusal(const Builder& build)
 // Every builder lays out its pack exactly as its golden, every other byte 0.
 TEST(ControlPacks, GoldenBytes)
 {
-    for (const Golden& g : Goldens()) {
+    for (const GoldenControlPack& g : GoldenControlPacks()) {
         SCOPED_TRACE(g.name);
         const Built b = Build(g.build);
         ASSERT_EQ(0, b.result);
@@ -313,7 +313,7 @@ TEST(ControlPacks, GoldenBytes)
 // A null length or pack output is refused by every builder, and nothing is handed out.
 TEST(ControlPacks, NullOutputsRefused)
 {
-    for (const Golden& g : Goldens()) {
+    for (const GoldenControlPack& g : GoldenControlPacks()) {
         SCOPED_TRACE(g.name);
         int length = -1;
         uint8_t* pack = nullptr;

@@ -77,11 +77,11 @@ std::unique_ptr<CHWParamRcvGeneral> EepromSet()
 
 const Bytes kCustomerBlock = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0xBF};
 
-using Entry = std::pair<uint32_t, Bytes>;
+using ImageEntry = std::pair<uint32_t, Bytes>;
 
-std::vector<Entry> EntriesOf(const Bytes& packs, int count, const pp::SPackKind& kind)
+std::vector<ImageEntry> EntriesOf(const Bytes& packs, int count, const pp::SPackKind& kind)
 {
-    std::vector<Entry> entries;
+    std::vector<ImageEntry> entries;
     for (int k = 0; k < count; ++k) {
         const uint8_t* pack = PackAt(packs, kind, k);
         const uint32_t length = BE32At(pack + 10);
@@ -90,9 +90,9 @@ std::vector<Entry> EntriesOf(const Bytes& packs, int count, const pp::SPackKind&
     return entries;
 }
 
-std::vector<Entry> ExpectedEntries(const Bytes& coef, bool customer25)
+std::vector<ImageEntry> ExpectedEntries(const Bytes& coef, bool customer25)
 {
-    std::vector<Entry> e = {
+    std::vector<ImageEntry> e = {
         {0x41, {0x21, 0x22, 0x23, 0x24, 0x25}},
         {0x4B, {0x26, 0x34}},              // C_5, relay byte 3
         {0x4D, {0x23, 0x00, 0x00, 0x51}},  // gamma 2.25 rounded, O_1
@@ -192,8 +192,8 @@ TEST(EepromPacks, ValueRules)
     Bytes packs = tqtest::PreparedPacks(pp::kEeprom, 17);
     int count = 0;
     ASSERT_EQ(CSendAndSaveRcvParam(p.get()).GetEepromPack(packs.data(), &count), 0);
-    const std::vector<Entry> entries = EntriesOf(packs, count, pp::kEeprom);
-    EXPECT_EQ(entries[1], Entry(0x4B, {0x26}));
+    const std::vector<ImageEntry> entries = EntriesOf(packs, count, pp::kEeprom);
+    EXPECT_EQ(entries[1], ImageEntry(0x4B, {0x26}));
     EXPECT_EQ(Bytes(entries[12].second.begin() + 10, entries[12].second.end()), Bytes(6, 0)); // K 0, 0, 0
     EXPECT_EQ(entries[15].second[23], 0xF6);
     auto image = tqtest::ClearedImage<SRcvParamBufForEeprom>();
@@ -255,7 +255,7 @@ TEST(EepromPacks, CurrentAndThermal)
     int count = 0;
     ASSERT_EQ(CSendAndSaveRcvParam(p.get()).GetCurrentEepromPack(packs.data(), &count), 0);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(EntriesOf(packs, count, pp::kCurrentEeprom), (std::vector<Entry>{{0x0100, current}, {0x0127, thermal}}));
+    EXPECT_EQ(EntriesOf(packs, count, pp::kCurrentEeprom), (std::vector<ImageEntry>{{0x0100, current}, {0x0127, thermal}}));
     EXPECT_EQ(packs[0], 0x2B);
     tqtest::AssertCapture asserts;
     EXPECT_EQ(CSendAndSaveRcvParam(p.get()).GetCurrentEepromPack(nullptr, &count), hvn::E_NULL_ARG);

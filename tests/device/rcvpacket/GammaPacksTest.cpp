@@ -24,7 +24,7 @@ namespace {
 constexpr size_t kPackSize = 1159;
 
 // A table whose entry i holds i + bias (24 bits, most significant first).
-std::vector<uint8_t> CountingTable(size_t bytes, uint32_t bias = 0)
+std::vector<uint8_t> BiasedTable(size_t bytes, uint32_t bias = 0)
 {
     std::vector<uint8_t> t(bytes);
     for (size_t i = 0; i < bytes / 3; ++i) {
@@ -56,18 +56,18 @@ ChipParamSet CountingSet()
     ChipParamSet s;
     CHWParamRcvGeneral& p = *s;
     p.useEditedGamma8 = p.useEditedGamma10 = p.useEditedGamma12 = 1;
-    p.gammaTable8Edited = CountingTable(2304);
-    p.gammaTable10Edited = CountingTable(9216);
-    p.gammaTable12Edited = CountingTable(36864);
+    p.gammaTable8Edited = BiasedTable(2304);
+    p.gammaTable10Edited = BiasedTable(9216);
+    p.gammaTable12Edited = BiasedTable(36864);
     for (int k : {CHWParamRcvGeneral::kEditedHdr8, CHWParamRcvGeneral::kEditedHdr10, CHWParamRcvGeneral::kEditedHdr12,
                   CHWParamRcvGeneral::kEditedHlg8, CHWParamRcvGeneral::kEditedHlg10, CHWParamRcvGeneral::kEditedHlg12})
         p.useEditedHdrHlg[k] = 1;
-    p.hdrTable8Edited = CountingTable(2304, 7);
-    p.hdrTable10Edited = CountingTable(9216, 7);
-    p.hdrTable12Edited = CountingTable(36864, 7);
-    p.hlgTable8Edited = CountingTable(2304, 11);
-    p.hlgTable10Edited = CountingTable(9216, 11);
-    p.hlgTable12Edited = CountingTable(36864, 11);
+    p.hdrTable8Edited = BiasedTable(2304, 7);
+    p.hdrTable10Edited = BiasedTable(9216, 7);
+    p.hdrTable12Edited = BiasedTable(36864, 7);
+    p.hlgTable8Edited = BiasedTable(2304, 11);
+    p.hlgTable10Edited = BiasedTable(9216, 11);
+    p.hlgTable12Edited = BiasedTable(36864, 11);
     return s;
 }
 
@@ -125,7 +125,7 @@ TEST(GammaPacks, TablesAreCutIntoTheirPacks)
                 : c.depth == 10 ? builder.GetHDR10bitGammaTablePack(packs.data(), hlg)
                                 : builder.GetHDR12bitGammaTablePack(packs.data(), hlg);
         ASSERT_EQ(r, 0);
-        const std::vector<uint8_t> table = CountingTable(c.depth == 8 ? 2304 : c.depth == 10 ? 9216 : 36864, c.bias);
+        const std::vector<uint8_t> table = BiasedTable(c.depth == 8 ? 2304 : c.depth == 10 ? 9216 : 36864, c.bias);
         for (size_t i = 0; i < cuts.size(); ++i) {
             SCOPED_TRACE(i);
             const uint8_t* pack = packs.data() + i * kPackSize;
@@ -206,7 +206,7 @@ TEST(GammaPacks, ScreenShakeOffset)
         t.Gray(10);
         t->SetScreenShakeParam(1, variant == 0 ? 5 : 6);
         t->shakeGammaOffset = variant == 1 ? 0 : 3;
-        std::vector<uint8_t> other = CountingTable(variant == 2 ? 2307 : 2304);
+        std::vector<uint8_t> other = BiasedTable(variant == 2 ? 2307 : 2304);
         const std::vector<uint8_t> before = other;
         CSendAndSaveRcvParam(t.Get()).AddScreenShakeOffset(other.data(), int(other.size()));
         EXPECT_EQ(other, before);
@@ -222,7 +222,7 @@ TEST(GammaPacks, ScreenShakeOffsetTenBit)
     s->SetScreenShakeParam(1, 6);
     s->shakeGammaOffset = 1;
     const int shift = 24 - s->GetEditGammaBitsExtend();
-    std::vector<uint8_t> table = CountingTable(9216);
+    std::vector<uint8_t> table = BiasedTable(9216);
     CSendAndSaveRcvParam(s.Get()).AddScreenShakeOffset(table.data(), int(table.size()));
     const size_t kept[] = {0, 1023, 1024, 2303, 1280, 3071};
     for (size_t e = 0; e < 3072; ++e) {

@@ -45,7 +45,7 @@ constexpr int32_t kV = 4;
 
 // One 64-byte reply record with a valid head for the family and `payload`
 // from byte 9 (its length in byte 8).
-Bytes Record(bool vFamily, const Bytes& payload)
+Bytes QuickRecord(bool vFamily, const Bytes& payload)
 {
     Bytes r(64, 0);
     r[0] = 0xEE;
@@ -84,7 +84,7 @@ std::vector<uint16_t> Addresses(const uint8_t* pack, int n)
     return a;
 }
 
-std::vector<uint16_t> Range(uint16_t first, uint16_t count)
+std::vector<uint16_t> AddressRange(uint16_t first, uint16_t count)
 {
     std::vector<uint16_t> r(count);
     std::iota(r.begin(), r.end(), first);
@@ -184,7 +184,7 @@ TEST(QuickDetectRequest, SubCodedRequests)
     ASSERT_TRUE(state.BuildDetectPack(pack.data(), &length, true, nullptr, 0, extra, 5));
     ASSERT_EQ(14 + 80 + 5, length);
     EXPECT_EQ(40, pack[7]);
-    EXPECT_EQ(Range(0, 40), Addresses(pack.data(), 40));
+    EXPECT_EQ(AddressRange(0, 40), Addresses(pack.data(), 40));
     EXPECT_EQ(Bytes({0x43, 0x57, 0x83, 0x97, 0x0A, 0x11, 0x22, 0x33, 0x44, 0x55, 0x00}),
               Bytes(pack.begin() + 88, pack.begin() + 99));
 
@@ -192,7 +192,7 @@ TEST(QuickDetectRequest, SubCodedRequests)
     ASSERT_TRUE(update.BuildDetectPack(pack.data(), &length, true, nullptr, 0, nullptr, 0));
     ASSERT_EQ(14 + 54, length);
     EXPECT_EQ(27, pack[7]);
-    EXPECT_EQ(Range(0, 27), Addresses(pack.data(), 27));
+    EXPECT_EQ(AddressRange(0, 27), Addresses(pack.data(), 27));
     EXPECT_EQ(Bytes({0x43, 0x57, 0x83, 0x97, 0x09, 0x00}), Bytes(pack.begin() + 62, pack.begin() + 68));
 
     // Without the all flag only the listed fields go out, in id order.
@@ -249,8 +249,8 @@ TEST(QuickDetectRequest, Refusals)
 // above 55 spoils a head.
 TEST(QuickDetectReply, HeadsByFamily)
 {
-    const Bytes vHead = Record(true, {0x33});
-    const Bytes sHead = Record(false, {0x33});
+    const Bytes vHead = QuickRecord(true, {0x33});
+    const Bytes sHead = QuickRecord(false, {0x33});
     Bytes vNoMark = vHead;
     vNoMark[7] = 0x02;
     Bytes vSecondByte = vHead;
@@ -293,11 +293,11 @@ TEST(QuickDetectReply, FailureCodes)
 {
     const int32_t bad = hvn::E_QUICK_DETECT_BAD;
     const int32_t head = hvn::E_QUICK_DETECT_HEAD;
-    Bytes badHead = Record(false, {1});
+    Bytes badHead = QuickRecord(false, {1});
     badHead[4] = 0x39;
-    Bytes longPayload = Record(false, {1});
+    Bytes longPayload = QuickRecord(false, {1});
     longPayload[8] = 56;
-    const Bytes good = Record(false, {1});
+    const Bytes good = QuickRecord(false, {1});
     struct Case {
         const char* name;
         bool device;
@@ -353,9 +353,9 @@ TEST(QuickDetectReply, WholeRecordsOnly)
     const int32_t ids[1] = {0};
     ASSERT_TRUE(man.BuildDetectPack(pack, &length, false, ids, 1, nullptr, 0));
 
-    const Bytes a = Record(true, {0xA1});
-    const Bytes b = Record(true, {0xB2});
-    Bytes broken = Record(true, {0xC3});
+    const Bytes a = QuickRecord(true, {0xA1});
+    const Bytes b = QuickRecord(true, {0xB2});
+    Bytes broken = QuickRecord(true, {0xC3});
     broken[0] = 0xEF;
     Bytes reply = Join({a, b, Bytes{0xEE, 0x00}});
     std::vector<uint8_t> out(3 * 40, 0x5A);
@@ -390,7 +390,7 @@ TEST(QuickDetectReply, DetectFieldPlaces)
     ASSERT_TRUE(man.BuildDetectPack(pack, &length, ids, 5));
     // In id order: 1 (3 bytes), 22 (2), 23 (2), 33 (2), 68 (4).
     const Bytes payload = {0x08, 0x05, 0x14, 0xAA, 0xBB, 0xCC, 0xDD, 0x02, 0x5F, 0x71, 0x72, 0x73, 0x74};
-    const Bytes reply = Record(false, payload);
+    const Bytes reply = QuickRecord(false, payload);
     SRcvDetectData records[1];
     std::memset(records, 0x5A, sizeof records);
     int32_t count = 0;
@@ -421,7 +421,7 @@ TEST(QuickDetectReply, ModuleInformationOverlaps)
     uint8_t pack[520];
     int32_t length = 0;
     ASSERT_TRUE(man.BuildDetectPack(pack, &length, true, nullptr, 0, nullptr, 0));
-    const Bytes reply = Record(true, Counting(43, 0x80));   // byte at address a is 0x80 + a
+    const Bytes reply = QuickRecord(true, Counting(43, 0x80));   // byte at address a is 0x80 + a
     uint8_t record[44];
     std::memset(record, 0x5A, sizeof record);
     int32_t count = 0;

@@ -35,8 +35,8 @@ constexpr int32_t kNullArg = int32_t(0xE0830001);
 constexpr size_t kSlotBytes = 1200;   // room for the largest packet (1159)
 
 // The caller's slots: `count` buffers of `size` bytes, filled with 0xEE.
-struct SSlots {
-    SSlots(int count, size_t size = kSlotBytes) : storage(size_t(count), Bytes(size, 0xEE)), sizes(size_t(count), int32_t(size))
+struct SCommandSlots {
+    SCommandSlots(int count, size_t size = kSlotBytes) : storage(size_t(count), Bytes(size, 0xEE)), sizes(size_t(count), int32_t(size))
     {
         for (Bytes& b : storage)
             buffers.push_back(b.data());
@@ -70,14 +70,14 @@ struct SManager {
 };
 
 // The whole list with room to spare; its packet count.
-int FullList(SManager& m, SSlots& slots)
+int FullList(SManager& m, SCommandSlots& slots)
 {
     EXPECT_EQ(0, m.manager.GetSendCMDData(&slots.list));
     return slots.list.count;
 }
 
 // Index of the first packet of a kind, or -1.
-int FirstOf(const SSlots& slots, int n, uint8_t kind)
+int FirstOf(const SCommandSlots& slots, int n, uint8_t kind)
 {
     for (int i = 0; i < n; ++i)
         if (slots.Kind(i) == kind)
@@ -94,7 +94,7 @@ int FirstOf(const SSlots& slots, int n, uint8_t kind)
 TEST(RcvCommandManagerPackets, DefaultSetOrder)
 {
     SManager m;
-    SSlots slots(600);
+    SCommandSlots slots(600);
     const int n = FullList(m, slots);
     ASSERT_GT(n, 0);
     const std::vector<uint8_t> kinds = slots.Kinds(n);
@@ -146,7 +146,7 @@ TEST(RcvCommandManagerPackets, GammaDepthAndSeparateFlag)
         SManager m;
         m.param->videoSourceBit = 2;
         m.manager.SetGammaSeperateFlag(c.separate);
-        SSlots slots(600);
+        SCommandSlots slots(600);
         const int n = FullList(m, slots);
         const int first = FirstOf(slots, n, 0x76);
         ASSERT_GE(first, 0);
@@ -176,14 +176,14 @@ TEST(RcvCommandManagerPackets, FullListAndSmallSlot)
 {
     {
         SManager m;
-        SSlots slots(10);
+        SCommandSlots slots(10);
         EXPECT_EQ(kBadArg, m.manager.GetSendCMDData(&slots.list));
         EXPECT_EQ(10, slots.list.count);
         EXPECT_NE(0xEE, slots.Kind(9));   // all ten were written
     }
     {
         SManager m;
-        SSlots slots(4, 100);
+        SCommandSlots slots(4, 100);
         EXPECT_EQ(kBadArg, m.manager.GetSendCMDData(&slots.list));
         EXPECT_EQ(4, slots.list.count);
         EXPECT_EQ(Bytes(100, 0xEE), slots.storage[0]);
@@ -198,7 +198,7 @@ TEST(RcvCommandManagerPackets, FullListAndSmallSlot)
             return m;
         };
         auto whole = scl8080();
-        SSlots all(600);
+        SCommandSlots all(600);
         const int n = FullList(*whole, all);
         int hlg8 = -1;
         for (int i = 0; i < n && hlg8 < 0; ++i) {
@@ -208,7 +208,7 @@ TEST(RcvCommandManagerPackets, FullListAndSmallSlot)
         }
         ASSERT_GT(hlg8, 0);
         auto m = scl8080();
-        SSlots slots(hlg8 + 2);
+        SCommandSlots slots(hlg8 + 2);
         EXPECT_EQ(kBadArg, m->manager.GetSendCMDData(&slots.list));
         EXPECT_EQ(hlg8 + 2, slots.list.count);
         EXPECT_EQ(0xEE, slots.Kind(hlg8));   // refused before the builder ran
@@ -236,7 +236,7 @@ TEST(RcvCommandManagerPackets, RegisterListThatDoesNotFit)
         return m;
     };
     auto whole = xm();
-    SSlots all(600);
+    SCommandSlots all(600);
     const int n = FullList(*whole, all);
     const int first = FirstOf(all, n, 0x1C);
     ASSERT_GE(first, 0);
@@ -247,7 +247,7 @@ TEST(RcvCommandManagerPackets, RegisterListThatDoesNotFit)
     EXPECT_EQ(1028, all.sizes[size_t(first)]);
 
     auto m = xm();
-    SSlots slots(first + 30);
+    SCommandSlots slots(first + 30);
     EXPECT_EQ(kBadArg, m->manager.GetSendCMDData(&slots.list));
     EXPECT_EQ(first + 30, slots.list.count);
     for (int i = first; i < first + 30; ++i)
@@ -262,11 +262,11 @@ TEST(RcvCommandManagerPackets, FailingModulePositionsLeftOut)
     SManager m;
     m.param->customModulePosEnabled = 1;
     m.param->customModulePosCount = 0;
-    SSlots slots(600);
+    SCommandSlots slots(600);
     const int n = FullList(m, slots);
     EXPECT_EQ(-1, FirstOf(slots, n, 0x17));
     SManager plain;
-    SSlots reference(600);
+    SCommandSlots reference(600);
     const int all = FullList(plain, reference);
     EXPECT_EQ(all - 1, n);
     const int modules = FirstOf(reference, all, 0x17);
@@ -324,7 +324,7 @@ TEST(RcvCommandManagerPackets, ShutterSyncLists)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << "/" << c.family);
         SManager m;
-        SSlots slots(80);
+        SCommandSlots slots(80);
         int32_t count = 80;
         ASSERT_EQ(0, m.manager.GetShutterSyncData(slots.buffers.data(), slots.sizes.data(), &count, c.depth, c.family));
         ASSERT_GE(count, 2);
@@ -342,7 +342,7 @@ TEST(RcvCommandManagerPackets, ShutterSyncLists)
     }
 
     SManager m;
-    SSlots slots(1);
+    SCommandSlots slots(1);
     SRcvShutterSyncSwitchRequest request{7, 0x5A, slots.buffers.data(), slots.sizes.data(), 1};
     ASSERT_EQ(0, m.manager.GetShutterSyncSwitchCMDData(&request));
     EXPECT_EQ(1, request.count);
@@ -360,7 +360,7 @@ TEST(RcvCommandManagerPackets, ShutterSyncLists)
 // small; nothing copied and the count kept.
 TEST(RcvCommandManagerPackets, AppendPacketRefusals)
 {
-    SSlots slots(2, 8);
+    SCommandSlots slots(2, 8);
     const uint8_t packet[6] = {1, 2, 3, 4, 5, 6};
     int32_t count = 0;
     EXPECT_EQ(kNullArg, CRcvCommandManager::AppendPacket(nullptr, 6, slots.buffers.data(), slots.sizes.data(), 2, &count));
@@ -383,7 +383,7 @@ TEST(RcvCommandManagerPackets, NullConstructionReported)
     CRcvCommandManager manager(nullptr, nullptr);
     EXPECT_TRUE(tqtest::Saw(asserts, "m_pDeviceManager"));
     EXPECT_TRUE(tqtest::Saw(asserts, "pGeneral"));
-    SSlots slots(4);
+    SCommandSlots slots(4);
     EXPECT_EQ(kNullArg, manager.GetSendCMDData(&slots.list));
     EXPECT_EQ(0, manager.GetDataRemappingCapacity(-1, -1, -1));
 }
@@ -409,7 +409,7 @@ TEST(RcvCommandManagerPackets, SC6618MultiPiecesCappedAtSixteen)
         SManager m;
         m.param->chipType = 147;
         m.param->sc6618MultiLib = new CSC6618MultiLib();
-        SSlots slots(600);
+        SCommandSlots slots(600);
         const int n = FullList(m, slots);
         const int first = FirstOf(slots, n, 0x1C);
         ASSERT_GE(first, 0);

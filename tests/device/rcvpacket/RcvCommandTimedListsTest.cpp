@@ -23,19 +23,19 @@ namespace {
 
 using tqtest::Bytes;
 
-constexpr int32_t kBadArg = int32_t(0xE0830000);
-constexpr int32_t kNullArg = int32_t(0xE0830001);
+constexpr int32_t kTimedBadArg = int32_t(0xE0830000);
+constexpr int32_t kTimedNullArg = int32_t(0xE0830001);
 
 // A summary of one entry: kind, command, card register (register packs) or
 // area (parameter packs), wait.
-using Row = std::tuple<int, int, int, int>;
+using TimedRow = std::tuple<int, int, int, int>;
 
-Row RowOf(const SRcvTimedCommand& e)
+TimedRow TimedRowOf(const SRcvTimedCommand& e)
 {
     const uint8_t* p = e.payload;
     const int kind = p[0];
     const int place = (kind == 25 || kind == 27) ? int(tq::LoadU32BE(p + 6)) : p[7];
-    return Row{kind, p[5], place, e.wait};
+    return TimedRow{kind, p[5], place, e.wait};
 }
 
 // Save lists with small images: every area one page of its own pattern,
@@ -87,11 +87,11 @@ struct SFixture {
     CSmallImages manager{&devices, param.get()};
     std::vector<SRcvTimedCommand> entries = std::vector<SRcvTimedCommand>(2000);
 
-    std::vector<Row> Rows(int count) const
+    std::vector<TimedRow> Rows(int count) const
     {
-        std::vector<Row> rows;
+        std::vector<TimedRow> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back(RowOf(entries[size_t(i)]));
+            rows.push_back(TimedRowOf(entries[size_t(i)]));
         return rows;
     }
     const uint8_t* Payload(int i) const { return entries[size_t(i)].payload; }
@@ -119,7 +119,7 @@ TEST(RcvCommandTimedLists, CalibrationSwitch)
     SRcvSwitchCmdRequest on{0x0102, 1, 1, 0, 1, f.entries.data(), 100};
     ASSERT_EQ(0, f.manager.GetCaliSwitchCMDData(&on));
     ASSERT_EQ(5, on.count);
-    EXPECT_EQ(f.Rows(5), (std::vector<Row>{{25, 133, 64, 100}, {25, 133, 75, 100}, {6, 0x77, 0, 500},
+    EXPECT_EQ(f.Rows(5), (std::vector<TimedRow>{{25, 133, 64, 100}, {25, 133, 75, 100}, {6, 0x77, 0, 500},
                                            {6, 0x66, 0, 500}, {6, 0x77, 0, 500}}));
     EXPECT_EQ(270, f.entries[0].length);
     EXPECT_EQ(1u, tq::LoadU32BE(f.Payload(0) + 10));
@@ -156,18 +156,18 @@ TEST(RcvCommandTimedLists, FullArrayAndNullArray)
     SFixture f(26);
     f.entries[1].wait = 4242;
     SRcvSwitchCmdRequest one{0, 1, 1, 0, 1, f.entries.data(), 1};
-    EXPECT_EQ(kBadArg, f.manager.GetCaliSwitchCMDData(&one));
+    EXPECT_EQ(kTimedBadArg, f.manager.GetCaliSwitchCMDData(&one));
     EXPECT_EQ(1, one.count);
     EXPECT_EQ(1, f.param->imageOptions.markerFlag2);
     EXPECT_EQ(4242, f.entries[1].wait);
 
     SFixture g(26);
     SRcvSwitchCmdRequest none{0, 1, 1, 0, 1, nullptr, 5};
-    EXPECT_EQ(kNullArg, g.manager.GetCaliSwitchCMDData(&none));
+    EXPECT_EQ(kTimedNullArg, g.manager.GetCaliSwitchCMDData(&none));
     EXPECT_EQ(0, g.param->imageOptions.markerFlag2);
-    EXPECT_EQ(kNullArg, g.manager.GetGammaCaliCMDData(&none));
+    EXPECT_EQ(kTimedNullArg, g.manager.GetGammaCaliCMDData(&none));
     EXPECT_EQ(0, g.param->gammaCaliFlags);
-    EXPECT_EQ(kNullArg, g.manager.GetSaveCMDData(nullptr));
+    EXPECT_EQ(kTimedNullArg, g.manager.GetSaveCMDData(nullptr));
 }
 
 // Protects the one-byte switches: each changes its byte in the set and
@@ -196,7 +196,7 @@ TEST(RcvCommandTimedLists, OneByteSwitches)
         SRcvSwitchCmdRequest request{5, c.on, 0, 0, 0, f.entries.data(), 10};
         ASSERT_EQ(0, (f.manager.*c.list)(&request));
         ASSERT_EQ(2, request.count);
-        EXPECT_EQ(f.Rows(2), (std::vector<Row>{{27, 133, c.reg, 6}, {25, 133, c.reg, 100}}));
+        EXPECT_EQ(f.Rows(2), (std::vector<TimedRow>{{27, 133, c.reg, 6}, {25, 133, c.reg, 100}}));
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(1u, tq::LoadU32BE(f.Payload(i) + 10));
             EXPECT_EQ(c.value, f.Payload(i)[14]);
@@ -222,7 +222,7 @@ TEST(RcvCommandTimedLists, ColourBlocks)
     SRcvColorBlockRequest card{-1, 0xBEEF, record, f.entries.data(), 10};
     ASSERT_EQ(0, f.manager.GetColorBlockCMDData(&card));
     ASSERT_EQ(4, card.count);
-    EXPECT_EQ(f.Rows(4), (std::vector<Row>{{38, 0xED, 0xF1, 200}, {38, 0x85, 0xF1, 10}, {38, 0xED, 0xF0, 200},
+    EXPECT_EQ(f.Rows(4), (std::vector<TimedRow>{{38, 0xED, 0xF1, 200}, {38, 0x85, 0xF1, 10}, {38, 0xED, 0xF0, 200},
                                            {38, 0x85, 0xF0, 10}}));
     EXPECT_EQ(0xFFFF, tq::LoadU16BE(f.Payload(1) + 3));
     EXPECT_EQ(Bytes({0xEF, 0xBE, 0}), Bytes(f.Payload(1) + 10, f.Payload(1) + 13));
@@ -266,10 +266,10 @@ TEST(RcvCommandTimedLists, SaveListSteps)
     SRcvSaveCmdRequest request{-1, -1, 3, 0, f.entries.data(), 2000};
     ASSERT_EQ(0, f.manager.GetSaveCMDData(&request));
     const int n = request.count;
-    const std::vector<Row> rows = f.Rows(n);
+    const std::vector<TimedRow> rows = f.Rows(n);
     // The areas of a default set, in order (9 asked, empty: no entry).
     EXPECT_EQ(f.manager.areasAsked, (std::vector<int>{9, 7, 57, 233, 59, 231, 214, 28}));
-    std::vector<Row> expected;
+    std::vector<TimedRow> expected;
     auto area = [&](int a) {
         expected.push_back({a > 8 ? 38 : 6, 0x23, a, 3000});
         expected.push_back({a > 8 ? 38 : 6, 0x85, a, 6});
@@ -317,7 +317,7 @@ TEST(RcvCommandTimedLists, EepromItems)
     ASSERT_EQ(0, f.manager.GetSaveCMDData(&request));
     int first = -1;
     for (int i = 0; i < request.count && first < 0; ++i)
-        if (RowOf(f.entries[size_t(i)]) == Row{25, 133, 64, 6})
+        if (TimedRowOf(f.entries[size_t(i)]) == TimedRow{25, 133, 64, 6})
             first = i;
     ASSERT_GE(first, 0);
     auto data = [&](int item) {
@@ -359,7 +359,7 @@ TEST(RcvCommandTimedLists, SaveListClosing)
     const struct {
         int chip;
         uint8_t flagA, cabinet;
-        std::vector<Row> tail;
+        std::vector<TimedRow> tail;
     } cases[] = {
         {114, 0, 0, {{25, 138, 0, 450}, {6, 0x77, 0, 500}, {6, 0x77, 0, 500}}},
         {0, 1, 0, {{25, 138, 0, 450}, {6, 0x77, 0, 500}, {6, 0x66, 0, 500}}},
@@ -374,9 +374,9 @@ TEST(RcvCommandTimedLists, SaveListClosing)
         SRcvSaveCmdRequest request{-1, -1, 0, c.cabinet, f.entries.data(), 2000};
         ASSERT_EQ(0, f.manager.GetSaveCMDData(&request));
         const int n = request.count;
-        const std::vector<Row> rows = f.Rows(n);
+        const std::vector<TimedRow> rows = f.Rows(n);
         ASSERT_GE(rows.size(), c.tail.size());
-        EXPECT_EQ(c.tail, std::vector<Row>(rows.end() - long(c.tail.size()), rows.end()));
+        EXPECT_EQ(c.tail, std::vector<TimedRow>(rows.end() - long(c.tail.size()), rows.end()));
         if (c.chip == 114) {
             EXPECT_EQ(Bytes({0, 0, 1, 0, 0}), SaveSelection(f.Payload(n - 2)));
             EXPECT_EQ(Bytes({1, 1, 1, 0, 1}), SaveSelection(f.Payload(n - 1)));
@@ -402,7 +402,7 @@ TEST(RcvCommandTimedLists, SaveListRunsOutInTheEepromStep)
     ASSERT_EQ(0, whole.manager.GetSaveCMDData(&all));
     int step15 = -1;
     for (int i = 0; i < all.count && step15 < 0; ++i)
-        if (RowOf(whole.entries[size_t(i)]) == Row{25, 133, 64, 6})
+        if (TimedRowOf(whole.entries[size_t(i)]) == TimedRow{25, 133, 64, 6})
             step15 = i;
     ASSERT_GT(step15, 0);
 
@@ -411,10 +411,10 @@ TEST(RcvCommandTimedLists, SaveListRunsOutInTheEepromStep)
     f.entries[size_t(room)].wait = 777;
     f.entries[size_t(room)].payload[0] = 0xAB;
     SRcvSaveCmdRequest request{-1, -1, 0, 0, f.entries.data(), room};
-    EXPECT_EQ(kBadArg, f.manager.GetSaveCMDData(&request));
+    EXPECT_EQ(kTimedBadArg, f.manager.GetSaveCMDData(&request));
     EXPECT_EQ(room, request.count);
-    EXPECT_EQ((Row{25, 135, 0, 100}), RowOf(f.entries[size_t(step15 + 10)]));
-    EXPECT_EQ((Row{25, 137, 256, 6}), RowOf(f.entries[size_t(step15 + 11)]));
+    EXPECT_EQ((TimedRow{25, 135, 0, 100}), TimedRowOf(f.entries[size_t(step15 + 10)]));
+    EXPECT_EQ((TimedRow{25, 137, 256, 6}), TimedRowOf(f.entries[size_t(step15 + 11)]));
     EXPECT_EQ(777, f.entries[size_t(room)].wait);
     EXPECT_EQ(0xAB, f.entries[size_t(room)].payload[0]);
 }
@@ -434,13 +434,13 @@ TEST(RcvCommandTimedLists, SaveListOfARealSet)
     auto gamma = tqtest::ClearedImage<SRcvGammaTableBufForSPIFlash>();
     ASSERT_EQ(0, param->GetRcvGammaTableBufForSPIFlash(gamma.get(), true));
     ASSERT_GT(gamma->PageCount(), 0);
-    EXPECT_EQ((Row{38, 0x23, 9, 3000}), RowOf(entries[0]));
+    EXPECT_EQ((TimedRow{38, 0x23, 9, 3000}), TimedRowOf(entries[0]));
     for (int page = 0; page < gamma->PageCount(); ++page) {
         const SRcvTimedCommand& e = entries[size_t(1 + page)];
-        ASSERT_EQ((Row{38, 0x85, 9, 6}), RowOf(e)) << page;
+        ASSERT_EQ((TimedRow{38, 0x85, 9, 6}), TimedRowOf(e)) << page;
         EXPECT_EQ(page, e.payload[8]);
         EXPECT_EQ(Bytes(gamma->data + 256 * page, gamma->data + 256 * page + 256), Bytes(e.payload + 10, e.payload + 266));
     }
-    EXPECT_EQ((Row{6, 0x77, 0, 500}), RowOf(entries[size_t(request.count - 1)]));
+    EXPECT_EQ((TimedRow{6, 0x77, 0, 500}), TimedRowOf(entries[size_t(request.count - 1)]));
     ExpectProgressOnLast(entries, request.count);
 }

@@ -26,11 +26,11 @@ Bytes ShutterPack(CHWParamRcvGeneral& p)
     return pack;
 }
 
-struct SFields {
+struct SSyncFields {
     unsigned first, step, last;
 };
 
-SFields FieldsOf(const Bytes& pack) { return {BE24At(&pack[20]), BE24At(&pack[23]), BE24At(&pack[26])}; }
+SSyncFields FieldsOf(const Bytes& pack) { return {BE24At(&pack[20]), BE24At(&pack[23]), BE24At(&pack[26])}; }
 
 // Pass time of the ordinary rule: (G fs + close + 5) n s.
 double PassTime(CHWParamRcvGeneral& p)
@@ -106,7 +106,7 @@ TEST(ShutterSyncPack, FieldsOnAFixture)
 
     // Output order 1 puts the delay first.
     p->imageOptions.shutterSync.outputOrder = 1;
-    const SFields swapped = FieldsOf(ShutterPack(*p));
+    const SSyncFields swapped = FieldsOf(ShutterPack(*p));
     EXPECT_EQ(swapped.first, delay);
     EXPECT_EQ(swapped.last, 20000u);
 
@@ -114,7 +114,7 @@ TEST(ShutterSyncPack, FieldsOnAFixture)
     p->imageOptions.shutterSync.outputOrder = 0;
     p->shutterAngle = 240.0f; // h = 1.5
     const double U2 = V - 1.5 * b;
-    const SFields one = FieldsOf(ShutterPack(*p));
+    const SSyncFields one = FieldsOf(ShutterPack(*p));
     EXPECT_EQ(one.step, 0u);
     EXPECT_EQ(one.last, unsigned(int(U2 - 20000 + 0.5 * b)) & 0xFFFFFF);
 }
@@ -127,7 +127,7 @@ TEST(ShutterSyncPack, ModeTwoAndOverride)
     p->shutterFrameMode = 2;
     p->videoFrameRate = 50.0f;
     const unsigned step = unsigned(int(p->GetChipBlackFiledTime() / 8.0));
-    SFields f = FieldsOf(ShutterPack(*p));
+    SSyncFields f = FieldsOf(ShutterPack(*p));
     EXPECT_EQ(f.first, 0u);
     EXPECT_EQ(f.step, step);
     EXPECT_EQ(f.last, 0u);
@@ -186,7 +186,7 @@ TEST(ShutterSyncPack, Mbi5264Timing)
     const double V = CHWParamRcvGeneral::GetVsyncNum(60.0);
     const double U = (8.0 * V - 42000.0 / B - D * 3.0) / 8.0;
     const double T = D / 8.0;
-    const SFields f = FieldsOf(ShutterPack(*p));
+    const SSyncFields f = FieldsOf(ShutterPack(*p));
     EXPECT_EQ(f.step, unsigned(int(U / 3.0)) & 0xFFFFFF);
     EXPECT_EQ(f.last, unsigned(int(U - 20000 - 2 * (U / 3.0) + 0.0 * T)) & 0xFFFFFF);
 }

@@ -44,7 +44,7 @@ const std::vector<int> kVariantEx = {0,   85,  95,  307, 63,  161, 167, 173, 138
                                      244, 247, 279, 250, 186, 292, 294, 208, 233, 234, 266, 121, 88,  115,
                                      286, 301, 305};
 
-bool Contains(const std::vector<int>& list, int value)
+bool ContainsId(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -67,7 +67,7 @@ void Prefill(ChipParamSet& p)
     p->SetChipCustom5th(record);
 }
 
-std::vector<uint8_t> Bytes(const void* data, size_t n)
+std::vector<uint8_t> RawBytes(const void* data, size_t n)
 {
     const auto* b = static_cast<const uint8_t*>(data);
     return std::vector<uint8_t>(b, b + n);
@@ -76,31 +76,31 @@ std::vector<uint8_t> Bytes(const void* data, size_t n)
 std::vector<uint8_t> CustomBytes(const CHWParamRcvGeneral& p)
 {
     const SChipCustom c = p.GetChipCustom();
-    return Bytes(&c, sizeof c);
+    return RawBytes(&c, sizeof c);
 }
 
 std::vector<uint8_t> ExBytes(const CHWParamRcvGeneral& p)
 {
     const SChipCustomEX e = p.GetChipCustomEX();
-    return Bytes(&e, sizeof e);
+    return RawBytes(&e, sizeof e);
 }
 
 std::vector<uint8_t> GlobalBytes(const CHWParamRcvGeneral& p)
 {
     const SChipGrobalConfig g = p.GetChipGrobalConfig();
-    return Bytes(&g, sizeof g);
+    return RawBytes(&g, sizeof g);
 }
 
 std::vector<uint8_t> PlusBytes(const CHWParamRcvGeneral& p)
 {
     const SChipCustomPlus plus = p.GetChipCustomPlus();
-    return Bytes(&plus, sizeof plus);
+    return RawBytes(&plus, sizeof plus);
 }
 
 std::vector<uint8_t> ControlBytes(const CHWParamRcvGeneral& p)
 {
     const SChipControl c = p.GetChipControl();
-    return Bytes(&c, sizeof c);
+    return RawBytes(&c, sizeof c);
 }
 
 std::string Hex(const std::vector<uint8_t>& v, size_t from, size_t count)
@@ -139,7 +139,7 @@ TEST(RcvParamChipDefaults, ChipsWithoutSetRunThePrologueOnly)
         EXPECT_EQ(PlusBytes(*p)[0], 0xA0) << type;
         EXPECT_EQ(PlusBytes(*p)[255], 0xA0 + 255 % 7) << type;
         const SChipCustom5th fifth = p->GetChipCustom5th();
-        EXPECT_EQ(Hex(Bytes(&fifth, sizeof fifth), 0, 6), "F0 F1 F2 F3 F4 F5") << type;
+        EXPECT_EQ(Hex(RawBytes(&fifth, sizeof fifth), 0, 6), "F0 F1 F2 F3 F4 F5") << type;
         EXPECT_EQ(p->serialType, 0) << type;
         EXPECT_EQ(p->GetChipExtraByte(), 0) << type;
         EXPECT_EQ(p->GetInPutFrameRateIndex(), 5) << type;
@@ -162,7 +162,7 @@ TEST(RcvParamChipDefaults, SerialTypeTellsWhichChipsHaveASet)
             expected = 0x21;
         else if (type == 3)
             expected = 0x31;
-        else if (Contains(kWithSet, type) && !Contains(kSerialZero, type))
+        else if (ContainsId(kWithSet, type) && !ContainsId(kSerialZero, type))
             expected = 0x55;
         EXPECT_EQ(p->serialType, expected) << "chip " << type;
     }
@@ -194,7 +194,7 @@ TEST(RcvParamChipDefaults, PwmChipsGetTheCustomDclkWord)
 TEST(RcvParamChipDefaults, ScanFieldsAgreeWithTheScanModeSetter)
 {
     for (int type : kWithSet) {
-        if (Contains(kFixedScan, type) || Contains(kOwnScan, type))
+        if (ContainsId(kFixedScan, type) || ContainsId(kOwnScan, type))
             continue;
         for (int ex : kVariantEx) {
             if (type == 47 && ex != 138)

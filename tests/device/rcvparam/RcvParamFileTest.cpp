@@ -44,7 +44,7 @@ SSnapshot Snapshot(CHWParamRcvGeneral& set)
 }
 
 // The default record with a card size, so a load needs no module list.
-SRcvParamBasic TestBase()
+SRcvParamBasic FileTestBase()
 {
     SRcvParamBasic base = SRcvParamBasic::Defaults();
     base.SetWord(196, 64);
@@ -54,12 +54,12 @@ SRcvParamBasic TestBase()
 
 Bytes MinimalSequence()
 {
-    Bytes seq = BaseBlock(TestBase());
+    Bytes seq = BaseBlock(FileTestBase());
     Append(seq, PointTable(0));
     return seq;
 }
 
-int Load(CHWParamRcvGeneral& set, Bytes image, bool skip = false)
+int LoadImage(CHWParamRcvGeneral& set, Bytes image, bool skip = false)
 {
     return set.LoadFromBuffer(image.data(), (unsigned long)image.size(), skip);
 }
@@ -155,7 +155,7 @@ TEST(RcvParamFileLength, LargeFileFlag)
 // blocks compressed load to the same set.
 TEST(RcvParamFileFixtures, PlainAndCompressedLoadAlike)
 {
-    SRcvParamBasic base = TestBase();
+    SRcvParamBasic base = FileTestBase();
     base.SetByte(4, 40);
     base.SetByte(5, 20);
     base.SetByte(36, 16);
@@ -166,16 +166,16 @@ TEST(RcvParamFileFixtures, PlainAndCompressedLoadAlike)
     ASSERT_EQ(seq.size(), 768u + 6u);
 
     CHWParamRcvGeneral plain;
-    ASSERT_EQ(0, Load(plain, PlainFile(seq)));
+    ASSERT_EQ(0, LoadImage(plain, PlainFile(seq)));
     EXPECT_EQ(plain.moduleWidth, 40);
     EXPECT_EQ(plain.moduleHeight, 20);
     EXPECT_EQ(plain.maxWidth, 128);
     EXPECT_EQ(plain.blankingOpenLevel, 3);
 
     CHWParamRcvGeneral alt;
-    ASSERT_EQ(0, Load(alt, PlainFile(seq, kAltPlainMagic)));
+    ASSERT_EQ(0, LoadImage(alt, PlainFile(seq, kAltPlainMagic)));
     CHWParamRcvGeneral packed;
-    ASSERT_EQ(0, Load(packed, CompressedFile(seq)));
+    ASSERT_EQ(0, LoadImage(packed, CompressedFile(seq)));
     const Bytes expected = SaveSequence(plain);
     EXPECT_EQ(SaveSequence(alt), expected);
     EXPECT_EQ(SaveSequence(packed), expected);
@@ -187,7 +187,7 @@ TEST(RcvParamFileFailures, CodesAndSetUnchanged)
     const Bytes good = PlainFile(MinimalSequence());
     Bytes tooLong = MinimalSequence();
     tooLong[768] = uint8_t(tooLong[768] + 1); // point table claims one byte more
-    Bytes noPointTable = BaseBlock(TestBase());
+    Bytes noPointTable = BaseBlock(FileTestBase());
     Bytes badLength = MinimalSequence();
     badLength[768] = 3;
     Bytes badMagic = good;
@@ -233,7 +233,7 @@ TEST(RcvParamFileFailures, CodesAndSetUnchanged)
         set.lineDir = 2;
         set.voidPointMode = 1;
         const SSnapshot before = Snapshot(set);
-        EXPECT_EQ(Load(set, c.image), c.code);
+        EXPECT_EQ(LoadImage(set, c.image), c.code);
         EXPECT_TRUE(Snapshot(set) == before);
     }
 }
@@ -241,12 +241,12 @@ TEST(RcvParamFileFailures, CodesAndSetUnchanged)
 // Blocks of ids from 0xE0 up and ids the format does not know are skipped.
 TEST(RcvParamFileFailures, UnknownIdsSkipped)
 {
-    Bytes seq = BaseBlock(TestBase());
+    Bytes seq = BaseBlock(FileTestBase());
     Append(seq, Block(0xE5, Bytes(10, 0x55)));
     Append(seq, Block(0x20, Bytes(3, 0x66)));
     Append(seq, PointTable(2));
     CHWParamRcvGeneral set;
-    ASSERT_EQ(0, Load(set, PlainFile(seq)));
+    ASSERT_EQ(0, LoadImage(set, PlainFile(seq)));
     EXPECT_EQ(set.pixelSequence[1].position, 1);
 }
 
@@ -275,7 +275,7 @@ TEST(RcvParamFileFailures, AnyFlippedByte)
     for (size_t i = 0; i < file.size(); ++i) {
         Bytes bad = file;
         bad[i] ^= 0x20;
-        const int result = Load(set, bad);
+        const int result = LoadImage(set, bad);
         ASSERT_TRUE(result == hvn::E_CHECKSUM || result == hvn::E_BAD_MAGIC) << i << " " << std::hex << result;
     }
     EXPECT_TRUE(Snapshot(set) == before);
@@ -295,7 +295,7 @@ TEST(RcvParamFileFailures, SkipChipLibraries)
 
     CHWParamRcvGeneral skipped(source);
     const void* libs[4] = {skipped.sc6660Lib, skipped.sc6618Lib, skipped.sc6618MultiLib, skipped.axs6018Lib};
-    ASSERT_EQ(0, Load(skipped, file, true));
+    ASSERT_EQ(0, LoadImage(skipped, file, true));
     EXPECT_EQ(skipped.chipType, 0);
     EXPECT_EQ(libs[0], skipped.sc6660Lib);
     EXPECT_EQ(libs[1], skipped.sc6618Lib);
@@ -304,7 +304,7 @@ TEST(RcvParamFileFailures, SkipChipLibraries)
 
     CHWParamRcvGeneral taken(source);
     const void* before = taken.sc6618Lib;
-    ASSERT_EQ(0, Load(taken, file, false));
+    ASSERT_EQ(0, LoadImage(taken, file, false));
     EXPECT_EQ(taken.chipType, 145);
     EXPECT_NE(taken.sc6618Lib, nullptr);
     EXPECT_NE(taken.sc6618Lib, before);
@@ -415,7 +415,7 @@ TEST(RcvParamFileRoundTrip, RandomSets)
         const Bytes file = SaveFile(s);
         ASSERT_FALSE(file.empty());
         CHWParamRcvGeneral t;
-        ASSERT_EQ(0, Load(t, file));
+        ASSERT_EQ(0, LoadImage(t, file));
 #define TQ_SAME(m) EXPECT_EQ(t.m, s.m) << #m
         TQ_SAME(moduleWidth);
         TQ_SAME(moduleHeight);
@@ -458,7 +458,7 @@ TEST(RcvParamFileRoundTrip, RandomSets)
         // or double-colour screen, for one, loads with one refresh a frame.)
         const Bytes again = SaveFile(t);
         CHWParamRcvGeneral u;
-        ASSERT_EQ(0, Load(u, again));
+        ASSERT_EQ(0, LoadImage(u, again));
         EXPECT_EQ(SaveFile(u), again);
     }
 }
@@ -488,14 +488,14 @@ TEST(RcvParamFileFailures, MultiLibraryBlocks)
 
         CHWParamRcvGeneral taken(source);
         const void* before = taken.sc6618MultiLib;
-        ASSERT_EQ(0, Load(taken, file, false));
+        ASSERT_EQ(0, LoadImage(taken, file, false));
         EXPECT_EQ(taken.chipType, c.chip);
         EXPECT_NE(taken.sc6618MultiLib, nullptr);
         EXPECT_NE(taken.sc6618MultiLib, before);
 
         CHWParamRcvGeneral skipped(source);
         const void* kept = skipped.sc6618MultiLib;
-        ASSERT_EQ(0, Load(skipped, file, true));
+        ASSERT_EQ(0, LoadImage(skipped, file, true));
         EXPECT_EQ(skipped.chipType, 0);
         EXPECT_EQ(skipped.sc6618MultiLib, kept);
     }
@@ -534,7 +534,7 @@ TEST(RcvParamFileFailures, TimingNoCardCanHave)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SRcvParamBasic base = TestBase();
+        SRcvParamBasic base = FileTestBase();
         base.SetByte(2, c.version);
         base.SetWord(37, c.clock);
         base.SetWord(40, c.minOE);
@@ -546,7 +546,7 @@ TEST(RcvParamFileFailures, TimingNoCardCanHave)
         CHWParamRcvGeneral set;
         set.moduleWidth = 48;
         const SSnapshot before = Snapshot(set);
-        ASSERT_EQ(Load(set, PlainFile(seq)), c.code);
+        ASSERT_EQ(LoadImage(set, PlainFile(seq)), c.code);
         if (c.code != 0) {
             EXPECT_TRUE(Snapshot(set) == before);
             continue;
@@ -599,7 +599,7 @@ TEST(RcvParamFileFailures, MultiModuleGeometryOutsideTheLayout)
         CHWParamRcvGeneral set;
         set.moduleWidth = 48;
         const SSnapshot before = Snapshot(set);
-        ASSERT_EQ(Load(set, PlainFile(bad)), c.code);
+        ASSERT_EQ(LoadImage(set, PlainFile(bad)), c.code);
         if (c.code != 0)
             EXPECT_TRUE(Snapshot(set) == before);
         else

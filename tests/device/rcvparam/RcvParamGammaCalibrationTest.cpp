@@ -23,7 +23,7 @@ uint32_t Read24(const std::vector<uint8_t>& t, size_t entry)
     return (uint32_t(t[3 * entry]) << 16) | (uint32_t(t[3 * entry + 1]) << 8) | t[3 * entry + 2];
 }
 
-void Put(std::vector<uint8_t>& table, int index, uint32_t value)
+void PutEntry(std::vector<uint8_t>& table, int index, uint32_t value)
 {
     table[3 * index] = uint8_t(value >> 16);
     table[3 * index + 1] = uint8_t(value >> 8);
@@ -55,7 +55,7 @@ void Convert(CHWParamRcvGeneral& p, SMeasured& m)
                          int(m.values.size()));
 }
 
-bool AllZero(const std::vector<uint8_t>& t)
+bool AllZeroTable(const std::vector<uint8_t>& t)
 {
     for (uint8_t b : t)
         if (b)
@@ -93,10 +93,10 @@ TEST(RcvParamGammaCalibration, IdentityGivesZeroDifferences)
         p->grayCaliStepExp = c.exponent;
         SMeasured m(c.step);
         Convert(*p, m);
-        EXPECT_TRUE(AllZero(p->grayCaliTableA)) << int(c.exponent);
-        EXPECT_TRUE(AllZero(p->grayCaliTableB)) << int(c.exponent);
-        EXPECT_TRUE(AllZero(p->grayCaliTableC)) << int(c.exponent);
-        EXPECT_TRUE(AllZero(p->grayCaliTableD)) << int(c.exponent);
+        EXPECT_TRUE(AllZeroTable(p->grayCaliTableA)) << int(c.exponent);
+        EXPECT_TRUE(AllZeroTable(p->grayCaliTableB)) << int(c.exponent);
+        EXPECT_TRUE(AllZeroTable(p->grayCaliTableC)) << int(c.exponent);
+        EXPECT_TRUE(AllZeroTable(p->grayCaliTableD)) << int(c.exponent);
     }
 }
 
@@ -233,16 +233,16 @@ TEST(RcvParamGammaCalibration, IndexByThreshold)
     ChipParamSet p;
     p.Chip(193); // values read at 16 bits
     for (int i = 0; i < 768; ++i)
-        Put(p->gammaTable8, i, uint32_t(0x400000 + i));
+        PutEntry(p->gammaTable8, i, uint32_t(0x400000 + i));
     auto valueAt = [&](int position) {
         return (unsigned short)(Read24(p->gammaTable8, position) >> 8);
     };
     // Distinct 16-bit values at the positions looked for.
-    Put(p->gammaTable8, 40, 0x123400);
-    Put(p->gammaTable8, 256 + 10, 0x222200);
-    Put(p->gammaTable8, 320 + 200, 0x333300);
-    Put(p->gammaTable8, 320 + 63, 0x444400);
-    Put(p->gammaTable8, 512 + 64, 0x555500);
+    PutEntry(p->gammaTable8, 40, 0x123400);
+    PutEntry(p->gammaTable8, 256 + 10, 0x222200);
+    PutEntry(p->gammaTable8, 320 + 200, 0x333300);
+    PutEntry(p->gammaTable8, 320 + 63, 0x444400);
+    PutEntry(p->gammaTable8, 512 + 64, 0x555500);
 
     struct SCase {
         unsigned short value;

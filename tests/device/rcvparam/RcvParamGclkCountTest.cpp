@@ -16,14 +16,14 @@
 namespace {
 
 using tqtest::ChipParamSet;
-using Bytes = std::vector<std::pair<int, int>>;
+using ClockPairs = std::vector<std::pair<int, int>>;
 
 struct SCase {
     const char* what;
     int type;
     int ex;
-    Bytes custom; // (byte, value) of the SChipCustom handed in
-    Bytes plus;   // (byte, value) of the SChipCustomPlus handed in
+    ClockPairs custom; // (byte, value) of the SChipCustom handed in
+    ClockPairs plus;   // (byte, value) of the SChipCustomPlus handed in
     int n1;
     int n2;
 };

@@ -15,8 +15,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Outcome = std::pair<int, Bytes>;
+using ImageBytes = std::vector<uint8_t>;
+using Outcome = std::pair<int, ImageBytes>;
 
 // One image operation, run either on the parameter set or on a builder
 // made for it; the record is null when asked.
@@ -35,7 +35,7 @@ SOperation Operation(const char* name, Call call)
                 CSendAndSaveRcvParam builder(&p);
                 const int r = viaSet ? call(p, record) : call(builder, record);
                 const uint8_t* bytes = reinterpret_cast<const uint8_t*>(image.get());
-                return Outcome{r, Bytes(bytes, bytes + sizeof(Image))};
+                return Outcome{r, ImageBytes(bytes, bytes + sizeof(Image))};
             }};
 }
 
@@ -143,7 +143,7 @@ TEST(RcvParamImages, EveryOperationIsItsBuilders)
     };
     ASSERT_EQ(operations.size(), 21u);
     int filled = 0;
-    std::vector<Bytes> images;
+    std::vector<ImageBytes> images;
     for (const SOperation& op : operations) {
         auto viaSet = ImageSet();
         auto viaBuilder = ImageSet(); // not a copy: a copy gets chip-library objects of its own
@@ -151,7 +151,7 @@ TEST(RcvParamImages, EveryOperationIsItsBuilders)
         const Outcome fromBuilder = op.run(*viaBuilder, false, false);
         EXPECT_EQ(fromSet.first, fromBuilder.first) << op.name;
         EXPECT_TRUE(fromSet.second == fromBuilder.second) << op.name;
-        if (fromSet.first == 0 && fromSet.second != Bytes(fromSet.second.size(), 0))
+        if (fromSet.first == 0 && fromSet.second != ImageBytes(fromSet.second.size(), 0))
             ++filled;
         images.push_back(fromSet.second);
 
@@ -163,7 +163,7 @@ TEST(RcvParamImages, EveryOperationIsItsBuilders)
     EXPECT_EQ(filled, 18);
     for (size_t a = 0; a < images.size(); ++a) {
         for (size_t b = a + 1; b < images.size(); ++b) {
-            if (images[a].size() == images[b].size() && images[a] != Bytes(images[a].size(), 0)) {
+            if (images[a].size() == images[b].size() && images[a] != ImageBytes(images[a].size(), 0)) {
                 EXPECT_TRUE(images[a] != images[b]) << operations[a].name << " and " << operations[b].name;
             }
         }

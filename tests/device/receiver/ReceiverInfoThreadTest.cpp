@@ -12,7 +12,7 @@
 
 namespace {
 
-SRcvCardRecord* Card(int32_t sc, int32_t port, int32_t rcv, int32_t x)
+SRcvCardRecord* ThreadCard(int32_t sc, int32_t port, int32_t rcv, int32_t x)
 {
     return storetest::NewCardAt(sc, port, rcv, x, 0, 64, 32);
 }
@@ -26,13 +26,13 @@ TEST(ReceiverInfoThreads, WriterOnOnePortReaderOnAnother)
     constexpr int kRounds = 300;
     CReceiverInfo info;
     for (int32_t rcv = 0; rcv < kCards; ++rcv)
-        info.AddReceiver(Card(0, 0, rcv, rcv * 64));
+        info.AddReceiver(ThreadCard(0, 0, rcv, rcv * 64));
 
     std::atomic<bool> writerDone{false};
     std::thread writer([&] {
         for (int round = 0; round < kRounds; ++round) {
             for (int32_t rcv = 0; rcv < kCards; ++rcv)
-                info.AddReceiver(Card(0, 1, rcv, 5000 + rcv));
+                info.AddReceiver(ThreadCard(0, 1, rcv, 5000 + rcv));
             info.AddModuleState(new SRcvModuleStateRecord{0, 1, round % kCards, 0, 0, 0, 0, {}});
             if (round % 2 == 0)
                 info.RemoveReceivers(0, 1, -1);

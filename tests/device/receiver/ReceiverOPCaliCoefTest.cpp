@@ -61,7 +61,7 @@ T ReadRecord(void* target)
     return p;
 }
 
-struct SRow {
+struct SCaliRow {
     const char* what;
     int32_t kind;   // long-operation kind, -1 for the forwarders
     std::function<int32_t(IReceiverOP&)> call;
@@ -94,7 +94,7 @@ TEST(ReceiverOPCaliCoef, EachOperationMakesItsCallWithItsOptionBytes)
     SReadCaliCoefParam read = ReadRecord<SReadCaliCoefParam>(&target);
     const int64_t none = 0;   // no progress window: every launcher runs here
 
-    const std::vector<SRow> rows = {
+    const std::vector<SCaliRow> rows = {
         {"CaliAttachCoef", -1, [&](IReceiverOP& op) { return op.CaliAttachCoef(7, coef); },
          {"AttachBrightCoef", {7, Arg(coef)}}},
         {"CaliSetCoefOrigin", -1, [&](IReceiverOP& op) { return op.CaliSetCoefOrigin(3, 4); },
@@ -163,7 +163,7 @@ TEST(ReceiverOPCaliCoef, EachOperationMakesItsCallWithItsOptionBytes)
          {"ReadbackCaliCoefByList2", {none, 3, 7, 0x0102, Arg(&target), 0x23, 0x24}}},
     };
     IReceiverOP& op = *f.op;
-    for (const SRow& row : rows) {
+    for (const SCaliRow& row : rows) {
         SCOPED_TRACE(row.what);
         cali.Log().Clear();
         EXPECT_EQ(kAnswer, row.call(op));

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t kDetect = CReceiverOP::kOpDetectAll;
+constexpr int32_t kSimDetectKind = CReceiverOP::kOpDetectAll;
 
 class CardOpsOnSim : public ::testing::Test {
 protected:
@@ -109,7 +109,7 @@ TEST_F(CardOpsOnSim, ProgressFollowsTheCable)
     SQuickDetectRcvsParam block = Block(1024);
     EXPECT_EQ(0, op.DetectAll(-1, -1, block));
     EXPECT_EQ(4, block.count);
-    const std::vector<float> got = log.Of(kDetect);
+    const std::vector<float> got = log.Of(kSimDetectKind);
     const std::vector<float> expected = {0.06f, 0.12f, 0.18f, 0.24f, 0.24f, 1.0f};
     ASSERT_EQ(expected.size(), got.size());
     for (size_t i = 0; i < got.size(); ++i)
@@ -156,10 +156,10 @@ TEST_F(CardOpsOnSim, AsynchronousDetection)
     block.async = 1;
     EXPECT_EQ(0, set.ReceiverOP()->DetectAll(-1, -1, block));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!table.IsIdle(kDetect) && std::chrono::steady_clock::now() < end)
+    while (!table.IsIdle(kSimDetectKind) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(table.IsIdle(kDetect));
-    EXPECT_EQ(0, table.GetResult(kDetect));
+    ASSERT_TRUE(table.IsIdle(kSimDetectKind));
+    EXPECT_EQ(0, table.GetResult(kSimDetectKind));
     EXPECT_EQ(4, block.count);
     EXPECT_EQ(4, set.ReceiverInfo()->GetCount());
 }

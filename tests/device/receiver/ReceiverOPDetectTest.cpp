@@ -29,7 +29,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-constexpr int32_t kDetect = CReceiverOP::kOpDetectAll;
+constexpr int32_t kDetectKind = CReceiverOP::kOpDetectAll;
 
 // A record whose every byte is 0x52 but for the fields a row sets, so
 // clearing shows.
@@ -55,7 +55,7 @@ int32_t ZeroFrom(const SRcvDetectData& d)
     return from;
 }
 
-SQuickDetectRcvsParam Block(int32_t detectType, int32_t entries, SProgressRange* range = nullptr)
+SQuickDetectRcvsParam DetectBlock(int32_t detectType, int32_t entries, SProgressRange* range = nullptr)
 {
     SQuickDetectRcvsParam b;
     b.detectType = detectType;
@@ -326,7 +326,7 @@ TEST(ReceiverOPDetectAll, QuickQueryPerPort)
     SProgressRange window;
     window.startPercent = 20;
     window.endPercent = 60;
-    SQuickDetectRcvsParam block = Block(13, 16, &window);
+    SQuickDetectRcvsParam block = DetectBlock(13, 16, &window);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
 
     EXPECT_EQ(3, block.count);
@@ -338,7 +338,7 @@ TEST(ReceiverOPDetectAll, QuickQueryPerPort)
     EXPECT_EQ(Stored(f, 0, 0, 1), block.results[1]);
     EXPECT_EQ(Stored(f, 0, 1, 0), block.results[2]);
     EXPECT_EQ(nullptr, block.results[3]);
-    ExpectProgress({0.4f, 0.6f}, f.progress.Of(kDetect));
+    ExpectProgress({0.4f, 0.6f}, f.progress.Of(kDetectKind));
 
     const std::vector<SPathCommand> sent = f.path.Commands();
     ASSERT_EQ(2u, sent.size());
@@ -354,8 +354,8 @@ TEST(ReceiverOPDetectAll, QuickQueryPerPort)
         ASSERT_GT(c.data.size(), 8u);
         EXPECT_EQ(j, c.data[cardpack::kCommand]);
     }
-    EXPECT_TRUE(f.table.IsIdle(kDetect));
-    EXPECT_EQ(0, f.table.GetResult(kDetect));
+    EXPECT_TRUE(f.table.IsIdle(kDetectKind));
+    EXPECT_EQ(0, f.table.GetResult(kDetectKind));
 }
 
 // A port without a link is cleared but not asked and does not weigh the
@@ -370,17 +370,17 @@ TEST(ReceiverOPDetectAll, QuickQuerySelectionAndFailures)
     f.store.AddReceiver(NewStoreRecord(1, 2, 0));
     f.path.SetDefaultAnswer({0, f.QuickReply(13, {QuickCardRecord(33, 0)})});
     f.path.Script({hvn::E_REPLY_TIMEOUT, {}});
-    SQuickDetectRcvsParam all = Block(13, 16);
+    SQuickDetectRcvsParam all = DetectBlock(13, 16);
     EXPECT_EQ(0, f.op->DetectAll(0, 255, all));
     EXPECT_EQ(1, all.count);              // port 0 failed, port 1 has no link, port 2 answered
     EXPECT_EQ(nullptr, Stored(f, 0, 1, 0));
     EXPECT_NE(nullptr, Stored(f, 1, 2, 0)); // another sending card: untouched
-    ExpectProgress({0.5f, 1.0f}, f.progress.Of(kDetect));
+    ExpectProgress({0.5f, 1.0f}, f.progress.Of(kDetectKind));
     EXPECT_EQ(2u, f.path.Commands().size());
 
     f.path.ClearCommands();
     f.path.Script({hvn::E_REPLY_TIMEOUT, {}});
-    SQuickDetectRcvsParam one = Block(13, 16);
+    SQuickDetectRcvsParam one = DetectBlock(13, 16);
     EXPECT_EQ(hvn::E_REPLY_TIMEOUT, f.op->DetectAll(1, 2, one));
     EXPECT_EQ(0, one.count);
     EXPECT_EQ(nullptr, Stored(f, 1, 2, 0));
@@ -389,7 +389,7 @@ TEST(ReceiverOPDetectAll, QuickQuerySelectionAndFailures)
     EXPECT_EQ(2, f.path.Commands()[0].param1);
 
     // Nothing selected: 1.
-    SQuickDetectRcvsParam none = Block(13, 16);
+    SQuickDetectRcvsParam none = DetectBlock(13, 16);
     EXPECT_EQ(1, f.op->DetectAll(5, -1, none));
     EXPECT_EQ(0, none.count);
 }
@@ -401,12 +401,12 @@ TEST(ReceiverOPDetectAll, FailingFieldListSkipsItsPort)
     CReceiverOPFixture f(17);
     f.processorInfo.ports = {2};
     f.store.AddReceiver(NewStoreRecord(0, 0, 0));
-    SQuickDetectRcvsParam block = Block(3, 16);
+    SQuickDetectRcvsParam block = DetectBlock(3, 16);
     EXPECT_EQ(1, f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(0, block.count);
     EXPECT_EQ(0, f.store.GetCount());
     EXPECT_TRUE(f.path.Commands().empty());
-    EXPECT_EQ(1, f.table.GetResult(kDetect));
+    EXPECT_EQ(1, f.table.GetResult(kDetectKind));
 }
 
 // The media player counts its ports from its detect record.
@@ -416,7 +416,7 @@ TEST(ReceiverOPDetectAll, MediaPlayerCountsDetectPorts)
     f.processorInfo.ports = {1};
     f.processorInfo.detectPorts = 3;
     f.path.SetDefaultAnswer({0, f.QuickReply(13, {QuickCardRecord(33, 0)})});
-    SQuickDetectRcvsParam block = Block(13, 16);
+    SQuickDetectRcvsParam block = DetectBlock(13, 16);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(3u, f.path.Commands().size());
     EXPECT_EQ(3, block.count);
@@ -430,7 +430,7 @@ TEST(ReceiverOPDetectAll, ResultEntriesBounded)
     f.processorInfo.ports = {2};
     const std::vector<SRcvDetectData> cards(600, QuickCardRecord(33, 0));
     f.path.SetDefaultAnswer({0, f.QuickReply(26, cards)});
-    SQuickDetectRcvsParam block = Block(26, 5000);
+    SQuickDetectRcvsParam block = DetectBlock(26, 5000);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(1200, block.count);
     EXPECT_EQ(1200, f.store.GetCount());
@@ -438,13 +438,13 @@ TEST(ReceiverOPDetectAll, ResultEntriesBounded)
     EXPECT_EQ(0, block.async);
     EXPECT_EQ(nullptr, block.progress);
 
-    SQuickDetectRcvsParam two = Block(26, 2);
+    SQuickDetectRcvsParam two = DetectBlock(26, 2);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, two));
     EXPECT_EQ(1200, two.count);
     EXPECT_EQ(Stored(f, 0, 0, 1), two.results[1]);
     EXPECT_EQ(nullptr, two.results[2]);
 
-    SQuickDetectRcvsParam negative = Block(26, -3);
+    SQuickDetectRcvsParam negative = DetectBlock(26, -3);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, negative));
     EXPECT_EQ(nullptr, negative.results[0]);
 }
@@ -460,7 +460,7 @@ TEST(ReceiverOPDetectAll, EmptyAndBrokenRepliesStoreNothing)
     f.path.Script({0, {}});
     f.path.Script({0, Bytes(9, 0xEE)});
     f.path.Script({0, broken});
-    SQuickDetectRcvsParam block = Block(13, 16);
+    SQuickDetectRcvsParam block = DetectBlock(13, 16);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(0, block.count);
     EXPECT_EQ(0, f.store.GetCount());
@@ -487,7 +487,7 @@ TEST(ReceiverOPDetectAll, MultiTargetQueryPerPort)
     SProgressRange window;
     window.startPercent = 0;
     window.endPercent = 100;
-    SQuickDetectRcvsParam block = Block(13, 16, &window);
+    SQuickDetectRcvsParam block = DetectBlock(13, 16, &window);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
 
     const std::vector<SPathCommand> sent = f.path.Commands();
@@ -511,7 +511,7 @@ TEST(ReceiverOPDetectAll, MultiTargetQueryPerPort)
     ASSERT_NE(nullptr, Stored(f, 101, 1, 0));
     EXPECT_EQ(41, rcvcard::TypeCode(*Stored(f, 101, 1, 0)));
     EXPECT_EQ(nullptr, Stored(f, 101, 1, 9));
-    ExpectProgress({0.5f, 1.0f}, f.progress.Of(kDetect));
+    ExpectProgress({0.5f, 1.0f}, f.progress.Of(kDetectKind));
 }
 
 // One sending card with every port: its records on every port go first, so a
@@ -526,7 +526,7 @@ TEST(ReceiverOPDetectAll, MultiTargetClassOneSendingCard)
     f.store.AddReceiver(NewStoreRecord(100, 0, 0));
     f.path.Script({0, f.QuickReply(13, {QuickCardRecord(33, 0)})});
     f.path.Script({0, {}});
-    SQuickDetectRcvsParam block = Block(13, 16);
+    SQuickDetectRcvsParam block = DetectBlock(13, 16);
     EXPECT_EQ(0, f.op->DetectAll(101, 255, block));
     EXPECT_EQ(1, block.count);
     EXPECT_NE(nullptr, Stored(f, 101, 0, 0));
@@ -539,7 +539,7 @@ TEST(ReceiverOPDetectAll, MultiTargetClassOneSendingCard)
         EXPECT_EQ(101, c.target);
         EXPECT_EQ(600, c.timeoutMs);
     }
-    EXPECT_TRUE(f.progress.Of(kDetect).empty()); // no window: no progress on this path
+    EXPECT_TRUE(f.progress.Of(kDetectKind).empty()); // no window: no progress on this path
 }
 
 // --- every card, card by card (class 51) ---------------------------------------------
@@ -559,7 +559,7 @@ TEST(ReceiverOPDetectAll, CardByCard)
     f.path.Script({0, CardQueryReply(CardRecord(33, 0))});
     f.path.Script({E_FAIL, {}});
     f.path.Script({E_FAIL, {}});
-    SQuickDetectRcvsParam block = Block(5, 16);
+    SQuickDetectRcvsParam block = DetectBlock(5, 16);
     EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(4, block.count);
     EXPECT_NE(nullptr, Stored(f, 10, 0, 2));
@@ -572,11 +572,11 @@ TEST(ReceiverOPDetectAll, CardByCard)
     const float w = 0.25f;
     ExpectProgress({w * 0.06f, w * 0.12f, w * 0.18f, w * 0.18f, w * 1, w * 1, w * 2, w * (2 + 0.06f),
                     w * (2 + 0.06f), w * 3, w * 3, w * 4},
-                   f.progress.Of(kDetect));
+                   f.progress.Of(kDetectKind));
 
     // A sending card or port outside the device: 0xE0830000 with count 0.
     f.path.ClearCommands();
-    SQuickDetectRcvsParam bad = Block(5, 16);
+    SQuickDetectRcvsParam bad = DetectBlock(5, 16);
     bad.count = 9;
     EXPECT_EQ(hvn::E_BAD_ARG, f.op->DetectAll(2, -1, bad));
     EXPECT_EQ(0, bad.count);
@@ -584,11 +584,11 @@ TEST(ReceiverOPDetectAll, CardByCard)
     EXPECT_EQ(hvn::E_BAD_ARG, f.op->DetectAll(0, 2, bad));
     EXPECT_EQ(0, bad.count);
     EXPECT_TRUE(f.path.Commands().empty());
-    EXPECT_EQ(hvn::E_BAD_ARG, f.table.GetResult(kDetect));
+    EXPECT_EQ(hvn::E_BAD_ARG, f.table.GetResult(kDetectKind));
 
     // No card anywhere: 1.
     f.path.SetDefaultAnswer({E_FAIL, {}});
-    SQuickDetectRcvsParam empty = Block(5, 16);
+    SQuickDetectRcvsParam empty = DetectBlock(5, 16);
     EXPECT_EQ(1, f.op->DetectAll(1, 1, empty));
     EXPECT_EQ(0, empty.count);
 }
@@ -601,7 +601,7 @@ TEST(ReceiverOPDetectAll, OtherClassesAndNoSendingCards)
 {
     CReceiverOPFixture f(68);
     f.store.AddReceiver(NewStoreRecord(0, 0, 0));
-    SQuickDetectRcvsParam block = Block(13, 16);
+    SQuickDetectRcvsParam block = DetectBlock(13, 16);
     EXPECT_EQ(1, f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(1, f.store.GetCount());
     EXPECT_TRUE(f.path.Commands().empty());

@@ -34,7 +34,7 @@ using tqtest::SPathCommand;
 
 namespace {
 
-constexpr int32_t kE_FAIL = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kFirmwareFail = static_cast<int32_t>(0x80004005u);
 constexpr int32_t kBusy = static_cast<int32_t>(0xE083123Bu);
 constexpr int32_t kNoCardReady = static_cast<int32_t>(0xE0830034u);
 constexpr int32_t kTrailer = static_cast<int32_t>(0xE0830037u);
@@ -186,13 +186,13 @@ TEST(ReceiverOPFirmwareUpgrade, RawUpdateFrames)
     // Through the operation: the request, and a failed read that still
     // delivered frames.
     SRig rig(51, 16);
-    rig.answer = [&](const SPathCommand&) { return SPathAnswer{kE_FAIL, reply}; };
+    rig.answer = [&](const SPathCommand&) { return SPathAnswer{kFirmwareFail, reply}; };
     entries = Untouched(4);
     SRcvUpdateQuery query;
     query.requestValue = 0x1234;
     query.entries = entries.data();
     query.count = 4;
-    EXPECT_EQ(kE_FAIL, rig.f.op->DetectUpdateInfo(0, 1, query));
+    EXPECT_EQ(kFirmwareFail, rig.f.op->DetectUpdateInfo(0, 1, query));
     EXPECT_EQ(3, query.count);
     ExpectEntry(entries[2], replies[2], 0, 0, 2);
     ASSERT_EQ(1u, rig.stamped.size());
@@ -251,11 +251,11 @@ TEST(ReceiverOPFirmwareUpgrade, QuickUpdateRecords)
     ASSERT_GT(c.data.size(), 8u);
     EXPECT_EQ(27, c.data[7]);   // every byte of the update reply
 
-    rig.answer = [&](const SPathCommand&) { return SPathAnswer{kE_FAIL, reply}; };
+    rig.answer = [&](const SPathCommand&) { return SPathAnswer{kFirmwareFail, reply}; };
     entries = Untouched(3);
     query.entries = entries.data();
     query.count = 3;
-    EXPECT_EQ(kE_FAIL, rig.f.op->DetectUpdateInfo(2, 3, query));
+    EXPECT_EQ(kFirmwareFail, rig.f.op->DetectUpdateInfo(2, 3, query));
     EXPECT_EQ(0, query.count);
     EXPECT_EQ(0, std::memcmp(Untouched(1)[0].bytes, entries[0].bytes, 28));
 }
@@ -342,11 +342,11 @@ TEST(ReceiverOPFirmwareUpgrade, FastUpgradePasses)
     int starts = 0;
     rig.answer = [&](const SPathCommand& c) {
         const bool start = c.data.size() > 5 && c.data[5] == cardpack::kFlashOpen;
-        return SPathAnswer{start && ++starts == 2 ? kE_FAIL : 0, {}};
+        return SPathAnswer{start && ++starts == 2 ? kFirmwareFail : 0, {}};
     };
-    EXPECT_EQ(kE_FAIL, rig.f.op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
+    EXPECT_EQ(kFirmwareFail, rig.f.op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
     EXPECT_EQ(4u, rig.Sends().size());   // the first pass, then the failing start
-    EXPECT_EQ(kE_FAIL, rig.f.table.GetResult(18));
+    EXPECT_EQ(kFirmwareFail, rig.f.table.GetResult(18));
 }
 
 // The slow upgrade's page pause follows the processor (35 ms on the Z
@@ -452,7 +452,7 @@ TEST(ReceiverOPFirmwareUpgrade, FontReadBack)
     };
     const SRow rows[] = {
         {"same", false, 0, 0, 12},
-        {"different", true, 0, kE_FAIL, 5},
+        {"different", true, 0, kFirmwareFail, 5},
         {"read failed", false, kTrailer, kTrailer, 5},
     };
     for (const SRow& row : rows) {
@@ -590,7 +590,7 @@ TEST(ReceiverOPFirmwareUpgrade, DisplayImageBanks)
     for (const auto& [failing, status] : {std::pair<uint8_t, int16_t>{64, 3}, {66, 4}}) {
         SRig rig(17, 1);
         rig.answer = [failing = failing](const SPathCommand& c) {
-            return SPathAnswer{c.data.size() > 5 && c.data[5] == failing ? kE_FAIL : 0, {}};
+            return SPathAnswer{c.data.size() > 5 && c.data[5] == failing ? kFirmwareFail : 0, {}};
         };
         const Bytes image = Image(500, 5);
         std::vector<SRcvUpgradeItem> cards = Cards({{0, 3}});
@@ -600,7 +600,7 @@ TEST(ReceiverOPFirmwareUpgrade, DisplayImageBanks)
         p.cardCount = 1;
         p.singleSegment = 1;
         p.cards = cards.data();
-        EXPECT_EQ(kE_FAIL, rig.f.op->WriteFontOrLogoToRcvLcd(0, 1, 0, p));
+        EXPECT_EQ(kFirmwareFail, rig.f.op->WriteFontOrLogoToRcvLcd(0, 1, 0, p));
         EXPECT_EQ(status, cards[0].status);
     }
 }
@@ -818,7 +818,7 @@ TEST(ReceiverOPFirmwareUpgrade, RefusalsSendNothing)
         {"font: no font", kNullArg, font(64, nullptr, 1)},
         {"font: blocks past 255", kTooWide, font(208 * 65536 + 1, image.data(), 1)},
         {"font: negative length", kTooWide, font(-5, image.data(), 1)},
-        {"display: no image", kE_FAIL, logo(64, nullptr, 1)},
+        {"display: no image", kFirmwareFail, logo(64, nullptr, 1)},
         {"display: one segment over a bank", kTooWide, logo(65537, image.data(), 1)},
         {"display: banks past 255", kTooWide, logo(247 * 65536 + 1, image.data(), 0)},
         {"other: no image", kNullArg, other(64, nullptr, 0)},

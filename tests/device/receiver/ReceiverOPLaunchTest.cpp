@@ -58,7 +58,7 @@ struct HeldDetection {
     }
 };
 
-SQuickDetectRcvsParam Block(bool async)
+SQuickDetectRcvsParam LaunchBlock(bool async)
 {
     SQuickDetectRcvsParam b;
     b.detectType = 13;
@@ -74,13 +74,13 @@ SQuickDetectRcvsParam Block(bool async)
 TEST(ReceiverOPLaunch, OneStartOfAKindAtATime)
 {
     HeldDetection h;
-    SQuickDetectRcvsParam first = Block(true);
+    SQuickDetectRcvsParam first = LaunchBlock(true);
     h.gate.Close();
     ASSERT_EQ(0, h.f.op->DetectAll(-1, -1, first));
     ASSERT_TRUE(h.WaitInside());
     EXPECT_FALSE(h.f.table.IsIdle(kDetect));
 
-    SQuickDetectRcvsParam second = Block(true);
+    SQuickDetectRcvsParam second = LaunchBlock(true);
     second.count = 7;
     EXPECT_EQ(hvn::E_OP_RUNNING, h.f.op->DetectAll(-1, -1, second));
     EXPECT_EQ(7, second.count);
@@ -94,7 +94,7 @@ TEST(ReceiverOPLaunch, OneStartOfAKindAtATime)
 
     // The next start joins the ended worker and runs anew.
     h.gate.Close();
-    SQuickDetectRcvsParam third = Block(true);
+    SQuickDetectRcvsParam third = LaunchBlock(true);
     ASSERT_EQ(0, h.f.op->DetectAll(-1, -1, third));
     ASSERT_TRUE(h.WaitInside());
     EXPECT_NE(std::this_thread::get_id(), h.LastThread());
@@ -111,7 +111,7 @@ TEST(ReceiverOPLaunch, AsynchronousStartRunsInlineWhileAnotherKindRuns)
     HeldDetection h;
     h.answer = E_FAIL;
     ASSERT_EQ(0, h.f.table.Begin(7));
-    SQuickDetectRcvsParam block = Block(true);
+    SQuickDetectRcvsParam block = LaunchBlock(true);
     EXPECT_EQ(E_FAIL, h.f.op->DetectAll(-1, -1, block));
     EXPECT_EQ(std::this_thread::get_id(), h.LastThread());
     EXPECT_TRUE(h.f.table.IsIdle(kDetect));
@@ -124,7 +124,7 @@ TEST(ReceiverOPLaunch, FailingWorkerLeavesTheKindIdleWithItsResult)
 {
     HeldDetection h;
     h.answer = hvn::E_REPLY_TIMEOUT;
-    SQuickDetectRcvsParam block = Block(true);
+    SQuickDetectRcvsParam block = LaunchBlock(true);
     ASSERT_EQ(0, h.f.op->DetectAll(-1, -1, block));
     ASSERT_TRUE(h.f.WaitIdle(kDetect));
     EXPECT_EQ(hvn::E_REPLY_TIMEOUT, h.f.table.GetResult(kDetect));
@@ -137,7 +137,7 @@ TEST(ReceiverOPLaunch, FailingWorkerLeavesTheKindIdleWithItsResult)
 TEST(ReceiverOPLaunch, DestructionWaitsForTheWorker)
 {
     HeldDetection h;
-    SQuickDetectRcvsParam block = Block(true);
+    SQuickDetectRcvsParam block = LaunchBlock(true);
     h.gate.Close();
     ASSERT_EQ(0, h.f.op->DetectAll(-1, -1, block));
     ASSERT_TRUE(h.WaitInside());

@@ -34,7 +34,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes Block(const void* record, size_t size)
+Bytes RecordBlock(const void* record, size_t size)
 {
     Bytes b(256, 0);
     std::memcpy(b.data(), record, size);
@@ -102,8 +102,8 @@ protected:
 
 // The module-state block is packed: its count and result pointers are read
 // by value (a reference bound to one of them would be misaligned).
-int32_t CountOf(const SDetectModuleStateParam& b) { return b.count; }
-const SRcvModuleStateRecord* ResultOf(const SDetectModuleStateParam& b, int32_t k) { return b.results[k]; }
+int32_t SimCountOf(const SDetectModuleStateParam& b) { return b.count; }
+const SRcvModuleStateRecord* SimResultOf(const SDetectModuleStateParam& b, int32_t k) { return b.results[k]; }
 
 } // namespace
 
@@ -187,14 +187,14 @@ TEST_F(ModuleDataOnSim, BlocksWrittenAndReadBack)
     const auto card1 = Modules(1);
     ASSERT_EQ(1u, card1.count(cardsim::ModuleKey(16, 0)));
     const cardsim::Page uidPage = card1.at(cardsim::ModuleKey(16, 0)).ReadPage(0xF400);
-    EXPECT_EQ(Block(uid, 16), Bytes(uidPage.begin(), uidPage.end()));
+    EXPECT_EQ(RecordBlock(uid, 16), Bytes(uidPage.begin(), uidPage.end()));
     const cardsim::Page cabPage = card1.at(cardsim::ModuleKey(0, 0)).ReadPage(0xF300);
-    EXPECT_EQ(Block(&cabinet1, 14), Bytes(cabPage.begin(), cabPage.end()));
+    EXPECT_EQ(RecordBlock(&cabinet1, 14), Bytes(cabPage.begin(), cabPage.end()));
     EXPECT_FALSE(card1.at(cardsim::ModuleKey(0, 0)).pathOn);
     const auto card0 = Modules(0);
     const cardsim::Page brightPage = card0.at(cardsim::ModuleKey(17, 0)).ReadPage(0xF200);
     const uint8_t brightRecord[2] = {0xEF, 0xBE};
-    EXPECT_EQ(Block(brightRecord, 2), Bytes(brightPage.begin(), brightPage.end()));
+    EXPECT_EQ(RecordBlock(brightRecord, 2), Bytes(brightPage.begin(), brightPage.end()));
 }
 
 // Current gains: written as the module's parameter block, read back with
@@ -267,7 +267,7 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto build = std::make_unique<SDetectModuleStateParam>();
     build->mode = 1;
     ASSERT_EQ(0, op->DetectModuleStateInfos(-1, -1, *build));
-    ASSERT_EQ(2, CountOf(*build));
+    ASSERT_EQ(2, SimCountOf(*build));
     const int modules[4] = {0, 16, 1, 17};
     for (int32_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
@@ -298,10 +298,10 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto refresh = std::make_unique<SDetectModuleStateParam>();
     refresh->mode = 2;
     ASSERT_EQ(0, op->DetectModuleStateInfos(-1, -1, *refresh));
-    EXPECT_EQ(2, CountOf(*refresh));
+    EXPECT_EQ(2, SimCountOf(*refresh));
     for (int32_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(ResultOf(*build, k), ResultOf(*refresh, k));
+        EXPECT_EQ(SimResultOf(*build, k), SimResultOf(*refresh, k));
         const auto& now = build->results[k]->entries;
         ASSERT_EQ(before[size_t(k)].size(), now.size());
         for (size_t m = 0; m < now.size(); ++m) {
@@ -316,7 +316,7 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto korvish = std::make_unique<SDetectModuleStateParam>();
     korvish->mode = 1;
     ASSERT_EQ(0, op->KorvishDetectModuleStateInfos(-1, -1, *korvish));
-    ASSERT_EQ(2, CountOf(*korvish));
+    ASSERT_EQ(2, SimCountOf(*korvish));
     const auto& entries = korvish->results[1]->entries;
     ASSERT_EQ(256u, entries.size());
     for (int i = 0; i < 32; ++i) {
@@ -331,7 +331,7 @@ TEST_F(ModuleDataOnSim, ModuleStates)
     auto one = std::make_unique<SDetectModuleStateParam>();
     one->mode = 1;
     ASSERT_EQ(0, op->DetectModuleStateInfos(0, 0, *one));
-    EXPECT_EQ(2, CountOf(*one));
+    EXPECT_EQ(2, SimCountOf(*one));
     EXPECT_EQ((std::vector<float>{0.1f, 0.1f, 0.1f + 0.9f * 1.0f / 2.0f}), progress.Of(CReceiverOP::kOpModuleState));
     Stop();
 }

@@ -50,7 +50,7 @@ Bytes Pack(const std::function<int32_t(int*, uint8_t**)>& build)
 
 // A module data block: the record, zeros to 251, its CRC-32 least
 // significant byte first at 252.
-Bytes Block(const Bytes& record)
+Bytes StateBlock(const Bytes& record)
 {
     Bytes b(256, 0);
     std::memcpy(b.data(), record.data(), record.size());
@@ -233,12 +233,12 @@ TEST_F(ModulesOnSim, ModuleDataImages)
     Bytes uid(16);
     for (size_t i = 0; i < uid.size(); ++i)
         uid[i] = uint8_t(0x41 + i);
-    const Bytes uidBlock = Block(uid);
+    const Bytes uidBlock = StateBlock(uid);
     ASSERT_EQ(0, op.WriteModuleSector(0, 0, 0, kModule16, 0, 0xF4, uidBlock.data(), 256));
     Bytes gamut(48);
     for (size_t i = 0; i < gamut.size(); ++i)
         gamut[i] = uint8_t(0x90 + i);
-    const Bytes gamutBlock = Block(gamut);
+    const Bytes gamutBlock = StateBlock(gamut);
     ASSERT_EQ(0, op.WriteModuleSector(0, 0, 0, 1, 0, 0xF6, gamutBlock.data(), 256));
 
     Bytes half1(872, 0xEE);

@@ -42,14 +42,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Frames = std::vector<Bytes>;
 constexpr int kCards = 2;
-constexpr size_t kPack = 12;   // pack byte 0 in a journal frame
+constexpr size_t kJournalPack = 12;   // pack byte 0 in a journal frame
 
-std::vector<Bytes> Packs(const Frames& frames, const std::function<bool(const Bytes&)>& keep)
+std::vector<Bytes> JournalPacks(const Frames& frames, const std::function<bool(const Bytes&)>& keep)
 {
     std::vector<Bytes> out;
     for (const Bytes& f : frames) {
-        if (f.size() > kPack + 6) {
-            const Bytes pack(f.begin() + long(kPack), f.end());
+        if (f.size() > kJournalPack + 6) {
+            const Bytes pack(f.begin() + long(kJournalPack), f.end());
             if (keep(pack))
                 out.push_back(pack);
         }
@@ -209,14 +209,14 @@ TEST_F(SettingsOnSim, SettingsShowOnTheCards)
 
     Frames frames;
     Finish(frames);
-    const std::vector<Bytes> test51 = Packs(frames, [](const Bytes& p) { return p[0] == 51 && p[5] == 9; });
+    const std::vector<Bytes> test51 = JournalPacks(frames, [](const Bytes& p) { return p[0] == 51 && p[5] == 9; });
     ASSERT_EQ(1u, test51.size());
     EXPECT_EQ((Bytes{0x1F, 0xCA, 0x05}), Bytes(test51[0].begin() + 8, test51[0].begin() + 11));
-    const std::vector<Bytes> areas = Packs(frames, [](const Bytes& p) { return p[0] == 51 && p[5] == 16; });
+    const std::vector<Bytes> areas = JournalPacks(frames, [](const Bytes& p) { return p[0] == 51 && p[5] == 16; });
     ASSERT_EQ(2u, areas.size());
     EXPECT_EQ(0x08, areas[0][7]);
     EXPECT_EQ(0xFF, areas[1][7]);
-    const std::vector<Bytes> ratios = Packs(frames, [](const Bytes& p) { return p[0] == 41; });
+    const std::vector<Bytes> ratios = JournalPacks(frames, [](const Bytes& p) { return p[0] == 41; });
     ASSERT_EQ(2u, ratios.size());
     for (size_t m = 0; m < 128; ++m) {
         const uint8_t* every = ratios[0].data() + 9 + 8 * m;
@@ -225,7 +225,7 @@ TEST_F(SettingsOnSim, SettingsShowOnTheCards)
         ASSERT_EQ(m == 5 ? (Bytes{0x00, 0x04, 0x00, 0x04, 0x00, 0x04, 0x00, 0x00}) : Bytes(8, 0), Bytes(one, one + 8))
             << m;
     }
-    const std::vector<Bytes> kind234 = Packs(frames, [](const Bytes& p) { return p[0] == 234; });
+    const std::vector<Bytes> kind234 = JournalPacks(frames, [](const Bytes& p) { return p[0] == 234; });
     ASSERT_EQ(1u, kind234.size());
     EXPECT_EQ(0xFFFF, tq::LoadU16BE(kind234[0].data() + 3));
     EXPECT_EQ(0x21, kind234[0][7]);
@@ -297,8 +297,8 @@ TEST_F(SettingsOnSim, ParametersSentOrSentAndSaved)
     Frames frames;
     std::vector<cardsim::SSimCard> cards;
     Finish(frames, &cards);
-    EXPECT_FALSE(Packs(frames, [](const Bytes& p) { return p[0] == 5; }).empty());
-    EXPECT_TRUE(Packs(frames, [](const Bytes& p) { return (p[0] == 6 || p[0] == 38) && p[5] == 0x77; }).empty());
+    EXPECT_FALSE(JournalPacks(frames, [](const Bytes& p) { return p[0] == 5; }).empty());
+    EXPECT_TRUE(JournalPacks(frames, [](const Bytes& p) { return (p[0] == 6 || p[0] == 38) && p[5] == 0x77; }).empty());
     for (int k = 0; k < kCards; ++k) {
         EXPECT_EQ(Fresh(k).flash, cards[size_t(k)].flash) << k;
         EXPECT_EQ(Fresh(k).registers, cards[size_t(k)].registers) << k;
@@ -318,7 +318,7 @@ TEST_F(SettingsOnSim, ParametersSentOrSentAndSaved)
     EXPECT_FLOAT_EQ(1.0f, table.GetProgress(CReceiverOP::kOpBasicParam));
     frames.clear();
     Finish(frames, &cards);
-    EXPECT_FALSE(Packs(frames, [](const Bytes& p) { return p[0] == 5; }).empty());
+    EXPECT_FALSE(JournalPacks(frames, [](const Bytes& p) { return p[0] == 5; }).empty());
     for (int k = 0; k < kCards; ++k) {
         SCOPED_TRACE(k);
         EXPECT_NE(Fresh(k).flash, cards[size_t(k)].flash);

@@ -36,7 +36,7 @@ Bytes Pack(size_t size, std::initializer_list<std::pair<size_t, uint8_t>> bytes)
     return p;
 }
 
-Bytes Counting(size_t n, uint8_t seed)
+Bytes SettingBytes(size_t n, uint8_t seed)
 {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i)
@@ -46,13 +46,13 @@ Bytes Counting(size_t n, uint8_t seed)
 
 // The card operations over the scripted path with a raw link's processor
 // operations (pauses as plain sleeps) on a virtual clock.
-struct SClockedOps {
-    SClockedOps()
+struct SSettingOps {
+    SSettingOps()
     {
         f.op = std::make_unique<CReceiverOP>(&nic, &f.deviceInfo, &f.path, &f.table,
                                              [this](int32_t kind, float v) { f.progress.Add(kind, v); });
     }
-    ~SClockedOps() { f.op.reset(); }
+    ~SSettingOps() { f.op.reset(); }
     int64_t SleptMs() const { return clock.TotalSleptUs() / 1000; }
 
     tqtest::CReceiverOPFixture f;
@@ -103,12 +103,12 @@ TEST(ReceiverOPSettings, EveryPackByteForByte)
     SMarkAreaParam area3{1, 3, 0x0102};
     SMarkAreaParam areaAll{1, -1, -1};
     SMarkAreaParam areaOff{0, 3, 5};
-    const Bytes record124 = Counting(1028, 9);
+    const Bytes record124 = SettingBytes(1028, 9);
     Bytes pack124(1028, 0);
     pack124[0] = 124;
     std::copy(record124.begin() + 4, record124.end(), pack124.begin() + 4);
     const uint16_t value128 = 0xABCD;
-    const Bytes korvish = Counting(128, 0x40);
+    const Bytes korvish = SettingBytes(128, 0x40);
     Bytes korvishPack = Pack(158, {{0, 0x81}, {3, 0xFF}, {4, 0xFF}, {5, 1}, {7, 0x33}, {8, 0xFF}, {9, 0xFF}});
     std::copy(korvish.begin(), korvish.end(), korvishPack.begin() + 26);
     SKind133Record k133;
@@ -389,8 +389,8 @@ TEST(ReceiverOPSettings, Kind234PacksByCardList)
 // 100 + 100 + 20 ms; every step runs and the first failure is the result.
 TEST(ReceiverOPSettings, PortAreaSaveSteps)
 {
-    SClockedOps c;
-    const Bytes data = Counting(40, 1);
+    SSettingOps c;
+    const Bytes data = SettingBytes(40, 1);
     SPortAreaParam area;
     area.x = 0x10010;
     area.y = 0x20;
@@ -435,7 +435,7 @@ TEST(ReceiverOPSettings, PortAreaSaveSteps)
 // caller's buffer with its length.
 TEST(ReceiverOPSettings, ModuleMemoryAndFlashChunkReads)
 {
-    SClockedOps c;
+    SSettingOps c;
     Bytes reply1(15 + 1024, 0);
     for (size_t i = 0; i < 1024; ++i)
         reply1[15 + i] = uint8_t(i * 3);
@@ -475,7 +475,7 @@ TEST(ReceiverOPSettings, ModuleMemoryAndFlashChunkReads)
     EXPECT_TRUE(c.f.path.Commands().empty());
 
     Bytes chunk(2000, 0xEE);
-    c.f.path.Script({0, Counting(15 + 1024, 0)});
+    c.f.path.Script({0, SettingBytes(15 + 1024, 0)});
     SFlashChunkRead read;
     read.address = 0x12;
     read.reply = chunk.data();
@@ -488,7 +488,7 @@ TEST(ReceiverOPSettings, ModuleMemoryAndFlashChunkReads)
     EXPECT_EQ(2000, q.capacity);
     EXPECT_EQ(Pack(128, {{0, 26}, {4, 3}, {5, 9}, {6, 6}, {7, 6}, {8, 0x12}, {12, 0x04}}), q.data);
     EXPECT_EQ(15 + 1024, read.length);
-    EXPECT_EQ(Counting(15 + 1024, 0), Bytes(chunk.begin(), chunk.begin() + 15 + 1024));
+    EXPECT_EQ(SettingBytes(15 + 1024, 0), Bytes(chunk.begin(), chunk.begin() + 15 + 1024));
 }
 
 // Protects the module and register helpers: the 21-byte module record at
@@ -496,7 +496,7 @@ TEST(ReceiverOPSettings, ModuleMemoryAndFlashChunkReads)
 // and the port-area record at register 2.
 TEST(ReceiverOPSettings, ModuleAndRegisterHelpers)
 {
-    SClockedOps c;
+    SSettingOps c;
     IReceiverOP& op = *c.f.op;
     EXPECT_EQ(0, op.Delay20());
     EXPECT_EQ(20, c.SleptMs());
@@ -513,7 +513,7 @@ TEST(ReceiverOPSettings, ModuleAndRegisterHelpers)
     EXPECT_EQ(Pack(128, {{0, 15}, {4, 3}, {5, 51}, {7, 4}, {8, 5}}), sent[1].data);
 
     c.f.path.ClearCommands();
-    const Bytes paramReply = Counting(15 + 64, 0);
+    const Bytes paramReply = SettingBytes(15 + 64, 0);
     c.f.path.Script({0, paramReply});
     uint8_t record[22];
     std::fill(record, record + 22, 0xEE);
@@ -525,7 +525,7 @@ TEST(ReceiverOPSettings, ModuleAndRegisterHelpers)
     EXPECT_EQ(21u, tq::LoadU32BE(sent[0].data.data() + 12));
 
     c.f.path.ClearCommands();
-    const Bytes moduleRecord = Counting(21, 0x30);
+    const Bytes moduleRecord = SettingBytes(21, 0x30);
     ASSERT_EQ(0, op.WriteModuleParamRecord(0, 0, 3, 4, 5, moduleRecord.data()));
     sent = c.f.path.Commands();
     ASSERT_FALSE(sent.empty());
@@ -540,7 +540,7 @@ TEST(ReceiverOPSettings, ModuleAndRegisterHelpers)
     SPortAreaRecord area;
     const uint16_t values[5] = {0x0102, 0x0304, 0x0506, 0x0708, 0x090A};
     std::copy(values, values + 5, area.values);
-    const Bytes bytes = Counting(32, 0x80);
+    const Bytes bytes = SettingBytes(32, 0x80);
     std::copy(bytes.begin(), bytes.end(), area.data);
     ASSERT_EQ(0, op.WritePortAreaRecord(0, 1, 3, &area));
     sent = c.f.path.Commands();
@@ -557,7 +557,7 @@ TEST(ReceiverOPSettings, ModuleAndRegisterHelpers)
 // it one per run of entries on one port.
 TEST(ReceiverOPSettings, ReloadLoadsByPortRuns)
 {
-    SClockedOps c;
+    SSettingOps c;
     STransparentSendLoadRcvFpga none;
     EXPECT_EQ(E_FAIL, c.f.op->ReloadRcvFpga(0, 1, 0xFFFF, none));
     EXPECT_EQ(E_FAIL, c.f.table.GetResult(18));

@@ -22,7 +22,7 @@ std::vector<int32_t> Codes(const SDeviceCommandList& list)
     return codes;
 }
 
-SGroupInfo Group(uint32_t n)
+SGroupInfo CompareGroup(uint32_t n)
 {
     SGroupInfo g;
     g.id = Id(n);
@@ -38,7 +38,7 @@ struct Pair {
     {
         for (Device* d : {&a, &b}) {
             d->DefineTypes({5, 6});
-            d->layout.AddGroup(Group(50));
+            d->layout.AddGroup(CompareGroup(50));
             d->layout.AddCabinet(Cabinet(1, 5, 0, 0));
             d->layout.AddCabinet(Cabinet(2, 5, 0, 1));
         }
@@ -207,7 +207,7 @@ TEST(CabinetLayoutCompareTest, EveryCodeFromItsEdit)
          [](const SDeviceCommand& c) { return c.As<SCmdIdFlag>()->value == false; }},
         {"new group",
          [](Pair& p) {
-             SGroupInfo g = Group(60);
+             SGroupInfo g = CompareGroup(60);
              g.color = SGroupColor{1, 2, 3, 4};
              g.PositonY = 9;
              p.b.layout.AddGroup(g);
@@ -314,7 +314,7 @@ TEST(CabinetLayoutCompareTest, CommandOrder)
     p.b.layout.SetCabinetZOrder(Id(2), 3);
     p.b.layout.DeleteCabinet(Id(1));
     p.b.layout.AddCabinet(Cabinet(9, 6));
-    p.b.layout.AddGroup(Group(40));
+    p.b.layout.AddGroup(CompareGroup(40));
     p.b.layout.SetLayersShow(p.b.layout.GetLayerAt(0), false);
     EXPECT_EQ(Codes(p.Diff()),
               (std::vector<int32_t>{kCmdSetLayersShow, kCmdAddNewGroup, kCmdAddMultiCabinet, kCmdDeleteCabinet,
@@ -330,7 +330,7 @@ TEST(CabinetLayoutCompareTest, CopyLeavesOutBackupPortsAtRoleZero)
         source.DefineTypes({5});
         for (uint32_t n = 1; n <= 4; ++n)
             source.layout.AddCabinet(Cabinet(n, 5, int32_t(n % 3), 0));  // ports 1, 2, 0, 1
-        source.layout.AddGroup(Group(50));
+        source.layout.AddGroup(CompareGroup(50));
 
         Device target;
         target.failover.SetFailOverRole(role);

@@ -7,7 +7,7 @@
 
 namespace {
 
-SUUID Id(uint32_t n)
+SUUID StatusId(uint32_t n)
 {
     SUUID id;
     id.Data1 = n;
@@ -37,11 +37,11 @@ SReceiverStatus Card(int32_t index, float redBrightness, ERcvCaliMode mode = enC
 // A device with a current project, the two ports and kType in its library
 // and layout.
 struct CardDevice {
-    CProcessorW7M device{Id(1), 0};
+    CProcessorW7M device{StatusId(1), 0};
     CardDevice()
     {
         SNewProjectParam project;
-        project.projectId = Id(0x90);
+        project.projectId = StatusId(0x90);
         device.CreateProject(project);
         SOutputPortInfo a;
         a.sPortMask = kPort;
@@ -49,14 +49,14 @@ struct CardDevice {
         b.sPortMask = kPort2;
         device.SetOutputPortList({a, b});
         SCabinetPackInfo pack;
-        pack.PackId = Id(0xA0);
+        pack.PackId = StatusId(0xA0);
         device.AddPackage(pack);
         SCabinetParam param;
         param.paramID = kType;
-        param.packID = Id(0xA0);
+        param.packID = StatusId(0xA0);
         device.AddPackageParam(param);
         SCabinetInfo cabinet;
-        cabinet.id = Id(0xC0);
+        cabinet.id = StatusId(0xC0);
         cabinet.ParamType = kType;
         device.AddCabinet(cabinet);
         device.TakeModified(true);
@@ -153,7 +153,7 @@ TEST(DeviceCardStatus, ConvertRcvIndexMirrorsForRoleTwo)
     CardDevice d;
     for (uint32_t n = 0; n < 4; ++n) {
         SCabinetInfo cabinet;
-        cabinet.id = Id(0x100 + n);
+        cabinet.id = StatusId(0x100 + n);
         cabinet.PortIndex = 1;
         d.device.AddCabinet(cabinet);
     }
@@ -183,14 +183,14 @@ TEST(DeviceCardStatus, CreateProjectGivesTheLayoutOneLayer)
     ASSERT_TRUE(d.device.SetRcvStatus(kPort, Card(0, 100.0f)));
     d.device.SetVRAXStatus(true);
     SNewProjectParam project;
-    project.projectId = Id(0x91);
-    project.layerId = Id(0x55);
+    project.projectId = StatusId(0x91);
+    project.layerId = StatusId(0x55);
     project.layerName = "Tier 1";
     ASSERT_TRUE(d.device.CreateProject(project));
     LayerInfoList layers;
     d.device.GetLayerList(layers);
     ASSERT_EQ(layers.size(), 1u);
-    EXPECT_EQ(layers[0].id, Id(0x55));
+    EXPECT_EQ(layers[0].id, StatusId(0x55));
     EXPECT_EQ(layers[0].name, "Tier 1");
     EXPECT_EQ(d.device.GetCabinetCount(), 0);
     RcvStatusArray cards;
@@ -211,13 +211,13 @@ TEST(DeviceCardStatus, CreateProjectGivesTheLayoutOneLayer)
 TEST(DeviceCardStatus, LayoutTravelsWithCopyAndDifferences)
 {
     CardDevice source;
-    CProcessorW7M target(Id(2), 0);
+    CProcessorW7M target(StatusId(2), 0);
     EXPECT_FALSE(source.device.IsEqual(&target));
     source.device.CopyTo(&target);
     EXPECT_TRUE(target.IsEqual(&source.device));
     EXPECT_EQ(target.GetCabinetCount(), 1);
 
-    SCabinetInfo moved = source.device.GetCabinet(Id(0xC0));
+    SCabinetInfo moved = source.device.GetCabinet(StatusId(0xC0));
     moved.PositonX = 512;
     ASSERT_TRUE(source.device.SetCabinetPosition(moved.id, tqmodel::PackPair(512, 0)));
     ASSERT_TRUE(source.device.SetHDREnable(!source.device.GetHDREnable()));

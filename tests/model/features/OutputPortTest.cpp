@@ -6,7 +6,7 @@
 
 namespace {
 
-SOutputMask Mask(int32_t board, int32_t index, int32_t global)
+SOutputMask PortMask(int32_t board, int32_t index, int32_t global)
 {
     return SOutputMask{1, board, index, global};
 }
@@ -34,7 +34,7 @@ TEST(OutputPortTest, PortListReplacement)
 {
     COutputPort ports;
     EXPECT_FALSE(ports.SetOutputPortList({}));
-    const OutputPortList list = {Port(Mask(1, 0, 0)), Port(Mask(1, 1, 1)), Port(Mask(2, 0, 2))};
+    const OutputPortList list = {Port(PortMask(1, 0, 0)), Port(PortMask(1, 1, 1)), Port(PortMask(2, 0, 2))};
     EXPECT_TRUE(ports.SetOutputPortList(list));
     EXPECT_FALSE(ports.SetOutputPortList(list));
     EXPECT_FALSE(ports.SetOutputPortList({list[2], list[0], list[1]}));
@@ -42,18 +42,18 @@ TEST(OutputPortTest, PortListReplacement)
     OutputPortList rate = list;
     rate[1].dTransmitRate += 5e-7;
     EXPECT_FALSE(ports.SetOutputPortList(rate));
-    EXPECT_EQ(ports.GetPortTransmitRate(Mask(1, 1, 1)), 1.0);
+    EXPECT_EQ(ports.GetPortTransmitRate(PortMask(1, 1, 1)), 1.0);
 
     OutputPortList colour = list;
     colour[0].sColor.g = 1;
     EXPECT_TRUE(ports.SetOutputPortList(colour));
-    EXPECT_EQ(ports.GetNetworkPortColor(Mask(1, 0, 0)).g, 1);
+    EXPECT_EQ(ports.GetNetworkPortColor(PortMask(1, 0, 0)).g, 1);
 
-    OutputPortList duplicate = {Port(Mask(1, 0, 0)), Port(Mask(1, 0, 0))};
+    OutputPortList duplicate = {Port(PortMask(1, 0, 0)), Port(PortMask(1, 0, 0))};
     duplicate[1].portType = 9;
     EXPECT_TRUE(ports.SetOutputPortList(duplicate));
     EXPECT_EQ(ports.GetPortMaskCount(), 1);
-    EXPECT_EQ(ports.GetPortType(Mask(1, 0, 0)), 0);
+    EXPECT_EQ(ports.GetPortType(PortMask(1, 0, 0)), 0);
 
     EXPECT_TRUE(ports.SetOutputPortList({}));
     EXPECT_EQ(ports.GetPortMaskCount(), 0);
@@ -72,7 +72,7 @@ TEST(OutputPortTest, NextGlobalPortIndex)
         OutputPortList list;
         int32_t i = 0;
         for (int32_t g : c.globals)
-            list.push_back(Port(Mask(1, i++, g)));
+            list.push_back(Port(PortMask(1, i++, g)));
         ports.SetOutputPortList(list);
         EXPECT_EQ(ports.GetNextGlobalPortIndex(), c.next);
     }
@@ -82,27 +82,27 @@ TEST(OutputPortTest, NextGlobalPortIndex)
 TEST(OutputPortTest, FixedBackupThroughItsOwner)
 {
     COutputPort ports;
-    SOutputPortInfo owner = Port(Mask(1, 0, 0));
+    SOutputPortInfo owner = Port(PortMask(1, 0, 0));
     owner.bHasFixedBackup = true;
-    owner.sFixedBackupMask = Mask(1, 8, 8);
-    ports.SetOutputPortList({owner, Port(Mask(1, 1, 1))});
-    const SOutputMask backup = Mask(1, 8, 8);
+    owner.sFixedBackupMask = PortMask(1, 8, 8);
+    ports.SetOutputPortList({owner, Port(PortMask(1, 1, 1))});
+    const SOutputMask backup = PortMask(1, 8, 8);
 
     EXPECT_FALSE(ports.IsPortConnected(backup));
     EXPECT_TRUE(ports.SetPortConnected(backup, true));
     EXPECT_TRUE(ports.SetPortConnected(backup, true));
     EXPECT_TRUE(ports.IsPortConnected(backup));
-    EXPECT_FALSE(ports.IsPortConnected(Mask(1, 0, 0)));
+    EXPECT_FALSE(ports.IsPortConnected(PortMask(1, 0, 0)));
     EXPECT_TRUE(ports.SetPortTransmitRate(backup, 2.5));
     EXPECT_FALSE(ports.SetPortTransmitRate(backup, 2.5));
     EXPECT_FALSE(ports.SetNetworkPortColor(backup, SPortColor{1, 2, 3, 4}));
 
     SOutputPortInfo info;
     EXPECT_TRUE(ports.GetOutputPortInfo(backup, info));
-    EXPECT_EQ(info.sPortMask, Mask(1, 0, 0));
+    EXPECT_EQ(info.sPortMask, PortMask(1, 0, 0));
     EXPECT_EQ(info.dFixedBackupTransmitRate, 2.5);
     EXPECT_EQ(ports.GetPortMaskByGlobalIndex(8), backup);
-    EXPECT_EQ(ports.GetPortMaskByGlobalIndex(1), Mask(1, 1, 1));
+    EXPECT_EQ(ports.GetPortMaskByGlobalIndex(1), PortMask(1, 1, 1));
     EXPECT_EQ(ports.GetPortMaskByGlobalIndex(5).globalPortIndex, -1);
 }
 
@@ -111,12 +111,12 @@ TEST(OutputPortTest, FixedBackupThroughItsOwner)
 TEST(OutputPortTest, FiberBackupCarriesToPorts)
 {
     COutputPort ports;
-    const SOutputMask a1 = Mask(1, 0, 0), a2 = Mask(1, 1, 1);
-    const SOutputMask b1 = Mask(2, 0, 2), b2 = Mask(2, 1, 3), b3 = Mask(2, 2, 4);
+    const SOutputMask a1 = PortMask(1, 0, 0), a2 = PortMask(1, 1, 1);
+    const SOutputMask b1 = PortMask(2, 0, 2), b2 = PortMask(2, 1, 3), b3 = PortMask(2, 2, 4);
     SOutputPortInfo thirdPort = Port(b3);
-    thirdPort.sPrimaryMask = Mask(7, 7, 7);
+    thirdPort.sPrimaryMask = PortMask(7, 7, 7);
     ports.SetOutputPortList({Port(a1), Port(a2), Port(b1), Port(b2), thirdPort});
-    const SOutputMask fiberA = Mask(10, 0, 0), fiberB = Mask(10, 1, 1);
+    const SOutputMask fiberA = PortMask(10, 0, 0), fiberB = PortMask(10, 1, 1);
     EXPECT_TRUE(ports.SetFiberPortList({Fiber(fiberA, {a1, a2}), Fiber(fiberB, {b1, b2, b3})}));
 
     EXPECT_TRUE(ports.SetFiberBackup(fiberB, true, fiberA));
@@ -127,7 +127,7 @@ TEST(OutputPortTest, FiberBackupCarriesToPorts)
     EXPECT_EQ(ports.GetPortPrimary(b1), a1);
     EXPECT_EQ(ports.GetPortPrimary(b2), a2);
     EXPECT_TRUE(ports.IsPortBackup(b3));
-    EXPECT_EQ(ports.GetPortPrimary(b3), Mask(7, 7, 7));
+    EXPECT_EQ(ports.GetPortPrimary(b3), PortMask(7, 7, 7));
     EXPECT_FALSE(ports.IsPortBackup(a1));
 
     EXPECT_TRUE(ports.SetFiberBackup(fiberB, false, fiberA));
@@ -143,8 +143,8 @@ TEST(OutputPortTest, FiberBackupCarriesToPorts)
 TEST(OutputPortTest, AbsentMasksAnswerDefaults)
 {
     COutputPort ports;
-    ports.SetOutputPortList({Port(Mask(1, 0, 0))});
-    const SOutputMask absent = Mask(5, 5, 5);
+    ports.SetOutputPortList({Port(PortMask(1, 0, 0))});
+    const SOutputMask absent = PortMask(5, 5, 5);
     for (int32_t index : {-1, 1, 100})
         EXPECT_EQ(ports.GetPortMaskAt(index), SOutputMask()) << index;
     EXPECT_EQ(ports.GetNetworkPortColor(absent), (SPortColor{0, 0, 0, 255}));
@@ -162,12 +162,12 @@ TEST(OutputPortTest, AbsentMasksAnswerDefaults)
     EXPECT_EQ(untouched.portType, 77);
     EXPECT_FALSE(ports.SetPortType(absent, 1));
     EXPECT_FALSE(ports.SetPortConnected(absent, true));
-    EXPECT_FALSE(ports.SetPortBackup(absent, true, Mask(1, 0, 0)));
+    EXPECT_FALSE(ports.SetPortBackup(absent, true, PortMask(1, 0, 0)));
     EXPECT_FALSE(ports.SetNetworkPortColor(absent, SPortColor{}));
     EXPECT_FALSE(ports.SetNetworkPortOrder(absent, true));
     EXPECT_FALSE(ports.SetPortTransmitRate(absent, 2.0));
     EXPECT_FALSE(ports.SetFiberConnected(absent, true));
-    EXPECT_FALSE(ports.SetFiberBackup(absent, true, Mask(1, 0, 0)));
+    EXPECT_FALSE(ports.SetFiberBackup(absent, true, PortMask(1, 0, 0)));
     EXPECT_EQ(ports.GetPortMaskCount(), 1);
 }
 
@@ -175,19 +175,19 @@ TEST(OutputPortTest, AbsentMasksAnswerDefaults)
 TEST(OutputPortTest, OperatorSettingsAndReset)
 {
     COutputPort ports;
-    ports.SetOutputPortList({Port(Mask(1, 0, 0)), Port(Mask(1, 1, 1))});
-    EXPECT_TRUE(ports.SetPortBackup(Mask(1, 1, 1), true, Mask(1, 0, 0)));
-    EXPECT_FALSE(ports.SetPortBackup(Mask(1, 1, 1), true, Mask(1, 0, 0)));
-    EXPECT_TRUE(ports.SetNetworkPortOrder(Mask(1, 0, 0), true));
-    EXPECT_TRUE(ports.SetNetworkPortColor(Mask(1, 0, 0), SPortColor{1, 2, 3, 4}));
-    EXPECT_FALSE(ports.SetNetworkPortColor(Mask(1, 0, 0), SPortColor{1, 2, 3, 4}));
+    ports.SetOutputPortList({Port(PortMask(1, 0, 0)), Port(PortMask(1, 1, 1))});
+    EXPECT_TRUE(ports.SetPortBackup(PortMask(1, 1, 1), true, PortMask(1, 0, 0)));
+    EXPECT_FALSE(ports.SetPortBackup(PortMask(1, 1, 1), true, PortMask(1, 0, 0)));
+    EXPECT_TRUE(ports.SetNetworkPortOrder(PortMask(1, 0, 0), true));
+    EXPECT_TRUE(ports.SetNetworkPortColor(PortMask(1, 0, 0), SPortColor{1, 2, 3, 4}));
+    EXPECT_FALSE(ports.SetNetworkPortColor(PortMask(1, 0, 0), SPortColor{1, 2, 3, 4}));
 
     ports.ResetPortColors();
-    EXPECT_EQ(ports.GetNetworkPortColor(Mask(1, 0, 0)), (SPortColor{193, 203, 206, 255}));
-    EXPECT_FALSE(ports.GetNetworkPortOrder(Mask(1, 0, 0)));
-    EXPECT_FALSE(ports.IsPortBackup(Mask(1, 1, 1)));
-    EXPECT_EQ(ports.GetPortPrimary(Mask(1, 1, 1)), Mask(1, 0, 0));
+    EXPECT_EQ(ports.GetNetworkPortColor(PortMask(1, 0, 0)), (SPortColor{193, 203, 206, 255}));
+    EXPECT_FALSE(ports.GetNetworkPortOrder(PortMask(1, 0, 0)));
+    EXPECT_FALSE(ports.IsPortBackup(PortMask(1, 1, 1)));
+    EXPECT_EQ(ports.GetPortPrimary(PortMask(1, 1, 1)), PortMask(1, 0, 0));
     std::vector<SOutputMask> masks;
     ports.GetPortMaskList(masks);
-    EXPECT_EQ(masks, (std::vector<SOutputMask>{Mask(1, 0, 0), Mask(1, 1, 1)}));
+    EXPECT_EQ(masks, (std::vector<SOutputMask>{PortMask(1, 0, 0), PortMask(1, 1, 1)}));
 }

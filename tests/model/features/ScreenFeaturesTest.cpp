@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Md5Of(const std::vector<uint8_t>& bytes)
+std::string ScreenMd5Of(const std::vector<uint8_t>& bytes)
 {
     return QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())),
                                     QCryptographicHash::Md5)
@@ -123,16 +123,16 @@ TEST(TestPatternTest, CustomPicture)
     EXPECT_TRUE(pattern.SetTestPatternPicture(first.data(), first.size()));
     EXPECT_FALSE(pattern.SetTestPatternPicture(first.data(), first.size()));
     const std::string firstDigest = pattern.GetTestPatternPictureDigest();
-    EXPECT_EQ(firstDigest, Md5Of(first));
+    EXPECT_EQ(firstDigest, ScreenMd5Of(first));
     EXPECT_TRUE(pattern.SetTestPatternPicture(second.data(), second.size()));
-    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(second));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), ScreenMd5Of(second));
     EXPECT_NE(pattern.GetTestPatternPictureDigest(), firstDigest);
     EXPECT_EQ(pattern.GetTestPatternPictureString(), std::string(second.begin(), second.end()));
 
     const std::vector<uint8_t> tooLong(size_t(kMaxStoredPictureBytes) + 1, 0x11);
     EXPECT_FALSE(pattern.SetTestPatternPicture(tooLong.data(), tooLong.size()));
     EXPECT_EQ(pattern.GetTestPatternPictureSize(), second.size());
-    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(second));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), ScreenMd5Of(second));
     EXPECT_FALSE(pattern.SetTestPatternPicture(nullptr, 5));
 
     const SharedBytes held = pattern.GetTestPatternPictureData();
@@ -159,13 +159,13 @@ TEST(TestPatternTest, CustomPictureTakenOver)
     EXPECT_EQ(pattern.GetTestPatternPictureData(), given);
     EXPECT_FALSE(pattern.SetTestPatternPicture(std::make_shared<const std::vector<uint8_t>>(first)));
     EXPECT_FALSE(pattern.SetTestPatternPicture(first.data(), first.size()));
-    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(first));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), ScreenMd5Of(first));
 
     const std::vector<uint8_t> second = {9, 8, 7};
     EXPECT_TRUE(pattern.SetTestPatternPicture(second.data(), second.size()));
-    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(second));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), ScreenMd5Of(second));
     EXPECT_FALSE(pattern.SetTestPatternPicture(
         std::make_shared<const std::vector<uint8_t>>(size_t(kMaxStoredPictureBytes) + 1, uint8_t(1))));
-    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), Md5Of(second));
+    EXPECT_EQ(pattern.GetTestPatternPictureDigest(), ScreenMd5Of(second));
     EXPECT_EQ(*given, first);
 }

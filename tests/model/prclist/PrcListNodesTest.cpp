@@ -6,20 +6,20 @@
 #include "VelmoraTQModel/PrcListDataDefine.h"
 
 namespace {
-SProcessorNode Processor(const char* name, int32_t ip = 2130706433)
+SProcessorNode NamedProcessor(const char* name, int32_t ip = 2130706433)
 {
     SProcessorNode p;
     p.name = QString::fromUtf8(name);
     p.address.ip = ip;
     return p;
 }
-SProcessorGroupNode Group(const QString& name)
+SProcessorGroupNode NamedGroup(const QString& name)
 {
     SProcessorGroupNode g;
     g.name = name;
     return g;
 }
-int32_t Ip(int a, int b, int c, int d) { return static_cast<int32_t>(uint32_t(a) << 24 | b << 16 | c << 8 | d); }
+int32_t NodeIp(int a, int b, int c, int d) { return static_cast<int32_t>(uint32_t(a) << 24 | b << 16 | c << 8 | d); }
 } // namespace
 
 // Fresh nodes carry the defaults every library relies on.
@@ -45,7 +45,7 @@ TEST(PrcListNodes, Defaults)
 TEST(PrcListNodes, AssignmentKeepsKindAndRootName)
 {
     SNode base(enProcInfoNode);
-    SProcessorNode p = Processor("P");
+    SProcessorNode p = NamedProcessor("P");
     static_cast<SNode&>(base) = p;
     EXPECT_EQ(base.kind, enProcInfoNode);
     EXPECT_EQ(base.name, "P");
@@ -71,7 +71,7 @@ TEST(PrcListNodes, ProcessorFilter)
         bool match;
         bool expand;
     };
-    SProcessorNode p = Processor("Stage left", Ip(192, 168, 0, 10));
+    SProcessorNode p = NamedProcessor("Stage left", NodeIp(192, 168, 0, 10));
     p.modelText = "W7m stage";
     const Case cases[] = {
         {"", true, false},      {"STAGE", true, true},  // model text first
@@ -90,9 +90,9 @@ TEST(PrcListNodes, ProcessorFilter)
 // copies) unfolds the group but not the stored processors.
 TEST(PrcListNodes, GroupFilter)
 {
-    SProcessorGroupNode g = Group("Front");
-    g.processors.append(Processor("A", Ip(10, 0, 0, 1)));
-    g.processors.append(Processor("B", Ip(10, 0, 0, 77)));
+    SProcessorGroupNode g = NamedGroup("Front");
+    g.processors.append(NamedProcessor("A", NodeIp(10, 0, 0, 1)));
+    g.processors.append(NamedProcessor("B", NodeIp(10, 0, 0, 77)));
     EXPECT_TRUE(g.Filter(""));
     EXPECT_FALSE(g.bExpand);
     EXPECT_TRUE(g.Filter("FRO"));
@@ -127,8 +127,8 @@ TEST(PrcListNodes, GroupOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a.toStdString() + " / " + c.b.toStdString());
-        EXPECT_EQ(Group(c.a) < Group(c.b), c.less);
-        EXPECT_EQ(Group(c.b) < Group(c.a), c.greater);
+        EXPECT_EQ(NamedGroup(c.a) < NamedGroup(c.b), c.less);
+        EXPECT_EQ(NamedGroup(c.b) < NamedGroup(c.a), c.greater);
     }
 }
 
@@ -136,21 +136,21 @@ TEST(PrcListNodes, GroupOrder)
 // numbers, the null id first; nodes equal in every key are one key.
 TEST(PrcListNodes, ProcessorOrder)
 {
-    EXPECT_LT(Processor("B"), Processor("a"));
-    EXPECT_LT(Processor("X", Ip(192, 168, 0, 10)), Processor("X", Ip(10, 0, 0, 1)));
-    SProcessorNode withId = Processor("X");
+    EXPECT_LT(NamedProcessor("B"), NamedProcessor("a"));
+    EXPECT_LT(NamedProcessor("X", NodeIp(192, 168, 0, 10)), NamedProcessor("X", NodeIp(10, 0, 0, 1)));
+    SProcessorNode withId = NamedProcessor("X");
     withId.id = QUuid::createUuid();
-    EXPECT_LT(Processor("X"), withId);
-    SProcessorNode expanded = Processor("X");
+    EXPECT_LT(NamedProcessor("X"), withId);
+    SProcessorNode expanded = NamedProcessor("X");
     expanded.bExpand = true;
-    EXPECT_LT(Processor("X"), expanded);
-    SProcessorNode a = Processor("X"), b = Processor("X");
+    EXPECT_LT(NamedProcessor("X"), expanded);
+    SProcessorNode a = NamedProcessor("X"), b = NamedProcessor("X");
     a.kind = enProcInfoNode;  // the kind takes no part
     EXPECT_FALSE(a < b);
     EXPECT_FALSE(b < a);
-    SProcessorNode info = Processor("X");
+    SProcessorNode info = NamedProcessor("X");
     info.infoText = "project";
-    EXPECT_LT(Processor("X"), info);
+    EXPECT_LT(NamedProcessor("X"), info);
 }
 
 // Identity texts: 35 characters, null id all zeros, a lenient scan that

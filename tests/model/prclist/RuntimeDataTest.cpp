@@ -16,7 +16,7 @@ std::vector<SUUID> G(std::initializer_list<uint8_t> ns)
 }
 
 // Group 1 holds processors 11 and 12; the root holds 31.
-void Populate(CPrcListData& list)
+void PopulateRuntime(CPrcListData& list)
 {
     SProcessorGroupNode g = Group(1, "Group 1");
     g.processors = {Processor(11, "A"), Processor(12, "B")};
@@ -54,7 +54,7 @@ TEST(RuntimeData, Selections)
 TEST(RuntimeData, CurrentProcessor)
 {
     ListAndRuntime m;
-    Populate(m.list);
+    PopulateRuntime(m.list);
     struct Case {
         const char* what;
         std::vector<SUUID> selection;
@@ -80,7 +80,7 @@ TEST(RuntimeData, CurrentProcessor)
 TEST(RuntimeData, SelectedProcessorList)
 {
     ListAndRuntime m;
-    Populate(m.list);
+    PopulateRuntime(m.list);
     struct Case {
         std::vector<SUUID> selection;
         std::vector<SUUID> processors;

@@ -12,7 +12,7 @@ using tqtest::ProjectId;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
+std::string ReadGamutFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -30,7 +30,7 @@ TEST(GamutFiles, ColorGamut)
     a.device.SetCustomColorGamut(gamut);
     const std::string path = dir.Path() + "/ColorGamut.xml";
     ASSERT_TRUE(a.device.SaveColorGamutXml(path));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadGamutFile(path);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find("<rx>0.63999999</rx>"), std::string::npos);
     EXPECT_NE(text.find("<id>0</id>"), std::string::npos);
@@ -81,7 +81,7 @@ TEST(GamutFiles, ParamList)
     // and reading the file back leaves only that one selected.
     ASSERT_TRUE(f.device.SaveParamListXml(path));
     ASSERT_TRUE(f.device.LoadParamListXml(path));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadGamutFile(path);
     EXPECT_NE(text.find("<Param id=\"5\">\r\n        <Pack>00000A01-0000-0000-0000000000000000</Pack>"),
               std::string::npos);
     CabinetTypeMap map;

@@ -19,13 +19,13 @@ using tqtest::ProjectId;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
+std::string ReadArchiveFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteFile(const std::string& path, const std::string& bytes)
+void WriteArchiveFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -82,7 +82,7 @@ struct ArchiveFixture : ::testing::Test {
         const std::string folder = Path(name + ".parts/");
         std::filesystem::create_directories(folder);
         for (const auto& part : parts)
-            WriteFile(folder + part.first, part.second);
+            WriteArchiveFile(folder + part.first, part.second);
         const std::string archive = Path(name);
         CArchiveHelper zip;
         EXPECT_TRUE(zip.ZipFolder(folder, archive));
@@ -169,7 +169,7 @@ TEST_F(ArchiveFixture, FullRoundTrip)
     EXPECT_TRUE(std::filesystem::exists(archive));
 
     // The same bytes through the buffer path: pictures, no presets.
-    const std::string bytes = ReadFile(archive);
+    const std::string bytes = ReadArchiveFile(archive);
     ProjectFixture c;
     c.device.LoadProjectFromBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
     EXPECT_EQ(c.device.FormatCubeFile(), d.FormatCubeFile());
@@ -192,12 +192,12 @@ TEST_F(ArchiveFixture, RefusedArchivesChangeNothing)
     const std::string layout = f.device.FormatCabinetLayoutXml();
 
     const std::string good = MakeArchive("good.capf", {{"BasicInformation", Basic("12")}, {"Functions", functions}});
-    std::string truncated = ReadFile(good);
+    std::string truncated = ReadArchiveFile(good);
     truncated.resize(truncated.size() / 2);
-    WriteFile(Path("truncated.capf"), truncated);
-    std::string corrupt = ReadFile(good);
+    WriteArchiveFile(Path("truncated.capf"), truncated);
+    std::string corrupt = ReadArchiveFile(good);
     corrupt[corrupt.size() / 3] ^= 0x5A;
-    WriteFile(Path("corrupt.capf"), corrupt);
+    WriteArchiveFile(Path("corrupt.capf"), corrupt);
     const std::vector<std::string> refused = {
         MakeArchive("type.capf", {{"BasicInformation", Basic("22")}, {"Functions", functions}}),
         MakeArchive("nobasic.capf", {{"Functions", functions}}),
@@ -270,11 +270,11 @@ TEST_F(ArchiveFixture, DamagedPictureEntryChangesNothing)
                                                            {"Functions", "<Blackout><FadeTime>1</FadeTime></Blackout>"},
                                                            {"BackgroundPic", "background"},
                                                            {"FramePicture3", frame}});
-    std::string damaged = ReadFile(good);
+    std::string damaged = ReadArchiveFile(good);
     const size_t at = damaged.find(frame.substr(5000, 64));
     ASSERT_NE(at, std::string::npos);
     damaged[at] = char(damaged[at] ^ 0x5A);
-    WriteFile(Path("damaged.capf"), damaged);
+    WriteArchiveFile(Path("damaged.capf"), damaged);
 
     SProjectFileOptions all;
     all.bBackgroundPic = all.bTestPatternPicture = true;
@@ -380,7 +380,7 @@ TEST_F(ArchiveFixture, HeldPictureFailingLateIsLeftAlone)
     zip.SetHeldEntries([](const std::string& name) { return name.rfind("FramePicture", 0) == 0; });
     ASSERT_TRUE(zip.UnzipToFolder(archive, Path("unpacked")));
     ASSERT_TRUE(zip.CheckHeldEntries());
-    const std::string image = ReadFile(archive);
+    const std::string image = ReadArchiveFile(archive);
     const size_t at = image.find(frames[5].substr(9000, 64));
     ASSERT_NE(at, std::string::npos);
     {
@@ -421,7 +421,7 @@ TEST_F(ArchiveFixture, BasicInformation)
     f.device.SetFirmwareList({rk, other, rk2});
     const std::string path = Path("BasicInformation");
     ASSERT_TRUE(f.device.SaveBasicInformation(path, f.device.GetCurProjectId()));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadArchiveFile(path);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find("<ProjectID>00000900-0000-0000-0000000000000000</ProjectID>"), std::string::npos);
     EXPECT_NE(text.find("<RKVersion>\r\n        <FirstVersion>4</FirstVersion>\r\n        <SecondVersion>0</SecondVersion>"),
@@ -434,10 +434,10 @@ TEST_F(ArchiveFixture, BasicInformation)
     EXPECT_EQ(record.projectId, ProjectId(0x900));
     EXPECT_EQ(record.versionMain, 4);
 
-    WriteFile(path, Basic("22"));
+    WriteArchiveFile(path, Basic("22"));
     EXPECT_FALSE(f.device.LoadBasicInformation(path, record));
     EXPECT_TRUE(std::filesystem::exists(path));
-    WriteFile(path, "<ProjectID>not a guid</ProjectID>");
+    WriteArchiveFile(path, "<ProjectID>not a guid</ProjectID>");
     ASSERT_TRUE(f.device.LoadBasicInformation(path, record));
     EXPECT_EQ(record.projectId, SUUID());
 }
@@ -473,15 +473,15 @@ TEST_F(ArchiveFixture, RenameAndRegister)
     const std::string scratch = Path("check/");
     CArchiveHelper zip;
     ASSERT_TRUE(zip.UnzipToFolder(archive, scratch));
-    EXPECT_NE(ReadFile(scratch + "BasicInformation").find("<ProjectID>" + newId + "</ProjectID>"), std::string::npos);
+    EXPECT_NE(ReadArchiveFile(scratch + "BasicInformation").find("<ProjectID>" + newId + "</ProjectID>"), std::string::npos);
     std::filesystem::remove_all(scratch);
 
     // Refused archives stay byte for byte; a missing one makes nothing.
     const std::string other = MakeArchive("other.capf", {{"BasicInformation", Basic("22")}});
-    const std::string otherBytes = ReadFile(other);
+    const std::string otherBytes = ReadArchiveFile(other);
     EXPECT_FALSE(g.device.RenameProjectArchive(other, "x"));
     EXPECT_FALSE(g.device.RegisterProjectArchive(other, ""));
-    EXPECT_EQ(ReadFile(other), otherBytes);
+    EXPECT_EQ(ReadArchiveFile(other), otherBytes);
     EXPECT_FALSE(g.device.RegisterProjectArchive(Path("none.capf"), ""));
 }
 

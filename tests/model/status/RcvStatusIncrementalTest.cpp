@@ -35,7 +35,7 @@ const uint32_t kTypes[] = {0x000000, 0x000105, 0x000107, 0x020301};
 const SOutputMask kPorts[] = {{1, 134, 0, 0}, {1, 134, 1, 1}, {2, 134, 0, 2}, {3, 134, 0, 2}, {0, 134, 0, 4}};
 constexpr int kIndexes = 6;
 
-SUUID Id(uint32_t n)
+SUUID IncrementalId(uint32_t n)
 {
     SUUID id;
     id.Data1 = n;
@@ -76,10 +76,10 @@ struct Twin {
         for (uint32_t n = 1; n < 4; ++n) {
             SCabinetParam p;
             p.paramID = kTypes[n];
-            p.packID = Id(0xAA);
+            p.packID = IncrementalId(0xAA);
             library.AddPackageParam(p);
             SCabinetInfo c;
-            c.id = Id(n);
+            c.id = IncrementalId(n);
             c.ParamType = kTypes[n];
             layout.AddCabinet(c);
         }

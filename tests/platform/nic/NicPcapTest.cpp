@@ -19,7 +19,7 @@ namespace {
 
 const uint8_t kCardDst[6] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
 
-std::vector<uint8_t> CardFrame(uint8_t type, uint8_t serial, size_t total)
+std::vector<uint8_t> PcapCardFrame(uint8_t type, uint8_t serial, size_t total)
 {
     std::vector<uint8_t> f = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x22, 0x22, 0x33, 0x44, 0x55, 0x66, type, serial};
     for (size_t i = f.size(); i < total; ++i)
@@ -34,7 +34,7 @@ TEST(NicPcap, NoSenderRefusesTraffic)
 {
     Nic_SenderStop();
     EXPECT_EQ(hvn::E_SENDER_NOT_RUNNING, Nic_IsSenderRunning());
-    const auto f = CardFrame(0x01, 0, 60);
+    const auto f = PcapCardFrame(0x01, 0, 60);
     uint8_t buf[NIC_MAX_FRAME];
     int32_t len = 0;
     EXPECT_EQ(hvn::E_SENDER_NOT_RUNNING, Nic_Write(f.data(), static_cast<int>(f.size())));
@@ -100,20 +100,20 @@ TEST(NicPcap, ExchangeOnVethPair)
     ASSERT_EQ(0, Nic_SenderStart(("\\Device\\NPF_" + ns.EndA()).c_str()));
     ASSERT_EQ(0, Nic_IsSenderRunning());
 
-    const auto request = CardFrame(0x01, 0x05, 80);
+    const auto request = PcapCardFrame(0x01, 0x05, 80);
     ASSERT_EQ(0, Nic_Write(request.data(), static_cast<int>(request.size())));
     EXPECT_EQ(request, card.Receive(kCardDst, 1000));
 
     // Frames for other addresses first, then two card frames.
-    auto stranger = CardFrame(0x81, 0x05, 60);
+    auto stranger = PcapCardFrame(0x81, 0x05, 60);
     stranger[0] = 0x02;
     auto ipv4 = stranger;
     ipv4[12] = 0x08;
     ipv4[13] = 0x00;
     ASSERT_TRUE(card.Send(stranger));
     ASSERT_TRUE(card.Send(ipv4));
-    const auto reply1 = CardFrame(0x81, 0x05, 64);
-    const auto reply2 = CardFrame(0x82, 0x05, 1500);
+    const auto reply1 = PcapCardFrame(0x81, 0x05, 64);
+    const auto reply2 = PcapCardFrame(0x82, 0x05, 1500);
     ASSERT_TRUE(card.Send(reply1));
     ASSERT_TRUE(card.Send(reply2));
 

@@ -29,7 +29,7 @@ namespace {
 
 // Rows a report lists per view, and levels of a tree it walks.
 constexpr int kMaxRows = 200;
-constexpr int kMaxDepth = 3;
+constexpr int kMaxWidgetDepth = 3;
 
 // Whether a widget is part of a list, table or tree (its header, corner
 // button, cell editor): the view is reported and worked as a whole.
@@ -166,7 +166,7 @@ void ReportRows(const QAbstractItemView* view, const QString& path, const QModel
                 int depth, int& reported)
 {
     const QAbstractItemModel* model = view->model();
-    if (depth > kMaxDepth)
+    if (depth > kMaxWidgetDepth)
         return;
     for (int row = 0; row < model->rowCount(parent) && reported < kMaxRows; ++row) {
         const QModelIndex index = model->index(row, 0, parent);
@@ -200,7 +200,7 @@ void ReportView(const QAbstractItemView* view, const QString& path)
 void CollectMatches(const QAbstractItemModel* model, const QModelIndex& parent, const QString& text, int depth,
                     QItemSelection& selection, int& count)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxWidgetDepth)
         return;
     for (int row = 0; row < model->rowCount(parent); ++row) {
         if (RowCells(model, row, parent).contains(text)) {

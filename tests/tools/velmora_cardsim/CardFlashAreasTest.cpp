@@ -68,7 +68,7 @@ Bytes EepromPack(uint8_t kind, uint32_t address, const Bytes& data)
     return p;
 }
 
-cardsim::SChainShape Shape()
+cardsim::SChainShape FlashShape()
 {
     cardsim::SChainShape s;
     s.cards = 2;
@@ -83,7 +83,7 @@ cardsim::SChainShape Shape()
 // the other card keeps nothing.
 TEST(CardFlashAreas, OpenDataCloseKeeps)
 {
-    cardsim::CCardChain chain("areas", Shape());
+    cardsim::CCardChain chain("areas", FlashShape());
     Send(chain, FlashPack(1, 5, 15, 0, 3000));
     Send(chain, DataPack(1, 0x400000, Bytes(1024, 0x0F)));
     Send(chain, DataPack(1, 0x400000 + 1024, {0xF3, 0x3C}));
@@ -114,7 +114,7 @@ TEST(CardFlashAreas, OpenDataCloseKeeps)
     cardsim::SSimCard loaded;
     ASSERT_TRUE(cardsim::LoadCard(cardsim::SaveCard(chain.Card(1)), loaded));
     EXPECT_EQ(areas, cardsim::LoadFlashAreas(loaded));
-    EXPECT_EQ(0u, chain.Card(1).frameErrors - cardsim::MakeDefaultCard("areas", 1, Shape()).frameErrors);
+    EXPECT_EQ(0u, chain.Card(1).frameErrors - cardsim::MakeDefaultCard("areas", 1, FlashShape()).frameErrors);
 }
 
 // Protects: what a card refuses (a frame error, nothing kept): an area
@@ -123,7 +123,7 @@ TEST(CardFlashAreas, OpenDataCloseKeeps)
 // nothing; an area never closed is not in the card's state.
 TEST(CardFlashAreas, RefusalsAndUnkeptTables)
 {
-    cardsim::CCardChain chain("refusals", Shape());
+    cardsim::CCardChain chain("refusals", FlashShape());
     const uint32_t before = chain.Card(0).frameErrors;
     Send(chain, DataPack(0, 0, {1, 2}));
     Send(chain, FlashPack(0, 3, 15, 0, 2));
@@ -158,7 +158,7 @@ TEST(CardFlashAreas, RefusalsAndUnkeptTables)
 // error; an EEPROM pack past the registers is refused.
 TEST(CardFlashAreas, ParameterAndEepromPacks)
 {
-    cardsim::CCardChain chain("params", Shape());
+    cardsim::CCardChain chain("params", FlashShape());
     const uint32_t before = chain.Card(1).frameErrors;
     Send(chain, EepromPack(cardsim::kKindEepromParams, 77, {1, 2, 3, 4}));
     Send(chain, EepromPack(cardsim::kKindEepromInfo, 295, Bytes(22, 0x5A)));

@@ -30,7 +30,7 @@ Bytes ModuleFrame(uint8_t command, uint8_t index, uint8_t group, uint8_t sector,
     return f;
 }
 
-std::vector<cardsim::Frame> Handle(cardsim::CCardChain& chain, const Bytes& frame)
+std::vector<cardsim::Frame> HandleModules(cardsim::CCardChain& chain, const Bytes& frame)
 {
     return chain.HandleFrame(frame.data(), frame.size());
 }
@@ -51,18 +51,18 @@ cardsim::CCardChain Chain()
 TEST(CardModules, EraseSizesAndReads)
 {
     cardsim::CCardChain chain = Chain();
-    Handle(chain, ModuleFrame(52, 16, 0, 0, 0));
+    HandleModules(chain, ModuleFrame(52, 16, 0, 0, 0));
     for (uint8_t page : {0, 15, 16, 40})
-        Handle(chain, ModuleFrame(133, 16, 0, 0x10, page, uint8_t(page + 1)));
-    Handle(chain, ModuleFrame(133, 16, 0, 0x11, 0, 0x77));
-    Handle(chain, ModuleFrame(237, 16, 0, 0x10, 5));   // pages 0-15 of sector 0x10
+        HandleModules(chain, ModuleFrame(133, 16, 0, 0x10, page, uint8_t(page + 1)));
+    HandleModules(chain, ModuleFrame(133, 16, 0, 0x11, 0, 0x77));
+    HandleModules(chain, ModuleFrame(237, 16, 0, 0x10, 5));   // pages 0-15 of sector 0x10
     auto modules = cardsim::LoadModules(chain.Card(0));
     const cardsim::SSimModule& m = modules.at(cardsim::ModuleKey(16, 0));
     EXPECT_EQ(3u, m.pages.size());
     EXPECT_EQ(0xFF, m.ReadPage(0x1000)[0]);
     EXPECT_EQ(17, m.ReadPage(0x1010)[0]);
 
-    const auto replies = Handle(chain, ModuleFrame(0x44, 16, 0, 0x10, 0x0F));
+    const auto replies = HandleModules(chain, ModuleFrame(0x44, 16, 0, 0x10, 0x0F));
     ASSERT_EQ(1u, replies.size());
     ASSERT_EQ(size_t(15 + 1024), replies[0].size());
     EXPECT_EQ(0x09, replies[0][12]);
@@ -70,17 +70,17 @@ TEST(CardModules, EraseSizesAndReads)
     EXPECT_EQ(17, replies[0][15 + 256]);         // page 16
     EXPECT_EQ(0xFF, replies[0][15 + 3 * 256]);   // page 18
 
-    Handle(chain, ModuleFrame(35, 16, 0, 0x10, 0));   // the whole sector 0x10
+    HandleModules(chain, ModuleFrame(35, 16, 0, 0x10, 0));   // the whole sector 0x10
     modules = cardsim::LoadModules(chain.Card(0));
     EXPECT_EQ(1u, modules.at(cardsim::ModuleKey(16, 0)).pages.size());
 
     const uint32_t errors = chain.Card(0).frameErrors;
-    Handle(chain, ModuleFrame(52, 5, 0, 0, 0));          // no module 5
-    Handle(chain, ModuleFrame(133, 5, 0, 0x10, 0, 1));
-    EXPECT_TRUE(Handle(chain, ModuleFrame(0x44, 5, 0, 0x10, 0)).empty());
+    HandleModules(chain, ModuleFrame(52, 5, 0, 0, 0));          // no module 5
+    HandleModules(chain, ModuleFrame(133, 5, 0, 0x10, 0, 1));
+    EXPECT_TRUE(HandleModules(chain, ModuleFrame(0x44, 5, 0, 0x10, 0)).empty());
     Bytes shortPack = ModuleFrame(133, 16, 0, 0x10, 0, 1);
     shortPack.resize(12 + 200);                          // the page body cut
-    Handle(chain, shortPack);
+    HandleModules(chain, shortPack);
     EXPECT_EQ(errors + 4, chain.Card(0).frameErrors);
     EXPECT_EQ(1u, cardsim::LoadModules(chain.Card(0)).at(cardsim::ModuleKey(16, 0)).pages.size());
 }
@@ -90,8 +90,8 @@ TEST(CardModules, EraseSizesAndReads)
 TEST(CardModules, StateSectionRoundTripAndRefusals)
 {
     cardsim::CCardChain chain = Chain();
-    Handle(chain, ModuleFrame(52, 1, 0, 0, 0));
-    Handle(chain, ModuleFrame(133, 1, 0, 0xF3, 2, 0x5A));
+    HandleModules(chain, ModuleFrame(52, 1, 0, 0, 0));
+    HandleModules(chain, ModuleFrame(133, 1, 0, 0xF3, 2, 0x5A));
     const cardsim::SSimCard saved = chain.Card(0);
     cardsim::SSimCard loaded;
     ASSERT_TRUE(cardsim::LoadCard(cardsim::SaveCard(saved), loaded));

@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kArea4 = 0x040000;    // FlashAreaKey(4, 0, 0)
 constexpr uint32_t kArea13 = 0x0D0000;   // FlashAreaKey(13, 0, 0)
 
-std::vector<cardsim::Frame> Handle(cardsim::CCardChain& chain, const Bytes& pack)
+std::vector<cardsim::Frame> HandleProgram(cardsim::CCardChain& chain, const Bytes& pack)
 {
     Bytes f(12);
     hvnnic::WriteCardAddresses(f.data());
@@ -54,16 +54,16 @@ void SendImage(cardsim::CCardChain& chain, uint8_t area, const Bytes& image, boo
 {
     const auto data = [&] {
         for (size_t at = 0; at < image.size(); at += 1024)
-            Handle(chain, FlashDataPack(0xFFFF, uint32_t(at),
+            HandleProgram(chain, FlashDataPack(0xFFFF, uint32_t(at),
                                         Bytes(image.begin() + long(at),
                                               image.begin() + long(std::min(image.size(), at + 1024)))));
     };
     if (!startFirst)
         data();
-    Handle(chain, FlashAreaPack(0xFFFF, cardpack::kFlashOpen, area, 0, uint32_t(image.size())));
+    HandleProgram(chain, FlashAreaPack(0xFFFF, cardpack::kFlashOpen, area, 0, uint32_t(image.size())));
     if (startFirst)
         data();
-    Handle(chain, FlashAreaPack(0xFFFF, cardpack::kFlashClose, area, 0, uint32_t(image.size())));
+    HandleProgram(chain, FlashAreaPack(0xFFFF, cardpack::kFlashClose, area, 0, uint32_t(image.size())));
 }
 
 uint8_t Status(const cardsim::CCardChain& chain, int card)
@@ -82,7 +82,7 @@ Bytes Area(const cardsim::CCardChain& chain, int card, uint32_t key)
 Bytes ReadFlash(cardsim::CCardChain& chain, uint16_t card, uint32_t address, uint32_t length, size_t* frames = nullptr)
 {
     const std::vector<cardsim::Frame> out =
-        Handle(chain, FlashRequestPack(card, 1, 6, (address & 0xFF0000) | ((address >> 8) & 0xFF), length));
+        HandleProgram(chain, FlashRequestPack(card, 1, 6, (address & 0xFF0000) | ((address >> 8) & 0xFF), length));
     if (frames)
         *frames = out.size();
     Bytes data;
@@ -116,7 +116,7 @@ TEST(CardProgram, UpdateInformation)
         cardsim::CCardChain chain("upd", Cards(3));
         chain.SetProgramOptions(options.program);
         chain.SetSilentFrom(2);
-        const std::vector<cardsim::Frame> out = Handle(chain, UpdateQueryPack());
+        const std::vector<cardsim::Frame> out = HandleProgram(chain, UpdateQueryPack());
         ASSERT_EQ(2u, out.size());
         for (const cardsim::Frame& f : out) {
             ASSERT_GE(f.size(), 13u + 27u);
@@ -179,15 +179,15 @@ TEST(CardProgram, ProgramImagesAndReadiness)
 
         for (int q = 0; q < row.queries; ++q) {
             EXPECT_EQ(0, Status(chain, 0) & 0x02) << "before query " << q;
-            Handle(chain, CardQueryPack(0));
+            HandleProgram(chain, CardQueryPack(0));
         }
         EXPECT_EQ(0x02, Status(chain, 0));
         // Card 1 was not asked: ready only where no query was awaited.
         EXPECT_EQ(row.queries == 0 ? 0x02 : 0, Status(chain, 1) & 0x02);
 
-        Handle(chain, ItemListPack(6, 0xFFFF, Crc32(image.data(), image.size()) ^ 1));
+        HandleProgram(chain, ItemListPack(6, 0xFFFF, Crc32(image.data(), image.size()) ^ 1));
         EXPECT_EQ(minor, chain.Card(0).detect.bytes[rcvdetect::kFpgaMinor]);
-        Handle(chain, ItemListPack(6, 0xFFFF, Crc32(image.data(), image.size())));
+        HandleProgram(chain, ItemListPack(6, 0xFFFF, Crc32(image.data(), image.size())));
         EXPECT_EQ(0x01, Status(chain, 0) & 0x01);
         EXPECT_EQ(minor + 1, chain.Card(0).detect.bytes[rcvdetect::kFpgaMinor]);
         EXPECT_EQ(minor + 1, chain.Card(1).detect.bytes[rcvdetect::kFpgaMinor]);
@@ -201,11 +201,11 @@ TEST(CardProgram, ProgramImagesAndReadiness)
 
     // Data sent without an open belongs to no image once another area opens.
     cardsim::CCardChain chain("loose", Cards(1));
-    Handle(chain, FlashDataPack(0, 0, Bytes(1024, 0x00)));
-    Handle(chain, FlashAreaPack(0, cardpack::kFlashOpen, 15, 0, 1024));
-    Handle(chain, FlashAreaPack(0, cardpack::kFlashClose, 15, 0, 1024));
-    Handle(chain, FlashAreaPack(0, cardpack::kFlashOpen, 4, 0, 1024));
-    Handle(chain, FlashAreaPack(0, cardpack::kFlashClose, 4, 0, 1024));
+    HandleProgram(chain, FlashDataPack(0, 0, Bytes(1024, 0x00)));
+    HandleProgram(chain, FlashAreaPack(0, cardpack::kFlashOpen, 15, 0, 1024));
+    HandleProgram(chain, FlashAreaPack(0, cardpack::kFlashClose, 15, 0, 1024));
+    HandleProgram(chain, FlashAreaPack(0, cardpack::kFlashOpen, 4, 0, 1024));
+    HandleProgram(chain, FlashAreaPack(0, cardpack::kFlashClose, 4, 0, 1024));
     EXPECT_EQ(Bytes(1024, 0xFF), Area(chain, 0, kArea4));
 }
 
@@ -224,19 +224,19 @@ TEST(CardProgram, UpgradeModeAndBlockCommands)
     const uint16_t key = 0x4102;
 
     cardsim::CCardChain chain("mode", Cards(1));
-    Handle(chain, kind38(98, 0x41, 0x02, page));
-    Handle(chain, kind38(100, 0x41, 0));
+    HandleProgram(chain, kind38(98, 0x41, 0x02, page));
+    HandleProgram(chain, kind38(100, 0x41, 0));
     EXPECT_EQ(2u, chain.Card(0).frameErrors);
     EXPECT_EQ(0u, chain.Card(0).flash.count(key));
-    Handle(chain, UpgradeModePack(0, true));
+    HandleProgram(chain, UpgradeModePack(0, true));
     EXPECT_TRUE(chain.InUpgradeMode(0));
-    Handle(chain, kind38(98, 0x41, 0x02, page));
+    HandleProgram(chain, kind38(98, 0x41, 0x02, page));
     ASSERT_EQ(1u, chain.Card(0).flash.count(key));
     EXPECT_EQ(page, Bytes(chain.Card(0).flash.at(key).begin(), chain.Card(0).flash.at(key).end()));
-    Handle(chain, kind38(100, 0x41, 0));
+    HandleProgram(chain, kind38(100, 0x41, 0));
     EXPECT_EQ(0u, chain.Card(0).flash.count(key));
-    Handle(chain, UpgradeModePack(0, false));
-    Handle(chain, kind38(98, 0x41, 0x02, page));
+    HandleProgram(chain, UpgradeModePack(0, false));
+    HandleProgram(chain, kind38(98, 0x41, 0x02, page));
     EXPECT_EQ(0u, chain.Card(0).flash.count(key));
     EXPECT_EQ(3u, chain.Card(0).frameErrors);
 
@@ -245,13 +245,13 @@ TEST(CardProgram, UpgradeModeAndBlockCommands)
     };
     for (const SRow& row : {SRow{48, 50, 51}, SRow{64, 66, 67}, SRow{80, 82, 83}}) {
         cardsim::CCardChain c("bank", Cards(1));
-        Handle(c, kind38(row.write, 9, 7, page));
-        Handle(c, kind38(row.write, 10, 0, page));
+        HandleProgram(c, kind38(row.write, 9, 7, page));
+        HandleProgram(c, kind38(row.write, 10, 0, page));
         ASSERT_EQ(1u, c.Card(0).flash.count(0x0907)) << int(row.erase);
-        Handle(c, kind38(row.erase, 9, 0));
+        HandleProgram(c, kind38(row.erase, 9, 0));
         EXPECT_EQ(0u, c.Card(0).flash.count(0x0907));
         EXPECT_EQ(1u, c.Card(0).flash.count(0x0A00));
-        Handle(c, ParamPack(0, row.finish, 0, 0));
+        HandleProgram(c, ParamPack(0, row.finish, 0, 0));
         EXPECT_EQ(0u, c.Card(0).frameErrors);
     }
 }
@@ -271,7 +271,7 @@ TEST(CardProgram, FlashRequests)
     SendImage(chain, 13, first, true);
     SendImage(chain, 4, second, true);
     const Bytes memory = Image(256, 9);
-    Handle(chain, ParamPack(0, cardpack::kParamWrite, 0x20, 0x01, memory));
+    HandleProgram(chain, ParamPack(0, cardpack::kParamWrite, 0x20, 0x01, memory));
 
     size_t frames = 0;
     Bytes read = ReadFlash(chain, 0, 0x800000, 4096, &frames);
@@ -291,9 +291,9 @@ TEST(CardProgram, FlashRequests)
     EXPECT_EQ((std::vector<uint32_t>{kArea4, kArea13}), cardsim::AreaSaveOrder(loaded));
 
     const uint32_t errors = chain.Card(0).frameErrors;
-    EXPECT_TRUE(Handle(chain, FlashRequestPack(0, 1, 7, 0x800000, 1024)).empty());
-    EXPECT_TRUE(Handle(chain, FlashRequestPack(0xFFFF, 1, 6, 0x800000, 1024)).empty());
-    EXPECT_TRUE(Handle(chain, FlashRequestPack(0, 1, 6, 0x800000, 0)).empty());
-    EXPECT_TRUE(Handle(chain, FlashRequestPack(0, 1, 6, 0xFF00FF, 1024)).empty());
+    EXPECT_TRUE(HandleProgram(chain, FlashRequestPack(0, 1, 7, 0x800000, 1024)).empty());
+    EXPECT_TRUE(HandleProgram(chain, FlashRequestPack(0xFFFF, 1, 6, 0x800000, 1024)).empty());
+    EXPECT_TRUE(HandleProgram(chain, FlashRequestPack(0, 1, 6, 0x800000, 0)).empty());
+    EXPECT_TRUE(HandleProgram(chain, FlashRequestPack(0, 1, 6, 0xFF00FF, 1024)).empty());
     EXPECT_EQ(errors + 4, chain.Card(0).frameErrors);
 }

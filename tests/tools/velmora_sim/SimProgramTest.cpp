@@ -28,7 +28,7 @@ Bytes Ser(const google::protobuf::MessageLite& m)
     return Bytes(s.begin(), s.end());
 }
 
-int32_t OpResult(const Bytes& answer)
+int32_t ProgramOpResult(const Bytes& answer)
 {
     ResponseFrame::CSyncResponse a;
     if (!a.ParseFromArray(answer.data(), int(answer.size())))
@@ -112,10 +112,10 @@ TEST_F(SimProgram, RenameNotifiesEveryLinkAndPiecesJoin)
     ASSERT_TRUE(a.SendRequest(0x020100, message, 1, 0x1111, 10));  // four pieces of 10 bytes at most
     for (size_t i = 0; i + 1 < message.size() / 10 + 1; ++i) {
         ASSERT_TRUE(a.Answer(0x020100, answer));
-        EXPECT_EQ(OpResult(answer), 0);
+        EXPECT_EQ(ProgramOpResult(answer), 0);
     }
     ASSERT_TRUE(a.Answer(0x020100, answer));
-    EXPECT_EQ(OpResult(answer), 0);
+    EXPECT_EQ(ProgramOpResult(answer), 0);
 
     for (LinkClient* link : {&a, &b}) {
         Bytes note;
@@ -153,7 +153,7 @@ TEST_F(SimProgram, BadInputKeepsServing)
     LinkClient good(sim.TcpPort());
     ASSERT_TRUE(good.SendRequest(0x020C00, kQuery));  // in the headered range, in no command table
     ASSERT_TRUE(good.Answer(0x020C00, answer));
-    EXPECT_EQ(OpResult(answer), -1);
+    EXPECT_EQ(ProgramOpResult(answer), -1);
 
     Bytes badSum = pelorin::BuildRequestFrame({0x010100, 1, 7, 1, 0}, kQuery.data(), kQuery.size());
     badSum.back() ^= 0xFF;
@@ -201,7 +201,7 @@ TEST_F(SimProgram, FailureSwitches)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(link.Answer(0x020700, answer));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));  // late
-    EXPECT_EQ(OpResult(answer), -3);
+    EXPECT_EQ(ProgramOpResult(answer), -3);
 
     ASSERT_TRUE(link.SendRequest(0x010400, kQuery));  // 3: cut short
     EXPECT_FALSE(link.Next(f, 450));

@@ -17,28 +17,12 @@
 
 using coeftest::Hex;
 using coeftest::ImageFixture;
+using coeftest::Images;
 using coeftest::Marker;
+using coeftest::PatternMarker;
 using coeftest::ModuleEntry;
 
 namespace {
-
-struct Images {
-    SCoefBufPair pair;
-    size_t size;
-    explicit Images(size_t n) : size(n)
-    {
-        EXPECT_TRUE(pair.Allocate(n));
-        std::memset(pair.first, 0xA5, n);
-        std::memset(pair.second, 0xA5, n);
-    }
-    bool Untouched() const
-    {
-        for (size_t i = 0; i < size; ++i)
-            if (pair.first[i] != 0xA5 || pair.second[i] != 0xA5)
-                return false;
-        return true;
-    }
-};
 
 // The object kinds of the builders.
 enum class EKind { Bright, Chroma, VirtualBright, VirtualChroma };
@@ -116,8 +100,6 @@ std::unique_ptr<ImageFixture> ZeroFixture(EKind kind, int32_t w, int32_t h)
 }
 
 size_t PixelBytes(const Builder& b) { return std::string(b.name).find("byte") != std::string::npos ? 4 : 8; }
-
-uint32_t Expected(char c, uint8_t option) { return c == 'o' ? uint32_t(option & 3) : uint32_t(c - '0'); }
 
 // Marker patterns by position: '0' none, '1' 01, '2' 10, '3' 11, 'o' option.
 const char* Pattern(const std::string& name)
@@ -199,7 +181,7 @@ TEST(CaliDataIOCardPixels, MarkersAtTheStartOfTheArea)
                 Images img(12 * pixel + 4);
                 ASSERT_EQ(0, b.build(*s->io, img.pair, false, SRect{0, 0, 2, 6}, modulePath)) << b.name;
                 for (size_t i = 0; i < 12; ++i) {
-                    const uint32_t want = i < 8 ? Expected(pattern[i], option) : 0;
+                    const uint32_t want = i < 8 ? PatternMarker(pattern[i], option) : 0;
                     EXPECT_EQ(want, Marker(img.pair.first[i * pixel + 3]))
                         << b.name << " pixel " << i << " option " << int(option);
                     if (b.twoImages) {
@@ -234,7 +216,7 @@ TEST(CaliDataIOCardPixels, MarkersPerModule)
             for (int r = 0; r < 6; ++r) {
                 for (int x = 0; x < 16; ++x) {
                     const int p = x % layout.mw;
-                    const uint32_t want = r % layout.mh == 0 && p < 8 ? Expected(pattern[size_t(p)], 7) : 0;
+                    const uint32_t want = r % layout.mh == 0 && p < 8 ? PatternMarker(pattern[size_t(p)], 7) : 0;
                     EXPECT_EQ(want, Marker(img.pair.first[(size_t(r) * 16 + size_t(x)) * pixel + 3]))
                         << b.name << " layout " << layout.mw << "x" << layout.mh << " row " << r << " column " << x;
                 }

@@ -20,32 +20,15 @@
 using coeftest::Crc;
 using coeftest::Hex;
 using coeftest::ImageFixture;
+using coeftest::Images;
 using coeftest::Marker;
+using coeftest::PatternMarker;
 using coeftest::ModuleEntry;
 
 namespace {
 
 const S3WordCoef kZero3{};
 const S9WordCoef kMixed{{0x1234, 0xABCD, 0x5678, 0x0F0F, 0x8000, 0x00FF, 0xFF00, 0x3C3C, 0xC3C3}};
-
-// Image buffers of `size` bytes each, filled with a sentinel byte.
-struct Images {
-    SCoefBufPair pair;
-    size_t size;
-    explicit Images(size_t n, uint8_t fill = 0xA5) : size(n)
-    {
-        EXPECT_TRUE(pair.Allocate(n));
-        std::memset(pair.first, fill, n);
-        std::memset(pair.second, fill, n);
-    }
-    bool Untouched(uint8_t fill = 0xA5) const
-    {
-        for (size_t i = 0; i < size; ++i)
-            if (pair.first[i] != fill || pair.second[i] != fill)
-                return false;
-        return true;
-    }
-};
 
 } // namespace
 
@@ -110,11 +93,6 @@ struct MarkerCase {
     std::function<int32_t(CaliDataIO&, SCoefBufPair&, const SRect&)> build;
 };
 
-uint32_t Expected(char c, uint8_t option)
-{
-    return c == 'o' ? uint32_t(option & 3) : uint32_t(c - '0');
-}
-
 } // namespace
 
 // Every module image marks its first pixels with its own pattern, the fourth
@@ -168,7 +146,7 @@ TEST(CaliDataIOImages, MarkersOfEveryModuleImage)
             ASSERT_EQ(0, c.build(*s.io, img.pair, SRect{0, 0, 1, 8})) << c.name;
             for (int i = 0; i < 8; ++i) {
                 const uint8_t* pixel = img.pair.first + stride * size_t(i);
-                EXPECT_EQ(Expected(c.pattern[i], option), Marker(pixel[c.markerByte]))
+                EXPECT_EQ(PatternMarker(c.pattern[i], option), Marker(pixel[c.markerByte]))
                     << c.name << " pixel " << i << " option " << int(option);
                 EXPECT_EQ(Crc(pixel, c.pixelBytes), tq::LoadU32LE(pixel + c.pixelBytes)) << c.name;
                 if (isChroma) { // no marker in the second image

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,5 +94,28 @@ struct ImageFixture {
 
 // Bits 7-6 of a byte.
 inline uint32_t Marker(uint8_t b) { return uint32_t(b) >> 6; }
+
+// Image buffers of `size` bytes each, filled with a sentinel byte.
+struct Images {
+    SCoefBufPair pair;
+    size_t size;
+    explicit Images(size_t n, uint8_t fill = 0xA5) : size(n)
+    {
+        EXPECT_TRUE(pair.Allocate(n));
+        std::memset(pair.first, fill, n);
+        std::memset(pair.second, fill, n);
+    }
+    bool Untouched(uint8_t fill = 0xA5) const
+    {
+        for (size_t i = 0; i < size; ++i)
+            if (pair.first[i] != fill || pair.second[i] != fill)
+                return false;
+        return true;
+    }
+};
+
+// The marker of one character of a pattern: '0' none, '1' 01, '2' 10,
+// '3' 11, 'o' the low two bits of the transfer option.
+inline uint32_t PatternMarker(char c, uint8_t option) { return c == 'o' ? uint32_t(option & 3) : uint32_t(c - '0'); }
 
 } // namespace coeftest

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-SBoardDescriptor Board(uint32_t slot, uint32_t type, uint32_t variant, uint32_t boardClass)
+SBoardDescriptor Descriptor(uint32_t slot, uint32_t type, uint32_t variant, uint32_t boardClass)
 {
     SBoardDescriptor d{};
     d.boardClass = boardClass;
@@ -44,7 +44,7 @@ TEST(InputVideoInfo, PortListKeepsOrReplacesInputs)
 {
     CInputVideoInfo inputs;
     const Bytes pairs = {32, 0, 32, 1, 16, 2, 34, 3};
-    ASSERT_EQ(inputs.SetPortList(Board(3, 0x11, 1, 4), Entry(0x11, pairs)), 0);
+    ASSERT_EQ(inputs.SetPortList(Descriptor(3, 0x11, 1, 4), Entry(0x11, pairs)), 0);
     ASSERT_EQ(inputs.GetCount(), 4);
     const SInputVideoRecord* third = inputs.GetRecord(2);
     ASSERT_NE(third, nullptr);
@@ -58,7 +58,7 @@ TEST(InputVideoInfo, PortListKeepsOrReplacesInputs)
     inputs.GetSignal(2)->width = 1920;
     inputs.GetRecord(2)->id.typeIndex = 5;
     // Same count from another board descriptor: the fields stay, the identification is rewritten.
-    ASSERT_EQ(inputs.SetPortList(Board(4, 0x10, 0, 4), Entry(0x10, pairs)), 0);
+    ASSERT_EQ(inputs.SetPortList(Descriptor(4, 0x10, 0, 4), Entry(0x10, pairs)), 0);
     EXPECT_EQ(inputs.GetRecord(2), third);
     EXPECT_STREQ(inputs.GetName(2)->name, "Camera");
     EXPECT_EQ(inputs.GetSignal(2)->width, 1920);
@@ -66,7 +66,7 @@ TEST(InputVideoInfo, PortListKeepsOrReplacesInputs)
     EXPECT_EQ(third->id.typeIndex, 5);
 
     // Another count: zeroed inputs.
-    ASSERT_EQ(inputs.SetPortList(Board(4, 0x10, 0, 4), Entry(0x10, {32, 0, 32, 1})), 0);
+    ASSERT_EQ(inputs.SetPortList(Descriptor(4, 0x10, 0, 4), Entry(0x10, {32, 0, 32, 1})), 0);
     ASSERT_EQ(inputs.GetCount(), 2);
     EXPECT_EQ(inputs.GetName(2), nullptr);
     EXPECT_EQ(inputs.GetName(1)->name[0], 0);
@@ -78,13 +78,13 @@ TEST(InputVideoInfo, RefusalsAndLookUpsChangeNothing)
 {
     CInputVideoInfo inputs;
     const Bytes pairs = {32, 0, 32, 1, 32, 2, 32, 3};
-    ASSERT_EQ(inputs.SetPortList(Board(3, 0x11, 0, 4), Entry(0x11, pairs)), 0);
+    ASSERT_EQ(inputs.SetPortList(Descriptor(3, 0x11, 0, 4), Entry(0x11, pairs)), 0);
     SVPortListEntry empty = Entry(0x11, pairs);
     empty.count = 0;
-    EXPECT_EQ(inputs.SetPortList(Board(3, 0x11, 0, 4), empty), hvn::E_NO_PAIRS);
+    EXPECT_EQ(inputs.SetPortList(Descriptor(3, 0x11, 0, 4), empty), hvn::E_NO_PAIRS);
     SVPortListEntry noPairs = Entry(0x11, pairs);
     noPairs.pairs = nullptr;
-    EXPECT_EQ(inputs.SetPortList(Board(3, 0x11, 0, 4), noPairs), hvn::E_NO_PAIRS);
+    EXPECT_EQ(inputs.SetPortList(Descriptor(3, 0x11, 0, 4), noPairs), hvn::E_NO_PAIRS);
     EXPECT_EQ(inputs.GetCount(), 4);
     EXPECT_EQ(inputs.GetName(7), nullptr);
     EXPECT_EQ(inputs.GetExtC(-1), nullptr);
@@ -96,11 +96,11 @@ TEST(InputVideoInfo, DestroyedWithRecordsHeld)
 {
     auto inputs = std::make_unique<CInputVideoInfo>();
     const Bytes pairs = {32, 0, 32, 1};
-    ASSERT_EQ(inputs->SetPortList(Board(3, 0x11, 0, 4), Entry(0x11, pairs)), 0);
+    ASSERT_EQ(inputs->SetPortList(Descriptor(3, 0x11, 0, 4), Entry(0x11, pairs)), 0);
     inputs.reset();
     auto outputs = std::make_unique<COutputVideoInfo>();
     const Bytes videoPairs = {160, 0};
-    ASSERT_EQ(outputs->SetPortList(Board(7, 0xA0, 0, 5), Entry(0xA0, videoPairs)), 0);
+    ASSERT_EQ(outputs->SetPortList(Descriptor(7, 0xA0, 0, 5), Entry(0xA0, videoPairs)), 0);
     ASSERT_EQ(outputs->GetCount(), 1);
     outputs.reset();
 }
@@ -137,7 +137,7 @@ Bytes NameElement(uint8_t output, const char* name)
 TEST(OutputVideoInfo, PortListAndElements)
 {
     COutputVideoInfo outputs;
-    const SBoardDescriptor board = Board(7, 0xA0, 2, 5);
+    const SBoardDescriptor board = Descriptor(7, 0xA0, 2, 5);
     const Bytes pairs = {160, 0, 160, 1, 160, 2, 160, 3};
     ASSERT_EQ(outputs.SetPortList(board, Entry(0xA0, pairs)), 0);
     ASSERT_EQ(outputs.GetCount(), 4);

@@ -66,7 +66,7 @@ void AddNetPort(CProcessorVInfo& info, uint32_t index, uint16_t port, int32_t x,
     Feed(info, index, 0xA2, vb::NetPorts(0xA2, {area}));
 }
 
-std::string Text(const char* buffer, int32_t size) { return std::string(buffer, size_t(size)); }
+std::string InfoText(const char* buffer, int32_t size) { return std::string(buffer, size_t(size)); }
 
 } // namespace
 
@@ -231,21 +231,21 @@ TEST(ProcessorVInfoTexts, BoundedCopy)
     int32_t length = 4;
     info.GetPortName(240, 0, four, &length);
     EXPECT_EQ(length, 4);
-    EXPECT_EQ(Text(four, 6), std::string("Mainyy"));
+    EXPECT_EQ(InfoText(four, 6), std::string("Mainyy"));
 
     char ten[12];
     std::memset(ten, 'x', sizeof ten);
     length = 10;
     info.GetPortName(241, 0, ten, &length);
     EXPECT_EQ(length, 4);
-    EXPECT_EQ(Text(ten, 12), std::string("Back\0\0\0\0\0\0xx", 12));
+    EXPECT_EQ(InfoText(ten, 12), std::string("Back\0\0\0\0\0\0xx", 12));
 
     // A name longer than the buffer: cut, and the length tells the size needed.
     char two[3] = {'x', 'x', 'x'};
     length = 2;
     info.GetPortName(192, 0, two, &length);
     EXPECT_EQ(length, int32_t(std::strlen("OUTPUT1_Preview Out")));
-    EXPECT_EQ(Text(two, 3), std::string("OUxx", 3));
+    EXPECT_EQ(InfoText(two, 3), std::string("OUxx", 3));
 }
 
 // Model names and version texts; the 0x20004 variant shows model B only by its own record.

@@ -31,7 +31,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kType = 0x81;
-constexpr int32_t kAddress = 0x00100000;
+constexpr int32_t kUpgradeAddress = 0x00100000;
 constexpr int32_t kOtherKind = 5; // a kind kept busy so the workers run inline with notification
 
 struct UpgradeFixture {
@@ -56,7 +56,7 @@ struct UpgradeFixture {
         param.boardType = kType;
         param.programKind = 1;
         param.programIndex = 0;
-        param.flashAddress = kAddress;
+        param.flashAddress = kUpgradeAddress;
         param.checkWord = 0x12345678;
     }
     void Image(size_t n)
@@ -133,13 +133,13 @@ TEST(VBoardUpgrade, WriteBoardProgram)
     erase[3] = 1;
     erase[6] = 3; // FPGA program
     erase[14] = 0x24;
-    tq::StoreU32LE(erase.data() + 15, uint32_t(kAddress));
+    tq::StoreU32LE(erase.data() + 15, uint32_t(kUpgradeAddress));
     EXPECT_EQ(sent[0].data, erase);
     for (size_t k = 0; k < 3; ++k) {
         const Bytes& w = sent[k + 1].data;
         ASSERT_EQ(w.size(), 23u + 256u);
         EXPECT_EQ(w[14], 0x85);
-        EXPECT_EQ(tq::LoadU32LE(w.data() + 15), uint32_t(kAddress) + 256 * k);
+        EXPECT_EQ(tq::LoadU32LE(w.data() + 15), uint32_t(kUpgradeAddress) + 256 * k);
         EXPECT_EQ(tq::LoadU32LE(w.data() + 19), 256u);
         const size_t n = std::min<size_t>(256, 600 - 256 * k);
         EXPECT_EQ(Bytes(w.begin() + 23, w.begin() + 23 + long(n)),
@@ -204,7 +204,7 @@ TEST(VBoardUpgrade, UpgradeFramesAndWaits)
         EXPECT_EQ(Bytes(p.begin(), p.begin() + 15), h) << int(step);
     };
     header(packets[0].data, 1, 13);
-    EXPECT_EQ(tq::LoadU32LE(packets[0].data.data() + 15 + 4), uint32_t(kAddress));
+    EXPECT_EQ(tq::LoadU32LE(packets[0].data.data() + 15 + 4), uint32_t(kUpgradeAddress));
     EXPECT_EQ(tq::LoadU32LE(packets[0].data.data() + 15 + 9), 3000u);
     for (size_t k = 0; k < 3; ++k) {
         const Bytes& d = packets[1 + k].data;
@@ -217,7 +217,7 @@ TEST(VBoardUpgrade, UpgradeFramesAndWaits)
     EXPECT_EQ(Bytes(last.begin() + 25, last.begin() + 25 + 952), Bytes(f.image.begin() + 2048, f.image.end()));
     EXPECT_EQ(Bytes(last.begin() + 25 + 952, last.end()), Bytes(72, 0));
     header(packets[4].data, 3, 16);
-    EXPECT_EQ(tq::LoadU32LE(packets[4].data.data() + 15 + 6), uint32_t(kAddress));
+    EXPECT_EQ(tq::LoadU32LE(packets[4].data.data() + 15 + 6), uint32_t(kUpgradeAddress));
     EXPECT_EQ(tq::LoadU32LE(packets[4].data.data() + 15 + 12), 3000u);
     header(packets[5].data, 7, 16);
     EXPECT_EQ(tq::LoadU32LE(packets[5].data.data() + 15 + 12), 0x12345678u);

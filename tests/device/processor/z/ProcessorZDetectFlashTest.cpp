@@ -77,8 +77,8 @@ public:
     std::vector<int32_t> lastMultiTargets;
 };
 
-struct ZFixture {
-    explicit ZFixture(int32_t deviceClass = kClassNetTcp, int32_t subType = 0)
+struct ZFlashFixture {
+    explicit ZFlashFixture(int32_t deviceClass = kClassNetTcp, int32_t subType = 0)
     {
         SDeviceLink link;
         link.deviceClass = deviceClass;
@@ -136,7 +136,7 @@ SPrcDetectFlag Flag(uint8_t v)
 TEST(ProcessorZDetect, Cascade)
 {
     {
-        ZFixture f;
+        ZFlashFixture f;
         f.Z().SetInfo(new SZProcessorRecord()); // an old record: dropped by the detection
         f.Z().GetInfo(0)->processorNumber = 9;
         f.path.Script({0, Info(false)});
@@ -157,7 +157,7 @@ TEST(ProcessorZDetect, Cascade)
         EXPECT_EQ(f.Z().GetInfoById(2)->typeCode, kType);
     }
     {
-        ZFixture f;
+        ZFlashFixture f;
         f.path.Script({0, Info(false)});
         f.path.Script({0, Info(false)});
         f.path.Script({hvn::E_REPLY_MISMATCH, {}});
@@ -165,14 +165,14 @@ TEST(ProcessorZDetect, Cascade)
         EXPECT_EQ(f.Numbers(), (std::vector<uint32_t>{0, 1}));
     }
     {
-        ZFixture f(kClassNetTcp, 1); // a media player: processor 0 only
+        ZFlashFixture f(kClassNetTcp, 1); // a media player: processor 0 only
         f.path.SetDefaultAnswer({0, Info(false)});
         EXPECT_EQ(f.op->DetectAll(Flag(0)), 0);
         EXPECT_EQ(f.Sent(0x8000).size(), 1u);
         EXPECT_EQ(f.Numbers(), std::vector<uint32_t>{0});
     }
     {
-        ZFixture f(kClassNetUdp);
+        ZFlashFixture f(kClassNetUdp);
         f.path.Script({0, Info(false)});
         f.path.Script({0, Info(true, 44)});
         EXPECT_EQ(f.op->DetectAll(Flag(0)), hvn::E_MODEL_DIFFERS);
@@ -180,7 +180,7 @@ TEST(ProcessorZDetect, Cascade)
     }
     {
         // A cascade that never ends stops at 255 processors.
-        ZFixture f(kClassSingle);
+        ZFlashFixture f(kClassSingle);
         f.path.SetDefaultAnswer({0, Info(false)});
         EXPECT_EQ(f.op->DetectAll(Flag(0)), 0);
         EXPECT_EQ(f.Sent(0x8000).size(), 255u);
@@ -191,7 +191,7 @@ TEST(ProcessorZDetect, Cascade)
 TEST(ProcessorZDetect, CardDataClearedBeforeOrAfter)
 {
     for (uint8_t flag : {0, 1}) {
-        ZFixture f;
+        ZFlashFixture f;
         f.AddCard();
         std::vector<int32_t> seen;
         f.path.SetResponder([&](const SPathCommand&) {
@@ -205,7 +205,7 @@ TEST(ProcessorZDetect, CardDataClearedBeforeOrAfter)
     }
     {
         // Another class: records dropped, result 1, the cards kept.
-        ZFixture f(kClassRawProcessor);
+        ZFlashFixture f(kClassRawProcessor);
         f.AddCard();
         f.Z().SetInfo(new SZProcessorRecord());
         EXPECT_EQ(f.op->DetectAll(Flag(0)), 1);
@@ -219,7 +219,7 @@ TEST(ProcessorZDetect, CardDataClearedBeforeOrAfter)
 TEST(ProcessorZDetect, Network)
 {
     {
-        ZFixture f(kClassNetTcpAlt);
+        ZFlashFixture f(kClassNetTcpAlt);
         f.path.multi = ZPath::EMulti::Replies;
         f.path.replies = {{4, 0, Info(false)}, {7, kFailed, Info(false)}, {2, 0, Info(true)}};
         EXPECT_EQ(f.op->DetectAll(Flag(0)), hvn::E_SOME_UNUSABLE);
@@ -228,7 +228,7 @@ TEST(ProcessorZDetect, Network)
         EXPECT_EQ(f.path.lastMulti, Bytes(46, 0));
     }
     {
-        ZFixture f(kClassNetUdpAlt);
+        ZFlashFixture f(kClassNetUdpAlt);
         f.path.multi = ZPath::EMulti::Replies;
         f.path.replies = {{1, 0, Info(false)}, {3, 0, Info(false, 44)}, {5, 0, {}}};
         EXPECT_EQ(f.op->DetectAll(Flag(0)), hvn::E_SOME_UNUSABLE);
@@ -238,7 +238,7 @@ TEST(ProcessorZDetect, Network)
         EXPECT_EQ(f.Numbers(), (std::vector<uint32_t>{1, 3}));
     }
     {
-        ZFixture f(kClassNetTcpAlt);
+        ZFlashFixture f(kClassNetTcpAlt);
         f.path.multi = ZPath::EMulti::Refuse;
         EXPECT_EQ(f.op->DetectAll(Flag(0)), hvn::E_CMD_REFUSED);
         f.path.multi = ZPath::EMulti::Replies;
@@ -250,7 +250,7 @@ TEST(ProcessorZDetect, Network)
 // One processor refreshed: the basic reply replaces the record and keeps its detail; a detail reply updates it.
 TEST(ProcessorZDetect, DetectOne)
 {
-    ZFixture f;
+    ZFlashFixture f;
     auto* old = new SZProcessorRecord();
     old->processorNumber = 3;
     old->detail37[0].values[0] = 77;
@@ -308,9 +308,6 @@ Bytes Acknowledgement(uint8_t status, uint16_t kind = 1)
     return zb::InfoReply(i);
 }
 
-using zb::Cat;
-using zb::Le32;
-const auto& Head = zb::FlashHead;
 
 } // namespace
 
@@ -327,7 +324,7 @@ TEST(ProcessorZFlashBlock, WriteFrames)
                             std::make_pair(Acknowledgement(0x01, 2), int(hvn::E_CHECK_FAILED))}) {
         tq::VirtualClock clock;
         tq::ScopedClock scoped(&clock);
-        ZFixture f;
+        ZFlashFixture f;
         f.path.SetResponder([&](const SPathCommand& c) {
             return SPathAnswer{0, c.cmd == 0x8000 ? ack.first : Bytes{}};
         });
@@ -340,13 +337,13 @@ TEST(ProcessorZFlashBlock, WriteFrames)
         ASSERT_EQ(sent.size(), 4u);
         EXPECT_EQ(sent[0].cmd, 0x8059u);
         EXPECT_EQ(sent[0].param2, 2);
-        EXPECT_EQ(sent[0].data, Head(1, 0x24, kAddress, 0));
+        EXPECT_EQ(sent[0].data, zb::FlashHead(1, 0x24, kAddress, 0));
         EXPECT_EQ(sent[1].cmd, 0x805Au);
         EXPECT_EQ(sent[1].param2, 0);
-        EXPECT_EQ(sent[1].data, Cat({Head(1, 0x85, kAddress, 256), {0xDD, 0xCC, 0xBB, 0xAA, 100, 0, 0, 0},
-                                     Le32(crc), data, Bytes(144, 0)}));
+        EXPECT_EQ(sent[1].data, zb::Cat({zb::FlashHead(1, 0x85, kAddress, 256), {0xDD, 0xCC, 0xBB, 0xAA, 100, 0, 0, 0},
+                                     zb::Le32(crc), data, Bytes(144, 0)}));
         EXPECT_EQ(sent[2].cmd, 0x805Au);
-        EXPECT_EQ(sent[2].data, Cat({Head(1, 0x04, kAddress + 12, 4), Le32(crc)}));
+        EXPECT_EQ(sent[2].data, zb::Cat({zb::FlashHead(1, 0x04, kAddress + 12, 4), zb::Le32(crc)}));
         EXPECT_EQ(sent[3].cmd, 0x8000u);
         EXPECT_EQ(sent[3].target, 5);
         EXPECT_EQ(clock.TotalSleptUs(), 220000);
@@ -364,7 +361,7 @@ TEST(ProcessorZFlashBlock, WriteSizesAndFailures)
         size_t pages;
     };
     for (const Case& c : {Case{65524, 1, 256}, Case{65525, 2, 257}, Case{0, 1, 1}}) {
-        ZFixture f;
+        ZFlashFixture f;
         f.path.SetResponder([&](const SPathCommand& cmd) {
             return SPathAnswer{0, cmd.cmd == 0x8000 ? Acknowledgement(1) : Bytes{}};
         });
@@ -373,11 +370,11 @@ TEST(ProcessorZFlashBlock, WriteSizesAndFailures)
         EXPECT_EQ(f.op->WriteFlashDataBlock(0, &block), 0) << c.length;
         const auto erases = f.Sent(0x8059);
         ASSERT_EQ(erases.size(), c.erases);
-        EXPECT_EQ(erases.back().data, Head(1, 0x24, uint32_t(0x10000 + 65536 * (c.erases - 1)), 0));
+        EXPECT_EQ(erases.back().data, zb::FlashHead(1, 0x24, uint32_t(0x10000 + 65536 * (c.erases - 1)), 0));
         EXPECT_EQ(f.Sent(0x805A).size(), c.pages + 1);
     }
     {
-        ZFixture f;
+        ZFlashFixture f;
         f.path.Script({kFailed, {}});
         Bytes data(10, 1);
         SFlashDataBlock block{data.data(), 10, 0};
@@ -390,7 +387,7 @@ TEST(ProcessorZFlashBlock, WriteSizesAndFailures)
         EXPECT_EQ(f.path.Commands().size(), 2u);
     }
     {
-        ZFixture f;
+        ZFlashFixture f;
         Bytes data(10, 1);
         SFlashDataBlock noData{nullptr, 10, 0};
         SFlashDataBlock pastTop{data.data(), 10, 0xFFFFFF00u};
@@ -409,8 +406,8 @@ struct FlashImage {
     Bytes bytes;
     explicit FlashImage(const Bytes& data, bool magic = true, bool goodCrc = true)
     {
-        bytes = Cat({Le32(magic ? 0xAABBCCDDu : 0x12345678u), Le32(uint32_t(data.size())),
-                     Le32(Crc32(data.data(), data.size()) ^ (goodCrc ? 0u : 1u)), data});
+        bytes = zb::Cat({zb::Le32(magic ? 0xAABBCCDDu : 0x12345678u), zb::Le32(uint32_t(data.size())),
+                     zb::Le32(Crc32(data.data(), data.size()) ^ (goodCrc ? 0u : 1u)), data});
         bytes.resize(bytes.size() + 4096, 0);
     }
     SPathAnswer Answer(const SPathCommand& c) const
@@ -431,7 +428,7 @@ TEST(ProcessorZFlashBlock, Read)
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = uint8_t(i ^ 0x5A);
         FlashImage flash(data);
-        ZFixture f;
+        ZFlashFixture f;
         f.path.SetResponder([&](const SPathCommand& cmd) { return flash.Answer(cmd); });
         Bytes out(2000, 0xEE);
         SFlashDataBlock block{out.data(), uint32_t(out.size()), flash.address};
@@ -441,10 +438,10 @@ TEST(ProcessorZFlashBlock, Read)
         EXPECT_EQ(out[c.first], 0xEE); // nothing past the stored length
         const auto reads = f.Sent(0x805B);
         ASSERT_EQ(reads.size(), 1 + c.second);
-        EXPECT_EQ(reads[0].data, Head(1, 0x43, flash.address, 0));
+        EXPECT_EQ(reads[0].data, zb::FlashHead(1, 0x43, flash.address, 0));
         EXPECT_EQ(reads[0].param2, 2);
         EXPECT_EQ(reads[0].timeoutMs, 300);
-        EXPECT_EQ(reads.back().data, Head(1, 0x44, flash.address + 1024 * (c.second - 1), 0));
+        EXPECT_EQ(reads.back().data, zb::FlashHead(1, 0x44, flash.address + 1024 * (c.second - 1), 0));
     }
 
     const Bytes data(50, 7);
@@ -461,7 +458,7 @@ TEST(ProcessorZFlashBlock, Read)
         {"beyond capacity", FlashImage(data), 49, hvn::E_BAD_ARG, 1},
     };
     for (const Bad& b : bad) {
-        ZFixture f;
+        ZFlashFixture f;
         f.path.SetResponder([&](const SPathCommand& cmd) { return b.flash.Answer(cmd); });
         Bytes out(100, 0xEE);
         SFlashDataBlock block{out.data(), b.capacity, b.flash.address};
@@ -472,17 +469,17 @@ TEST(ProcessorZFlashBlock, Read)
     }
     {
         // A short head, a length whose head overflows, a failed head or piece read.
-        ZFixture f;
+        ZFlashFixture f;
         Bytes out(16, 0xEE);
         SFlashDataBlock block{out.data(), 16, 0};
         f.path.Script({0, {0xDD, 0xCC, 0xBB, 0xAA, 1, 0, 0}});
         EXPECT_EQ(f.op->ReadFlashDataBlock(0, &block), hvn::E_BAD_ARG);
         SFlashDataBlock huge{out.data(), 0xFFFFFFFFu, 0};
-        f.path.Script({0, Cat({Le32(0xAABBCCDDu), Le32(0xFFFFFFF8u), Le32(0)})});
+        f.path.Script({0, zb::Cat({zb::Le32(0xAABBCCDDu), zb::Le32(0xFFFFFFF8u), zb::Le32(0)})});
         EXPECT_EQ(f.op->ReadFlashDataBlock(0, &huge), hvn::E_BAD_ARG);
         f.path.Script({kFailed, {}});
         EXPECT_EQ(f.op->ReadFlashDataBlock(0, &block), kFailed);
-        f.path.Script({0, Cat({Le32(0xAABBCCDDu), Le32(4), Le32(0)})});
+        f.path.Script({0, zb::Cat({zb::Le32(0xAABBCCDDu), zb::Le32(4), zb::Le32(0)})});
         f.path.Script({hvn::E_REPLY_MISMATCH, {}});
         EXPECT_EQ(f.op->ReadFlashDataBlock(0, &block), hvn::E_REPLY_MISMATCH);
         EXPECT_EQ(block.length, 16u);

@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 // One block of the given type whose header announces `announced` bytes
 // (its own length when 0); the payload is zero.
-Bytes Block(uint8_t type, size_t length, size_t announced = 0)
+Bytes InfoBlock(uint8_t type, size_t length, size_t announced = 0)
 {
     Bytes b(length, 0);
     const size_t field = announced ? announced : length;
@@ -56,7 +56,7 @@ void PutF32(Bytes& b, size_t at, float f)
     Put32(b, at, v);
 }
 
-Bytes Join(std::initializer_list<Bytes> parts)
+Bytes JoinInfo(std::initializer_list<Bytes> parts)
 {
     Bytes out;
     for (const Bytes& p : parts)
@@ -79,14 +79,14 @@ int32_t ParseDetail(const Bytes& reply, SZProcessorRecord* r)
 
 Bytes IdentityBlock(uint8_t typeCode)
 {
-    Bytes b = Block(1, 17);
+    Bytes b = InfoBlock(1, 17);
     b[8] = typeCode;
     return b;
 }
 
 Bytes StatusBlock(uint64_t wordA, uint64_t wordB = 0)
 {
-    Bytes b = Block(3, 114);
+    Bytes b = InfoBlock(3, 114);
     Put64(b, 8, wordA);
     Put64(b, 16, wordB);
     return b;
@@ -97,7 +97,7 @@ Bytes StatusBlock(uint64_t wordA, uint64_t wordB = 0)
 // attribute 0x80 | i).
 Bytes PortMapBlock(uint8_t d, uint8_t e, int extra = -1, int m = -1, size_t list2Entries = 0)
 {
-    Bytes b = Block(7, 10);
+    Bytes b = InfoBlock(7, 10);
     b[8] = d;
     b[9] = e;
     for (size_t i = 0; i < size_t(d) + e; ++i) {
@@ -129,7 +129,7 @@ bool SameBytes(const SZProcessorRecord& a, const SZProcessorRecord& b)
 // exactly as it was.
 TEST(ZInfoReply, MalformedRepliesLeaveRecordUntouched)
 {
-    const Bytes name = Block(2, 138);
+    const Bytes name = InfoBlock(2, 138);
     struct Case {
         const char* what;
         Bytes reply;
@@ -137,15 +137,15 @@ TEST(ZInfoReply, MalformedRepliesLeaveRecordUntouched)
     const Case cases[] = {
         {"reply of 8 bytes", Bytes(8, 0)},
         {"empty reply", Bytes()},
-        {"first block announces 7 bytes", Join({Block(2, 8, 7), Bytes(20, 0)})},
-        {"first block announces more than the reply", Block(2, 40, 41)},
-        {"second block announces more than is left", Join({name, Block(3, 20, 21)})},
-        {"second block announces fewer than 8", Join({name, Block(3, 20, 4)})},
-        {"only a type-17 block", Block(17, 25)},
-        {"only type-17 and type-18 blocks", Join({Block(17, 25), Block(18, 184)})},
-        {"only detail blocks", Join({Block(19, 780), Block(44, 100)})},
-        {"only a type-6 block of 9 bytes", Block(6, 9)},
-        {"only a type-9 block of a broken length", Block(9, 20)},
+        {"first block announces 7 bytes", JoinInfo({InfoBlock(2, 8, 7), Bytes(20, 0)})},
+        {"first block announces more than the reply", InfoBlock(2, 40, 41)},
+        {"second block announces more than is left", JoinInfo({name, InfoBlock(3, 20, 21)})},
+        {"second block announces fewer than 8", JoinInfo({name, InfoBlock(3, 20, 4)})},
+        {"only a type-17 block", InfoBlock(17, 25)},
+        {"only type-17 and type-18 blocks", JoinInfo({InfoBlock(17, 25), InfoBlock(18, 184)})},
+        {"only detail blocks", JoinInfo({InfoBlock(19, 780), InfoBlock(44, 100)})},
+        {"only a type-6 block of 9 bytes", InfoBlock(6, 9)},
+        {"only a type-9 block of a broken length", InfoBlock(9, 20)},
     };
     for (const Case& c : cases) {
         auto record = NewRecord();
@@ -164,13 +164,13 @@ TEST(ZInfoReply, MalformedRepliesLeaveRecordUntouched)
 // ignored and the naming group is filled.
 TEST(ZInfoReply, NamingBlockWithTrailingBytes)
 {
-    Bytes b = Block(2, 138);
+    Bytes b = InfoBlock(2, 138);
     std::memcpy(&b[8], "Hall A", 6);
     b[104] = 0x03;
     std::memcpy(&b[105], "Custom-9", 8);
     b[121] = 0x77;
     b[133] = 0x66;
-    const Bytes reply = Join({b, Bytes{1, 2, 3, 4, 5}});
+    const Bytes reply = JoinInfo({b, Bytes{1, 2, 3, 4, 5}});
     auto r = NewRecord();
     ASSERT_EQ(ParseBasic(reply, r.get()), 0);
     EXPECT_STREQ(r->naming.name, "Hall A");
@@ -182,7 +182,7 @@ TEST(ZInfoReply, NamingBlockWithTrailingBytes)
     EXPECT_EQ(r->typeCode, 0u);
 
     // A short naming block fills what it carries; the rest stays zero.
-    Bytes shortName = Block(2, 12);
+    Bytes shortName = InfoBlock(2, 12);
     std::memcpy(&shortName[8], "ABCD", 4);
     auto s = NewRecord();
     ASSERT_EQ(ParseBasic(shortName, s.get()), 0);
@@ -262,7 +262,7 @@ TEST(ZInfoReply, StatusBlockAndFeatureFlags)
 TEST(ZInfoReply, IdentityBlockLists)
 {
     const uint8_t a = 18, bcount = 1, c = 2;
-    Bytes b = Block(1, 17);
+    Bytes b = InfoBlock(1, 17);
     b[8] = 44;
     Put16(b, 9, 0x0132);
     b[11] = a;
@@ -313,7 +313,7 @@ TEST(ZInfoReply, IdentityBlockLists)
     EXPECT_EQ(r->listC[1].u16At2, 0x0302);
 
     // Lists announced past the end of the block read as zero.
-    Bytes shortBlock = Block(1, 17);
+    Bytes shortBlock = InfoBlock(1, 17);
     shortBlock[11] = 2;
     shortBlock.push_back(0x42);
     Put16(shortBlock, 6, uint16_t(shortBlock.size()));
@@ -355,8 +355,8 @@ TEST(ZInfoReply, PortMapVariants)
     };
     for (const Case& c : cases) {
         for (bool mapFirst : {false, true}) {
-            const Bytes reply = mapFirst ? Join({c.map, StatusBlock(c.wordA), IdentityBlock(c.typeCode)})
-                                         : Join({IdentityBlock(c.typeCode), StatusBlock(c.wordA), c.map});
+            const Bytes reply = mapFirst ? JoinInfo({c.map, StatusBlock(c.wordA), IdentityBlock(c.typeCode)})
+                                         : JoinInfo({IdentityBlock(c.typeCode), StatusBlock(c.wordA), c.map});
             auto r = NewRecord();
             ASSERT_EQ(ParseBasic(reply, r.get()), 0) << c.what;
             const SZPortMap& m = r->portMap;
@@ -385,7 +385,7 @@ TEST(ZInfoReply, PortMapVariants)
 TEST(ZInfoReply, PortMapCutToCapacity)
 {
     auto r = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({IdentityBlock(30), PortMapBlock(40, 20)}), r.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({IdentityBlock(30), PortMapBlock(40, 20)}), r.get()), 0);
     EXPECT_EQ(r->portMap.count1, 40);
     EXPECT_EQ(r->portMap.count2, 20);
     EXPECT_EQ(r->portMap.count3, 200);
@@ -396,7 +396,7 @@ TEST(ZInfoReply, PortMapCutToCapacity)
 
     // Type 51 with A3 whose list 2 alone exceeds the capacity.
     auto s = NewRecord();
-    const Bytes reply = Join({IdentityBlock(51), StatusBlock(1ull << 3), PortMapBlock(1, 20, 0, 3, 60)});
+    const Bytes reply = JoinInfo({IdentityBlock(51), StatusBlock(1ull << 3), PortMapBlock(1, 20, 0, 3, 60)});
     ASSERT_EQ(ParseBasic(reply, s.get()), 0);
     EXPECT_EQ(s->portMap.count3, 60);
     EXPECT_EQ(s->portMap.values[43], 543);
@@ -407,14 +407,14 @@ TEST(ZInfoReply, PortMapCutToCapacity)
 // entries; kept ones fill up to the record's capacity.
 TEST(ZInfoReply, FixedEntryBlocks)
 {
-    Bytes areas = Block(6, 8 + 2 * 8);
+    Bytes areas = InfoBlock(6, 8 + 2 * 8);
     Put16(areas, 8, 10);
     Put16(areas, 10, 20);
     Put16(areas, 12, 1920);
     Put16(areas, 14, 1080);
     Put16(areas, 16 + 6, 540);
     auto r = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({Block(2, 20), areas}), r.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({InfoBlock(2, 20), areas}), r.get()), 0);
     EXPECT_EQ(r->portAreas[0].x, 10);
     EXPECT_EQ(r->portAreas[0].y, 20);
     EXPECT_EQ(r->portAreas[0].width, 1920);
@@ -422,13 +422,13 @@ TEST(ZInfoReply, FixedEntryBlocks)
     EXPECT_EQ(r->portAreas[1].height, 540);
 
     // A type-6 block of 9 bytes is ignored: the earlier areas stay.
-    Bytes odd = Block(6, 9);
+    Bytes odd = InfoBlock(6, 9);
     odd[8] = 0x55;
-    ASSERT_EQ(ParseBasic(Join({areas, odd}), r.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({areas, odd}), r.get()), 0);
     EXPECT_EQ(r->portAreas[0].x, 10);
 
     // 50 areas announced by length: 44 kept.
-    Bytes many = Block(6, 8 + 50 * 8);
+    Bytes many = InfoBlock(6, 8 + 50 * 8);
     Put16(many, 8 + 43 * 8, 4343);
     Put16(many, 8 + 44 * 8, 4444);
     auto m = NewRecord();
@@ -436,20 +436,20 @@ TEST(ZInfoReply, FixedEntryBlocks)
     EXPECT_EQ(m->portAreas[43].x, 4343);
     EXPECT_EQ(m->inputCount, 0); // the byte after the port areas
 
-    Bytes b9 = Block(9, 8 + 16);
+    Bytes b9 = InfoBlock(9, 8 + 16);
     b9[8] = 9;
     b9[9] = 0x03;
     Put16(b9, 16, 0x1616);
-    Bytes b11 = Block(11, 8 + 8);
+    Bytes b11 = InfoBlock(11, 8 + 8);
     b11[8] = 0xA0;
     Put16(b11, 12, 0x0C0B);
     b11[15] = 0x1F; // bits 4, 3 and 0-2
-    Bytes b41 = Block(41, 8 + 6);
+    Bytes b41 = InfoBlock(41, 8 + 6);
     b41[8] = 0x41;
     b41[11] = 0x44;
     b41[12] = 0x45; // not kept
     auto f = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({b9, b11, b41}), f.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({b9, b11, b41}), f.get()), 0);
     EXPECT_EQ(f->block9[0].byteAt0, 9);
     EXPECT_EQ(f->block9[0].byte1Bit0, 1);
     EXPECT_EQ(f->block9[0].byte1Mask2, 2);
@@ -470,7 +470,7 @@ TEST(ZInfoReply, EmptyBlock41IsReported)
 {
     tqtest::AssertCapture capture;
     auto r = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({Block(41, 8), Block(2, 20)}), r.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({InfoBlock(41, 8), InfoBlock(2, 20)}), r.get()), 0);
     const auto reports = capture.Reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].expression, "dataBufLen > 0");
@@ -478,7 +478,7 @@ TEST(ZInfoReply, EmptyBlock41IsReported)
 
     // On its own it still counts as a kept block.
     auto s = NewRecord();
-    EXPECT_EQ(ParseBasic(Join({Block(41, 8), Bytes(3, 0)}), s.get()), 0);
+    EXPECT_EQ(ParseBasic(JoinInfo({InfoBlock(41, 8), Bytes(3, 0)}), s.get()), 0);
     EXPECT_EQ(capture.Count(), 2u);
 }
 
@@ -486,7 +486,7 @@ TEST(ZInfoReply, EmptyBlock41IsReported)
 // type code 8, 18, 21 or 54; more than 4 entries are cut to 4.
 TEST(ZInfoReply, Block25DependsOnEarlierTypeCode)
 {
-    Bytes b25 = Block(25, 14);
+    Bytes b25 = InfoBlock(25, 14);
     Put16(b25, 8, 6);
     for (size_t i = 0; i < 6; ++i) {
         Bytes e(14, 0);
@@ -504,12 +504,12 @@ TEST(ZInfoReply, Block25DependsOnEarlierTypeCode)
         uint16_t count;
     };
     const Case cases[] = {
-        {"after type 21", Join({IdentityBlock(21), b25}), 0},
-        {"after type 8", Join({IdentityBlock(8), b25}), 0},
-        {"after type 18", Join({IdentityBlock(18), b25}), 0},
-        {"after type 54", Join({IdentityBlock(54), b25}), 0},
-        {"before type 21", Join({b25, IdentityBlock(21)}), 4},
-        {"after type 30", Join({IdentityBlock(30), b25}), 4},
+        {"after type 21", JoinInfo({IdentityBlock(21), b25}), 0},
+        {"after type 8", JoinInfo({IdentityBlock(8), b25}), 0},
+        {"after type 18", JoinInfo({IdentityBlock(18), b25}), 0},
+        {"after type 54", JoinInfo({IdentityBlock(54), b25}), 0},
+        {"before type 21", JoinInfo({b25, IdentityBlock(21)}), 4},
+        {"after type 30", JoinInfo({IdentityBlock(30), b25}), 4},
         {"without an identity block", b25, 4},
     };
     for (const Case& c : cases) {
@@ -532,7 +532,7 @@ TEST(ZInfoReply, Block25DependsOnEarlierTypeCode)
 // also listed for the first 21 inputs; more than 32 inputs are cut.
 TEST(ZInfoReply, InputsBlock)
 {
-    Bytes b = Block(8, 9);
+    Bytes b = InfoBlock(8, 9);
     b[8] = 40;
     for (size_t i = 0; i < 40; ++i) {
         Bytes e(21, 0);
@@ -561,7 +561,7 @@ TEST(ZInfoReply, InputsBlock)
 
     // An 8-byte inputs block means no inputs.
     auto s = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({Block(8, 8), Bytes(2, 0)}), s.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({InfoBlock(8, 8), Bytes(2, 0)}), s.get()), 0);
     EXPECT_EQ(s->inputCount, 0);
 }
 
@@ -570,43 +570,43 @@ TEST(ZInfoReply, InputsBlock)
 // the values later queries read.
 TEST(ZInfoReply, SmallGroups)
 {
-    Bytes b4 = Block(4, 16);
+    Bytes b4 = InfoBlock(4, 16);
     Put64(b4, 8, 0x0102030405060708ull);
-    Bytes b5 = Block(5, 183);
+    Bytes b5 = InfoBlock(5, 183);
     PutF32(b5, 8, 0.25f);
     Put16(b5, 24, 5600);
     b5[26] = 3;
     b5[125] = 1;
     b5[178] = 0x78;
-    Bytes b10 = Block(10, 524);
+    Bytes b10 = InfoBlock(10, 524);
     Put32(b10, 8, 0x10101010);
     b10[12 + 31 * 16] = 0x1F;
     PutF32(b10, 12 + 16 + 1, 1.5f);
-    Bytes b12 = Block(12, 300);
+    Bytes b12 = InfoBlock(12, 300);
     b12[73 * 3 + 8] = 0x38;
     b12[73 * 3 + 16] = 9; // cut to 4 sub-entries
     Put16(b12, 73 * 3 + 17 + 3 * 16 + 14, 0x1414);
-    Bytes b13 = Block(13, 36);
+    Bytes b13 = InfoBlock(13, 36);
     b13[8] = 1;
     Put32(b13, 15, 0x15151515);
     b13[35] = 0x35;
-    Bytes b14 = Block(14, 40);
+    Bytes b14 = InfoBlock(14, 40);
     Put16(b14, 21, 0x2121);
-    Bytes b15 = Block(15, 37);
+    Bytes b15 = InfoBlock(15, 37);
     b15[10] = 0x0F;
     Put16(b15, 35, 0x3535);
     Put32(b15, 27, 0x27272727);
-    Bytes b17 = Block(17, 25);
+    Bytes b17 = InfoBlock(17, 25);
     b17[8] = 0x17;
     b17[24] = 0x24;
-    Bytes b18 = Block(18, 264);
+    Bytes b18 = InfoBlock(18, 264);
     Put32(b18, 8 + 43 * 4, 0x18181818);
-    Bytes b33 = Block(33, 28);
+    Bytes b33 = InfoBlock(33, 28);
     b33[8] = 0x33;
     b33[10] = 0x10;
 
     auto r = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({b4, b5, b10, b12, b13, b14, b15, b17, b18, b33}), r.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({b4, b5, b10, b12, b13, b14, b15, b17, b18, b33}), r.get()), 0);
     EXPECT_EQ(r->block4Value, 0x0102030405060708ull);
     EXPECT_FLOAT_EQ(r->picture.level, 0.25f);
     EXPECT_EQ(r->picture.colourTemperature, 5600);
@@ -634,10 +634,10 @@ TEST(ZInfoReply, SmallGroups)
     EXPECT_EQ(r->block33.byteAt10, 0x10u);
 
     // A later block of the same type wins.
-    Bytes later = Block(4, 40);
+    Bytes later = InfoBlock(4, 40);
     Put64(later, 8, 7);
     later[16] = 0xFF;
-    ASSERT_EQ(ParseBasic(Join({b4, later}), r.get()), 0);
+    ASSERT_EQ(ParseBasic(JoinInfo({b4, later}), r.get()), 0);
     EXPECT_EQ(r->block4Value, 7u);
 }
 
@@ -646,64 +646,64 @@ TEST(ZInfoReply, SmallGroups)
 // and leaves the record untouched.
 TEST(ZInfoReply, DetailReplyGroups)
 {
-    Bytes d19 = Block(19, 780);
+    Bytes d19 = InfoBlock(19, 780);
     d19[8 + 15 * 48] = 0x19;
     d19[8 + 15 * 48 + 47] = 0x03;
     Put32(d19, 776, 0x19191919);
-    Bytes d20 = Block(20, 649);
+    Bytes d20 = InfoBlock(20, 649);
     d20[8] = 20; // cut to 16
     d20[9 + 15 * 40] = 0xA0;
     d20[9 + 15 * 40 + 32] = 0xB2;
-    Bytes d21 = Block(21, 65);
+    Bytes d21 = InfoBlock(21, 65);
     Put64(d21, 8, 0x2121212121212121ull);
     d21[32] = 0x03;
     Put32(d21, 48, 0x48484848);
-    Bytes d24 = Block(24, 272);
+    Bytes d24 = InfoBlock(24, 272);
     d24[8] = 0x24;
     d24[15] = 0x08;
     d24[16] = 0xD0;
     d24[271] = 0xDF;
-    Bytes d35 = Block(35, 143);
+    Bytes d35 = InfoBlock(35, 143);
     d35[8] = 0x03;
     d35[9] = 0x09;
     d35[142] = 0x42;
-    Bytes d37 = Block(37, 332);
+    Bytes d37 = InfoBlock(37, 332);
     Put16(d37, 12 + 31 * 10 + 6, 0x3737);
-    Bytes d38 = Block(38, 69);
+    Bytes d38 = InfoBlock(38, 69);
     d38[8] = 5;
     d38[63] = 2;
     Put16(d38, 66, 0x6666);
-    Bytes d39 = Block(39, 384);
+    Bytes d39 = InfoBlock(39, 384);
     d39[9] = 0x39;
     Put16(d39, 16 + 3 * 92 + 5, 0x0506);
     Put16(d39, 16 + 3 * 92 + 90, 0x9090);
-    Bytes d43 = Block(43, 20);
+    Bytes d43 = InfoBlock(43, 20);
     d43[8] = 0x43;
     d43[11] = 5; // no data length is taken
-    Bytes d44 = Block(44, 1040);
+    Bytes d44 = InfoBlock(44, 1040);
     Put16(d44, 8, 0x4444);
     Put16(d44, 272 + 63 * 12 + 6, 0x4406);
-    Bytes d45 = Block(45, 1033);
+    Bytes d45 = InfoBlock(45, 1033);
     d45[8] = 0x45;
     Put16(d45, 9 + 63 * 16 + 6, 0x4506);
-    Bytes d46 = Block(46, 1552);
+    Bytes d46 = InfoBlock(46, 1552);
     d46[10] = 0x46;
     Put16(d46, 16 + 15 * 96 + 94, 0x4694);
-    Bytes d47 = Block(47, 1084);
+    Bytes d47 = InfoBlock(47, 1084);
     Put16(d47, 12, 0x4712);
     d47[32 + 3 * 263 + 1] = 9;
     d47[32 + 3 * 263 + 262] = 0x62;
-    Bytes d48 = Block(48, 232);
+    Bytes d48 = InfoBlock(48, 232);
     Put32(d48, 13, 0x48131313);
     Put32(d48, 32 + 9 * 20 + 16, 0x48161616);
-    Bytes d49 = Block(49, 29);
+    Bytes d49 = InfoBlock(49, 29);
     d49[8] = 0x49;
     Put32(d49, 17, 0x49171717);
-    Bytes basic = Block(2, 20);
+    Bytes basic = InfoBlock(2, 20);
     basic[8] = 'X';
 
     auto r = NewRecord();
-    const Bytes reply = Join({d49, d48, d47, d46, d45, d44, d43, d39, d38, d37, d35, d24, d21, d20, d19, basic});
+    const Bytes reply = JoinInfo({d49, d48, d47, d46, d45, d44, d43, d39, d38, d37, d35, d24, d21, d20, d19, basic});
     ASSERT_EQ(ParseDetail(reply, r.get()), 0);
     EXPECT_EQ(r->detail19[15].bytes[0], 0x19);
     EXPECT_EQ(r->detail19[15].lastByteBit0, 1);
@@ -746,7 +746,7 @@ TEST(ZInfoReply, DetailReplyGroups)
     EXPECT_EQ(r->naming.name[0], 0); // a basic block in a detail reply is skipped
 
     // A type-20 block whose count byte is 255 empties the list.
-    Bytes empty20 = Block(20, 649);
+    Bytes empty20 = InfoBlock(20, 649);
     empty20[8] = 255;
     empty20[9] = 0x77;
     ASSERT_EQ(ParseDetail(empty20, r.get()), 0);
@@ -757,8 +757,8 @@ TEST(ZInfoReply, DetailReplyGroups)
     // A reply with basic blocks only, or a malformed chain, changes nothing.
     auto before = NewRecord();
     std::memcpy(before.get(), r.get(), sizeof(*r));
-    EXPECT_EQ(ParseDetail(Join({Block(2, 20), Block(3, 114)}), r.get()), hvn::E_MALFORMED);
-    EXPECT_EQ(ParseDetail(Join({d19, Block(20, 30, 31)}), r.get()), hvn::E_MALFORMED);
+    EXPECT_EQ(ParseDetail(JoinInfo({InfoBlock(2, 20), InfoBlock(3, 114)}), r.get()), hvn::E_MALFORMED);
+    EXPECT_EQ(ParseDetail(JoinInfo({d19, InfoBlock(20, 30, 31)}), r.get()), hvn::E_MALFORMED);
     EXPECT_TRUE(SameBytes(*r, *before));
 }
 
@@ -837,12 +837,12 @@ TEST(ZInfoReply, DetailSurvivesNewBasicDetection)
 {
     CProcessorZInfo info(SDeviceLink{}, nullptr);
     auto old = NewRecord();
-    ASSERT_EQ(ParseBasic(Join({IdentityBlock(30), StatusBlock(1ull << 6)}), old.get()), 0);
-    Bytes d21 = Block(21, 65);
+    ASSERT_EQ(ParseBasic(JoinInfo({IdentityBlock(30), StatusBlock(1ull << 6)}), old.get()), 0);
+    Bytes d21 = InfoBlock(21, 65);
     Put32(d21, 16, 0xD21D21);
-    Bytes d48 = Block(48, 232);
+    Bytes d48 = InfoBlock(48, 232);
     d48[17] = 0x48;
-    ASSERT_EQ(ParseDetail(Join({d21, d48}), old.get()), 0);
+    ASSERT_EQ(ParseDetail(JoinInfo({d21, d48}), old.get()), 0);
     EXPECT_EQ(old->typeCode, 30u);
     EXPECT_EQ(old->flags.a6, 1);
 

@@ -31,16 +31,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t kType = 35;
-constexpr uint32_t kAddress = 0x00200000;
+constexpr uint8_t kUpgradeType = 35;
+constexpr uint32_t kUpgradeAddress = 0x00200000;
 
-struct ZFixture {
-    ZFixture()
+struct ZUpgradeFixture {
+    ZUpgradeFixture()
     {
         SDeviceLink link;
         link.deviceClass = kClassNetTcp;
         link.processorType = kProcessorZ;
-        link.typeCode = kType;
+        link.typeCode = kUpgradeType;
         info = std::make_unique<CDeviceInfo>(link);
         op = std::make_unique<CProcessorZOP>(info.get(), &path, &table);
     }
@@ -68,7 +68,7 @@ struct ZFixture {
             if (c.cmd != 0x8000)
                 return SPathAnswer{0, {}};
             zb::SInfo i;
-            i.typeCode = kType;
+            i.typeCode = kUpgradeType;
             i.endOfCascade = c.target + 1 >= processors;
             i.listB = boards(c.target);
             if (chips)
@@ -93,16 +93,13 @@ Bytes Image(size_t n)
     return b;
 }
 
-using zb::Cat;
-using zb::Le32;
-const auto& Head = zb::FlashHead;
 
 SZUpgradeParam Param(const Bytes& image, uint8_t unit)
 {
     SZUpgradeParam p;
     p.image = image.data();
     p.imageLength = uint32_t(image.size());
-    p.flashAddress = kAddress;
+    p.flashAddress = kUpgradeAddress;
     p.checkWord = 0x11223344;
     p.progressTotal = 10000;
     p.unit = unit;
@@ -122,7 +119,7 @@ TEST(ProcessorZUpgradeProgram, PartnerErase)
         int partner; // -1: none
     };
     for (const Case& c : {Case{10, 11}, Case{3, 2}, Case{1, 0}, Case{52, 53}, Case{7, -1}}) {
-        ZFixture f;
+        ZUpgradeFixture f;
         const SZUpgradeParam p = Param(image, c.unit);
         EXPECT_EQ(f.op->UpgradeProgram(4, &p), 0);
         const auto erases = f.Sent(0x8059);
@@ -134,7 +131,7 @@ TEST(ProcessorZUpgradeProgram, PartnerErase)
         ASSERT_EQ(erases.size(), 2u) << int(c.unit);
         EXPECT_EQ(erases[0].target, 4);
         EXPECT_EQ(erases[0].param2, 2);
-        EXPECT_EQ(erases[0].data, Head(uint8_t(c.partner), 0x22, 0x08004000, 0)) << int(c.unit);
+        EXPECT_EQ(erases[0].data, zb::FlashHead(uint8_t(c.partner), 0x22, 0x08004000, 0)) << int(c.unit);
     }
 }
 
@@ -143,22 +140,22 @@ TEST(ProcessorZUpgradeProgram, FramesAndPacing)
 {
     const Bytes image = Image(300);
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         SZUpgradeParam p = Param(image, 7);
         EXPECT_EQ(f.op->UpgradeProgram(4, &p), 0);
         const auto sent = f.path.Commands();
         ASSERT_EQ(sent.size(), 4u);
         EXPECT_EQ(sent[0].cmd, 0x8059u);
         EXPECT_EQ(sent[0].param2, 18);
-        EXPECT_EQ(sent[0].data, Head(7, 0x24, kAddress, 0));
+        EXPECT_EQ(sent[0].data, zb::FlashHead(7, 0x24, kUpgradeAddress, 0));
         EXPECT_EQ(sent[1].cmd, 0x805Au);
         EXPECT_EQ(sent[1].param2, 18);
-        EXPECT_EQ(sent[1].data, Cat({Head(7, 0x85, kAddress, 256), Bytes(image.begin(), image.begin() + 256)}));
+        EXPECT_EQ(sent[1].data, zb::Cat({zb::FlashHead(7, 0x85, kUpgradeAddress, 256), Bytes(image.begin(), image.begin() + 256)}));
         EXPECT_EQ(sent[2].data,
-                  Cat({Head(7, 0x85, kAddress + 256, 256), Bytes(image.begin() + 256, image.end()), Bytes(212, 0)}));
+                  zb::Cat({zb::FlashHead(7, 0x85, kUpgradeAddress + 256, 256), Bytes(image.begin() + 256, image.end()), Bytes(212, 0)}));
         EXPECT_EQ(sent[3].cmd, 0x805Cu);
         EXPECT_EQ(sent[3].param2, 18);
-        EXPECT_EQ(sent[3].data, Cat({Head(7, 4, kAddress, 300), Le32(0x11223344)}));
+        EXPECT_EQ(sent[3].data, zb::Cat({zb::FlashHead(7, 4, kUpgradeAddress, 300), zb::Le32(0x11223344)}));
         EXPECT_EQ(SleptMs(f.clock), 1000 + 40 + 6000);
         EXPECT_EQ(f.table.GetResult(kOpFirmware), 0);
         EXPECT_TRUE(f.table.IsIdle(kOpFirmware));
@@ -179,7 +176,7 @@ TEST(ProcessorZUpgradeProgram, FramesAndPacing)
         {"unit 3 with the extra finish", 3, 0, 1, 1500 + 50 + 1500 + 18 + 6000, 2},
     };
     for (const Case& c : cases) {
-        ZFixture f;
+        ZUpgradeFixture f;
         SZUpgradeParam p = Param(image, c.unit);
         p.fastWrite = c.fast;
         p.extraFinish = c.extra;
@@ -188,7 +185,7 @@ TEST(ProcessorZUpgradeProgram, FramesAndPacing)
         const auto finishes = f.Sent(0x805C);
         ASSERT_EQ(finishes.size(), c.finishes) << c.name;
         if (c.finishes == 2) {
-            EXPECT_EQ(finishes[1].data, Cat({Head(c.unit, 5, kAddress, 300), Le32(0x11223344)}));
+            EXPECT_EQ(finishes[1].data, zb::Cat({zb::FlashHead(c.unit, 5, kUpgradeAddress, 300), zb::Le32(0x11223344)}));
             EXPECT_EQ(finishes[1].param2, 10);
         }
     }
@@ -199,7 +196,7 @@ TEST(ProcessorZUpgradeProgram, WholeRangeErase)
 {
     const Bytes image = Image(300);
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(1, [](int32_t) { return std::vector<zb::SEntry>{{0x20, 0, 0}}; });
         SZUpgradeParam p = Param(image, 0);
         p.fastWrite = 1;
@@ -207,12 +204,12 @@ TEST(ProcessorZUpgradeProgram, WholeRangeErase)
         p.pollCount = 1;
         EXPECT_EQ(f.op->UpgradeProgram(0, &p), 0);
         EXPECT_EQ(f.Codes(), (std::vector<uint32_t>{0x8059, 0x8000, 0x805A, 0x805A, 0x805C}));
-        EXPECT_EQ(f.Sent(0x8059)[0].data, Head(0, 0x26, kAddress, 300));
+        EXPECT_EQ(f.Sent(0x8059)[0].data, zb::FlashHead(0, 0x26, kUpgradeAddress, 300));
         EXPECT_EQ(f.Sent(0x8059)[0].param2, 18);
     }
     {
         // Never confirmed, not even after the second erase: E_FAIL, nothing written.
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(1, [](int32_t) { return std::vector<zb::SEntry>{{0x00, 0, 0}}; });
         SZUpgradeParam p = Param(image, 0);
         p.fastWrite = 1;
@@ -229,7 +226,7 @@ TEST(ProcessorZUpgradeProgram, WholeRangeErase)
 TEST(ProcessorZUpgradeProgram, WaitProgramStatusEnds)
 {
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(1, [](int32_t) { return std::vector<zb::SEntry>{{0x20, 7, 0}}; }); // not watched
         int32_t elapsed = 0;
         EXPECT_FALSE(f.op->WaitProgramStatus(0, 10000, elapsed, 2, 0, 1, false));
@@ -237,7 +234,7 @@ TEST(ProcessorZUpgradeProgram, WaitProgramStatusEnds)
         EXPECT_EQ(SleptMs(f.clock), 4200);
     }
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(1, [](int32_t) { return std::vector<zb::SEntry>{}; });
         int32_t elapsed = 0;
         EXPECT_TRUE(f.op->WaitProgramStatus(0, 10000, elapsed, 1, 0, 0, true));
@@ -246,7 +243,7 @@ TEST(ProcessorZUpgradeProgram, WaitProgramStatusEnds)
     }
     {
         // Unit 3 watches the list A entries of kind 0xA0; all processors by position.
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(
             2, [](int32_t) { return std::vector<zb::SEntry>{}; },
             [](int32_t) { return std::vector<zb::SEntry>{{0x20, 0xA0, 0}}; });
@@ -256,7 +253,7 @@ TEST(ProcessorZUpgradeProgram, WaitProgramStatusEnds)
     }
     {
         // No blocks: nothing to wait for is never confirmed.
-        ZFixture f;
+        ZUpgradeFixture f;
         int32_t elapsed = 0;
         EXPECT_FALSE(f.op->WaitProgramStatus(0, 10000, elapsed, 0, 0, 1, false));
         EXPECT_TRUE(f.path.Commands().empty());
@@ -268,7 +265,7 @@ TEST(ProcessorZUpgradeProgram, RefusalsAndWorker)
 {
     const Bytes image = Image(300);
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         ASSERT_EQ(f.table.Begin(kOpFirmware), 0);
         SZUpgradeParam p = Param(image, 7);
         EXPECT_EQ(f.op->UpgradeProgram(0, &p), hvn::E_OP_RUNNING);
@@ -287,7 +284,7 @@ TEST(ProcessorZUpgradeProgram, RefusalsAndWorker)
         EXPECT_TRUE(f.path.Commands().empty());
     }
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         SZUpgradeParam noImage = Param(image, 7);
         noImage.image = nullptr;
         SZUpgradeParam empty = Param(image, 7);
@@ -310,7 +307,7 @@ TEST(ProcessorZUpgradeProgram, RefusalsAndWorker)
         EXPECT_TRUE(f.table.IsIdle(kOpFirmware));
     }
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         SZUpgradeParam p = Param(image, 7);
         p.notify = 1;
         EXPECT_EQ(f.op->UpgradeProgram(0, &p), 0);
@@ -329,7 +326,7 @@ TEST(ProcessorZUpgradeBoard, ProcedureAndResults)
     const SZBoardTarget targets[] = {{0}, {1}};
     auto board = [](uint8_t status) { return std::vector<zb::SEntry>{{status, 0x10, 0}}; };
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(2, [&](int32_t) { return board(0x03); });
         SZBoardUpgradeParam p;
         p.boardKind = 0x10;
@@ -341,14 +338,14 @@ TEST(ProcessorZUpgradeBoard, ProcedureAndResults)
         const auto start = f.Sent(0x808D);
         ASSERT_EQ(start.size(), 1u);
         EXPECT_EQ(start[0].param2, 0);
-        EXPECT_EQ(start[0].data, Cat({{0x10, 0, 0, 1, 0}, Le32(4), Le32(2500)}));
+        EXPECT_EQ(start[0].data, zb::Cat({{0x10, 0, 0, 1, 0}, zb::Le32(4), zb::Le32(2500)}));
         const auto pieces = f.Sent(0x808E);
         ASSERT_EQ(pieces.size(), 3u);
         for (uint32_t i = 0; i < 3; ++i) {
             EXPECT_EQ(pieces[i].param2, 2);
             ASSERT_EQ(pieces[i].data.size(), 1038u);
             EXPECT_EQ(Bytes(pieces[i].data.begin(), pieces[i].data.begin() + 13),
-                      Cat({{0x10, 0, 0, 2, 0}, Le32(i * 1024), Le32(1024)}));
+                      zb::Cat({{0x10, 0, 0, 2, 0}, zb::Le32(i * 1024), zb::Le32(1024)}));
         }
         const Bytes& last = pieces[2].data;
         EXPECT_EQ(Bytes(last.begin() + 13, last.begin() + 13 + 452), Bytes(image.begin() + 2048, image.end()));
@@ -356,10 +353,10 @@ TEST(ProcessorZUpgradeBoard, ProcedureAndResults)
         EXPECT_EQ(last.back(), 0);
         const auto end = f.Sent(0x808F);
         ASSERT_EQ(end.size(), 1u);
-        EXPECT_EQ(end[0].data, Cat({{0x10, 0, 0, 3, 0}, Le32(4), Le32(2500)}));
+        EXPECT_EQ(end[0].data, zb::Cat({{0x10, 0, 0, 3, 0}, zb::Le32(4), zb::Le32(2500)}));
         const auto check = f.Sent(0x8090);
         ASSERT_EQ(check.size(), 1u);
-        EXPECT_EQ(check[0].data, Cat({{0x10, 0, 0, 7, 0}, Le32(4), Le32(2500), Le32(Crc32(image.data(), 2500))}));
+        EXPECT_EQ(check[0].data, zb::Cat({{0x10, 0, 0, 7, 0}, zb::Le32(4), zb::Le32(2500), zb::Le32(Crc32(image.data(), 2500))}));
         EXPECT_EQ(f.table.GetResult(kOpFirmware), 0);
     }
     struct Case {
@@ -368,7 +365,7 @@ TEST(ProcessorZUpgradeBoard, ProcedureAndResults)
         int32_t result;
     };
     for (const Case& c : {Case{"one of two confirms", 0x02, hvn::E_MIXED_RESULTS}}) {
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(2, [&](int32_t n) { return board(n == 0 ? 0x03 : c.second); });
         SZBoardUpgradeParam p;
         p.boardKind = 0x10;
@@ -379,7 +376,7 @@ TEST(ProcessorZUpgradeBoard, ProcedureAndResults)
         EXPECT_EQ(f.op->UpgradeBoardProgram(0, &p), c.result) << c.name;
     }
     {
-        ZFixture f;
+        ZUpgradeFixture f;
         f.AnswerDetections(2, [&](int32_t) { return board(0x02); });
         SZBoardUpgradeParam p;
         p.boardKind = 0x10;
@@ -395,7 +392,7 @@ TEST(ProcessorZUpgradeBoard, ProcedureAndResults)
 // Upgrade targets: modes without a list, the mode alone, the selected entries.
 TEST(ProcessorZUpgradeTargets, Payloads)
 {
-    ZFixture f;
+    ZUpgradeFixture f;
     SZUpgradeTargets t;
     t.mode = 2;
     EXPECT_EQ(f.op->SelectUpgradeTargets(0x00010003, &t), 0);
@@ -425,7 +422,7 @@ TEST(ProcessorZUpgradeTargets, Payloads)
 // The board read-back packet and the received length.
 TEST(ProcessorZUpgradeTargets, ReadBoardProgram)
 {
-    ZFixture f;
+    ZUpgradeFixture f;
     f.path.Script({0, Bytes(1500, 0x42)});
     Bytes out(2048, 0);
     SZReadProgramParam r;
@@ -462,7 +459,7 @@ public:
 // The program mark: an erase, five progress steps of 300 ms, then 77 00 00 00.
 TEST(ProcessorZUpgradeTargets, WriteProgramMark)
 {
-    ZFixture f;
+    ZUpgradeFixture f;
     RecordingCallback cb;
     SZUpgradeNotification n{7, 8, &cb};
     SZProgramMarkParam m;
@@ -479,13 +476,13 @@ TEST(ProcessorZUpgradeTargets, WriteProgramMark)
     const auto sent = f.path.Commands();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].cmd, 0x8059u);
-    EXPECT_EQ(sent[0].data, Head(5, 0x22, 0x1000, 0));
+    EXPECT_EQ(sent[0].data, zb::FlashHead(5, 0x22, 0x1000, 0));
     EXPECT_EQ(sent[1].cmd, 0x805Au);
     EXPECT_EQ(sent[1].param2, 2);
-    EXPECT_EQ(sent[1].data, Cat({Head(5, 0x86, 0x1000, 4), {0x77, 0, 0, 0}}));
+    EXPECT_EQ(sent[1].data, zb::Cat({zb::FlashHead(5, 0x86, 0x1000, 4), {0x77, 0, 0, 0}}));
 
     // Without a total no progress is reported (nothing to divide by).
-    ZFixture g;
+    ZUpgradeFixture g;
     cb.calls.clear();
     m.progressTotal = 0;
     EXPECT_EQ(g.op->WriteProgramMark(2, &m), 0);

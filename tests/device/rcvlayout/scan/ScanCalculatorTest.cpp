@@ -12,7 +12,7 @@
 
 namespace {
 
-SGraySegTable emptyTable()
+SGraySegTable emptyScanTable()
 {
     SGraySegTable t;
     std::memset(&t, 0, sizeof t);
@@ -52,7 +52,7 @@ TEST(ScanCalculator, LineTime)
 TEST(ScanCalculator, SegmentOneTable)
 {
     CScanCalculator calc;
-    SGraySegTable t = emptyTable();
+    SGraySegTable t = emptyScanTable();
     const float frame = calc.CalSegmentTime(1, 8, 96, 10, 2, 0, 1, 0, &t);
     EXPECT_LT(frame, 1e10f);
     SScanTable s{};
@@ -74,7 +74,7 @@ TEST(ScanCalculator, SegmentOneTable)
 TEST(ScanCalculator, SegmentFourWithThreeBits)
 {
     CScanCalculator calc;
-    SGraySegTable t = emptyTable();
+    SGraySegTable t = emptyScanTable();
     const float frame = calc.CalSegmentTime(4, 3, 16, 10, 1, 0, 1, 0, &t);
     SScanTable s{};
     ASSERT_TRUE(calc.CalGraySegTable(&s, &t));
@@ -98,7 +98,7 @@ TEST(ScanCalculator, SegmentFourWithThreeBits)
 TEST(ScanCalculator, PieceTimesCarryTheirRemainder)
 {
     CScanCalculator calc;
-    SGraySegTable t = emptyTable();
+    SGraySegTable t = emptyScanTable();
     calc.CalSegmentTime(8, 8, 5, 1, 1, 0, 1, 0x20, &t); // full-round layout
     for (int bit = 0; bit < 8; ++bit) {
         const SGraySegment& g = t.graySegment[bit];
@@ -122,7 +122,7 @@ TEST(ScanCalculator, TableRefusals)
 {
     CScanCalculator calc;
     SScanTable s{};
-    SGraySegTable t = emptyTable();
+    SGraySegTable t = emptyScanTable();
     t.segment = 16;
     for (int bit = 0; bit < 16; ++bit)
         for (int j = 0; j < 16; ++j)
@@ -180,7 +180,7 @@ TEST(ScanCalculator, BadSettingsGiveDefinedResults)
         {16, 16, 1, 1, 1, 0x12, NAN}, {8, -3, 10, 1, 1, 0, 10}, {64, 8, 10, 1, 1, 0, 10},
     };
     for (const Case& c : cases) {
-        SGraySegTable t = emptyTable();
+        SGraySegTable t = emptyScanTable();
         const float frame = calc.CalSegmentTime(c.segment, c.gray, c.minOE, c.scanLen, c.sclk, 0, c.scan, c.style, &t);
         EXPECT_FALSE(std::isnan(frame) && c.segment == 8 && c.gray == 8);
         SScanTable s{};
