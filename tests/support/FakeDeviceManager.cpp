@@ -189,8 +189,10 @@ bool CFakeDeviceManager::IsOperationIdle(int32_t kind)
     Record("IsOperationIdle");
     std::lock_guard<std::mutex> guard(m_stateMutex);
     auto script = m_opScripts.find(kind);
-    if (script == m_opScripts.end() || script->second.empty())
-        return true;
+    if (script == m_opScripts.end() || script->second.empty()) {
+        const auto begun = m_opIdle.find(kind);
+        return begun == m_opIdle.end() || begun->second;
+    }
     m_opProgress[kind] = script->second.front();
     script->second.pop_front();
     return false;
@@ -581,15 +583,23 @@ IRcvUpgradeCmdManager* CFakeDeviceManager::GetRcvUpgradeCmdManager()
     return nullptr;
 }
 
-int32_t CFakeDeviceManager::BeginOperation(int32_t)
+int32_t CFakeDeviceManager::BeginOperation(int32_t kind)
 {
     Record("BeginOperation");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_opProgress[kind] = 0.0f;
+    m_opResult[kind] = 1;
+    m_opIdle[kind] = false;
+    m_opCalls.emplace_back(kind, "Begin");
     return 0;
 }
 
-int32_t CFakeDeviceManager::EndOperation(int32_t, bool)
+int32_t CFakeDeviceManager::EndOperation(int32_t kind, bool idle)
 {
     Record("EndOperation");
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_opIdle[kind] = idle;
+    m_opCalls.emplace_back(kind, idle ? "End idle" : "End");
     return 0;
 }
 
@@ -601,10 +611,12 @@ float CFakeDeviceManager::GetOperationProgress(int32_t kind)
     return found == m_opProgress.end() ? 0.0f : found->second;
 }
 
-int32_t CFakeDeviceManager::GetOperationResult(int32_t)
+int32_t CFakeDeviceManager::GetOperationResult(int32_t kind)
 {
     Record("GetOperationResult");
-    return 0;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    const auto found = m_opResult.find(kind);
+    return found == m_opResult.end() ? 0 : found->second;
 }
 
 bool CFakeDeviceManager::CancelOperation(int32_t)
@@ -750,6 +762,19 @@ std::vector<std::string> CFakeDeviceManager::SenderStarts() const
 {
     std::lock_guard<std::mutex> guard(m_stateMutex);
     return m_senderStarts;
+}
+
+void CFakeDeviceManager::SetOperation(int32_t kind, float progress, int32_t result)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_opProgress[kind] = progress;
+    m_opResult[kind] = result;
+}
+
+std::vector<std::pair<int32_t, std::string>> CFakeDeviceManager::OperationCalls() const
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_opCalls;
 }
 
 void CFakeDeviceManager::ScriptOperation(int32_t kind, std::vector<float> progress)

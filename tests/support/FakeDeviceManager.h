@@ -10,7 +10,10 @@
 // receiving-card interfaces) are the ones a test hands in, answered only
 // while a set is current. The raw-Ethernet side keeps a scripted adapter
 // list and the current sender name as a real manager does; the table of long
-// operations answers idle unless a test scripts a kind's progress.
+// operations answers idle unless a test scripts a kind's progress or an
+// operation began and has not ended idle; it keeps each kind's progress and
+// result as a real table does (BeginOperation: progress 0, result 1), and a
+// test may set both.
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -82,6 +85,12 @@ public:
     // value; each makes GetOperationProgress(kind) answer that value. After
     // the last the kind is idle again (its progress stays the last value).
     void ScriptOperation(int32_t kind, std::vector<float> progress);
+    // What GetOperationProgress and GetOperationResult answer for the kind
+    // from now on (until a script or a BeginOperation changes them).
+    void SetOperation(int32_t kind, float progress, int32_t result);
+    // Every BeginOperation ("Begin") and EndOperation ("End idle", "End")
+    // with its kind, in order.
+    std::vector<std::pair<int32_t, std::string>> OperationCalls() const;
     // Runs during every SearchAllDevice (a test switches sets there).
     void OnSearchAll(std::function<void()> action);
     // What SearchAllDevice returns (0 unless set).
@@ -233,6 +242,9 @@ private:
     std::vector<std::string> m_senderStarts;
     std::map<int32_t, std::deque<float>> m_opScripts;
     std::map<int32_t, float> m_opProgress;
+    std::map<int32_t, int32_t> m_opResult;
+    std::map<int32_t, bool> m_opIdle;
+    std::vector<std::pair<int32_t, std::string>> m_opCalls;
 };
 
 } // namespace tqtest

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int32_t kNotDone = -1;
-constexpr int32_t kIdle = 2;
 constexpr int32_t kUpgradeNotReady = 2;
 constexpr int32_t kUnreadableFile = 255;
 constexpr int32_t kCoefFailure = int32_t(0x80000008u);
@@ -26,15 +25,6 @@ void CRcvOperationControl::StartRcvUpgrade(const uint8_t*, uint32_t) {}
 int32_t CRcvOperationControl::SendRcvPreUpgradePack(int32_t, uint16_t) { return kNotDone; }
 void CRcvOperationControl::StartCabinetConfig(const SCabinetParam&, bool) {}
 
-bool CRcvOperationControl::IsOperationFinished() { return true; }
-bool CRcvOperationControl::UpdateUpgradeProgress() { return false; }
-bool CRcvOperationControl::UpdateConfigProgress() { return false; }
-void CRcvOperationControl::SetRcvProgressList(const std::vector<SRcvCardKey>&) {}
-void CRcvOperationControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards) { cards.clear(); }
-float CRcvOperationControl::GetRcvProgressValue(const SRcvCardKey&) { return 0.0f; }
-int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey&) { return kNotDone; }
-int32_t CRcvOperationControl::GetOperationState() { return kIdle; }
-void CRcvOperationControl::InitRcvProgress() {}
 
 int32_t CRcvOperationControl::SendCabinetRcvParam(int32_t, const int32_t*, int32_t, const SCabinetPackKey&)
 {

@@ -4,14 +4,17 @@
 #include "rcvop/RcvOperationControl.h"
 
 #include <atomic>
+#include <chrono>
 
 #include <QReadLocker>
+#include <QThreadPool>
 #include <QWriteLocker>
 
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/IDeviceManager.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IConfigData.h"
@@ -70,10 +73,12 @@ CRcvOperationControl::CRcvOperationControl()
     }
 }
 
-// The coefficient stores go before the table they were built on; nothing
-// is said to the device manager.
+// A running upgrade or configuration ends first; the coefficient stores go
+// before the table they were built on; nothing is said to the device
+// manager.
 CRcvOperationControl::~CRcvOperationControl()
 {
+    WaitForWorkers();
     m_chromaCoef.reset();
     m_brightCoef.reset();
     m_caliOperations.reset();
@@ -187,4 +192,56 @@ bool CRcvOperationControl::FollowPhase(IDeviceManager* manager, int32_t kind, do
         tq::SleepMs(kPollMs);
     }
     return true;
+}
+
+bool CRcvOperationControl::StartWorker(const std::function<void()>& prepare, std::function<void()> work)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_workerMutex);
+        if (m_workers > 0)
+            return false;
+        ++m_workers;
+    }
+    {
+        QWriteLocker guard(&m_lock);
+        prepare();
+    }
+    QThreadPool::globalInstance()->start([this, work = std::move(work)] {
+        work();
+        std::lock_guard<std::mutex> guard(m_workerMutex);
+        --m_workers;
+        m_workerDone.notify_all();
+    });
+    return true;
+}
+
+bool CRcvOperationControl::WorkerRunning() const
+{
+    std::lock_guard<std::mutex> guard(m_workerMutex);
+    return m_workers > 0;
+}
+
+bool CRcvOperationControl::WaitForWorkers(int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(m_workerMutex);
+    const auto none = [this] { return m_workers == 0; };
+    if (timeoutMs < 0) {
+        m_workerDone.wait(guard, none);
+        return true;
+    }
+    return m_workerDone.wait_for(guard, std::chrono::milliseconds(timeoutMs), none);
+}
+
+bool CRcvOperationControl::LinkUsable() const
+{
+    const bool network = g_pPreferenceControl ? g_pPreferenceControl->GetDefaultNetworkMode() : IsNetworkMode();
+    return !network || IsAdapterConnected();
+}
+
+tqctl::SRcvCardResult& CRcvOperationControl::CardResult(const SRcvCardKey& key)
+{
+    auto found = m_cardResults.find(key);
+    if (found == m_cardResults.end())
+        found = m_cardResults.emplace(key, tqctl::UnpreparedCardResult()).first;
+    return found->second;
 }

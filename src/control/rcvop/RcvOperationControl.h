@@ -9,17 +9,26 @@
 // and NetAdapters.cpp, the detections in CardDetection.cpp and
 // GamutDetection.cpp, the writes to one card, to listed cards and to
 // modules in CardWrites.cpp, ListWrites.cpp and ModuleWrites.cpp, the
-// colour-gamut files in GamutFiles.cpp, the operations other parts of the
-// control fill in LongOperations.cpp.
+// colour-gamut files in GamutFiles.cpp, the per-card progress of the two
+// long operations in RcvProgress.cpp, the firmware upgrade in
+// FirmwareUpgrade.cpp and UpgradeWorker.cpp, the cabinet configuration in
+// CabinetConfig.cpp and ConfigWorker.cpp, the coefficient files in
+// LongOperations.cpp.
 //
 // Locks: the control's own recursive read-write lock guards its flags and
 // records. The device manager's lock, where an operation takes it, comes
 // first; nothing waits for the manager's lock (Refresh included) while
 // holding the control's.
+//
+// The two long operations run on Qt's global thread pool, one at a time;
+// the control waits for a running one before it goes.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QReadWriteLock>
@@ -27,6 +36,7 @@
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "base/InterfaceControl.h"
+#include "rcvop/RcvCardResult.h"
 #include "tqcommon/Guid.h"
 
 class CCaliOperationData;
@@ -132,8 +142,38 @@ public:
     // detection reports no progress meanwhile.
     void SetUpgrading(bool on);
     void SetConfiguring(bool on);
+    // Waits until no long operation of this control runs, at most
+    // `timeoutMs` (negative: as long as it takes). True when none runs.
+    bool WaitForWorkers(int timeoutMs = -1);
 
 private:
+    // Starts `work` on the global thread pool unless a worker already runs;
+    // false when refused. `prepare` runs first, under the control's write
+    // lock, only when the worker starts.
+    bool StartWorker(const std::function<void()>& prepare, std::function<void()> work);
+    bool WorkerRunning() const;
+    // Whether the link to the cards is still usable: always outside
+    // network-interface mode, else while the adapter has its link.
+    bool LinkUsable() const;
+    // The worker's record of a card (the caller holds the write lock); a card
+    // the records were not prepared for gets one.
+    tqctl::SRcvCardResult& CardResult(const SRcvCardKey& key);
+
+    // Firmware upgrade (UpgradeWorker.cpp). The worker holds the device
+    // manager's lock for its whole run.
+    struct SUpgradeJob;
+    void UpgradeWorker();
+    void RunUpgrade(IDeviceManager* manager, IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job);
+    int32_t SendCardMasks(IReceiverOP* op, const SUpgradeJob& job);
+    int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish, uint32_t crc);
+    int32_t FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job);
+    // Every card's upgrade result and finishing progress.
+    void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress);
+
+    // Cabinet configuration (ConfigWorker.cpp).
+    void ConfigWorker();
+    bool RunConfiguration();
+
     // The placeholder processor of network-interface mode, made current.
     void CreatePlaceholderProcessor();
     // Clears m_bCardsChanged under the write lock.
@@ -153,11 +193,21 @@ private:
     std::unique_ptr<SRcvUpdateInfo[]> m_upgradeCards;
     uint32_t m_upgradeCount = 0;
     uint32_t m_upgradeReference = 0;
-    std::unique_ptr<uint8_t[]> m_pFirmwareImage;
-    uint32_t m_firmwareSize = 0;
+    // Per output port: whether every selected card on it takes the flash
+    // start before the data.
+    std::map<int32_t, bool> m_portUpgradeModes;
+    std::shared_ptr<const std::vector<uint8_t>> m_pFirmwareImage;
     SCabinetParam m_cabinetConfig;
     mutable QReadWriteLock m_lock{QReadWriteLock::Recursive};
     bool m_bSendParamAndLayout = false;
+    // The workers' own per-card results, the ports whose layout and
+    // parameter sends were issued, and the smoothing of the parameter
+    // phase's progress.
+    std::map<SRcvCardKey, tqctl::SRcvCardResult> m_cardResults;
+    std::vector<SOutputMask> m_layoutPortsDone;
+    std::vector<SOutputMask> m_paramPortsDone;
+    int32_t m_portCounter = 0;
+    bool m_bCounterArmed = false;
     bool m_bAdapterConnected = true;
     bool m_bUpgrading = false;
     bool m_bConfiguring = false;
@@ -171,4 +221,8 @@ private:
     // Whether the current adapter had a link at the previous adapter
     // refresh (only RefreshNetAdapterList, on the GUI thread, touches it).
     bool m_bAdapterLinkUp = false;
+    // Running long operations (0 or 1).
+    mutable std::mutex m_workerMutex;
+    std::condition_variable m_workerDone;
+    int m_workers = 0;
 };

@@ -335,9 +335,6 @@ TEST(RcvOpControl, OperationsOfLaterWorkAnswerFailure)
     uint32_t size = 7;
     EXPECT_EQ(control.CheckRcvUpgrade(size), 2);
     EXPECT_EQ(size, 0u);
-    EXPECT_TRUE(control.IsOperationFinished());
-    EXPECT_EQ(control.GetOperationState(), 2);
-    EXPECT_EQ(control.GetRcvOperationResult(SRcvCardKey{}), -1);
     SCabinetPackKey key{};
     EXPECT_EQ(control.SendCabinetRcvParam(0, nullptr, 0, key), -1);
     EXPECT_EQ(control.GetCoefFileType(QStringLiteral("/nowhere")), 255);
