@@ -15,6 +15,7 @@
 CProtocalControl::CProtocalControl()
 {
     qRegisterMetaType<SUUID>("SUUID");
+    qRegisterMetaType<SCabinetParam>("SCabinetParam");
     qRegisterMetaType<SProgressInfo>("SProgressInfo");
     m_lock = std::make_unique<QReadWriteLock>(QReadWriteLock::Recursive);
     m_statusFlag.store(true);

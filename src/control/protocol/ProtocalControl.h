@@ -17,6 +17,7 @@
 
 #include "TQHVNDevice/IHostCallBack.h"
 #include "TQHVNDevice/PrcStatusRecords.h"
+#include "VelmoraTQControl/ControlMetaTypes.h"
 #include "VelmoraTQControl/IProtocalControl.h"
 #include "VelmoraTQControl/ObserverPattern.h"
 #include "VelmoraTQModel/IRuntimeData.h"
@@ -24,8 +25,6 @@
 #include "base/InterfaceControl.h"
 
 class QTimer;
-
-Q_DECLARE_METATYPE(SUUID)
 
 class CProtocalControl final : public QObject,
                                public IHostCallBack,
