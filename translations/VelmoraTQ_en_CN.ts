@@ -2,6 +2,67 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>Build number</source>
+        <translation>Build number</translation>
+    </message>
+    <message>
+        <source>Build time</source>
+        <translation>Build time</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>License</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Third Party License Agreement</source>
+        <translation>Third Party License Agreement</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>CCabinetLibraryDialog</name>
+    <message>
+        <source>Cabinet library</source>
+        <translation>Cabinet library</translation>
+    </message>
+    <message>
+        <source>Manage packs</source>
+        <translation>Manage packs</translation>
+    </message>
+    <message>
+        <source>Source pack</source>
+        <translation>Source pack</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>CCabinetTreeView</name>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>Revision</translation>
+    </message>
+</context>
+<context>
     <name>CCanvasControl</name>
     <message>
         <source>Custom</source>
@@ -105,6 +166,37 @@
     <message>
         <source>Custom</source>
         <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>CLibraryHeaderView</name>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>Revision</translation>
+    </message>
+    <message>
+        <source>Source pack</source>
+        <translation>Source pack</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>Maximum frame rate</source>
+        <translation>Maximum frame rate</translation>
     </message>
 </context>
 <context>
@@ -212,6 +304,88 @@
     <message>
         <source>Hide the properties</source>
         <translation>Hide the properties</translation>
+    </message>
+</context>
+<context>
+    <name>CPackageHeaderView</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source> Export</source>
+        <translation> Export</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Pack name</source>
+        <translation>Pack name</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Issue</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Creation date</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>CPackageTreeView</name>
+    <message>
+        <source>Cabinet library</source>
+        <translation>Cabinet library</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Failed to import the cabinet pack.</source>
+        <translation>Failed to import the cabinet pack.</translation>
+    </message>
+    <message>
+        <source>Remove cabinet packs</source>
+        <translation>Remove cabinet packs</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all the selected packs?</source>
+        <translation>Are you sure you want to delete all the selected packs?</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Failed to export the cabinet pack.</source>
+        <translation>Failed to export the cabinet pack.</translation>
     </message>
 </context>
 <context>

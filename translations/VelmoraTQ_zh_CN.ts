@@ -2,6 +2,67 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>Build number</source>
+        <translation>构建号</translation>
+    </message>
+    <message>
+        <source>Build time</source>
+        <translation>构建时间</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>许可</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>网站</translation>
+    </message>
+    <message>
+        <source>Third Party License Agreement</source>
+        <translation>第三方许可协议</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>CCabinetLibraryDialog</name>
+    <message>
+        <source>Cabinet library</source>
+        <translation>箱体库</translation>
+    </message>
+    <message>
+        <source>Manage packs</source>
+        <translation>管理参数包</translation>
+    </message>
+    <message>
+        <source>Source pack</source>
+        <translation>来源参数包</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>CCabinetTreeView</name>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>版本</translation>
+    </message>
+</context>
+<context>
     <name>CCanvasControl</name>
     <message>
         <source>Custom</source>
@@ -105,6 +166,37 @@
     <message>
         <source>Custom</source>
         <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>CLibraryHeaderView</name>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Revision</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Source pack</source>
+        <translation>来源参数包</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Maximum frame rate</source>
+        <translation>最大帧率</translation>
     </message>
 </context>
 <context>
@@ -212,6 +304,88 @@
     <message>
         <source>Hide the properties</source>
         <translation>隐藏属性</translation>
+    </message>
+</context>
+<context>
+    <name>CPackageHeaderView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source> Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Pack name</source>
+        <translation>参数包名称</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Issue</source>
+        <translation>发布</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>创建日期</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>CPackageTreeView</name>
+    <message>
+        <source>Cabinet library</source>
+        <translation>箱体库</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>添加...</translation>
+    </message>
+    <message>
+        <source>Failed to import the cabinet pack.</source>
+        <translation>导入箱体参数包失败。</translation>
+    </message>
+    <message>
+        <source>Remove cabinet packs</source>
+        <translation>删除箱体参数包</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all the selected packs?</source>
+        <translation>确定要删除选中的全部参数包吗？</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>导出...</translation>
+    </message>
+    <message>
+        <source>Failed to export the cabinet pack.</source>
+        <translation>导出箱体参数包失败。</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,181 @@
+#include "cabinetlibrary/PackageTreeView.h"
+
+#include "cabinetlibrary/PackageHeaderView.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+
+#include "TQCustomControl/FileDialogs.h"
+#include "TQCustomControl/MessageBox.h"
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+namespace {
+
+constexpr int kColumns = 7;
+constexpr int kColumnWidths[kColumns] = {150, 80, 60, 100, 100, 150, 150};
+
+} // namespace
+
+CPackageTreeView::CPackageTreeView(QWidget* parent)
+    : CCabinetRowsView(parent)
+{
+    setObjectName(QStringLiteral("CabinetView"));
+    m_pHeader = new CPackageHeaderView(this);
+    setHeader(m_pHeader);
+    m_pModel = new QStandardItemModel(0, kColumns, this);
+    setModel(m_pModel);
+    connect(m_pHeader, &CPackageHeaderView::ActionSignal, this, &CPackageTreeView::ActionSlot);
+    connect(this, &CPackageTreeView::currentIndexChange, m_pHeader, &CPackageHeaderView::UpdateImageState);
+    m_pHeader->setSectionResizeMode(QHeaderView::Fixed);
+    setIndentation(0);
+    for (int column = 0; column < kColumns; ++column)
+        setColumnWidth(column, kColumnWidths[column]);
+}
+
+void CPackageTreeView::LoadPacks()
+{
+    m_pModel->removeRows(0, m_pModel->rowCount());
+    ICabinetLibraryControl* library = g_pCabinetLibControl;
+    if (!library)
+        return;
+    QMap<int32_t, SCabinetPackInfo> packs;
+    library->GetPackMap(packs);
+    for (const SCabinetPackInfo& pack : packs) {
+        QList<QStandardItem*> row;
+        row << new QStandardItem(Utf8(pack.Name)) << new QStandardItem(Utf8(pack.FirmwareVersion))
+            << new QStandardItem(Utf8(pack.Issue)) << new QStandardItem(Utf8(pack.Type))
+            << new QStandardItem(Utf8(pack.Organisation)) << new QStandardItem(Utf8(pack.CreationDate))
+            << new QStandardItem(Utf8(pack.reservedText));
+        row.at(0)->setToolTip(row.at(0)->text());
+        m_pModel->appendRow(row);
+    }
+}
+
+void CPackageTreeView::ActionSlot(int id)
+{
+    switch (id) {
+    case CPackageHeaderView::enAdd:
+        AddPack();
+        break;
+    case CPackageHeaderView::enDelete:
+        DeletePack();
+        break;
+    case CPackageHeaderView::enExport:
+        ExportPack();
+        break;
+    case CPackageHeaderView::enMoveDown:
+        MovePack(false);
+        break;
+    case CPackageHeaderView::enMoveUp:
+        MovePack(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CPackageTreeView::CurrentPack(SCabinetPackInfo& pack, int& row) const
+{
+    ICabinetLibraryControl* library = g_pCabinetLibControl;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !library)
+        return false;
+    row = current.row();
+    QMap<int32_t, SCabinetPackInfo> packs;
+    library->GetPackMap(packs);
+    if (row < 0 || row >= packs.size())
+        return false;
+    // Order numbers with a gap give the empty record, and its null id goes on.
+    pack = packs.value(row);
+    return true;
+}
+
+void CPackageTreeView::TellFailure(const QString& text)
+{
+    CMessageBox::information(this, tr("Cabinet library"), text);
+}
+
+void CPackageTreeView::AddPack()
+{
+    const QString path = CFileDialogs::GetOpenFileName(nullptr, tr("Add..."), QString(), QStringLiteral("*.cbp"));
+    ICabinetLibraryControl* library = g_pCabinetLibControl;
+    if (path.isEmpty() || !library)
+        return;
+    const bool imported = library->ImportPackFile(path, true);
+    LoadPacks();
+    if (!imported)
+        TellFailure(tr("Failed to import the cabinet pack."));
+}
+
+void CPackageTreeView::DeletePack()
+{
+    const StandardButton answer =
+        CMessageBox::question(this, tr("Remove cabinet packs"), tr("Are you sure you want to delete all the selected packs?"),
+                              CMB_Yes | CMB_No, CMB_No);
+    SCabinetPackInfo pack;
+    int row = 0;
+    if (answer != CMB_Yes || !CurrentPack(pack, row))
+        return;
+    g_pCabinetLibControl->DeletePack(pack.PackId);
+    LoadPacks();
+}
+
+void CPackageTreeView::ExportPack()
+{
+    SCabinetPackInfo pack;
+    int row = 0;
+    if (!CurrentPack(pack, row))
+        return;
+    const QString proposed =
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/') + Utf8(pack.Name);
+    const QString chosen = CFileDialogs::GetSaveFileName(this, tr("Export..."), proposed, QStringLiteral("File(*.cbp)"));
+    if (chosen.isEmpty())
+        return;
+    // The control adds ".cbp" to the name without its last suffix.
+    const QFileInfo file(chosen);
+    const QString target = QStringLiteral("%1/%2").arg(file.absolutePath(), file.completeBaseName());
+    if (!g_pCabinetLibControl->ExportPack(pack.PackId, target))
+        TellFailure(tr("Failed to export the cabinet pack."));
+}
+
+void CPackageTreeView::MovePack(bool up)
+{
+    SCabinetPackInfo pack;
+    int row = 0;
+    if (!CurrentPack(pack, row))
+        return;
+    g_pCabinetLibControl->MovePack(pack.PackId, up);
+    LoadPacks();
+    setCurrentIndex(m_pModel->index(up ? row - 1 : row + 1, 0));
+}
+
+void CPackageTreeView::currentChanged(const QModelIndex& current, const QModelIndex&)
+{
+    emit currentIndexChange(current);
+}
+
+bool CPackageTreeView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        LoadPacks();
+        emit currentIndexChange(currentIndex());
+    }
+    return CCabinetRowsView::event(event);
+}
+
+void CPackageTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    CheckHoverIndex(event);
+    QTreeView::mouseMoveEvent(event);
+}
+
+void CPackageTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    PaintRowPlate(painter, option, index);
+    PaintSeparator(painter, option.rect);
+    QTreeView::drawRow(painter, option, index);
+}
