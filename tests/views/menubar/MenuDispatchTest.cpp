@@ -9,6 +9,7 @@
 #include "MenuBarFixture.h"
 
 #include "support/gui/GuiTest.h"
+#include "support/gui/UrlRecorder.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -22,22 +23,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace tqtest {
-
-// Takes the desktop's file URLs in place of the desktop.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
-
-} // namespace tqtest
 
 namespace {
 
@@ -240,4 +225,3 @@ TEST_F(MenuBarTest, RegularPackageFilesAreImportedInNameOrderBeforeAnyActionExis
 
 } // namespace
 
-#include "MenuDispatchTest.moc"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "TQModuleDialog/AboutDialog.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
@@ -67,6 +68,16 @@ CTQMenuBar::CTQMenuBar(QWidget* parent)
     // The catalogue of the stored language, without storing it again.
     if (preference)
         preference->SetLanguage(m_bEnglish, true);
+}
+
+CTQMenuBar::~CTQMenuBar()
+{
+    delete m_pAboutDialog;
+}
+
+CAboutDialog* CTQMenuBar::AboutDialog() const
+{
+    return m_pAboutDialog;
 }
 
 QString CTQMenuBar::GetTextByID(int id) const

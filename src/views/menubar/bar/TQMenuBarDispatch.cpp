@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "TQModuleDialog/AboutDialog.h"
+#include "TQModuleDialog/CabinetLibraryDialog.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -21,8 +23,14 @@ void CTQMenuBar::DealMenuBar(int id)
     case enActProcessorMode:
         SwitchSendMode(id == enActNetworkMode);
         break;
+    case enActAbout:
+        ShowAbout();
+        break;
     case enActUserManual:
         OpenUserManual();
+        break;
+    case enActCabinetLibrary:
+        RunCabinetLibrary();
         break;
     case enActFahrenheit:
         SwitchFahrenheit();
@@ -33,9 +41,9 @@ void CTQMenuBar::DealMenuBar(int id)
         break;
     default:
         // 15 and 18 only open their submenus. The entries that open a
-        // dialog (about box, cabinet library, module serial numbers and
-        // current gains, cabinet gamut, calibration data, cabinet
-        // parameters) act here once their dialogs exist.
+        // dialog (module serial numbers and current gains, cabinet gamut,
+        // calibration data, cabinet parameters) act here once their
+        // dialogs exist.
         break;
     }
 }
@@ -76,6 +84,27 @@ void CTQMenuBar::OpenUserManual()
     // tells the user. A local-file URL keeps spaces and Chinese names in one
     // argument.
     QDesktopServices::openUrl(QUrl::fromLocalFile(tqmenubar::UserManualPath(english)));
+}
+
+void CTQMenuBar::ShowAbout()
+{
+    // One box for the bar's life, owned by the main window; it hides
+    // itself when it loses the focus.
+    if (!m_pAboutDialog)
+        m_pAboutDialog = new CAboutDialog(parentWidget(), m_bEnglish);
+    m_pAboutDialog->show();
+    m_pAboutDialog->activateWindow();
+    m_pAboutDialog->setFocus(Qt::OtherFocusReason);
+}
+
+void CTQMenuBar::RunCabinetLibrary()
+{
+    {
+        CCabinetLibraryDialog dialog(this);
+        dialog.exec();
+    }
+    // The side panel shows the source packs the operator may have changed.
+    emit RefreshSidePanel();
 }
 
 void CTQMenuBar::LoadCabinetLib()

@@ -14,10 +14,12 @@
 #include <QKeySequence>
 #include <QMap>
 #include <QMenuBar>
+#include <QPointer>
 #include <QString>
 
 class QAction;
 class QMenu;
+class CAboutDialog;
 
 class TQMENUBAR_EXPORT CTQMenuBar : public QMenuBar {
     Q_OBJECT
@@ -53,6 +55,8 @@ public:
     static constexpr int kLastAction = enActChinese;
 
     explicit CTQMenuBar(QWidget* parent);
+    // Deletes the About box (a child of the main window) with the bar.
+    ~CTQMenuBar() override;
 
     // Construction steps, called once by the constructor.
     void InitAction();
@@ -80,6 +84,8 @@ public:
     QAction* Action(int id) const { return m_mapAction.value(id); }
     QMenu* Menu(int id) const { return m_mapMenu.value(id); }
     bool IsEnglish() const { return m_bEnglish; }
+    // The About box, made on the first use of its entry; null before.
+    CAboutDialog* AboutDialog() const;
     bool IsProgress() const { return m_bProgress; }
 
     // The room the tools menu keeps beside its widest submenu entry.
@@ -109,10 +115,13 @@ private:
     void SwitchLanguage(bool english);
     void SwitchFahrenheit();
     void OpenUserManual();
+    void ShowAbout();
+    void RunCabinetLibrary();
 
     QMap<int, QAction*> m_mapAction;
     QMap<int, QMenu*> m_mapMenu;
     bool m_bProgress = false;
     bool m_bEnglish = true;
     bool m_bNetworkMode = false;
+    QPointer<CAboutDialog> m_pAboutDialog;
 };
