@@ -7,7 +7,9 @@
 // window report; a modal dialog worked while it runs; message boxes
 // answered whether the answer came before or after the box; file questions
 // answered from the queue, cancelled, or unanswered once the queue is
-// empty. The target records what each action caused.
+// empty; clicks at points of a widget, also counted from its far edges; a
+// window reported and pictured by its class. The target records what each
+// action caused.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -110,6 +112,10 @@ TEST_F(ProbeCommandsTest, ButtonsDropDownsFieldsAndRowsAreWorkedAndReported)
         {"rows card 1;card 3", "rows card 1;card 3 selected 2", "selected 0,2"},
         {"rows Cards | offline", "rows Cards | offline selected 1", "selected 1"},
         {"rows card 1;card 9", "rows card 1;card 9 missing card 9", ""},
+        {"click ClickPad | 10,5", "click ClickPad | 10,5 clicked", "pad 10,5"},
+        {"click CClickPad | -1,-2", "click CClickPad | -1,-2 clicked", "pad 99,38"},
+        {"click Nobody | 1,1", "click Nobody | 1,1 missing", ""},
+        {"click ClickPad | one", "click ClickPad | one missing", ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
@@ -142,6 +148,15 @@ TEST_F(ProbeCommandsTest, ButtonsDropDownsFieldsAndRowsAreWorkedAndReported)
     };
     for (const QString& line : expected)
         EXPECT_TRUE(window.contains(line)) << line.toStdString() << "\n" << window.join('\n').toStdString();
+    // A window by its class, and pictures of it.
+    const QStringList byClass = tqtest::AskBlock(run, "window of CProbeTarget", "window-end");
+    EXPECT_EQ(byClass.value(0), QStringLiteral("window CProbeTarget | Probe target"));
+    EXPECT_EQ(tqtest::AskBlock(run, "window of CNothing", "window-end"), QStringList{"window none"});
+    const QString shot = place.home + "/window.png";
+    EXPECT_EQ(run.Ask("windowshot " + shot, "windowshot "), "windowshot " + shot + " ok");
+    EXPECT_TRUE(QFile::exists(shot));
+    EXPECT_EQ(run.Ask("windowshot CProbeTarget | " + shot, "windowshot "), "windowshot " + shot + " ok");
+    EXPECT_EQ(run.Ask("windowshot CNothing | " + shot, "windowshot "), "windowshot " + shot + " missing");
     Close(run);
 }
 

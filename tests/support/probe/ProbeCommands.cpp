@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
@@ -89,6 +91,12 @@ bool CProbeCommands::Run(const QString& command)
         ReportWindow(ActiveWindow());
     } else if (command == QLatin1String("window main")) {
         ReportWindow(MainWindow());
+    } else if (Word(command, "window of", rest)) {
+        ReportWindow(WindowOfClass(rest));
+    } else if (Word(command, "windowshot", rest)) {
+        WindowShot(rest);
+    } else if (Word(command, "click", rest)) {
+        Click(rest);
     } else if (command == QLatin1String("library")) {
         Library();
     } else {
@@ -249,6 +257,60 @@ void CProbeCommands::Key(const QString& key)
         QKeyEvent release(QEvent::KeyRelease, code, modifiers);
         QApplication::sendEvent(target, &release);
     });
+}
+
+void CProbeCommands::Click(const QString& arg)
+{
+    QString selector;
+    QString point;
+    SplitSelector(arg, selector, point);
+    QWidget* window = ActiveWindow();
+    QWidget* target = selector.isEmpty() ? window : FindWidget(window, selector);
+    bool xOk = false;
+    bool yOk = false;
+    int x = point.section(QLatin1Char(','), 0, 0).trimmed().toInt(&xOk);
+    int y = point.section(QLatin1Char(','), 1, 1).trimmed().toInt(&yOk);
+    if (!target || !xOk || !yOk) {
+        Report(QStringLiteral("click %1 missing").arg(arg));
+        return;
+    }
+    if (!target->isEnabled()) {
+        Report(QStringLiteral("click %1 disabled").arg(arg));
+        return;
+    }
+    // A scrolled area (a list, its header) takes the mouse in its viewport.
+    QWidget* receiver = target;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+        receiver = area->viewport();
+    QPoint at(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
+    at = receiver->mapFrom(target, at);
+    Report(QStringLiteral("click %1 clicked").arg(arg));
+    QPointer<QWidget> guarded = receiver;
+    Defer(receiver, [guarded, at]() {
+        const QPoint global = guarded ? guarded->mapToGlobal(at) : QPoint();
+        if (!guarded)
+            return;
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(guarded, &press);
+        if (!guarded)
+            return;
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(guarded, &release);
+    });
+}
+
+void CProbeCommands::WindowShot(const QString& arg)
+{
+    QString className;
+    QString file;
+    SplitSelector(arg, className, file);
+    QWidget* window = className.isEmpty() ? ActiveWindow() : WindowOfClass(className);
+    if (!window) {
+        Report(QStringLiteral("windowshot %1 missing").arg(file));
+        return;
+    }
+    const bool saved = window->grab().save(file, "PNG");
+    Report(QStringLiteral("windowshot %1 %2").arg(file, saved ? QStringLiteral("ok") : QStringLiteral("failed")));
 }
 
 void CProbeCommands::File(const QString& arg)

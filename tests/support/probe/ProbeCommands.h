@@ -35,8 +35,20 @@
 //   file <kind> <answer> answers the next file or folder question of that
 //                        kind (ProbeFileDialogs.h); an empty answer cancels
 //                        -> file <kind> queued|unknown
+//   click [<selector> | ]<x>,<y>
+//                        presses and releases the left button at a point of
+//                        a widget of the active window (by object name or
+//                        class, also a list's header; the window itself
+//                        without a selector); a negative coordinate counts
+//                        from the right or bottom edge (-1: the last pixel)
+//                        -> click <arg> clicked|disabled|missing
 //   window [main]        reports the active (or the main) window
 //                        (ProbeWidgets.h)
+//   window of <class>    reports the first visible window of that class
+//   windowshot [<class> | ]<file>
+//                        saves a picture of the active window, or of the
+//                        first visible window of that class
+//                        -> windowshot <file> ok|failed|missing
 //   library              reports the cabinet library:
 //                        library-pack <id> | <name>, then library-end
 // Clicks, menu entries and keys may open a modal dialog: they run once the
@@ -72,6 +84,8 @@ private:
     void Rows(const QString& arg);
     void Type(const QString& arg);
     void Key(const QString& key);
+    void Click(const QString& arg);
+    void WindowShot(const QString& arg);
     void File(const QString& arg);
     void Library();
 

@@ -2,7 +2,8 @@
 // each kind the probe works (a menu bar with a submenu and slashes in its
 // texts, buttons, a check box, two drop-downs, fields, a table), a button
 // that asks a message-box question, one that opens a modal dialog, and
-// menu entries that ask the file questions of the widget library's helper.
+// menu entries that ask the file questions of the widget library's helper,
+// and a pad that records where it is clicked.
 // Everything the operator's actions cause is written, one line each, to the
 // file named by the first argument.
 #include "TQCustomControl/FileDialogs.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -38,6 +40,23 @@ void Event(const QString& line)
 }
 
 } // namespace
+
+// A plain widget that records where the left button goes down on it.
+class CClickPad : public QWidget {
+    Q_OBJECT
+public:
+    explicit CClickPad(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ClickPad"));
+        setFixedSize(100, 40);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        Event(QStringLiteral("pad %1,%2").arg(event->pos().x()).arg(event->pos().y()));
+    }
+};
 
 class CProbeTarget : public QMainWindow {
     Q_OBJECT
@@ -123,6 +142,7 @@ public:
             Event(QStringLiteral("selected %1").arg(rows.join(QLatin1Char(','))));
         });
         layout->addWidget(table);
+        layout->addWidget(new CClickPad(central));
         setCentralWidget(central);
 
         QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));

@@ -281,8 +281,31 @@ QAbstractItemView* FindList(QWidget* window, const QString& selector)
 {
     for (QWidget* w : Shown(window)) {
         auto* view = qobject_cast<QAbstractItemView*>(w);
-        if (view && (selector.isEmpty() || view->objectName() == selector))
+        if (view && (selector.isEmpty() || view->objectName() == selector || view->inherits(selector.toLatin1())))
             return view;
+    }
+    return nullptr;
+}
+
+QWidget* FindWidget(QWidget* window, const QString& selector)
+{
+    if (!window)
+        return nullptr;
+    const QByteArray className = selector.toLatin1();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() == window && w->isVisibleTo(window) &&
+            (w->objectName() == selector || w->inherits(className.constData())))
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget* WindowOfClass(const QString& className)
+{
+    const QByteArray name = className.toLatin1();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits(name.constData()))
+            return w;
     }
     return nullptr;
 }

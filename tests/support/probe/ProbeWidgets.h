@@ -37,9 +37,15 @@ struct SDropDownEntry {
 };
 SDropDownEntry FindDropDownEntry(QWidget* window, const QString& selector, const QString& entry);
 
-// A visible list, table or tree by object name; the first visible one
-// without a name.
+// A visible list, table or tree by object name or class; the first visible
+// one without a selector.
 QAbstractItemView* FindList(QWidget* window, const QString& selector);
+
+// A visible widget of the window, also one inside a list (a header), by
+// object name or class (the first of them).
+QWidget* FindWidget(QWidget* window, const QString& selector);
+// The first visible window of that class (or one deriving from it).
+QWidget* WindowOfClass(const QString& className);
 // Selects the rows one of whose cells shows one of the texts (all rows of
 // each text); the texts no row shows are returned and nothing is selected
 // then.
