@@ -4,18 +4,18 @@
 #include "emulation/EmulationExport.h"
 #include "manager/DeviceManager.h"
 #include "platform/UserFolders.h"
+#include "rcvpacket/RcvLayoutManager.h"
+#include "rcvpacket/RcvParamKeeper.h"
 #include "rcvpacket/RcvUpgradeCmdManager.h"
 
-// The receiving-card parameter keeper and layout manager are added here
-// when they are built.
-SFamilyObject<IRcvParamKeeper> CreateRcvParamKeeper(CDeviceManager*)
+SFamilyObject<IRcvParamKeeper> CreateRcvParamKeeper(CDeviceManager* manager)
 {
-    return {};
+    return MakeFamilyObject<IRcvParamKeeper>(new CRcvParamKeeper(manager));
 }
 
-SFamilyObject<IRcvLayoutManager> CreateRcvLayoutManager(CDeviceManager*)
+SFamilyObject<IRcvLayoutManager> CreateRcvLayoutManager(CDeviceManager* manager)
 {
-    return {};
+    return MakeFamilyObject<IRcvLayoutManager>(new CRcvLayoutManager(manager));
 }
 
 SFamilyObject<IRcvUpgradeCmdManager> CreateRcvUpgradeCmdManager(CDeviceManager* manager)

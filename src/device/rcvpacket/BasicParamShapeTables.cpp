@@ -7,10 +7,10 @@
 // rest U + 1 seconds after the last one was.
 #include "rcvpacket/BasicParamSendAndWriter.h"
 
-#include "chip/SC6618MultiLib.h"
 #include "rcvlayout/shape/ShapeModuleData.h"
 #include "rcvlayout/smallcard/SmallCardData.h"
 #include "rcvpacket/ControlPacks.h"
+#include "rcvpacket/ShapedSC6618Shift.h"
 
 #include "tqcommon/MicrosecondTimer.h"
 #include "tqcommon/ResultCodes.h"
@@ -33,7 +33,6 @@ constexpr int64_t kAddressSpace = int64_t(1) << 24;
 constexpr int64_t kUnitBytes = 65535;
 constexpr int64_t kSecondUs = 1000000;
 constexpr int32_t kSettleSleeps = 20;
-constexpr int32_t kShiftClockListBytes = 2048;
 constexpr uint8_t kValueBroadcast = 1;
 constexpr uint8_t kValueStored = 0;
 
@@ -71,25 +70,9 @@ int32_t CBasicParamSendAndWriter::RefreshSC6618MultiParam()
 
 int32_t CBasicParamSendAndWriter::RegenSC6618MultiParam()
 {
-    if (!m_pParam || !m_pParam->shapeModuleData)
+    if (!m_pParam)
         return hvn::E_NULL_ARG;
-    CHWParamRcvGeneral& p = *m_pParam;
-    int length = uint16_t(p.shapeModuleData->GetCardScanLen());
-    if ((p.outputMode & 0x0F) == 5)
-        length *= 2;
-    CSC6618MultiLib* lib = p.GetSC6618MultiLib();
-    // Without the library the shift length cannot be set: nothing changes.
-    if (!lib || lib->SetShiftLen6619(length) != 0)
-        return 0;
-    std::vector<uint8_t> list(kShiftClockListBytes, 0);
-    int count = 0;
-    lib->GetShiftClockList6619(list.data(), &count);
-    if (count > 0) {
-        p.CalScanTable();
-        p.FromChipCalGamaTable();
-    }
-    p.GenSC6618MultiParamToBuf();
-    return 0;
+    return rcvpacket::RegenShapedSC6618MultiParam(*m_pParam);
 }
 
 // --- tables of the shaped-module data ----------------------------------------------------

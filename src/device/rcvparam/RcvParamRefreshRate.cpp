@@ -314,3 +314,13 @@ int CHWParamRcvGeneral::GetPWMMaxLen(float frameRate)
     const int chips = GetPWMMaxChipCount(frameRate);
     return chips < 0 ? -1 : chips * 16;
 }
+
+int CHWParamRcvGeneral::GetChipSendRegNum() const
+{
+    // ICN2055, ICN2065, and the ICN2053 in its ICND2153 form send five
+    // register groups per data group.
+    constexpr unsigned short kIcn2053 = 133, kIcn2055 = 193, kIcn2065 = 194, kIcnd2153 = 241;
+    if (chipType == kIcn2055 || chipType == kIcn2065 || (chipType == kIcn2053 && chipTypeEx == kIcnd2153))
+        return 5;
+    return 1;
+}

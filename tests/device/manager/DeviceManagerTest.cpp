@@ -538,12 +538,16 @@ TEST_F(ManagerFixture, OperationTableThroughInterface)
     EXPECT_TRUE(m.IsAllIdle());
 }
 
-// Without the families, the auxiliary managers and the emulation export are
-// absent; the upgrade command manager is made once and handed out again.
-TEST_F(ManagerFixture, AbsentAuxiliaryManagers)
+// The auxiliary managers are made on the first request and the same one
+// is handed out again; the emulation export refuses a null receiver.
+TEST_F(ManagerFixture, AuxiliaryManagersMadeOnce)
 {
-    EXPECT_EQ(nullptr, manager.GetRcvParamKeeper());
-    EXPECT_EQ(nullptr, manager.GetRcvLayoutManager());
+    IRcvParamKeeper* keeper = manager.GetRcvParamKeeper();
+    ASSERT_NE(nullptr, keeper);
+    EXPECT_EQ(keeper, manager.GetRcvParamKeeper());
+    IRcvLayoutManager* layouts = manager.GetRcvLayoutManager();
+    ASSERT_NE(nullptr, layouts);
+    EXPECT_EQ(layouts, manager.GetRcvLayoutManager());
     IRcvUpgradeCmdManager* upgrade = manager.GetRcvUpgradeCmdManager();
     ASSERT_NE(nullptr, upgrade);
     EXPECT_EQ(upgrade, manager.GetRcvUpgradeCmdManager());

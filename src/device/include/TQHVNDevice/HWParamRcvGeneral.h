@@ -896,6 +896,9 @@ public:
     // Longest line a PWM chip chain can shift at a frame rate (16 pixels a
     // chip); -1 for other chips and when no chain length can be given.
     int GetPWMMaxLen(float frameRate);
+    // Register groups the chips send per data group (5 for the ICN2055,
+    // ICN2065 and ICND2153, else 1).
+    int GetChipSendRegNum() const;
 
     // --- currents ------------------------------------------------------------
     // A factor 0..1 as a 12-bit code left-aligned in 16 bits (1.0 -> 0xFFF0).

@@ -19,6 +19,11 @@ struct SShutterSyncOptions {
     uint8_t overrideTiming = 0; // not 0: blankTime and step are sent instead of the computed values
     int32_t blankTime = 0;   // the blank time and step sent last (written back while not overridden)
     int32_t step = 0;
+    // Set by the parameter keeper for the programs that drive the cards
+    // themselves: whether the set came from a shutter-sync folder, and their
+    // synchronisation option. No pack carries them.
+    uint8_t enable = 0;
+    uint8_t option = 0;
 };
 
 struct SRcvImageOptions {
