@@ -217,7 +217,7 @@ TEST_F(KeeperOnCards, SendOnlyToListedCardsSendsNothing)
 }
 
 // Protects the layout through the cards: a send-only write (kind 6 ends at
-// 1) leaves nothing stored; a saved one is read back by a fresh manager
+// 1) gives the cards their areas and leaves nothing stored; a saved one is read back by a fresh manager
 // into the same cards, also after the simulator started anew.
 TEST_F(KeeperOnCards, LayoutThroughTheCards)
 {
@@ -229,9 +229,19 @@ TEST_F(KeeperOnCards, LayoutThroughTheCards)
         placed.push_back({0, 0, k, 100 + 64 * (k % 2), 50 + 32 * (k / 2), 64, 32});
     ASSERT_EQ(1, layouts->SetRcvInfo(placed.data(), kCards));
 
-    ASSERT_EQ(0, layouts->SaveToDevice(1, 1, 0));
+    ASSERT_EQ(0, layouts->SaveToDevice(4, 1, 0));
     EXPECT_FLOAT_EQ(1.0f, manager->GetOperationProgress(kLayoutKind));
     EXPECT_TRUE(manager->IsOperationIdle(kLayoutKind));
+    // The cards took their areas (the port's area starts at 0, 0: no
+    // automatic port areas).
+    ASSERT_TRUE(Detect());
+    for (int32_t k = 0; k < kCards; ++k) {
+        const SRcvCardRecord* r = manager->GetReceiverInfo()->FindReceiver(0, 0, k);
+        ASSERT_NE(nullptr, r);
+        EXPECT_EQ(uint32_t(placed[size_t(k)].x), rcvcard::GetU32(*r, rcvcard::kX)) << k;
+        EXPECT_EQ(uint32_t(placed[size_t(k)].y), rcvcard::GetU32(*r, rcvcard::kY)) << k;
+        EXPECT_EQ(64u, rcvcard::GetU32(*r, rcvcard::kWidth)) << k;
+    }
     {
         CRcvLayoutManager fresh(manager.get());
         ASSERT_EQ(0, fresh.InitFromRcv(0, 0));
