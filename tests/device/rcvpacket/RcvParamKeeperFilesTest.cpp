@@ -86,6 +86,7 @@ struct Keeper {
     std::unique_ptr<CRcvParamKeeper> keeper;
 };
 
+// The folder text is borrowed: `folder` outlives the request.
 SShutterSyncInitParam Request(const std::string& folder, int32_t mode, float video, float shutter, float angle,
                               uint8_t useAngle = 1)
 {
@@ -186,7 +187,8 @@ TEST(RcvParamKeeperShutterSync, FolderAndFailures)
         EXPECT_EQ(600, k.keeper->GetMaxWidth()) << text;
     }
     Keeper k;
-    SShutterSyncInitParam r = Request(folder.dir.Path() + "/none", 0, 60, 60, 360);
+    const std::string none = folder.dir.Path() + "/none";
+    SShutterSyncInitParam r = Request(none, 0, 60, 60, 360);
     EXPECT_EQ(E_FAIL, k.keeper->InitParamFromShutterSyncFile(&r));
     r.folder = nullptr;
     EXPECT_EQ(E_FAIL, k.keeper->InitParamFromShutterSyncFile(&r));

@@ -91,6 +91,13 @@ void ScriptRead(tqtest::CFakeReceiverOP& op, const std::string& name, Bytes byte
         });
 }
 
+// The four gains of a packed record, by value.
+std::array<uint16_t, 4> Gains(const SModuleCurrentGain& g)
+{
+    return {uint16_t(g.red.gain), uint16_t(g.green.gain), uint16_t(g.blue.gain), uint16_t(g.global.gain)};
+}
+std::array<uint16_t, 4> Gains(const uint16_t (&v)[4]) { return {v[0], v[1], v[2], v[3]}; }
+
 std::vector<std::string> ReadsOf(const tqtest::CFakeReceiverOP& op)
 {
     std::vector<std::string> out;
@@ -494,10 +501,7 @@ TEST(RcvParamKeeper, ModuleCurrentGains)
             });
         SModuleCurrentGain gain{};
         ASSERT_EQ(0, rig.keeper->ReadbackModuleCurrentGain(0, 1, 2, 3, 4, &gain));
-        EXPECT_EQ(c.decoded[0], gain.red.gain);
-        EXPECT_EQ(c.decoded[1], gain.green.gain);
-        EXPECT_EQ(c.decoded[2], gain.blue.gain);
-        EXPECT_EQ(c.decoded[3], gain.global.gain);
+        EXPECT_EQ(Gains(c.decoded), Gains(gain));
         EXPECT_EQ(0, gain.green.valid);
         EXPECT_EQ(1, gain.global.valid);
 
@@ -506,9 +510,8 @@ TEST(RcvParamKeeper, ModuleCurrentGains)
             "SendModuleCurrentGain", [&](int32_t&, int32_t&, int32_t&, uint8_t&, uint8_t&,
                                          const SModuleCurrentGain*& g) { sent = *g; });
         ASSERT_EQ(0, rig.keeper->SendModuleCurrentGain(0, 1, 2, 3, 4, &gain));
-        EXPECT_EQ(c.encoded[0], sent.red.gain);
-        EXPECT_EQ(c.encoded[3], sent.global.gain);
-        EXPECT_EQ(c.encoded[1], gain.green.gain);
+        EXPECT_EQ(Gains(c.encoded), Gains(sent));
+        EXPECT_EQ(Gains(c.encoded), Gains(gain));
 
         rig.op.SetResult("ReadbackModuleCurrentGain", hvn::E_REPLY_TIMEOUT);
         rig.op.SetResult("SendModuleCurrentGain", hvn::E_REPLY_TIMEOUT);
