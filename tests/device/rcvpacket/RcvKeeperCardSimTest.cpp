@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Helpers and tests named apart from the program's other files (one
+// translation unit holds several).
+namespace keeper_cards {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -260,3 +263,5 @@ TEST_F(KeeperOnCards, LayoutThroughTheCards)
     ASSERT_EQ(0, again.InitFromRcv(0, 0));
     EXPECT_TRUE(SameCards(placed, Cards(again)));
 }
+
+} // namespace keeper_cards

@@ -24,6 +24,9 @@ static bool operator==(const SRcvLayoutInfo& a, const SRcvLayoutInfo& b)
            a.width == b.width && a.height == b.height;
 }
 
+// Helpers and tests named apart from the program's other files (one
+// translation unit holds several).
+namespace layout_manager {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -296,3 +299,5 @@ TEST(RcvLayoutManager, SaveToDeviceRecord)
     EXPECT_EQ(hvn::E_OP_RUNNING, rig.layouts->SaveToDevice(4, 1, 0));
     EXPECT_EQ(1, calls);
 }
+
+} // namespace layout_manager

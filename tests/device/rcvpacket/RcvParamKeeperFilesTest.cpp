@@ -25,6 +25,9 @@
 #include <sys/resource.h>
 #include <vector>
 
+// Helpers and tests named apart from the program's other files (one
+// translation unit holds several).
+namespace keeper_files {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -360,3 +363,5 @@ TEST(RcvCommandFile, FromParameterFile)
         return names;
     }());
 }
+
+} // namespace keeper_files

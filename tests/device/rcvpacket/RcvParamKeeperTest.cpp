@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Helpers and tests named apart from the program's other files (one
+// translation unit holds several).
+namespace keeper_units {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -663,3 +666,5 @@ TEST(RcvParamKeeper, FileLoadsAndSaves)
     EXPECT_NE(0, c.keeper->LoadFromFile((dir.Path() + "/missing.rcvp").c_str()));
     EXPECT_EQ(42, c.keeper->GetMaxWidth());
 }
+
+} // namespace keeper_units
