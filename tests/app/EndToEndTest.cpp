@@ -3,7 +3,8 @@
 // - the run command as a newcomer types it (scripts/run.sh, its build
 //   steps skipped): the program starts on the card chain the script starts
 //   beside it (--adapter, no simulated processors), shows its four cards in
-//   the receiver-count line and saves a screenshot; closing the window ends
+//   the receiver-count line and as four rows of the card list and saves a
+//   screenshot; closing the window ends
 //   the script with 0 and stops the chain;
 // - a run with "--simulators 2": the two simulated processors are found and
 //   registered (processor list and device registry hold exactly those two,
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QThread>
 
+#include "ProbeClient.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -132,6 +134,12 @@ TEST_F(EndToEnd, RunCommandShowsTheFourCardsOfItsChain)
     EXPECT_TRUE(arguments.filter(QStringLiteral("--simulators")).isEmpty());
 
     EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 4"), 30000)) << run.StandardError().toStdString();
+    // The main view lists the four cards, one row each, by string position.
+    const tqtest::SCardList list =
+        tqtest::WaitForCardList(run, [](const tqtest::SCardList& l) { return l.rows.size() == 4; }, 30000);
+    ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.rows.at(i).value(0), QString::number(i + 1));
     TakeScreenshot(run, QStringLiteral(TQ_RUN_SCREENSHOT));
 
     run.Command(QStringLiteral("close"));

@@ -77,4 +77,29 @@ bool WaitForFileLine(const QString& path, const QString& line, int timeoutMs)
     return WaitUntil([&]() { return FileLines(path).contains(line); }, timeoutMs);
 }
 
+SCardList CardList(ProgramRun& run)
+{
+    SCardList list;
+    const QStringList lines = AskBlock(run, QStringLiteral("cardlist"), QStringLiteral("cardlist-end"));
+    const QString separator = QStringLiteral(" | ");
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("cardlist-header "))) {
+            QStringList parts = line.mid(16).split(separator);
+            if (parts.size() < 2)
+                continue;
+            list.enabled = parts.takeLast() == QLatin1String("enabled");
+            list.sort = parts.takeLast().mid(5);
+            list.titles = parts;
+            list.answered = true;
+        } else if (line.startsWith(QLatin1String("cardlist-row "))) {
+            QStringList cells = line.mid(13).split(separator);
+            cells.removeFirst();  // the row number
+            list.rows << cells;
+        } else if (line.startsWith(QLatin1String("cardlist-selected"))) {
+            list.selected = line.mid(17).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+    }
+    return list;
+}
+
 } // namespace tqtest

@@ -34,4 +34,28 @@ QStringList FileLines(const QString& path);
 // Waits until the file has that line.
 bool WaitForFileLine(const QString& path, const QString& line, int timeoutMs);
 
+// The main view's card list as the probe reports it ("cardlist").
+struct SCardList {
+    bool answered = false;
+    QStringList titles;
+    QString sort;               // "<column> asc|desc"
+    bool enabled = false;       // the header takes clicks
+    QList<QStringList> rows;    // cells in view order, the last "selected" or "-"
+    QStringList selected;       // the run-time control's selected cards
+};
+SCardList CardList(ProgramRun& run);
+// Asks for the list until `done` holds for it; the last list asked.
+template <typename Done>
+SCardList WaitForCardList(ProgramRun& run, Done done, int timeoutMs)
+{
+    SCardList list;
+    WaitUntil(
+        [&]() {
+            list = CardList(run);
+            return (list.answered && done(list)) || !run.Running();
+        },
+        timeoutMs);
+    return list;
+}
+
 } // namespace tqtest

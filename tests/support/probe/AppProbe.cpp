@@ -16,6 +16,8 @@
 //                       preference, then the menu bar's mode-change signal
 //     modal on|off      raises or lowers the run-time control's flag of an
 //                       open tool dialog
+//     cardlist, cardreset
+//                       the main view's card list (ProbeCardList.h)
 //     and the commands that work on any window: menu entries, buttons,
 //     drop-downs, list rows, typing, keys, message-box answers, file
 //     questions and window reports (ProbeCommands.h)
@@ -38,6 +40,7 @@
 //   count shown|hidden | <text>     (count missing without the line)
 //   mode <network|processor> done|failed
 //   modal <on|off> done|failed
+#include "ProbeCardList.h"
 #include "ProbeCommands.h"
 #include "ProbeCommon.h"
 
@@ -188,7 +191,7 @@ private:
 
     void Run(const QString& command)
     {
-        if (m_generic.Run(command))
+        if (m_generic.Run(command) || tqprobe::RunCardListCommand(command))
             return;
         QWidget* main = MainWindow();
         if (!main)
