@@ -9,7 +9,7 @@ SPModuleInfo CFakeCardWall::Module(int jxIndex, bool valid)
     module.inIndex = 0;
     module.bValid = valid;
     module.vardenKQSID = 0;
-    module.offsetX = 64 * jxIndex;
+    module.offsetX = 64 * (jxIndex % 8);  // eight modules side by side
     module.offsetY = 0;
     module.width = 64;
     module.height = 64;
