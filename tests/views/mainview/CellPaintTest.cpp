@@ -51,6 +51,18 @@ int RunOf(const QImage& image, int x, int y, const QColor& colour)
     return n;
 }
 
+// Whether some pixel has exactly that colour (a glyph's fully covered stem).
+bool HasColour(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether anything was drawn in the columns [from, to).
 bool DrawnIn(const QImage& image, int from, int to)
 {
@@ -149,6 +161,7 @@ TEST(CellPaint, ErrorCountsAreExactAndRedAboveOneInAMillion)
             EXPECT_GT(redness, 100);
         else
             EXPECT_LE(redness, 0);
+        EXPECT_TRUE(HasColour(image, c.red ? QColor(0xD7, 0x45, 0x3D) : QColor(0xBA, 0xBE, 0xC4)));
     }
 }
 
