@@ -101,8 +101,9 @@ TEST(CellPaint, ProgressBarTrackFillAndTextInTheirPlaces)
         EXPECT_EQ(RunOf(image, 12, kBarRow, c.fill), c.fillRun);
         EXPECT_EQ(RunOf(image, 12 + c.fillRun, kBarRow, track), c.trackRun);
         const int barEnd = 12 + c.fillRun + c.trackRun;
-        if (barEnd < c.width)
+        if (barEnd < c.width) {
             EXPECT_EQ(QColor(image.pixel(barEnd, kBarRow)), kBackground);
+        }
         EXPECT_FALSE(DrawnIn(image, 0, 12));
         if (c.width >= 153) {
             EXPECT_FALSE(DrawnIn(image, 152, 159)) << "7 pixels between bar and text";

@@ -158,8 +158,9 @@ TEST_F(ListTest, ResetClearsTheCountersAndDetectsOnceForTheMode)
         EXPECT_EQ(calls.front(), "RcvOp.ClearCableError");
         EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), c.detection && c.network ? 1 : 0);
         EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceivers"), c.detection && !c.network ? 1 : 0);
-        if (c.detection && !c.network)
+        if (c.detection && !c.network) {
             EXPECT_EQ(rcvOp.lastDetectedProcessor(), processor);
+        }
         // The column shows the cleared counters in every case.
         EXPECT_TRUE(WaitFor([&]() {
             for (int row = 0; row < Rows(); ++row) {

@@ -118,11 +118,13 @@ TEST_F(ListTest, TheSortedColumnStaysTheSameColumnAcrossAChangeOfLayout)
         EXPECT_EQ(Header()->GetSortColumn(), c.after);
         EXPECT_EQ(Proxy()->sortColumn(), c.after);
         EXPECT_TRUE(Header()->GetSortAscending());
-        if (c.clicked != 0)
+        if (c.clicked != 0) {
             EXPECT_EQ(Header()->Titles().at(c.after), title);
+        }
         const int typeColumn = c.fromNetwork ? 2 : 1;
-        if (title == QLatin1String("Type"))
+        if (title == QLatin1String("Type")) {
             EXPECT_EQ(Column(typeColumn), (QStringList{"T5", "T6", "T7", "T9"}));
+        }
         view.reset();
     }
 }
@@ -197,8 +199,13 @@ TEST_F(ListTest, CellsShowEachCardAsTheOperatorReadsIt)
         Make(false, {s});
         ASSERT_EQ(Rows(), 1);
         EXPECT_EQ(Text(0, c.column), QString::fromUtf8(c.text));
-        if (c.column >= 2)  // text columns sort by their text
+        if (c.column >= 2) {  // text columns sort by their text
             EXPECT_EQ(Data(0, c.column, kSortRole).toString(), QString::fromUtf8(c.text));
+        }
+        // Serial numbers and failed modules repeat their text as tool tip.
+        const bool tip = c.column == 3 || c.column == 7;
+        EXPECT_EQ(Data(0, c.column, Qt::ToolTipRole).toString(), tip ? QString::fromUtf8(c.text) : QString());
+        EXPECT_EQ(Data(0, c.column, Qt::SizeHintRole).toSize().height(), 36);
         view.reset();
     }
 }

@@ -1,6 +1,7 @@
 #include "view/ReceiverListView.h"
 
 #include "view/ReceiverListDelegate.h"
+#include "view/RcvCellItem.h"
 #include "view/ReceiverListHeader.h"
 
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
@@ -41,18 +42,14 @@ QList<SReceiverStatus> CardList()
     return cards;
 }
 
-// A text cell: the text shown and sorted by (the sort key first: the
-// sort reads it most).
-void SetText(QStandardItem* item, const QString& text)
+void SetErrorCounts(CRcvCellItem* item, uint32_t errors, uint32_t total)
 {
-    item->setData(text, kSortRole);
-    item->setText(text);
+    item->SetValues(QString(), CableErrorKey(errors, total), DigitCount(total), false);
 }
 
-void SetErrorCounts(QStandardItem* item, uint32_t errors, uint32_t total)
+CRcvCellItem* CellOf(QStandardItem* item)
 {
-    item->setData(CableErrorKey(errors, total), kSortRole);
-    item->setData(DigitCount(total), kExtraRole);
+    return item && item->type() == QStandardItem::UserType + 1 ? static_cast<CRcvCellItem*>(item) : nullptr;
 }
 
 int SortKeyOf(const QStandardItem* item)
@@ -126,52 +123,52 @@ void CReceiverListView::LoadRows()
     }
 }
 
-void CReceiverListView::FillItem(QStandardItem* item, int logical, const SRcvRowInfo& info,
+void CReceiverListView::FillItem(CRcvCellItem* item, int logical, const SRcvRowInfo& info,
                                  const SRowProgressInfo& progress)
 {
+    auto text = [item](const std::string& value, bool toolTip = false) {
+        const QString shown = Utf8(value);
+        item->SetValues(shown, shown, QVariant(), toolTip);
+    };
     switch (logical) {
     case enColPort:
-        item->setData(info.nPort, kSortRole);
-        item->setText(PositionText(info.nPort));
+        item->SetValues(PositionText(info.nPort), info.nPort, QVariant(), false);
         break;
     case enColStringPos:
-        item->setData(info.nStringPos, kSortRole);
-        item->setText(PositionText(info.nStringPos));
+        item->SetValues(PositionText(info.nStringPos), info.nStringPos, QVariant(), false);
         break;
     case enColType:
-        SetText(item, Utf8(info.strType));
+        text(info.strType);
         break;
     case enColSerial:
-        SetText(item, Utf8(info.strCabinetSN));
-        item->setToolTip(item->text());
+        text(info.strCabinetSN, true);
         break;
     case enColFirmware:
-        SetText(item, Utf8(info.strFirmware));
+        text(info.strFirmware);
         break;
     case enColError:
         SetErrorCounts(item, info.uiErrorFrameCount, info.uiFrameSum);
         break;
     case enColProgress:
-        item->setData(QVariant::fromValue(progress), kExtraRole);
+        item->SetValues(QString(), QVariant(), QVariant::fromValue(progress), false);
         break;
     case enColFailedModule:
-        SetText(item, Utf8(info.strFailedModule));
-        item->setToolTip(item->text());
+        text(info.strFailedModule, true);
         break;
     case enColTemperature:
-        SetText(item, Utf8(info.strTemperature));
+        text(info.strTemperature);
         break;
     case enColHumidity:
-        SetText(item, Utf8(info.strHumidity));
+        text(info.strHumidity);
         break;
     case enColVoltage:
-        SetText(item, Utf8(info.strVoltage));
+        text(info.strVoltage);
         break;
     case enColAuthor:
-        SetText(item, Utf8(info.strAuthor));
+        text(info.strAuthor);
         break;
     case enColTimestamp:
-        SetText(item, Utf8(info.strTimestamp));
+        text(info.strTimestamp);
         break;
     default:
         break;
@@ -199,9 +196,8 @@ void CReceiverListView::RefreshRows()
         QList<QStandardItem*> cells;
         cells.reserve(ColumnCount());
         for (int logical = m_nColOffset; logical < enColCount; ++logical) {
-            auto* item = new QStandardItem;
+            auto* item = new CRcvCellItem(ColumnWidth(logical));
             FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
-            item->setSizeHint(QSize(ColumnWidth(logical), kRowHeight));
             cells.append(item);
         }
         m_pModel->appendRow(cells);
@@ -242,7 +238,7 @@ void CReceiverListView::UpdateRows()
     m_bRefreshing = true;
     for (int i = 0; i < m_lstRows.size(); ++i) {
         for (int logical = m_nColOffset; logical < enColCount; ++logical) {
-            if (QStandardItem* item = m_pModel->item(i, logical - m_nColOffset))
+            if (CRcvCellItem* item = CellOf(m_pModel->item(i, logical - m_nColOffset)))
                 FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
         }
     }
@@ -298,7 +294,7 @@ void CReceiverListView::UpdateCableError()
         const auto it = byKey.find(KeyOfSourceRow(row));
         if (it == byKey.end())
             continue;
-        if (QStandardItem* item = m_pModel->item(row, ErrorColumn()))
+        if (CRcvCellItem* item = CellOf(m_pModel->item(row, ErrorColumn())))
             SetErrorCounts(item, it->second->uiErrorFrameCount, it->second->uiFrameSum);
     }
     if (m_pProxy->sortColumn() == ErrorColumn())

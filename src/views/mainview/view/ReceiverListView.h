@@ -19,6 +19,7 @@
 
 #include <vector>
 
+class CRcvCellItem;
 class CReceiverListDelegate;
 class CReceiverListHeader;
 class QSortFilterProxyModel;
@@ -69,7 +70,7 @@ private:
     void InitColumns();
     void FitErrorColumn();
     // Writes one cell of a row from its records.
-    static void FillItem(QStandardItem* item, int logical, const SRcvRowInfo& info, const SRowProgressInfo& progress);
+    static void FillItem(CRcvCellItem* item, int logical, const SRcvRowInfo& info, const SRowProgressInfo& progress);
     // The card of a source row (its port and string position cells) and of
     // a proxy row.
     SRcvCardKey KeyOfSourceRow(int row);
