@@ -3,6 +3,19 @@
 # contraction into fused multiply-add and fast-math are off everywhere.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math)
 
+# Line tables are all the debugging information the builds here use: file
+# and line in backtraces, debuggers' stepping and sanitizer reports. Full
+# information triples the size of a build folder (every static library is
+# linked into a few hundred test programs) and adds a third to compile time.
+# TQ_FULL_DEBUG_INFO=ON keeps the compiler's -g.
+option(TQ_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds (-g rather than -g1)" OFF)
+if(NOT TQ_FULL_DEBUG_INFO)
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO
+      "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
+endif()
+
 if(TQ_SANITIZE AND TQ_TSAN)
   message(FATAL_ERROR "TQ_SANITIZE and TQ_TSAN cannot be combined")
 endif()
