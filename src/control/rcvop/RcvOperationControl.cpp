@@ -194,7 +194,7 @@ bool CRcvOperationControl::FollowPhase(IDeviceManager* manager, int32_t kind, do
     return true;
 }
 
-bool CRcvOperationControl::StartWorker(const std::function<void()>& prepare, std::function<void()> work)
+bool CRcvOperationControl::StartWorker(const std::function<bool()>& prepare, std::function<void()> work)
 {
     {
         std::lock_guard<std::mutex> guard(m_workerMutex);
@@ -202,9 +202,16 @@ bool CRcvOperationControl::StartWorker(const std::function<void()>& prepare, std
             return false;
         ++m_workers;
     }
+    bool prepared = false;
     {
         QWriteLocker guard(&m_lock);
-        prepare();
+        prepared = prepare();
+    }
+    if (!prepared) {
+        std::lock_guard<std::mutex> guard(m_workerMutex);
+        --m_workers;
+        m_workerDone.notify_all();
+        return false;
     }
     QThreadPool::globalInstance()->start([this, work = std::move(work)] {
         work();

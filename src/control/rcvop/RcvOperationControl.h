@@ -147,10 +147,10 @@ public:
     bool WaitForWorkers(int timeoutMs = -1);
 
 private:
-    // Starts `work` on the global thread pool unless a worker already runs;
-    // false when refused. `prepare` runs first, under the control's write
-    // lock, only when the worker starts.
-    bool StartWorker(const std::function<void()>& prepare, std::function<void()> work);
+    // Starts `work` on the global thread pool unless a worker already runs
+    // or `prepare`, run first under the control's write lock, refuses;
+    // false when refused.
+    bool StartWorker(const std::function<bool()>& prepare, std::function<void()> work);
     bool WorkerRunning() const;
     // Whether the link to the cards is still usable: always outside
     // network-interface mode, else while the adapter has its link.
@@ -163,7 +163,7 @@ private:
     // manager's lock for its whole run.
     struct SUpgradeJob;
     void UpgradeWorker();
-    void RunUpgrade(IDeviceManager* manager, IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job);
+    void RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job);
     int32_t SendCardMasks(IReceiverOP* op, const SUpgradeJob& job);
     int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish, uint32_t crc);
     int32_t FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job);

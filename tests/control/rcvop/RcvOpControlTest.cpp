@@ -332,11 +332,6 @@ TEST(RcvOpControl, OperationsOfLaterWorkAnswerFailure)
     CFakeDeviceManager manager;
     tqtest::CScopedFakeManager installed(&manager);
     CRcvOperationControl control;
-    uint32_t size = 7;
-    EXPECT_EQ(control.CheckRcvUpgrade(size), 2);
-    EXPECT_EQ(size, 0u);
-    SCabinetPackKey key{};
-    EXPECT_EQ(control.SendCabinetRcvParam(0, nullptr, 0, key), -1);
     EXPECT_EQ(control.GetCoefFileType(QStringLiteral("/nowhere")), 255);
     EXPECT_EQ(control.ReadCabinetCaliCoef(SRcvCardKey{}, 0, QString(), SCaliCoefFileOption{}, 1.0),
               int32_t(0x80000008u));

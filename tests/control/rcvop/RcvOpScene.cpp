@@ -69,6 +69,7 @@ CRcvOpScene::CRcvOpScene(std::vector<bool> ports)
     g_pOutputPortControl = &outputPorts;
     g_pPrcBasicControl = &basic;
     g_pPreferenceControl = &preference;
+    g_pCabinetLibControl = &cabinetLibrary;
     g_pRuntimeData->SetProgressInfo(SProgressInfo());
     g_pRuntimeData->SetDetecting(false);
     g_pRuntimeData->SetSelectedRcvList({});
@@ -127,6 +128,7 @@ CRcvOpScene::~CRcvOpScene()
     g_pConfigData->SetDefaultNetworkMode(m_storedMode);
     g_pRuntimeData->SetProgressInfo(SProgressInfo());
     g_pRuntimeData->SetDetecting(false);
+    g_pCabinetLibControl = nullptr;
     g_pPreferenceControl = nullptr;
     g_pPrcBasicControl = nullptr;
     g_pOutputPortControl = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The receiving-card operation control under test with what it asks: the
 // real model and controls (run-time, receiver, output-port, processor-basic,
-// preference), a fake device manager whose current set hands out a
-// recording card operations object, and a virtual clock. Progress records
-// the control stores are collected as the progress bar would see them.
+// preference, cabinet library), a fake device manager whose current set
+// hands out a recording card operations object, and a virtual clock.
+// Progress records the control stores are collected as the progress bar
+// would see them.
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
+#include "cabinetlib/CabinetLibraryControl.h"
 #include "outputport/OutputPortControl.h"
 #include "prcbasic/ProcessorBasicControl.h"
 #include "preference/PreferenceControl.h"
@@ -82,6 +84,7 @@ public:
     COutputPortControl outputPorts;
     CProcessorBasicControl basic;
     CPreferenceControl preference;
+    CCabinetLibraryControl cabinetLibrary;
     std::unique_ptr<CRcvOperationControl> control;
     CProgressRecorder progress;
 

@@ -1,0 +1,175 @@
+// Cabinet configuration as the side panel starts it, and the two sends it
+// makes first: the receiving-card parameter package of a cabinet type to a
+// port's cards (or to every card), and a layout giving each listed card a
+// region of the package's card size. The worker is in ConfigWorker.cpp.
+#include "rcvop/RcvOperationControl.h"
+
+#include <algorithm>
+
+#include <QList>
+#include <QString>
+#include <QWriteLocker>
+
+#include "TQHVNDevice/HWParamReceiver.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/RcvLayout.h"
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IPrcListData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "VelmoraTQModel/PrcListDataDefine.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "cabinetlib/LibraryFolder.h"
+#include "rcvop/RcvParamPackage.h"
+#include "tqcommon/ResultCodes.h"
+
+using tqctl::EPackageLoad;
+
+namespace {
+
+constexpr int32_t kNotReachable = -1;
+constexpr int32_t kNoProcessor = int32_t(0x80000008u);
+constexpr int32_t kMaxRegions = 9999;
+
+// What a send answers for a package that did not load: -1 missing, 0
+// unreadable (nothing sent), the loader's code for a broken one.
+int32_t LoadFailure(const tqctl::SPackageLoad& load)
+{
+    switch (load.state) {
+    case EPackageLoad::Unreadable:
+        return 0;
+    case EPackageLoad::Refused:
+        return load.code;
+    default:
+        return kNotReachable;
+    }
+}
+
+bool CardsGiven(const int32_t* cards, int32_t count) { return count >= 0 && (count == 0 || cards); }
+
+int32_t FiberCount() { return g_pOutputPortControl ? g_pOutputPortControl->GetFiberCount() : 0; }
+
+} // namespace
+
+std::string CRcvOperationControl::GetRcvParamPackPath(uint32_t typeKey, const QUuid& packId)
+{
+    if (!g_pCabinetLibControl)
+        return {};
+    const SCabinetParam type = g_pCabinetLibControl->GetCabinetType(typeKey);
+    if (type.paramID != typeKey)
+        return {};
+    const SUUID id = ToGuid(packId);
+    QList<SCabinetPackInfo> packs;
+    g_pCabinetLibControl->GetPackList(packs);
+    if (!std::any_of(packs.begin(), packs.end(), [&](const SCabinetPackInfo& p) { return p.PackId == id; }))
+        return {};
+    return (tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(id) + QStringLiteral("/CabinetPackage/"))
+               .toStdString() +
+           tqctl::ParamPackageFileName(typeKey);
+}
+
+void CRcvOperationControl::StartCabinetConfig(const SCabinetParam& cabinet, bool sendParamAndLayout)
+{
+    StartWorker(
+        [this, cabinet, sendParamAndLayout] {
+            m_bConfiguring = true;
+            m_cabinetConfig = cabinet;
+            m_bSendParamAndLayout = sendParamAndLayout;
+            m_portCounter = 0;
+            m_bCounterArmed = false;
+            return true;
+        },
+        [this] { ConfigWorker(); });
+}
+
+int32_t CRcvOperationControl::SendCabinetRcvParam(int32_t port, const int32_t* cards, int32_t count,
+                                                  const SCabinetPackKey& key)
+{
+    IReceiverOP* op = LookUpCurrent().receiverOP;
+    if (!op || !g_pRuntimeControl || !g_pPrcBasicControl)
+        return kNotReachable;
+    QList<QUuid> selected;
+    g_pRuntimeControl->GetSelectedPrcList(selected);
+    if (selected.isEmpty())
+        return kNoProcessor;
+    if (!CardsGiven(cards, count))
+        return hvn::E_BAD_ARG;
+    const int32_t link = int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress);
+
+    auto receiver = std::make_unique<CHWParamReceiver>();
+    receiver->GetRcvLayOut(0, 0)->ChangeSenderPort(uint16_t(std::clamp(FiberCount(), 0, 0xFFFF)));
+    const tqctl::SPackageLoad load = tqctl::LoadParamPackage(GetRcvParamPackPath(key.typeKey, ToQUuid(key.packId)),
+                                                             *receiver);
+    if (load.state != EPackageLoad::Loaded)
+        return LoadFailure(load);
+    SSendSaveBasicParam send;
+    send.param = &receiver->rcvGeneral;
+    send.async = 0;
+    send.watcher = nullptr;
+    return op->SendSaveBasicParam(link, port, cards, count, send);
+}
+
+int32_t CRcvOperationControl::SendCabinetRcvLayout(int32_t port, const int32_t* cards, int32_t count,
+                                                   const SCabinetPackKey& key)
+{
+    IReceiverOP* op = LookUpCurrent().receiverOP;
+    if (!op)
+        return kNotReachable;
+    if (!CardsGiven(cards, count))
+        return hvn::E_BAD_ARG;
+    auto receiver = std::make_unique<CHWParamReceiver>();
+    const tqctl::SPackageLoad load = tqctl::LoadParamPackage(GetRcvParamPackPath(key.typeKey, ToQUuid(key.packId)),
+                                                             *receiver);
+    if (load.state != EPackageLoad::Loaded)
+        return LoadFailure(load);
+    int32_t last = 0;
+    for (int32_t i = 0; i < count; ++i)
+        last = std::max(last, cards[i]);
+    if (last + 1 > kMaxRegions)
+        return hvn::E_VALUE_TOO_WIDE;
+
+    // The one selected node must be a processor of the processor tree.
+    std::vector<SUUID> nodes;
+    if (g_pRuntimeData)
+        g_pRuntimeData->GetSelectedNodes(nodes);
+    if (nodes.size() != 1 || !g_pPrcListData || !g_pPrcBasicControl)
+        return kNotReachable;
+    std::vector<SProcessorNode> processors;
+    g_pPrcListData->GetProcessorsOfTree(false, processors);
+    const QUuid node = ToQUuid(nodes.front());
+    if (std::none_of(processors.begin(), processors.end(), [&](const SProcessorNode& p) { return p.id == node; }))
+        return kNotReachable;
+
+    CRcvLayout layout(nullptr);
+    layout.SetSimpleStyle(false);
+    layout.ChangeSenderInfoV2(1);
+    layout.ChangeSenderPort(uint16_t(std::clamp(FiberCount(), 0, 0xFFFF)));
+    layout.SetCurSender(0);
+    layout.SetCurPort(port);
+    layout.ChangeTotalCount(uint16_t(last + 1));
+    const CHWParamRcvGeneral& general = receiver->rcvGeneral;
+    for (int32_t k = 0; k <= last; ++k) {
+        SRcvRegionData region;
+        region.index = int16_t(k);
+        region.flags = 1;
+        region.senderIndex = 0;
+        region.portIndex = uint16_t(port);
+        region.x = 0;
+        region.y = 0;
+        region.width = general.GetMaxWidth();
+        region.height = general.GetMaxHeight();
+        layout.SetRcvRegion(uint16_t(k), region);
+    }
+    SSetLayoutParam send;
+    send.layout = &layout;
+    send.watcher = nullptr;
+    send.sendOnly = 0;
+    send.senderCount = 0;
+    send.sendPortAreas = 0;
+    send.buildFrames = 1;
+    send.async = 0;
+    return op->SaveRcvLayoutToDevice(&send);
+}

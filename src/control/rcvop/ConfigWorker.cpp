@@ -1,0 +1,234 @@
+// The cabinet configuration worker: on a thread-pool thread it makes the
+// cards of the progress records belong to one cabinet type. With the sends
+// it first gives every port the type's card layout and parameters and
+// detects the restarted cards again; then it writes the cabinet luminance,
+// the cabinet parameter id into every module and into the card itself,
+// each flash write in its steps (erase every card, wait once, write every
+// card). Each card's results go into the control's per-card results.
+//
+// In network-interface mode a lost adapter link stops the worker before
+// the next card; the cards done keep their records. The worker never holds
+// the device manager's lock itself.
+#include "rcvop/RcvOperationControl.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QDebug>
+#include <QList>
+#include <QReadLocker>
+#include <QWriteLocker>
+
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IProgressData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "tqcommon/Clock.h"
+
+using tqctl::kCardWriteFailed;
+
+namespace {
+
+constexpr int32_t kEveryCard = 0xFFFF;
+constexpr size_t kCardsPerPort = 1000;
+constexpr int32_t kRestartWaits = 100;
+constexpr int32_t kRestartWaitMs = 100;
+constexpr int32_t kModuleSettleMs = 25;
+constexpr int32_t kModuleSteps = 9;
+// The steps of a flash write.
+constexpr int32_t kErase = 1;
+constexpr int32_t kWaitAfterErase = 2;
+constexpr int32_t kWriteOnly = 3;
+// The module step after which a module counts as having taken the id.
+constexpr int32_t kModuleOpened = 2;
+
+struct SPortGroup {
+    SOutputMask mask;
+    std::vector<int32_t> cards;
+};
+
+// The cards by port, in key order.
+std::vector<SPortGroup> PortGroups(const std::vector<SRcvCardKey>& keys)
+{
+    std::vector<SPortGroup> groups;
+    for (const SRcvCardKey& key : keys) {
+        if (groups.empty() || groups.back().mask != key.sPortMask)
+            groups.push_back(SPortGroup{key.sPortMask, {}});
+        if (groups.back().cards.size() < kCardsPerPort)
+            groups.back().cards.push_back(key.index);
+    }
+    return groups;
+}
+
+bool NetworkInterfaceMode() { return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode(); }
+
+uint16_t Luminance(int32_t value) { return uint16_t(std::clamp(value, 0, 0xFFFF)); }
+
+// A module of a card and whether it took the parameter id.
+struct SModuleTaken {
+    int32_t jx = 0;
+    int32_t in = 0;
+    bool valid = false;
+    bool taken = false;
+};
+
+} // namespace
+
+void CRcvOperationControl::ConfigWorker()
+{
+    RunConfiguration();
+    QWriteLocker guard(&m_lock);
+    m_bConfiguring = false;
+}
+
+// False when it stopped early.
+bool CRcvOperationControl::RunConfiguration()
+{
+    if (!LookUpCurrent().receiverOP || !g_pReceiverControl || !g_pRuntimeControl)
+        return false;
+    const int32_t total = g_pReceiverControl->GetRcvCount(-1);
+    std::vector<SRcvCardKey> keys;
+    if (g_pRcvProgressData)
+        g_pRcvProgressData->GetProgressList(keys);
+    const std::vector<SPortGroup> groups = PortGroups(keys);
+    QList<QUuid> selected;
+    g_pRuntimeControl->GetSelectedPrcList(selected);
+    if (selected.size() != 1)
+        return false;
+    SCabinetParam cabinet;
+    bool sends = false;
+    {
+        QReadLocker guard(&m_lock);
+        cabinet = m_cabinetConfig;
+        sends = m_bSendParamAndLayout;
+    }
+    const SCabinetPackKey package{cabinet.paramID, cabinet.packID};
+    const bool network = NetworkInterfaceMode();
+    const bool allCards = int32_t(keys.size()) == total;
+
+    if (sends) {
+        int32_t result = 0;
+        for (const SPortGroup& group : groups) {
+            result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
+                                          package);
+            QWriteLocker guard(&m_lock);
+            m_layoutPortsDone.push_back(group.mask);
+        }
+        if (network && (!LinkUsable() || result < 0))
+            return false;
+        if (!allCards) {
+            for (const SPortGroup& group : groups) {
+                result = SendCabinetRcvParam(group.mask.globalPortIndex, group.cards.data(),
+                                             int32_t(group.cards.size()), package);
+                QWriteLocker guard(&m_lock);
+                m_paramPortsDone.push_back(group.mask);
+            }
+        } else {
+            const int32_t every = kEveryCard;
+            result = SendCabinetRcvParam(kEveryCard, &every, 1, package);
+            QWriteLocker guard(&m_lock);
+            for (const SPortGroup& group : groups)
+                m_paramPortsDone.push_back(group.mask);
+        }
+        if (network && (!LinkUsable() || result < 0))
+            return false;
+        // The cards restart with their new parameters.
+        for (int32_t i = 0; i < kRestartWaits; ++i)
+            tq::SleepMs(kRestartWaitMs);
+        if (allCards) {
+            if (network)
+                DetectReceiversDirect();
+            else
+                DetectReceivers(selected.front(), nullptr, false);
+        } else {
+            for (const SRcvCardKey& key : keys)
+                DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
+        }
+    }
+
+    // Cabinet luminance.
+    const uint16_t luminance = Luminance(cabinet.maxLuminance);
+    for (const SRcvCardKey& key : keys) {
+        if (!LinkUsable())
+            return false;
+        const int32_t result = WriteCabinetLuminance(key.sPortMask.globalPortIndex, key.index, luminance, kErase);
+        QWriteLocker guard(&m_lock);
+        CardResult(key).resultCode = result < 0 ? kCardWriteFailed : 0;
+    }
+    WriteCabinetLuminance(0, 0, luminance, kWaitAfterErase);
+    for (const SRcvCardKey& key : keys) {
+        if (!LinkUsable())
+            return false;
+        const int32_t result = WriteCabinetLuminance(key.sPortMask.globalPortIndex, key.index, luminance, kWriteOnly);
+        if (result < 0) {
+            QWriteLocker guard(&m_lock);
+            CardResult(key).resultCode = kCardWriteFailed;
+        }
+    }
+
+    // The cabinet parameter id into every module: the odd steps once, the
+    // even ones module by module.
+    std::map<SRcvCardKey, std::vector<SModuleTaken>> modules;
+    for (const SRcvCardKey& key : keys) {
+        SReceiverStatus status;
+        std::vector<SModuleTaken>& list = modules[key];
+        if (!g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status))
+            continue;
+        for (const auto& entry : status.moduleInfos)
+            list.push_back(SModuleTaken{entry.second.jxIndex, entry.second.inIndex, entry.second.bValid, false});
+    }
+    for (int32_t step = 1; step <= kModuleSteps; ++step) {
+        const int64_t begun = tq::NowMs();
+        if (step % 2 == 1) {
+            WriteModuleParamId(0, 0, 0, 0, cabinet, step);
+        } else {
+            for (const SRcvCardKey& key : keys) {
+                if (!LinkUsable())
+                    return false;
+                for (SModuleTaken& m : modules[key]) {
+                    const int32_t result =
+                        WriteModuleParamId(key.sPortMask.globalPortIndex, key.index, m.jx, m.in, cabinet, step);
+                    if (step == kModuleOpened)
+                        m.taken = m.valid && result >= 0;
+                    else if (!m.valid || result < 0)
+                        m.taken = false;
+                }
+            }
+            if (step == kModuleOpened)
+                tq::SleepMs(kModuleSettleMs);
+        }
+        qDebug().noquote() << QStringLiteral("SetModuleCabinetInfo %1 time = %2").arg(step).arg(tq::NowMs() - begun);
+    }
+
+    // The cabinet parameter id into the card; its redora-ZAZ field is left 0
+    // when every module of the card took the id.
+    for (const SRcvCardKey& key : keys) {
+        if (!LinkUsable())
+            return false;
+        const int32_t result = WriteCabinetParamId(key.sPortMask.globalPortIndex, key.index, cabinet, false, kErase);
+        QWriteLocker guard(&m_lock);
+        tqctl::SRcvCardResult& entry = CardResult(key);
+        entry.overallState = result < 0 ? kCardWriteFailed : 0;
+        entry.retryCount = entry.overallState;
+    }
+    WriteCabinetParamId(0, 0, cabinet, false, kWaitAfterErase);
+    for (const SRcvCardKey& key : keys) {
+        if (!LinkUsable())
+            return false;
+        const std::vector<SModuleTaken>& list = modules[key];
+        const bool zazZero =
+            !list.empty() && std::all_of(list.begin(), list.end(), [](const SModuleTaken& m) { return m.taken; });
+        const int32_t result =
+            WriteCabinetParamId(key.sPortMask.globalPortIndex, key.index, cabinet, zazZero, kWriteOnly);
+        QWriteLocker guard(&m_lock);
+        tqctl::SRcvCardResult& entry = CardResult(key);
+        if (result < 0) {
+            entry.overallState = kCardWriteFailed;
+            entry.retryCount = kCardWriteFailed;
+        }
+        entry.overallValue = tqctl::kCardDone;
+    }
+    return true;
+}

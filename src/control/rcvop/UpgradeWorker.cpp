@@ -1,0 +1,358 @@
+// The firmware upgrade worker: on a thread-pool thread, holding the device
+// manager's lock for its whole run, it tests the image, selects the cards
+// (a bitmap per port unless every card is chosen), announces the image,
+// transfers it with the card operations' fast upgrade and waits until every
+// card reports the new firmware. Each card's result and finishing progress
+// go into the control's per-card results, which the progress operations
+// copy into the model.
+#include "rcvop/RcvOperationControl.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QList>
+#include <QReadLocker>
+#include <QWriteLocker>
+
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/IReceiverUpgrade.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IProgressData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/ManagerEntry.h"
+#include "rcvop/FirmwareImage.h"
+#include "tqcommon/Clock.h"
+
+using tqctl::kCardWriteFailed;
+
+namespace {
+
+constexpr int32_t kEveryCard = 0xFFFF;
+constexpr int32_t kEveryPort = 255;
+constexpr int32_t kDetectFull = 13;
+constexpr int32_t kDescriptorRepeats = 3;
+constexpr int32_t kMaskPauseMs = 20;
+constexpr int32_t kFinishStepMs = 200;
+constexpr int32_t kFinishCheckMs = 1000;
+constexpr int32_t kRampSteps = 10;
+constexpr int32_t kRampStepMs = 100;
+// Bit 0 of a card's status word: the card runs the firmware it was sent.
+constexpr int32_t kStatusNewFirmware = 0x01;
+
+bool LastFailed(int32_t result) { return result < 0; }
+
+} // namespace
+
+// What one upgrade works on, fixed when the worker starts.
+struct CRcvOperationControl::SUpgradeJob {
+    int32_t link = 0;
+    std::vector<SRcvCardKey> keys;
+    tqctl::SUpdateFields reference;
+    bool startFirst = false;
+    std::shared_ptr<const std::vector<uint8_t>> image;
+    bool allCards = false;
+    int32_t single = kEveryCard;  // the card when exactly one is chosen
+    int32_t port = kEveryPort;    // its port then
+    std::vector<SRcvUpgradeItem> items;
+};
+
+void CRcvOperationControl::UpgradeWorker()
+{
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+    SUpgradeJob job;
+    bool ready = !selected.isEmpty() && g_pPrcBasicControl;
+    if (ready) {
+        job.link = int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress);
+        QReadLocker guard(&m_lock);
+        ready = m_upgradeCount > 0 && m_upgradeReference < m_upgradeCount && m_pFirmwareImage;
+        if (ready) {
+            job.reference = tqctl::ReadUpdateFields(m_upgradeCards[m_upgradeReference]);
+            job.startFirst = std::all_of(m_portUpgradeModes.begin(), m_portUpgradeModes.end(),
+                                         [](const std::pair<const int32_t, bool>& mode) { return mode.second; });
+            job.image = m_pFirmwareImage;
+        }
+    }
+    IDeviceManager* manager = ready ? tqctl::DeviceManager() : nullptr;
+    if (manager) {
+        R7AutoLock managerLock(manager);
+        IReceiverOP* op = manager->GetReceiverOP();
+        IReceiverUpgrade* upgrade = manager->GetReceiverUpgrade();
+        if (op && upgrade)
+            RunUpgrade(op, upgrade, job);
+    }
+    QWriteLocker guard(&m_lock);
+    m_bUpgrading = false;
+}
+
+void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job)
+{
+    {
+        QWriteLocker guard(&m_lock);
+        m_bLastWasUpgrade = true;
+        m_bCardsChanged = true;
+    }
+    if (g_pRcvProgressData)
+        g_pRcvProgressData->GetProgressList(job.keys);
+    RcvStatusQList receivers;
+    if (g_pReceiverControl)
+        g_pReceiverControl->GetRcvList(receivers);
+    if (job.keys.empty() || !LinkUsable())
+        return;
+
+    job.items.resize(job.keys.size());
+    for (size_t i = 0; i < job.keys.size(); ++i) {
+        const SRcvCardKey& key = job.keys[i];
+        SRcvUpgradeItem& item = job.items[i];
+        const auto held = std::find_if(receivers.begin(), receivers.end(), [&](const SReceiverStatus& r) {
+            return r.sPortMask.globalPortIndex == key.sPortMask.globalPortIndex && r.index == key.index;
+        });
+        item.position = held == receivers.end() ? int16_t(-1) : int16_t(held - receivers.begin());
+        item.portIndex = uint8_t(key.sPortMask.globalPortIndex);
+        item.rcvIndex = uint16_t(key.index);
+    }
+    job.allCards = int32_t(job.keys.size()) == receivers.size();
+    if (job.keys.size() == 1) {
+        job.single = job.keys.front().index;
+        job.port = job.keys.front().sPortMask.globalPortIndex;
+    }
+
+    uint32_t crc = 0;
+    const uint32_t h = job.reference.imageLength;
+    if (!tqctl::CheckFirmwareImage(*job.image, h, job.reference.fileSize, crc)) {
+        // Nothing is sent; every card ends failed.
+        SetAllUpgradeChecks(job.keys, kCardWriteFailed, 1.0f);
+        return;
+    }
+
+    if (!LinkUsable())
+        return;
+    if (!job.allCards) {
+        const int32_t result = SendCardMasks(op, job);
+        if (LastFailed(result)) {
+            SetAllUpgradeChecks(job.keys, result, 1.0f);
+            return;
+        }
+    }
+
+    if (!LinkUsable())
+        return;
+    int32_t result = SendUpgradeItemPack(op, job, false, crc);
+    if (LastFailed(result)) {
+        SetAllUpgradeChecks(job.keys, result, 1.0f);
+        return;
+    }
+
+    if (!LinkUsable())
+        return;
+    std::set<int32_t> ports;
+    for (const SRcvCardKey& key : job.keys)
+        ports.insert(key.sPortMask.globalPortIndex);
+    SQuickUpgradeRcvParam transfer;
+    transfer.progress = nullptr;
+    transfer.flags = 0;  // the first program area
+    transfer.image = job.image->data();
+    transfer.length = h;
+    transfer.singleSend = job.allCards ? 1 : 0;
+    transfer.startFirst = job.startFirst ? 1 : 0;
+    transfer.cardCount = int32_t(job.items.size());
+    transfer.progressTotal = tqctl::TransferTimeMs(h, job.allCards, int32_t(ports.size()));
+    transfer.cards = job.items.data();
+    result = upgrade->QuickUpgradeRcv(job.link, job.port, job.single, transfer);
+    if (LastFailed(result)) {
+        SetAllUpgradeChecks(job.keys, result, 1.0f);
+        return;
+    }
+
+    if (!LinkUsable())
+        return;
+    result = FinishRcvUpgrade(op, job);
+    if (LastFailed(result))
+        return;
+    {
+        // Cards that never confirmed keep their -1.
+        QWriteLocker guard(&m_lock);
+        for (const SRcvCardKey& key : job.keys)
+            CardResult(key).upgradeCheckProgress = 1.0f;
+    }
+    if (LinkUsable()) {
+        auto block = std::make_unique<SQuickDetectRcvsParam>();
+        block->detectType = kDetectFull;
+        block->count = RCV_DETECT_RESULT_ENTRIES;
+        op->DetectAll(job.link, kEveryPort, *block);
+        SendRcvPreUpgradePack(job.link, kEveryCard);
+    }
+    QWriteLocker guard(&m_lock);
+    m_bCardsChanged = true;
+}
+
+void CRcvOperationControl::SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress)
+{
+    QWriteLocker guard(&m_lock);
+    for (const SRcvCardKey& key : keys) {
+        tqctl::SRcvCardResult& entry = CardResult(key);
+        entry.upgradeCheckState = state;
+        entry.upgradeCheckProgress = progress;
+    }
+}
+
+// One bitmap a port, of the chosen cards on it; the first refusal is what
+// is reported.
+int32_t CRcvOperationControl::SendCardMasks(IReceiverOP* op, const SUpgradeJob& job)
+{
+    const int32_t portCount = g_pOutputPortControl ? g_pOutputPortControl->GetPortCount() : 0;
+    if (portCount <= 0)
+        return kCardWriteFailed;
+    int32_t result = 0;
+    int32_t refused = 0;
+    for (int32_t port = 0; port < portCount; ++port) {
+        std::vector<int32_t> cards;
+        for (const SRcvCardKey& key : job.keys) {
+            if (key.sPortMask.globalPortIndex == port)
+                cards.push_back(key.index);
+        }
+        const std::array<uint8_t, tqctl::kCardMaskBytes> bits = tqctl::CardMask(cards);
+        SCardMaskParam mask;
+        mask.mask = bits.data();
+        result = op->SendCardMask(job.link, port, &mask);
+        if (result < 0 && refused >= 0)
+            refused = result;
+        tq::SleepMs(kMaskPauseMs);
+    }
+    return refused < 0 ? refused : result;
+}
+
+// The descriptor (three times a target) or the finish pack (once, again
+// when refused) of the image: its kind, its CRC-32 and one item of start
+// address (low word) and length (high word). One chosen card gets them
+// alone; every card by one broadcast; else each chosen card in turn. The
+// first target that refused is what is reported.
+int32_t CRcvOperationControl::SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish,
+                                                   uint32_t crc)
+{
+    const uint64_t item = (uint64_t(job.reference.imageLength) << 32) | job.reference.startAddress;
+    std::vector<std::pair<int32_t, int32_t>> targets;
+    if (job.keys.size() == 1)
+        targets.emplace_back(job.keys.front().sPortMask.globalPortIndex, job.keys.front().index);
+    else if (job.single != kEveryCard || job.allCards)
+        targets.emplace_back(kEveryPort, kEveryCard);
+    else
+        for (const SRcvCardKey& key : job.keys)
+            targets.emplace_back(key.sPortMask.globalPortIndex, key.index);
+
+    int32_t result = 0;
+    int32_t refused = 0;
+    for (const auto& [port, card] : targets) {
+        if (finish) {
+            SItemListParam129 pack;
+            pack.kind = job.reference.imageKind;
+            pack.value = crc;
+            pack.count = 1;
+            pack.items = &item;
+            result = op->SendItemListPack129(job.link, port, card, &pack);
+            if (result < 0)
+                result = op->SendItemListPack129(job.link, port, card, &pack);
+        } else {
+            SItemListParam pack;
+            pack.kind = job.reference.imageKind;
+            pack.value = crc;
+            pack.count = 1;
+            pack.items = &item;
+            for (int32_t i = 0; i < kDescriptorRepeats; ++i)
+                result = op->SendItemListPack(job.link, port, card, &pack);
+        }
+        if (result < 0 && refused >= 0)
+            refused = result;
+    }
+    return refused < 0 ? refused : result;
+}
+
+// Announces the whole image once more, sends the finish pack and waits, in
+// steps of 200 ms with a detection every second, until no chosen card that
+// answers still lacks the new firmware; the time limit is a second a 64 KiB
+// block. Cards that never confirmed end at -1; every card's progress then
+// runs up to 1 in ten steps of 100 ms.
+int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job)
+{
+    const std::vector<uint8_t>& image = *job.image;
+    const uint32_t h = job.reference.imageLength;
+    const uint32_t crc = tqctl::ImageCrc32(image.data(), h);
+    int32_t result = SendUpgradeItemPack(op, job, false, crc);
+    if (result >= 0)
+        result = SendUpgradeItemPack(op, job, true, crc);
+    if (LastFailed(result)) {
+        SetAllUpgradeChecks(job.keys, result, 1.0f);
+        return result;
+    }
+
+    const int64_t total = 1000 * int64_t(tqctl::ImageBlocks(h));  // m: the progress span in ms
+    const int64_t limit = total;                                   // W
+    const int64_t start = 0;                                       // s
+    int64_t elapsed = 0;
+    result = kCardWriteFailed;
+    if (limit >= kFinishCheckMs) {
+        auto block = std::make_unique<SQuickDetectRcvsParam>();
+        for (;;) {
+            tq::SleepMs(kFinishStepMs);
+            elapsed += kFinishStepMs;
+            {
+                QWriteLocker guard(&m_lock);
+                for (const SRcvCardKey& key : job.keys)
+                    CardResult(key).upgradeCheckProgress = float(double(start + elapsed) / double(total));
+            }
+            if (elapsed % kFinishCheckMs == 0) {
+                *block = SQuickDetectRcvsParam{};
+                block->detectType = kDetectFull;
+                block->count = RCV_DETECT_RESULT_ENTRIES;
+                op->DetectAll(job.link, job.port, *block);
+                const int32_t found = std::clamp(int32_t(block->count), 0, int32_t(RCV_DETECT_RESULT_ENTRIES));
+                bool waiting = false;
+                QWriteLocker guard(&m_lock);
+                for (const SRcvCardKey& key : job.keys) {
+                    for (int32_t i = 0; i < found; ++i) {
+                        const SRcvCardRecord* record = block->results[i];
+                        if (!record || rcvcard::PortIndex(*record) != key.sPortMask.globalPortIndex ||
+                            rcvcard::RcvIndex(*record) != key.index)
+                            continue;
+                        if (rcvcard::GetI32(*record, rcvcard::kStatusFlags) & kStatusNewFirmware)
+                            CardResult(key).upgradeCheckState = 0;
+                        else
+                            waiting = true;
+                        break;
+                    }
+                }
+                if (!waiting) {
+                    result = 0;
+                    break;
+                }
+            }
+            if (elapsed >= limit)
+                break;
+        }
+    }
+    {
+        QWriteLocker guard(&m_lock);
+        for (const SRcvCardKey& key : job.keys) {
+            tqctl::SRcvCardResult& entry = CardResult(key);
+            if (entry.upgradeCheckState != 0)
+                entry.upgradeCheckState = -1;
+        }
+    }
+    const int64_t reached = start + elapsed;
+    if (total > reached) {
+        for (int32_t step = 1; step <= kRampSteps; ++step) {
+            tq::SleepMs(kRampStepMs);
+            const double point = double(reached) + double(step) * double(total - reached) / kRampSteps;
+            QWriteLocker guard(&m_lock);
+            for (const SRcvCardKey& key : job.keys)
+                CardResult(key).upgradeCheckProgress = float(point / double(total));
+        }
+    }
+    return result;
+}

@@ -1,0 +1,654 @@
+// Protects the receiving-card firmware upgrade against the fake device
+// manager, fake card operations and loaders, and the real model: the check
+// refuses mixed images, unknown and unhealthy cards (the error rate in
+// double, so no count wraps) and reports its progress; the firmware file of
+// a cabinet type; the image test (marker byte and big-endian CRC, the second
+// form only for an image that fills its file, nothing sent and every card
+// failed when it does not hold); the time given to the transfer and the
+// finishing wait (checks a second apart, the last one at the limit still
+// counting, a silent card holding nothing and reading failed); the targets
+// of the bitmaps, item packs and transfer for all cards, some cards and one
+// card; the worker holds the device manager's lock, and a second start or a
+// records reset meanwhile changes nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <thread>
+
+#include "RcvOpScene.h"
+#include "TQHVNDevice/IReceiverUpgrade.h"
+#include "VelmoraTQModel/ICabinetLibrary.h"
+#include "VelmoraTQModel/IProgressData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "cabinetlib/LibraryFolder.h"
+#include "support/FakeReceiverUpgrade.h"
+#include "support/TaskGate.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
+
+namespace rcvupgrade_test {
+
+using tqtest::CRcvOpScene;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kH = 98304;  // 384 units of 256 bytes, 1.5 blocks of 64 KiB
+constexpr int32_t kFailed = int32_t(0x80000008u);
+
+SRcvCardKey Key(int32_t port, int32_t card) { return SRcvCardKey{CRcvOpScene::Port(port), card}; }
+
+// A card's update record: image kind 6, start address 0x400000, the image
+// length and the two size-code bytes.
+SRcvUpdateInfo UpdateRecord(int32_t port, int32_t card, uint32_t length = kH, uint8_t b24 = 1, uint8_t b25 = 0,
+                            bool startFirst = true)
+{
+    SRcvUpdateInfo r;
+    std::memset(r.bytes, 0, sizeof r.bytes);
+    tq::StoreU32LE(r.bytes + rcvupdate::kPortIndex, uint32_t(port));
+    tq::StoreU32LE(r.bytes + rcvupdate::kCardPosition, uint32_t(card));
+    r.bytes[rcvupdate::kPresent] = 1;
+    r.bytes[rcvupdate::kPackKind] = 6;
+    r.bytes[rcvupdate::kStartFirst] = startFirst ? 1 : 0;
+    r.bytes[rcvupdate::kStartAddress] = 0x40;
+    r.bytes[rcvupdate::kStartAddress + 1] = 0x00;
+    r.bytes[rcvupdate::kImageLength] = uint8_t(length >> 16);
+    r.bytes[rcvupdate::kImageLength + 1] = uint8_t(length >> 8);
+    r.bytes[rcvupdate::kLengthLow] = b24;
+    r.bytes[rcvupdate::kLengthLow + 1] = b25;
+    return r;
+}
+
+// A firmware file of `size` bytes whose image of `length` bytes ends with
+// the marker and the CRC, over the marker or (withMarker false) without it.
+Bytes Firmware(uint32_t length, uint32_t size, bool withMarker = true)
+{
+    Bytes file(size);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = uint8_t(i * 7 + 3);
+    file[length - 5] = 1;
+    tq::StoreU32BE(file.data() + length - 4, Crc32(file.data(), withMarker ? length - 4 : length - 5));
+    return file;
+}
+
+struct SPack {
+    int32_t port;
+    int32_t card;
+    uint8_t kind;
+    uint32_t value;
+    uint64_t item;
+    int64_t at;  // virtual ms
+};
+
+// The scene with loaders, cards in the model and update records for them.
+class UpgradeScene {
+public:
+    explicit UpgradeScene(std::vector<std::vector<int32_t>> ports = {{0, 1}, {0, 2}}) : s({true, true})
+    {
+        s.manager.SetReceiver(&s.cards, &upgrade);
+        for (size_t p = 0; p < ports.size(); ++p) {
+            RcvStatusPortMap map;
+            std::vector<SRcvUpdateInfo> records;
+            for (int32_t card : ports[p]) {
+                SReceiverStatus status;
+                status.sPortMask = CRcvOpScene::Port(int32_t(p));
+                status.index = card;
+                status.type = 33;
+                status.uiFrameSum = 1000000;
+                map[card] = status;
+                records.push_back(UpdateRecord(int32_t(p), card));
+                every.push_back(Key(int32_t(p), card));
+            }
+            s.Status()->SetPortRcvStatusMap(CRcvOpScene::Port(int32_t(p)), map);
+            upgrade.SetUpdateRecords(int32_t(p), records);
+        }
+        s.cards.OnFill<int32_t, int32_t, int32_t, const SItemListParam*>(
+            "SendItemListPack", [this](int32_t&, int32_t& port, int32_t& card, const SItemListParam*& p) {
+                std::lock_guard<std::mutex> guard(mutex);
+                descriptors.push_back(SPack{port, card, p->kind, p->value, p->items[0], tq::NowMs()});
+                EXPECT_EQ(p->flag, 0);
+                EXPECT_EQ(p->count, 1);
+            });
+        s.cards.OnFill<int32_t, int32_t, int32_t, const SItemListParam129*>(
+            "SendItemListPack129", [this](int32_t&, int32_t& port, int32_t& card, const SItemListParam129*& p) {
+                std::lock_guard<std::mutex> guard(mutex);
+                finishes.push_back(SPack{port, card, p->kind, p->value, p->items[0], tq::NowMs()});
+            });
+        s.cards.OnFill<int32_t, int32_t, const SCardMaskParam*>(
+            "SendCardMask", [this](int32_t&, int32_t& port, const SCardMaskParam*& m) {
+                std::lock_guard<std::mutex> guard(mutex);
+                masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
+            });
+        // The finishing checks: each card answers with bit 0 of its status
+        // once the virtual time of its entry in `confirmAt` has come.
+        s.cards.OnFill<int32_t, int32_t, SQuickDetectRcvsParam>(
+            "DetectAll", [this](int32_t&, int32_t& port, SQuickDetectRcvsParam& block) {
+                std::lock_guard<std::mutex> guard(mutex);
+                detections.emplace_back(port, tq::NowMs());
+                block.count = 0;
+                for (auto& [key, record] : records) {
+                    const auto due = confirmAt.find(key);
+                    if (due == confirmAt.end())
+                        continue;  // a card that does not answer
+                    const bool confirmed = due->second >= 0 && tq::NowMs() - finishAt() >= due->second;
+                    rcvcard::SetI32(*record, rcvcard::kStatusFlags, confirmed ? 0x03 : 0x02);
+                    block.results[block.count++] = record.get();
+                }
+            });
+        // The transfer ends as the card operations end it: idle, result 0.
+        upgrade.OnUpgrade([this] { s.manager.SetOperation(18, 1.0f, 0); });
+        for (const SRcvCardKey& key : every) {
+            records[key] = tqtest::CardRecord(key.index);
+            rcvcard::SetKeys(*records[key], 0, key.sPortMask.globalPortIndex, key.index);
+            confirmAt[key] = 1000;
+        }
+    }
+
+    // Selects the cards, makes the records, checks; the check's result.
+    int32_t Check(const std::vector<SRcvCardKey>& cards, uint32_t& size)
+    {
+        g_pRuntimeData->SetSelectedRcvList(cards);
+        s.control->InitRcvProgress();
+        return s.control->CheckRcvUpgrade(size);
+    }
+    // Checks, starts the upgrade with the image and waits for the worker.
+    void Run(const std::vector<SRcvCardKey>& cards, const Bytes& image)
+    {
+        uint32_t size = 0;
+        ASSERT_EQ(Check(cards, size), 0);
+        s.progress.Clear();
+        s.cards.log.Clear();
+        start = tq::NowMs();
+        s.control->StartRcvUpgrade(image.data(), uint32_t(image.size()));
+        ASSERT_TRUE(s.control->WaitForWorkers(20000));
+        s.control->UpdateUpgradeProgress();
+    }
+    void SetErrors(const SRcvCardKey& key, uint32_t errors, uint32_t frames)
+    {
+        SReceiverStatus status;
+        ASSERT_TRUE(s.Status()->GetRcvStatus(key.sPortMask, key.index, status));
+        status.uiErrorFrameCount = errors;
+        status.uiFrameSum = frames;
+        s.Status()->SetRcvStatus(key.sPortMask, status);
+    }
+    int64_t finishAt() const { return finishes.empty() ? 0 : finishes.front().at; }
+    std::vector<int32_t> Results(const std::vector<SRcvCardKey>& cards)
+    {
+        std::vector<int32_t> out;
+        for (const SRcvCardKey& key : cards)
+            out.push_back(s.control->GetRcvOperationResult(key));
+        return out;
+    }
+
+    CRcvOpScene s;
+    tqtest::CFakeReceiverUpgrade upgrade;
+    std::vector<SRcvCardKey> every;
+    std::mutex mutex;
+    std::vector<SPack> descriptors;
+    std::vector<SPack> finishes;
+    std::vector<std::pair<int32_t, Bytes>> masks;
+    std::vector<std::pair<int32_t, int64_t>> detections;
+    std::map<SRcvCardKey, std::unique_ptr<SRcvCardRecord>> records;
+    std::map<SRcvCardKey, int64_t> confirmAt;  // ms after the finish pack; -1 never
+    int64_t start = 0;
+    std::unique_ptr<tqtest::CModelProcessor> other;
+};
+
+TEST(UpgradeCheck, RefusesMixedImagesUnknownCardsAndHighErrorRates)
+{
+    struct Row {
+        const char* what;
+        std::function<void(UpgradeScene&)> arrange;
+        std::vector<SRcvCardKey> cards;
+        int32_t result;
+        uint32_t size;
+        size_t transfers = 0;
+    } rows[] = {
+        {"healthy cards of one image", [](UpgradeScene&) {}, {Key(0, 0), Key(1, 2)}, 0, kH + 4, 1},
+        {"one card with another size code",
+         [](UpgradeScene& u) { u.upgrade.SetUpdateRecords(1, {UpdateRecord(1, 0), UpdateRecord(1, 2, kH, 0, 8)}); },
+         {Key(0, 0), Key(1, 2)}, 3, 0},
+        {"19 errors in 20,000,000 frames",
+         [](UpgradeScene& u) { u.SetErrors(Key(0, 1), 19, 20000000); }, {Key(0, 1)}, 0, kH + 4, 1},
+        {"20 errors in 20,000,000 frames",
+         [](UpgradeScene& u) { u.SetErrors(Key(0, 1), 20, 20000000); }, {Key(0, 1)}, 4, kH + 4},
+        {"errors and no frames", [](UpgradeScene& u) { u.SetErrors(Key(0, 1), 500, 0); }, {Key(0, 1)}, 0, kH + 4, 1},
+        // 5,000 x 1,000,000 in 32 bits is 705,032,704: 0.33 per million.
+        {"5,000 errors in 2^31 frames",
+         [](UpgradeScene& u) { u.SetErrors(Key(0, 1), 5000, 0x80000000u); }, {Key(0, 1)}, 4, kH + 4},
+        {"no card selected", [](UpgradeScene&) {}, {}, 0, 0xFFFFFFFFu},
+        {"a card without an update record", [](UpgradeScene&) {}, {Key(1, 1)}, 2, 0},
+        {"a card the status model does not hold",
+         [](UpgradeScene& u) { u.s.Status()->RemoveRcvStatus(CRcvOpScene::Port(0), 1); }, {Key(0, 1)}, 2, kH + 4},
+        {"no update records at all",
+         [](UpgradeScene& u) {
+             u.upgrade.SetUpdateRecords(0, {});
+             u.upgrade.SetUpdateRecords(1, {});
+         },
+         {}, 2, 0},
+        {"no card loaders", [](UpgradeScene& u) { u.s.manager.SetReceiver(&u.s.cards); }, {Key(0, 0)}, 2, 0},
+        {"two processors selected",
+         [](UpgradeScene& u) {
+             u.other = std::make_unique<tqtest::CModelProcessor>(8192, 2160, false);
+             tqtest::SelectProcessors({&u.s.processor, u.other.get()});
+         },
+         {Key(0, 0)}, 2, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        r.arrange(u);
+        uint32_t size = 7;
+        EXPECT_EQ(u.Check(r.cards, size), r.result);
+        EXPECT_EQ(size, r.size);
+        // Only a passed check lets an upgrade start (without cards it ends
+        // at once).
+        const Bytes image = Firmware(kH, kH + 4);
+        u.s.control->StartRcvUpgrade(image.data(), uint32_t(image.size()));
+        if (r.result != 0) {
+            EXPECT_EQ(u.s.control->GetOperationState(), 2);
+        }
+        EXPECT_TRUE(u.s.control->WaitForWorkers(20000));
+        EXPECT_EQ(u.upgrade.Upgrades().size(), r.transfers);
+    }
+}
+
+std::string Text(const std::vector<SProgressInfo>& records)
+{
+    std::string text;
+    for (const SProgressInfo& r : records)
+        text += "{" + std::to_string(r.type) + "," + std::to_string(r.state) + "," + std::to_string(r.value) + "}";
+    return text;
+}
+
+TEST(UpgradeCheck, ReadsTheOrderedPortsWithTheLinkAndReportsItsProgress)
+{
+    UpgradeScene u;
+    // A third port without its order flag is not read.
+    OutputPortList ports;
+    for (int32_t p = 0; p < 4; ++p) {
+        SOutputPortInfo port;
+        port.sPortMask = CRcvOpScene::Port(p);
+        port.NetworkPortOrder = p != 2;
+        ports.push_back(port);
+    }
+    u.s.processor.Feature<IOutputPort>(tqiid::IOutputPort)->SetOutputPortList(ports);
+    u.upgrade.SetUpdateRecords(3, {UpdateRecord(3, 0)}, -7);  // a refused read
+    uint32_t size = 0;
+    EXPECT_EQ(u.Check({Key(0, 1), Key(1, 0)}, size), 0);
+    const std::vector<std::pair<int32_t, int32_t>> read = {{int32_t(tqtest::kSceneLink), 0},
+                                                           {int32_t(tqtest::kSceneLink), 1},
+                                                           {int32_t(tqtest::kSceneLink), 3}};
+    EXPECT_EQ(u.upgrade.UpdateQueries(), read);
+    // Ports read well before each port, of three.
+    EXPECT_EQ(Text(u.s.progress.Records()), "{6,0,0}{6,0,33}{6,0,66}{6,1,100}");
+}
+
+TEST(FirmwarePath, TheCardTypesFileInTheCabinetPackage)
+{
+    UpgradeScene u;
+    ICabinetLibrary* library = u.s.processor.Feature<ICabinetLibrary>(tqiid::ICabinetLibrary);
+    ASSERT_NE(library, nullptr);
+    SCabinetPackInfo pack;
+    pack.PackId.Data1 = 0x0A0B0C0D;
+    pack.PackId.Data4[7] = 0xCC;
+    library->AddPackage(pack);
+    SCabinetParam type;
+    type.paramID = 0x000A0345;
+    type.packID = pack.PackId;
+    type.fpgaFiles = {{33, "fw/card.rbf"}, {35, "../outside.rbf"}, {36, "/etc/card.rbf"}};
+    library->AddPackageParam(type);
+    const QUuid id = ToQUuid(pack.PackId);
+    const std::string inside = (tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(pack.PackId) +
+                                QStringLiteral("/CabinetPackage/fw/card.rbf"))
+                                   .toStdString();
+
+    g_pRuntimeData->SetSelectedRcvList({Key(0, 1), Key(1, 2)});
+    EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, id), inside);
+    EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, QUuid::createUuid()), "fw/card.rbf")
+        << "a package the library does not hold: the bare name";
+    EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0346, id), "") << "no such type";
+    struct Row {
+        int32_t type;
+        const char* what;
+    } rows[] = {{34, "no file for the card type"}, {35, "a name leading out of the package"},
+                {36, "an absolute name"}, {-1, "a negative card type"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const SRcvCardKey& key : {Key(0, 1), Key(1, 2)}) {
+            SReceiverStatus status;
+            u.s.Status()->GetRcvStatus(key.sPortMask, key.index, status);
+            status.type = r.type;
+            u.s.Status()->SetRcvStatus(key.sPortMask, status);
+        }
+        EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, id), "");
+    }
+    // Mixed card types, nothing selected, a card the model does not hold.
+    SReceiverStatus status;
+    u.s.Status()->GetRcvStatus(CRcvOpScene::Port(0), 1, status);
+    status.type = 33;
+    u.s.Status()->SetRcvStatus(CRcvOpScene::Port(0), status);
+    EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, id), "");
+    g_pRuntimeData->SetSelectedRcvList({});
+    EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, id), "");
+    g_pRuntimeData->SetSelectedRcvList({Key(0, 1), Key(0, 9)});
+    EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, id), "");
+}
+
+TEST(UpgradeImage, MarkerAndCrcDecideWhetherAnythingIsSent)
+{
+    struct Row {
+        const char* what;
+        uint32_t length;  // H of the update records
+        uint8_t b24, b25;  // their size code
+        Bytes image;
+        bool sent;
+        uint32_t crc;     // the descriptor's value
+    };
+    Bytes broken = Firmware(kH, kH + 4);
+    broken[kH - 1] ^= 0x01;
+    Bytes unmarked = Firmware(kH, kH + 4);
+    unmarked[kH - 5] = 2;
+    const Bytes plain = Firmware(kH, kH + 4);
+    const Bytes whole = Firmware(kH, kH, false);
+    const Row rows[] = {
+        {"CRC over the marker", kH, 1, 0, plain, true, Crc32(plain.data(), kH - 4)},
+        {"an image filling its file, CRC without the marker", kH, 0, 0, whole, true, Crc32(whole.data(), kH - 5)},
+        {"CRC without the marker, image shorter than its file", kH, 1, 0, Firmware(kH, kH + 4, false), false, 0},
+        {"a wrong CRC", kH, 1, 0, broken, false, 0},
+        {"no marker byte", kH, 1, 0, unmarked, false, 0},
+        {"a file of another size", kH, 1, 0, Firmware(kH, kH + 8), false, 0},
+        {"an image length of 0", 0, 4, 0, Bytes(16, 1), false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        for (int32_t p : {0, 1}) {
+            std::vector<SRcvUpdateInfo> records;
+            for (int32_t card : {0, p + 1})
+                records.push_back(UpdateRecord(p, card, r.length, r.b24, r.b25));
+            u.upgrade.SetUpdateRecords(p, records);
+        }
+        u.Run(u.every, r.image);
+        EXPECT_EQ(u.upgrade.Upgrades().size(), r.sent ? 1u : 0u);
+        EXPECT_EQ(u.descriptors.empty(), !r.sent);
+        if (r.sent) {
+            ASSERT_FALSE(u.descriptors.empty());
+            EXPECT_EQ(u.descriptors.front().value, r.crc);
+            EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
+            continue;
+        }
+        // Nothing reached the cards, and every card ends failed.
+        EXPECT_TRUE(u.s.cards.CallNames().empty()) << u.s.cards.log.Text();
+        EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, -1));
+        EXPECT_TRUE(u.s.control->IsOperationFinished());
+    }
+}
+
+
+const uint64_t kItem = (uint64_t(kH) << 32) | 0x400000u;
+
+std::vector<std::pair<int32_t, int32_t>> Targets(const std::vector<SPack>& packs)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const SPack& p : packs)
+        out.emplace_back(p.port, p.card);
+    return out;
+}
+
+TEST(UpgradeFlow, AllCardsTakeOneBroadcastAndNoBitmaps)
+{
+    UpgradeScene u;
+    // The last card confirms at the check at the limit, which still counts.
+    u.confirmAt[Key(1, 2)] = 2000;
+    const Bytes image = Firmware(kH, kH + 4);
+    u.Run(u.every, image);
+
+    ASSERT_EQ(u.upgrade.Upgrades().size(), 1u);
+    const auto transfer = u.upgrade.Upgrades().front();
+    EXPECT_EQ(transfer.link, int32_t(tqtest::kSceneLink));
+    EXPECT_EQ(transfer.port, 255);
+    EXPECT_EQ(transfer.card, 0xFFFF);
+    EXPECT_EQ(transfer.flags, 0u) << "the first program area";
+    EXPECT_FALSE(transfer.progressSink);
+    EXPECT_EQ(transfer.singleSend, 1);
+    EXPECT_EQ(transfer.startFirst, 1);
+    EXPECT_EQ(transfer.progressTotal, 5152);  // 500 x 2 + 3 x 384 + 3000
+    EXPECT_EQ(transfer.image, Bytes(image.begin(), image.begin() + kH));
+    ASSERT_EQ(transfer.cards.size(), 4u);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(transfer.cards[size_t(i)].position, i);
+        EXPECT_EQ(transfer.cards[size_t(i)].port, u.every[size_t(i)].sPortMask.globalPortIndex);
+        EXPECT_EQ(transfer.cards[size_t(i)].card, u.every[size_t(i)].index);
+    }
+
+    const std::vector<std::pair<int32_t, int32_t>> broadcast(6, {255, 0xFFFF});
+    EXPECT_EQ(Targets(u.descriptors), broadcast);
+    const uint32_t marked = Crc32(image.data(), kH - 4), whole = Crc32(image.data(), kH);
+    for (size_t i = 0; i < u.descriptors.size(); ++i) {
+        EXPECT_EQ(u.descriptors[i].kind, 6);
+        EXPECT_EQ(u.descriptors[i].item, kItem);
+        EXPECT_EQ(u.descriptors[i].value, i < 3 ? marked : whole) << i;
+    }
+    ASSERT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}}));
+    EXPECT_EQ(u.finishes[0].value, whole);
+    EXPECT_EQ(u.finishes[0].item, kItem);
+
+    // Checks a second apart from the finish pack; then every card is
+    // detected again and selected by one bitmap of all ones.
+    ASSERT_EQ(u.detections.size(), 3u);
+    EXPECT_EQ(u.detections[0], std::make_pair(255, u.finishAt() + 1000));
+    EXPECT_EQ(u.detections[1], std::make_pair(255, u.finishAt() + 2000));
+    EXPECT_EQ(u.detections[2].first, 255);
+    ASSERT_EQ(u.masks.size(), 1u) << "no bitmaps before the transfer";
+    EXPECT_EQ(u.masks[0], std::make_pair(0xFFFF, Bytes(256, 0xFF)));
+    EXPECT_TRUE(u.s.control->CardsChanged());
+
+    EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
+    for (const SRcvCardKey& key : u.every) {
+        EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&key), 1.0f);
+        EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradePhase(&key), 2);
+    }
+    EXPECT_TRUE(u.s.control->IsOperationFinished());
+    EXPECT_EQ(u.s.control->GetOperationState(), 2);
+    EXPECT_EQ(u.s.manager.LockDepth(), 0);
+}
+
+TEST(UpgradeFlow, SomeCardsOverTwoPortsGoCardByCard)
+{
+    UpgradeScene u;
+    const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 2)};
+    u.Run(chosen, Firmware(kH, kH + 4));
+
+    // A bitmap a port first, of the chosen cards on it.
+    ASSERT_EQ(u.masks.size(), 3u);
+    Bytes port0(256, 0), port1(256, 0);
+    port0[0] = 0x02;
+    port1[0] = 0x04;
+    EXPECT_EQ(u.masks[0], std::make_pair(0, port0));
+    EXPECT_EQ(u.masks[1], std::make_pair(1, port1));
+    EXPECT_EQ(u.masks[2], std::make_pair(0xFFFF, Bytes(256, 0xFF)));
+
+    ASSERT_EQ(u.upgrade.Upgrades().size(), 1u);
+    const auto transfer = u.upgrade.Upgrades().front();
+    EXPECT_EQ(transfer.port, 255);
+    EXPECT_EQ(transfer.card, 0xFFFF);
+    EXPECT_EQ(transfer.flags, 0u);
+    EXPECT_EQ(transfer.singleSend, 0);
+    EXPECT_EQ(transfer.progressTotal, 5728);  // 5152 + 3 x 384 x 2 / 4
+    ASSERT_EQ(transfer.cards.size(), 2u);
+    EXPECT_EQ(transfer.cards[0].position, 1);
+    EXPECT_EQ(transfer.cards[1].position, 3);
+
+    const std::vector<std::pair<int32_t, int32_t>> each = {{0, 1}, {0, 1}, {0, 1}, {1, 2}, {1, 2}, {1, 2}};
+    std::vector<std::pair<int32_t, int32_t>> twice = each;
+    twice.insert(twice.end(), each.begin(), each.end());
+    EXPECT_EQ(Targets(u.descriptors), twice);
+    EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 2}}));
+    EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(2, 0));
+}
+
+TEST(UpgradeFlow, OneCardGetsEveryPackAlone)
+{
+    UpgradeScene u;
+    const std::vector<SRcvCardKey> chosen = {Key(1, 2)};
+    u.Run(chosen, Firmware(kH, kH + 4));
+    ASSERT_EQ(u.upgrade.Upgrades().size(), 1u);
+    const auto transfer = u.upgrade.Upgrades().front();
+    EXPECT_EQ(transfer.port, 1);
+    EXPECT_EQ(transfer.card, 2);
+    EXPECT_EQ(transfer.singleSend, 0);
+    const std::vector<std::pair<int32_t, int32_t>> alone(6, {1, 2});
+    EXPECT_EQ(Targets(u.descriptors), alone);
+    EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+    ASSERT_GE(u.detections.size(), 1u);
+    EXPECT_EQ(u.detections[0].first, 1) << "the finishing checks detect the card's port";
+    EXPECT_EQ(u.Results(chosen), std::vector<int32_t>{0});
+}
+
+TEST(UpgradeFinish, ASilentCardHoldsNothingAndReadsFailed)
+{
+    UpgradeScene u;
+    u.confirmAt.erase(Key(0, 0));  // never answers the detection
+    u.Run(u.every, Firmware(kH, kH + 4));
+    // Everyone else confirmed at the first check: the wait ends there, the
+    // progress runs up to 1 in ten steps of 100 ms.
+    ASSERT_EQ(u.detections.size(), 2u);
+    EXPECT_EQ(u.detections[0].second, u.finishAt() + 1000);
+    EXPECT_EQ(u.detections[1].second, u.finishAt() + 2000);
+    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{-1, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&u.every[0]), 1.0f);
+    EXPECT_TRUE(u.s.control->IsOperationFinished());
+}
+
+TEST(UpgradeFinish, ACardThatNeverConfirmsEndsTheWaitAtTheLimit)
+{
+    UpgradeScene u;
+    u.confirmAt[Key(1, 2)] = -1;  // answers, without the new firmware
+    u.Run(u.every, Firmware(kH, kH + 4));
+    // Checks at 1000 and 2000 ms, then the limit: no detection afterwards.
+    ASSERT_EQ(u.detections.size(), 2u);
+    EXPECT_EQ(u.detections[1].second, u.finishAt() + 2000);
+    EXPECT_EQ(u.masks.size(), 0u);
+    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&u.every[3]), -1);
+}
+
+TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterIt)
+{
+    struct Row {
+        const char* what;
+        const char* call;
+        std::vector<int32_t> results;
+        size_t transfers, finishes;
+        int32_t state;  // every card's finishing state
+    } rows[] = {
+        {"a bitmap", "SendCardMask", {-5}, 0, 0, -5},
+        {"a descriptor", "SendItemListPack", {0, 0, -6}, 0, 0, -6},
+        {"the finish pack twice", "SendItemListPack129", {-7, -7, -7, -7}, 1, 4, -7},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        u.s.cards.QueueResults(r.call, r.results);
+        const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 2)};
+        u.Run(chosen, Firmware(kH, kH + 4));
+        EXPECT_EQ(u.upgrade.Upgrades().size(), r.transfers);
+        EXPECT_EQ(u.finishes.size(), r.finishes);
+        EXPECT_TRUE(u.detections.empty());
+        for (const SRcvCardKey& key : chosen)
+            EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&key), r.state);
+        EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(2, -1));
+    }
+    // A finish pack refused once is sent again and the upgrade goes on.
+    UpgradeScene u;
+    u.s.cards.QueueResults("SendItemListPack129", {-7});
+    u.Run(u.every, Firmware(kH, kH + 4));
+    EXPECT_EQ(u.finishes.size(), 2u);
+    EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
+    // A refused transfer.
+    UpgradeScene v;
+    v.upgrade.SetUpgradeResult(int32_t(0xE0830034u));
+    v.upgrade.OnUpgrade([&v] { v.s.manager.SetOperation(18, 1.0f, int32_t(0xE0830034u)); });
+    v.Run(v.every, Firmware(kH, kH + 4));
+    EXPECT_TRUE(v.finishes.empty());
+    EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&v.every[0]), int32_t(0xE0830034u));
+    EXPECT_EQ(v.Results(v.every), std::vector<int32_t>(4, -1));
+}
+
+TEST(UpgradeFlow, ALostAdapterLinkEndsTheWorkerWithoutTouchingTheRecords)
+{
+    UpgradeScene u;
+    g_pConfigData->SetDefaultNetworkMode(true);
+    u.upgrade.OnUpgrade([&u] {
+        u.s.manager.SetOperation(18, 1.0f, 0);
+        u.s.control->SetNetAdapterConnected(false);
+    });
+    u.Run(u.every, Firmware(kH, kH + 4));
+    g_pConfigData->SetDefaultNetworkMode(false);
+    EXPECT_EQ(u.upgrade.Upgrades().size(), 1u);
+    EXPECT_TRUE(u.finishes.empty());
+    for (const SRcvCardKey& key : u.every)
+        EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&key), -1);
+    EXPECT_EQ(u.s.control->GetOperationState(), 2);
+}
+
+// A control that only refreshes its device interfaces.
+class RefreshingControl : public CInterfaceControl {};
+
+TEST(UpgradeFlow, TheWorkerHoldsTheManagersLockAndRunsAlone)
+{
+    UpgradeScene u;
+    tqtest::CTaskGate gate;
+    gate.Close();
+    std::atomic<bool> inside{false};
+    std::atomic<int> depth{0};
+    u.upgrade.OnUpgrade([&] {
+        depth = u.s.manager.LockDepth();
+        inside = true;
+        gate.Pass();
+        u.s.manager.SetOperation(18, 1.0f, 0);
+    });
+    uint32_t size = 0;
+    ASSERT_EQ(u.Check(u.every, size), 0);
+    const Bytes image = Firmware(kH, kH + 4);
+    u.s.control->StartRcvUpgrade(image.data(), uint32_t(image.size()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!inside && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(inside);
+    EXPECT_GE(depth.load(), 1);
+
+    // Meanwhile: a second start of either operation and a records reset
+    // change nothing; the window may not close.
+    u.s.control->StartRcvUpgrade(image.data(), uint32_t(image.size()));
+    SCabinetParam cabinet;
+    cabinet.paramID = 0x000A0345;
+    u.s.control->StartCabinetConfig(cabinet, true);
+    g_pRuntimeData->SetSelectedRcvList({Key(0, 0)});
+    u.s.control->InitRcvProgress();
+    std::vector<SRcvCardKey> listed;
+    u.s.control->GetRcvProgressList(listed);
+    EXPECT_EQ(listed, u.every);
+    EXPECT_EQ(u.s.control->GetOperationState(), 1);
+    EXPECT_FALSE(u.s.control->IsOperationFinished());
+
+    std::atomic<bool> refreshed{false};
+    std::thread other([&] {
+        RefreshingControl control;
+        control.Refresh();
+        refreshed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(refreshed) << "another control's refresh waits for the upgrade";
+    gate.Open();
+    ASSERT_TRUE(u.s.control->WaitForWorkers(20000));
+    other.join();
+    EXPECT_TRUE(refreshed);
+    EXPECT_EQ(u.upgrade.Upgrades().size(), 1u);
+    EXPECT_EQ(u.s.cards.CountOf("SaveRcvLayoutToDevice"), 0u);
+    EXPECT_EQ(u.s.manager.LockDepth(), 0);
+}
+
+} // namespace rcvupgrade_test
