@@ -41,7 +41,7 @@ SPackageLoad LoadParamPackage(const std::string& path, CHWParamReceiver& receive
     if (path.empty() || !QFileInfo::exists(file))
         return SPackageLoad{EPackageLoad::Missing, 0};
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
         return SPackageLoad{EPackageLoad::Unreadable, 0};
     const QByteArray head = in.read(2);
     in.close();

@@ -1,0 +1,594 @@
+// Protects the cabinet configuration against the fake device manager and
+// card operations and the real model and cabinet library: where a type's
+// parameter package lies and what a missing, unreadable, broken or
+// archived package gives (nothing sent unless it loaded); the layout of
+// the listed cards (one region of the package's card size for every index
+// up to the largest, all at the origin of the port); the parameter send;
+// the worker's order (layouts port by port, parameters by port or as one
+// broadcast, the restart wait, the detection, luminance, module and card
+// parameter ids in their steps, with the module steps' debug lines); a card
+// without modules keeps its redora-ZAZ id; failed card writes are recorded
+// per card; outside network-interface mode a failed parameter send goes
+// on, inside it the configuration stops, also when the adapter loses its
+// link; and the progress of the parameter and layout phases, poll by poll.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include "RcvOpScene.h"
+#include "TQHVNDevice/HWParamReceiver.h"
+#include "TQHVNDevice/RcvLayout.h"
+#include "VelmoraTQModel/ICabinetLibrary.h"
+#include "VelmoraTQModel/IProgressData.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "cabinetlib/LibraryFolder.h"
+#include "tqxmlarchive/ArchiveHelper.h"
+
+namespace rcvconfig_test {
+
+using tqtest::CRcvOpScene;
+using tqtest::SLoggedCall;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kType = 0x000A0345;
+constexpr int32_t kFailed = int32_t(0x80000008u);
+
+SRcvCardKey Key(int32_t port, int32_t card) { return SRcvCardKey{CRcvOpScene::Port(port), card}; }
+
+int32_t Arg(const SLoggedCall& call, size_t i)
+{
+    return call.args.size() > i && call.args[i].bytes.size() >= 4 ? int32_t(tq::LoadU32LE(call.args[i].bytes.data()))
+                                                                   : -12345;
+}
+
+// Holds the worker inside a card call until the test lets it go on.
+class CStepper {
+public:
+    void Arrive(const std::string& name)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_free)
+            return;
+        m_at = name;
+        m_cv.notify_all();
+        m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_go || m_free; });
+        m_go = false;
+        m_at.clear();
+        m_cv.notify_all();
+    }
+    bool WaitFor(const std::string& name)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(5), [&] { return m_at == name; });
+    }
+    void Release()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_go = true;
+        m_cv.notify_all();
+        m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_at.empty(); });
+    }
+    void Free()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free = true;
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::string m_at;
+    bool m_go = false;
+    bool m_free = false;
+};
+
+// The scene with a package of the type in the processor's cabinet library
+// (its parameter package of 160 x 90 cards) and cards in the model: port 0
+// cards 0 (two valid modules) and 1 (no modules), port 1 card 0 (a valid
+// and an invalid module).
+class ConfigScene {
+public:
+    ConfigScene() : s({true, true})
+    {
+        library = s.processor.Feature<ICabinetLibrary>(tqiid::ICabinetLibrary);
+        pack.PackId.Data1 = 0x0A0B0C0D;
+        pack.PackId.Data4[7] = 0xCC;
+        library->AddPackage(pack);
+        cabinet.paramID = kType;
+        cabinet.packID = pack.PackId;
+        cabinet.maxLuminance = 3000;
+        library->AddPackageParam(cabinet);
+        folder = tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(pack.PackId) + QStringLiteral("/CabinetPackage/");
+        path = folder + QStringLiteral("000a0345.rcvbp");
+        QDir().mkpath(folder);
+        WriteParameters(path);
+
+        PutCard(0, 0, {{1, 0, true}, {1, 1, true}});
+        PutCard(0, 1, {});
+        PutCard(1, 0, {{2, 0, true}, {2, 1, false}});
+        s.cards.OnFill<SSetLayoutParam*>("SaveRcvLayoutToDevice", [this](SSetLayoutParam*& p) {
+            std::lock_guard<std::mutex> guard(mutex);
+            layouts.emplace_back();
+            for (uint16_t k = 0; k < p->layout->GetTotalCount(); ++k) {
+                SRcvRegionData r;
+                p->layout->GetRcvRegion(k, r);
+                layouts.back().push_back(r);
+            }
+            simple.push_back(p->layout->IsSimpleStyle());
+            EXPECT_EQ(p->watcher, nullptr);
+            EXPECT_EQ(p->async, 0);
+            stepper.Arrive("layout");
+        });
+        s.cards.OnFill<int32_t, int32_t, const int32_t*, int32_t, SSendSaveBasicParam>(
+            "SendSaveBasicParam",
+            [this](int32_t&, int32_t& port, const int32_t*& cards, int32_t& count, SSendSaveBasicParam& p) {
+                {
+                    std::lock_guard<std::mutex> guard(mutex);
+                    params.emplace_back(port, std::vector<int32_t>(cards, cards + count));
+                    paramWidths.push_back(p.param ? p.param->GetMaxWidth() : 0);
+                    EXPECT_EQ(p.watcher, nullptr);
+                    EXPECT_EQ(p.async, 0);
+                }
+                stepper.Arrive("param");
+            });
+        s.cards.OnCall("EraseColorBlock2", [this] { luminanceAt.push_back(tq::NowMs()); });
+    }
+
+    void WriteParameters(const QString& where, unsigned short width = 160, unsigned short height = 90)
+    {
+        CHWParamReceiver receiver;
+        receiver.rcvGeneral.SetMaxWidth(width);
+        receiver.rcvGeneral.SetMaxHeight(height);
+        ASSERT_EQ(receiver.rcvGeneral.SaveToFile(where.toUtf8().constData()), 0);
+    }
+    // A card in the model, and what the fake's detections find again.
+    void PutCard(int32_t port, int32_t card, std::vector<tqtest::SModuleSpec> modules)
+    {
+        SReceiverStatus status;
+        status.sPortMask = CRcvOpScene::Port(port);
+        status.index = card;
+        int32_t number = 0;
+        for (const tqtest::SModuleSpec& m : modules) {
+            SPModuleInfo info;
+            info.jxIndex = m.jx;
+            info.inIndex = m.in;
+            info.bValid = m.valid;
+            status.moduleInfos[number++] = info;
+        }
+        s.Status()->SetRcvStatus(status.sPortMask, status);
+        every.push_back(Key(port, card));
+        std::sort(every.begin(), every.end());
+        found[port].emplace_back(card, std::move(modules));
+        std::vector<std::unique_ptr<SRcvCardRecord>> records;
+        std::vector<std::unique_ptr<SRcvModuleStateRecord>> states;
+        for (const auto& [index, specs] : found[port]) {
+            records.push_back(tqtest::CardRecord(index));
+            if (!specs.empty())
+                states.push_back(tqtest::ModuleStates(index, specs));
+        }
+        s.PutCards(port, std::move(records));
+        s.PutModules(port, std::move(states));
+    }
+    SCabinetPackKey PackageKey() const { return SCabinetPackKey{kType, pack.PackId}; }
+    // Makes the records of the cards and runs the configuration to its end.
+    void Run(const std::vector<SRcvCardKey>& cards, bool sends)
+    {
+        Start(cards, sends);
+        ASSERT_TRUE(s.control->WaitForWorkers(20000));
+        s.control->UpdateConfigProgress();
+    }
+    void Start(const std::vector<SRcvCardKey>& cards, bool sends)
+    {
+        g_pRuntimeData->SetSelectedRcvList(cards);
+        s.control->InitRcvProgress();
+        s.cards.log.Clear();
+        s.control->StartCabinetConfig(cabinet, sends);
+    }
+    std::vector<int32_t> Results(const std::vector<SRcvCardKey>& cards)
+    {
+        std::vector<int32_t> out;
+        for (const SRcvCardKey& key : cards)
+            out.push_back(s.control->GetRcvOperationResult(key));
+        return out;
+    }
+    // (port, card) of every call of a card write.
+    std::vector<std::pair<int32_t, int32_t>> CardsOf(const std::string& name)
+    {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const SLoggedCall& call : s.cards.CallsOf(name))
+            out.emplace_back(Arg(call, 1), Arg(call, 2));
+        return out;
+    }
+
+    CRcvOpScene s;
+    ICabinetLibrary* library = nullptr;
+    SCabinetPackInfo pack;
+    SCabinetParam cabinet;
+    QString folder, path;
+    std::vector<SRcvCardKey> every;
+    CStepper stepper;
+    std::mutex mutex;
+    std::vector<std::vector<SRcvRegionData>> layouts;
+    std::vector<bool> simple;
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> params;
+    std::vector<int32_t> paramWidths;
+    std::vector<int64_t> luminanceAt;
+    std::map<int32_t, std::vector<std::pair<int32_t, std::vector<tqtest::SModuleSpec>>>> found;
+};
+
+TEST(ParamPackage, WhereItLiesAndWhatABadOneGives)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    const QUuid id = ToQUuid(c.pack.PackId);
+    EXPECT_EQ(QString::fromStdString(c.s.control->GetRcvParamPackPath(kType, id)), c.path);
+    EXPECT_EQ(c.s.control->GetRcvParamPackPath(kType + 1, id), "") << "no such type";
+    EXPECT_EQ(c.s.control->GetRcvParamPackPath(kType, QUuid::createUuid()), "") << "no such package";
+
+    const int32_t cards[] = {0, 1};
+    const SCabinetPackKey key = c.PackageKey();
+    const auto sendBoth = [&] {
+        return std::make_pair(c.s.control->SendCabinetRcvParam(0, cards, 2, key),
+                              c.s.control->SendCabinetRcvLayout(0, cards, 2, key));
+    };
+    EXPECT_EQ(sendBoth(), std::make_pair(0, 0));
+    EXPECT_EQ(c.params.size(), 1u);
+    EXPECT_EQ(c.paramWidths.front(), 160);
+    EXPECT_EQ(c.layouts.size(), 1u);
+
+    struct Row {
+        const char* what;
+        std::function<void()> arrange;
+        int32_t result;
+    } rows[] = {
+        {"missing", [&] { QFile::remove(c.path); }, -1},
+        {"unreadable: a folder in its place", [&] { QDir().mkpath(c.path); }, 0},
+        {"not a parameter file", [&] {
+             QFile f(c.path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(4096, 'x'));
+         }, int32_t(0xE0830010u)},
+        {"an archive without the parameter member", [&] {
+             QTemporaryDir source;
+             QDir().mkpath(source.path() + "/Other");
+             c.WriteParameters(source.path() + "/Other/Original.rcvbp");
+             CArchiveHelper zip;
+             ASSERT_TRUE(zip.ZipFolder(source.path().toStdString(), c.path.toStdString()));
+         }, -1},
+        {"a truncated archive", [&] {
+             QFile f(c.path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'));
+         }, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QFile::remove(c.path);
+        QDir(c.path).removeRecursively();
+        r.arrange();
+        c.s.cards.log.Clear();
+        EXPECT_EQ(sendBoth(), std::make_pair(r.result, r.result));
+        EXPECT_EQ(c.s.cards.CountOf("SendSaveBasicParam") + c.s.cards.CountOf("SaveRcvLayoutToDevice"), 0u);
+    }
+
+    // The archived form: only its parameter member is used; the working
+    // folders are gone afterwards, also when two loads run at once.
+    QFile::remove(c.path);
+    QDir(c.path).removeRecursively();
+    {
+        QTemporaryDir source;
+        QDir().mkpath(source.path() + "/ShutterSyncPack");
+        c.WriteParameters(source.path() + "/ShutterSyncPack/Original.rcvbp", 192, 96);
+        c.WriteParameters(source.path() + "/Other.rcvbp", 64, 64);
+        CArchiveHelper zip;
+        ASSERT_TRUE(zip.ZipFolder(source.path().toStdString(), c.path.toStdString()));
+    }
+    c.params.clear();
+    c.paramWidths.clear();
+    std::atomic<int> sent{0};
+    std::vector<std::thread> loads;
+    for (int i = 0; i < 4; ++i)
+        loads.emplace_back([&] {
+            if (c.s.control->SendCabinetRcvParam(0, cards, 2, key) == 0)
+                ++sent;
+        });
+    for (std::thread& t : loads)
+        t.join();
+    EXPECT_EQ(sent.load(), 4);
+    EXPECT_EQ(c.paramWidths, std::vector<int32_t>(4, 192));
+    const QDir unpack(QString::fromStdString(g_pConfigData->GetAppFolder("UnPack")));
+    EXPECT_TRUE(unpack.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(CabinetSends, TheLayoutGivesEveryIndexUpToTheLargestARegionOfTheCardSize)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    const int32_t cards[] = {0, 3, 5};
+    EXPECT_EQ(c.s.control->SendCabinetRcvLayout(1, cards, 3, c.PackageKey()), 0);
+    ASSERT_EQ(c.layouts.size(), 1u);
+    EXPECT_FALSE(c.simple.front());
+    const std::vector<SRcvRegionData>& regions = c.layouts.front();
+    ASSERT_EQ(regions.size(), 6u);
+    for (size_t k = 0; k < regions.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(regions[k].index, int16_t(k));
+        EXPECT_EQ(regions[k].flags, 1);
+        EXPECT_EQ(regions[k].senderIndex, 0);
+        EXPECT_EQ(regions[k].portIndex, 1);
+        EXPECT_EQ(regions[k].x, 0);
+        EXPECT_EQ(regions[k].y, 0);
+        EXPECT_EQ(regions[k].width, 160);
+        EXPECT_EQ(regions[k].height, 90);
+    }
+    // Only one selected processor node of the processor tree takes a layout.
+    tqtest::CModelProcessor other(8192, 2160, false);
+    tqtest::SelectProcessors({&c.s.processor, &other});
+    EXPECT_EQ(c.s.control->SendCabinetRcvLayout(1, cards, 3, c.PackageKey()), -1);
+    g_pRuntimeData->SetSelectedNodes({ToGuid(QUuid::createUuid())});
+    EXPECT_EQ(c.s.control->SendCabinetRcvLayout(1, cards, 3, c.PackageKey()), -1);
+    EXPECT_EQ(c.layouts.size(), 1u);
+    tqtest::SelectProcessors({&c.s.processor});
+    const int32_t beyond[] = {9999};
+    EXPECT_EQ(c.s.control->SendCabinetRcvLayout(1, beyond, 1, c.PackageKey()), int32_t(0xE0830251u));
+
+    // The parameters go to the listed cards of the port, or to every card.
+    const int32_t every = 0xFFFF;
+    EXPECT_EQ(c.s.control->SendCabinetRcvParam(0xFFFF, &every, 1, c.PackageKey()), 0);
+    const auto call = c.s.cards.CallsOf("SendSaveBasicParam");
+    ASSERT_EQ(call.size(), 1u);
+    EXPECT_EQ(Arg(call[0], 0), int32_t(tqtest::kSceneLink));
+    EXPECT_EQ(c.params.back(), std::make_pair(0xFFFF, std::vector<int32_t>{0xFFFF}));
+    g_pRuntimeData->SetSelectedNodes({});
+    EXPECT_EQ(c.s.control->SendCabinetRcvParam(0, cards, 3, c.PackageKey()), kFailed) << "no processor selected";
+    c.s.manager.SetReceiver(nullptr);
+    EXPECT_EQ(c.s.control->SendCabinetRcvParam(0, cards, 3, c.PackageKey()), -1);
+    EXPECT_EQ(c.s.control->SendCabinetRcvLayout(0, cards, 3, c.PackageKey()), -1);
+}
+
+TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    std::vector<std::string> debugLines;
+    static std::vector<std::string>* lines = nullptr;
+    lines = &debugLines;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.startsWith(QStringLiteral("SetModuleCabinetInfo")))
+            lines->push_back(m.toStdString());
+    });
+    c.Run(c.every, true);
+    qInstallMessageHandler(previous);
+
+    // Layouts port by port; the parameters once to every card.
+    ASSERT_EQ(c.layouts.size(), 2u);
+    EXPECT_EQ(c.layouts[0].size(), 2u);
+    EXPECT_EQ(c.layouts[0][1].portIndex, 0);
+    EXPECT_EQ(c.layouts[1].size(), 1u);
+    EXPECT_EQ(c.layouts[1][0].portIndex, 1);
+    EXPECT_EQ(c.params, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{0xFFFF, {0xFFFF}}}));
+    // Ten seconds for the restart, then a detection of the processor's cards.
+    EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers"), 2u);
+    const auto names = c.s.cards.CallNames();
+    const auto detected = std::find(names.begin(), names.end(), "DetectPortReceivers");
+    const auto firstWrite = std::find(names.begin(), names.end(), "EraseColorBlock2");
+    EXPECT_LT(detected, firstWrite);
+    ASSERT_FALSE(c.luminanceAt.empty());
+
+    // Luminance: erase every card, wait once, write every card.
+    const std::vector<std::pair<int32_t, int32_t>> cards = {{0, 0}, {0, 1}, {1, 0}};
+    EXPECT_EQ(c.CardsOf("EraseColorBlock2"), cards);
+    EXPECT_EQ(c.s.cards.CountOf("WaitAfterErase2"), 1u);
+    const auto written = c.s.cards.CallsOf("WriteBlock241ValueNoErase");
+    ASSERT_EQ(written.size(), 3u);
+    for (const SLoggedCall& call : written)
+        EXPECT_EQ(tq::LoadU16LE(call.args[3].bytes.data()), 3000);
+
+    // Module parameter ids: the odd steps once, the even ones module by
+    // module (card (0, 1) has none), each step with its debug line.
+    const std::vector<std::pair<int32_t, int32_t>> modules = {{0, 0}, {0, 0}, {1, 0}, {1, 0}};
+    for (const char* step : {"ModuleSwitchOn", "EraseModuleSector243", "SendModuleCabinetNoErase", "ModuleSwitchOff"})
+        EXPECT_EQ(c.CardsOf(step), modules) << step;
+    EXPECT_EQ(c.s.cards.CountOf("Delay20"), 3u);
+    EXPECT_EQ(c.s.cards.CountOf("Delay50"), 1u);
+    EXPECT_EQ(c.s.cards.CountOf("Wait200"), 1u);
+    ASSERT_EQ(debugLines.size(), 9u);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(debugLines[size_t(i)].rfind("SetModuleCabinetInfo " + std::to_string(i + 1) + " time = ", 0), 0u)
+            << debugLines[size_t(i)];
+
+    // The card's parameter id: its redora-ZAZ field 0 only where every
+    // module took the id (card (1, 0) has an invalid one; (0, 1) none).
+    EXPECT_EQ(c.CardsOf("EraseColorBlock"), cards);
+    EXPECT_EQ(c.s.cards.CountOf("WaitAfterErase"), 1u);
+    const auto ids = c.s.cards.CallsOf("WriteColorBlockNoErase");
+    ASSERT_EQ(ids.size(), 3u);
+    const Bytes zazZero = {0x0A, 0x00, 0x03, 0x00, 0x00, 0x00};
+    const Bytes zazKept = {0x0A, 0x00, 0x03, 0x00, 0x45, 0x00};
+    EXPECT_EQ(Bytes(ids[0].args[3].bytes.begin(), ids[0].args[3].bytes.begin() + 6), zazZero);
+    EXPECT_EQ(Bytes(ids[1].args[3].bytes.begin(), ids[1].args[3].bytes.begin() + 6), zazKept);
+    EXPECT_EQ(Bytes(ids[2].args[3].bytes.begin(), ids[2].args[3].bytes.begin() + 6), zazKept);
+
+    // Every card done and well; the kinds' results were the sends' own.
+    for (const SRcvCardKey& key : c.every) {
+        EXPECT_TRUE(g_pRcvProgressData->IsRcvFinished(&key));
+        EXPECT_FLOAT_EQ(c.s.control->GetRcvProgressValue(key), 1.0f);
+    }
+    c.s.manager.SetOperation(7, 1.0f, 0);
+    c.s.manager.SetOperation(6, 1.0f, 0);
+    c.s.control->UpdateConfigProgress();
+    EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(3, 0));
+    EXPECT_TRUE(c.s.control->IsOperationFinished());
+}
+
+TEST(CabinetConfig, SomeCardsGetTheirParametersPortByPortAndAreDetectedOneByOne)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 0)};
+    c.Run(chosen, true);
+    EXPECT_EQ(c.params, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{0, {1}}, {1, {0}}}));
+    EXPECT_EQ(c.CardsOf("DetectOne"), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers"), 0u);
+    EXPECT_EQ(c.CardsOf("EraseColorBlock2"), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
+}
+
+TEST(CabinetConfig, WithoutTheSendsOnlyTheCardWritesRun)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    c.Run(c.every, false);
+    EXPECT_TRUE(c.layouts.empty());
+    EXPECT_TRUE(c.params.empty());
+    EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers") + c.s.cards.CountOf("DetectOne"), 0u);
+    EXPECT_EQ(c.s.cards.CountOf("WriteColorBlockNoErase"), 3u);
+    EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(3, 0));
+}
+
+TEST(CabinetConfig, FailedCardWritesAreRecordedPerCard)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    // A refused parameter send outside network-interface mode goes on.
+    c.s.cards.SetResult("SendSaveBasicParam", -5);
+    c.s.cards.QueueResults("EraseColorBlock2", {0, -3, 0});
+    c.s.cards.QueueResults("WriteColorBlockNoErase", {0, 0, -4});
+    c.Run(c.every, true);
+    c.s.manager.SetOperation(7, 1.0f, 0);
+    c.s.manager.SetOperation(6, 1.0f, 0);
+    c.s.control->UpdateConfigProgress();
+    EXPECT_EQ(g_pRcvProgressData->GetRcvResultCode(&c.every[1]), kFailed);
+    EXPECT_EQ(g_pRcvProgressData->GetRcvOverallState(&c.every[2]), kFailed);
+    EXPECT_EQ(g_pRcvProgressData->GetRcvRetryCount(&c.every[2]), kFailed);
+    EXPECT_EQ(c.Results(c.every), (std::vector<int32_t>{0, -1, -1}));
+    for (const SRcvCardKey& key : c.every)
+        EXPECT_TRUE(g_pRcvProgressData->IsRcvFinished(&key));
+    // The parameter send's own result reaches the cards through its kind.
+    c.s.manager.SetOperation(7, 1.0f, -5);
+    c.s.control->UpdateConfigProgress();
+    EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(3, -1));
+}
+
+TEST(CabinetConfig, NetworkInterfaceModeStopsOnARefusedSendAndALostLink)
+{
+    struct Row {
+        const char* what;
+        std::function<void(ConfigScene&)> arrange;
+        size_t luminanceErases;
+    } rows[] = {
+        {"a refused layout", [](ConfigScene& c) { c.s.cards.SetResult("SaveRcvLayoutToDevice", -2); }, 0},
+        {"a refused parameter send", [](ConfigScene& c) { c.s.cards.SetResult("SendSaveBasicParam", -5); }, 0},
+        {"the link lost at the second card",
+         [](ConfigScene& c) {
+             c.s.cards.OnCall("EraseColorBlock2", [&c] {
+                 if (c.s.cards.CountOf("EraseColorBlock2") == 2)
+                     c.s.control->SetNetAdapterConnected(false);
+             });
+         },
+         2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ConfigScene c;
+        c.stepper.Free();
+        g_pConfigData->SetDefaultNetworkMode(true);
+        r.arrange(c);
+        c.Run(c.every, true);
+        g_pConfigData->SetDefaultNetworkMode(false);
+        EXPECT_EQ(c.s.cards.CountOf("EraseColorBlock2"), r.luminanceErases);
+        EXPECT_EQ(c.s.cards.CountOf("WriteColorBlockNoErase"), 0u);
+        EXPECT_EQ(c.s.control->GetOperationState(), 2);
+        EXPECT_TRUE(c.s.control->IsOperationFinished());
+        for (const SRcvCardKey& key : c.every)
+            EXPECT_FALSE(g_pRcvProgressData->IsRcvFinished(&key));
+        c.s.control->SetNetAdapterConnected(true);
+    }
+}
+
+TEST(ConfigProgress, PhasesPollByPoll)
+{
+    // Some cards over two ports (P = 2): each port's layout, then its
+    // parameters; the polls happen while the worker is inside each send.
+    ConfigScene c;
+    c.PutCard(1, 4, {});
+    const std::vector<SRcvCardKey> chosen = {Key(0, 0), Key(0, 1), Key(1, 0)};
+    c.Start(chosen, true);
+    struct Poll {
+        const char* at;
+        float layout, param;  // the kinds' progress
+        float f, h;           // layout and parameter fractions shown
+    } polls[] = {
+        {"layout", 0.5f, 0.0f, 0.25f, 0.0f},
+        {"layout", 1.0f, 0.0f, 0.0f, 0.0f},  // 1.0 of the last send: the next has not begun
+        {nullptr, 0, 0, 0, 0},
+        {"layout", 0.5f, 0.0f, 0.75f, 0.0f},
+        {nullptr, 0, 0, 0, 0},
+        // The first send ended before any poll saw it run: the counter,
+        // armed by the layout phase's polls, stands in for its port.
+        {"param", 1.0f, 1.0f, 1.0f, 0.5f},
+        // It runs after all: the counter stays within one port of the sends
+        // issued.
+        {"param", 1.0f, 0.5f, 1.0f, 0.25f},
+        {"param", 1.0f, 1.0f, 1.0f, 0.5f},
+        {nullptr, 0, 0, 0, 0},
+        {"param", 1.0f, 0.0f, 1.0f, 0.5f},
+        {"param", 1.0f, 0.6f, 1.0f, 0.8f},
+        {"param", 1.0f, 1.0f, 1.0f, 1.0f},
+        {nullptr, 0, 0, 0, 0},
+    };
+    int n = 0;
+    for (const Poll& p : polls) {
+        SCOPED_TRACE(n++);
+        if (!p.at) {
+            c.stepper.Release();
+            continue;
+        }
+        ASSERT_TRUE(c.stepper.WaitFor(p.at));
+        c.s.manager.SetOperation(6, p.layout, 0);
+        c.s.manager.SetOperation(7, p.param, 0);
+        c.s.control->UpdateConfigProgress();
+        for (const SRcvCardKey& key : chosen) {
+            EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvConfigCheckProgress(&key), p.f);
+            EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvConfigProgress(&key), p.h);
+            EXPECT_NEAR(c.s.control->GetRcvProgressValue(key), 0.59 * p.h + 0.39 * p.f, 1e-6);
+        }
+        EXPECT_FALSE(c.s.control->IsOperationFinished());
+    }
+    ASSERT_TRUE(c.s.control->WaitForWorkers(20000));
+    c.s.control->UpdateConfigProgress();
+    EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvConfigProgress(&chosen[0]), 1.0f);
+    EXPECT_TRUE(c.s.control->IsOperationFinished());
+}
+
+TEST(ConfigProgress, WithEveryCardTheParameterFractionIsTheBroadcastSendsProgress)
+{
+    ConfigScene all;
+    all.Start(all.every, true);
+    ASSERT_TRUE(all.stepper.WaitFor("layout"));
+    all.stepper.Release();
+    ASSERT_TRUE(all.stepper.WaitFor("layout"));
+    all.stepper.Release();
+    ASSERT_TRUE(all.stepper.WaitFor("param"));
+    for (float g : {0.0f, 0.3f, 0.9f, 1.0f}) {
+        all.s.manager.SetOperation(7, g, 0);
+        all.s.control->UpdateConfigProgress();
+        EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvConfigProgress(&all.every[0]), g);
+    }
+    all.stepper.Free();
+    ASSERT_TRUE(all.s.control->WaitForWorkers(20000));
+}
+
+} // namespace rcvconfig_test
