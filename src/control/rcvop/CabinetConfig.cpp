@@ -12,6 +12,7 @@
 
 #include "TQHVNDevice/HWParamReceiver.h"
 #include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/RcvLayout.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IOutputPortControl.h"
@@ -33,6 +34,11 @@ namespace {
 constexpr int32_t kNotReachable = -1;
 constexpr int32_t kNoProcessor = int32_t(0x80000008u);
 constexpr int32_t kMaxRegions = 9999;
+// Every port: as the configuration names it, and as the parameter writer.
+constexpr int32_t kEveryPortOfControl = 0xFFFF;
+constexpr int32_t kEveryPortOfCards = 255;
+// The mode word of the parameter send's window: send and save.
+constexpr uint32_t kSendAndSave = 3;
 
 // What a send answers for a package that did not load: -1 missing, 0
 // unreadable (nothing sent), the loader's code for a broken one.
@@ -105,11 +111,18 @@ int32_t CRcvOperationControl::SendCabinetRcvParam(int32_t port, const int32_t* c
                                                              *receiver);
     if (load.state != EPackageLoad::Loaded)
         return LoadFailure(load);
+    // Sent and saved, so the cards keep the parameters when they restart;
+    // a window without a sink runs the send here.
+    SProgressRange window;
+    window.id1 = kSendAndSave;
+    window.startPercent = 0;
+    window.endPercent = 100;
+    window.pSink = nullptr;
     SSendSaveBasicParam send;
     send.param = &receiver->rcvGeneral;
     send.async = 0;
-    send.watcher = nullptr;
-    return op->SendSaveBasicParam(link, port, cards, count, send);
+    send.watcher = &window;
+    return op->SendSaveBasicParam(link, port == kEveryPortOfControl ? kEveryPortOfCards : port, cards, count, send);
 }
 
 int32_t CRcvOperationControl::SendCabinetRcvLayout(int32_t port, const int32_t* cards, int32_t count,

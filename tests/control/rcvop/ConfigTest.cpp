@@ -139,8 +139,10 @@ public:
                     std::lock_guard<std::mutex> guard(mutex);
                     params.emplace_back(port, std::vector<int32_t>(cards, cards + count));
                     paramWidths.push_back(p.param ? p.param->GetMaxWidth() : 0);
-                    EXPECT_EQ(p.watcher, nullptr);
+                    // Sent and saved, on this thread, reported to no sink.
                     EXPECT_EQ(p.async, 0);
+                    EXPECT_TRUE(p.watcher && p.watcher->id1 == 3 && p.watcher->endPercent == 100 &&
+                                !p.watcher->pSink);
                 }
                 stepper.Arrive("param");
             });
@@ -351,7 +353,8 @@ TEST(CabinetSends, TheLayoutGivesEveryIndexUpToTheLargestARegionOfTheCardSize)
     const auto call = c.s.cards.CallsOf("SendSaveBasicParam");
     ASSERT_EQ(call.size(), 1u);
     EXPECT_EQ(Arg(call[0], 0), int32_t(tqtest::kSceneLink));
-    EXPECT_EQ(c.params.back(), std::make_pair(0xFFFF, std::vector<int32_t>{0xFFFF}));
+    EXPECT_EQ(c.params.back(), std::make_pair(255, std::vector<int32_t>{0xFFFF})) << "every port as the card "
+                                                                                       "operations name it";
     g_pRuntimeData->SetSelectedNodes({});
     EXPECT_EQ(c.s.control->SendCabinetRcvParam(0, cards, 3, c.PackageKey()), kFailed) << "no processor selected";
     c.s.manager.SetReceiver(nullptr);
@@ -379,7 +382,7 @@ TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
     EXPECT_EQ(c.layouts[0][1].portIndex, 0);
     EXPECT_EQ(c.layouts[1].size(), 1u);
     EXPECT_EQ(c.layouts[1][0].portIndex, 1);
-    EXPECT_EQ(c.params, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{0xFFFF, {0xFFFF}}}));
+    EXPECT_EQ(c.params, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{255, {0xFFFF}}}));
     // Ten seconds for the restart, then a detection of the processor's cards.
     EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers"), 2u);
     const auto names = c.s.cards.CallNames();

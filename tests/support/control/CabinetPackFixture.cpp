@@ -103,7 +103,8 @@ QString WriteFixturePackage(const QString& root, const SFixturePackage& package)
             picture.save(QFileInfo(folder + c.file).absolutePath() + QStringLiteral("/front.png"));
         }
         // The receiving-card parameter package of the type.
-        Write(folder + Hex(c.TypeKey(), 8) + QStringLiteral(".rcvbp"), QByteArray("rcvbp of ") + c.shortName.toUtf8());
+        Write(folder + Hex(c.TypeKey(), 8) + QStringLiteral(".rcvbp"),
+              c.parameters.isEmpty() ? QByteArray("rcvbp of ") + c.shortName.toUtf8() : c.parameters);
     }
     const QByteArray manifest =
         package.manifestOverride.isEmpty()
@@ -114,7 +115,8 @@ QString WriteFixturePackage(const QString& root, const SFixturePackage& package)
             : package.manifestOverride;
     Write(folder + QStringLiteral("manifest.xml"), manifest);
     Write(folder + QStringLiteral("manufacturers.xml"), QByteArray(kMakers));
-    Write(folder + QLatin1String(kFixtureFirmware), QByteArray("firmware image of the fixture"));
+    Write(folder + QLatin1String(kFixtureFirmware),
+          package.firmware.isEmpty() ? QByteArray("firmware image of the fixture") : package.firmware);
     return folder;
 }
 

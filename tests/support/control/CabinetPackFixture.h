@@ -30,6 +30,7 @@ struct SFixtureCabinet {
     QString firmware = QLatin1String(kFixtureFirmware);  // the option's file
     bool picture = false;   // a picture "front.png" beside the description,
     QString imageName = QStringLiteral("front.png");  // named so in the description
+    QByteArray parameters;  // the type's receiving-card parameter package (empty: a short text)
 
     uint32_t TypeKey() const { return (uint32_t(maker) << 16) | (uint32_t(family) << 8) | product; }
 };
@@ -55,6 +56,8 @@ struct SFixturePackage {
     // Entries the archive gets besides the package, under any name (".."
     // steps and absolute names too), as a foreign tool could write them.
     std::vector<std::pair<std::string, QByteArray>> extraEntries;
+    // The firmware file's bytes (empty: a short text).
+    QByteArray firmware;
 };
 
 // Writes the unpacked package below root; returns root + "/CabinetPackage/".

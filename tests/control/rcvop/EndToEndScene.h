@@ -1,0 +1,139 @@
+#pragma once
+// The end-to-end scene of the receiving-card operation control in
+// network-interface mode: the card simulator program as a child on its
+// virtual adapter, the real device library and model, the controls the
+// operations ask, a virtual clock. Every test runs in the test's own
+// network namespace (skipped without one).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/IConfigData.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
+#include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/ModelAccess.h"
+#include "cabinetlib/CabinetLibraryControl.h"
+#include "outputport/OutputPortControl.h"
+#include "prcbasic/ProcessorBasicControl.h"
+#include "preference/PreferenceControl.h"
+#include "rcvop/RcvOperationControl.h"
+#include "receiver/ReceiverControl.h"
+#include "runtime/RuntimeControl.h"
+#include "tqcommon/Clock.h"
+#include "tqcommon/UserDirs.h"
+
+#include "CardSimProgram.h"
+#include "SimCard.h"
+
+namespace rcvop_e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// Card `index` of the chain as its state file holds it.
+inline bool LoadCardState(const std::string& name, int index, cardsim::SSimCard& card)
+{
+    std::ifstream in(CardFolder(name) + cardsim::CardStateFileName(index), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.good() || in.eof() ? cardsim::LoadCard(bytes, card) : false;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("TQ_TEST_NO_NETNS"))
+            GTEST_SKIP() << "no network namespace of its own: card frames stay off this machine's adapters";
+        m_storedMode = g_pConfigData->GetDefaultNetworkMode();
+        g_pConfigData->SetDefaultNetworkMode(true);
+        g_pRuntimeControl = &runtime;
+        g_pReceiverControl = &receivers;
+        g_pOutputPortControl = &outputPorts;
+        g_pPrcBasicControl = &basic;
+        g_pPreferenceControl = &preference;
+        g_pCabinetLibControl = &cabinetLibrary;
+        // Each test starts without device sets or a sender of an earlier one.
+        IDeviceManager* manager = GetHwDeviceManager();
+        manager->DisconnectAllDevice();
+        manager->ClearSendCache();
+        manager->StopSender();
+        manager->DestroyAllScreen();
+        control = std::make_unique<CRcvOperationControl>();
+    }
+    void TearDown() override
+    {
+        sim.Kill();
+        control.reset();
+        g_pCabinetLibControl = nullptr;
+        g_pPreferenceControl = nullptr;
+        g_pPrcBasicControl = nullptr;
+        g_pOutputPortControl = nullptr;
+        g_pReceiverControl = nullptr;
+        g_pRuntimeControl = nullptr;
+        if (!std::getenv("TQ_TEST_NO_NETNS"))
+            g_pConfigData->SetDefaultNetworkMode(m_storedMode);
+    }
+
+    // Refreshes the adapters until the chain's is listed (at most 5 s).
+    bool FindAdapter(const std::string& name, SNetAdapterInfo& found)
+    {
+        const std::string path = "\\Device\\NPF_velmora-cards-" + name;
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end) {
+            control->RefreshNetAdapterList();
+            std::vector<SNetAdapterInfo> adapters;
+            control->GetNetAdapterList(adapters);
+            for (const SNetAdapterInfo& a : adapters) {
+                if (a.name == path) {
+                    found = a;
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    IRcvStatusData* Cards() { return tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData); }
+    RcvStatusPortMap Detected()
+    {
+        control->DetectReceiversDirect();
+        RcvStatusPortMap cards;
+        if (IRcvStatusData* status = Cards())
+            status->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, cards);
+        return cards;
+    }
+    IReceiverOP* Writer()
+    {
+        IDeviceManager* manager = GetHwDeviceManager();
+        R7AutoLock lock(manager);
+        return manager->GetReceiverOP();
+    }
+
+    tq::VirtualClock clock;
+    tq::ScopedClock scopedClock{&clock};
+    CardSim sim;
+    CRuntimeControl runtime;
+    CReceiverControl receivers;
+    COutputPortControl outputPorts;
+    CProcessorBasicControl basic;
+    CPreferenceControl preference;
+    CCabinetLibraryControl cabinetLibrary;
+    std::unique_ptr<CRcvOperationControl> control;
+    bool m_storedMode = true;
+};
+
+} // namespace rcvop_e2e
