@@ -268,7 +268,8 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
     if (!Answers(k) || ReloadSilent(k))
         return;
     Frame f = Reply(kReplyCardQuery, cardpack::kReplyDetectData + RCV_DETECT_DATA_SIZE);
-    const SRcvDetectData record = DetectRecord(k);
+    SRcvDetectData record = DetectRecord(k);
+    ApplySaveBusy(k, record);
     std::memcpy(f.data() + cardpack::kReplyDetectData, record.bytes, RCV_DETECT_DATA_SIZE);
     out.push_back(std::move(f));
 }

@@ -55,6 +55,10 @@ public:
     // queries unanswered, then answers with status bit 2 set (cleared by the
     // next reload).
     void SetReloadQueries(int queries) { m_reloadQueries = queries; }
+    // After it kept a flash area a card answers this many card queries with
+    // status bit 1 (ready) clear; kSaveBusyNever: every later one.
+    static constexpr int kSaveBusyNever = -1;
+    void SetSaveBusy(int queries) { m_saveBusy = queries; }
 
     // Handles one frame from the wire; the answers in the order the cards
     // send them (card 0 first).
@@ -130,6 +134,10 @@ private:
     void BeginReload(const std::vector<int>& targets);
     // True when card k does not answer this card query (it is reloading).
     bool ReloadSilent(int k);
+    // Card k has kept a flash area: it is busy storing it.
+    void BeginSaveBusy(int k);
+    // Clears the ready bit of card k's answer while it is busy storing.
+    void ApplySaveBusy(int k, SRcvDetectData& record);
 
     std::string m_name;
     SChainShape m_shape;
@@ -157,6 +165,8 @@ private:
     SProgramOptions m_program;
     std::set<int> m_upgradeMode;       // never kept
     std::map<int, int> m_readyAfter;   // by card: queries until an upgraded card is ready again
+    int m_saveBusy = 0;
+    std::map<int, int> m_busyLeft;     // by card: the card queries a storing card still answers not ready
 };
 
 } // namespace cardsim

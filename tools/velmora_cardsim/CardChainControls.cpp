@@ -1,6 +1,7 @@
 // Control packs of the card settings: the modules' brightness ratios, the
-// FPGA reload and the card queries a reloading card leaves unanswered, and
-// the single packs a card takes without keeping anything.
+// FPGA reload and the card queries a reloading card leaves unanswered, the
+// queries a card storing a flash area answers not ready, and the single
+// packs a card takes without keeping anything.
 #include "CardChain.h"
 
 #include "TQHVNDevice/CardPacks.h"
@@ -79,6 +80,22 @@ bool CCardChain::ReloadSilent(int k)
     m_reloadLeft.erase(it);
     m_changed.insert(k);
     return false;
+}
+
+void CCardChain::BeginSaveBusy(int k)
+{
+    if (m_saveBusy != 0)
+        m_busyLeft[k] = m_saveBusy;
+}
+
+void CCardChain::ApplySaveBusy(int k, SRcvDetectData& record)
+{
+    const auto it = m_busyLeft.find(k);
+    if (it == m_busyLeft.end())
+        return;
+    record.bytes[rcvdetect::kStatusFlags] &= uint8_t(~kStatusReady);
+    if (it->second > 0 && --it->second == 0)
+        m_busyLeft.erase(it);
 }
 
 } // namespace cardsim

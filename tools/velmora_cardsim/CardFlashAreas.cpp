@@ -182,6 +182,8 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
             NoteAreaSaved(card, key);
             if (IsProgramArea(key))
                 ProgramAreaClosed(k);
+            else
+                BeginSaveBusy(k);
             m_changed.insert(k);
         }
         return;

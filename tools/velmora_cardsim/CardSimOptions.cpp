@@ -121,6 +121,10 @@ std::string CardSimUsage()
            "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
            "                        unanswered (0..1000, default 1), then answers with\n"
            "                        status bit 2 set\n"
+           "  --save-busy=N|never   after it kept a flash area other than a program\n"
+           "                        area a card answers N card queries (0..1000,\n"
+           "                        default 0; never: all) with status bit 1 (ready)\n"
+           "                        clear\n"
            "Firmware:\n"
            "  --program=START,LENGTH the cards' program area in their flash (START a\n"
            "                        multiple of 256, default 0x400000,0x20000), as their\n"
@@ -176,6 +180,11 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             out.journal = true;
         } else if (name == "--reload-queries") {
             ok = ok && ParseInt(value, 0, 1000, out.switches.reloadQueries);
+        } else if (name == "--save-busy") {
+            if (value == "never")
+                out.switches.saveBusy = CCardChain::kSaveBusyNever;
+            else
+                ok = ok && ParseInt(value, 0, 1000, out.switches.saveBusy);
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
         } else if (name == "--bad-crc") {

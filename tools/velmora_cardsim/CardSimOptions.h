@@ -19,6 +19,7 @@ struct SCardSimSwitches {
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
     int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
+    int saveBusy = 0;             // card queries answered not ready after a flash area is kept (-1: all)
 };
 
 // One byte of the cards' 372-byte information record, set at each start.

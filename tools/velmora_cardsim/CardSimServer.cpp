@@ -25,6 +25,7 @@ CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switch
     if (switches.silentFrom >= 0)
         m_chain.SetSilentFrom(switches.silentFrom);
     m_chain.SetReloadQueries(switches.reloadQueries);
+    m_chain.SetSaveBusy(switches.saveBusy);
     for (const auto& [card, module] : switches.badCrc)
         m_chain.SetBadCrc(card, module);
 }

@@ -370,7 +370,7 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
         {"--cards=256", "--width=4096"}, {"--bogus"}, {"--journal=1"},
         {"--record=372:1"}, {"--record=0x80"}, {"--record=0x80:256"}, {"--record=-1:0"}, {"--record=0x80:1@x"},
         {"--record=0x80:1@4"}, {"--cards=2", "--record=0x80:1@2"}, {"--record=:1"}, {"--reload-queries=-1"},
-        {"--reload-queries=1001"},
+        {"--reload-queries=1001"}, {"--save-busy"}, {"--save-busy=-1"}, {"--save-busy=1001"}, {"--save-busy=always"},
     };
     for (const auto& args : refused) {
         cardsim::SCardSimOptions o;
@@ -381,7 +381,8 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     cardsim::SCardSimOptions o;
     std::string error;
     ASSERT_TRUE(cardsim::ParseCardSimOptions({"--name=west_2", "--cards=8", "--type=0x21", "--corrupt", "--drop=7,25",
-                                              "--silent-from=3", "--late=20", "--journal", "--reload-queries=0"},
+                                              "--silent-from=3", "--late=20", "--journal", "--reload-queries=0",
+                                              "--save-busy=12"},
                                              o, error))
         << error;
     EXPECT_EQ("west_2", o.name);
@@ -394,6 +395,10 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     EXPECT_EQ(0, o.switches.reloadQueries);
     EXPECT_TRUE(o.journal);
     EXPECT_EQ(1, cardsim::SCardSimOptions{}.switches.reloadQueries);
+    EXPECT_EQ(12, o.switches.saveBusy);
+    EXPECT_EQ(0, cardsim::SCardSimOptions{}.switches.saveBusy);
+    ASSERT_TRUE(cardsim::ParseCardSimOptions({"--save-busy=never"}, o, error));
+    EXPECT_EQ(cardsim::CCardChain::kSaveBusyNever, o.switches.saveBusy);
 }
 
 // Record bytes set every card, or one card, in the order given, at any

@@ -3,6 +3,7 @@
 // them, in its state file, and what it refuses.
 #include "CardChain.h"
 #include "CardFlashAreas.h"
+#include "CardSimTestSupport.h"
 
 #include "hvnnic/NicFrame.h"
 #include "tqcommon/ByteReader.h"
@@ -115,6 +116,49 @@ TEST(CardFlashAreas, OpenDataCloseKeeps)
     ASSERT_TRUE(cardsim::LoadCard(cardsim::SaveCard(chain.Card(1)), loaded));
     EXPECT_EQ(areas, cardsim::LoadFlashAreas(loaded));
     EXPECT_EQ(0u, chain.Card(1).frameErrors - cardsim::MakeDefaultCard("areas", 1, FlashShape()).frameErrors);
+}
+
+// The ready bit (status bit 1) of card k's answer to a card query.
+bool ReadyInAnswer(cardsim::CCardChain& chain, uint16_t k)
+{
+    const Bytes f = Frame(cardsimtest::CardQueryPack(k));
+    const std::vector<cardsim::Frame> answers = chain.HandleFrame(f.data(), f.size());
+    if (answers.size() != 1 || answers[0].size() <= cardpack::kReplyDetectData + rcvdetect::kStatusFlags)
+        return false;
+    return (answers[0][cardpack::kReplyDetectData + rcvdetect::kStatusFlags] & cardsim::kStatusReady) != 0;
+}
+
+// Protects: a card that kept an area answers the next N card queries not
+// ready, then ready again; "never" keeps it not ready; the other card, and
+// a close that keeps nothing, are not busy; without the switch a card is
+// ready at once.
+TEST(CardFlashAreas, BusyAfterKeepingAnArea)
+{
+    const auto keepArea = [](cardsim::CCardChain& chain, uint16_t card) {
+        Send(chain, FlashPack(card, 5, 1, 1, 4));
+        Send(chain, DataPack(card, 0, {1, 2, 3, 4}));
+        Send(chain, FlashPack(card, 3, 1, 1, 4));
+    };
+    cardsim::CCardChain chain("busy", Shape());
+    keepArea(chain, 1);
+    EXPECT_TRUE(ReadyInAnswer(chain, 1));
+
+    chain.SetSaveBusy(2);
+    Send(chain, FlashPack(0, 3, 1, 1, 4));   // nothing open: nothing stored
+    EXPECT_TRUE(ReadyInAnswer(chain, 0));
+    keepArea(chain, 1);
+    EXPECT_TRUE(ReadyInAnswer(chain, 0));
+    EXPECT_FALSE(ReadyInAnswer(chain, 1));
+    EXPECT_FALSE(ReadyInAnswer(chain, 1));
+    EXPECT_TRUE(ReadyInAnswer(chain, 1));
+    EXPECT_EQ(cardsim::kStatusRunning | cardsim::kStatusReady,
+              chain.Card(1).detect.bytes[rcvdetect::kStatusFlags]);   // the kept record is untouched
+
+    chain.SetSaveBusy(cardsim::CCardChain::kSaveBusyNever);
+    keepArea(chain, 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(ReadyInAnswer(chain, 0));
+    EXPECT_TRUE(ReadyInAnswer(chain, 1));
 }
 
 // Protects: what a card refuses (a frame error, nothing kept): an area
