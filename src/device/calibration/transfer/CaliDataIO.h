@@ -43,6 +43,7 @@ struct S4WordCoef;
 struct S9WordCoef;
 struct S12WordCoef;
 struct SCoefBufPair;
+struct SPictureSaveParam;
 struct SProgressRange;
 struct SRcvCardRecord;
 struct SRcvModuleStateRecord;
@@ -180,6 +181,92 @@ public:
     int32_t WaitCardsBack(int32_t waitMs, bool useList, const CCCoefData* list);
     int32_t WaitCardsAfterSave(int64_t dataSize, int32_t seconds, bool bySize, const CCCoefData* list);
     int32_t WaitCardsAfterSaveToTotal(bool longWait, int32_t waitMs);
+    // Every card item of the list answers again and reports itself ready
+    // (the detection and the test of AreSavedCardsBack over the list).
+    bool AreListedCardsBack();
+    // After a card-level store: waitMs in 200 ms sleeps moving the progress
+    // toward the total, then a poll every second for up to 43.2 s; 0, or
+    // 0xE0830034 when the cards do not come back. The progress ends on the
+    // total either way.
+    int32_t WaitForCardsBack(int32_t waitMs);
+
+    // --- paced byte-pack sends (CaliDataIOBytePacks.cpp) -------------------------------
+    // The card images of the listed items in 256-byte parameter packs: an
+    // erase of every 64 KiB region of the card memory the largest image
+    // covers, each pass followed by the erase wait, then every 256-byte
+    // chunk of the largest image to every card (a card's bytes past its own
+    // image are zero), then command 102 to every pending port (whose last
+    // result is the send's result). Byte forms go to the cards' byte regions,
+    // word forms to the linear regions from 64 (second chroma image from
+    // 111). Nothing to send: 0xE0830000 (byte forms) or E_FAIL (word
+    // forms); cancelled after the erases or after a data pack: 0xE0831021;
+    // a failing build or send ends the send with its code.
+    int32_t SendBrightBytePacks();
+    int32_t SendChromaBytePacks();
+    int32_t SendBrightWordPacks();
+    int32_t SendChromaWordPacks();
+    // The progress total of the send to come (and the pack delay of the
+    // byte packs: max(0, 6 - cards)); a flash send counts 100, or 800 on
+    // cards of the large memory. 0xE0830000 for an empty list, or a chroma
+    // send whose second list does not match.
+    int32_t EstimateByteSendUnits(bool chroma, bool flash);
+
+    // --- paced flash sends (CaliDataIOFlashPacks.cpp) ------------------------------------
+    // One sequence for all: per card an erase pack, the card's image in
+    // 1 KiB data packs, a save pack once one second per started 64 KiB of
+    // the largest image has passed since the first erase; then a wait on the
+    // time since the last erase, the saves not sent yet, and a wait for the
+    // cards to store. A module-path send switches every module of the
+    // sending unit on before and off after; once on, any failure switches
+    // them off again and the first failure is returned. Nothing to send:
+    // 0xE0830000 before any pack.
+    //
+    // Card-level store of the card images (3 bytes a pixel, 8 on word-format
+    // cards); cards larger than the limit get only their save pack.
+    int32_t SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted);
+    // Brightness word images (virtual-pixel images on a virtual-pixel
+    // object), or their half-length fixed-point form.
+    int32_t SendCardCoefToFlashEx(bool modulePath, bool halfLength, int32_t d, int32_t e);
+    int32_t SendBrightCoefToFlash(bool modulePath, int32_t e);
+    int32_t SendMarkedCoefToFlash(bool modulePath, bool sixBit, bool shifted);
+    // Both chroma byte images: the first to the item's card, the second to
+    // the card of the same index in the second list.
+    int32_t SendChromaCoefToFlash(bool modulePath, int32_t e);
+    int32_t SendChromaCoefToFlash2(bool modulePath);
+    // The chroma word images (virtual-pixel images on a virtual-pixel
+    // object) of the items of `list`: both in one area, the first image
+    // alone, or the second alone. `size` is the largest image's byte count,
+    // width x height the largest item's area. No switch and no final wait:
+    // the caller runs both. An empty list: 0 at once.
+    int32_t FlashChromaImages(const CCCoefData& list, int32_t size, int32_t width, int32_t height, bool modulePath,
+                              int32_t d, int32_t e);
+    int32_t FlashChromaFirstImage(const CCCoefData& list, int32_t size, int32_t width, int32_t height,
+                                  bool modulePath, int32_t d, int32_t e);
+    int32_t FlashChromaSecondImage(const CCCoefData& list, int32_t size, int32_t width, int32_t height,
+                                   bool modulePath, int32_t d, int32_t e);
+    // The card-level send: by flash packs on cards that serve flash reads,
+    // else by byte packs.
+    int32_t SendCoefToFlash(bool chroma, bool flashCapable, int32_t e);
+    // The module switch (command 52 on, 51 off) to `card` of `port` through
+    // sending unit `chain`; 255, 0xFFFF, 255, 255 is every module.
+    int32_t SendSwitchCommand(int32_t chain, int32_t port, int32_t card, uint8_t value1, uint8_t value2, bool on);
+    // Flash address of the second chroma image: 1 MiB for images above
+    // 0x40000 bytes or a large-memory card n, else 0x40000.
+    int32_t GetSecondImageOffset(int32_t maxLen, int32_t n) const;
+    // The card's own second-image offset (code x 0x20000; 0x200000 for code
+    // 0 or a card not in the store).
+    int32_t GetCardSecondImageOffset(int32_t port, int32_t card) const;
+    // Card n's image of its screen area (the card's offset plus its port's
+    // origin, cut to the coefficient object) into card memory blocks 16 to
+    // 18, 256 bytes a block.
+    int32_t WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted);
+
+    // --- pictures (CaliDataIOPicture.cpp) ---------------------------------------------------
+    // A picture into one card's flash (area 9, the picture number), then up
+    // to one second per started 64 KiB and one more for the card to report
+    // itself ready again: 0xE083120E when it does not. The record's percent
+    // advances by 10, 50 and 10; its progress window asks for reports.
+    int32_t WritePicture(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPictureSaveParam& param);
 
     // --- virtual-pixel coefficient files (no transfer state used) --------------------
     static int32_t CaliSaveVirtualChromaCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight,
@@ -302,6 +389,34 @@ private:
     static bool IsUsableModule(const SRcvModuleStateRecord& record, size_t entry);
     // One wait step: sleep, progress moved by `units`, report.
     void WaitStep(int64_t sleepMs, float units);
+    // The progress is raised to `units`, never lowered.
+    void RaiseProgress(float units);
+
+    // --- byte packs -----------------------------------------------------------------------
+    struct SByteImages;
+    int32_t SendBytePacks(const SByteImages& plan);
+    // The erase of `regions` regions to every item, each pass followed by
+    // the erase wait; `region` gives the id of region u.
+    template <typename RegionId>
+    int32_t EraseRegions(const CCCoefData& items, int64_t regions, RegionId region);
+    // Chunks 0..chunks-1 of `image` to the item's card.
+    template <typename RegionId>
+    int32_t SendChunks(const SRcvCoefItem& item, const uint8_t* image, int64_t chunks, RegionId region);
+    int32_t SendCommand102ToPendingPorts();
+    int32_t SendPack(int32_t port, uint8_t* pack, int length);
+
+    // --- flash packs ----------------------------------------------------------------------
+    struct SFlashSend;
+    // Checks and buffers, the module switch around the steps.
+    int32_t RunFlashSend(const SFlashSend& plan);
+    int32_t RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images);
+    int32_t SendFlashCommand(const SFlashSend& plan, const SRcvCoefItem& item, uint8_t command);
+    int32_t SendFlashData(int32_t port, int32_t card, uint32_t address, const uint8_t* bytes, int32_t length);
+    int32_t SwitchModules(bool on);
+    // The three chroma flash sends of one list.
+    int32_t FlashChroma(const CCCoefData& list, int32_t size, int32_t width, int32_t height, bool modulePath,
+                        int32_t d, int32_t e, int32_t which);
+    void InsertDelay(int32_t milliseconds);
 
     IDeviceInfo* m_pDeviceInfo;
     CDeviceSetIO* m_pDeviceSetIO;

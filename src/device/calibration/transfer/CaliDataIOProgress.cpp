@@ -27,8 +27,14 @@ void CaliDataIO::ReportProgress(bool force)
     const int64_t now = tq::NowMs();
     if (!force && m_lastProgressTick >= 0 && now <= m_lastProgressTick + kReportIntervalMs)
         return;
-    // A transfer that has not counted its work yet stands at 0.
+    // A transfer that has not counted its work yet stands at 0. Work counted
+    // past the total (the waits add by estimate) stands at the end of the
+    // window, never beyond it.
     float p = m_progressTotal > 0.0f ? m_progressDone / m_progressTotal : 0.0f;
+    if (!(p > 0.0f))
+        p = 0.0f;
+    else if (p > 1.0f)
+        p = 1.0f;
     if (m_pProgressRange) {
         const float start = float(m_pProgressRange->startPercent);
         const float end = float(m_pProgressRange->endPercent);

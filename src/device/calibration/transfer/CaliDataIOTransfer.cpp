@@ -80,6 +80,12 @@ int32_t CCaliDataIOTransfer::CaliSaveVirtualBrightCoefToFile(const void* buffer,
     return CaliDataIO::CaliSaveVirtualBrightCoefToFile(buffer, bufferWidth, bufferHeight, x, y, width, height, path);
 }
 
+int32_t CCaliDataIOTransfer::WritePicture(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                          SPictureSaveParam& param)
+{
+    return m_io.WritePicture(scIndex, portIndex, rcvIndex, param);
+}
+
 // --- not offered by CaliDataIO yet ---------------------------------------------------
 
 int32_t CCaliDataIOTransfer::CaliGetSizeFromCoefFile(const char*, int32_t*, int32_t*, uint8_t)
@@ -155,11 +161,6 @@ int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList2(SProgressRange*, int32_t, i
 
 int32_t CCaliDataIOTransfer::ReadbackModuleCaliCoef(SProgressRange*, uint8_t, int32_t, int32_t, void*, uint8_t,
                                                     uint8_t)
-{
-    return hvn::E_NOT_OFFERED;
-}
-
-int32_t CCaliDataIOTransfer::WritePicture(int32_t, int32_t, int32_t, SPictureSaveParam&)
 {
     return hvn::E_NOT_OFFERED;
 }

@@ -21,6 +21,8 @@ constexpr int64_t kStepMs = 200;
 constexpr int32_t kLongWaitCap = 43200;
 constexpr int32_t kLongWaitHeld = 42200;
 constexpr int64_t kLongPollLimitMs = 44200;
+// The polls of WaitForCardsBack go on while at most this much has passed.
+constexpr int64_t kForCardsPollMs = 43199;
 constexpr int32_t kShortWaitCap = 12288;
 constexpr int32_t kShortWaitHeld = 11288;
 constexpr int64_t kShortPollLimitMs = 13288;
@@ -138,4 +140,43 @@ int32_t CaliDataIO::WaitCardsAfterSaveToTotal(bool longWait, int32_t waitMs)
     m_progressDone = m_progressTotal;
     ReportProgress(true);
     return result;
+}
+
+bool CaliDataIO::AreListedCardsBack()
+{
+    return AreSavedCardsBack(false, nullptr);
+}
+
+int32_t CaliDataIO::WaitForCardsBack(int32_t waitMs)
+{
+    // The fixed wait closes the gap to the total in steps; the truncated
+    // difference, so a remainder below one unit stays for the polls.
+    for (int64_t t = 0; t < waitMs; t += kStepMs) {
+        tq::SleepMs(kStepMs);
+        m_progressDone += std::trunc(m_progressTotal - m_progressDone) * float(kStepMs) / float(waitMs);
+        ReportProgress(false);
+    }
+    const int64_t start = tq::NowMs();
+    while (tq::NowMs() - start <= kForCardsPollMs) {
+        for (int i = 0; i < 5; ++i) {
+            tq::SleepMs(kStepMs);
+            m_progressDone += std::trunc(std::round(m_progressTotal - m_progressDone)) * 0.2f;
+            ReportProgress(false);
+        }
+        if (AreListedCardsBack()) {
+            m_progressDone = m_progressTotal;
+            ReportProgress(true);
+            return 0;
+        }
+        m_progressDone += (m_progressTotal - m_progressDone) * 0.5f;
+        ReportProgress(false);
+    }
+    m_progressDone = m_progressTotal;
+    ReportProgress(true);
+    return hvn::E_REPLY_MISMATCH;
+}
+
+void CaliDataIO::RaiseProgress(float units)
+{
+    m_progressDone = std::max(m_progressDone, units);
 }

@@ -60,8 +60,9 @@ TEST(CaliDataIOProgress, ReportsAreThrottled)
     EXPECT_FLOAT_EQ(0.3f, f.table.GetProgress(kRead));
 }
 
-// The value goes through the caller's window and is held to 0..1; a
-// transfer that counted no work yet stands at 0, never at NaN.
+// The value goes through the caller's window and is held to 0..1, work
+// counted past the total to the window's end; a transfer that counted no
+// work yet stands at 0, never at NaN.
 TEST(CaliDataIOProgress, WindowAndLimits)
 {
     tq::VirtualClock clock;
@@ -81,6 +82,7 @@ TEST(CaliDataIOProgress, WindowAndLimits)
     const SRow rows[] = {
         {200.0f, 100.0f, 0.5f}, {200.0f, 0.0f, 0.4f}, {200.0f, 200.0f, 0.6f},
         {0.0f, 5.0f, 0.4f},     {nan, 1.0f, 0.4f},    {-10.0f, 5.0f, 0.4f},
+        {200.0f, 400.0f, 0.6f},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.done);
