@@ -6,6 +6,7 @@
 #include "tqcommon/ByteReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cardsim {
 namespace {
@@ -20,13 +21,114 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
     out.insert(out.end(), b, b + 4);
 }
 
-size_t KeptBytes(const FlashAreas& areas, uint32_t except)
+// Flash bits only clear: the data is ANDed into what the area holds, eight
+// bytes at a time (a data pack carries up to 1 KiB).
+void AndInto(uint8_t* at, const uint8_t* data, size_t length)
+{
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t held = 0;
+        uint64_t taken = 0;
+        std::memcpy(&held, at + i, 8);
+        std::memcpy(&taken, data + i, 8);
+        held &= taken;
+        std::memcpy(at + i, &held, 8);
+    }
+    for (; i < length; ++i)
+        at[i] &= data[i];
+}
+
+// Where each area of a section lies: the section is walked, its bytes are
+// not copied (a card's areas run to many megabytes).
+struct SAreaAt {
+    uint32_t key = 0;
+    size_t at = 0;
+    uint32_t length = 0;
+};
+
+bool IndexSection(const std::vector<uint8_t>& bytes, std::vector<SAreaAt>& out)
+{
+    out.clear();
+    tq::ByteReader in(bytes);
+    uint32_t count = 0;
+    if (!in.U32LE(count) || count > kMaxFlashAreas)
+        return false;
+    size_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        SAreaAt area;
+        if (!in.U32LE(area.key) || !in.U32LE(area.length) || area.length > kMaxFlashAreaBytes - total
+            || area.length > in.Remaining())
+            return false;
+        for (const SAreaAt& seen : out)
+            if (seen.key == area.key)
+                return false;
+        area.at = bytes.size() - in.Remaining();
+        total += area.length;
+        if (!in.Skip(area.length))
+            return false;
+        out.push_back(area);
+    }
+    return in.Remaining() == 0;
+}
+
+// The areas a card keeps (none for a missing or broken section).
+std::vector<SAreaAt> KeptIndex(const SSimCard& card)
+{
+    std::vector<SAreaAt> index;
+    const auto it = card.sections.find(kSectionFlashAreas);
+    if (it == card.sections.end() || !IndexSection(it->second, index))
+        index.clear();
+    return index;
+}
+
+size_t KeptBytes(const std::vector<SAreaAt>& index, uint32_t except)
 {
     size_t total = 0;
-    for (const auto& [key, bytes] : areas)
-        if (key != except)
-            total += bytes.size();
+    for (const SAreaAt& area : index)
+        if (area.key != except)
+            total += area.length;
     return total;
+}
+
+// The card's section with `bytes` kept as area `key` (over an earlier area
+// of that name), every area in key order; one pass over what is kept.
+void KeepArea(SSimCard& card, const std::vector<SAreaAt>& index, uint32_t key, const std::vector<uint8_t>& bytes)
+{
+    static const std::vector<uint8_t> kNone;
+    const auto held = card.sections.find(kSectionFlashAreas);
+    const std::vector<uint8_t>& old = held != card.sections.end() ? held->second : kNone;
+    size_t count = 1;
+    size_t size = 4 + 8 + bytes.size();
+    for (const SAreaAt& area : index) {
+        if (area.key != key) {
+            ++count;
+            size += 8 + area.length;
+        }
+    }
+    std::vector<SAreaAt> order = index;
+    std::sort(order.begin(), order.end(), [](const SAreaAt& a, const SAreaAt& b) { return a.key < b.key; });
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    Put32(out, uint32_t(count));
+    bool placed = false;
+    const auto putNew = [&] {
+        Put32(out, key);
+        Put32(out, uint32_t(bytes.size()));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        placed = true;
+    };
+    for (const SAreaAt& area : order) {
+        if (area.key == key)
+            continue;
+        if (!placed && key < area.key)
+            putNew();
+        Put32(out, area.key);
+        Put32(out, area.length);
+        out.insert(out.end(), old.begin() + long(area.at), old.begin() + long(area.at + area.length));
+    }
+    if (!placed)
+        putNew();
+    card.sections[kSectionFlashAreas] = std::move(out);
 }
 
 } // namespace
@@ -38,26 +140,12 @@ uint32_t FlashAreaKey(uint8_t byte6, uint8_t byte7, uint8_t byte14)
 
 bool ParseFlashAreaSection(const std::vector<uint8_t>& bytes, FlashAreas& out)
 {
-    tq::ByteReader in(bytes);
-    uint32_t count = 0;
-    if (!in.U32LE(count) || count > kMaxFlashAreas)
+    std::vector<SAreaAt> index;
+    if (!IndexSection(bytes, index))
         return false;
     FlashAreas areas;
-    size_t total = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t key = 0;
-        uint32_t length = 0;
-        if (!in.U32LE(key) || !in.U32LE(length) || length > kMaxFlashAreaBytes - total || length > in.Remaining()
-            || areas.count(key) != 0)
-            return false;
-        total += length;
-        std::vector<uint8_t>& area = areas[key];
-        area.resize(length);
-        if (length > 0 && !in.Bytes(area.data(), length))
-            return false;
-    }
-    if (in.Remaining() != 0)
-        return false;
+    for (const SAreaAt& area : index)
+        areas[area.key].assign(bytes.begin() + long(area.at), bytes.begin() + long(area.at + area.length));
     out = std::move(areas);
     return true;
 }
@@ -100,7 +188,7 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
     case cardpack::kFlashOpen:
         for (int k : targets) {
             SSimCard& card = m_cards[size_t(k)];
-            const size_t kept = KeptBytes(LoadFlashAreas(card), key);
+            const size_t kept = KeptBytes(KeptIndex(card), key);
             if (length > kMaxFlashAreaBytes - std::min(kept, kMaxFlashAreaBytes)) {
                 ++card.frameErrors;
                 m_openAreas.erase(k);
@@ -152,9 +240,7 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
                 ++m_cards[size_t(k)].frameErrors;
                 continue;
             }
-            uint8_t* at = area.bytes.data() + (address - area.base);
-            for (uint32_t i = 0; i < length; ++i)
-                at[i] &= pack[cardpack::kFlashBody + i];
+            AndInto(area.bytes.data() + (address - area.base), pack + cardpack::kFlashBody, length);
         }
         return;
     }
@@ -170,15 +256,15 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
                 ++card.frameErrors;
                 continue;
             }
-            FlashAreas areas = LoadFlashAreas(card);
-            if (areas.count(key) == 0 && areas.size() >= kMaxFlashAreas) {
+            const std::vector<SAreaAt> index = KeptIndex(card);
+            const bool known = std::any_of(index.begin(), index.end(), [key](const SAreaAt& a) { return a.key == key; });
+            if (!known && index.size() >= kMaxFlashAreas) {
                 ++card.frameErrors;
                 m_openAreas.erase(it);
                 continue;
             }
-            areas[key] = std::move(it->second.bytes);
+            KeepArea(card, index, key, it->second.bytes);
             m_openAreas.erase(it);
-            StoreFlashAreas(card, areas);
             NoteAreaSaved(card, key);
             if (IsProgramArea(key))
                 ProgramAreaClosed(k);

@@ -57,10 +57,17 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     }
 
     CBlockFlagScope block;
-    int rc = Nic_ClearReadCache();
-    if (rc < 0) {
-        transaction->SetResult(rc);
-        return false;
+    // Frames that came since the last exchange are no reply to this one.
+    // Only an exchange that reads needs them gone: nothing reads between
+    // two writes, so clearing before the next exchange that waits discards
+    // the same frames, without a system call for every frame of a burst.
+    int rc = 0;
+    if (transaction->IsWaitReply()) {
+        rc = Nic_ClearReadCache();
+        if (rc < 0) {
+            transaction->SetResult(rc);
+            return false;
+        }
     }
     rc = Nic_Write(transaction->GetRequest(), static_cast<int>(requestLength));
     if (rc < 0) {

@@ -504,6 +504,25 @@ int32_t BuildFlashPack(int* length, uint8_t** pack, int index, uint8_t command, 
     return Hand(length, pack, p, size);
 }
 
+int32_t WriteFlashDataPack(uint8_t* pack, int room, int index, uint32_t offset, const void* data, int dataLength,
+                           int* length)
+{
+    const int size = int(kFlashBody + kFlashChunk);
+    if (!pack || !data || !length || dataLength < 0 || dataLength > int(kFlashChunk) || room < size)
+        return hvn::E_BAD_ARG;
+    std::memset(pack, 0, kFlashBody);
+    pack[kKind] = kKindFlash;
+    tq::StoreU16BE(pack + kCardIndexBE, uint16_t(index));
+    pack[kCommand] = kFlashData;
+    pack[7] = uint8_t(offset >> 16);
+    tq::StoreU16BE(pack + 8, uint16_t(offset));
+    tq::StoreU32BE(pack + kFlashLengthBE, uint32_t(dataLength));
+    std::memcpy(pack + kFlashBody, data, size_t(dataLength));
+    std::memset(pack + kFlashBody + dataLength, 0, kFlashChunk - size_t(dataLength));
+    *length = size;
+    return 0;
+}
+
 int32_t BuildFlashRequestPack(int* length, uint8_t** pack, int index, uint8_t command, uint8_t p6, uint8_t p7,
                               uint32_t value14, uint32_t value10, uint16_t word8, int flag)
 {

@@ -165,6 +165,13 @@ int32_t BuildKind6ItemListPack(int* length, uint8_t** pack, int index, uint8_t c
 int32_t BuildFlashPack(int* length, uint8_t** pack, int index, uint8_t command, int region, uint32_t offset,
                        const void* data, int dataLength, int bank, int bankFlag, uint8_t value);
 
+// The command-1 data pack of BuildFlashPack written into the caller's
+// buffer of `room` bytes (a sender that sends many reuses one buffer):
+// every byte of the pack written, its length returned; 0xE0830000 for a
+// null buffer or data, a length outside 0..1024 or too little room.
+int32_t WriteFlashDataPack(uint8_t* pack, int room, int index, uint32_t offset, const void* data, int dataLength,
+                           int* length);
+
 // Kind 26, 128 bytes: 5 command, 6 p6, 7 p7, 8-9 word8, 10-13 value10,
 // 14-17 value14, 18 0x80 when flag is non-zero. Calibration-data reads.
 int32_t BuildFlashRequestPack(int* length, uint8_t** pack, int index, uint8_t command, uint8_t p6, uint8_t p7,

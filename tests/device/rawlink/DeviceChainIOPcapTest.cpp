@@ -147,6 +147,42 @@ TEST_F(RawChainTest, SendOnlyWritesRequestUnchanged)
     EXPECT_EQ(0, m_t.GetReplyCount());
 }
 
+// A burst of sends clears nothing: the frames that came meanwhile are
+// cleared before the next exchange that reads, which then takes only its
+// own reply (a stale frame of the same type would otherwise be taken).
+TEST_F(RawChainTest, ReadCacheClearedOnlyBeforeReads)
+{
+    Prepare(0x8082, 0, 0);
+    m_t.SetWaitReply(false);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(m_loop.PushFrame(CardFrame(ReplyType(0xFF08), kSerial, 60)));
+        EXPECT_FALSE(m_chain.Execute(&m_t));
+        EXPECT_EQ(0, m_t.GetResult());
+    }
+    EXPECT_EQ(0, m_loop.ClearReadCacheCalls());
+    EXPECT_EQ(3u, m_loop.QueuedFrames());
+
+    STransaction query;
+    const Frame request = CardFrame(0x08, kSerial, 60);
+    query.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
+    query.SetCommand(0xFF08);
+    query.SetProtocolType(16);
+    query.SetWaitReply(true);
+    query.SetTimeout(200);
+    const uint16_t type = MakeMatchCondition(12, ReplyType(0xFF08));
+    query.AddMatchCondition(&type);
+    Frame own = CardFrame(ReplyType(0xFF08), kSerial, 60);
+    own[20] = 0x5A;
+    AnswerWith({own});
+    EXPECT_FALSE(m_chain.Execute(&query));
+    EXPECT_EQ(0, query.GetResult());
+    EXPECT_EQ(1, m_loop.ClearReadCacheCalls());
+    ASSERT_EQ(1, query.GetReplyCount());
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(query.GetReply(0, reply));
+    EXPECT_EQ(own, reply);
+}
+
 // A counted read skips frames that do not match and ends with the fourth that does;
 // frames received before the exchange are discarded.
 TEST_F(RawChainTest, CountedReadSkipsStrayFrames)

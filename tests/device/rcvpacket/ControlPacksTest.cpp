@@ -450,6 +450,32 @@ TEST(ControlPacks, OversizedFlashChunkReported)
     EXPECT_EQ("ControlPacks", reports.Reports()[0].file);
 }
 
+// A data pack written into a buffer that held another pack is the pack
+// BuildFlashPack builds, byte for byte, whatever the buffer held; it
+// refuses what does not fit a pack or the buffer.
+TEST(ControlPacks, FlashDataPackWrittenInPlace)
+{
+    Bytes buffer(1038);
+    for (int length : {1024, 1, 0, 1023, 1024}) {
+        SCOPED_TRACE(length);
+        std::fill(buffer.begin(), buffer.end(), uint8_t(0xA5 + length));
+        int written = 0;
+        ASSERT_EQ(0, WriteFlashDataPack(buffer.data(), int(buffer.size()), 0x0102, 0x3FFC00u + uint32_t(length),
+                                        Body(), length, &written));
+        const Built built = Build([&](int* l, uint8_t** p) {
+            return BuildFlashPack(l, p, 0x0102, 1, 0, 0x3FFC00u + uint32_t(length), Body(), length, 0, 0, 0);
+        });
+        ASSERT_EQ(0, built.result);
+        EXPECT_EQ(built.length, written);
+        EXPECT_EQ(built.bytes, buffer);
+    }
+    int written = 0;
+    EXPECT_EQ(hvn::E_BAD_ARG, WriteFlashDataPack(buffer.data(), 1037, 1, 0, Body(), 10, &written));
+    EXPECT_EQ(hvn::E_BAD_ARG, WriteFlashDataPack(buffer.data(), 1038, 1, 0, Body(), 1025, &written));
+    EXPECT_EQ(hvn::E_BAD_ARG, WriteFlashDataPack(buffer.data(), 1038, 1, 0, nullptr, 10, &written));
+    EXPECT_EQ(hvn::E_BAD_ARG, WriteFlashDataPack(nullptr, 1038, 1, 0, Body(), 10, &written));
+}
+
 // Thirteen items fill an item list up to byte 121 (123 for the wider form).
 TEST(ControlPacks, ThirteenItemsFit)
 {

@@ -20,6 +20,7 @@
 #include "tqcommon/MassiveBuf.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CCaliOperationData;
@@ -407,11 +408,19 @@ private:
 
     // --- flash packs ----------------------------------------------------------------------
     struct SFlashSend;
+    // The records of an item's area a scratch array must hold preset before
+    // the read: none when the read fills them all.
+    int64_t PresetPixels(const SRcvCoefItem& item) const;
+    bool ChromaWordBuilder(int64_t pixels, bool modulePath,
+                           std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build);
     // Checks and buffers, the module switch around the steps.
     int32_t RunFlashSend(const SFlashSend& plan);
-    int32_t RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images);
+    class CFlashImages;
+    int32_t RunFlashSteps(const SFlashSend& plan, CFlashImages& images);
     int32_t SendFlashCommand(const SFlashSend& plan, const SRcvCoefItem& item, uint8_t command);
-    int32_t SendFlashData(int32_t port, int32_t card, uint32_t address, const uint8_t* bytes, int32_t length);
+    // A data pack written into `pack` (room bytes) and sent.
+    int32_t SendFlashData(uint8_t* pack, int room, int32_t port, int32_t card, uint32_t address, const uint8_t* bytes,
+                          int32_t length);
     int32_t SwitchModules(bool on);
     // The three chroma flash sends of one list.
     int32_t FlashChroma(const CCCoefData& list, int32_t size, int32_t width, int32_t height, bool modulePath,

@@ -79,7 +79,10 @@ struct CaliDataIO::SByteImages {
     // image of the largest area, so an item larger than the limit is cut on
     // the wire rather than written past its buffer.
     size_t bufferBytes = 0;
-    // Clears nothing: builds the card's image(s) into the pair.
+    // Bytes a pixel the builder writes (every byte of the area's image).
+    int64_t pixelBytes = 0;
+    // Builds the card's image(s) into the pair, whose bytes past the image
+    // are cleared.
     std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)> build;
     int32_t empty = 0; // the result when there is nothing to send
 };
@@ -216,8 +219,14 @@ int32_t CaliDataIO::SendBytePacks(const SByteImages& plan)
     if (!images.Allocate(plan.bufferBytes))
         return E_FAIL;
     const auto imagesOf = [&](const SRcvCoefItem& item) {
-        std::fill(images.first, images.first + plan.bufferBytes, 0);
-        std::fill(images.second, images.second + plan.bufferBytes, 0);
+        // Only the bytes past the card's own image keep the last card's.
+        const int64_t w = int64_t(item.rect.right) - item.rect.left;
+        const int64_t h = int64_t(item.rect.bottom) - item.rect.top;
+        const size_t written =
+            w > 0 && h > 0 ? size_t(std::min<int64_t>(int64_t(plan.bufferBytes), w * h * plan.pixelBytes)) : 0;
+        std::fill(images.first + written, images.first + plan.bufferBytes, 0);
+        if (plan.chroma)
+            std::fill(images.second + written, images.second + plan.bufferBytes, 0);
         return plan.build(item, images);
     };
     for (int32_t i = 0; i < plan.firstItems->GetCount(); ++i) {
@@ -268,6 +277,7 @@ int32_t CaliDataIO::SendBrightBytePacks()
         return plan.empty;
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     plan.bufferBytes = size_t(std::max(CeilDiv(plan.firstSize, kChunkBytes) * kChunkBytes, pixels * kBytePixel));
+    plan.pixelBytes = kBytePixel;
     const auto scratch = NewScratch(pixels, NeutralBright());
     if (!scratch)
         return E_FAIL;
@@ -293,6 +303,7 @@ int32_t CaliDataIO::SendChromaBytePacks()
         return plan.empty;
     const int64_t pixels = std::max(MaxAreaPixels(m_ccpData), MaxAreaPixels(m_chcpData));
     plan.bufferBytes = size_t(std::max(CeilDiv(plan.firstSize, kChunkBytes) * kChunkBytes, pixels * kBytePixel));
+    plan.pixelBytes = kBytePixel;
     const auto scratch = NewScratch(pixels, NeutralChroma());
     if (!scratch)
         return E_FAIL;
@@ -313,6 +324,7 @@ int32_t CaliDataIO::SendBrightWordPacks()
         return plan.empty;
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     plan.bufferBytes = size_t(std::max(CeilDiv(plan.firstSize, kChunkBytes) * kChunkBytes, pixels * kWordPixel));
+    plan.pixelBytes = kWordPixel;
     if (m_pCoef && m_pCoef->IsVirtualCoef()) {
         const auto scratch = NewScratch(pixels, NeutralVirtualBright());
         if (!scratch)
@@ -349,6 +361,7 @@ int32_t CaliDataIO::SendChromaWordPacks()
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     const int64_t sent = std::max(CeilDiv(plan.firstSize, kChunkBytes), CeilDiv(plan.secondSize, kChunkBytes));
     plan.bufferBytes = size_t(std::max(sent * kChunkBytes, pixels * kWordPixel));
+    plan.pixelBytes = kWordPixel;
     if (m_pCoef && m_pCoef->IsVirtualCoef()) {
         const auto scratch = NewScratch(pixels, NeutralVirtualChroma());
         if (!scratch)

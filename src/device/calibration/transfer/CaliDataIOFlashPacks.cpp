@@ -10,6 +10,7 @@
 #include "calibration/transfer/CaliDataIO.h"
 
 #include "calibration/CoefBufPair.h"
+#include "calibration/transfer/ImageBuildProgress.h"
 #include "calibration/transfer/SendScratch.h"
 
 #include "TQHVNDevice/CardPacks.h"
@@ -27,6 +28,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 
 using namespace coefsend;
 
@@ -34,6 +38,7 @@ namespace {
 
 constexpr uint32_t kCmdSendPack = 0x8082;
 constexpr int64_t kBlockBytes = 1024;
+constexpr int kDataPackBytes = int(cardpack::kFlashBody + cardpack::kFlashChunk);
 constexpr int64_t kUnitBytes = 65536;
 // SendChromaCoefToFlash counts its two images together.
 constexpr int64_t kTwoImageUnitBytes = 32768;
@@ -70,6 +75,165 @@ constexpr int32_t kAreaModuleBrightHalf = 10;
 constexpr int32_t kBothImages = 0;
 constexpr int32_t kFirstImage = 1;
 constexpr int32_t kSecondImage = 0x81;
+
+// Builds one card's images on a thread of its own (on the caller's when no
+// thread can be had) and lets the sender wait for the bytes it needs; the
+// thread is joined before the images are left.
+class CImageBuilder {
+public:
+    using Build = std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>;
+
+    CImageBuilder(const Build& build, const SRcvCoefItem& item, SCoefBufPair& images)
+    {
+        const auto run = [this, &build, &item, &images] {
+            coefimage::CImageBuildProgressScope scope(&m_progress);
+            m_result = build(item, images);
+            m_progress.Finish(m_result);
+        };
+        try {
+            m_thread = std::thread(run);
+        } catch (const std::system_error&) {
+            run();
+        }
+    }
+    ~CImageBuilder() { Join(); }
+    CImageBuilder(const CImageBuilder&) = delete;
+    CImageBuilder& operator=(const CImageBuilder&) = delete;
+
+    // False when the build failed before those bytes were written.
+    bool WaitFor(int64_t bytes) { return m_progress.WaitFor(bytes); }
+    bool IsDone() const { return m_progress.IsFinished(); }
+    // Waits for the whole build; its result.
+    int32_t Result()
+    {
+        Join();
+        return m_result;
+    }
+
+private:
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    coefimage::CImageBuildProgress m_progress;
+    int32_t m_result = 0;
+    std::thread m_thread;
+};
+
+// The images of the cards of one send in turn, in two pairs of buffers: a
+// card's images are built while they go out, and once they are done the
+// next card's are built in the other pair (the scratch array is the
+// builders' one at a time). Bytes past a card's image are cleared before
+// its build; the buffers need no clearing of their own.
+} // namespace
+
+class CaliDataIO::CFlashImages {
+public:
+    using Build = CImageBuilder::Build;
+
+    CFlashImages(const Build& build, size_t bufferBytes, int64_t pixelBytes)
+        : m_build(build), m_bufferBytes(bufferBytes), m_pixelBytes(pixelBytes)
+    {
+    }
+    // Builds only: a later card's images wait for the pair they are built in.
+    ~CFlashImages()
+    {
+        for (SSlot& slot : m_slots)
+            slot.builder.reset();
+    }
+    CFlashImages(const CFlashImages&) = delete;
+    CFlashImages& operator=(const CFlashImages&) = delete;
+
+    // The first pair; false when it cannot be had.
+    bool Allocate() { return Allocate(m_slots[0]); }
+    // Item i's builder (started now unless it was already), and its images.
+    CImageBuilder& Builder(int32_t i, const SRcvCoefItem& item, bool twoImages)
+    {
+        for (SSlot& slot : m_slots)
+            if (slot.item == i && slot.builder)
+                return *slot.builder;
+        SSlot& slot = m_slots[size_t(m_next)];
+        Start(slot, i, item, twoImages);
+        return *slot.builder;
+    }
+    SCoefBufPair& Images(int32_t i)
+    {
+        return m_slots[0].item == i ? m_slots[0].pair : m_slots[1].pair;
+    }
+    // Once item i's images are done, item j's are built in the other pair.
+    void Prefetch(int32_t i, int32_t j, const SRcvCoefItem& item, bool twoImages)
+    {
+        SSlot& current = m_slots[0].item == i ? m_slots[0] : m_slots[1];
+        SSlot& other = &current == &m_slots[0] ? m_slots[1] : m_slots[0];
+        if (other.item == j || !current.builder || !current.builder->IsDone() || m_noSecondPair)
+            return;
+        if (!other.pair.first && !Allocate(other)) {
+            m_noSecondPair = true;   // every card is then built in its turn
+            return;
+        }
+        Start(other, j, item, twoImages);
+    }
+    // Every build joined and every buffer freed (before the long waits).
+    void ReleaseAll()
+    {
+        for (SSlot& slot : m_slots) {
+            slot.builder.reset();
+            slot.pair.Release();
+            slot.item = -1;
+        }
+    }
+    // Done with item i: its pair takes the next build.
+    void Release(int32_t i)
+    {
+        for (size_t k = 0; k < 2; ++k) {
+            if (m_slots[k].item == i) {
+                m_slots[k].builder.reset();
+                m_slots[k].item = -1;
+                m_next = int32_t(k);
+            }
+        }
+    }
+
+private:
+    struct SSlot {
+        SCoefBufPair pair;
+        std::unique_ptr<CImageBuilder> builder;
+        int32_t item = -1;
+    };
+
+    bool Allocate(SSlot& slot)
+    {
+        slot.pair.first = new (std::nothrow) uint8_t[m_bufferBytes];
+        slot.pair.second = new (std::nothrow) uint8_t[m_bufferBytes];
+        if (slot.pair.first && slot.pair.second)
+            return true;
+        slot.pair.Release();
+        return false;
+    }
+    void Start(SSlot& slot, int32_t i, const SRcvCoefItem& item, bool twoImages)
+    {
+        slot.builder.reset();
+        const int64_t imageBytes = AreaPixels(item) * m_pixelBytes;
+        const size_t written = size_t(std::min<int64_t>(int64_t(m_bufferBytes), imageBytes));
+        std::fill(slot.pair.first + written, slot.pair.first + m_bufferBytes, 0);
+        if (twoImages)
+            std::fill(slot.pair.second + written, slot.pair.second + m_bufferBytes, 0);
+        slot.item = i;
+        slot.builder = std::make_unique<CImageBuilder>(m_build, item, slot.pair);
+        m_next = &slot == &m_slots[0] ? 1 : 0;
+    }
+
+    const Build& m_build;
+    size_t m_bufferBytes;
+    int64_t m_pixelBytes;
+    SSlot m_slots[2];
+    int32_t m_next = 0;
+    bool m_noSecondPair = false;
+};
+
+namespace {
 
 // The module-path final waits by the size of the image.
 int32_t ModuleStoreWaitMs(int64_t maxLen)
@@ -123,7 +287,10 @@ struct CaliDataIO::SFlashSend {
     bool longWait = false;
     bool modulePath = false;
     size_t bufferBytes = 0;
-    // Builds the card's image(s) into the cleared pair.
+    // Bytes a pixel the builder writes (every byte of the area's image).
+    int64_t pixelBytes = 0;
+    // Builds the card's image(s) into the pair, whose bytes past the
+    // image are cleared.
     std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)> build;
 
     int64_t PackLength(const SRcvCoefItem& item) const { return int64_t(item.length) * lengthTimes / lengthPer; }
@@ -181,6 +348,16 @@ int32_t CaliDataIO::GetCardSecondImageOffset(int32_t port, int32_t card) const
 
 // --- the sequence ---------------------------------------------------------------------
 
+int64_t CaliDataIO::PresetPixels(const SRcvCoefItem& item) const
+{
+    // An area inside the coefficient object is read whole: every record is
+    // the object's, none keeps the preset.
+    const SRect& r = item.rect;
+    if (m_pCoef && r.left >= 0 && r.top >= 0 && r.right <= m_pCoef->GetWidth() && r.bottom <= m_pCoef->GetHeight())
+        return 0;
+    return AreaPixels(item);
+}
+
 int32_t CaliDataIO::SendFlashCommand(const SFlashSend& plan, const SRcvCoefItem& item, uint8_t command)
 {
     const uint8_t byte14 = uint8_t(plan.byte14);
@@ -194,15 +371,16 @@ int32_t CaliDataIO::SendFlashCommand(const SFlashSend& plan, const SRcvCoefItem&
     return SendPack(item.port, pack, length);
 }
 
-int32_t CaliDataIO::SendFlashData(int32_t port, int32_t card, uint32_t address, const uint8_t* bytes, int32_t length)
+int32_t CaliDataIO::SendFlashData(uint8_t* pack, int room, int32_t port, int32_t card, uint32_t address,
+                                  const uint8_t* bytes, int32_t length)
 {
     int packLength = 0;
-    uint8_t* pack = nullptr;
-    const int32_t built = BuildFlashPack(&packLength, &pack, card, cardpack::kFlashData, 0, address, bytes, length, 0,
-                                         0, 0);
+    const int32_t built = WriteFlashDataPack(pack, room, card, address, bytes, length, &packLength);
     if (built != 0)
         return built;
-    return SendPack(port, pack, packLength);
+    if (!m_pDeviceSetIO)
+        return hvn::E_NULL_ARG;
+    return m_pDeviceSetIO->SendCmd(int32_t(m_senderIndex), kCmdSendPack, 0, uint16_t(port), 0, pack, packLength);
 }
 
 int32_t CaliDataIO::RunFlashSend(const SFlashSend& plan)
@@ -220,8 +398,8 @@ int32_t CaliDataIO::RunFlashSend(const SFlashSend& plan)
         if (std::max<int64_t>(second, 0) + sent > kAddressSpace)
             return hvn::E_BAD_ARG;
     }
-    SCoefBufPair images;
-    if (!images.Allocate(plan.bufferBytes))
+    CFlashImages images(plan.build, plan.bufferBytes, plan.pixelBytes);
+    if (!images.Allocate())
         return E_FAIL;
     if (!plan.modulePath)
         return RunFlashSteps(plan, images);
@@ -237,7 +415,7 @@ int32_t CaliDataIO::RunFlashSend(const SFlashSend& plan)
     return result != 0 ? result : off;
 }
 
-int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images)
+int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, CFlashImages& images)
 {
     const int32_t count = plan.items->GetCount();
     const float total = m_progressTotal;
@@ -249,6 +427,8 @@ int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images)
     timerB.Start();
     bool erased = false;
     int32_t next = 0; // the next item to save
+    // One data pack, written anew for every block.
+    uint8_t dataPack[kDataPackBytes];
     const auto saveNext = [&]() -> int32_t {
         while (next < count) {
             const SRcvCoefItem* item = plan.Item(next++);
@@ -278,30 +458,38 @@ int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images)
             }
             ReportProgress(false);
 
-            std::fill(images.first, images.first + plan.bufferBytes, 0);
-            std::fill(images.second, images.second + plan.bufferBytes, 0);
-            result = plan.build(*item, images);
-            if (result < 0)
-                return result;
-
+            // The card's images are built while their leading bytes go out
+            // (a block waits only for the rows it carries); once they are
+            // done the next card's are built beside them.
+            const int64_t imageBytes = AreaPixels(*item) * plan.pixelBytes;
+            const bool twoImages = bool(plan.secondOffset);
+            CImageBuilder& builder = images.Builder(i, *item, twoImages);
+            const SCoefBufPair& pair = images.Images(i);
+            int32_t following = i + 1;
+            while (following < count && (!plan.Item(following) || plan.Skips(*plan.Item(following))))
+                ++following;
             const int64_t length = plan.DataLength(*item);
             const int64_t second = plan.secondOffset ? plan.secondOffset(i, *item) : -1;
             const SRcvCoefItem* secondCard = plan.twins ? plan.twins->GetItem(i) : item;
             for (int64_t b = 0; b < plan.blocks; ++b) {
+                if (following < count)
+                    images.Prefetch(i, following, *plan.Item(following), twoImages);
                 const int64_t off = b * kBlockBytes;
                 const int64_t bytes = std::min(kBlockBytes, length - off);
                 if (bytes > 0) {
+                    if (!builder.WaitFor(std::min(off + bytes, imageBytes)))
+                        return builder.Result();
                     if (plan.packDelayMs > 0)
                         InsertDelay(plan.packDelayMs);
                     if (plan.sendFirst) {
-                        result = SendFlashData(item->port, item->card, uint32_t(off), images.first + off,
-                                               int32_t(bytes));
+                        result = SendFlashData(dataPack, kDataPackBytes, item->port, item->card, uint32_t(off),
+                                               pair.first + off, int32_t(bytes));
                         if (result != 0)
                             return result;
                     }
                     if (second >= 0) {
-                        result = SendFlashData(secondCard->port, secondCard->card, uint32_t(off + second),
-                                               images.second + off, int32_t(bytes));
+                        result = SendFlashData(dataPack, kDataPackBytes, secondCard->port, secondCard->card,
+                                               uint32_t(off + second), pair.second + off, int32_t(bytes));
                         if (result != 0)
                             return result;
                     }
@@ -314,6 +502,10 @@ int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images)
                     m_progressDone += 60.0f / (n * float(plan.blocks));
                 ReportProgress(false);
             }
+            result = builder.Result();
+            images.Release(i);
+            if (result < 0)
+                return result;
         }
         if (plan.progress == SFlashSend::EProgress::CardShares) {
             RaiseProgress(total * (float(i) + 0.8f) / n);
@@ -362,7 +554,7 @@ int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, SCoefBufPair& images)
         RaiseProgress(0.7f * total);
         ReportProgress(false);
     }
-    images.Release();
+    images.ReleaseAll();
     switch (plan.finalWait) {
     case SFlashSend::EFinalWait::None:
         return 0;
@@ -419,8 +611,10 @@ int32_t CaliDataIO::SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted)
     plan.raiseBeforeFinal = true;
     plan.finalWait = SFlashSend::EFinalWait::ForCardsBack;
     plan.finalWaitMs = int32_t(plan.units * 1000);
-    // The card images: 8 bytes a pixel on word-format cards, else 3.
+    // The card images: 8 bytes a pixel on word-format cards (the six-bit
+    // brightness form 3 there too), else 3.
     const int64_t bytesPerPixel = word ? 8 : 3;
+    plan.pixelBytes = word && !(sixBit && !chroma) ? 8 : 3;
     const int64_t records = std::max(CeilDiv(plan.maxLen, bytesPerPixel), MaxAreaPixels(m_ccpData));
     plan.bufferBytes = BufferBytes(plan.blocks, MaxAreaPixels(m_ccpData), bytesPerPixel);
     const auto area = [](const SRcvCoefItem& item, int32_t& w, int32_t& h) {
@@ -428,25 +622,27 @@ int32_t CaliDataIO::SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted)
         h = item.rect.bottom - item.rect.top;
     };
     if (chroma) {
-        const auto scratch = NewScratch(records, NeutralChroma());
+        const auto scratch = NewCardScratch(records, NeutralChroma());
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch, shifted, area](const SRcvCoefItem& item, SCoefBufPair& out) {
             int32_t w = 0;
             int32_t h = 0;
             area(item, w, h);
-            return BuildChromaCardImage(out.first, scratch.get(), item.rect.left, item.rect.top, w, h, shifted);
+            return BuildChromaCardImage(out.first, scratch->For(PresetPixels(item)), item.rect.left, item.rect.top, w,
+                                        h, shifted);
         };
         return RunFlashSend(plan);
     }
-    const auto scratch = NewScratch(records, NeutralBright());
+    const auto scratch = NewCardScratch(records, NeutralBright());
     if (!scratch)
         return E_FAIL;
     plan.build = [this, scratch, sixBit, shifted, area](const SRcvCoefItem& item, SCoefBufPair& out) {
         int32_t w = 0;
         int32_t h = 0;
         area(item, w, h);
-        return BuildBrightCardImage(out.first, scratch.get(), item.rect.left, item.rect.top, w, h, sixBit, shifted);
+        return BuildBrightCardImage(out.first, scratch->For(PresetPixels(item)), item.rect.left, item.rect.top, w, h,
+                                    sixBit, shifted);
     };
     return RunFlashSend(plan);
 }
@@ -476,19 +672,21 @@ int32_t CaliDataIO::SendCardCoefToFlashEx(bool modulePath, bool halfLength, int3
     plan.finalWaitMs = modulePath ? ModuleStoreWaitMs(plan.maxLen) : int32_t(plan.units * 1000);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     plan.bufferBytes = BufferBytes(plan.blocks, pixels, 8);
-    if (m_pCoef && m_pCoef->IsVirtualCoef()) {
-        const auto scratch = NewScratch(pixels, NeutralVirtualBright());
+    const bool isVirtual = m_pCoef && m_pCoef->IsVirtualCoef();
+    plan.pixelBytes = !isVirtual && halfLength ? 4 : 8;
+    if (isVirtual) {
+        const auto scratch = NewCardScratch(pixels, NeutralVirtualBright());
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-            return BuildVirtualBrightPixels(out, scratch.get(), item.rect, modulePath);
+            return BuildVirtualBrightPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
         };
     } else {
-        const auto scratch = NewScratch(pixels, NeutralBright());
+        const auto scratch = NewCardScratch(pixels, NeutralBright());
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch, modulePath, halfLength](const SRcvCoefItem& item, SCoefBufPair& out) {
-            return BuildBrightWordPixels(out, scratch.get(), item.rect, modulePath, halfLength);
+            return BuildBrightWordPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath, halfLength);
         };
     }
     return RunFlashSend(plan);
@@ -513,11 +711,12 @@ int32_t CaliDataIO::SendBrightCoefToFlash(bool modulePath, int32_t e)
     plan.finalWaitMs = int32_t(plan.units * 1000);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     plan.bufferBytes = BufferBytes(plan.blocks, pixels, 4);
-    const auto scratch = NewScratch(pixels, NeutralBright());
+    plan.pixelBytes = 4;
+    const auto scratch = NewCardScratch(pixels, NeutralBright());
     if (!scratch)
         return E_FAIL;
     plan.build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildBrightBytePixels(out, scratch.get(), item.rect, modulePath);
+        return BuildBrightBytePixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
     };
     return RunFlashSend(plan);
 }
@@ -538,11 +737,13 @@ int32_t CaliDataIO::SendMarkedCoefToFlash(bool modulePath, bool sixBit, bool shi
     plan.finalWaitMs = int32_t(plan.units * 1000);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     plan.bufferBytes = BufferBytes(plan.blocks, pixels, word ? 8 : 4);
-    const auto scratch = NewScratch(pixels, NeutralBright());
+    plan.pixelBytes = word ? 8 : 4;
+    const auto scratch = NewCardScratch(pixels, NeutralBright());
     if (!scratch)
         return E_FAIL;
     plan.build = [this, scratch, modulePath, sixBit, shifted](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildBrightMarkedImage(out, scratch.get(), item.rect, modulePath, true, sixBit, shifted);
+        return BuildBrightMarkedImage(out, scratch->For(PresetPixels(item)), item.rect, modulePath, true, sixBit,
+                                      shifted);
     };
     return RunFlashSend(plan);
 }
@@ -573,41 +774,37 @@ int32_t CaliDataIO::SendChromaCoefToFlash(bool modulePath, int32_t e)
     plan.finalWaitMs = int32_t(plan.units * 1000);
     const int64_t pixels = std::max(MaxAreaPixels(m_ccpData), MaxAreaPixels(m_chcpData));
     plan.bufferBytes = BufferBytes(plan.blocks, pixels, 4);
-    const auto scratch = NewScratch(pixels, NeutralChroma());
+    plan.pixelBytes = 4;
+    const auto scratch = NewCardScratch(pixels, NeutralChroma());
     if (!scratch)
         return E_FAIL;
     plan.build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildChromaBytePixels(out, scratch.get(), item.rect, modulePath);
+        return BuildChromaBytePixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
     };
     return RunFlashSend(plan);
 }
 
-namespace {
-
 // The chroma word images, or their virtual-pixel form, as a member builds them.
-template <typename Io>
-bool ChromaWordBuilder(Io& io, CColorCorrectCoef* coef, int64_t pixels, bool modulePath,
-                       std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build)
+bool CaliDataIO::ChromaWordBuilder(int64_t pixels, bool modulePath,
+                                   std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build)
 {
-    if (coef && coef->IsVirtualCoef()) {
-        const auto scratch = NewScratch(pixels, NeutralVirtualChroma());
+    if (m_pCoef && m_pCoef->IsVirtualCoef()) {
+        const auto scratch = NewCardScratch(pixels, NeutralVirtualChroma());
         if (!scratch)
             return false;
-        build = [&io, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-            return io.BuildVirtualChromaPixels(out, scratch.get(), item.rect, modulePath);
+        build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
+            return BuildVirtualChromaPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
         };
         return true;
     }
-    const auto scratch = NewScratch(pixels, NeutralChroma());
+    const auto scratch = NewCardScratch(pixels, NeutralChroma());
     if (!scratch)
         return false;
-    build = [&io, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return io.BuildChromaWordPixels(out, scratch.get(), item.rect, modulePath);
+    build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
+        return BuildChromaWordPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
     };
     return true;
 }
-
-} // namespace
 
 int32_t CaliDataIO::SendChromaCoefToFlash2(bool modulePath)
 {
@@ -631,7 +828,8 @@ int32_t CaliDataIO::SendChromaCoefToFlash2(bool modulePath)
     plan.finalWaitMs = modulePath ? ModuleStoreWaitMs(plan.maxLen) : int32_t(plan.units * 1000);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
     plan.bufferBytes = BufferBytes(plan.blocks, pixels, 8);
-    if (!ChromaWordBuilder(*this, m_pCoef, pixels, modulePath, plan.build))
+    plan.pixelBytes = 8;
+    if (!ChromaWordBuilder(pixels, modulePath, plan.build))
         return E_FAIL;
     return RunFlashSend(plan);
 }
@@ -668,7 +866,8 @@ int32_t CaliDataIO::FlashChroma(const CCCoefData& list, int32_t size, int32_t wi
     // The caller's scratch area, and every item's own when larger.
     const int64_t pixels = std::max(int64_t(std::max(0, width)) * std::max(0, height), MaxAreaPixels(list));
     plan.bufferBytes = BufferBytes(plan.blocks, MaxAreaPixels(list), 8);
-    if (!ChromaWordBuilder(*this, m_pCoef, pixels, modulePath, plan.build))
+    plan.pixelBytes = 8;
+    if (!ChromaWordBuilder(pixels, modulePath, plan.build))
         return E_FAIL;
     return RunFlashSend(plan);
 }

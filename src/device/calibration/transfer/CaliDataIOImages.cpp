@@ -5,6 +5,7 @@
 
 #include "calibration/CoefBufPair.h"
 #include "calibration/transfer/CoefImageWriter.h"
+#include "calibration/transfer/ImageBuildProgress.h"
 #include "calibration/transfer/CoefPixelForms.h"
 
 #include "TQHVNDevice/ColorCorrectCoef.h"
@@ -187,9 +188,12 @@ int32_t CheckCardArea(int32_t w, int32_t h)
     return 0;
 }
 
+// The pixels done are published to the thread's build progress, if any,
+// every few thousand.
 template <typename Rec, typename Pick>
 void WriteCardImage(const Rec* records, int64_t pixels, ECardForm form, uint8_t* out, Pick pick)
 {
+    constexpr int64_t kPublishEvery = 4096;
     const size_t bytes = CardFormBytes(form);
     for (int64_t i = 0; i < pixels; ++i, out += bytes) {
         uint16_t a = 0;
@@ -197,7 +201,10 @@ void WriteCardImage(const Rec* records, int64_t pixels, ECardForm form, uint8_t*
         uint16_t c = 0;
         pick(records[i], a, b, c);
         EncodeCardPixel(form, a, b, c, out);
+        if ((i + 1) % kPublishEvery == 0)
+            PublishBuiltBytes((i + 1) * int64_t(bytes));
     }
+    PublishBuiltBytes(pixels * int64_t(bytes));
 }
 
 void BrightTriple(const S3WordCoef& r, uint16_t& a, uint16_t& b, uint16_t& c)

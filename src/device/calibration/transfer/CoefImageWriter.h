@@ -4,6 +4,7 @@
 // optionally closed by the CRC-32 of its pixel bytes (least significant byte
 // first), with the markers of the form placed on the first image.
 #include "calibration/transfer/CoefPixelForms.h"
+#include "calibration/transfer/ImageBuildProgress.h"
 
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "tqcommon/Crc32.h"
@@ -82,7 +83,8 @@ inline void MarkRow(uint8_t* row, int64_t r, int64_t width, const SImageShape& s
 } // namespace detail
 
 // Writes the image(s) of `records` (width x height, row by row). `encode`
-// is called as encode(record, first pixel, second pixel or null).
+// is called as encode(record, first pixel, second pixel or null). Each row
+// done is published to the thread's build progress, if any.
 template <typename Rec, typename Encode>
 void WriteImages(const Rec* records, int64_t width, int64_t height, const SImageShape& shape, uint8_t* first,
                  uint8_t* second, Encode encode)
@@ -104,6 +106,7 @@ void WriteImages(const Rec* records, int64_t width, int64_t height, const SImage
             if (b)
                 detail::PutCrc(b + rowBytes, b, rowBytes);
         }
+        PublishBuiltBytes(int64_t(size_t(r + 1) * stride));
     }
 }
 

@@ -49,6 +49,45 @@ std::shared_ptr<Rec[]> NewScratch(int64_t records, const Rec& preset)
     return scratch;
 }
 
+// A scratch array a builder reads one card's area into, preset when the
+// card's turn comes (on the thread that builds): allocating it leaves its
+// memory untouched.
+template <typename Rec>
+class CScratch {
+public:
+    CScratch(int64_t records, const Rec& preset)
+        : m_records(std::max<int64_t>(1, records)), m_preset(preset), m_data(new (std::nothrow) Rec[size_t(m_records)])
+    {
+    }
+    bool IsValid() const { return m_data != nullptr; }
+    // The array with the records of an area of `records` preset.
+    Rec* For(int64_t records)
+    {
+        std::fill(m_data.get(), m_data.get() + std::clamp<int64_t>(records, 0, m_records), m_preset);
+        return m_data.get();
+    }
+
+private:
+    int64_t m_records;
+    Rec m_preset;
+    std::unique_ptr<Rec[]> m_data;
+};
+
+template <typename Rec>
+std::shared_ptr<CScratch<Rec>> NewCardScratch(int64_t records, const Rec& preset)
+{
+    auto scratch = std::make_shared<CScratch<Rec>>(records, preset);
+    return scratch->IsValid() ? scratch : nullptr;
+}
+
+// Pixels of an item's area (0 for an empty one).
+inline int64_t AreaPixels(const SRcvCoefItem& item)
+{
+    const int64_t w = int64_t(item.rect.right) - item.rect.left;
+    const int64_t h = int64_t(item.rect.bottom) - item.rect.top;
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 // The no-coefficient records: unit gains, the identity matrix, and their
 // virtual-pixel forms.
 inline S3WordCoef NeutralBright() { return {{0xFFFF, 0xFFFF, 0xFFFF}}; }
