@@ -178,6 +178,8 @@ public:
     void SetProgressRange(SProgressRange* range);
 
     // --- waiting for the cards after a save ----------------------------------------
+    // The polls detect the cards again, which replaces the store's records:
+    // the card records in hand are then taken anew for the card in hand.
     bool AreSavedCardsBack(bool useList, const CCCoefData* list);
     int32_t WaitCardsBack(int32_t waitMs, bool useList, const CCCoefData* list);
     int32_t WaitCardsAfterSave(int64_t dataSize, int32_t seconds, bool bySize, const CCCoefData* list);

@@ -52,16 +52,31 @@ bool CaliDataIO::AreSavedCardsBack(bool useList, const CCCoefData* list)
         block->count = RCV_DETECT_RESULT_ENTRIES;
         return m_pReceiverOP->DetectAll(int32_t(m_senderIndex), port, *block);
     };
+    // A detection replaces the store's records of its port: the card
+    // records in hand are taken anew, whatever the detections gave.
+    bool detected = false;
+    bool failed = false;
     if (m_ccpData.GetCount() == 1) {
         const SRcvCoefItem* only = m_ccpData.GetItem(0);
-        if (!only || detect(only->port) < 0)
-            return false;
+        if (only) {
+            detected = true;
+            failed = detect(only->port) < 0;
+        } else {
+            failed = true;
+        }
     } else {
         for (int32_t port : m_pendingPorts) {
-            if (detect(port) < 0)
-                return false;
+            detected = true;
+            if (detect(port) < 0) {
+                failed = true;
+                break;
+            }
         }
     }
+    if (detected)
+        SelectCards(m_curPort, m_curCard);
+    if (failed)
+        return false;
     if (m_pReceiverInfo->GetCountEx(int32_t(m_senderIndex), -1) <= 0)
         return false;
     const CCCoefData& cards = useList ? *list : m_ccpData;

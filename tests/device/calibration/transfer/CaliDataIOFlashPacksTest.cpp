@@ -254,7 +254,9 @@ TEST(CaliDataIOFlashPacks, SavesFollowTheirTime)
 // Protects: the module switch around a module-path send: on (every module:
 // port 255, card 0xFFFF, 255, 255) before the first erase, off after the
 // final wait; once on, a failure switches the modules off and the first
-// failure is the result; a failing switch-on sends nothing else.
+// failure is the result; a failing switch-on sends nothing else. The
+// sends after the first use the records the first one's wait detected
+// anew (the old ones are gone).
 TEST(CaliDataIOFlashPacks, SwitchAroundTheModulePath)
 {
     tq::VirtualClock clock;
@@ -278,6 +280,9 @@ TEST(CaliDataIOFlashPacks, SwitchAroundTheModulePath)
     EXPECT_TRUE(isSwitch(sent.back(), 51));
     // The final wait (the long form, 1000 ms asked) lies between the last save and the switch-off.
     EXPECT_GE(sent.back().atUs - s.SentFlash(kSave).back().atUs, 1000000 + 100000);
+    // Its polls detected the card anew: the record in hand is the store's new one.
+    ASSERT_EQ(1u, s.io->CardRecords().size());
+    EXPECT_EQ(s.f.store.FindReceiver(0, 0, 0), s.io->CardRecords()[0]);
 
     s.ClearSent();
     s.failAt = {3};   // the second data pack
