@@ -410,9 +410,6 @@ private:
 
     // --- flash packs ----------------------------------------------------------------------
     struct SFlashSend;
-    // The records of an item's area a scratch array must hold preset before
-    // the read: none when the read fills them all.
-    int64_t PresetPixels(const SRcvCoefItem& item) const;
     bool ChromaWordBuilder(int64_t pixels, bool modulePath,
                            std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build);
     // Checks and buffers, the module switch around the steps.

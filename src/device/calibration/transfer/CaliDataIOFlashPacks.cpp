@@ -233,15 +233,6 @@ private:
     bool m_noSecondPair = false;
 };
 
-namespace {
-
-// The module-path final waits by the size of the image.
-int32_t ModuleStoreWaitMs(int64_t maxLen)
-{
-    return maxLen <= 0x30000 ? 6000 : (maxLen <= 0x70000 ? 15000 : 31000);
-}
-
-} // namespace
 
 // One member of the family, as the sequence reads it.
 struct CaliDataIO::SFlashSend {
@@ -292,6 +283,11 @@ struct CaliDataIO::SFlashSend {
     // Builds the card's image(s) into the pair, whose bytes past the
     // image are cleared.
     std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)> build;
+
+    // Columns of the member table that go together.
+    void FinalWaitToTotal(bool onModulePath);
+    void FinalWaitCardsBack(bool onModulePath);
+    void Buffers(int64_t pixels, int64_t bytesPerPixel);
 
     int64_t PackLength(const SRcvCoefItem& item) const { return int64_t(item.length) * lengthTimes / lengthPer; }
     int64_t DataLength(const SRcvCoefItem& item) const { return int64_t(item.length) / dataPer; }
@@ -347,16 +343,6 @@ int32_t CaliDataIO::GetCardSecondImageOffset(int32_t port, int32_t card) const
 }
 
 // --- the sequence ---------------------------------------------------------------------
-
-int64_t CaliDataIO::PresetPixels(const SRcvCoefItem& item) const
-{
-    // An area inside the coefficient object is read whole: every record is
-    // the object's, none keeps the preset.
-    const SRect& r = item.rect;
-    if (m_pCoef && r.left >= 0 && r.top >= 0 && r.right <= m_pCoef->GetWidth() && r.bottom <= m_pCoef->GetHeight())
-        return 0;
-    return AreaPixels(item);
-}
 
 int32_t CaliDataIO::SendFlashCommand(const SFlashSend& plan, const SRcvCoefItem& item, uint8_t command)
 {
@@ -572,6 +558,8 @@ int32_t CaliDataIO::RunFlashSteps(const SFlashSend& plan, CFlashImages& images)
 
 namespace {
 
+using Build = std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>;
+
 // The common sizes of a member over `items` with `limit`, or false when
 // there is nothing to send.
 bool Sizes(const CCCoefData& items, int64_t limit, int64_t unitBytes, int64_t& maxLen, int64_t& blocks,
@@ -590,7 +578,59 @@ size_t BufferBytes(int64_t blocks, int64_t pixels, int64_t bytesPerPixel)
     return size_t(std::max(blocks * kBlockBytes, pixels * bytesPerPixel));
 }
 
+// The records of an item's area its scratch array holds preset before the
+// read: none for an area inside the coefficient object, which the read
+// fills whole.
+int64_t PresetPixels(CColorCorrectCoef* coef, const SRcvCoefItem& item)
+{
+    const SRect& r = item.rect;
+    if (coef && r.left >= 0 && r.top >= 0 && r.right <= coef->GetWidth() && r.bottom <= coef->GetHeight())
+        return 0;
+    return AreaPixels(item);
+}
+
+// A member's image build: a scratch array of `records` with its preset,
+// and `call` (images, scratch, item) to one image builder. False when the
+// scratch array cannot be had.
+template <typename Rec, typename Call>
+bool MakeBuild(CColorCorrectCoef* coef, int64_t records, const Rec& preset, Build& build, Call call)
+{
+    const auto scratch = NewCardScratch(records, preset);
+    if (!scratch)
+        return false;
+    build = [coef, scratch, call](const SRcvCoefItem& item, SCoefBufPair& out) {
+        return call(out, scratch->For(PresetPixels(coef, item)), item);
+    };
+    return true;
+}
+
+// The module-path final waits by the size of the image.
+int32_t ModuleStoreWaitMs(int64_t maxLen)
+{
+    return maxLen <= 0x30000 ? 6000 : (maxLen <= 0x70000 ? 15000 : 31000);
+}
+
 } // namespace
+
+void CaliDataIO::SFlashSend::FinalWaitToTotal(bool onModulePath)
+{
+    raiseBeforeFinal = true;
+    finalWait = EFinalWait::AfterSaveToTotal;
+    longWait = onModulePath;
+    finalWaitMs = int32_t(units * 1000);
+}
+
+void CaliDataIO::SFlashSend::FinalWaitCardsBack(bool onModulePath)
+{
+    finalWait = EFinalWait::CardsBack;
+    finalWaitMs = onModulePath ? ModuleStoreWaitMs(maxLen) : int32_t(units * 1000);
+}
+
+void CaliDataIO::SFlashSend::Buffers(int64_t pixels, int64_t bytesPerPixel)
+{
+    bufferBytes = BufferBytes(blocks, pixels, bytesPerPixel);
+    pixelBytes = bytesPerPixel;
+}
 
 int32_t CaliDataIO::SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted)
 {
@@ -612,39 +652,36 @@ int32_t CaliDataIO::SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted)
     plan.finalWait = SFlashSend::EFinalWait::ForCardsBack;
     plan.finalWaitMs = int32_t(plan.units * 1000);
     // The card images: 8 bytes a pixel on word-format cards (the six-bit
-    // brightness form 3 there too), else 3.
+    // brightness form 3 there too), else 3; the scratch array as many
+    // records as the largest image holds pixels.
     const int64_t bytesPerPixel = word ? 8 : 3;
+    const int64_t pixels = MaxAreaPixels(m_ccpData);
+    plan.Buffers(pixels, bytesPerPixel);
     plan.pixelBytes = word && !(sixBit && !chroma) ? 8 : 3;
-    const int64_t records = std::max(CeilDiv(plan.maxLen, bytesPerPixel), MaxAreaPixels(m_ccpData));
-    plan.bufferBytes = BufferBytes(plan.blocks, MaxAreaPixels(m_ccpData), bytesPerPixel);
-    const auto area = [](const SRcvCoefItem& item, int32_t& w, int32_t& h) {
+    const int64_t records = std::max(CeilDiv(plan.maxLen, bytesPerPixel), pixels);
+    const auto size = [](const SRcvCoefItem& item, int32_t& w, int32_t& h) {
         w = item.rect.right - item.rect.left;
         h = item.rect.bottom - item.rect.top;
     };
-    if (chroma) {
-        const auto scratch = NewCardScratch(records, NeutralChroma());
-        if (!scratch)
-            return E_FAIL;
-        plan.build = [this, scratch, shifted, area](const SRcvCoefItem& item, SCoefBufPair& out) {
-            int32_t w = 0;
-            int32_t h = 0;
-            area(item, w, h);
-            return BuildChromaCardImage(out.first, scratch->For(PresetPixels(item)), item.rect.left, item.rect.top, w,
-                                        h, shifted);
-        };
-        return RunFlashSend(plan);
-    }
-    const auto scratch = NewCardScratch(records, NeutralBright());
-    if (!scratch)
-        return E_FAIL;
-    plan.build = [this, scratch, sixBit, shifted, area](const SRcvCoefItem& item, SCoefBufPair& out) {
-        int32_t w = 0;
-        int32_t h = 0;
-        area(item, w, h);
-        return BuildBrightCardImage(out.first, scratch->For(PresetPixels(item)), item.rect.left, item.rect.top, w, h,
-                                    sixBit, shifted);
-    };
-    return RunFlashSend(plan);
+    const bool made =
+        chroma ? MakeBuild(m_pCoef, records, NeutralChroma(), plan.build,
+                           [this, shifted, size](SCoefBufPair& out, S9WordCoef* scratch, const SRcvCoefItem& item) {
+                               int32_t w = 0;
+                               int32_t h = 0;
+                               size(item, w, h);
+                               return BuildChromaCardImage(out.first, scratch, item.rect.left, item.rect.top, w, h,
+                                                           shifted);
+                           })
+               : MakeBuild(m_pCoef, records, NeutralBright(), plan.build,
+                           [this, sixBit, shifted, size](SCoefBufPair& out, S3WordCoef* scratch,
+                                                         const SRcvCoefItem& item) {
+                               int32_t w = 0;
+                               int32_t h = 0;
+                               size(item, w, h);
+                               return BuildBrightCardImage(out.first, scratch, item.rect.left, item.rect.top, w, h,
+                                                           sixBit, shifted);
+                           });
+    return made ? RunFlashSend(plan) : E_FAIL;
 }
 
 int32_t CaliDataIO::SendCardCoefToFlashEx(bool modulePath, bool halfLength, int32_t d, int32_t e)
@@ -668,28 +705,22 @@ int32_t CaliDataIO::SendCardCoefToFlashEx(bool modulePath, bool halfLength, int3
     plan.endWait = SFlashSend::EEndWait::Sleeping;
     plan.endSeconds = plan.units + 1;
     plan.endWaitUnits = 0.7f * m_progressTotal;
-    plan.finalWait = SFlashSend::EFinalWait::CardsBack;
-    plan.finalWaitMs = modulePath ? ModuleStoreWaitMs(plan.maxLen) : int32_t(plan.units * 1000);
+    plan.FinalWaitCardsBack(modulePath);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
-    plan.bufferBytes = BufferBytes(plan.blocks, pixels, 8);
     const bool isVirtual = m_pCoef && m_pCoef->IsVirtualCoef();
+    plan.Buffers(pixels, 8);
     plan.pixelBytes = !isVirtual && halfLength ? 4 : 8;
-    if (isVirtual) {
-        const auto scratch = NewCardScratch(pixels, NeutralVirtualBright());
-        if (!scratch)
-            return E_FAIL;
-        plan.build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-            return BuildVirtualBrightPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
-        };
-    } else {
-        const auto scratch = NewCardScratch(pixels, NeutralBright());
-        if (!scratch)
-            return E_FAIL;
-        plan.build = [this, scratch, modulePath, halfLength](const SRcvCoefItem& item, SCoefBufPair& out) {
-            return BuildBrightWordPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath, halfLength);
-        };
-    }
-    return RunFlashSend(plan);
+    const bool made =
+        isVirtual ? MakeBuild(m_pCoef, pixels, NeutralVirtualBright(), plan.build,
+                              [this, modulePath](SCoefBufPair& out, S4WordCoef* scratch, const SRcvCoefItem& item) {
+                                  return BuildVirtualBrightPixels(out, scratch, item.rect, modulePath);
+                              })
+                  : MakeBuild(m_pCoef, pixels, NeutralBright(), plan.build,
+                              [this, modulePath, halfLength](SCoefBufPair& out, S3WordCoef* scratch,
+                                                             const SRcvCoefItem& item) {
+                                  return BuildBrightWordPixels(out, scratch, item.rect, modulePath, halfLength);
+                              });
+    return made ? RunFlashSend(plan) : E_FAIL;
 }
 
 int32_t CaliDataIO::SendBrightCoefToFlash(bool modulePath, int32_t e)
@@ -705,20 +736,14 @@ int32_t CaliDataIO::SendBrightCoefToFlash(bool modulePath, int32_t e)
     plan.e = e;
     plan.modulePath = modulePath;
     plan.endSeconds = plan.units;
-    plan.raiseBeforeFinal = true;
-    plan.finalWait = SFlashSend::EFinalWait::AfterSaveToTotal;
-    plan.longWait = modulePath;
-    plan.finalWaitMs = int32_t(plan.units * 1000);
+    plan.FinalWaitToTotal(modulePath);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
-    plan.bufferBytes = BufferBytes(plan.blocks, pixels, 4);
-    plan.pixelBytes = 4;
-    const auto scratch = NewCardScratch(pixels, NeutralBright());
-    if (!scratch)
-        return E_FAIL;
-    plan.build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildBrightBytePixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
-    };
-    return RunFlashSend(plan);
+    plan.Buffers(pixels, 4);
+    const bool made = MakeBuild(m_pCoef, pixels, NeutralBright(), plan.build,
+                                [this, modulePath](SCoefBufPair& out, S3WordCoef* scratch, const SRcvCoefItem& item) {
+                                    return BuildBrightBytePixels(out, scratch, item.rect, modulePath);
+                                });
+    return made ? RunFlashSend(plan) : E_FAIL;
 }
 
 int32_t CaliDataIO::SendMarkedCoefToFlash(bool modulePath, bool sixBit, bool shifted)
@@ -731,21 +756,16 @@ int32_t CaliDataIO::SendMarkedCoefToFlash(bool modulePath, bool sixBit, bool shi
     plan.area = modulePath ? kAreaModuleMarked : kAreaCard;
     plan.modulePath = modulePath;
     plan.endSeconds = plan.units;
-    plan.raiseBeforeFinal = true;
-    plan.finalWait = SFlashSend::EFinalWait::AfterSaveToTotal;
-    plan.longWait = modulePath;
-    plan.finalWaitMs = int32_t(plan.units * 1000);
+    plan.FinalWaitToTotal(modulePath);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
-    plan.bufferBytes = BufferBytes(plan.blocks, pixels, word ? 8 : 4);
-    plan.pixelBytes = word ? 8 : 4;
-    const auto scratch = NewCardScratch(pixels, NeutralBright());
-    if (!scratch)
-        return E_FAIL;
-    plan.build = [this, scratch, modulePath, sixBit, shifted](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildBrightMarkedImage(out, scratch->For(PresetPixels(item)), item.rect, modulePath, true, sixBit,
-                                      shifted);
-    };
-    return RunFlashSend(plan);
+    plan.Buffers(pixels, word ? 8 : 4);
+    const bool made = MakeBuild(m_pCoef, pixels, NeutralBright(), plan.build,
+                                [this, modulePath, sixBit, shifted](SCoefBufPair& out, S3WordCoef* scratch,
+                                                                    const SRcvCoefItem& item) {
+                                    return BuildBrightMarkedImage(out, scratch, item.rect, modulePath, true, sixBit,
+                                                                  shifted);
+                                });
+    return made ? RunFlashSend(plan) : E_FAIL;
 }
 
 int32_t CaliDataIO::SendChromaCoefToFlash(bool modulePath, int32_t e)
@@ -768,42 +788,28 @@ int32_t CaliDataIO::SendChromaCoefToFlash(bool modulePath, int32_t e)
     plan.modulePath = modulePath;
     plan.endWait = SFlashSend::EEndWait::Reporting;
     plan.endSeconds = plan.units;
-    plan.raiseBeforeFinal = true;
-    plan.finalWait = SFlashSend::EFinalWait::AfterSaveToTotal;
-    plan.longWait = modulePath;
-    plan.finalWaitMs = int32_t(plan.units * 1000);
+    plan.FinalWaitToTotal(modulePath);
     const int64_t pixels = std::max(MaxAreaPixels(m_ccpData), MaxAreaPixels(m_chcpData));
-    plan.bufferBytes = BufferBytes(plan.blocks, pixels, 4);
-    plan.pixelBytes = 4;
-    const auto scratch = NewCardScratch(pixels, NeutralChroma());
-    if (!scratch)
-        return E_FAIL;
-    plan.build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildChromaBytePixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
-    };
-    return RunFlashSend(plan);
+    plan.Buffers(pixels, 4);
+    const bool made = MakeBuild(m_pCoef, pixels, NeutralChroma(), plan.build,
+                                [this, modulePath](SCoefBufPair& out, S9WordCoef* scratch, const SRcvCoefItem& item) {
+                                    return BuildChromaBytePixels(out, scratch, item.rect, modulePath);
+                                });
+    return made ? RunFlashSend(plan) : E_FAIL;
 }
 
-// The chroma word images, or their virtual-pixel form, as a member builds them.
 bool CaliDataIO::ChromaWordBuilder(int64_t pixels, bool modulePath,
                                    std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build)
 {
-    if (m_pCoef && m_pCoef->IsVirtualCoef()) {
-        const auto scratch = NewCardScratch(pixels, NeutralVirtualChroma());
-        if (!scratch)
-            return false;
-        build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-            return BuildVirtualChromaPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
-        };
-        return true;
-    }
-    const auto scratch = NewCardScratch(pixels, NeutralChroma());
-    if (!scratch)
-        return false;
-    build = [this, scratch, modulePath](const SRcvCoefItem& item, SCoefBufPair& out) {
-        return BuildChromaWordPixels(out, scratch->For(PresetPixels(item)), item.rect, modulePath);
-    };
-    return true;
+    if (m_pCoef && m_pCoef->IsVirtualCoef())
+        return MakeBuild(m_pCoef, pixels, NeutralVirtualChroma(), build,
+                         [this, modulePath](SCoefBufPair& out, S12WordCoef* scratch, const SRcvCoefItem& item) {
+                             return BuildVirtualChromaPixels(out, scratch, item.rect, modulePath);
+                         });
+    return MakeBuild(m_pCoef, pixels, NeutralChroma(), build,
+                     [this, modulePath](SCoefBufPair& out, S9WordCoef* scratch, const SRcvCoefItem& item) {
+                         return BuildChromaWordPixels(out, scratch, item.rect, modulePath);
+                     });
 }
 
 int32_t CaliDataIO::SendChromaCoefToFlash2(bool modulePath)
@@ -824,14 +830,10 @@ int32_t CaliDataIO::SendChromaCoefToFlash2(bool modulePath)
     plan.endWait = SFlashSend::EEndWait::Sleeping;
     plan.endSeconds = plan.units;
     plan.endWaitUnits = 0.7f * m_progressTotal;
-    plan.finalWait = SFlashSend::EFinalWait::CardsBack;
-    plan.finalWaitMs = modulePath ? ModuleStoreWaitMs(plan.maxLen) : int32_t(plan.units * 1000);
+    plan.FinalWaitCardsBack(modulePath);
     const int64_t pixels = MaxAreaPixels(m_ccpData);
-    plan.bufferBytes = BufferBytes(plan.blocks, pixels, 8);
-    plan.pixelBytes = 8;
-    if (!ChromaWordBuilder(pixels, modulePath, plan.build))
-        return E_FAIL;
-    return RunFlashSend(plan);
+    plan.Buffers(pixels, 8);
+    return ChromaWordBuilder(pixels, modulePath, plan.build) ? RunFlashSend(plan) : E_FAIL;
 }
 
 int32_t CaliDataIO::FlashChroma(const CCCoefData& list, int32_t size, int32_t width, int32_t height, bool modulePath,
@@ -863,13 +865,10 @@ int32_t CaliDataIO::FlashChroma(const CCCoefData& list, int32_t size, int32_t wi
     plan.endWait = SFlashSend::EEndWait::Sleeping;
     plan.endSeconds = plan.units;
     plan.endWaitUnits = 70.0f;
+    plan.Buffers(MaxAreaPixels(list), 8);
     // The caller's scratch area, and every item's own when larger.
     const int64_t pixels = std::max(int64_t(std::max(0, width)) * std::max(0, height), MaxAreaPixels(list));
-    plan.bufferBytes = BufferBytes(plan.blocks, MaxAreaPixels(list), 8);
-    plan.pixelBytes = 8;
-    if (!ChromaWordBuilder(pixels, modulePath, plan.build))
-        return E_FAIL;
-    return RunFlashSend(plan);
+    return ChromaWordBuilder(pixels, modulePath, plan.build) ? RunFlashSend(plan) : E_FAIL;
 }
 
 int32_t CaliDataIO::FlashChromaImages(const CCCoefData& list, int32_t size, int32_t width, int32_t height,
