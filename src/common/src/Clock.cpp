@@ -39,8 +39,7 @@ void SteadyClock::SleepUs(int64_t us)
 
 int64_t VirtualClock::NowUs()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_now;
+    return m_now.load(std::memory_order_acquire);
 }
 
 void VirtualClock::SleepUs(int64_t us)
@@ -48,14 +47,14 @@ void VirtualClock::SleepUs(int64_t us)
     if (us <= 0)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_now += us;
+    m_now.fetch_add(us, std::memory_order_acq_rel);
     m_slept += us;
 }
 
 void VirtualClock::AdvanceUs(int64_t us)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_now += us;
+    m_now.fetch_add(us, std::memory_order_acq_rel);
 }
 
 int64_t VirtualClock::TotalSleptUs() const

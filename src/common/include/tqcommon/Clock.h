@@ -2,6 +2,7 @@
 // The clock seam: every time-out, poll, pacing sleep and timestamp of the
 // libraries goes through here. Production uses steady_clock; tests install a
 // VirtualClock so long waits cost nothing and their length can be asserted.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -46,8 +47,10 @@ public:
     int64_t TotalSleptUs() const;
 
 private:
+    // The time is read without the lock: paced senders read it for every
+    // pack while other threads (a simulator, a builder) read it as well.
     mutable std::mutex m_mutex;
-    int64_t m_now;
+    std::atomic<int64_t> m_now;
     int64_t m_slept = 0;
 };
 
