@@ -14,12 +14,13 @@
 
 using coefsendtest::Bytes;
 using coefsendtest::SendFixture;
+using coefsendtest::OfCard;
 using coefsendtest::SSent;
 
 namespace {
 
-constexpr uint8_t kErase = cardpack::kParamEraseBlock;
-constexpr uint8_t kWrite = cardpack::kParamWrite;
+constexpr uint8_t kRegionErase = cardpack::kParamEraseBlock;
+constexpr uint8_t kChunkWrite = cardpack::kParamWrite;
 
 std::vector<int> Regions(const std::vector<SSent>& packs)
 {
@@ -27,15 +28,6 @@ std::vector<int> Regions(const std::vector<SSent>& packs)
     for (const SSent& s : packs)
         ids.push_back(s.Region());
     return ids;
-}
-
-std::vector<SSent> OfCard(const std::vector<SSent>& packs, uint16_t card)
-{
-    std::vector<SSent> out;
-    for (const SSent& s : packs)
-        if (s.Card() == card)
-            out.push_back(s);
-    return out;
 }
 
 // The bytes the chunks of one card carry, in order.
@@ -99,11 +91,11 @@ TEST(CaliDataIOBytePacks, RegionIdsOfTheByteForms)
         ASSERT_EQ(0, s.io->EstimateByteSendUnits(row.chroma, false));
         EXPECT_EQ(0, row.chroma ? s.io->SendChromaBytePacks() : s.io->SendBrightBytePacks());
 
-        const std::vector<SSent> erases = s.SentParam(kErase);
+        const std::vector<SSent> erases = s.SentParam(kRegionErase);
         std::vector<int> expected = row.firstIds;
         expected.insert(expected.end(), row.secondIds.begin(), row.secondIds.end());
         EXPECT_EQ(expected, Regions(erases));
-        const std::vector<SSent> chunks = s.SentParam(kWrite);
+        const std::vector<SSent> chunks = s.SentParam(kChunkWrite);
         ASSERT_EQ(row.chunks * (row.chroma ? 2 : 1), chunks.size());
         // Chunk k lies in region k / 256 at chunk number k mod 256.
         for (size_t k = 0; k < row.chunks; k += 37) {
@@ -144,7 +136,7 @@ TEST(CaliDataIOBytePacks, EveryCardGetsEveryChunk)
     EXPECT_EQ(4, s.io->m_packDelayMs);
     ASSERT_EQ(0, s.io->SendBrightBytePacks());
 
-    const std::vector<SSent> chunks = s.SentParam(kWrite);
+    const std::vector<SSent> chunks = s.SentParam(kChunkWrite);
     const std::vector<SSent> first = OfCard(chunks, 0);
     const std::vector<SSent> second = OfCard(chunks, 1);
     ASSERT_EQ(256u, first.size());
@@ -155,7 +147,7 @@ TEST(CaliDataIOBytePacks, EveryCardGetsEveryChunk)
     EXPECT_EQ(own, Bytes(carried.begin(), carried.begin() + 32768));
     EXPECT_EQ(Bytes(32768, 0), Bytes(carried.begin() + 32768, carried.end()));
     // The erase goes to both cards before the wait.
-    EXPECT_EQ((std::vector<int>{3, 3}), Regions(s.SentParam(kErase)));
+    EXPECT_EQ((std::vector<int>{3, 3}), Regions(s.SentParam(kRegionErase)));
 }
 
 // Protects: the planned waits of one 256 x 256 card on one port (4 erase
@@ -219,8 +211,8 @@ TEST(CaliDataIOBytePacks, WordFormRegions)
     s.io->Items().SetItem(0, 0, area, 0x20000);
     s.io->SecondItems().SetItem(0, 1, area, 0x10001);
     ASSERT_EQ(0, s.io->SendChromaWordPacks());
-    EXPECT_EQ((std::vector<int>{64, 65, 111, 112}), Regions(s.SentParam(kErase)));
-    const std::vector<SSent> chunks = s.SentParam(kWrite);
+    EXPECT_EQ((std::vector<int>{64, 65, 111, 112}), Regions(s.SentParam(kRegionErase)));
+    const std::vector<SSent> chunks = s.SentParam(kChunkWrite);
     ASSERT_EQ(512u + 257u, chunks.size());
     for (const SSent& c : chunks)
         EXPECT_EQ(0, c.Card());
@@ -241,8 +233,8 @@ TEST(CaliDataIOBytePacks, WordFormRegions)
     s.io->ClearAllItems();
     s.io->Items().SetItem(0, 1, area, 0x8000);
     ASSERT_EQ(0, s.io->SendBrightWordPacks());
-    EXPECT_EQ((std::vector<int>{64}), Regions(s.SentParam(kErase)));
-    EXPECT_EQ(128u, s.SentParam(kWrite).size());
+    EXPECT_EQ((std::vector<int>{64}), Regions(s.SentParam(kRegionErase)));
+    EXPECT_EQ(128u, s.SentParam(kChunkWrite).size());
 }
 
 // Protects: how a send stops: nothing to send (0xE0830000 for the byte

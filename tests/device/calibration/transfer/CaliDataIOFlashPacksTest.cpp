@@ -19,22 +19,14 @@
 
 using coefsendtest::Bytes;
 using coefsendtest::SendFixture;
+using coefsendtest::OfCard;
 using coefsendtest::SSent;
 
 namespace {
 
-constexpr uint8_t kErase = cardpack::kFlashOpen;
-constexpr uint8_t kData = cardpack::kFlashData;
-constexpr uint8_t kSave = cardpack::kFlashClose;
-
-std::vector<SSent> OfCard(const std::vector<SSent>& packs, uint16_t card)
-{
-    std::vector<SSent> out;
-    for (const SSent& s : packs)
-        if (s.Card() == card)
-            out.push_back(s);
-    return out;
-}
+constexpr uint8_t kFlashErase = cardpack::kFlashOpen;
+constexpr uint8_t kFlashDataPack = cardpack::kFlashData;
+constexpr uint8_t kFlashSave = cardpack::kFlashClose;
 
 uint64_t DataBytes(const std::vector<SSent>& data)
 {
@@ -91,7 +83,7 @@ TEST(CaliDataIOFlashPacks, SecondImagePlaces)
             ASSERT_EQ(0, s.io->SendChromaCoefToFlash(false, 0));
         else
             ASSERT_EQ(0, s.io->FlashChromaImages(s.io->Items(), row.length, 64, 64, false, 0, 0));
-        const std::vector<SSent> data = s.SentFlash(kData);
+        const std::vector<SSent> data = s.SentFlash(kFlashDataPack);
         const size_t blocks = size_t((row.length + 1023) / 1024);
         ASSERT_EQ(2 * blocks, data.size());
         for (size_t b = 0; b < blocks; b += 17) {
@@ -99,7 +91,7 @@ TEST(CaliDataIOFlashPacks, SecondImagePlaces)
             EXPECT_EQ(row.second + b * 1024, data[2 * b + 1].Address()) << b;
         }
         EXPECT_EQ(uint32_t(row.length - (blocks - 1) * 1024), data.back().Length());
-        const std::vector<SSent> erase = s.SentFlash(kErase);
+        const std::vector<SSent> erase = s.SentFlash(kFlashErase);
         ASSERT_EQ(1u, erase.size());
         EXPECT_EQ(uint32_t(2 * row.length), erase[0].Length());
         EXPECT_EQ((std::pair<int, int>{1, 1}), AreaBytes(erase[0]));
@@ -144,7 +136,7 @@ TEST(CaliDataIOFlashPacks, AreaCodesAndHalfLengths)
         s.io->Items().SetItem(0, 1, {0, 0, 64, 64}, 0x8000);
         ASSERT_EQ(0, s.io->EstimateByteSendUnits(false, true));
         ASSERT_EQ(0, s.io->SendCardCoefToFlashEx(row.modulePath, row.half, 3, 1));
-        for (uint8_t command : {kErase, kSave}) {
+        for (uint8_t command : {kFlashErase, kFlashSave}) {
             const std::vector<SSent> packs = s.SentFlash(command);
             ASSERT_EQ(2u, packs.size());
             for (const SSent& p : packs) {
@@ -152,7 +144,7 @@ TEST(CaliDataIOFlashPacks, AreaCodesAndHalfLengths)
                 EXPECT_EQ(row.length, p.Length());
             }
         }
-        EXPECT_EQ(row.length, DataBytes(OfCard(s.SentFlash(kData), 1)));
+        EXPECT_EQ(row.length, DataBytes(OfCard(s.SentFlash(kFlashDataPack), 1)));
     }
 }
 
@@ -172,13 +164,13 @@ TEST(CaliDataIOFlashPacks, CardPastTheLimitGetsOnlyItsSave)
     s.io->Items().SetItem(0, 0, {0, 0, 32, 32}, 0x2000);
     s.io->Items().SetItem(0, 1, {0, 0, 32, 32}, 0x200001);
     ASSERT_EQ(0, s.io->SendCardCoefToFlash(false, false, false));
-    const std::vector<SSent> erase = s.SentFlash(kErase);
+    const std::vector<SSent> erase = s.SentFlash(kFlashErase);
     ASSERT_EQ(1u, erase.size());
     EXPECT_EQ(0, erase[0].Card());
     EXPECT_EQ((std::pair<int, int>{8, 0}), AreaBytes(erase[0]));
-    EXPECT_TRUE(OfCard(s.SentFlash(kData), 1).empty());
-    EXPECT_EQ(8u, OfCard(s.SentFlash(kData), 0).size());
-    const std::vector<SSent> saves = s.SentFlash(kSave);
+    EXPECT_TRUE(OfCard(s.SentFlash(kFlashDataPack), 1).empty());
+    EXPECT_EQ(8u, OfCard(s.SentFlash(kFlashDataPack), 0).size());
+    const std::vector<SSent> saves = s.SentFlash(kFlashSave);
     ASSERT_EQ(2u, saves.size());
     EXPECT_EQ(0, saves[0].Card());
     EXPECT_EQ(1, saves[1].Card());
@@ -221,13 +213,13 @@ TEST(CaliDataIOFlashPacks, SavesFollowTheirTime)
         s.io->Items().SetItem(0, 0, {0, 0, 128, 128}, 0x20000);   // two units of 64 KiB
         ASSERT_EQ(0, s.io->EstimateByteSendUnits(false, true));
         ASSERT_EQ(0, row.send(*s.io));
-        const std::vector<SSent> erase = s.SentFlash(kErase);
-        const std::vector<SSent> saves = s.SentFlash(kSave);
+        const std::vector<SSent> erase = s.SentFlash(kFlashErase);
+        const std::vector<SSent> saves = s.SentFlash(kFlashSave);
         ASSERT_EQ(1u, erase.size());
         ASSERT_EQ(1u, saves.size());
         EXPECT_GE(saves[0].atUs - erase[0].atUs, row.leastUs);
         EXPECT_LE(saves[0].atUs - erase[0].atUs, row.mostUs);
-        EXPECT_LT(s.SentFlash(kData).back().atUs, saves[0].atUs);
+        EXPECT_LT(s.SentFlash(kFlashDataPack).back().atUs, saves[0].atUs);
     }
 
     // Five cards paced 5 ms a pack (640 ms a card, two units): the first
@@ -244,11 +236,11 @@ TEST(CaliDataIOFlashPacks, SavesFollowTheirTime)
     ASSERT_EQ(0, s.io->SendCardCoefToFlash(false, false, false));
     std::vector<int> order;
     for (const SSent& p : s.Sent())
-        if (p.IsFlash(kErase) || p.IsFlash(kSave))
+        if (p.IsFlash(kFlashErase) || p.IsFlash(kFlashSave))
             order.push_back(p.Command() * 16 + p.Card());
     EXPECT_EQ((std::vector<int>{0x50, 0x51, 0x52, 0x53, 0x30, 0x54, 0x31, 0x32, 0x33, 0x34}), order);
     EXPECT_EQ(2, std::count(s.pacer.delays.begin(), s.pacer.delays.end(), 2));
-    EXPECT_GT(s.SentFlash(kSave)[0].atUs - s.SentFlash(kErase)[0].atUs, 2000000);
+    EXPECT_GT(s.SentFlash(kFlashSave)[0].atUs - s.SentFlash(kFlashErase)[0].atUs, 2000000);
 }
 
 // Protects: the module switch around a module-path send: on (every module:
@@ -275,11 +267,11 @@ TEST(CaliDataIOFlashPacks, SwitchAroundTheModulePath)
     std::vector<SSent> sent = s.Sent();
     ASSERT_GE(sent.size(), 4u);
     EXPECT_TRUE(isSwitch(sent.front(), 52));
-    EXPECT_TRUE(sent[1].IsFlash(kErase));
+    EXPECT_TRUE(sent[1].IsFlash(kFlashErase));
     EXPECT_EQ((std::pair<int, int>{2, 0}), AreaBytes(sent[1]));
     EXPECT_TRUE(isSwitch(sent.back(), 51));
     // The final wait (the long form, 1000 ms asked) lies between the last save and the switch-off.
-    EXPECT_GE(sent.back().atUs - s.SentFlash(kSave).back().atUs, 1000000 + 100000);
+    EXPECT_GE(sent.back().atUs - s.SentFlash(kFlashSave).back().atUs, 1000000 + 100000);
     // Its polls detected the card anew: the record in hand is the store's new one.
     ASSERT_EQ(1u, s.io->CardRecords().size());
     EXPECT_EQ(s.f.store.FindReceiver(0, 0, 0), s.io->CardRecords()[0]);
@@ -315,13 +307,13 @@ TEST(CaliDataIOFlashPacks, EndWaitWithoutElapsedTime)
     ASSERT_EQ(0, s.io->FlashChromaFirstImage(s.io->Items(), 0x2000, 32, 32, false, 0, 0));
     EXPECT_FLOAT_EQ(70.0f, s.io->ProgressDone());
     EXPECT_EQ(1000000, clock.TotalSleptUs() - before);   // one unit, in 200 ms sleeps
-    EXPECT_EQ(1, s.SentFlash(kErase)[0].pack[14]);
+    EXPECT_EQ(1, s.SentFlash(kFlashErase)[0].pack[14]);
     s.ClearSent();
     ASSERT_EQ(0, s.io->FlashChromaSecondImage(s.io->Items(), 0x2000, 32, 32, false, 0, 0));
-    const std::vector<SSent> data = s.SentFlash(kData);
+    const std::vector<SSent> data = s.SentFlash(kFlashDataPack);
     ASSERT_EQ(8u, data.size());
     EXPECT_EQ(0u, data[0].Address());
-    EXPECT_EQ(0x81, s.SentFlash(kSave)[0].pack[14]);
+    EXPECT_EQ(0x81, s.SentFlash(kFlashSave)[0].pack[14]);
 
     s.ClearSent();
     s.io->ClearAllItems();
@@ -346,10 +338,10 @@ TEST(CaliDataIOFlashPacks, DispatcherChoosesThePath)
     s.io->Items().SetItem(0, 0, {0, 0, 16, 16}, 1024);
     ASSERT_EQ(0, s.io->EstimateByteSendUnits(false, true));
     ASSERT_EQ(0, s.io->SendCoefToFlash(false, true, 1));
-    EXPECT_EQ((std::pair<int, int>{1, 32}), AreaBytes(s.SentFlash(kErase).at(0)));
+    EXPECT_EQ((std::pair<int, int>{1, 32}), AreaBytes(s.SentFlash(kFlashErase).at(0)));
     s.ClearSent();
     ASSERT_EQ(0, s.io->SendCoefToFlash(false, false, 1));
-    EXPECT_TRUE(s.SentFlash(kErase).empty());
+    EXPECT_TRUE(s.SentFlash(kFlashErase).empty());
     EXPECT_EQ(4u, s.SentParam(cardpack::kParamWrite).size());
 }
 
@@ -455,11 +447,11 @@ TEST(CaliDataIOFlashPacks, PictureWrite)
         EXPECT_EQ(2500u, p->Length());
         EXPECT_EQ(2, p->Card());
     }
-    EXPECT_TRUE(sent.front().IsFlash(kErase));
-    EXPECT_TRUE(sent.back().IsFlash(kSave));
+    EXPECT_TRUE(sent.front().IsFlash(kFlashErase));
+    EXPECT_TRUE(sent.back().IsFlash(kFlashSave));
     Bytes carried;
     for (size_t k = 1; k < 4; ++k) {
-        EXPECT_TRUE(sent[k].IsFlash(kData));
+        EXPECT_TRUE(sent[k].IsFlash(kFlashDataPack));
         EXPECT_EQ((k - 1) * 1024, sent[k].Address());
         const Bytes d = sent[k].Data();
         carried.insert(carried.end(), d.begin(), d.end());

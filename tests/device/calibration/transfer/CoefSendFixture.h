@@ -204,6 +204,16 @@ private:
     size_t m_sends = 0;
 };
 
+// The packs to one card, in order.
+inline std::vector<SSent> OfCard(const std::vector<SSent>& packs, uint16_t card)
+{
+    std::vector<SSent> out;
+    for (const SSent& s : packs)
+        if (s.Card() == card)
+            out.push_back(s);
+    return out;
+}
+
 // The bytes a builder makes of an area, as the sends must carry them.
 struct SImagePair {
     Bytes first;
