@@ -101,8 +101,9 @@ TEST(CaliDataIOBytePacks, RegionIdsOfTheByteForms)
         for (size_t k = 0; k < row.chunks; k += 37) {
             EXPECT_EQ(row.firstIds[k / 256], chunks[k].Region()) << k;
             EXPECT_EQ(k % 256, chunks[k].Chunk()) << k;
-            if (row.chroma)
+            if (row.chroma) {
                 EXPECT_EQ(row.secondIds[k / 256], chunks[row.chunks + k].Region()) << k;
+            }
         }
         if (!row.chroma) {
             EXPECT_EQ(4, chunks[300].Region());
@@ -114,8 +115,9 @@ TEST(CaliDataIOBytePacks, RegionIdsOfTheByteForms)
         const Bytes carried = Carried(chunks);
         const size_t shown = std::min(image.first.size(), row.chunks * 256);
         EXPECT_TRUE(std::equal(image.first.begin(), image.first.begin() + long(shown), carried.begin()));
-        if (row.chroma)
+        if (row.chroma) {
             EXPECT_TRUE(std::equal(image.second.begin(), image.second.end(), carried.begin() + long(row.chunks * 256)));
+        }
     }
 }
 

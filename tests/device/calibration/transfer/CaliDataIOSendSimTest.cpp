@@ -149,8 +149,9 @@ protected:
         for (size_t i = 0; i < samples.size(); ++i) {
             EXPECT_GE(samples[i], float(kWindowStart) / 100.0f) << i;
             EXPECT_LE(samples[i], float(kWindowEnd) / 100.0f) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(samples[i], samples[i - 1]) << i;
+            }
         }
     }
 
@@ -200,8 +201,9 @@ protected:
             shape.height = kSide;
             const cardsim::SSimCard fresh = cardsim::MakeDefaultCard(m_name, k, shape);
             for (const auto& [key, page] : card.flash) {
-                if (expected[k].pages.count(key) == 0)
+                if (expected[k].pages.count(key) == 0) {
                     EXPECT_TRUE(fresh.flash.count(key) == 1 && fresh.flash.at(key) == page) << key;
+                }
             }
             size_t differing = 0;
             for (const auto& [key, page] : expected[k].pages) {
