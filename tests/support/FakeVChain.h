@@ -1,22 +1,13 @@
 #pragma once
 // A cascade of V processors behind one link on 127.0.0.1, over TCP or UDP.
 // Each processor is described by its basic fields, boards, screen groups
-// and preset scenes; the chain answers every V query (frame command 0x0001,
-// the 112-byte query block after the header) addressed to one of its
-// processors with a reply block built from that description, wrapped in the
-// device's 8-byte reply header. The discovery's basic query (target 0) is
-// answered the same way. Queries to a processor index it does not hold, or
-// that the test silenced, get no answer. Every query is recorded.
-//
-// What each processor reports:
-//   0x60 basic record; 0x62 its boards; 0x63 / 0x64 two inputs or outputs
-//   (numbers 1 and 2; port type 160 on video output boards 0xA0 and 0xA1,
-//   else 0x20) per input and output board type; 0xA1 / 0xA2
-//   `netPortsPerBoard` net ports per output board, numbered across the
-//   processor from 0, port k at (640 k, 0) sized 640 x 480, online;
-//   0xF0 one program entry per board; 0x4A its groups (current: the first);
-//   0x46 scenes 0 .. scenesPerGroup-1 per group and their names (0x47);
-//   every other code an empty or one-element block the parsers accept.
+// and preset scenes (VProcessorReplies.h says what it reports); the chain
+// answers every V query (frame command 0x0001, the 112-byte query block
+// after the header) addressed to one of its processors with the reply block
+// built from that description, wrapped in the device's 8-byte reply header.
+// The discovery's basic query (target 0) is answered the same way. Queries
+// to a processor index it does not hold, or that the test silenced, get no
+// answer. Every query is recorded.
 // Every frame taken is recorded. Setting frames (any other frame command)
 // are acknowledged as a V processor does, with the 8-byte reply header
 // (F1 00, total length at 3-4) before the frame's command word; the library
@@ -35,7 +26,7 @@
 
 #include "support/FakeTcpPeer.h"
 #include "support/FakeUdpPeer.h"
-#include "support/VReplyBlocks.h"
+#include "VProcessorReplies.h"
 
 namespace tqtest {
 
@@ -44,13 +35,7 @@ public:
     using Bytes = std::vector<uint8_t>;
     enum class Transport { Tcp, Udp };
 
-    struct SProcessor {
-        vblocks::SBasic basic;
-        std::vector<vblocks::SBoard> boards;
-        int32_t netPortsPerBoard = 2;
-        std::vector<uint8_t> groups;
-        uint16_t scenesPerGroup = 0;
-    };
+    using SProcessor = vblocks::SProcessorModel;
 
     struct SQuery {
         uint16_t target = 0;

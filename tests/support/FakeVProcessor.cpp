@@ -1,5 +1,7 @@
 #include "support/FakeVProcessor.h"
 
+#include "VProcessorReplies.h"
+
 #include <algorithm>
 
 namespace tqtest {
@@ -26,13 +28,7 @@ void FakeVProcessor::SetBlock(uint16_t target, uint8_t infoCode, const Bytes& bl
 
 FakeVProcessor::Bytes FakeVProcessor::WithReplyHeader(const Bytes& block)
 {
-    const size_t total = 8 + block.size();
-    Bytes out(total, 0);
-    out[0] = 0xF1;
-    out[3] = uint8_t(total & 0xFF);
-    out[4] = uint8_t(total >> 8);
-    std::copy(block.begin(), block.end(), out.begin() + 8);
-    return out;
+    return vblocks::WithReplyHeader(block);
 }
 
 void FakeVProcessor::Answer(FakeTcpPeer& peer, const Bytes& request)

@@ -1,7 +1,5 @@
 #include "support/VethPairNamespace.h"
 
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,21 +55,14 @@ CVethPairNamespace::ScopedEnter::ScopedEnter(const CVethPairNamespace& ns)
 {
     if (!ns.SkipReason().empty() || ns.Name().empty())
         return;
-    m_oldNs = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-    const int target = open(("/var/run/netns/" + ns.Name()).c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_oldNs >= 0 && target >= 0 && setns(target, CLONE_NEWNET) == 0)
-        m_entered = true;
-    if (target >= 0)
-        close(target);
+    m_enter = std::make_unique<CScopedNetns>("/var/run/netns/" + ns.Name());
 }
 
-CVethPairNamespace::ScopedEnter::~ScopedEnter()
+CVethPairNamespace::ScopedEnter::~ScopedEnter() = default;
+
+bool CVethPairNamespace::ScopedEnter::Entered() const
 {
-    if (m_oldNs >= 0) {
-        if (m_entered)
-            setns(m_oldNs, CLONE_NEWNET);
-        close(m_oldNs);
-    }
+    return m_enter && m_enter->Entered();
 }
 
 } // namespace tqtest

@@ -3,6 +3,9 @@
 // raw-Ethernet tests that must never touch a real adapter. Needs root and
 // `ip netns`; SkipReason() tells why it cannot be had. The namespace (and the
 // pair with it) is deleted when the object goes.
+#include "support/NamespacePair.h"
+
+#include <memory>
 #include <string>
 
 namespace tqtest {
@@ -26,13 +29,12 @@ public:
     public:
         explicit ScopedEnter(const CVethPairNamespace& ns);
         ~ScopedEnter();
-        bool Entered() const { return m_entered; }
+        bool Entered() const;
         ScopedEnter(const ScopedEnter&) = delete;
         ScopedEnter& operator=(const ScopedEnter&) = delete;
 
     private:
-        int m_oldNs = -1;
-        bool m_entered = false;
+        std::unique_ptr<CScopedNetns> m_enter;
     };
 
 private:

@@ -12,32 +12,12 @@ namespace {
 
 bool ParseInt(const std::string& text, long low, long high, int& out)
 {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 0);
-    if (errno != 0 || end == nullptr || *end != '\0' || v < low || v > high)
-        return false;
-    out = static_cast<int>(v);
-    return true;
+    return ParseNumber(text, low, high, out);
 }
 
 bool ParseKinds(const std::string& text, std::set<int>& out)
 {
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        int kind = 0;
-        if (!ParseInt(item, 0, 255, kind))
-            return false;
-        out.insert(kind);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return !out.empty();
+    return ParseNumberList(text, 255, out);
 }
 
 // OFFSET:VALUE[@K]: a byte of the information record of every card, or of card K.
@@ -93,6 +73,67 @@ bool ParseProgramArea(const std::string& text, SProgramOptions& out)
 
 } // namespace
 
+bool ParseNumber(const std::string& text, long low, long high, int& out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || end == nullptr || *end != '\0' || v < low || v > high)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseNumberList(const std::string& text, long high, std::set<int>& out)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int value = 0;
+        if (!ParseNumber(item, 0, high, value))
+            return false;
+        out.insert(value);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return !out.empty();
+}
+
+bool ParseShapeOption(const std::string& name, const std::string& value, SChainShape& shape, bool& ok)
+{
+    if (name == "--type")
+        ok = ParseNumber(value, 0, 255, shape.type) && IsStableType(shape.type);
+    else if (name == "--width")
+        ok = ParseNumber(value, 1, 4096, shape.width);
+    else if (name == "--height")
+        ok = ParseNumber(value, 1, 4096, shape.height);
+    else if (name == "--modules")
+        ok = ParseNumber(value, 0, 64, shape.modules);
+    else if (name == "--pixels")
+        ok = ParseNumber(value, 0, 480, shape.pixels);
+    else
+        return false;
+    return true;
+}
+
+std::string ShapeUsage()
+{
+    return "  --type=CODE           card type code (default 33)\n"
+           "  --width=PX            pixels across each card, 1..4096 (default 128)\n"
+           "  --height=PX           pixels down each card, 1..4096 (default 128)\n"
+           "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"
+           "  --pixels=N            points each card's pixel detection finds, 0..480 (default 8)\n";
+}
+
+bool FitsAlongChain(const SChainShape& shape)
+{
+    return long(shape.cards) * shape.width <= 65535;
+}
+
 std::string CardSimUsage()
 {
     return "Usage: velmora_cardsim [options]\n"
@@ -100,11 +141,7 @@ std::string CardSimUsage()
            "(\"velmora-cards-NAME\"), reachable by this user's programs only.\n"
            "  --name=NAME           chain name: letters, digits, '-' and '_' (default cards)\n"
            "  --cards=N             cards in the chain, 1..256 (default 4)\n"
-           "  --type=CODE           card type code (default 33)\n"
-           "  --width=PX            pixels across each card, 1..4096 (default 128)\n"
-           "  --height=PX           pixels down each card, 1..4096 (default 128)\n"
-           "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"
-           "  --pixels=N            points each card's pixel detection finds, 0..480 (default 8)\n"
+         + ShapeUsage() +
            "A chain started again under the same name keeps its cards' state; the\n"
            "shape options apply to cards without saved state only.\n"
            "  --journal             write every frame taken, in order, to the file\n"
@@ -154,16 +191,8 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             out.name = value;
         } else if (name == "--cards") {
             ok = ok && ParseInt(value, 1, 256, out.shape.cards);
-        } else if (name == "--type") {
-            ok = ok && ParseInt(value, 0, 255, out.shape.type) && IsStableType(out.shape.type);
-        } else if (name == "--width") {
-            ok = ok && ParseInt(value, 1, 4096, out.shape.width);
-        } else if (name == "--height") {
-            ok = ok && ParseInt(value, 1, 4096, out.shape.height);
-        } else if (name == "--modules") {
-            ok = ok && ParseInt(value, 0, 64, out.shape.modules);
-        } else if (name == "--pixels") {
-            ok = ok && ParseInt(value, 0, 480, out.shape.pixels);
+        } else if (ParseShapeOption(name, value, out.shape, ok)) {
+            ok = ok && hasValue;
         } else if (name == "--late") {
             ok = ok && ParseInt(value, 0, 60000, out.switches.lateMs);
         } else if (name == "--drop") {
@@ -225,7 +254,7 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
         }
     }
     // Card areas are 16-bit pixel positions along the chain.
-    if (long(out.shape.cards) * out.shape.width > 65535) {
+    if (!FitsAlongChain(out.shape)) {
         error = "the chain is wider than 65535 pixels (--cards times --width)";
         return false;
     }

@@ -42,6 +42,19 @@ struct SCardSimOptions {
 class CCardChain;
 void ApplyRecordBytes(const std::vector<SRecordByte>& records, CCardChain& chain);
 
+// A number in decimal or 0x hex within [low, high].
+bool ParseNumber(const std::string& text, long low, long high, int& out);
+// Numbers 0..high joined by commas (at least one).
+bool ParseNumberList(const std::string& text, long high, std::set<int>& out);
+// The shape options of the cards (--type, --width, --height, --modules,
+// --pixels): true when `name` is one of them, `ok` whether its value holds.
+bool ParseShapeOption(const std::string& name, const std::string& value, SChainShape& shape, bool& ok);
+// Their lines of the usage text.
+std::string ShapeUsage();
+// A chain this shape makes is at most 65535 pixels wide (card areas are
+// 16-bit positions along it).
+bool FitsAlongChain(const SChainShape& shape);
+
 // False with a message in `error` for an unknown switch or a value out of
 // range.
 bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& out, std::string& error);

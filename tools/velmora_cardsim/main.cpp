@@ -8,6 +8,7 @@
 // "velmora-cards-<name>". It serves until SIGTERM/SIGINT or until its
 // standard input (a pipe, socket or terminal) closes.
 #include "CardChain.h"
+#include "CardFolder.h"
 #include "CardSimOptions.h"
 #include "CardSimServer.h"
 #include "SimFileWrite.h"
@@ -18,7 +19,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -42,28 +42,6 @@ int StdinToWatch()
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || ::isatty(0))
         return 0;
     return -1;
-}
-
-std::string CardFile(const std::string& folder, int index)
-{
-    return folder + cardsim::CardStateFileName(index);
-}
-
-// Largest state file read back.
-constexpr std::streamsize kMaxStateFile = std::streamsize(cardsim::kMaxStateFileBytes);
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const std::streamsize size = in.tellg();
-    if (size < 0 || size > kMaxStateFile)
-        return false;
-    in.seekg(0);
-    out.resize(static_cast<size_t>(size));
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 std::string RandomSocketName()
@@ -110,34 +88,18 @@ int main(int argc, char** argv)
 
     cardsim::CCardChain chain(options.name, options.shape);
     chain.SetProgramOptions(options.program);
-    int restored = 0;
-    for (int k = 0; k < chain.CardCount(); ++k) {
-        std::vector<uint8_t> bytes;
-        if (!ReadFile(CardFile(folder, k), bytes))
-            continue;
-        if (cardsim::LoadCard(bytes, chain.Card(k)))
-            ++restored;
-        else
-            std::fprintf(stderr, "velmora_cardsim: %s is not a card state file; card %d starts new\n",
-                         CardFile(folder, k).c_str(), k);
-    }
+    const cardsim::CCardFolder cards(folder);
+    std::vector<std::string> notStateFiles;
+    const int restored = cards.Restore(chain, notStateFiles);
+    for (const std::string& file : notStateFiles)
+        std::fprintf(stderr, "velmora_cardsim: %s is not a card state file; its card starts new\n", file.c_str());
 
-    auto save = [&chain, &folder](const std::set<int>& cards) {
-        for (int k : cards) {
-            const std::vector<uint8_t> bytes = cardsim::SaveCard(chain.Card(k));
-            const std::string file = CardFile(folder, k);
-            if (!velmorasim::WriteFileWhole(file, file + ".tmp", bytes.data(), bytes.size()))
-                std::fprintf(stderr, "velmora_cardsim: cannot write %s\n", file.c_str());
-        }
+    auto save = [&chain, &cards](const std::set<int>& changed) {
+        for (const std::string& file : cards.Save(chain, changed))
+            std::fprintf(stderr, "velmora_cardsim: cannot write %s\n", file.c_str());
     };
     // New cards are written at once, so the folder shows the whole chain.
-    std::set<int> fresh;
-    for (int k = 0; k < chain.CardCount(); ++k) {
-        struct stat st {};
-        if (::stat(CardFile(folder, k).c_str(), &st) != 0)
-            fresh.insert(k);
-    }
-    save(fresh);
+    save(cards.Missing(chain));
     // Record bytes asked for on the command line hold for this run; a card
     // saved later (after a write) keeps them.
     cardsim::ApplyRecordBytes(options.records, chain);

@@ -81,10 +81,33 @@ QString NameOf(const SVBasicInfo& info)
     return QString::fromUtf8(info.name, static_cast<int>(length));
 }
 
+// The model knows a V processor by its model byte, the low byte of the
+// basic information's code (0x20000 + model byte).
+int32_t ModelTypeCode(const SVBasicInfo& info)
+{
+    return static_cast<int32_t>(info.modelCode & 0xFFu);
+}
+
+// The list keeps a processor's address with its first octet most
+// significant; the library's key holds the address in network order.
+int32_t ListAddress(uint32_t key)
+{
+    return static_cast<int32_t>(ntohl(key));
+}
+
+SPrcAddress NodeAddress(uint32_t key)
+{
+    SPrcAddress address;
+    address.ip = ListAddress(key);
+    address.port = 9999;
+    address.udpPort = 9099;
+    return address;
+}
+
 void RegisterNewProcessor(const SUUID& id, uint32_t key, const SVBasicInfo& info)
 {
     const QString name = NameOf(info);
-    g_pDevicesData->AddDevice(id, static_cast<int32_t>(info.modelCode), name.toStdString(), 0);
+    g_pDevicesData->AddDevice(id, ModelTypeCode(info), name.toStdString(), 0);
     g_pRuntimeData->AddPrcRuntime(id);
     if (g_pPrcListData) {
         SProcessorNode node;
@@ -92,11 +115,11 @@ void RegisterNewProcessor(const SUUID& id, uint32_t key, const SVBasicInfo& info
         node.id = ToQUuid(id);
         node.bExpand = false;
         node.type = 12;
-        node.address.ip = static_cast<int32_t>(key);
-        node.address.port = 9999;
-        node.address.udpPort = 9099;
+        node.address = NodeAddress(key);
         g_pPrcListData->AddProcessor(node, false);
     }
+    // The network record keeps the key: the cards behind the processor are
+    // reached by it.
     if (IPrcStatusData* status = DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData))
         status->SetNetworkParam(SPrcNetworkParam{false, key, 0, 0, 9999});
 }
@@ -107,12 +130,8 @@ bool ListedAtKey(uint32_t key, SUUID& id)
 {
     if (!g_pPrcListData)
         return false;
-    SPrcAddress address;
-    address.ip = static_cast<int32_t>(key);
-    address.port = 9999;
-    address.udpPort = 9099;
     SProcessorNode node;
-    if (!g_pPrcListData->FindProcessorByAddress(address, node))
+    if (!g_pPrcListData->FindProcessorByAddress(NodeAddress(key), node))
         return false;
     id = ToGuid(node.id);
     return true;

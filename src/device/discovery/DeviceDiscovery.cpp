@@ -46,13 +46,13 @@ bool IsAltOrPlainUdp(int32_t c) { return c == kClassNetUdp || c == kClassNetUdpA
 
 // What every detection keeps of a parsed reply: the plain-class rule (18
 // becomes 17, 34 becomes 33) when the reply asks for it, the type code, and
-// the Pelorin sub-type for its codes.
+// the Pelorin sub-type for its codes on a TCP link.
 void KeepDetected(SDiscoveryRecord* record, int32_t typeCode, bool plainClass)
 {
     if (plainClass)
         record->classCode = PlainClassCode(record->classCode);
     record->typeCode = typeCode;
-    if (IsPelorinTypeCode(typeCode))
+    if (IsPelorinLink(record->classCode, typeCode))
         record->subType = kSubTypePelorin;
 }
 

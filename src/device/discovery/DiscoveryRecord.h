@@ -31,9 +31,14 @@ static_assert(kDetectDataSize <= int32_t(sizeof(SDiscoveryInfo)), "detect data i
 // Sub-type of the media players.
 constexpr int32_t kSubTypePlayer = 1;
 // V-family processors of the Pelorin models (detection type codes 12 and 22)
-// speak the protobuf protocol; their links get the Pelorin analyser.
+// speak the protobuf protocol on their TCP link; those links get the Pelorin
+// analyser. The same models found over UDP are V-family links (sub-type 0).
 constexpr int32_t kSubTypePelorin = 2;
 inline bool IsPelorinTypeCode(int32_t typeCode) { return typeCode == 12 || typeCode == 22; }
+inline bool IsPelorinLink(int32_t classCode, int32_t typeCode)
+{
+    return IsPelorinTypeCode(typeCode) && (classCode == kClassNetTcp || classCode == kClassNetTcpAlt);
+}
 
 // Created zero-filled (value-initialise it: SDiscoveryRecord r{} or new
 // SDiscoveryRecord()). The record owns its chain once detection succeeded.

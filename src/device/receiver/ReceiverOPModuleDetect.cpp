@@ -481,6 +481,12 @@ int32_t CReceiverOP::DetectPortReceiversWorker(int32_t scIndex, int32_t portInde
     int32_t portsEach = 0;
     double weight = 0.0;
 
+    // The sending card is a position; callers that hold a processor's key
+    // (the control layer passes its link id) name it by the key, which the
+    // processor information turns into the position first.
+    if (!AllSenders(scIndex) && info.IsDeviceExist(scIndex))
+        scIndex = info.GetIndexById(scIndex);
+
     if (AllSenders(scIndex)) {
         m_pReceiverInfo->ClearRcvDetectData();
         portsEach = senders > 0 ? info.GetPortCount(0, 0) : 0;
@@ -495,6 +501,8 @@ int32_t CReceiverOP::DetectPortReceiversWorker(int32_t scIndex, int32_t portInde
         lastSender = scIndex + 1;
         if (AllPortsOf(portIndex)) {
             m_pReceiverInfo->RemoveReceivers(scIndex, -1, -1);
+            if (info.GetIdByIndex(scIndex) != scIndex)
+                m_pReceiverInfo->RemoveReceivers(info.GetIdByIndex(scIndex), -1, -1);
             portsEach = ports;
             weight = ports > 0 ? 1.0 / ports : 0.0;
         } else {
@@ -511,7 +519,10 @@ int32_t CReceiverOP::DetectPortReceiversWorker(int32_t scIndex, int32_t portInde
     for (int32_t i = firstSender; i < lastSender; ++i) {
         const int32_t sender = info.GetIdByIndex(i);
         for (int32_t j = firstPort; j < firstPort + portsEach; ++j) {
+            // The cards found are kept under the sending card's number.
             m_pReceiverInfo->RemoveReceivers(i, j, -1);
+            if (sender != i)
+                m_pReceiverInfo->RemoveReceivers(sender, j, -1);
             int32_t onPort = 0;
             for (int32_t k = 0; k < kMaxCardsPerPort; ++k) {
                 SRcvCardRecord* record = nullptr;

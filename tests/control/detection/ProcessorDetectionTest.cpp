@@ -1,7 +1,8 @@
 // Protects processor detection: V processors found by the device library
-// become model devices, run-time objects and tree-0 nodes with their
-// network record and output ports; a rerun keeps identities and replaces the
-// ports; a count change re-identifies every processor; only a search that
+// become model devices (registered under their model byte), run-time
+// objects and tree-0 nodes (the address in the list's own form) with their
+// network record (the library's key) and output ports; a rerun keeps
+// identities and replaces the ports; a count change re-identifies every processor; only a search that
 // leaves no device set clears the models (a Pelorin-only network keeps its
 // listed processors); the listed processors are re-detected by address,
 // skipping the busy ones and the addresses already connected, and an
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "VelmoraTQModel/IOutputPort.h"
+#include "VelmoraTQModel/IPrcBasicData.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/ModelAccess.h"
@@ -34,10 +36,11 @@ OutputPortMap Ports(const QUuid& id)
     return map;
 }
 
+// A node holds the address with its first octet most significant.
 const SProcessorNode* NodeWithKey(const std::vector<SProcessorNode>& nodes, uint32_t key)
 {
     for (const SProcessorNode& node : nodes)
-        if (static_cast<uint32_t>(node.address.ip) == key)
+        if (static_cast<uint32_t>(node.address.ip) == ntohl(key))
             return &node;
     return nullptr;
 }
@@ -124,22 +127,43 @@ TEST_F(ProcessorDetection, TwoProcessorsEnterTheModelAndKeepTheirIdentities)
     EXPECT_TRUE(observer.Codes().empty());
 }
 
-TEST_F(ProcessorDetection, ATypeWithoutADeviceClassIsListedWithoutADevice)
+// The basic information gives 0x20000 plus the model byte: models 12 and 22
+// get their device (class by the model byte) with its ports, any other model
+// only a node and a run-time object; either is found again by a rerun.
+TEST_F(ProcessorDetection, TheModelByteChoosesTheDevice)
 {
-    vInfo.processors = {SFakeVProcessor::Make(kKeyA, 0x20002, "V processor", 1)};
-    ASSERT_TRUE(basic->DetectProcessors());
-    const std::vector<SProcessorNode> nodes = Tree(false);
-    ASSERT_EQ(nodes.size(), 1u);
-    EXPECT_EQ(nodes[0].type, 12);
-    EXPECT_FALSE(HasDevice(nodes[0].id));
-    EXPECT_NE(g_pRuntimeData->GetPrcRuntime(ToGuid(nodes[0].id)), nullptr);
-    EXPECT_EQ(basic->GetDeviceLinkInfo(nodes[0].id), (SPrcNetworkParam{false, 0, 0, 0, 9999}));
+    struct SCase {
+        uint32_t code;
+        bool device;
+    };
+    const SCase cases[] = {{0x2000C, true}, {0x20016, true}, {0x20002, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code));
+        vInfo.processors = {SFakeVProcessor::Make(kKeyA, c.code, "V processor", 2)};
+        ASSERT_TRUE(basic->DetectProcessors());
+        const std::vector<SProcessorNode> nodes = Tree(false);
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0].type, 12);
+        EXPECT_EQ(static_cast<uint32_t>(nodes[0].address.ip), 0xC0A8000Au);  // 192.168.0.10
+        EXPECT_EQ(HasDevice(nodes[0].id), c.device);
+        EXPECT_NE(g_pRuntimeData->GetPrcRuntime(ToGuid(nodes[0].id)), nullptr);
+        if (c.device) {
+            IPrcBasicData* data = tqctl::DeviceFeature<IPrcBasicData>(ToGuid(nodes[0].id), tqiid::IPrcBasicData);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetProcessorType(), int32_t(c.code & 0xFF));
+            EXPECT_EQ(basic->GetDeviceLinkInfo(nodes[0].id), (SPrcNetworkParam{false, kKeyA, 0, 0, 9999}));
+            EXPECT_EQ(Ports(nodes[0].id).size(), 2u);
+        } else {
+            EXPECT_EQ(basic->GetDeviceLinkInfo(nodes[0].id), (SPrcNetworkParam{false, 0, 0, 0, 9999}));
+        }
 
-    // Without a device it is found again by its node: listed once.
-    ASSERT_TRUE(basic->DetectProcessors());
-    const std::vector<SProcessorNode> again = Tree(false);
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].id, nodes[0].id);
+        // A rerun finds it again: listed once, the same identity.
+        ASSERT_TRUE(basic->DetectProcessors());
+        const std::vector<SProcessorNode> again = Tree(false);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].id, nodes[0].id);
+        EmptyModel();
+    }
 }
 
 TEST_F(ProcessorDetection, OnlyASearchWithoutADeviceSetClearsTheModels)

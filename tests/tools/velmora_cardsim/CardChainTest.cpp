@@ -611,3 +611,42 @@ TEST(CardChain, ControlPacksTaken)
     EXPECT_EQ(0u, chain.Card(0).frameErrors);
     EXPECT_EQ(keptBefore, Kept(chain.Card(0)));
 }
+
+// A processor's quick detection: every answering card gives the bytes of
+// its information record (or, for sub-code 10, its module-state record) at
+// the listed addresses, in chain order; a record the cards do not know is
+// no quick detection; a list running past the pack is refused.
+TEST(CardChain, QuickDetectionOfAProcessor)
+{
+    cardsim::CCardChain chain("quick", Shape());
+    chain.SetSilentFrom(2);
+    std::vector<std::vector<uint8_t>> answers;
+    const std::vector<uint16_t> addresses = {rcvdetect::kTypeCode, rcvdetect::kSerialNumber, 371, 372, 0xFFFF};
+    ASSERT_TRUE(chain.QuickDetect(QuickPack(addresses, -1, 1).data(), QuickPack(addresses, -1, 1).size(), answers));
+    ASSERT_EQ(answers.size(), 2u);   // card 2 is silent
+    for (int k = 0; k < 2; ++k) {
+        const SRcvDetectData record = chain.DetectRecord(k);
+        EXPECT_EQ(answers[size_t(k)], (std::vector<uint8_t>{record.bytes[rcvdetect::kTypeCode],
+                                                            record.bytes[rcvdetect::kSerialNumber], record.bytes[371],
+                                                            0, 0}));
+    }
+
+    const Bytes state = QuickPack({0, 8, 39}, cardpack::kQuickModuleState);
+    ASSERT_TRUE(chain.QuickDetect(state.data(), state.size(), answers));
+    ASSERT_EQ(answers.size(), 2u);
+    const std::vector<uint8_t> record = chain.ModuleStateRecord(0);
+    EXPECT_EQ(answers[0], (std::vector<uint8_t>{record[0], record[8], record[39]}));
+
+    const Bytes other = QuickPack({0}, cardpack::kQuickUpdateInfo);
+    EXPECT_FALSE(chain.QuickDetect(other.data(), other.size(), answers));
+    EXPECT_TRUE(answers.empty());
+    const Bytes card = CardQueryPack(0);
+    EXPECT_FALSE(chain.QuickDetect(card.data(), card.size(), answers));
+
+    Bytes cut = QuickPack({1, 2, 3});
+    cut.resize(cut.size() - 1);
+    const uint32_t errors = chain.Card(0).frameErrors;
+    EXPECT_TRUE(chain.QuickDetect(cut.data(), cut.size(), answers));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(chain.Card(0).frameErrors, errors + 1);
+}

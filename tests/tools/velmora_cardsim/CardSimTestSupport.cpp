@@ -35,6 +35,23 @@ Bytes ModuleStateQueryPack()
     return p;
 }
 
+Bytes QuickPack(const std::vector<uint16_t>& addresses, int subCode, uint8_t port)
+{
+    Bytes p = Head(cardpack::kKindQuery, cardpack::kAllCards, port, cardpack::kQuickDetectAddresses);
+    p[cardpack::kQuickDetectPort + 1] = 1;
+    p[cardpack::kQuickDetectCount] = uint8_t(addresses.size());
+    for (uint16_t a : addresses) {
+        p.push_back(uint8_t(a));
+        p.push_back(uint8_t(a >> 8));
+    }
+    if (subCode >= 0) {
+        p.insert(p.end(), cardpack::kQuerySignature, cardpack::kQuerySignature + 4);
+        p.push_back(uint8_t(subCode));
+        p.push_back(0);
+    }
+    return p;
+}
+
 Bytes RegisterReadPack(uint16_t card, uint32_t address, uint32_t count)
 {
     Bytes p = Head(cardpack::kKindMemoryAccess, card, cardpack::kRegisterRead, 128);

@@ -24,6 +24,10 @@ Bytes TestModePack(uint16_t card, uint8_t mode, uint32_t ticks);
 // bytes 6-7 and 14, with its length; data (1) at a 24-bit address.
 Bytes FlashAreaPack(uint16_t card, uint8_t command, uint8_t b6, uint8_t b7, uint32_t length);
 Bytes FlashDataPack(uint16_t card, uint32_t address, const Bytes& data);
+// A processor's quick detection of the bytes at `addresses` of every card
+// (kind 7, byte 5 the port, 6 = 1, 7 the count, the addresses from 8); with
+// `subCode` >= 0 the signature and that sub-code follow the list.
+Bytes QuickPack(const std::vector<uint16_t>& addresses, int subCode = -1, uint8_t port = 0);
 // The quick detection of the cards' update information (request code 9).
 Bytes UpdateQueryPack();
 // Kind 35: upgrade mode on (byte 5 0xFF) or off (0).

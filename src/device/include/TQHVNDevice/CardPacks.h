@@ -79,6 +79,21 @@ constexpr uint8_t kQuickUpdateInfo = 9;
 constexpr uint8_t kQuickModuleState = 10;
 constexpr size_t kQuickListMax = 259;     // list bytes after byte 13 in a 272-byte pack
 
+// The processors' quick detection (kind 7, bytes 3-4 FF FF): byte 5 the
+// port, byte 6 1, byte 7 the number N of bytes asked for (1..55), their
+// addresses from byte 8 (16-bit little-endian each). Without more it reads
+// the card's information record; the query signature at 8 + 2N and a
+// sub-code at 12 + 2N name another record (kQuickModuleState: the 40-byte
+// module-state record). Every card of the port answers with a 64-byte
+// record carrying the N bytes from byte 9, byte 8 their number.
+constexpr size_t kQuickDetectPort = 5;
+constexpr size_t kQuickDetectCount = 7;
+constexpr size_t kQuickDetectAddresses = 8;
+constexpr size_t kQuickDetectMaxBytes = 55;
+constexpr size_t kQuickDetectRecordSize = 64;
+constexpr size_t kQuickDetectRecordCount = 8;
+constexpr size_t kQuickDetectRecordData = 9;
+
 // Area-table packs (kind 2): byte 3 the pack number on the port, then 128
 // entries of 10 bytes (x0, y0, x1, y1 and a reserved word, big-endian).
 // Card k of the chain takes entry k mod 128 of pack k / 128.

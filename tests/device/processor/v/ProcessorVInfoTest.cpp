@@ -7,7 +7,7 @@
 #include "manager/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 #include "processor/v/HwProcessorInfo.h"
-#include "support/VReplyBlocks.h"
+#include "VReplyBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace vb = tqtest::vblocks;
+namespace vb = vblocks;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

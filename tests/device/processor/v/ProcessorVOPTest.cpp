@@ -28,7 +28,7 @@ using tqtest::CScriptedCommandPath;
 using tqtest::FakeVChain;
 using tqtest::SPathAnswer;
 using tqtest::SPathCommand;
-namespace vb = tqtest::vblocks;
+namespace vb = vblocks;
 
 namespace {
 

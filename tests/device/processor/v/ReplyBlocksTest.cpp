@@ -5,7 +5,7 @@
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/InputVideoInfo.h"
 #include "processor/v/ProcessorVInfo.h"
-#include "support/VReplyBlocks.h"
+#include "VReplyBlocks.h"
 
 #include "TQHVNDevice/ResultCodes.h"
 
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace tqtest::vblocks;
+using namespace vblocks;
 
 namespace {
 

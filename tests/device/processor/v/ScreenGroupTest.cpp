@@ -4,7 +4,7 @@
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/ProcessorVInfo.h"
 #include "processor/v/ScreenGroupInfo.h"
-#include "support/VReplyBlocks.h"
+#include "VReplyBlocks.h"
 
 #include "TQHVNDevice/ResultCodes.h"
 
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace tqtest::vblocks;
+using namespace vblocks;
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 using tqtest::FakeVChain;
-namespace vb = tqtest::vblocks;
+namespace vb = vblocks;
 
 namespace {
 
@@ -174,4 +174,50 @@ TEST(VFamilyEndToEnd, PelorinLinkHasNoVViews)
     CDeviceInfo vInfo(plain);
     ASSERT_NE(vInfo.GetProcessorInfo(), nullptr);
     EXPECT_NE(vInfo.GetProcessorInfo()->GetProcessorVInfo(), nullptr);
+}
+
+// A processor of a Pelorin model (type code 12) is a Pelorin link on TCP
+// only: found over UDP it is a V-family link with V views.
+TEST(VFamilyEndToEnd, PelorinModelsTakeTheirSubTypeFromTheLink)
+{
+    struct SCase {
+        FakeVChain::Transport transport;
+        uint8_t link;
+        int32_t subType;
+        bool vViews;
+    };
+    const SCase cases[] = {
+        {FakeVChain::Transport::Tcp, 1, kSubTypePelorin, false},
+        {FakeVChain::Transport::Udp, 0, 0, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.link);
+        FakeVChain chain(c.transport);
+        FakeVChain::SProcessor p = ChainProcessor(0, 1);
+        p.basic.model = 12;
+        chain.SetProcessor(0, p);
+        fakedev::UdpResponder search(fakedev::SearchAnswer(chain.Port(), c.link, 2));
+        disctest::FakeHost host;
+        host.localPorts = {{search.Port(), false}};
+        host.altClass = true;
+        disctest::FakePlatform platform;
+        platform.realChains = true;
+        CDeviceDiscovery discovery("h", &host, &platform);
+        EXPECT_EQ(discovery.Search(true, nullptr), hvn::E_SEARCH_RAN);
+        ASSERT_EQ(discovery.Records().size(), 1u);
+        const SDiscoveryRecord* record = discovery.Records()[0];
+        EXPECT_EQ(record->typeCode, 12);
+        EXPECT_EQ(record->subType, c.subType);
+
+        SDeviceLink link;
+        link.altClass = true;
+        link.deviceClass = record->classCode;
+        link.processorType = record->processorType;
+        link.subType = record->subType;
+        link.typeCode = record->typeCode;
+        CDeviceInfo info(link);
+        ASSERT_EQ(info.GetProcessorInfo() != nullptr, c.vViews);
+        if (c.vViews)
+            EXPECT_NE(info.GetProcessorInfo()->GetProcessorVInfo(), nullptr);
+    }
 }

@@ -27,7 +27,7 @@
 using tqtest::CScriptedVChain;
 using tqtest::FakeVChain;
 using tqtest::SPathCommand;
-namespace vb = tqtest::vblocks;
+namespace vb = vblocks;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "processor/v/ProcessorVInfo.h"
 #include "processor/v/ProcessorVOP.h"
 #include "support/ScriptedCommandPath.h"
-#include "support/VReplyBlocks.h"
+#include "VReplyBlocks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CDeviceInfo info(link);
     auto* v = static_cast<CProcessorVInfo*>(info.GetProcessorInfo()->GetProcessorVInfo());
     v->AddDevice(0);
-    const auto boards = tqtest::vblocks::BoardList({{1, 1, 2, 0xF0, 0}});
+    const auto boards = vblocks::BoardList({{1, 1, 2, 0xF0, 0}});
     v->GetDetectAnalyser().Parse(0x62, 0, boards.data(), int32_t(boards.size()));
     CProcessorVOP op(&info, &path);
 

@@ -6,12 +6,12 @@
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/ProcessorVInfo.h"
 #include "processor/v/ScreenGroupInfo.h"
-#include "support/VReplyBlocks.h"
+#include "VReplyBlocks.h"
 
 #include <cstdlib>
 #include <vector>
 
-using namespace tqtest::vblocks;
+using namespace vblocks;
 
 namespace {
 

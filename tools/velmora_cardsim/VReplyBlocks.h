@@ -1,6 +1,7 @@
 #pragma once
-// V reply blocks built from typed fields, for the parser tests, the fuzz
-// corpora and the fake V devices. Every block has the envelope the parsers
+// V reply blocks built from typed fields: what the simulated V processor
+// answers, and what the parser tests, the fuzz corpora and the fake V
+// devices of the tests build. Every block has the envelope the parsers
 // check: info code at 4, block length at 6-7 (the whole block), element
 // size at 8, count at 12 (16 bits; the parsers of byte counts read the low
 // byte), elements from 32.
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace tqtest {
 namespace vblocks {
 
 using Bytes = std::vector<uint8_t>;
@@ -59,4 +59,3 @@ Bytes NetPorts(uint8_t infoCode, const std::vector<Bytes>& records);
 Bytes Versions(uint16_t slot, const std::vector<Bytes>& entries);
 
 } // namespace vblocks
-} // namespace tqtest

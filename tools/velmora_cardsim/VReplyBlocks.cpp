@@ -1,9 +1,8 @@
-#include "support/VReplyBlocks.h"
+#include "VReplyBlocks.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace tqtest {
 namespace vblocks {
 
 namespace {
@@ -133,4 +132,3 @@ Bytes Versions(uint16_t slot, const std::vector<Bytes>& entries)
 }
 
 } // namespace vblocks
-} // namespace tqtest

@@ -1,0 +1,65 @@
+// The processors' quick detection: every card of the port answers with the
+// bytes of its information record (or of its module-state record) at the
+// addresses the request lists.
+#include "CardChain.h"
+
+#include "TQHVNDevice/CardPacks.h"
+#include "TQHVNDevice/ModuleStateData.h"
+#include "tqcommon/ByteReader.h"
+
+#include <cstring>
+
+namespace cardsim {
+
+bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vector<uint8_t>>& answers)
+{
+    answers.clear();
+    // Kind 7 to every card, byte 6 = 1 and a count of 1..55 addresses.
+    if (pack == nullptr || n <= cardpack::kQuickDetectAddresses || pack[cardpack::kKind] != cardpack::kKindQuery
+        || tq::LoadU16BE(pack + cardpack::kCardIndexBE) != cardpack::kAllCards || pack[1] != 0 || pack[2] != 0
+        || pack[cardpack::kQuickDetectPort + 1] != 1)
+        return false;
+    const size_t count = pack[cardpack::kQuickDetectCount];
+    if (count == 0 || count > cardpack::kQuickDetectMaxBytes)
+        return false;
+    const std::vector<int> targets = Targets(cardpack::kAllCards);
+    const size_t listEnd = cardpack::kQuickDetectAddresses + 2 * count;
+    if (n < listEnd) {
+        Refuse(targets);
+        return true;
+    }
+    // The record asked for: the information record, or what the signature
+    // and sub-code after the list name.
+    enum class ERecord { Detect, ModuleState, Unknown };
+    ERecord record = ERecord::Detect;
+    if (n >= listEnd + 5
+        && std::memcmp(pack + listEnd, cardpack::kQuerySignature, cardpack::kQuerySignatureBytes) == 0)
+        record = pack[listEnd + 4] == cardpack::kQuickModuleState ? ERecord::ModuleState : ERecord::Unknown;
+    if (record == ERecord::Unknown)
+        return false;   // a record the cards do not know: no quick detection of theirs
+    for (int k : targets)
+        ++m_cards[size_t(k)].framesReceived;
+
+    for (int k : targets) {
+        if (!Answers(k))
+            continue;
+        std::vector<uint8_t> bytes;
+        if (record == ERecord::Detect) {
+            const SRcvDetectData r = DetectRecord(k);
+            bytes.assign(r.bytes, r.bytes + RCV_DETECT_DATA_SIZE);
+        } else {
+            bytes = ModuleStateRecord(k);
+        }
+        std::vector<uint8_t> answer(count, 0);
+        for (size_t i = 0; i < count; ++i) {
+            const uint16_t address = tq::LoadU16LE(pack + cardpack::kQuickDetectAddresses + 2 * i);
+            // Addresses beyond the record read as zero.
+            if (address < bytes.size())
+                answer[i] = bytes[address];
+        }
+        answers.push_back(std::move(answer));
+    }
+    return true;
+}
+
+} // namespace cardsim

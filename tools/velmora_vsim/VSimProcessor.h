@@ -1,0 +1,76 @@
+#pragma once
+// The simulated V processor: one processor (processor index 0) with an
+// input and an output board, whose net ports carry the chains of simulated
+// cards. It takes the datagrams of its two UDP ports as bytes and gives
+// back the datagrams it answers with; the sockets, the timing and the
+// files are the server's (VSimServer.h).
+//
+// Every datagram is untrusted: a short one, one whose length fields reach
+// past its end, a frame command it does not know or a card frame it cannot
+// take is ignored and counted. Queries and card frames for another
+// processor index get no answer.
+//
+// Command port, V frames (16-byte header, little-endian; total length at
+// 3-4, target at 7-8, flags at 9):
+//   0x0001  a query: the 112-byte block after the header (48 bytes with a
+//           target mask) is answered with the reply block of its info code
+//           (VProcessorReplies.h) behind the 8-byte reply header.
+//   0x00CD  a card frame (22-byte header): the port at 16-17 (0xFFFF every
+//           port with cards), the pack's length at 20-21, the pack from 22.
+//           A quick detection is answered by the processor: a 64-byte record
+//           per card (EE 00, 40 00 at 3-4, byte 7 = 3, byte 8 the number of
+//           bytes, the bytes from 9), then one record with byte 7 = 2. Any
+//           other pack goes to the cards; when the frame awaits an answer
+//           (bytes 14-15 not 0) each card's answer frame comes back behind
+//           a 9-byte head (0xEE, its total length at 3-4).
+// Search port: the search request gets the search reply that names the
+// command port (a UDP link, a V-family processor).
+#include "CardChain.h"
+#include "VProcessorReplies.h"
+#include "VSimOptions.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vsim {
+
+using Datagram = std::vector<uint8_t>;
+
+class CVSimProcessor {
+public:
+    explicit CVSimProcessor(const SVSimOptions& options);
+
+    const vblocks::SProcessorModel& Model() const { return m_model; }
+    // The chain behind a net port; null when it has none.
+    cardsim::CCardChain* Chain(int port);
+    std::vector<int> ChainPorts() const;
+
+    // The search reply for a datagram of the search port; empty for none.
+    Datagram AnswerSearch(const uint8_t* data, size_t n);
+    // The answers to a datagram of the command port, in order.
+    std::vector<Datagram> HandleCommand(const uint8_t* data, size_t n);
+
+    // The cards whose kept state changed since the last call, by port.
+    std::map<int, std::set<int>> TakeChanged();
+    // Datagrams ignored as bad input since the start.
+    uint64_t Ignored() const { return m_ignored; }
+    void CountIgnored() { ++m_ignored; }
+
+private:
+    std::vector<Datagram> HandleQuery(const uint8_t* data, size_t total);
+    std::vector<Datagram> HandleCardFrame(const uint8_t* data, size_t total);
+    // False when the pack is no quick detection.
+    bool QuickRecords(cardsim::CCardChain& chain, const uint8_t* pack, size_t n, std::vector<Datagram>& out);
+    bool Dropped(int code) const;
+    bool Corrupt(int code) const;
+
+    SVSimOptions m_options;
+    vblocks::SProcessorModel m_model;
+    std::map<int, cardsim::CCardChain> m_chains;
+    std::map<int, std::set<int>> m_changed;
+    uint64_t m_ignored = 0;
+};
+
+} // namespace vsim
