@@ -17,6 +17,7 @@ constexpr size_t kMaskedHeader = 48;
 constexpr size_t kQueryBlock = 112;
 constexpr uint16_t kFrameQuery = 0x0001;
 constexpr uint8_t kFlagMask = 0x01;
+constexpr uint16_t kFrameHello = 0x0082;
 constexpr size_t kInfoCodeInBlock = 4;   // of a reply block
 
 // Card frames relayed to the cards.
@@ -137,6 +138,8 @@ std::vector<Datagram> CVSimProcessor::HandleCommand(const uint8_t* data, size_t 
         return HandleQuery(data, total);
     case kFrameCard:
         return HandleCardFrame(data, total);
+    case kFrameHello:
+        return {};   // the host's hello before its detection: taken, never answered
     default:
         ++m_ignored;
         return {};

@@ -23,6 +23,7 @@
 //           other pack goes to the cards; when the frame awaits an answer
 //           (bytes 14-15 not 0) each card's answer frame comes back behind
 //           a 9-byte head (0xEE, its total length at 3-4).
+//   0x0082  the host's hello (17 bytes): taken without an answer.
 // Search port: the search request gets the search reply that names the
 // command port (a UDP link, a V-family processor).
 #include "CardChain.h"

@@ -6,8 +6,10 @@
 //     close             closes it
 //     dump              reports the main window's drop-down buttons and
 //                       their entries, the mode, the adapter list and its
-//                       current adapter, the processor list's two trees and
-//                       the device registry (read through the libraries'
+//                       current adapter, the processor list's two trees,
+//                       the device registry, the output ports of the
+//                       processors of tree 0 and the receiving cards of the
+//                       current processor (read through the libraries'
 //                       exported pointers, as any caller would)
 //     detect            presses the tool bar's detect button
 //     count             reports the main window's receiver-count line
@@ -18,6 +20,10 @@
 //                       open tool dialog
 //     cardlist, cardreset
 //                       the main view's card list (ProbeCardList.h)
+//     card-test-mode PORT CARD MODE RATE
+//                       sets the test pattern of one card of the selected
+//                       processor as the side panel does (MODE the
+//                       ERcvTestMode value, RATE in Hz)
 //     and the commands that work on any window: menu entries, buttons,
 //     drop-downs, list rows, typing, keys, message-box answers, file
 //     questions and window reports (ProbeCommands.h)
@@ -34,12 +40,18 @@
 //   adapters <name>;<name>;...      the adapter model's list, in order
 //   adapter-current <name>          (empty without one)
 //   tree0 <id> <id> ... / tree1 <id> ... / registry <id> ...
+//   ports <id> <port>:<connected 0|1>:<order flag 0|1> ...
+//                                   one line per processor of tree 0, its
+//                                   output ports by global index
+//   cards <port>:<card>:<type>:<serial>:<test mode>:<rate>;...
+//                                   the current processor's cards
 //   dump-end
 //   shot <path> <ok|failed>
 //   detect clicked|disabled|missing
 //   count shown|hidden | <text>     (count missing without the line)
 //   mode <network|processor> done|failed
 //   modal <on|off> done|failed
+//   card-test-mode <args> <result>|failed
 #include "ProbeCardList.h"
 #include "ProbeCommands.h"
 #include "ProbeCommon.h"
@@ -66,10 +78,15 @@
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IOutputPort.h"
+#include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/PrcListDataDefine.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <ctime>
 #include <cstdio>
 #include <unistd.h>
@@ -250,6 +267,8 @@ private:
                 }
             }
             Report(QStringLiteral("registry ") + devices.join(QLatin1Char(' ')));
+            ReportPorts();
+            ReportCards();
             Report(QStringLiteral("dump-end"));
         } else if (command == QLatin1String("close")) {
             main->close();
@@ -288,6 +307,8 @@ private:
             preference->SetDefaultNetworkMode(network);
             const bool sent = QMetaObject::invokeMethod(menuBar, "ModeChanged", Qt::DirectConnection);
             Report(QStringLiteral("mode %1 %2").arg(mode, sent ? QStringLiteral("done") : QStringLiteral("failed")));
+        } else if (command.startsWith(QLatin1String("card-test-mode "))) {
+            CardTestMode(command.mid(15));
         } else if (command == QLatin1String("modal on") || command == QLatin1String("modal off")) {
             const QString state = command.mid(6);
             IRuntimeControl* runtime = g_pRuntimeControl;
@@ -295,6 +316,76 @@ private:
                 runtime->SetModalDialogOpen(state == QLatin1String("on"));
             Report(QStringLiteral("modal %1 %2").arg(state, runtime ? QStringLiteral("done") : QStringLiteral("failed")));
         }
+    }
+
+    // The output ports of each processor of tree 0.
+    void ReportPorts()
+    {
+        std::vector<SProcessorNode> nodes;
+        if (IProcessorListControl* list = g_pPrcListControl)
+            list->GetProcessorsOfTree(false, nodes);
+        for (const SProcessorNode& node : nodes) {
+            QStringList ports;
+            void* found = nullptr;
+            if (g_pDevicesData && g_pDevicesData->QueryDeviceInterface(ToGuid(node.id), tqiid::IOutputPort, &found)) {
+                OutputPortMap map;
+                static_cast<IOutputPort*>(found)->GetOutputPortMap(map);
+                std::map<int32_t, const SOutputPortInfo*> byIndex;
+                for (const auto& entry : map)
+                    byIndex[entry.second.sPortMask.globalPortIndex] = &entry.second;
+                for (const auto& entry : byIndex) {
+                    ports << QStringLiteral("%1:%2:%3")
+                                 .arg(entry.first)
+                                 .arg(entry.second->bConnected ? 1 : 0)
+                                 .arg(entry.second->NetworkPortOrder ? 1 : 0);
+                }
+            }
+            Report(QStringLiteral("ports %1 %2").arg(node.id.toString(QUuid::WithoutBraces), ports.join(QLatin1Char(' '))));
+        }
+    }
+
+    // The receiving cards of the current processor, by port and index.
+    void ReportCards()
+    {
+        QStringList cards;
+        void* found = nullptr;
+        if (g_pDevicesData && g_pDevicesData->QueryCurInterface(tqiid::IRcvStatusData, &found)) {
+            RcvStatusArray list;
+            static_cast<IRcvStatusData*>(found)->GetRcvStatusArray(list);
+            std::map<std::pair<int32_t, int32_t>, const SReceiverStatus*> ordered;
+            for (const SReceiverStatus& card : list)
+                ordered[{card.sPortMask.globalPortIndex, card.index}] = &card;
+            for (const auto& entry : ordered) {
+                const SReceiverStatus& card = *entry.second;
+                cards << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                             .arg(entry.first.first)
+                             .arg(card.index)
+                             .arg(card.type)
+                             .arg(QString::fromStdString(card.sSerialNum))
+                             .arg(int(card.eRcvTestMode))
+                             .arg(double(card.fTestModeFrameRate), 0, 'f', 2);
+            }
+        }
+        Report(QStringLiteral("cards ") + cards.join(QLatin1Char(';')));
+    }
+
+    // "PORT CARD MODE RATE": one card's test pattern through the card
+    // operation control.
+    void CardTestMode(const QString& arguments)
+    {
+        const QStringList parts = arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = parts.size() == 4;
+        const int port = ok ? parts[0].toInt(&ok) : 0;
+        const int card = ok ? parts[1].toInt(&ok) : 0;
+        const int mode = ok ? parts[2].toInt(&ok) : 0;
+        const float rate = ok ? parts[3].toFloat(&ok) : 0.0f;
+        IRcvOperationControl* control = g_pRcvOpControl;
+        if (!ok || !control) {
+            Report(QStringLiteral("card-test-mode %1 failed").arg(arguments));
+            return;
+        }
+        const int32_t result = control->SetOneRcvTestMode(port, card, static_cast<ERcvTestMode>(mode), rate);
+        Report(QStringLiteral("card-test-mode %1 %2").arg(arguments).arg(result));
     }
 
     bool ReportOnce(const QString& line)
