@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 
 #include <cstring>
@@ -45,7 +44,9 @@ bool ForeignAddresses(std::vector<std::string>& out)
     if (::getifaddrs(&list) != 0)
         return false;
     for (ifaddrs* it = list; it; it = it->ifa_next) {
-        if (!it->ifa_addr || (it->ifa_flags & IFF_LOOPBACK))
+        // Judged by the address, not the interface: a foreign address laid on
+        // the loopback interface still names another network.
+        if (!it->ifa_addr)
             continue;
         char text[INET6_ADDRSTRLEN] = {};
         if (it->ifa_addr->sa_family == AF_INET) {

@@ -2,7 +2,7 @@
 // The simulated V processor lives on test networks only: the address blocks
 // set aside for documentation and examples (192.0.2.0/24, 198.51.100.0/24,
 // 203.0.113.0/24; 2001:db8::/32 for IPv6). It refuses to start where its
-// network namespace has any other address besides loopback (and IPv6
+// network namespace has any other address besides the loopback ones (and IPv6
 // link-local ones, which never leave their link), and it answers no sender
 // outside those blocks.
 #include <cstdint>

@@ -8,13 +8,18 @@
 // cards of the port they name (and only existing ones), the quick detection
 // brings every card's bytes, a register write is read back. Each failure
 // switch shows, and a restart without it serves again with the cards as
-// their state files keep them. Skipped when not root.
+// their state files keep them. The simulator refuses a namespace with an
+// address outside the documentation blocks and ignores (and counts) senders
+// from outside them. Skipped when not root.
 #include "VSimFrames.h"
 
 #include "SimCard.h"
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/IProcessorVInfo.h"
 #include "TQHVNDevice/IProcessorVOP.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ProcessorDetectParam.h"
 #include "TQHVNDevice/RcvDetectData.h"
 #include "TQHVNDevice/ResultCodes.h"
@@ -32,6 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -39,6 +47,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <cstdlib>
 
 namespace {
 
@@ -211,6 +220,22 @@ TEST_F(VSimNetwork, TheProcessorIsFoundAndItsCardsAreReached)
             EXPECT_EQ(r[9 + i], records[k][addresses[i]]) << k << " " << addresses[i];
     }
 
+    // The card operations as the control layer calls them, with the
+    // processor's key as the sending card: the quick detection of port 1
+    // and the card-by-card search of the port both find its three cards.
+    IReceiverOP* cards = m_manager->GetReceiverOP();
+    ASSERT_NE(cards, nullptr);
+    auto quick = std::make_unique<SQuickDetectRcvsParam>();
+    quick->detectType = 13;
+    quick->count = RCV_DETECT_RESULT_ENTRIES;
+    EXPECT_GE(cards->DetectAll(m_key, 1, *quick), 0);
+    EXPECT_EQ(quick->count, 3);
+    auto search = std::make_unique<SDetectPortRcvParam>();
+    EXPECT_EQ(cards->DetectPortReceivers(m_key, 1, *search), 0);
+    ASSERT_EQ(search->count, 3);
+    for (int32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(rcvcard::RcvIndex(*search->results[k]), k);
+
     // A register written without an answer reads back.
     const Bytes value = {0x5A, 0x01, 0xC3, 0x7E};
     const Bytes write = RegisterWritePack(2, 512, value);
@@ -300,6 +325,50 @@ TEST_F(VSimNetwork, EachSwitchShowsAndARestartWithoutItServesAgain)
         // The cards are as they were.
         EXPECT_EQ(CardRecord(io, 1, 1), card1);
     }
+}
+
+// A namespace with an address outside the documentation blocks: the
+// simulator refuses to start there and names the address.
+TEST_F(VSimNetwork, RefusesANamespaceWithOtherAddresses)
+{
+    ASSERT_EQ(std::system(("ip -n " + m_pair->Second() + " addr add 10.231.8.2/32 dev lo").c_str()), 0);
+    EXPECT_FALSE(m_sim.Start(m_pair->SecondPath(), m_home.Path(), {}));
+    EXPECT_NE(m_sim.Log().find("10.231.8.2"), std::string::npos) << m_sim.Log();
+    std::ifstream ready(tqtest::VSimFolder(m_home.Path(), "velmora-v") + "ready");
+    EXPECT_FALSE(ready.good());
+}
+
+// A sender from another network gets no answer and is counted.
+TEST_F(VSimNetwork, SendersFromOtherNetworksAreIgnored)
+{
+    ASSERT_EQ(std::system(("ip -n " + m_pair->First() + " addr add 10.231.8.1/32 dev lo").c_str()), 0);
+    ASSERT_TRUE(StartSim({}));
+    m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
+    ASSERT_TRUE(m_enter->Entered());
+    auto askFrom = [](const char* source) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = inet_addr(source);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = inet_addr(CNamespacePair::kSecondAddress);
+        to.sin_port = htons(9100);
+        timeval wait{0, 300000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        const Bytes query = Query(0x60);
+        uint8_t reply[512];
+        const bool answered = ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0
+                              && ::sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                                          sizeof to) == ssize_t(query.size())
+                              && ::recv(fd, reply, sizeof reply, 0) > 0;
+        ::close(fd);
+        return answered;
+    };
+    EXPECT_TRUE(askFrom(CNamespacePair::kFirstAddress));
+    EXPECT_FALSE(askFrom("10.231.8.1"));
+    EXPECT_EQ(m_sim.Stop(), 0);
+    EXPECT_NE(m_sim.Log().find("(0 ignored, 1 from other networks)"), std::string::npos) << m_sim.Log();
 }
 
 } // namespace
