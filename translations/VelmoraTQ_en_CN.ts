@@ -624,4 +624,43 @@
         <translation> No signal</translation>
     </message>
 </context>
+<context>
+    <name>hwbridge::CNoAdapterWindow</name>
+    <message>
+        <source>Receiver parameters</source>
+        <translation>Receiver parameters</translation>
+    </message>
+    <message>
+        <source>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</source>
+        <translation>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Network interface</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processor</translation>
+    </message>
+    <message>
+        <source>Network adapter</source>
+        <translation>Network adapter</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Processor address</source>
+        <translation>Processor address</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

@@ -624,4 +624,43 @@
         <translation> No signal</translation>
     </message>
 </context>
+<context>
+    <name>hwbridge::CNoAdapterWindow</name>
+    <message>
+        <source>Receiver parameters</source>
+        <translation>接收卡参数</translation>
+    </message>
+    <message>
+        <source>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</source>
+        <translation>本机未安装接收卡适配库，无法在此配置箱体参数。</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>处理器</translation>
+    </message>
+    <message>
+        <source>Network adapter</source>
+        <translation>网卡</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Processor address</source>
+        <translation>处理器地址</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
 </TS>

@@ -2,7 +2,7 @@
 // the sources but missing or unfinished in the Chinese catalogue (or absent
 // from the English one) fails here, before a user sees English in a Chinese
 // window. When it fails, run
-//   lupdate -locations none -no-obsolete src -ts translations/VelmoraTQ_zh_CN.ts translations/VelmoraTQ_en_CN.ts
+//   lupdate -locations none -no-obsolete src platform/hwbridge -ts translations/VelmoraTQ_zh_CN.ts translations/VelmoraTQ_en_CN.ts
 // and fill in the new entries.
 #include <gtest/gtest.h>
 
@@ -68,7 +68,9 @@ protected:
         QProcess lupdate;
         lupdate.start(QStringLiteral(TQ_LUPDATE),
                       {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                       QStringLiteral(TQ_SOURCE_DIR "/src"), QStringLiteral("-ts"), scan});
+                       QStringLiteral(TQ_SOURCE_DIR "/src"),
+                       // The texts of the receiver-parameter tool's adapter.
+                       QStringLiteral(TQ_SOURCE_DIR "/platform/hwbridge"), QStringLiteral("-ts"), scan});
         ASSERT_TRUE(lupdate.waitForFinished(60000)) << "lupdate did not finish";
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().constData();
         ASSERT_TRUE(ReadCatalogue(scan, s_sources));
