@@ -264,6 +264,12 @@ public:
     // 18, 256 bytes a block.
     int32_t WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted);
 
+    // --- read-backs by flash request (CaliDataIOFlashReads.cpp) ---------------------------
+    // The progress total of a word-image read of n pixels: 20 units a KiB
+    // (40 for chroma) of the part within the first card limit and of the
+    // rest (brightness: the rest capped at the limit). Both counters reset.
+    int32_t EstimateWordReadUnits(bool chroma, int64_t pixelCount);
+
     // --- pictures (CaliDataIOPicture.cpp) ---------------------------------------------------
     // A picture into one card's flash (area 9, the picture number), then up
     // to one second per started 64 KiB and one more for the card to report

@@ -251,3 +251,33 @@ TEST(CaliDataIOProgress, ModuleSendEstimate)
     EXPECT_FLOAT_EQ(100.0f, io.ProgressTotal());
     EXPECT_FLOAT_EQ(0.0f, io.ProgressDone());
 }
+
+// The word-image read estimate with the default card limit of 0xC0000
+// bytes: 20 units a KiB for brightness (the part past the limit capped at
+// the limit), 40 for chroma; both counters start again.
+TEST(CaliDataIOProgress, WordReadEstimate)
+{
+    tqtest::CReceiverOPFixture f;
+    CaliDataIO& io = *f.op->GetCaliDataIO();
+    struct SRow {
+        int64_t pixels;
+        float bright;
+        float chroma;
+    };
+    const SRow rows[] = {
+        {0, 0.0f, 0.0f},
+        {1, 20.0f, 40.0f},
+        {65536, 10240.0f, 20480.0f},
+        {131072, 20480.0f, 40960.0f},
+        {262144, 30720.0f, 81920.0f},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.pixels);
+        io.SetProgressCounts(7.0f, 3.0f);
+        EXPECT_EQ(0, io.EstimateWordReadUnits(false, row.pixels));
+        EXPECT_FLOAT_EQ(row.bright, io.ProgressTotal());
+        EXPECT_FLOAT_EQ(0.0f, io.ProgressDone());
+        EXPECT_EQ(0, io.EstimateWordReadUnits(true, row.pixels));
+        EXPECT_FLOAT_EQ(row.chroma, io.ProgressTotal());
+    }
+}
