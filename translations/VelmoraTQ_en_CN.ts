@@ -396,6 +396,45 @@
     </message>
 </context>
 <context>
+    <name>CRWChromaDataTableWidget</name>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Without calibration</source>
+        <translation>Without calibration</translation>
+    </message>
+    <message>
+        <source>With calibration</source>
+        <translation>With calibration</translation>
+    </message>
+    <message>
+        <source>Measuring colors...</source>
+        <translation>Measuring colors...</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Lv</source>
+        <translation>Lv</translation>
+    </message>
+</context>
+<context>
     <name>CReceiverListHeader</name>
     <message>
         <source>Port</source>

@@ -396,6 +396,45 @@
     </message>
 </context>
 <context>
+    <name>CRWChromaDataTableWidget</name>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Without calibration</source>
+        <translation>校正前</translation>
+    </message>
+    <message>
+        <source>With calibration</source>
+        <translation>校正后</translation>
+    </message>
+    <message>
+        <source>Measuring colors...</source>
+        <translation>色度计测量...</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Lv</source>
+        <translation>亮度值</translation>
+    </message>
+</context>
+<context>
     <name>CReceiverListHeader</name>
     <message>
         <source>Port</source>
