@@ -178,6 +178,13 @@ void CDetectionRuns::DropKnownLink(size_t index)
                 m_scanLinks.erase(m_scanLinks.begin() + long(i));
             }
         }
+        // Another known link on the same connection (a second search port
+        // that named the same processor port) keeps no pointer to it once it
+        // is closed; the next run drops or renews that link.
+        for (SDiscoveryRecord* other : m_knownLinks) {
+            if (other && other->pChain == k->pChain)
+                other->pChain = nullptr;
+        }
         delete k->pChain;
     }
     delete k;
@@ -315,9 +322,13 @@ bool CDetectionRuns::RemoveLink(uint32_t address, int32_t udpPort)
 void CDetectionRuns::CloseAllLinks()
 {
     FreeScanLinks();
+    // Each connection is closed once, however many links share it.
+    std::vector<CDeviceChainIO*> closed;
     for (SDiscoveryRecord* k : m_knownLinks) {
-        if (k)
+        if (k && k->pChain && std::find(closed.begin(), closed.end(), k->pChain) == closed.end()) {
+            closed.push_back(k->pChain);
             delete k->pChain;
+        }
         delete k;
     }
     m_knownLinks.clear();

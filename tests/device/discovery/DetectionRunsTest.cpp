@@ -225,6 +225,58 @@ TEST_F(RunsFixture, PlainClassSeparatesAddressesAndAddressSearchKeepsLinks)
     EXPECT_EQ(runs->KnownLinks().size(), 1u);
 }
 
+// Two known links on one connection: a second search port answering with
+// the first one's processor port finds the first link's connection.
+struct SharedConnection {
+    explicit SharedConnection(CDeviceManager& manager, CDetectionRuns& runs)
+        : second(
+              [this](const Bytes& r) {
+                  std::vector<Bytes> out;
+                  if (fakedev::IsSearchRequest(r))
+                      out.push_back(fakedev::SearchReply(a.detector.Port(), 0, 2));
+                  return out;
+              },
+              0, fakedev::LoopbackAddress())
+    {
+        manager.SetAltClassFlag(false);
+        const uint32_t addresses[2] = {fakedev::LoopbackAddress(), fakedev::LoopbackAddress()};
+        const int32_t ports[2] = {a.Port(), second.Port()};
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchDevicesByAddress(addresses, ports, 1), 0); },
+                            [&] { return runs.KnownLinks().size() == 1u; });
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchDevicesByAddress(addresses, ports, 2), 0); },
+                            [&] { return runs.KnownLinks().size() == 2u; });
+        shared = runs.KnownLinks().size() == 2u && runs.KnownLinks()[0]->pChain
+                 && runs.KnownLinks()[0]->pChain == runs.KnownLinks()[1]->pChain;
+    }
+    Simulator a{22};
+    fakedev::UdpResponder second;
+    bool shared = false;
+};
+
+// Removing one of them closes the connection: the other keeps no pointer to
+// it, and no set is given it again.
+TEST_F(RunsFixture, RemovingALinkLeavesNoOtherOnItsClosedConnection)
+{
+    SharedConnection links(manager, *runs);
+    ASSERT_TRUE(links.shared);
+    ASSERT_EQ(manager.RemoveDeviceByAddress(fakedev::LoopbackAddress()), 0);
+    for (const SDiscoveryRecord* k : runs->KnownLinks())
+        EXPECT_EQ(k->pChain, nullptr);
+    for (CDeviceSet* s : Sets())
+        EXPECT_EQ(Chains(s), 0u);
+}
+
+// Disconnecting everything closes the shared connection once (the
+// address checker of the sanitizer build sees a second close).
+TEST_F(RunsFixture, DisconnectClosesASharedConnectionOnce)
+{
+    SharedConnection links(manager, *runs);
+    ASSERT_TRUE(links.shared);
+    ASSERT_EQ(manager.DisconnectAllDevice(), 0);
+    EXPECT_TRUE(runs->KnownLinks().empty());
+    EXPECT_TRUE(Sets().empty());
+}
+
 // Raw Ethernet (search mode 3): the processor's set keeps its identity while
 // an adapter is there and goes with the last adapter.
 TEST_F(RunsFixture, RawEthernetProcessor)
