@@ -385,14 +385,15 @@ TEST(RcvLayoutBlock, ReshapedGridRoundTrip)
         for (uint16_t i = 0; i < src.GetTotalCount(); ++i) {
             const SRcvRegionData* a = src.GetRcvRegion(i);
             const SRcvRegionData* b = dst.GetRcvRegion(i);
-            EXPECT_EQ(a->index, b->index) << i;
-            EXPECT_EQ(+a->flags, +b->flags) << i;
-            EXPECT_EQ(a->senderIndex, b->senderIndex) << i;
-            EXPECT_EQ(a->portIndex, b->portIndex) << i;
-            EXPECT_EQ(a->x, b->x) << i;
-            EXPECT_EQ(a->y, b->y) << i;
-            EXPECT_EQ(a->width, b->width) << i;
-            EXPECT_EQ(a->height, b->height) << i;
+            // The record is packed: fields are compared by value.
+            EXPECT_EQ(int(a->index), int(b->index)) << i;
+            EXPECT_EQ(int(a->flags), int(b->flags)) << i;
+            EXPECT_EQ(int(a->senderIndex), int(b->senderIndex)) << i;
+            EXPECT_EQ(int(a->portIndex), int(b->portIndex)) << i;
+            EXPECT_EQ(int(a->x), int(b->x)) << i;
+            EXPECT_EQ(int(a->y), int(b->y)) << i;
+            EXPECT_EQ(int(a->width), int(b->width)) << i;
+            EXPECT_EQ(int(a->height), int(b->height)) << i;
             EXPECT_EQ(0, std::memcmp(a->outputOffset, b->outputOffset, 64)) << i;
         }
         int len2 = dst.GetFileLength(true);
