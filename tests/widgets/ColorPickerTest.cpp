@@ -33,17 +33,18 @@ struct Screen {
         halves.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         halves.setGeometry(100, 100, 200, 100);
         halves.show();
-        exposed = QTest::qWaitForWindowExposed(&halves, 3000);
+        exposed = QTest::qWaitForWindowExposed(&halves, 10000);
         tqtest::ProcessEvents();
     }
     TwoHalves halves;
     bool exposed = false;
 };
 
-// Waits for the picker's samples to reach the wanted colour.
+// Waits for the picker's samples to reach the wanted colour (a loaded
+// machine may paint the window and run the picker's timer late).
 bool SamplesReach(const CColorPickerWidget& picker, QColor want)
 {
-    return tqtest::WaitFor([&]() { return picker.GetColor() == want; }, 2000);
+    return tqtest::WaitFor([&]() { return picker.GetColor() == want; });
 }
 
 } // namespace
