@@ -22,24 +22,30 @@ template <class F, class Send, class Store>
 void CProcessorOtherControl::SetOnSelected(const char* iid, int event, EScope scope, EOrder order, Send send,
                                            Store store)
 {
+    SetOnSelected<F>(iid, event, scope, order, send, store, [](F&) { return 0; });
+}
+
+template <class F, class Send, class Store, class Read>
+void CProcessorOtherControl::SetOnSelected(const char* iid, int event, EScope scope, EOrder order, Send send,
+                                           Store store, Read read)
+{
     if (!Refresh())
         return;
     bool changed = false;
     for (const SUUID& prc : Selected(scope)) {
-        F* feature = nullptr;
-        if (order == EOrder::InterfaceFirst) {
-            feature = tqctl::DeviceFeature<F>(prc, iid);
-            if (!feature)
-                continue;
-        }
-        if (send(*m_pPelorinOP, prc, feature) < 0)
+        F* feature = tqctl::DeviceFeature<F>(prc, iid);
+        if (order == EOrder::InterfaceFirst && !feature)
+            continue;
+        const bool heldBefore = feature != nullptr;
+        const auto before = heldBefore ? read(*feature) : decltype(read(*feature))();
+        if (send(*m_pPelorinOP, prc, order == EOrder::InterfaceFirst ? feature : nullptr) < 0)
             continue;
         if (order == EOrder::CommandFirst) {
             feature = tqctl::DeviceFeature<F>(prc, iid);
             if (!feature)
                 continue;
         }
-        if (store(*feature, prc))
+        if (store(*feature, prc) || (heldBefore && !(read(*feature) == before)))
             changed = true;
     }
     if (changed)

@@ -105,6 +105,12 @@ private:
     // the loop when any store changed the model.
     template <class F, class Send, class Store>
     void SetOnSelected(const char* iid, int event, EScope scope, EOrder order, Send send, Store store);
+    // The same for a setting the processor reports back on its own at once:
+    // its report may reach the model (on the link's thread) before `store`
+    // runs, so `read` (F&, a value with ==) taken before the command and
+    // after the store decides too whether the model changed.
+    template <class F, class Send, class Store, class Read>
+    void SetOnSelected(const char* iid, int event, EScope scope, EOrder order, Send send, Store store, Read read);
     // Current-processor getter: `get` (F&) of the current processor's
     // feature, `fallback` without one.
     template <class F, class T, class Get>

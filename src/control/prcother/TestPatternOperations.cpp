@@ -41,7 +41,8 @@ void CProcessorOtherControl::SetTestPatternMode(bool on)
         [&](IPelorinOP& op, const SUUID& prc, ITestPattern* pattern) {
             return op.SetPrcTestpattern(prc, on, pattern->GetTestPatternType());
         },
-        [&](ITestPattern& pattern, const SUUID&) { return pattern.SetTestPatternEnable(on); });
+        [&](ITestPattern& pattern, const SUUID&) { return pattern.SetTestPatternEnable(on); },
+        [](ITestPattern& pattern) { return pattern.GetTestPatternEnable(); });
 }
 
 bool CProcessorOtherControl::GetTestPatternMode()
@@ -57,7 +58,8 @@ void CProcessorOtherControl::SetTestPatternIndex(int32_t index)
         [&](IPelorinOP& op, const SUUID& prc, ITestPattern* pattern) {
             return op.SetPrcTestpattern(prc, pattern->GetTestPatternEnable(), index);
         },
-        [&](ITestPattern& pattern, const SUUID&) { return pattern.SetTestPatternType(index); });
+        [&](ITestPattern& pattern, const SUUID&) { return pattern.SetTestPatternType(index); },
+        [](ITestPattern& pattern) { return pattern.GetTestPatternType(); });
 }
 
 int32_t CProcessorOtherControl::GetTestPatternIndex()
@@ -71,7 +73,8 @@ void CProcessorOtherControl::SetBlackout(bool on)
     SetOnSelected<IBlackout>(
         tqiid::IBlackout, kBlackout, EScope::Online, EOrder::InterfaceFirst,
         [&](IPelorinOP& op, const SUUID& prc, IBlackout*) { return op.SetPrcBlackout(prc, on); },
-        [&](IBlackout& blackout, const SUUID&) { return blackout.SetBlackout(on); });
+        [&](IBlackout& blackout, const SUUID&) { return blackout.SetBlackout(on); },
+        [](IBlackout& blackout) { return blackout.GetBlackout(); });
 }
 
 bool CProcessorOtherControl::GetBlackout()
@@ -85,7 +88,8 @@ void CProcessorOtherControl::SetFreeze(bool on)
     SetOnSelected<IFreeze>(
         tqiid::IFreeze, kFreeze, EScope::Online, EOrder::CommandFirst,
         [&](IPelorinOP& op, const SUUID& prc, IFreeze*) { return op.SetPrcFreezeout(prc, on); },
-        [&](IFreeze& freeze, const SUUID&) { return freeze.SetFreeze(on); });
+        [&](IFreeze& freeze, const SUUID&) { return freeze.SetFreeze(on); },
+        [](IFreeze& freeze) { return freeze.GetFreeze(); });
 }
 
 bool CProcessorOtherControl::GetFreeze()

@@ -316,6 +316,47 @@ TEST(PrcOtherShapes, SelectionSettersSendFirstOnlyWhereTheMemberSaysSo)
     }
 }
 
+// The processor reports some switches back at once, on the link's thread,
+// so its report may store the value in the model before the setter does:
+// the setter still tells its event once, and nobody is told when the value
+// was held before the command.
+TEST(PrcOtherShapes, SelectionSettersTellAChangeTheProcessorsReportStoredFirst)
+{
+    struct SReported {
+        const char* name;
+        const char* command;
+        int event;
+        std::function<void(CProcessorOtherControl&)> set;
+        // What the processor's report stores in the model.
+        std::function<void(CPrcOtherScene&, const CModelProcessor&)> report;
+    };
+    const std::vector<SReported> cases = {
+        {"SetBlackout", "SetPrcBlackout", 15, [](C c) { c.SetBlackout(true); },
+         [](S s, P p) { s.Model<IBlackout>(p, tqiid::IBlackout)->SetBlackout(true); }},
+        {"SetFreeze", "SetPrcFreezeout", 14, [](C c) { c.SetFreeze(true); },
+         [](S s, P p) { s.Model<IFreeze>(p, tqiid::IFreeze)->SetFreeze(true); }},
+        {"SetTestPatternMode", "SetPrcTestpattern", 13, [](C c) { c.SetTestPatternMode(true); },
+         [](S s, P p) { Pattern(s, p)->SetTestPatternEnable(true); }},
+        {"SetTestPatternIndex", "SetPrcTestpattern", 13, [](C c) { c.SetTestPatternIndex(5); },
+         [](S s, P p) { Pattern(s, p)->SetTestPatternType(5); }},
+    };
+    for (const SReported& r : cases) {
+        SCOPED_TRACE(r.name);
+        CPrcOtherScene s;
+        s.SelectAll();
+        s.device.pelorin.OnCall(r.command, [&] {
+            for (const CModelProcessor* p : {&s.first, &s.second, &s.third})
+                r.report(s, *p);
+        });
+        r.set(s.control);
+        EXPECT_EQ(s.device.pelorin.CountOf(r.command), 3u);
+        EXPECT_EQ(s.observer.Codes(), std::vector<int>{r.event});
+        s.observer.Clear();
+        r.set(s.control);
+        EXPECT_TRUE(s.observer.Codes().empty());
+    }
+}
+
 TEST(PrcOtherShapes, GettersReadWhatTheCurrentProcessorHolds)
 {
     for (const SMember& m : Members()) {
