@@ -19,7 +19,9 @@
 #include "ProgramRun.h"
 #include "SimCard.h"
 #include "TQHVNDevice/RcvDetectData.h"
+#include "support/control/CabinetPackFixture.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr int kFailedModuleColumn = 6;
 constexpr int kTemperatureColumn = 7;
 constexpr int kHumidityColumn = 8;
 constexpr int kVoltageColumn = 9;
+constexpr int kProgressColumn = 5;
 
 // What the list should show of a simulated card, from its state file.
 struct SExpectedCard {
@@ -229,6 +232,123 @@ TEST_F(CardListEndToEnd, TheChainsCardsTheirResetSelectionMoreCardsAndFahrenheit
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));
     EXPECT_TRUE(run.ExitedNormally());
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+// A firmware image the simulated cards take: their 128 KiB program area
+// filled, the marker byte and the big-endian CRC-32 of what lies before it
+// at its end.
+QByteArray CardListFirmwareImage()
+{
+    constexpr int kLength = 0x20000;
+    QByteArray image(kLength, '\0');
+    for (int i = 0; i < kLength; ++i)
+        image[i] = char(i * 13 + 5);
+    image[kLength - 5] = 1;
+    uint8_t crc[4];
+    tq::StoreU32BE(crc, Crc32(image.constData(), kLength - 4));
+    image.replace(kLength - 4, 4, reinterpret_cast<const char*>(crc), 4);
+    return image;
+}
+
+// The progress cells of a list, "<state> <percent> <text>" each.
+QStringList ProgressCells(const SCardList& list)
+{
+    QStringList cells;
+    for (const QStringList& row : list.rows)
+        cells << row.value(kProgressColumn);
+    return cells;
+}
+
+// The same cell for each of the four cards.
+QStringList Repeated(const QString& cell)
+{
+    return QStringList{cell, cell, cell, cell};
+}
+
+// True when some card runs with a percentage below 100: "2 <p> <p>%".
+bool SomeCardRunning(const SCardList& list)
+{
+    for (const QString& cell : ProgressCells(list)) {
+        const QStringList words = cell.split(QLatin1Char(' '));
+        bool ok = false;
+        const int percent = words.value(1).toInt(&ok);
+        if (words.size() == 3 && words.at(0) == QLatin1String("2") && ok && percent >= 0 && percent < 100 &&
+            words.at(2) == QStringLiteral("%1%").arg(percent))
+            return true;
+    }
+    return false;
+}
+
+// Protects the progress column through both long card operations on the
+// four simulated cards, started as the side panel starts them (the probe's
+// card-operation commands): while each runs the cards show a running bar
+// with its percentage, at the end every card "Succeeded" at 100, and the
+// header takes no clicks meanwhile.
+TEST_F(CardListEndToEnd, ProgressColumnThroughAFirmwareUpgradeAndAConfiguration)
+{
+    ProgramRun run(place, QStringLiteral("cardlist-progress"));
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(kChain, 4));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SCardList list = WaitForRows(run, 4);
+    ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
+    EXPECT_EQ(ProgressCells(list), Repeated(QStringLiteral("0 0 N/A")));
+    QStringList serials;
+    for (const QStringList& row : list.rows)
+        serials << row.value(kSerialColumn);
+    const QString pick = serials.join(QLatin1Char(';'));
+    ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
+              QStringLiteral("rows %1 selected 4").arg(pick));
+
+    const auto everyCard = [](const QString& cell) {
+        return [cell](const SCardList& l) { return l.rows.size() == 4 && ProgressCells(l) == Repeated(cell); };
+    };
+    const QString succeeded = QStringLiteral("4 100 Succeeded");
+
+    // The firmware upgrade.
+    const QString firmware = TestFolder() + QStringLiteral("/card.rbf");
+    {
+        QFile file(firmware);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(CardListFirmwareImage()), 0x20000);
+    }
+    run.Command(QStringLiteral("cardop upgrade ") + firmware);
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop upgrade "), 10000));
+    ASSERT_TRUE(run.HasLine(QStringLiteral("cardop upgrade started"))) << run.LogLines().join('\n').toStdString();
+    list = tqtest::WaitForCardList(run, SomeCardRunning, kWaitMs);
+    EXPECT_TRUE(SomeCardRunning(list)) << ProgressCells(list).join(',').toStdString();
+    EXPECT_FALSE(list.enabled) << "no sorting or reset while the cards are upgraded";
+    Shot(run, QStringLiteral("upgrading"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop upgrade finished"), 90000));
+    EXPECT_TRUE(run.HasLine(QStringLiteral("cardop upgrade finished 0:0 1:0 2:0 3:0")))
+        << run.LogLines().join('\n').toStdString();
+    list = tqtest::WaitForCardList(run, everyCard(succeeded), kWaitMs);
+    EXPECT_EQ(ProgressCells(list), Repeated(succeeded));
+    EXPECT_TRUE(list.enabled);
+    Shot(run, QStringLiteral("upgraded"));
+
+    // The cabinet configuration as a type of a package, its luminance and
+    // ids written card by card.
+    tqtest::SFixturePackage package;
+    const QString folder = tqtest::WriteFixturePackage(TestFolder() + QStringLiteral("/package"), package);
+    const QString type = QString::number(package.cabinets.front().TypeKey(), 16);
+    run.Command(QStringLiteral("cardop configure %1 %2 0").arg(folder, type));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop configure "), 10000));
+    ASSERT_TRUE(run.HasLine(QStringLiteral("cardop configure started"))) << run.LogLines().join('\n').toStdString();
+    list = tqtest::WaitForCardList(run, SomeCardRunning, kWaitMs);
+    EXPECT_TRUE(SomeCardRunning(list)) << ProgressCells(list).join(',').toStdString();
+    Shot(run, QStringLiteral("configuring"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop configure finished"), 90000));
+    EXPECT_TRUE(run.HasLine(QStringLiteral("cardop configure finished 0:0 1:0 2:0 3:0")))
+        << run.LogLines().join('\n').toStdString();
+    list = tqtest::WaitForCardList(run, everyCard(succeeded), kWaitMs);
+    EXPECT_EQ(ProgressCells(list), Repeated(succeeded));
+    Shot(run, QStringLiteral("configured"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 

@@ -12,9 +12,11 @@
 // records reset meanwhile changes nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "cabinetlib/LibraryFolder.h"
+#include "rcvop/FirmwareImage.h"
 #include "support/FakeReceiverUpgrade.h"
 #include "support/TaskGate.h"
 #include "tqcommon/ByteReader.h"
@@ -453,6 +456,33 @@ TEST(UpgradeFlow, AllCardsTakeOneBroadcastAndNoBitmaps)
     EXPECT_TRUE(u.s.control->IsOperationFinished());
     EXPECT_EQ(u.s.control->GetOperationState(), 2);
     EXPECT_EQ(u.s.manager.LockDepth(), 0);
+}
+
+// The 256-byte bitmap holds the cards of indices 0 to 2047 (card numbers 1
+// to 2048), one bit each, lowest bit first; any other index stays out and
+// nothing is written past the bitmap.
+TEST(UpgradeFlow, TheCardBitmapHoldsOnlyIndicesItHasBitsFor)
+{
+    struct Row {
+        const char* what;
+        std::vector<int32_t> cards;
+        std::vector<std::pair<size_t, uint8_t>> set;  // byte, value
+    };
+    const Row rows[] = {
+        {"none", {}, {}},
+        {"first and ninth", {0, 8}, {{0, 0x01}, {1, 0x01}}},
+        {"one byte's bits", {1, 3, 7}, {{0, 0x8A}}},
+        {"the last card", {2047}, {{255, 0x80}}},
+        {"outside either end", {-1, 2048, 4095, 1 << 20, std::numeric_limits<int32_t>::min()}, {}},
+        {"inside beside outside", {-8, 5, 2056}, {{0, 0x20}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::array<uint8_t, tqctl::kCardMaskBytes> expected{};
+        for (const auto& [byte, value] : r.set)
+            expected[byte] = value;
+        EXPECT_EQ(tqctl::CardMask(r.cards), expected);
+    }
 }
 
 TEST(UpgradeFlow, SomeCardsOverTwoPortsGoCardByCard)

@@ -53,6 +53,7 @@
 //   modal <on|off> done|failed
 //   card-test-mode <args> <result>|failed
 #include "ProbeCardList.h"
+#include "ProbeCardOperations.h"
 #include "ProbeCommands.h"
 #include "ProbeCommon.h"
 
@@ -208,7 +209,7 @@ private:
 
     void Run(const QString& command)
     {
-        if (m_generic.Run(command) || tqprobe::RunCardListCommand(command))
+        if (m_generic.Run(command) || tqprobe::RunCardListCommand(command) || tqprobe::RunCardOperationCommand(command))
             return;
         QWidget* main = MainWindow();
         if (!main)
