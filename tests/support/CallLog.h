@@ -48,6 +48,36 @@ SLoggedArg LogArg(T* pointer)
     return a;
 }
 
+namespace calllog {
+template <class T, class = void>
+struct SComplete : std::false_type {};
+template <class T>
+struct SComplete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+} // namespace calllog
+
+// How a recording fake hands one of its arguments to the log: a record
+// passed by reference (or by value) as its address, a pointer to a record
+// the headers only declare (or such a record) as its address alone, any
+// other value as it is.
+template <class T>
+auto LoggedForm(T& arg)
+{
+    if constexpr (std::is_pointer_v<T>) {
+        using Target = std::remove_pointer_t<T>;
+        if constexpr (std::is_void_v<Target> || calllog::SComplete<Target>::value)
+            return arg;
+        else
+            return static_cast<const void*>(arg);
+    } else if constexpr (std::is_class_v<T>) {
+        if constexpr (calllog::SComplete<T>::value)
+            return static_cast<const T*>(&arg);
+        else
+            return static_cast<const void*>(&arg);
+    } else {
+        return arg;
+    }
+}
+
 class CCallLog {
 public:
     template <typename... Args>

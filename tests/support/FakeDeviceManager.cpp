@@ -568,19 +568,22 @@ IFiberSRUpgrade* CFakeDeviceManager::GetFiberSRUpgrade()
 IRcvParamKeeper* CFakeDeviceManager::GetRcvParamKeeper()
 {
     Record("GetRcvParamKeeper");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_rcvKeeper;
 }
 
 IRcvLayoutManager* CFakeDeviceManager::GetRcvLayoutManager()
 {
     Record("GetRcvLayoutManager");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_rcvLayout;
 }
 
 IRcvUpgradeCmdManager* CFakeDeviceManager::GetRcvUpgradeCmdManager()
 {
     Record("GetRcvUpgradeCmdManager");
-    return nullptr;
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    return m_rcvUpgradeCmds;
 }
 
 int32_t CFakeDeviceManager::BeginOperation(int32_t kind)
@@ -738,6 +741,15 @@ void CFakeDeviceManager::SetReceiver(IReceiverOP* op, IReceiverUpgrade* upgrade,
     m_rcvOp = op;
     m_rcvUpgrade = upgrade;
     m_rcvInfo = info;
+}
+
+void CFakeDeviceManager::SetRcvManagers(IRcvParamKeeper* keeper, IRcvLayoutManager* layout,
+                                        IRcvUpgradeCmdManager* upgrade)
+{
+    std::lock_guard<std::mutex> guard(m_stateMutex);
+    m_rcvKeeper = keeper;
+    m_rcvLayout = layout;
+    m_rcvUpgradeCmds = upgrade;
 }
 
 void CFakeDeviceManager::SetAdapters(std::vector<SNetAdapter> adapters)

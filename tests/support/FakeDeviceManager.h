@@ -75,6 +75,9 @@ public:
     void SetProcessorS(IProcessorSInfo* info, IProcessorSOP* op);
     void SetProcessorZ(IProcessorZInfo* info, IProcessorZOP* op);
     void SetReceiver(IReceiverOP* op, IReceiverUpgrade* upgrade = nullptr, IReceiverInfo* info = nullptr);
+    // The keeper, layout manager and upgrade command manager, handed out
+    // with or without a current set (null: none).
+    void SetRcvManagers(IRcvParamKeeper* keeper, IRcvLayoutManager* layout, IRcvUpgradeCmdManager* upgrade);
     // What GetNetAdapters lists.
     void SetAdapters(std::vector<SNetAdapter> adapters);
     // The arguments of every SetSearchMode, SetHostType and StartSender call.
@@ -235,6 +238,9 @@ private:
     IReceiverOP* m_rcvOp = nullptr;
     IReceiverUpgrade* m_rcvUpgrade = nullptr;
     IReceiverInfo* m_rcvInfo = nullptr;
+    IRcvParamKeeper* m_rcvKeeper = nullptr;
+    IRcvLayoutManager* m_rcvLayout = nullptr;
+    IRcvUpgradeCmdManager* m_rcvUpgradeCmds = nullptr;
     std::vector<SNetAdapter> m_adapters;
     std::string m_senderName;
     std::vector<int32_t> m_searchModes;

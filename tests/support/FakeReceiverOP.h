@@ -77,37 +77,11 @@ private:
     std::function<void(const std::any&)> FillerOf(const std::string& name) const;
     [[noreturn]] static void FillerMismatch(const std::string& name);
 
-    template <class T, class = void>
-    struct SComplete : std::false_type {};
-    template <class T>
-    struct SComplete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
-
-    // Records passed by reference are logged by address, as a pointer is;
-    // records the card-operation headers only declare, by address alone.
-    template <class T>
-    static auto Logged(T& arg)
-    {
-        if constexpr (std::is_pointer_v<T>) {
-            using Target = std::remove_pointer_t<T>;
-            if constexpr (std::is_void_v<Target> || SComplete<Target>::value)
-                return arg;
-            else
-                return static_cast<const void*>(arg);
-        } else if constexpr (std::is_class_v<T>) {
-            if constexpr (SComplete<T>::value)
-                return static_cast<const T*>(&arg);
-            else
-                return static_cast<const void*>(&arg);
-        } else {
-            return arg;
-        }
-    }
-
     template <class... A>
     int32_t Call(const char* name, A&... args)
     {
         if (m_recording)
-            log.Add(name, Logged(args)...);
+            log.Add(name, LoggedForm(args)...);
         const int32_t result = Answer(name);
         if (auto action = ActionOf(name))
             action();

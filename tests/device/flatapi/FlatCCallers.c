@@ -28,3 +28,9 @@ void FlatCCallByValue(const SFlatByValue* v, const int* sList, unsigned int* zLi
     HVNProcessorZSetBrightness(zList, 3, v->zBrightness);
     threshold(zList, 3, v->zThreshold);
 }
+
+void FlatCCallReceiverByValue(const SShutterSyncInitParam* shutterSync, const SSmartSwapSetting* swap)
+{
+    HVNReceiverInitParamFromShutterSyncFile(*shutterSync);
+    HVNReceiverEnableSmartSettingDataSwap(5, 6, 7, *swap);
+}

@@ -73,6 +73,10 @@ extern const size_t kFlatShapesCCount;
 void FlatCCallByValue(const SFlatByValue* values, const int* sList, unsigned int* zList,
                       FlatThresholdFunction threshold);
 
+/* Calls, from C, HVNReceiverInitParamFromShutterSyncFile and
+ * HVNReceiverEnableSmartSettingDataSwap(5, 6, 7, ...) with these records. */
+void FlatCCallReceiverByValue(const SShutterSyncInitParam* shutterSync, const SSmartSwapSetting* swap);
+
 #ifdef __cplusplus
 }
 #endif

@@ -37,6 +37,8 @@ void FlatFixture::SetUp()
     manager.SetProcessorS(&sInfo, &sOp);
     manager.SetProcessorZ(&zInfo, &zOp);
     manager.SetProcessorV(&vInfo, &vOp);
+    manager.SetReceiver(&rcvOp, nullptr, &rcvInfo);
+    manager.SetRcvManagers(&keeper, &layout, &upgradeCmds);
     vDetectParam.mode = 4;
 }
 

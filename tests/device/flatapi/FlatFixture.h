@@ -17,6 +17,8 @@
 #include "support/FakeProcessorS.h"
 #include "support/FakeProcessorVOP.h"
 #include "support/FakeProcessorZ.h"
+#include "support/FakeReceiverOP.h"
+#include "support/RecordingReceiverObjects.h"
 #include "support/RecordingProcessorVInfo.h"
 #include "FlatVCallers.h"
 
@@ -147,6 +149,14 @@ protected:
     // With `nullPointers` every pointer a row passes is null (a read through
     // one would crash).
     std::vector<SOpRow> ProcessorVRows(bool nullPointers = false);
+    // The receiving-card and module functions over one card operation each
+    // (with `rcvResult` from every slot they reach), and those of the
+    // parameter keeper (with `keeperResult`).
+    std::vector<SOpRow> ReceiverRows();
+    std::vector<SOpRow> ModuleRows();
+    std::vector<SOpRow> KeeperRows();
+    static constexpr int32_t rcvResult = int32_t(0xE0831251);
+    static constexpr int32_t keeperResult = int32_t(0xE0830271);
 
     tqtest::CFakeDeviceManager manager;
     tqtest::CFakeDeviceSet set;
@@ -173,6 +183,12 @@ protected:
     char vBuffer[64] = {};
     int vLength = 32;
     SFlatVByValue vRecords = Pattern<SFlatVByValue>(0x31);
+
+    tqtest::CFakeReceiverOP rcvOp;
+    tqtest::CRecordingReceiverInfo rcvInfo;
+    tqtest::CRecordingRcvParamKeeper keeper;
+    tqtest::CRecordingRcvLayoutManager layout;
+    tqtest::CRecordingRcvUpgradeCmdManager upgradeCmds;
 
 private:
     static IDeviceManager* Installed();

@@ -3,7 +3,9 @@
  * alone, with a companion library (linked to the same device library) for
  * what only GetHwDeviceManager offers.
  *
- *   flat_program cards      raw-Ethernet processor on the card simulator's adapter
+ *   flat_program cards      raw-Ethernet processor on the card simulator's adapter,
+ *                           its four cards and the layout manager through the
+ *                           receiving-card functions
  *   flat_program processor  a simulated Pelorin processor on 127.0.0.1 (needs its
  *                           own network namespace: exit 77, a skip, under
  *                           TQ_TEST_NO_NETNS)
@@ -104,6 +106,120 @@ static struct {
     TypeTextFn HVNProcessorVGetTypeNameAndVersion;
 } g_lib;
 
+/* Every receiving-card and module function, found by its plain name. */
+#define FLAT_RCV_FUNCTIONS(X) \
+    X(HVNModuleDetectStateInfo) \
+    X(HVNModuleDetectMonitorInfo) \
+    X(HVNModuleGetStateInfo) \
+    X(HVNModuleGetStateInfoEx) \
+    X(HVNModuleGetMonitorInfo) \
+    X(HVNModuleGetMonitorInfoEx) \
+    X(HVNModuleGetCount) \
+    X(HVNModuleGetCountEx) \
+    X(HVNModuleSendLabel) \
+    X(HVNModuleClearLabel) \
+    X(HVNModuleReadLabel) \
+    X(HVNModuleSendOrSaveCaliCoef) \
+    X(HVNModuleReadbackCaliCoef) \
+    X(HVNReceiverDefaultDetectAll) \
+    X(HVNReceiverDetectAll) \
+    X(HVNReceiverDetectOne) \
+    X(HVNReceiverGetCount) \
+    X(HVNReceiverGetCountEx) \
+    X(HVNReceiverGetInfo) \
+    X(HVNReceiverGetInfoEx) \
+    X(HVNReceiverGetTypeNameAndVersion) \
+    X(HVNReceiverIsAllSupportVirtualCali) \
+    X(HVNReceiverDetectModuleStateInfos) \
+    X(HVNReceiverKorvishDetectModuleStateInfos) \
+    X(HVNReceiverGetName) \
+    X(HVNReceiverSetName) \
+    X(HVNReceiverMarkPositionEnable) \
+    X(HVNReceiverMarkNumberEnable) \
+    X(HVNReceiverGetColorGamutCoef) \
+    X(HVNReceiverSetColorGamutCoef) \
+    X(HVNReceiverGetEnableCorrect) \
+    X(HVNReceiverSetEnableCorrect) \
+    X(HVNReceiverGetCaliCoefFrom) \
+    X(HVNReceiverSetCaliCoefFrom) \
+    X(HVNReceiverGetEnableSeamCorrect) \
+    X(HVNReceiverSetEnableSeamCorrect) \
+    X(HVNReceiverGetLowBrightCompensationCaliEnable) \
+    X(HVNReceiverSetLowBrightCompensationCaliEnable) \
+    X(HVNReceiverGetChipLowBrightCaliEnable) \
+    X(HVNReceiverSetChipLowBrightCaliEnable) \
+    X(HVNReceiverGetDoubleCaliEnable) \
+    X(HVNReceiverSetDoubleCaliEnable) \
+    X(HVNReceiverVirtualCaliSetShowMode) \
+    X(HVNReceiverVirtualCaliGetShowMode) \
+    X(HVNReceiverCaliInit) \
+    X(HVNReceiverVirtualCaliInit) \
+    X(HVNReceiverReadbackCaliCoef) \
+    X(HVNReceiverReadbackVirtualCaliCoef) \
+    X(HVNReceiverSendOrSaveCaliCoef) \
+    X(HVNReceiverSendOrSaveVirtualCaliCoef) \
+    X(HVNReceiverCaliGetSizeFromCoefFile) \
+    X(HVNReceiverCaliGetSizeFromVirtualCoefFile) \
+    X(HVNReceiverCaliLoadCoefFromFile) \
+    X(HVNReceiverCaliLoadVirtualChromaCoefFromFile) \
+    X(HVNReceiverCaliLoadVirtualBrightCoefFromFile) \
+    X(HVNReceiverCaliSaveCoefToFile) \
+    X(HVNReceiverCaliSaveVirtualChromaCoefToFile) \
+    X(HVNReceiverCaliSaveVirtualBrightCoefToFile) \
+    X(HVNReceiverReadbackSeamCoef) \
+    X(HVNReceiverSetSeamCoef) \
+    X(HVNReceiverReadbackRegionSeamCoef) \
+    X(HVNReceiverSetRegionSeamCoef) \
+    X(HVNReceiverSaveSeamCoef) \
+    X(HVNReceiverSaveBasicParamFromFile) \
+    X(HVNReceiverSaveRcvLayoutFromFile) \
+    X(HVNReceiverReadbackRcvBasicParam) \
+    X(HVNReceiverSavePortArea) \
+    X(HVNReceiverWriteKorVishParamToModule) \
+    X(HVNReceiverWriteKorVishReadModuleParam) \
+    X(HVNReceiverWriteKorVishDataGroupParam) \
+    X(HVNReceiverWriteKorVishParamFinish) \
+    X(HVNReceiverWriteKorVishAutoOrder) \
+    X(HVNReceiverSendKorvishModuleInfo) \
+    X(HVNReceiverClearKorvishModuleInfo) \
+    X(HVNReceiverRcvParamInitFromFile) \
+    X(HVNReceiverSaveBasicParamToFile) \
+    X(HVNReceiverInitParamFromShutterSyncFile) \
+    X(HVNReceiverRcvParamSetResistance) \
+    X(HVNReceiverRcvParamSaveToDevice) \
+    X(HVNReceiverGetRcvBasicParam) \
+    X(HVNReceiverSetCabinetSettingParam) \
+    X(HVNReceiverEnableSmartSettingDataSwap) \
+    X(HVNReceiverGetCommandFromFile) \
+    X(HVNReceiverGetShutterSyncData) \
+    X(HVNReceiverGetSendCMDData) \
+    X(HVNReceiverGetSaveCMDData) \
+    X(HVNReceiverGetCaliSwitchCMDData) \
+    X(HVNReceiverGetGammaCaliCMDData) \
+    X(HVNReceiverGetGradixSwitchCMDData) \
+    X(HVNReceiverGetSeamSwitchCMDData) \
+    X(HVNReceiverGetShutterSyncSwitchCMDData) \
+    X(HVNReceiverSetGammaSeperateFlag) \
+    X(HVNReceiverRcvLayoutInitFromRcv) \
+    X(HVNReceiverRcvLayoutInitFromFile) \
+    X(HVNReceiverRcvLayoutGetRcvCount) \
+    X(HVNReceiverRcvLayoutGetRcvInfo) \
+    X(HVNReceiverRcvLayoutInit) \
+    X(HVNReceiverRcvLayoutSetSenderInfo) \
+    X(HVNReceiverRcvLayoutSetRcvInfo) \
+    X(HVNReceiverRcvLayoutSaveToDevice) \
+    X(HVNReceiverRcvLayoutSaveToFile) \
+    X(HVNReceiverGetUpgradeCmdData)
+
+#define FLAT_RCV_MEMBER(name) __typeof__(&name) name;
+static struct {
+    FLAT_RCV_FUNCTIONS(FLAT_RCV_MEMBER)
+} g_rcv;
+#undef FLAT_RCV_MEMBER
+
+/* What the functions that must not touch their pointers get. */
+static unsigned char g_scratch[16384] __attribute__((aligned(16)));
+
 static void* Symbol(void* library, const char* name)
 {
     void* symbol = dlsym(library, name);
@@ -113,6 +229,15 @@ static void* Symbol(void* library, const char* name)
 }
 
 #define FIND(library, member, name) (*(void**)&g_lib.member = Symbol(library, name)) != NULL
+
+static int LoadReceiverFunctions(void* device)
+{
+    int found = 1;
+#define FLAT_RCV_FIND(name) found = (*(void**)&g_rcv.name = Symbol(device, #name)) != NULL && found;
+    FLAT_RCV_FUNCTIONS(FLAT_RCV_FIND)
+#undef FLAT_RCV_FIND
+    return found;
+}
 
 static int LoadLibraries(void)
 {
@@ -150,7 +275,8 @@ static int LoadLibraries(void)
            FIND(device, HVNProcessorVSetName, "HVNProcessorVSetName") &&
            FIND(device, HVNProcessorVSaveSettings, "HVNProcessorVSaveSettings") &&
            FIND(device, HVNProcessorSSetScreenLocked, "HVNProcessorSSetScreenLocked") &&
-           FIND(device, HVNProcessorVGetTypeNameAndVersion, "_Z34HVNProcessorVGetTypeNameAndVersionjPcRi");
+           FIND(device, HVNProcessorVGetTypeNameAndVersion, "_Z34HVNProcessorVGetTypeNameAndVersionjPcRi") &&
+           LoadReceiverFunctions(device);
 }
 
 /* ---- the simulator child ---- */
@@ -281,6 +407,170 @@ static void CheckNoSOrZ(void)
     CHECK_INT(g_lib.HVNProcessorZSetColorCubeSThreshold(&all, 1, threshold), NO_OBJECT);
 }
 
+/* Without card operations every card and module function gives its absent
+ * result (the getters the answers of an empty card store), touching none of
+ * its pointers. */
+static void CheckNoCards(void)
+{
+    SModuleLabelRead read;
+    memset(&read, 0x5A, sizeof read);
+    CHECK_INT(g_rcv.HVNModuleReadLabel(&read), NO_OBJECT);
+    CHECK(read.label[0] == 0x5A && read.label[511] == 0x5A);
+    memset(g_scratch, 0x6B, sizeof g_scratch);
+    CHECK_INT(g_rcv.HVNModuleDetectStateInfo(1, 1, (SDetectModuleStateParam*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNModuleDetectMonitorInfo(1, 1, 1, (SQuickDetectModuleMonitorParam*)g_scratch), NO_OBJECT);
+    CHECK(g_rcv.HVNModuleGetStateInfo(1) == NULL);
+    CHECK(g_rcv.HVNModuleGetStateInfoEx(1, 1, 1) == NULL);
+    CHECK(g_rcv.HVNModuleGetMonitorInfo(1) == NULL);
+    CHECK(g_rcv.HVNModuleGetMonitorInfoEx(1, 1, 1) == NULL);
+    CHECK_INT(g_rcv.HVNModuleGetCount(), 0);
+    CHECK_INT(g_rcv.HVNModuleGetCountEx(1, 1), 0);
+    CHECK_INT(g_rcv.HVNModuleSendLabel((const SModuleLable*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNModuleClearLabel((const SModuleLable*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNModuleReadLabel((SModuleLabelRead*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNModuleSendOrSaveCaliCoef(1, 1, 1, 1, 1, 1, (const void*)g_scratch, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNModuleReadbackCaliCoef(1, 1, (void*)g_scratch, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverDefaultDetectAll(1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverDetectAll(1, 1, (SQuickDetectRcvsParam*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverDetectOne(1, 1, 1, (SRcvCardRecord*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetCount(), 0);
+    CHECK_INT(g_rcv.HVNReceiverGetCountEx(1, 1), 0);
+    CHECK(g_rcv.HVNReceiverGetInfo(1) == NULL);
+    CHECK(g_rcv.HVNReceiverGetInfoEx(1, 1, 1) == NULL);
+    /* The set's card store is there and empty: no card matches. */
+    CHECK_INT(g_rcv.HVNReceiverGetTypeNameAndVersion(1, 1, 1, (char*)g_scratch, 1), (int)0x80004005u);
+    CHECK_INT(g_rcv.HVNReceiverIsAllSupportVirtualCali(1, 1), 0);
+    CHECK_INT(g_rcv.HVNReceiverDetectModuleStateInfos(1, 1, (SDetectModuleStateParam*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverKorvishDetectModuleStateInfos(1, 1, (SDetectModuleStateParam*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetName(1, 1, 1, (char*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetName(1, 1, 1, "x"), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverMarkPositionEnable(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverMarkNumberEnable(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetColorGamutCoef(1, 1, 1, (float*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(1, 1, 1, (const float*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetEnableCorrect(1, 1, 1), 0);
+    CHECK_INT(g_rcv.HVNReceiverSetEnableCorrect(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetCaliCoefFrom(1, 1, 1, (unsigned char*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetCaliCoefFrom(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetEnableSeamCorrect(1, 1, 1, (unsigned char*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetEnableSeamCorrect(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetLowBrightCompensationCaliEnable(1, 1, 1, (unsigned char*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetLowBrightCompensationCaliEnable(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetChipLowBrightCaliEnable(1, 1, 1, (unsigned char*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetChipLowBrightCaliEnable(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverGetDoubleCaliEnable(1, 1, 1, (unsigned char*)g_scratch, (unsigned char*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetDoubleCaliEnable(1, 1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverVirtualCaliSetShowMode(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverVirtualCaliGetShowMode(1, 1, 1, (unsigned char*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliInit(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverVirtualCaliInit(1, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverReadbackCaliCoef(1, 1, (void*)g_scratch, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverReadbackVirtualCaliCoef(1, 1, (void*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSendOrSaveCaliCoef(1, 1, 1, 1, 1, 1, (const void*)g_scratch, 1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSendOrSaveVirtualCaliCoef(1, 1, 1, 1, 1, 1, (const void*)g_scratch, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliGetSizeFromCoefFile("x", (int*)g_scratch, (int*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliGetSizeFromVirtualCoefFile("x", 1, (int*)g_scratch, (int*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliLoadCoefFromFile("x", 1, 1, (void*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliLoadVirtualChromaCoefFromFile("x", 1, 1, (void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliLoadVirtualBrightCoefFromFile("x", 1, 1, (void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliSaveCoefToFile("x", 1, 1, 1, 1, 1, 1, (const void*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliSaveVirtualChromaCoefToFile("x", 1, 1, 1, 1, 1, 1, (const void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverCaliSaveVirtualBrightCoefToFile("x", 1, 1, 1, 1, 1, 1, (const void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverReadbackSeamCoef(1, 1, 1, (SSeamCoefFloatData*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetSeamCoef(1, 1, 1, (SSeamCoefFloatData*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverReadbackRegionSeamCoef(1, 1, 1, (SSeamRegionData*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetRegionSeamCoef(1, 1, 1, (const SSeamRegionData*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSaveSeamCoef(1, 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSaveBasicParamFromFile("x", 1, 1, (const int*)g_scratch, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSaveRcvLayoutFromFile("x", 1, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverReadbackRcvBasicParam(1, 1, 1, (SRcvBasicParamInfoEx*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSavePortArea(1, 1, 1, (const SPortAreaData*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverWriteKorVishParamToModule(1, 1, 1, (const void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverWriteKorVishReadModuleParam(1, 1, 1, (const void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverWriteKorVishDataGroupParam(1, 1, 1, (const SKorvishDataGroup*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverWriteKorVishParamFinish(1, 1, 1, (const void*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverWriteKorVishAutoOrder(1, 1, 1, (const unsigned short*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSendKorvishModuleInfo((const SKorvishModuleInfo*)g_scratch, 1, (SModuleLableOPParam*)g_scratch), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverClearKorvishModuleInfo((const SKorvishModuleInfo*)g_scratch, 1, (SModuleLableOPParam*)g_scratch), NO_OBJECT);
+    size_t touched = 0;
+    for (size_t i = 0; i < sizeof g_scratch; ++i)
+        touched += g_scratch[i] != 0x6B;
+    CHECK_INT(touched, 0);
+}
+
+/* The four simulated cards through the receiving-card functions, and the
+ * layout manager through a file in the test's HOME. */
+static void CheckCards(void)
+{
+    CHECK_INT(g_rcv.HVNReceiverDefaultDetectAll(-1, -1), 0);
+    CHECK_INT(g_rcv.HVNReceiverGetCount(), 4);
+    CHECK(g_rcv.HVNReceiverGetInfo(3) != NULL);
+    CHECK(g_rcv.HVNReceiverGetInfo(4) == NULL);
+    char text[64];
+    CHECK_INT(g_rcv.HVNReceiverGetTypeNameAndVersion(0, 0, 1, text, (int)sizeof text), 0);
+    CHECK_INT(g_rcv.HVNReceiverGetTypeNameAndVersion(0, 0, 9, text, (int)sizeof text), (int)0x80004005u);
+
+    /* Card 1 as it was before card 2 changes. */
+    char name1[20];
+    memset(name1, 0x11, sizeof name1);
+    CHECK_INT(g_rcv.HVNReceiverGetName(0, 0, 1, name1, (int)sizeof name1), 0);
+    const int correct1 = g_rcv.HVNReceiverGetEnableCorrect(0, 0, 1);
+    unsigned char first1 = 0x22, second1 = 0x22;
+    CHECK_INT(g_rcv.HVNReceiverGetDoubleCaliEnable(0, 0, 1, &first1, &second1), 0);
+
+    const char* name = "flat-card-two";
+    CHECK_INT(g_rcv.HVNReceiverSetName(0, 0, 2, name), 0);
+    char name2[20];
+    memset(name2, 0x33, sizeof name2);
+    CHECK_INT(g_rcv.HVNReceiverGetName(0, 0, 2, name2, (int)sizeof name2), 0);
+    char expected[20] = {0};
+    memcpy(expected, name, strlen(name));
+    CHECK(memcmp(name2, expected, sizeof expected) == 0);
+    CHECK_INT(g_rcv.HVNReceiverSetEnableCorrect(0, 0, 2, 2), 0);
+    CHECK_INT(g_rcv.HVNReceiverGetEnableCorrect(0, 0, 2), 2);
+    CHECK_INT(g_rcv.HVNReceiverSetDoubleCaliEnable(0, 0, 2, 1, 0), 0);
+    unsigned char first = 0x44, second = 0x44;
+    CHECK_INT(g_rcv.HVNReceiverGetDoubleCaliEnable(0, 0, 2, &first, &second), 0);
+    CHECK_INT(first, 1);
+    CHECK_INT(second, 0);
+
+    char name1After[20];
+    memset(name1After, 0x55, sizeof name1After);
+    CHECK_INT(g_rcv.HVNReceiverGetName(0, 0, 1, name1After, (int)sizeof name1After), 0);
+    CHECK(memcmp(name1, name1After, sizeof name1) == 0);
+    CHECK_INT(g_rcv.HVNReceiverGetEnableCorrect(0, 0, 1), correct1);
+    unsigned char first1After = 0x66, second1After = 0x66;
+    CHECK_INT(g_rcv.HVNReceiverGetDoubleCaliEnable(0, 0, 1, &first1After, &second1After), 0);
+    CHECK_INT(first1After, first1);
+    CHECK_INT(second1After, second1);
+
+    /* The layout manager: two ports, one sender port, three cards. */
+    g_rcv.HVNReceiverRcvLayoutInit(2);
+    const SLayoutSenderEntry sender = {0, 0, 0, 0, 256, 128};
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutSetSenderInfo(&sender, 1), 1);
+    const SRcvLayoutInfo regions[3] = {
+        {0, 0, 0, 0, 0, 128, 64}, {0, 0, 1, 128, 0, 128, 64}, {0, 0, 2, 0, 64, 128, 64}};
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutSetRcvInfo(regions, 3), 1);
+    char path[128];
+    snprintf(path, sizeof path, "%s/flat-layout.rcvl", g_home);
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutSaveToFile(path), 0);
+    g_rcv.HVNReceiverRcvLayoutInit(2);
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutGetRcvCount(), 0);
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutInitFromFile(path), 1);
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutGetRcvCount(), 3);
+    SRcvLayoutInfo back[4];
+    memset(back, 0x77, sizeof back);
+    int count = 4;
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutGetRcvInfo(back, &count), 1);
+    CHECK_INT(count, 3);
+    CHECK(memcmp(back, regions, sizeof regions) == 0);
+    memset(back, 0x77, sizeof back);
+    count = 2;
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutGetRcvInfo(back, &count), 0);
+    CHECK_INT(count, 2);
+    CHECK(back[0].sender == 0x77777777 && back[1].height == 0x77777777);
+}
+
 /* A raw-Ethernet processor reached through the card simulator's adapter. */
 static int RunCards(void)
 {
@@ -310,11 +600,16 @@ static int RunCards(void)
     CHECK_INT(addresses[1], -1);
     CheckNoSOrZ();
     CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
+    CheckCards();
 
     CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
     family = -1;
     CHECK_INT(g_lib.HVNGetDeviceClass(&family), NO_OBJECT);
     CHECK_INT(family, -1);
+    CHECK_INT(g_rcv.HVNReceiverGetCount(), 0);
+    CHECK_INT(g_rcv.HVNReceiverSetName(0, 0, 2, "gone"), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetEnableCorrect(0, 0, 2, 1), NO_OBJECT);
+    CHECK_INT(g_rcv.HVNReceiverSetDoubleCaliEnable(0, 0, 2, 0, 1), NO_OBJECT);
     return 1;
 }
 
@@ -358,6 +653,7 @@ static int RunProcessor(void)
     CHECK_INT(g_lib.HVNGetDeviceIsNetConnected(), 1);
     CHECK_INT(g_lib.HVNGetDeviceCounts(), 0);
     CheckNoSOrZ();
+    CheckNoCards();
     CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
     CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
     return 1;

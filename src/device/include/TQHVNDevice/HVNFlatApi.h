@@ -611,6 +611,168 @@ typedef struct SVSetScreenGroupOutputSignal {
 } SVSetScreenGroupOutputSignal;
 typedef struct SVSetScreenGroupOutputCoordinate { HVN_V_GROUP_RECT_FIELDS } SVSetScreenGroupOutputCoordinate;
 
+
+/* ---- receiving-card and module records ----
+ * C++ takes the library's own definitions; C gets twins laid out byte for
+ * byte like them (a C test source checks each against its C++ record).
+ * Records the library owns or fills for the operations stay incomplete in C. */
+
+#ifdef __cplusplus
+#include "TQHVNDevice/IRcvLayoutManager.h"
+#include "TQHVNDevice/IRcvParamKeeper.h"
+#include "TQHVNDevice/IRcvUpgradeCmdManager.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "TQHVNDevice/RcvTimedCommand.h"
+#include "TQHVNDevice/ReceiverRecords.h"
+#else
+typedef struct SRcvCardRecord SRcvCardRecord;               /* detected receiving card */
+typedef struct SRcvModuleStateRecord SRcvModuleStateRecord; /* module states of one card */
+typedef struct SRcvModuleDataRecord SRcvModuleDataRecord;   /* module monitor data of one card */
+typedef struct SQuickDetectModuleMonitorParam SQuickDetectModuleMonitorParam;
+typedef struct SModuleLable SModuleLable;
+typedef struct SModuleLableOPParam SModuleLableOPParam;
+typedef struct SKorvishModuleInfo SKorvishModuleInfo;
+typedef struct SKorvishDataGroup SKorvishDataGroup;
+typedef struct SRcvBasicParamInfoEx SRcvBasicParamInfoEx;
+typedef struct SSeamCoefFloatData SSeamCoefFloatData;
+typedef struct SSeamRegionData SSeamRegionData;
+typedef struct SRcvBasicParamInfo SRcvBasicParamInfo;
+typedef struct SCabinetSettingParam SCabinetSettingParam;
+typedef struct SShutterSyncDataParam SShutterSyncDataParam;
+typedef struct SRcvCommandPackList SRcvCommandPackList;
+typedef struct SRcvSaveCmdRequest SRcvSaveCmdRequest;
+typedef struct SRcvSwitchCmdRequest SRcvSwitchCmdRequest;
+typedef struct SRcvShutterSyncSwitchRequest SRcvShutterSyncSwitchRequest;
+typedef struct SRcvUpgradeCmdRequest SRcvUpgradeCmdRequest;
+
+/* A detection of every card of the selected ports (8216 bytes): the
+ * detection mode, the records found (borrowed), the room offered (at most
+ * 1024) and on return the cards found, the asynchronous flag and an
+ * optional progress window. */
+typedef struct SQuickDetectRcvsParam {
+    int32_t detectType;
+    SRcvCardRecord* results[1024];
+    int32_t count;
+    uint8_t async;
+    SProgressRange* progress;
+} SQuickDetectRcvsParam;
+
+#pragma pack(push, 1)
+/* A module-state request (8210 bytes, packed): the request kind (1 build,
+ * 2 refresh, 8 and 16 read labels), the card, the module index and group,
+ * the module-state records the operation names, a flag, their count, the
+ * worker-thread byte and its progress window. */
+typedef struct SDetectModuleStateParam {
+    uint8_t mode;
+    uint8_t card;
+    uint8_t moduleIndex;
+    uint8_t moduleGroup;
+    SRcvModuleStateRecord* results[1024];
+    uint8_t flag;
+    int32_t count;
+    uint8_t threaded;
+    SProgressRange* marker;
+} SDetectModuleStateParam;
+#pragma pack(pop)
+
+/* Calibration coefficient transfers: a progress window (NULL: on the
+ * caller's thread), then option bytes; the read-backs end with the buffer
+ * the coefficients go to. */
+typedef struct SSendOrSaveCaliCoefParam {
+    SProgressRange* progress;
+    uint8_t option1;
+    uint8_t option2;
+    uint8_t option3;
+    uint8_t option4;
+    uint8_t option5;
+    uint8_t option6;
+    uint8_t option7;
+} SSendOrSaveCaliCoefParam;
+typedef struct SReadCaliCoefParamEx {
+    SProgressRange* progress;
+    uint8_t option1;
+    uint8_t option2;
+    uint8_t option3;
+    uint8_t option4;
+    uint8_t option5;
+    uint8_t option6;
+    void* target;
+} SReadCaliCoefParamEx;
+typedef struct SReadCaliCoefParam {
+    SProgressRange* progress;
+    uint8_t option1;
+    uint8_t option2;
+    uint8_t option3;
+    uint8_t option4;
+    uint8_t option5;
+    uint8_t option6;
+    void* target;
+} SReadCaliCoefParam;
+
+/* A parameter set chosen by frame rate from a shutter-sync folder (32
+ * bytes, taken by value). */
+typedef struct SShutterSyncInitParam {
+    const char* folder;
+    int32_t mode;
+    float videoFrameRate;
+    float shutterFrameRate;
+    float shutterAngle;
+    int32_t reserved;
+    uint8_t useAngle;
+} SShutterSyncInitParam;
+
+/* The smart-setting data swap (8 bytes, taken by value). */
+typedef struct SSmartSwapSetting {
+    int32_t value;
+    uint8_t enable;
+} SSmartSwapSetting;
+
+/* The layout manager's placed card and sender port. */
+typedef struct SRcvLayoutInfo {
+    int32_t sender;
+    int32_t port;
+    int32_t card;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+} SRcvLayoutInfo;
+typedef struct SLayoutSenderEntry {
+    int32_t sender;
+    int32_t port;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+} SLayoutSenderEntry;
+#endif
+
+/* Both languages: the records only this interface has. */
+
+/* A module's label read back by HVNModuleReadLabel: the card, the module
+ * index and group (their low bytes are sent) and the 512 label bytes. */
+typedef struct SModuleLabelRead {
+    int32_t scIndex;
+    int32_t portIndex;
+    int32_t rcvIndex;
+    int32_t moduleIndex;
+    int32_t moduleGroup;
+    uint8_t label[512];
+} SModuleLabelRead;
+HVN_FLAT_STATIC_ASSERT(sizeof(SModuleLabelRead) == 532, "SModuleLabelRead is 532 bytes");
+
+/* A port area for HVNReceiverSavePortArea: x, y, width, height, a field
+ * that is not read, and the 64 area data bytes. */
+typedef struct SPortAreaData {
+    uint16_t x;
+    uint16_t y;
+    uint16_t width;
+    uint16_t height;
+    uint16_t unused;
+    uint8_t data[64];
+} SPortAreaData;
+HVN_FLAT_STATIC_ASSERT(sizeof(SPortAreaData) == 74, "SPortAreaData is 74 bytes");
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -1032,6 +1194,182 @@ HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputSplice(unsigned int processor,
 HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputName(unsigned int processor, SVSetScreenGroupOutputName value);
 HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputSignal(unsigned int processor, SVSetScreenGroupOutputSignal value);
 HVN_FLAT_API int HVNProcessorVSetScreenGroupOutputCoordinate(unsigned int processor, SVSetScreenGroupOutputCoordinate value);
+
+
+/* ---- LED modules behind the receiving cards ----
+ * Cards by sending card, port and card index (-1 in a look-up matches any).
+ * Operations give 0xE0830040 without card operations, getters 0 or NULL. */
+
+HVN_FLAT_API int HVNModuleDetectStateInfo(int scIndex, int portIndex, SDetectModuleStateParam* param);
+HVN_FLAT_API int HVNModuleDetectMonitorInfo(int scIndex, int portIndex, int rcvIndex,
+                                            SQuickDetectModuleMonitorParam* param);
+HVN_FLAT_API SRcvModuleStateRecord* HVNModuleGetStateInfo(int index);
+HVN_FLAT_API SRcvModuleStateRecord* HVNModuleGetStateInfoEx(int scIndex, int portIndex, int rcvIndex);
+HVN_FLAT_API SRcvModuleDataRecord* HVNModuleGetMonitorInfo(int index);
+HVN_FLAT_API SRcvModuleDataRecord* HVNModuleGetMonitorInfoEx(int scIndex, int portIndex, int rcvIndex);
+HVN_FLAT_API int HVNModuleGetCount(void);
+HVN_FLAT_API int HVNModuleGetCountEx(int scIndex, int portIndex);
+/* Run on the caller's thread (no progress window). */
+HVN_FLAT_API int HVNModuleSendLabel(const SModuleLable* labels, int count);
+HVN_FLAT_API int HVNModuleClearLabel(const SModuleLable* labels, int count);
+/* Reads the labels of the card's module and copies the 512 bytes of the
+ * module named into `read->label`; the detection's result. A module the
+ * card does not report leaves the label as it was. */
+HVN_FLAT_API int HVNModuleReadLabel(SModuleLabelRead* read);
+/* Takes the coefficients of the rectangle, then (when that worked) sends
+ * or saves them module by module with the three option bytes. */
+HVN_FLAT_API int HVNModuleSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height,
+                                             const void* coef, int optionA, int optionB, int optionC);
+HVN_FLAT_API int HVNModuleReadbackCaliCoef(int scIndex, int portIndex, void* buffer, int optionA, int optionB);
+
+/* ---- receiving cards ----
+ * Operations give 0xE0830040 without card operations, getters 0 or NULL;
+ * the parameter keeper's and the upgrade manager's functions 0xE0830001
+ * without their object; the layout functions as each says. Setters of a
+ * card switch wait 350 ms after a good write and then save it on the card
+ * (their result is the save's). */
+
+/* Detects every card of the selection (mode 5, room for 1024 records) and
+ * returns when the detection is over. */
+HVN_FLAT_API int HVNReceiverDefaultDetectAll(int scIndex, int portIndex);
+HVN_FLAT_API int HVNReceiverDetectAll(int scIndex, int portIndex, SQuickDetectRcvsParam* param);
+/* `unused` is not written: the record found is read with HVNReceiverGetInfoEx. */
+HVN_FLAT_API int HVNReceiverDetectOne(int scIndex, int portIndex, int rcvIndex, SRcvCardRecord* unused);
+HVN_FLAT_API int HVNReceiverGetCount(void);
+HVN_FLAT_API int HVNReceiverGetCountEx(int scIndex, int portIndex);
+HVN_FLAT_API SRcvCardRecord* HVNReceiverGetInfo(int index);
+HVN_FLAT_API SRcvCardRecord* HVNReceiverGetInfoEx(int scIndex, int portIndex, int rcvIndex);
+/* 0, or E_FAIL (0x80004005) when no card matches. */
+HVN_FLAT_API int HVNReceiverGetTypeNameAndVersion(int scIndex, int portIndex, int rcvIndex, char* text, int length);
+HVN_FLAT_API int HVNReceiverIsAllSupportVirtualCali(int scIndex, int portIndex);
+HVN_FLAT_API int HVNReceiverDetectModuleStateInfos(int scIndex, int portIndex, SDetectModuleStateParam* param);
+HVN_FLAT_API int HVNReceiverKorvishDetectModuleStateInfos(int scIndex, int portIndex, SDetectModuleStateParam* param);
+
+/* Names, marks and colour gamut. A name is 20 bytes, without a terminator
+ * when it fills them. */
+/* Copies min(length, 20) name bytes after a good read; nothing for a length of 0 or below. */
+HVN_FLAT_API int HVNReceiverGetName(int scIndex, int portIndex, int rcvIndex, char* text, int length);
+/* Writes the first 20 bytes of `text` at most. */
+HVN_FLAT_API int HVNReceiverSetName(int scIndex, int portIndex, int rcvIndex, const char* text);
+HVN_FLAT_API int HVNReceiverMarkPositionEnable(int scIndex, int portIndex, int rcvIndex, int flag);
+HVN_FLAT_API int HVNReceiverMarkNumberEnable(int scIndex, int portIndex, int rcvIndex, int flag);
+/* Nine floats. */
+HVN_FLAT_API int HVNReceiverGetColorGamutCoef(int scIndex, int portIndex, int rcvIndex, float* coef);
+HVN_FLAT_API int HVNReceiverSetColorGamutCoef(int scIndex, int portIndex, int rcvIndex, const float* coef);
+
+/* Card switches. */
+/* 0 off, 1 on, 2 second mode; 0 also when the read fails or there is no card operations object. */
+HVN_FLAT_API int HVNReceiverGetEnableCorrect(int scIndex, int portIndex, int rcvIndex);
+HVN_FLAT_API int HVNReceiverSetEnableCorrect(int scIndex, int portIndex, int rcvIndex, int mode);
+HVN_FLAT_API int HVNReceiverGetCaliCoefFrom(int scIndex, int portIndex, int rcvIndex, unsigned char* value);
+HVN_FLAT_API int HVNReceiverSetCaliCoefFrom(int scIndex, int portIndex, int rcvIndex, int flag);
+HVN_FLAT_API int HVNReceiverGetEnableSeamCorrect(int scIndex, int portIndex, int rcvIndex, unsigned char* value);
+HVN_FLAT_API int HVNReceiverSetEnableSeamCorrect(int scIndex, int portIndex, int rcvIndex, int flag);
+HVN_FLAT_API int HVNReceiverGetLowBrightCompensationCaliEnable(int scIndex, int portIndex, int rcvIndex,
+                                                               unsigned char* value);
+HVN_FLAT_API int HVNReceiverSetLowBrightCompensationCaliEnable(int scIndex, int portIndex, int rcvIndex, int flag);
+HVN_FLAT_API int HVNReceiverGetChipLowBrightCaliEnable(int scIndex, int portIndex, int rcvIndex, unsigned char* value);
+HVN_FLAT_API int HVNReceiverSetChipLowBrightCaliEnable(int scIndex, int portIndex, int rcvIndex, int flag);
+/* A card value the interface does not know leaves both outputs as they were. */
+HVN_FLAT_API int HVNReceiverGetDoubleCaliEnable(int scIndex, int portIndex, int rcvIndex, unsigned char* first,
+                                                unsigned char* second);
+HVN_FLAT_API int HVNReceiverSetDoubleCaliEnable(int scIndex, int portIndex, int rcvIndex, int first, int second);
+/* A port of 255 or 65535 means every port. A failed write is returned at once, unsaved. */
+HVN_FLAT_API int HVNReceiverVirtualCaliSetShowMode(int scIndex, int portIndex, int rcvIndex, int mode);
+HVN_FLAT_API int HVNReceiverVirtualCaliGetShowMode(int scIndex, int portIndex, int rcvIndex, unsigned char* mode);
+
+/* Calibration coefficients. */
+HVN_FLAT_API int HVNReceiverCaliInit(int scIndex, int portIndex, int rcvIndex, int mode);
+HVN_FLAT_API int HVNReceiverVirtualCaliInit(int scIndex, int portIndex, int rcvIndex, int mode);
+HVN_FLAT_API int HVNReceiverReadbackCaliCoef(int scIndex, int portIndex, void* buffer, int optionA, int optionB);
+HVN_FLAT_API int HVNReceiverReadbackVirtualCaliCoef(int scIndex, int portIndex, void* buffer, int optionA);
+HVN_FLAT_API int HVNReceiverSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height,
+                                               const void* coef, int optionA, int optionB, int optionC);
+HVN_FLAT_API int HVNReceiverSendOrSaveVirtualCaliCoef(int scIndex, int portIndex, int x, int y, int width,
+                                                      int height, const void* coef, int optionA, int optionB);
+HVN_FLAT_API int HVNReceiverCaliGetSizeFromCoefFile(const char* path, int* width, int* height, int kind);
+HVN_FLAT_API int HVNReceiverCaliGetSizeFromVirtualCoefFile(const char* path, int kind, int* width, int* height);
+HVN_FLAT_API int HVNReceiverCaliLoadCoefFromFile(const char* path, int width, int height, void* buffer, int kind);
+HVN_FLAT_API int HVNReceiverCaliLoadVirtualChromaCoefFromFile(const char* path, int width, int height, void* buffer);
+HVN_FLAT_API int HVNReceiverCaliLoadVirtualBrightCoefFromFile(const char* path, int width, int height, void* buffer);
+HVN_FLAT_API int HVNReceiverCaliSaveCoefToFile(const char* path, int bufferWidth, int bufferHeight, int x, int y,
+                                               int width, int height, const void* buffer, int kind);
+HVN_FLAT_API int HVNReceiverCaliSaveVirtualChromaCoefToFile(const char* path, int bufferWidth, int bufferHeight,
+                                                            int x, int y, int width, int height, const void* buffer);
+HVN_FLAT_API int HVNReceiverCaliSaveVirtualBrightCoefToFile(const char* path, int bufferWidth, int bufferHeight,
+                                                            int x, int y, int width, int height, const void* buffer);
+
+/* Seam coefficients. */
+HVN_FLAT_API int HVNReceiverReadbackSeamCoef(int scIndex, int portIndex, int rcvIndex, SSeamCoefFloatData* data);
+HVN_FLAT_API int HVNReceiverSetSeamCoef(int scIndex, int portIndex, int rcvIndex, SSeamCoefFloatData* data);
+HVN_FLAT_API int HVNReceiverReadbackRegionSeamCoef(int scIndex, int portIndex, int rcvIndex, SSeamRegionData* region);
+HVN_FLAT_API int HVNReceiverSetRegionSeamCoef(int scIndex, int portIndex, int rcvIndex,
+                                              const SSeamRegionData* region);
+/* Waits 8 s after a good save. */
+HVN_FLAT_API int HVNReceiverSaveSeamCoef(int scIndex, int portIndex, int rcvIndex);
+
+/* Parameters, layout and areas written to cards. A NULL path or list gives
+ * 0xE0830001 before anything else. */
+HVN_FLAT_API int HVNReceiverSaveBasicParamFromFile(const char* path, int scIndex, int portIndex, const int* cards,
+                                                   int count);
+HVN_FLAT_API int HVNReceiverSaveRcvLayoutFromFile(const char* path, int save, int sendPortAreas);
+HVN_FLAT_API int HVNReceiverReadbackRcvBasicParam(int scIndex, int portIndex, int rcvIndex, SRcvBasicParamInfoEx* info);
+HVN_FLAT_API int HVNReceiverSavePortArea(int scIndex, int portIndex, int rcvIndex, const SPortAreaData* area);
+
+/* Korvish modules. */
+HVN_FLAT_API int HVNReceiverWriteKorVishParamToModule(int scIndex, int portIndex, int rcvIndex, const void* record);
+HVN_FLAT_API int HVNReceiverWriteKorVishReadModuleParam(int scIndex, int portIndex, int rcvIndex, const void* flag);
+HVN_FLAT_API int HVNReceiverWriteKorVishDataGroupParam(int scIndex, int portIndex, int rcvIndex,
+                                                       const SKorvishDataGroup* group);
+HVN_FLAT_API int HVNReceiverWriteKorVishParamFinish(int scIndex, int portIndex, int rcvIndex, const void* flag);
+/* `index` travels in 16 bits. */
+HVN_FLAT_API int HVNReceiverWriteKorVishAutoOrder(int scIndex, int portIndex, int index, const unsigned short* value);
+HVN_FLAT_API int HVNReceiverSendKorvishModuleInfo(const SKorvishModuleInfo* entries, int count,
+                                                  SModuleLableOPParam* param);
+HVN_FLAT_API int HVNReceiverClearKorvishModuleInfo(const SKorvishModuleInfo* entries, int count,
+                                                   SModuleLableOPParam* param);
+
+/* The parameter keeper: one parameter set held for this interface. */
+HVN_FLAT_API int HVNReceiverRcvParamInitFromFile(const char* path);
+/* Reads the set from the card, then (when that worked) saves it to `path`. */
+HVN_FLAT_API int HVNReceiverSaveBasicParamToFile(const char* path, int scIndex, int portIndex, int rcvIndex);
+HVN_FLAT_API int HVNReceiverInitParamFromShutterSyncFile(SShutterSyncInitParam param);
+HVN_FLAT_API int HVNReceiverRcvParamSetResistance(int red, int green, int blue);
+HVN_FLAT_API int HVNReceiverRcvParamSaveToDevice(int scIndex, int portIndex, const int* cards, int count, int sendOnly);
+HVN_FLAT_API int HVNReceiverGetRcvBasicParam(SRcvBasicParamInfo* info);
+HVN_FLAT_API int HVNReceiverSetCabinetSettingParam(const SCabinetSettingParam* param);
+HVN_FLAT_API int HVNReceiverEnableSmartSettingDataSwap(int scIndex, int portIndex, int rcvIndex,
+                                                       SSmartSwapSetting setting);
+HVN_FLAT_API int HVNReceiverGetCommandFromFile(const char* paramPath, const char* commandPath);
+HVN_FLAT_API int HVNReceiverGetShutterSyncData(SShutterSyncDataParam* param);
+HVN_FLAT_API int HVNReceiverGetSendCMDData(SRcvCommandPackList* list);
+HVN_FLAT_API int HVNReceiverGetSaveCMDData(SRcvSaveCmdRequest* request);
+HVN_FLAT_API int HVNReceiverGetCaliSwitchCMDData(SRcvSwitchCmdRequest* request);
+HVN_FLAT_API int HVNReceiverGetGammaCaliCMDData(SRcvSwitchCmdRequest* request);
+HVN_FLAT_API int HVNReceiverGetGradixSwitchCMDData(SRcvSwitchCmdRequest* request);
+HVN_FLAT_API int HVNReceiverGetSeamSwitchCMDData(SRcvSwitchCmdRequest* request);
+HVN_FLAT_API int HVNReceiverGetShutterSyncSwitchCMDData(SRcvShutterSyncSwitchRequest* request);
+HVN_FLAT_API int HVNReceiverSetGammaSeperateFlag(int flag);
+
+/* The layout manager: one layout held for this interface. */
+/* 0xE0830040 without the manager. */
+HVN_FLAT_API int HVNReceiverRcvLayoutInitFromRcv(int scIndex, int portIndex);
+/* 1 when the file loaded, else 0. */
+HVN_FLAT_API int HVNReceiverRcvLayoutInitFromFile(const char* path);
+HVN_FLAT_API int HVNReceiverRcvLayoutGetRcvCount(void);
+/* *count: the room on entry, the cards written on return; 0 (nothing
+ * written) when the room is smaller than the card count. */
+HVN_FLAT_API int HVNReceiverRcvLayoutGetRcvInfo(SRcvLayoutInfo* cards, int* count);
+/* A new, empty layout with that many ports per sender. */
+HVN_FLAT_API void HVNReceiverRcvLayoutInit(int portCount);
+HVN_FLAT_API int HVNReceiverRcvLayoutSetSenderInfo(const SLayoutSenderEntry* entries, int count);
+HVN_FLAT_API int HVNReceiverRcvLayoutSetRcvInfo(const SRcvLayoutInfo* cards, int count);
+/* 0xE0830001 without the manager (so is the save to a file). */
+HVN_FLAT_API int HVNReceiverRcvLayoutSaveToDevice(int senderCount, int sendOnly, int sendPortAreas);
+HVN_FLAT_API int HVNReceiverRcvLayoutSaveToFile(const char* path);
+
+/* The upgrade command manager. */
+HVN_FLAT_API int HVNReceiverGetUpgradeCmdData(SRcvUpgradeCmdRequest* request);
 
 #ifdef __cplusplus
 } // extern "C"

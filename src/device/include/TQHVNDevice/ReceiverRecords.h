@@ -570,7 +570,13 @@ struct SModuleCurrentGain;
 struct SPixelDetectInfoParam;
 struct SRestoreFactoryParam;
 struct SModuleLable;
-struct SModuleLableOPParam;
+// The label and Korvish information operations: a progress window asks for
+// the worker thread; a non-zero alternate area writes the labels to the
+// module's alternate sector.
+struct SModuleLableOPParam {
+    SProgressRange* progress = nullptr;
+    uint8_t alternateArea = 0;
+};
 struct SKorvishModuleInfo;
 struct SKorvishDataGroup;
 // Transfers, summary and parameters from files.
