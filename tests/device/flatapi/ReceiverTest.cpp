@@ -219,10 +219,10 @@ TEST_F(ReceiverFlat, SwitchSettersConvertWaitAndSave)
     };
     constexpr int32_t kSaved = 0x31;
     rcvOp.SetResult("SaveToFlash", kSaved);
+    int64_t writtenAt = -1;
+    int64_t savedAt = -1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        int64_t writtenAt = -1;
-        int64_t savedAt = -1;
         rcvOp.OnCall(row.slot, [&] { writtenAt = clock.NowUs(); });
         rcvOp.OnCall("SaveToFlash", [&] { savedAt = clock.NowUs(); });
 
