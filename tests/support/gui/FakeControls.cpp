@@ -119,6 +119,20 @@ std::vector<int32_t> CFakePrcBasicControl::SimulatorStarts() const
     return m_starts;
 }
 
+void CFakePrcBasicControl::SetLinkInfo(const QUuid& id, const SPrcNetworkParam& link)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_links[id] = link;
+}
+
+SPrcNetworkParam CFakePrcBasicControl::GetDeviceLinkInfo(const QUuid& id)
+{
+    Record("GetDeviceLinkInfo");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_links.find(id);
+    return it == m_links.end() ? SPrcNetworkParam() : it->second;
+}
+
 void CFakePrcListControl::SetTree(bool networkTree, const std::vector<SProcessorNode>& nodes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -74,6 +74,10 @@ public:
     bool StartSimulators(int32_t count) override;
     // The counts StartSimulators was called with, in order.
     std::vector<int32_t> SimulatorStarts() const;
+    // The link record GetDeviceLinkInfo answers for a processor (an empty
+    // one for the others).
+    void SetLinkInfo(const QUuid& id, const SPrcNetworkParam& link);
+    SPrcNetworkParam GetDeviceLinkInfo(const QUuid& id) override;
 
 #include "support/gui/FakePrcBasicControlOverrides.inc"
 
@@ -81,6 +85,7 @@ private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("PrcBasic.") + name); }
     mutable std::mutex m_mutex;
     std::vector<int32_t> m_starts;
+    std::map<QUuid, SPrcNetworkParam> m_links;
 };
 
 class CFakePrcListControl final : public IProcessorListControl {

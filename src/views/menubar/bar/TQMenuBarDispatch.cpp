@@ -3,6 +3,7 @@
 #include "TQMenuBar/TQMenuBar.h"
 
 #include "bar/UserFiles.h"
+#include "launcher/MiddleDlg.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -14,6 +15,7 @@
 #include "TQModuleDialog/CabinetLibraryDialog.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 void CTQMenuBar::DealMenuBar(int id)
@@ -35,6 +37,9 @@ void CTQMenuBar::DealMenuBar(int id)
     case enActFahrenheit:
         SwitchFahrenheit();
         break;
+    case enActCabinetConfig:
+        RunCabinetConfig();
+        break;
     case enActEnglish:
     case enActChinese:
         SwitchLanguage(id == enActEnglish);
@@ -42,8 +47,7 @@ void CTQMenuBar::DealMenuBar(int id)
     default:
         // 15 and 18 only open their submenus. The entries that open a
         // dialog (module serial numbers and current gains, cabinet gamut,
-        // calibration data, cabinet parameters) act here once their
-        // dialogs exist.
+        // calibration data) act here once their dialogs exist.
         break;
     }
 }
@@ -105,6 +109,19 @@ void CTQMenuBar::RunCabinetLibrary()
     }
     // The side panel shows the source packs the operator may have changed.
     emit RefreshSidePanel();
+}
+
+void CTQMenuBar::RunCabinetConfig()
+{
+    // The tool bar detects nothing while the tool has the cards.
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetModalDialogOpen(true);
+    {
+        CMiddleDlg launcher(this, m_bEnglish);
+        launcher.exec();
+    }
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetModalDialogOpen(false);
 }
 
 void CTQMenuBar::LoadCabinetLib()

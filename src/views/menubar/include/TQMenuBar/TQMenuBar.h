@@ -117,6 +117,7 @@ private:
     void OpenUserManual();
     void ShowAbout();
     void RunCabinetLibrary();
+    void RunCabinetConfig();
 
     QMap<int, QAction*> m_mapAction;
     QMap<int, QMenu*> m_mapMenu;

@@ -1,0 +1,144 @@
+#include "launcher/MiddleDlg.h"
+
+#include <QCloseEvent>
+#include <QList>
+#include <QMutex>
+#include <QProcess>
+#include <QUuid>
+
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+#include "tqcommon/UserDirs.h"
+
+namespace {
+
+constexpr const char* kToolProgram = "RcvParamSet/RcvParamKeeper";
+
+QMutex g_folderMutex;
+QString g_testFolder;
+
+QString ProgramFolder()
+{
+    {
+        QMutexLocker lock(&g_folderMutex);
+        if (!g_testFolder.isEmpty())
+            return g_testFolder;
+    }
+    return QString::fromStdString(tq::ExecutableDirectory());
+}
+
+} // namespace
+
+CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish)
+    : QDialog(parent)
+{
+    setStyleSheet(QStringLiteral("QDialog{border:1px solid rgba(74, 77, 82, 4);}"));
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setFixedSize(1, 1);
+
+    const QString line = BuildArgumentLine(bEnglish);
+    m_pProcess = new QProcess(this);
+    // The tool's messages go where the program's go; nothing here reads
+    // them, so none can pile up.
+    m_pProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Queued: the close must reach the modal run, which starts after this.
+    connect(m_pProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &CMiddleDlg::OnToolEnded, Qt::QueuedConnection);
+    connect(m_pProcess, &QProcess::errorOccurred, this,
+            [this](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart)
+                    OnToolEnded();
+            },
+            Qt::QueuedConnection);
+    const QString program = ToolProgram();
+    if (program.isEmpty()) {
+        QMetaObject::invokeMethod(this, &CMiddleDlg::OnToolEnded, Qt::QueuedConnection);
+        return;
+    }
+    m_pProcess->start(program, {line}, QIODevice::ReadWrite);
+}
+
+CMiddleDlg::~CMiddleDlg()
+{
+    if (m_pProcess) {
+        m_pProcess->disconnect(this);
+        m_pProcess->close();
+        delete m_pProcess;
+        m_pProcess = nullptr;
+    }
+}
+
+QString CMiddleDlg::AdapterIdOf(const std::string& name)
+{
+    const QString text = QString::fromStdString(name);
+    const int brace = text.indexOf(QLatin1Char('{'));
+    return brace < 0 ? text : text.mid(brace);
+}
+
+QString CMiddleDlg::BuildArgumentLine(bool bEnglish)
+{
+    SNetAdapterInfo adapter;
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->GetCurNetAdapter(adapter);
+    const QString adapterId = AdapterIdOf(adapter.name);
+
+    const bool networkMode = g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
+
+    quint32 address = 0;
+    QList<QUuid> processors;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(processors);
+    if (processors.size() == 1 && g_pPrcBasicControl)
+        address = g_pPrcBasicControl->GetDeviceLinkInfo(processors.front()).ipAddress;
+
+    const QString language = bEnglish ? QStringLiteral("English") : QStringLiteral("Chinese");
+    const QString mode = networkMode ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return adapterId + QLatin1Char(';') + language + QLatin1Char(';') + mode + QLatin1Char(';') +
+           QString::number(address) + QLatin1Char(';');
+}
+
+QString CMiddleDlg::ToolProgram()
+{
+    const QString folder = ProgramFolder();
+    // Only a program below an absolute folder: a relative path would be
+    // looked up from the working folder.
+    if (folder.isEmpty() || !folder.startsWith(QLatin1Char('/')))
+        return QString();
+    return folder + QLatin1String(kToolProgram);
+}
+
+void CMiddleDlg::SetProgramFolderForTest(const QString& folder)
+{
+    QMutexLocker lock(&g_folderMutex);
+    g_testFolder = folder;
+    if (!g_testFolder.isEmpty() && !g_testFolder.endsWith(QLatin1Char('/')))
+        g_testFolder += QLatin1Char('/');
+}
+
+void CMiddleDlg::OnToolEnded()
+{
+    if (m_bToolEnded)
+        return;
+    m_bToolEnded = true;
+    done(QDialog::Accepted);
+}
+
+void CMiddleDlg::reject()
+{
+    // Only the tool's end closes the launcher.
+    if (m_bToolEnded)
+        QDialog::reject();
+}
+
+void CMiddleDlg::closeEvent(QCloseEvent* event)
+{
+    if (!m_bToolEnded) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

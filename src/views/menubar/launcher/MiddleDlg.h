@@ -1,0 +1,51 @@
+#pragma once
+// The go-between of "Configure cabinet parameters...": a frameless dialog
+// of one pixel that starts the receiver-parameter tool from the program
+// folder with an argument line built from the application's state, and
+// closes once the tool's process has ended (at once when it cannot be
+// started). Run modally, it keeps the main window from taking input
+// meanwhile; Escape and close requests are ignored until then.
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QCloseEvent;
+class QProcess;
+
+class CMiddleDlg : public QDialog {
+    Q_OBJECT
+public:
+    CMiddleDlg(QWidget* parent, bool bEnglish);
+    // Ends the tool's process if it still runs.
+    ~CMiddleDlg() override;
+
+    // The tool's argument line: "<adapter id>;<English|Chinese>;<TRUE|FALSE>;
+    // <address>;" from the current network adapter, the default network
+    // mode and the one selected processor's IPv4 (unsigned decimal of the
+    // value the control layer holds; 0 unless exactly one is selected).
+    static QString BuildArgumentLine(bool bEnglish);
+    // Field 0 of an adapter name: from its first "{" to its end; the whole
+    // name when it has none.
+    static QString AdapterIdOf(const std::string& name);
+    // The tool: "RcvParamSet/RcvParamKeeper" in the program folder.
+    static QString ToolProgram();
+    // Tests start the tool below a folder of their own; empty restores
+    // the program folder.
+    static void SetProgramFolderForTest(const QString& folder);
+
+    // Whether the started tool has ended (or never started).
+    bool HasToolEnded() const { return m_bToolEnded; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnToolEnded();
+
+    QProcess* m_pProcess = nullptr;
+    bool m_bToolEnded = false;
+};

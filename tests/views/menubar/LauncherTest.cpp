@@ -1,0 +1,254 @@
+// Protects "Configure cabinet parameters...": the launcher's argument line
+// follows the current adapter, language, send mode and the one selected
+// processor's address; it starts the tool from the program folder and
+// stays, as the active modal window with the tool-dialog flag raised,
+// until the tool's process has ended (at once when there is no tool),
+// whatever Escape or a close request says meanwhile; destroyed early, it
+// ends the tool.
+#include "MenuBarFixture.h"
+
+#include "launcher/MiddleDlg.h"
+
+#include "support/gui/GuiTest.h"
+
+#include "tqcommon/UserDirs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using tqtest::MenuBarTest;
+using tqtest::ScopedControl;
+
+// A stand-in for the tool: it notes its arguments, waits `seconds` and
+// notes that it ends.
+void PutLauncherStubTool(const QString& folder, int seconds)
+{
+    QDir().mkpath(folder + QStringLiteral("/RcvParamSet"));
+    const QString path = folder + QStringLiteral("/RcvParamSet/RcvParamKeeper");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\n"
+                              "here=$(dirname \"$0\")\n"
+                              "printf '%s\\n' \"$#\" \"$1\" > \"$here/args.txt\"\n"
+                              "echo $$ > \"$here/pid.txt\"\n"
+                              "sleep %1\n"
+                              ": > \"$here/ended\"\n")
+                   .arg(seconds)
+                   .toUtf8());
+    file.close();
+    ::chmod(path.toLocal8Bit().constData(), 0755);
+}
+
+QStringList LauncherFileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+class LauncherTest : public MenuBarTest {
+protected:
+    void SetUp() override
+    {
+        MenuBarTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        CMiddleDlg::SetProgramFolderForTest(folder.path());
+    }
+    void TearDown() override
+    {
+        CMiddleDlg::SetProgramFolderForTest(QString());
+        MenuBarTest::TearDown();
+    }
+    QString ToolFile(const char* name) const { return folder.path() + QStringLiteral("/RcvParamSet/") + name; }
+
+    // What the launcher showed while it waited, polled every 20 ms.
+    struct SWhileWaiting {
+        int polls = 0;
+        bool alwaysActiveModal = true;
+        bool alwaysFlagRaised = true;
+        QSize size;
+        bool frameless = false;
+        bool stayedAfterEscapeAndClose = false;
+    };
+
+    // Runs the menu entry; `dismiss` tries Escape and a close request on
+    // the first poll. A launcher still open after 15 s is ended by force so
+    // the test goes on. Milliseconds the entry took.
+    qint64 RunEntry(SWhileWaiting& seen, bool dismiss)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* launcher = qobject_cast<CMiddleDlg*>(QApplication::activeModalWidget());
+            if (clock.elapsed() > 15000) {
+                if (launcher)
+                    launcher->done(QDialog::Rejected);
+                return;
+            }
+            if (launcher && launcher->HasToolEnded())
+                return;
+            ++seen.polls;
+            seen.alwaysActiveModal = seen.alwaysActiveModal && launcher;
+            seen.alwaysFlagRaised = seen.alwaysFlagRaised && runtime.IsModalDialogOpen();
+            if (!launcher)
+                return;
+            seen.size = launcher->size();
+            seen.frameless = launcher->windowFlags().testFlag(Qt::FramelessWindowHint);
+            if (dismiss && seen.polls == 1) {
+                QTest::keyClick(launcher, Qt::Key_Escape);
+                launcher->close();
+                QCoreApplication::processEvents();
+                seen.stayedAfterEscapeAndClose = launcher->isVisible() &&
+                                                 QApplication::activeModalWidget() == launcher;
+            }
+        });
+        poll.start();
+        bar->DealMenuBar(CTQMenuBar::enActCabinetConfig);
+        return clock.elapsed();
+    }
+
+    QTemporaryDir folder;
+    tqtest::CFakeRcvOpControl rcvOp;
+    tqtest::CFakePrcBasicControl prcBasic;
+    ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvOp};
+    ScopedControl<IProcessorBasicControl> scopedPrcBasic{g_pPrcBasicControl, &prcBasic};
+};
+
+TEST_F(LauncherTest, ArgumentLineFollowsTheApplicationsState)
+{
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    SPrcNetworkParam link;
+    link.ipAddress = 0xC0A80101u;  // 192.168.1.1
+    prcBasic.SetLinkInfo(first, link);
+    link.ipAddress = 0x0A000002u;
+    prcBasic.SetLinkInfo(second, link);
+    struct SLineCase {
+        const char* adapter;  // null: no current adapter
+        bool english;
+        bool networkMode;
+        QList<QUuid> processors;
+        const char* line;
+    };
+    const SLineCase cases[] = {
+        {"Velmora Ethernet {1A2B}", true, true, {}, "{1A2B};English;TRUE;0;"},
+        {"Intel(R) {4D36E972-E325}{x}", true, true, {}, "{4D36E972-E325}{x};English;TRUE;0;"},
+        {"velmora-cards-wall", true, true, {}, "velmora-cards-wall;English;TRUE;0;"},
+        {nullptr, true, true, {}, ";English;TRUE;0;"},
+        {"", true, false, {}, ";English;FALSE;0;"},
+        {"eth0", false, false, {first}, "eth0;Chinese;FALSE;3232235777;"},
+        {"eth0", false, false, {second}, "eth0;Chinese;FALSE;167772162;"},
+        {"eth0", false, false, {first, second}, "eth0;Chinese;FALSE;0;"},
+        {"eth0", true, false, {QUuid::createUuid()}, "eth0;English;FALSE;0;"},
+    };
+    for (const SLineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        tqtest::CFakeRcvOpControl adapters;
+        ScopedControl<IRcvOperationControl> scoped(g_pRcvOpControl, &adapters);
+        if (c.adapter) {
+            SNetAdapterInfo adapter;
+            adapter.name = c.adapter;
+            adapters.SetCurNetAdapter(adapter);
+        }
+        preference.networkMode = c.networkMode;
+        runtime.PutSelection(c.processors);
+        EXPECT_EQ(CMiddleDlg::BuildArgumentLine(c.english), QString::fromUtf8(c.line));
+    }
+}
+
+TEST_F(LauncherTest, WaitsForTheToolsExitWithTheFlagRaisedAndIgnoresEscape)
+{
+    PutLauncherStubTool(folder.path(), 1);
+    SNetAdapterInfo adapter;
+    adapter.name = "Velmora Ethernet {1A2B}";
+    rcvOp.SetCurNetAdapter(adapter);
+    preference.networkMode = true;
+    preference.useEnglish = true;
+    Make();
+    runtime.ClearCalls();
+
+    SWhileWaiting seen;
+    const qint64 took = RunEntry(seen, /*dismiss=*/true);
+
+    // The tool got the one argument and had ended when the entry returned.
+    EXPECT_EQ(LauncherFileLines(ToolFile("args.txt")), (QStringList{"1", "{1A2B};English;TRUE;0;"}));
+    EXPECT_TRUE(QFile::exists(ToolFile("ended")));
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 15000);
+    EXPECT_GE(seen.polls, 10);
+    EXPECT_TRUE(seen.alwaysActiveModal);
+    EXPECT_TRUE(seen.alwaysFlagRaised);
+    EXPECT_TRUE(seen.stayedAfterEscapeAndClose);
+    EXPECT_EQ(seen.size, QSize(1, 1));
+    EXPECT_TRUE(seen.frameless);
+    // Raised before the launcher, lowered after it.
+    EXPECT_EQ(runtime.CountOf("SetModalDialogOpen"), 2);
+    EXPECT_FALSE(runtime.IsModalDialogOpen());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LauncherTest, MissingToolClosesTheLauncherAtOnce)
+{
+    // No tool in the folder; then a folder given relative to the working
+    // folder, which is never looked in.
+    for (const QString& programFolder : {folder.path(), QStringLiteral("relative")}) {
+        SCOPED_TRACE(programFolder.toStdString());
+        CMiddleDlg::SetProgramFolderForTest(programFolder);
+        Make();
+        runtime.ClearCalls();
+        SWhileWaiting seen;
+        const qint64 took = RunEntry(seen, /*dismiss=*/false);
+        EXPECT_LT(took, 3000);
+        EXPECT_EQ(runtime.CountOf("SetModalDialogOpen"), 2);
+        EXPECT_FALSE(runtime.IsModalDialogOpen());
+    }
+    EXPECT_EQ(CMiddleDlg::ToolProgram(), QString());
+}
+
+TEST_F(LauncherTest, ToolIsTheOneInTheProgramFolder)
+{
+    CMiddleDlg::SetProgramFolderForTest(QString());
+    const QString expected = QString::fromStdString(tq::ExecutableDirectory()) + QStringLiteral("RcvParamSet/RcvParamKeeper");
+    EXPECT_EQ(CMiddleDlg::ToolProgram(), expected);
+    // A working folder with a tool of its own changes nothing.
+    PutLauncherStubTool(folder.path(), 0);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    EXPECT_EQ(CMiddleDlg::ToolProgram(), expected);
+    QDir::setCurrent(before);
+}
+
+TEST_F(LauncherTest, DestroyedLauncherEndsTheTool)
+{
+    PutLauncherStubTool(folder.path(), 30);
+    pid_t pid = 0;
+    {
+        CMiddleDlg launcher(nullptr, true);
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return LauncherFileLines(ToolFile("pid.txt")).size() == 1; }));
+        pid = pid_t(LauncherFileLines(ToolFile("pid.txt")).first().toLong());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(::kill(pid, 0), 0);
+        EXPECT_FALSE(launcher.HasToolEnded());
+    }
+    // Ended and reaped with the launcher.
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_FALSE(QFile::exists(ToolFile("ended")));
+}
+
+} // namespace
