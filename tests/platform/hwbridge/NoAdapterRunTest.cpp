@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "support/TempHome.h"
 
@@ -38,17 +39,27 @@ Texts TextsOf(QWidget* window)
     return texts;
 }
 
+// The application the windows need, for the whole program: made before
+// the first test, gone (with what the font handling keeps) after the last.
+class NoAdapterRunApplication : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_platform_hwbridge";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+::testing::Environment* const g_noAdapterRunApplication =
+    ::testing::AddGlobalTestEnvironment(new NoAdapterRunApplication);
+
 class NoAdapterRun : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_platform_hwbridge";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
         ASSERT_EQ(CreateHwBridge(nullptr, &bridge), 0);
