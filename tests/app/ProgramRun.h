@@ -95,6 +95,9 @@ public:
     // The namespace file the run enters.
     QString NamespacePath() const { return m_netns; }
 
+    // The working folder of what Start and StartScript start next (the
+    // test's own when empty).
+    void SetWorkingFolder(const QString& folder) { m_process.setWorkingDirectory(folder); }
     // Extra environment entries "NAME=value". Without raw rights the
     // program runs without the capability to open raw sockets (a user who
     // never granted it).

@@ -3,14 +3,17 @@
 //   TQ_PROBE_COMMAND  file the probe reads commands from (one per line,
 //                     each run once):
 //     shot <path>       saves a picture of the main window
+//     screen <path>     saves a picture of the whole display (other
+//                       programs' windows included)
 //     close             closes it
 //     dump              reports the main window's drop-down buttons and
 //                       their entries, the mode, the adapter list and its
 //                       current adapter, the processor list's two trees,
 //                       the device registry, the output ports of the
 //                       processors of tree 0 and the receiving cards of the
-//                       current processor (read through the libraries'
-//                       exported pointers, as any caller would)
+//                       current processor and the run-time control's flag
+//                       of an open tool dialog (read through the
+//                       libraries' exported pointers, as any caller would)
 //     detect            presses the tool bar's detect button
 //     count             reports the main window's receiver-count line
 //     mode network|processor
@@ -45,8 +48,10 @@
 //                                   output ports by global index
 //   cards <port>:<card>:<type>:<serial>:<test mode>:<rate>;...
 //                                   the current processor's cards
+//   modal-dialog on|off
 //   dump-end
 //   shot <path> <ok|failed>
+//   screen <path> <ok|failed>
 //   detect clicked|disabled|missing
 //   count shown|hidden | <text>     (count missing without the line)
 //   mode <network|processor> done|failed
@@ -68,6 +73,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -218,6 +224,11 @@ private:
             const QString target = command.mid(5);
             const bool ok = main->grab().save(target, "PNG");
             Report(QStringLiteral("shot %1 %2").arg(target, ok ? QStringLiteral("ok") : QStringLiteral("failed")));
+        } else if (command.startsWith(QLatin1String("screen "))) {
+            const QString target = command.mid(7);
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const bool ok = screen && screen->grabWindow(0).save(target, "PNG");
+            Report(QStringLiteral("screen %1 %2").arg(target, ok ? QStringLiteral("ok") : QStringLiteral("failed")));
         } else if (command == QLatin1String("dump")) {
             for (QPushButton* button : main->findChildren<QPushButton*>()) {
                 if (button->objectName() != QLatin1String("DropDownBtn"))
@@ -270,6 +281,8 @@ private:
             Report(QStringLiteral("registry ") + devices.join(QLatin1Char(' ')));
             ReportPorts();
             ReportCards();
+            if (IRuntimeControl* runtime = g_pRuntimeControl)
+                Report(runtime->IsModalDialogOpen() ? QStringLiteral("modal-dialog on") : QStringLiteral("modal-dialog off"));
             Report(QStringLiteral("dump-end"));
         } else if (command == QLatin1String("close")) {
             main->close();
