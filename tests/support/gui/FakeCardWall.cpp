@@ -97,4 +97,16 @@ void CFakeCardWall::ClearCableErrors()
         s.uiErrorFrameCount = 0;
 }
 
+bool CFakeCardWall::Edit(int port, int card, const std::function<void(SReceiverStatus&)>& change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (SReceiverStatus& s : m_cards) {
+        if (s.sPortMask.globalPortIndex == port && s.index == card) {
+            change(s);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace tqtest

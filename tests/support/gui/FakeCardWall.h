@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <mutex>
 
 namespace tqtest {
@@ -32,6 +33,9 @@ public:
     SOutputMask PortMask(int port) const;
     // Every card's error counter back to 0.
     void ClearCableErrors();
+    // Changes the card at port and string position; false when the wall
+    // has none.
+    bool Edit(int port, int card, const std::function<void(SReceiverStatus&)>& change);
 
 private:
     mutable std::mutex m_mutex;

@@ -387,4 +387,159 @@ int CFakeRcvOpControl::detections() const
     return m_detections;
 }
 
+// --- the side panel's card commands and long operations ---------------------
+
+std::vector<CFakeRcvOpControl::SCardCommand> CFakeRcvOpControl::CardCommands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_commands;
+}
+
+void CFakeRcvOpControl::ClearCardCommands()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.clear();
+}
+
+int32_t CFakeRcvOpControl::RecordedTestMode(int32_t pattern)
+{
+    if (pattern == 22)
+        return enTest_Cycle_patterns;
+    if (pattern >= 14 && pattern <= 21)
+        return pattern + 1;
+    return pattern;
+}
+
+void CFakeRcvOpControl::SetFirmwarePath(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_firmwarePath = path;
+}
+
+void CFakeRcvOpControl::SetSerialReadBack(const std::string& serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_serialReadBack = serial;
+}
+
+void CFakeRcvOpControl::AddCommand(SCardCommand command)
+{
+    Record(command.name.c_str());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.push_back(std::move(command));
+}
+
+void CFakeRcvOpControl::EditCards(const std::vector<SRcvCardKey>& cards,
+                                  const std::function<void(SReceiverStatus&)>& change)
+{
+    CFakeCardWall* wall = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wall = m_pWall;
+    }
+    if (!wall)
+        return;
+    for (const SRcvCardKey& card : cards)
+        wall->Edit(card.sPortMask.globalPortIndex, card.index, change);
+}
+
+void CFakeRcvOpControl::DetectOneReceiver(int32_t port, int32_t card)
+{
+    AddCommand({"DetectOneReceiver", {SRcvCardKey{SOutputMask{0, 0, 0, port}, card}}, 0.0, 0.0, {}});
+}
+
+int32_t CFakeRcvOpControl::CheckRcvUpgrade(uint32_t& imageSize)
+{
+    AddCommand({"CheckRcvUpgrade", {}, 0.0, 0.0, {}});
+    imageSize = checkSize;
+    return checkResult;
+}
+
+std::string CFakeRcvOpControl::GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId)
+{
+    AddCommand({"GetRcvFirmwarePath", {}, double(typeKey), 0.0, packId.toString().toStdString()});
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_firmwarePath;
+}
+
+void CFakeRcvOpControl::StartRcvUpgrade(const uint8_t* image, uint32_t size)
+{
+    AddCommand({"StartRcvUpgrade", {}, double(size), 0.0,
+                image ? std::string(reinterpret_cast<const char*>(image), size) : std::string()});
+}
+
+int32_t CFakeRcvOpControl::SendRcvPreUpgradePack(int32_t linkId, uint16_t target)
+{
+    AddCommand({"SendRcvPreUpgradePack", {}, double(linkId), double(target), {}});
+    return 0;
+}
+
+void CFakeRcvOpControl::StartCabinetConfig(const SCabinetParam& cabinet, bool sendParamAndLayout)
+{
+    AddCommand({"StartCabinetConfig", {}, double(cabinet.paramID), sendParamAndLayout ? 1.0 : 0.0,
+                cabinet.paramName});
+}
+
+bool CFakeRcvOpControl::UpdateUpgradeProgress()
+{
+    Record("UpdateUpgradeProgress");
+    return progressChanged;
+}
+
+bool CFakeRcvOpControl::UpdateConfigProgress()
+{
+    Record("UpdateConfigProgress");
+    return progressChanged;
+}
+
+int32_t CFakeRcvOpControl::WriteCabinetSN(int32_t port, int32_t card, const QString& serial)
+{
+    const std::vector<SRcvCardKey> keys{SRcvCardKey{SOutputMask{0, 0, 0, port}, card}};
+    AddCommand({"WriteCabinetSN", keys, 0.0, 0.0, serial.toStdString()});
+    const int32_t result = serialResult;
+    if (result >= 0) {
+        std::string stored = serial.toStdString();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_serialReadBack.empty())
+                stored = m_serialReadBack;
+        }
+        EditCards(keys, [&stored](SReceiverStatus& s) { s.sSerialNum = stored; });
+    }
+    return result;
+}
+
+int32_t CFakeRcvOpControl::SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate)
+{
+    AddCommand({"SetRcvTestMode", cards, double(mode), double(frameRate), {}});
+    EditCards(cards, [mode, frameRate](SReceiverStatus& s) {
+        s.eRcvTestMode = ERcvTestMode(RecordedTestMode(mode));
+        s.fTestModeFrameRate = frameRate;
+    });
+    return 0;
+}
+
+int32_t CFakeRcvOpControl::SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on)
+{
+    AddCommand({"SetBeaconEnable", cards, on ? 1.0 : 0.0, 0.0, {}});
+    EditCards(cards, [on](SReceiverStatus& s) { s.bBeaconEnable = on; });
+    return 0;
+}
+
+bool CFakeRcvOpControl::SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source)
+{
+    AddCommand({"SetRcvCaliMode", cards, double(mode), double(source), {}});
+    EditCards(cards, [mode](SReceiverStatus& s) { s.eRcvCaliMode = mode; });
+    return true;
+}
+
+int32_t CFakeRcvOpControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
+{
+    AddCommand({"SetCurBrightness", cards, double(ratio), 0.0, {}});
+    EditCards(cards, [ratio](SReceiverStatus& s) { s.curBrightness = ratio; });
+    return 0;
+}
+
+void CFakeRcvOpControl::InitRcvProgress() { AddCommand({"InitRcvProgress", {}, 0.0, 0.0, {}}); }
+
 } // namespace tqtest

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <map>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -177,6 +178,48 @@ public:
     int32_t GetOperationState() override;
 #include "support/gui/FakeRcvOpControlOverrides.inc"
 
+    // The side panel's card commands and long operations, each recorded
+    // with its arguments in order. Where the control records the new state
+    // in the card's status, the wall's cards take it: the test mode as the
+    // control stores a pattern number (13 and 22 as 13, 14 to 21 one
+    // higher), the beacon, the calibration mode, the brightness ratio and
+    // the serial number (or `serialReadBack` when set).
+    struct SCardCommand {
+        std::string name;
+        std::vector<SRcvCardKey> cards;
+        double value = 0.0;
+        double extra = 0.0;
+        std::string text;
+    };
+    std::vector<SCardCommand> CardCommands() const;
+    void ClearCardCommands();
+    static int32_t RecordedTestMode(int32_t pattern);
+    // CheckRcvUpgrade answers these; GetRcvFirmwarePath answers the path.
+    std::atomic<int32_t> checkResult{0};
+    std::atomic<uint32_t> checkSize{0};
+    void SetFirmwarePath(const std::string& path);
+    // WriteCabinetSN answers serialResult; a card then reads back
+    // serialReadBack when it is not empty, else the text written.
+    std::atomic<int32_t> serialResult{0};
+    void SetSerialReadBack(const std::string& serial);
+    // What both progress updates answer.
+    std::atomic<bool> progressChanged{true};
+
+    void DetectOneReceiver(int32_t port, int32_t card) override;
+    int32_t CheckRcvUpgrade(uint32_t& imageSize) override;
+    std::string GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId) override;
+    void StartRcvUpgrade(const uint8_t* image, uint32_t size) override;
+    int32_t SendRcvPreUpgradePack(int32_t linkId, uint16_t target) override;
+    void StartCabinetConfig(const SCabinetParam& cabinet, bool sendParamAndLayout) override;
+    bool UpdateUpgradeProgress() override;
+    bool UpdateConfigProgress() override;
+    int32_t WriteCabinetSN(int32_t port, int32_t card, const QString& serial) override;
+    int32_t SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate) override;
+    int32_t SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on) override;
+    bool SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source) override;
+    int32_t SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio) override;
+    void InitRcvProgress() override;
+
     // Arguments seen last.
     std::vector<bool> appliedModes() const;
     std::vector<bool> connectedReports() const;
@@ -207,6 +250,12 @@ private:
     };
     std::vector<SRcvCardKey> m_progressCards;  // in the order first set
     std::map<SRcvCardKey, SProgress> m_progress;
+    std::vector<SCardCommand> m_commands;
+    std::string m_firmwarePath;
+    std::string m_serialReadBack;
+    void AddCommand(SCardCommand command);
+    // Changes the wall's selected cards.
+    void EditCards(const std::vector<SRcvCardKey>& cards, const std::function<void(SReceiverStatus&)>& change);
 };
 
 // The cabinet library as a list of packages and one of cabinet types, both
