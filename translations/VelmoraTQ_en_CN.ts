@@ -702,4 +702,195 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>CTQSidePanelView</name>
+    <message>
+        <source>Cabinet type</source>
+        <translation>Cabinet type</translation>
+    </message>
+    <message>
+        <source>Cabinet pack</source>
+        <translation>Cabinet pack</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>Cabinet S/N</translation>
+    </message>
+    <message>
+        <source>Test pattern</source>
+        <translation>Test pattern</translation>
+    </message>
+    <message>
+        <source>Calibration mode</source>
+        <translation>Calibration mode</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Update firmware</source>
+        <translation>Update firmware</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation>Configure</translation>
+    </message>
+    <message>
+        <source>Restore factory settings</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>Configure cabinet parameters</source>
+        <translation>Configure cabinet parameters</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>Cabinet parameters will be written to the receiver card after ticking the checkbox.</source>
+        <translation>Cabinet parameters will be written to the receiver card after ticking the checkbox.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Identify</source>
+        <translation>Identify</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Grayscale ramp</source>
+        <translation>Grayscale ramp</translation>
+    </message>
+    <message>
+        <source>Scrolling grayscale ramp</source>
+        <translation>Scrolling grayscale ramp</translation>
+    </message>
+    <message>
+        <source>Scrolling lines(Horizontal)</source>
+        <translation>Scrolling lines(Horizontal)</translation>
+    </message>
+    <message>
+        <source>Scrolling lines(Vertical)</source>
+        <translation>Scrolling lines(Vertical)</translation>
+    </message>
+    <message>
+        <source>Diagonal scrolling lines(45 degrees)</source>
+        <translation>Diagonal scrolling lines(45 degrees)</translation>
+    </message>
+    <message>
+        <source>Diagonal scrolling lines(135 degrees)</source>
+        <translation>Diagonal scrolling lines(135 degrees)</translation>
+    </message>
+    <message>
+        <source>LDM coloring</source>
+        <translation>LDM coloring</translation>
+    </message>
+    <message>
+        <source>Red ramp</source>
+        <translation>Red ramp</translation>
+    </message>
+    <message>
+        <source>Green ramp</source>
+        <translation>Green ramp</translation>
+    </message>
+    <message>
+        <source>Blue ramp</source>
+        <translation>Blue ramp</translation>
+    </message>
+    <message>
+        <source>Scrolling red ramp</source>
+        <translation>Scrolling red ramp</translation>
+    </message>
+    <message>
+        <source>Scrolling green ramp</source>
+        <translation>Scrolling green ramp</translation>
+    </message>
+    <message>
+        <source>Scrolling blue ramp</source>
+        <translation>Scrolling blue ramp</translation>
+    </message>
+    <message>
+        <source>Checkerboard</source>
+        <translation>Checkerboard</translation>
+    </message>
+    <message>
+        <source>Scrolling checkerboard</source>
+        <translation>Scrolling checkerboard</translation>
+    </message>
+    <message>
+        <source>Cycle patterns</source>
+        <translation>Cycle patterns</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Brightness(from module)</source>
+        <translation>Brightness(from module)</translation>
+    </message>
+    <message>
+        <source>Brightness(from receiver)</source>
+        <translation>Brightness(from receiver)</translation>
+    </message>
+    <message>
+        <source>Chroma(from module)</source>
+        <translation>Chroma(from module)</translation>
+    </message>
+    <message>
+        <source>Chroma(from receiver)</source>
+        <translation>Chroma(from receiver)</translation>
+    </message>
+    <message>
+        <source>An unconnected cabinet exists.</source>
+        <translation>An unconnected cabinet exists.</translation>
+    </message>
+    <message>
+        <source>Simultaneously upgrading different types of receiver cards is not supported.</source>
+        <translation>Simultaneously upgrading different types of receiver cards is not supported.</translation>
+    </message>
+    <message>
+        <source>High cable error rate. The firmware can&apos;t be updated, so please reset.</source>
+        <translation>High cable error rate. The firmware can&apos;t be updated, so please reset.</translation>
+    </message>
+    <message>
+        <source>Firmware file not exist.</source>
+        <translation>Firmware file not exist.</translation>
+    </message>
+    <message>
+        <source>Invalid firmware file.</source>
+        <translation>Invalid firmware file.</translation>
+    </message>
+    <message>
+        <source>Cabinet firmware has been updated successfully. Please power off and restart.</source>
+        <translation>Cabinet firmware has been updated successfully. Please power off and restart.</translation>
+    </message>
+</context>
 </TS>

@@ -702,4 +702,195 @@
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>CTQSidePanelView</name>
+    <message>
+        <source>Cabinet type</source>
+        <translation>箱体型号</translation>
+    </message>
+    <message>
+        <source>Cabinet pack</source>
+        <translation>箱体包</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>箱体 S/N</translation>
+    </message>
+    <message>
+        <source>Test pattern</source>
+        <translation>测试模式</translation>
+    </message>
+    <message>
+        <source>Calibration mode</source>
+        <translation>校正模式</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Update firmware</source>
+        <translation>更新固件</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Restore factory settings</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>Configure cabinet parameters</source>
+        <translation>配置箱体参数</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Cabinet parameters will be written to the receiver card after ticking the checkbox.</source>
+        <translation>勾选后，箱体参数将被写入接收卡。</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Identify</source>
+        <translation>标定</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黑</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Grayscale ramp</source>
+        <translation>灰度渐变</translation>
+    </message>
+    <message>
+        <source>Scrolling grayscale ramp</source>
+        <translation>滚动灰度渐变</translation>
+    </message>
+    <message>
+        <source>Scrolling lines(Horizontal)</source>
+        <translation>滚动线(水平)</translation>
+    </message>
+    <message>
+        <source>Scrolling lines(Vertical)</source>
+        <translation>滚动线(垂直)</translation>
+    </message>
+    <message>
+        <source>Diagonal scrolling lines(45 degrees)</source>
+        <translation>滚动对角线(45°)</translation>
+    </message>
+    <message>
+        <source>Diagonal scrolling lines(135 degrees)</source>
+        <translation>滚动对角线(135°)</translation>
+    </message>
+    <message>
+        <source>LDM coloring</source>
+        <translation>LDM着色</translation>
+    </message>
+    <message>
+        <source>Red ramp</source>
+        <translation>红色渐变</translation>
+    </message>
+    <message>
+        <source>Green ramp</source>
+        <translation>绿色渐变</translation>
+    </message>
+    <message>
+        <source>Blue ramp</source>
+        <translation>蓝色渐变</translation>
+    </message>
+    <message>
+        <source>Scrolling red ramp</source>
+        <translation>滚动红色渐变</translation>
+    </message>
+    <message>
+        <source>Scrolling green ramp</source>
+        <translation>滚动绿色渐变</translation>
+    </message>
+    <message>
+        <source>Scrolling blue ramp</source>
+        <translation>滚动蓝色渐变</translation>
+    </message>
+    <message>
+        <source>Checkerboard</source>
+        <translation>黑白棋盘</translation>
+    </message>
+    <message>
+        <source>Scrolling checkerboard</source>
+        <translation>滚动黑白棋盘</translation>
+    </message>
+    <message>
+        <source>Cycle patterns</source>
+        <translation>循环模式</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Brightness(from module)</source>
+        <translation>亮度校正（来自模组）</translation>
+    </message>
+    <message>
+        <source>Brightness(from receiver)</source>
+        <translation>亮度校正（来自接收卡）</translation>
+    </message>
+    <message>
+        <source>Chroma(from module)</source>
+        <translation>色度校正（来自模组）</translation>
+    </message>
+    <message>
+        <source>Chroma(from receiver)</source>
+        <translation>色度校正（来自接收卡）</translation>
+    </message>
+    <message>
+        <source>An unconnected cabinet exists.</source>
+        <translation>存在未连接的箱体。</translation>
+    </message>
+    <message>
+        <source>Simultaneously upgrading different types of receiver cards is not supported.</source>
+        <translation>不支持不同类型接收卡同时升级。</translation>
+    </message>
+    <message>
+        <source>High cable error rate. The firmware can&apos;t be updated, so please reset.</source>
+        <translation>误码率较高，不能更新固件，请重置。</translation>
+    </message>
+    <message>
+        <source>Firmware file not exist.</source>
+        <translation>固件文件不存在。</translation>
+    </message>
+    <message>
+        <source>Invalid firmware file.</source>
+        <translation>固件文件不合法。</translation>
+    </message>
+    <message>
+        <source>Cabinet firmware has been updated successfully. Please power off and restart.</source>
+        <translation>箱体固件更新成功，请断电重启。</translation>
+    </message>
+</context>
 </TS>

@@ -3,23 +3,79 @@
 // cabinets selected in the main view and the long operations on them
 // (firmware update, cabinet configuration). It answers the tool bar, through
 // IInterfaceAsk, whether one of its operations is running.
+//
+// Controls carry the ids of GetTextByID: labels 0 to 5, drop-downs 6
+// (cabinet type), 7 (parameter pack), 8 (test pattern), 9 (calibration
+// mode), buttons 10 (write the serial number), 11 (update firmware), 12
+// (configure), 13 (hidden), check box 14, serial-number field 15,
+// brightness slider and spin box 16, frame-rate label, spin box and
+// drop-down 17 (hidden). Work that talks to the cards for long runs on
+// Qt's global thread pool and reaches the panel only through queued
+// signals; the panel waits for its tasks before it goes.
 #include "TQSidePanelView/TQSidePanelViewExport.h"
 #include "TQViews/IInterfaceAsk.h"
+#include "VelmoraTQModel/CabinetRecords.h"
+#include "tqcommon/DevicesDataDefine.h"
 
+#include <QMap>
+#include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CCustomSlider;
+class CDropDownCombox;
+class CSeparator;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
 
 class TQSIDEPANELVIEW_EXPORT CTQSidePanelView : public QWidget, public IInterfaceAsk {
     Q_OBJECT
 public:
     explicit CTQSidePanelView(QWidget* parent);
+    ~CTQSidePanelView() override;
 
     // True while a configuration or firmware update runs, or for a short
     // while after a brightness or frame-rate command.
     bool IsProgressRunning() override;
     bool GetUpgradeStatus() const { return m_bUpgrading; }
     bool GetConfigStatus() const { return m_bConfiguring; }
+
+    // The translated text of a control id, of a test-pattern entry (18 to
+    // 40) or of a calibration entry (41 to 45); empty for any other id.
+    static QString GetTextByID(int id);
+
+    // Every control on or off (off while a long operation runs; the
+    // refresh at its end enables them again by the selection).
+    void SetUpgradeControlEnable(bool on);
+
+    // The firmware update of the selected cards with the firmware of a
+    // cabinet type's pack: checks, reads the file and starts the control's
+    // upgrade. Runs on a pool thread.
+    void UpdateFirmware(uint32_t typeKey, const QUuid& packId);
+    // Starts the cabinet configuration with the working cabinet type.
+    void Configuration();
+    // One 100-ms polling step of a running update or configuration.
+    void DealWithUpgradeProgress();
+    void DealWithConfigProgress();
+
+    void UpdateCabinetType();
+    void UpdateCabinetPack();
+    void UpdateTestPattern();
+    void UpdateCalibration();
+    // Sends the calibration mode of a calibration entry (41 to 45).
+    void DealCalibration(int id);
 
 signals:
     void DataChanged();
@@ -28,13 +84,18 @@ signals:
     void ProgressFinished();
     void UpgradeDetectFinished();
     void ConfigDetectFinished();
-    void ErrorMessage();
+    // A refused firmware update, with the text to show.
+    void ErrorMessage(const QString& text);
 
 public slots:
     void RefreshWindow();
+    void UpgradeDetectFinishedSlot();
+    void ConfigDetectFinishedSlot();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     std::atomic<bool> m_bUpgrading{false};
     std::atomic<bool> m_bConfiguring{false};
@@ -43,4 +104,65 @@ protected:
 
 private:
     friend struct SidePanelTestAccess;
+    enum EDetectKind { enDetectPlain = 0, enDetectUpgrade = 1, enDetectConfig = 2 };
+
+    void InitControl();
+    void SetLayout();
+    void SetConnect();
+
+    // Refresh steps.
+    void ReadSelection(bool& samePattern, bool& sameCalibration);
+    void SetEnabledBySelection(int count);
+    void FillBrightness(int count);
+
+    // Operator actions.
+    void OnUpdateFirmwareClicked();
+    void OnConfigureClicked();
+    void OnWriteSerialClicked();
+    void OnTypePicked(const SCabinetParam& cabinet);
+    void OnPackPicked(const SUUID& packId, const QString& name);
+    void OnTestPatternPicked(int id);
+    void OnBrightnessChanged();
+    void OnFrameRateChanged();
+    void OnProgressBegin();
+    void OnProgressTick();
+    void OnErrorMessage(const QString& text);
+    void EnableByPack(bool updateToo);
+    void DealWithProgress(bool upgrade);
+
+    // Detects the cards on the pool, then emits the kind's signal; a
+    // detection of the same kind still running makes it return at once.
+    void StartDetection(EDetectKind kind);
+    void RunDetection(EDetectKind kind);
+    // Runs work on the global thread pool; the destructor waits for it.
+    void StartTask(std::function<void()> work);
+
+    QLabel* Label(int id) const { return m_mapLabel.value(id); }
+    CDropDownCombox* DropDown(int id) const { return m_mapDropDown.value(id); }
+    QPushButton* Button(int id) const { return m_mapButton.value(id); }
+
+    std::vector<SRcvCardKey> m_lstSelectedRcv;
+    std::unique_ptr<SCabinetParam> m_pCabinetParam;
+    bool m_bRefreshing = false;
+    QMap<int, QLabel*> m_mapLabel;
+    QMap<int, CDropDownCombox*> m_mapDropDown;
+    QMap<int, QPushButton*> m_mapButton;
+    QMap<int, QLineEdit*> m_mapLineEdit;
+    QMap<int, CCustomSlider*> m_mapSlider;
+    QMap<int, QDoubleSpinBox*> m_mapSpinBox;
+    QMap<int, QCheckBox*> m_mapCheckBox;
+    CSeparator* m_pSeparatorTop = nullptr;
+    CSeparator* m_pSeparatorMiddle = nullptr;
+    CSeparator* m_pSeparatorBottom = nullptr;
+    QLabel* m_pTipIcon = nullptr;
+    QTimer* m_pProgressTimer = nullptr;
+    // Clear the pending flags 100 ms after the earliest change not yet cleared.
+    QTimer* m_pBrightnessTimer = nullptr;
+    QTimer* m_pFrameRateTimer = nullptr;
+    std::unique_ptr<SReceiverStatus> m_pRcvStatus;
+
+    // Pool tasks still running (the destructor waits until none is).
+    std::mutex m_taskMutex;
+    std::condition_variable m_taskDone;
+    int m_nTasks = 0;
 };

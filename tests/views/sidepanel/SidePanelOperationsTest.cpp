@@ -1,0 +1,291 @@
+// Protects the side panel's long operations and cabinet choices: the
+// firmware update's refusals (the check's three codes after only the
+// pre-upgrade pack, a missing file, a file of another length, an expected
+// length beyond any flash), its success (the end of the operation, the
+// refreshed panel, then the message, in this order) and a failed card (no
+// message); the poll until the control reports the end, then one detection;
+// the cabinet type and pack menus and the working record; the serial-number
+// write with its read-back; Configure with the check box's state.
+#include "SidePanelFixture.h"
+
+#include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace tqtest {
+namespace {
+
+using Access = SidePanelTestAccess;
+
+// The texts a message box shows, joined.
+QString PanelMessageText(QDialog* dialog)
+{
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
+std::vector<std::string> CommandNames(const CFakeRcvOpControl& op)
+{
+    std::vector<std::string> names;
+    for (const CFakeRcvOpControl::SCardCommand& c : op.CardCommands())
+        names.push_back(c.name);
+    return names;
+}
+
+class SidePanelUpdate : public SidePanelTest {
+protected:
+    // A firmware file of `length` bytes, the path the control answers.
+    void FirmwareFile(int length)
+    {
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("card.rbf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(length, '\x5A'));
+        rcvOp.SetFirmwarePath(path.toStdString());
+    }
+    // Clicks Update firmware and answers the message box it ends with;
+    // the text shown.
+    QString UpdateRefused()
+    {
+        QString text;
+        auto answered = ModalAnswer::Then([&text](QDialog* d) {
+            text = PanelMessageText(d);
+            d->accept();
+        });
+        Button(11)->click();
+        EXPECT_TRUE(WaitFor([&]() { return answered->answered; }));
+        Settle();
+        return text;
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(SidePanelUpdate, RefusalsShowTheirTextAndStartNothing)
+{
+    Select({0, 1});
+    const std::pair<int32_t, QString> checks[] = {
+        {2, QStringLiteral("An unconnected cabinet exists.")},
+        {3, QStringLiteral("Simultaneously upgrading different types of receiver cards is not supported.")},
+        {4, QStringLiteral("High cable error rate. The firmware can't be updated, so please reset.")},
+    };
+    for (const auto& [check, text] : checks) {
+        SCOPED_TRACE(check);
+        rcvOp.ClearCardCommands();
+        rcvOp.checkResult = check;
+        EXPECT_TRUE(UpdateRefused().contains(text));
+        EXPECT_EQ(CommandNames(rcvOp),
+                  (std::vector<std::string>{"InitRcvProgress", "SendRcvPreUpgradePack", "CheckRcvUpgrade"}));
+        EXPECT_FALSE(panel->GetUpgradeStatus());
+        EXPECT_TRUE(Button(11)->isEnabled()) << "usable again at once";
+    }
+    rcvOp.checkResult = 0;
+    rcvOp.checkSize = 1024;
+    struct Row {
+        const char* what;
+        int fileLength;  // -1: no path
+        uint32_t expected;
+        QString text;
+    };
+    const Row rows[] = {
+        {"no firmware path", -1, 1024, QStringLiteral("Firmware file not exist.")},
+        {"one byte longer", 1025, 1024, QStringLiteral("Invalid firmware file.")},
+        {"one byte shorter", 1023, 1024, QStringLiteral("Invalid firmware file.")},
+        {"an expected length beyond any flash", 16, 0xFFFFFFF0u, QStringLiteral("Invalid firmware file.")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rcvOp.ClearCardCommands();
+        rcvOp.checkSize = r.expected;
+        if (r.fileLength < 0)
+            rcvOp.SetFirmwarePath(std::string());
+        else
+            FirmwareFile(r.fileLength);
+        EXPECT_TRUE(UpdateRefused().contains(r.text));
+        const std::vector<std::string> names = CommandNames(rcvOp);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "StartRcvUpgrade"), 0);
+        EXPECT_FALSE(panel->IsProgressRunning());
+    }
+    // The pre-upgrade pack went to every card of the processor's link.
+    const auto commands = rcvOp.CardCommands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[1].name, "SendRcvPreUpgradePack");
+    EXPECT_EQ(commands[1].extra, 0xFFFF);
+}
+
+TEST_F(SidePanelUpdate, SuccessEndsTheOperationRefreshesThenTellsTheOperator)
+{
+    Select({0, 1, 2, 3});
+    rcvOp.checkSize = 4096;
+    FirmwareFile(4096);
+    for (int card = 0; card < 4; ++card)
+        rcvOp.SetProgress(PanelKey(card), 0.0f, 0);
+    rcvOp.operationFinished = false;
+    QSignalSpy begun(panel.get(), &CTQSidePanelView::ProgressBegin);
+    std::vector<std::string> order;
+    QObject::connect(panel.get(), &CTQSidePanelView::ProgressFinished, panel.get(), [&]() { order.push_back("finished"); });
+
+    Button(11)->click();
+    EXPECT_TRUE(panel->IsProgressRunning());
+    QTimer* timer = Access::ProgressTimer(*panel);
+    // The begin reaches the panel queued from the pool.
+    ASSERT_TRUE(WaitFor([&]() { return timer->isActive(); }));
+    EXPECT_EQ(begun.count(), 1);
+    const auto started = rcvOp.CardCommands();
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.back().name, "StartRcvUpgrade");
+    EXPECT_EQ(started.back().value, 4096.0);
+    EXPECT_EQ(started.back().text, std::string(4096, '\x5A'));
+    EXPECT_EQ(rcvOp.CardCommands()[3].value, double(kPanelType)) << "the firmware of the working type";
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_FALSE(DropDown(8)->isEnabled()) << "every control off while it runs";
+
+    // The ticks poll until the control reports the end.
+    ControlCallLog::Clear();
+    for (int tick = 0; tick < 3; ++tick)
+        Access::Tick(*panel);
+    EXPECT_EQ(size_t(ControlCallLog::CountOf("RcvOp.UpdateUpgradeProgress")), 3u);
+    EXPECT_EQ(rcvOp.detections(), 0);
+    panel->RefreshWindow();
+    EXPECT_FALSE(DropDown(8)->isEnabled()) << "no refresh while it runs";
+
+    QStringList message;
+    auto answered = ModalAnswer::Then([&](QDialog* d) {
+        order.push_back("message");
+        message << PanelMessageText(d);
+        // The panel was refilled before the message.
+        message << (DropDown(8)->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        d->accept();
+    });
+    rcvOp.operationFinished = true;
+    Access::Tick(*panel);
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), 1) << "one detection after the end";
+    EXPECT_EQ(order, (std::vector<std::string>{"finished", "message"}));
+    ASSERT_EQ(message.size(), 2);
+    EXPECT_TRUE(message[0].contains(
+        QStringLiteral("Cabinet firmware has been updated successfully. Please power off and restart.")));
+    EXPECT_EQ(message[1], QStringLiteral("enabled"));
+    EXPECT_FALSE(panel->GetUpgradeStatus());
+}
+
+TEST_F(SidePanelUpdate, AFailedCardEndsWithoutAMessage)
+{
+    Select({0, 1});
+    rcvOp.checkSize = 64;
+    FirmwareFile(64);
+    rcvOp.SetProgress(PanelKey(0), 1.0f, 0);
+    rcvOp.SetProgress(PanelKey(1), 1.0f, -1);
+    QSignalSpy finished(panel.get(), &CTQSidePanelView::ProgressFinished);
+    Button(11)->click();
+    ASSERT_TRUE(WaitFor([&]() { return Access::ProgressTimer(*panel)->isActive(); }));
+    Access::Tick(*panel);
+    ASSERT_TRUE(WaitFor([&]() { return finished.count() == 1; }));
+    Settle();
+    // No message box opened (the watchdog would fail the test).
+    EXPECT_FALSE(panel->IsProgressRunning());
+    EXPECT_TRUE(Button(11)->isEnabled());
+}
+
+TEST_F(SidePanelTest, PickedTypesAndPacksMakeTheWorkingRecord)
+{
+    Select({0});
+    EXPECT_EQ(Entries(DropDown(6)), (QStringList{QStringLiteral("P2.6"), QStringLiteral("P3.9")}));
+    EXPECT_EQ(DropDown(6)->FullText(), QStringLiteral("P2.6"));
+    EXPECT_EQ(Entries(DropDown(7)),
+              (QStringList{QStringLiteral("Pack A"), QStringLiteral("Pack B"), QStringLiteral("Pack C")}));
+    EXPECT_TRUE(DropDown(7)->isEnabled());
+    // A refresh's own triggers leave the working record as the card's type.
+    EXPECT_EQ(Access::Working(*panel).maxLuminance, 1000);
+
+    ASSERT_TRUE(Pick(DropDown(7), QStringLiteral("Pack C")));
+    EXPECT_EQ(Access::Working(*panel).packID, Pack(2));
+    EXPECT_EQ(Access::Working(*panel).maxLuminance, 1002);
+
+    // A type with one pack: shown, not to be changed.
+    ASSERT_TRUE(Pick(DropDown(6), QStringLiteral("P3.9")));
+    EXPECT_EQ(Access::Working(*panel).paramID, kPanelOtherType);
+    EXPECT_EQ(Entries(DropDown(7)), QStringList{QStringLiteral("Pack A")});
+    EXPECT_EQ(DropDown(7)->FullText(), QStringLiteral("Pack A"));
+    EXPECT_FALSE(DropDown(7)->isEnabled());
+    EXPECT_TRUE(Button(11)->isEnabled());
+    EXPECT_TRUE(Button(12)->isEnabled());
+
+    // Back to the type of three packs: its first pack applies at once.
+    ASSERT_TRUE(Pick(DropDown(6), QStringLiteral("P2.6")));
+    EXPECT_EQ(Access::Working(*panel).paramID, kPanelType);
+    EXPECT_EQ(Access::Working(*panel).packID, Pack(0));
+    EXPECT_EQ(DropDown(7)->FullText(), QStringLiteral("Pack A"));
+    EXPECT_TRUE(DropDown(7)->isEnabled());
+}
+
+TEST_F(SidePanelTest, SerialWriteKeepsWriteOnUntilTheCardReadsItBack)
+{
+    Select({1});
+    QSignalSpy changed(panel.get(), &CTQSidePanelView::DataChanged);
+    QLineEdit* field = Access::Serial(*panel);
+    field->setText(QStringLiteral("E2E0001"));
+    EXPECT_TRUE(Button(10)->isEnabled()) << "typing enables Write";
+
+    // Read back differently, then refused: Write stays on, nothing told.
+    rcvOp.SetSerialReadBack("OTHER");
+    Button(10)->click();
+    EXPECT_TRUE(Button(10)->isEnabled());
+    rcvOp.SetSerialReadBack(std::string());
+    rcvOp.serialResult = -3;
+    Button(10)->click();
+    EXPECT_TRUE(Button(10)->isEnabled());
+    EXPECT_EQ(changed.count(), 0);
+
+    rcvOp.serialResult = 0;
+    rcvOp.ClearCardCommands();
+    Button(10)->click();
+    EXPECT_FALSE(Button(10)->isEnabled());
+    EXPECT_EQ(changed.count(), 1);
+    const auto commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].name, "WriteCabinetSN");
+    EXPECT_EQ(commands[0].text, "E2E0001");
+    EXPECT_EQ(commands[0].cards.front().index, 1);
+    EXPECT_EQ(commands[1].name, "DetectOneReceiver");
+}
+
+TEST_F(SidePanelTest, ConfigurePassesTheCheckBoxAndFollowsTheOperation)
+{
+    Select({0, 1});
+    ASSERT_TRUE(Pick(DropDown(7), QStringLiteral("Pack B")));
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked);
+        Access::Check(*panel)->setChecked(ticked);
+        rcvOp.ClearCardCommands();
+        QSignalSpy begun(panel.get(), &CTQSidePanelView::ProgressBegin);
+        Button(12)->click();
+        EXPECT_TRUE(panel->GetConfigStatus());
+        ASSERT_TRUE(WaitFor([&]() { return begun.count() == 1; }));
+        const auto commands = rcvOp.CardCommands();
+        ASSERT_EQ(CommandNames(rcvOp), (std::vector<std::string>{"InitRcvProgress", "StartCabinetConfig"}));
+        EXPECT_EQ(commands[1].value, double(kPanelType));
+        EXPECT_EQ(commands[1].extra, ticked ? 1.0 : 0.0);
+        ControlCallLog::Clear();
+        Access::Tick(*panel);
+        EXPECT_EQ(size_t(ControlCallLog::CountOf("RcvOp.UpdateConfigProgress")), 0u) << "finished at once";
+        ASSERT_TRUE(WaitFor([&]() { return !panel->GetConfigStatus(); }));
+        EXPECT_TRUE(Button(12)->isEnabled());
+    }
+}
+
+} // namespace
+} // namespace tqtest

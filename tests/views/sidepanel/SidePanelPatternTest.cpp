@@ -1,0 +1,203 @@
+// Protects the side panel's card commands: a picked test pattern (the
+// beacon for "Identify", off first for any other, the pattern number at
+// 60 Hz) and how the recorded mode shows again (the ramps one higher,
+// cycle patterns as 13, a recorded 14 as "LDM coloring"); the calibration
+// entries (hidden "from module" entries without valid modules, an empty
+// text where the cards differ, a pick to every selected card); the
+// brightness ratio of each change and the pending flag 100 ms after the
+// earliest change not yet cleared; a frame-rate change resending the
+// pattern on show.
+#include "SidePanelFixture.h"
+
+#include "support/gui/GuiTest.h"
+
+#include <QTest>
+
+namespace tqtest {
+namespace {
+
+using Access = SidePanelTestAccess;
+using Command = CFakeRcvOpControl::SCardCommand;
+
+std::vector<SRcvCardKey> PanelKeys(std::initializer_list<int> cards)
+{
+    std::vector<SRcvCardKey> keys;
+    for (int card : cards) {
+        SRcvCardKey key;
+        key.sPortMask = SOutputMask{1, 2, 0, 0};
+        key.index = card;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool SameKeys(const std::vector<SRcvCardKey>& a, const std::vector<SRcvCardKey>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].sPortMask != b[i].sPortMask || a[i].index != b[i].index)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(SidePanelTest, PickedPatternsSendTheirNumberAndShowAgainAsRecorded)
+{
+    struct Row {
+        QString entry;
+        bool beacon;
+        int pattern;       // sent
+        int recorded;      // what the card's record then holds
+        QString shown;     // after the next refresh
+    };
+    const Row rows[] = {
+        {QStringLiteral("Identify"), true, 1, 1, QStringLiteral("Identify")},
+        {QStringLiteral("Red"), false, 4, 4, QStringLiteral("Red")},
+        {QStringLiteral("Red ramp"), false, 14, 15, QStringLiteral("Red ramp")},
+        {QStringLiteral("Scrolling checkerboard"), false, 21, 22, QStringLiteral("Scrolling checkerboard")},
+        {QStringLiteral("Cycle patterns"), false, 22, 13, QStringLiteral("Cycle patterns")},
+        {QStringLiteral("None"), false, 0, 0, QStringLiteral("None")},
+    };
+    Select({0, 2});
+    EXPECT_FALSE(Entries(DropDown(8)).contains(QStringLiteral("LDM coloring")));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.entry.toStdString());
+        rcvOp.ClearCardCommands();
+        ASSERT_TRUE(Pick(DropDown(8), r.entry));
+        const std::vector<Command> commands = rcvOp.CardCommands();
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_EQ(commands[0].name, "SetBeaconEnable") << "the beacon first";
+        EXPECT_EQ(commands[0].value, r.beacon ? 1.0 : 0.0);
+        EXPECT_TRUE(SameKeys(commands[0].cards, PanelKeys({0, 2})));
+        EXPECT_EQ(commands[1].name, "SetRcvTestMode");
+        EXPECT_EQ(commands[1].value, r.pattern);
+        EXPECT_FLOAT_EQ(float(commands[1].extra), 60.0f);
+        EXPECT_TRUE(SameKeys(commands[1].cards, PanelKeys({0, 2})));
+        SReceiverStatus card;
+        ASSERT_TRUE(receivers.wall.Find(0, 2, card));
+        EXPECT_EQ(card.eRcvTestMode, r.recorded);
+        panel->RefreshWindow();
+        EXPECT_EQ(DropDown(8)->FullText(), r.shown);
+    }
+    // Only another tool or a card records 14.
+    EditCard(0, [](SReceiverStatus& s) {
+        s.eRcvTestMode = enTest_LDM_Coloring;
+        s.bBeaconEnable = false;
+    });
+    Select({0});
+    EXPECT_EQ(DropDown(8)->FullText(), QStringLiteral("LDM coloring"));
+    EXPECT_TRUE(rcvOp.CardCommands().size() == 2u) << "a refresh sends nothing";
+}
+
+TEST_F(SidePanelTest, CalibrationEntriesModesAndModuleCoefficients)
+{
+    EditCard(0, [](SReceiverStatus& s) { s.eRcvCaliMode = enRcvBrightCali; });
+    EditCard(1, [](SReceiverStatus& s) { s.eRcvCaliMode = enRcvColorCabi; });
+    Select({0, 1});
+    EXPECT_TRUE(DropDown(9)->FullText().isEmpty()) << "modes 1 and 2";
+    EXPECT_EQ(Entries(DropDown(9)).size(), 5);
+    rcvOp.ClearCardCommands();
+    ASSERT_TRUE(Pick(DropDown(9), QStringLiteral("Chroma(from module)")));
+    std::vector<Command> commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].name, "SetRcvCaliMode");
+    EXPECT_EQ(commands[0].value, double(enModuleColorCali));
+    EXPECT_EQ(commands[0].extra, 1.0) << "from the modules";
+    EXPECT_TRUE(SameKeys(commands[0].cards, PanelKeys({0, 1})));
+    panel->RefreshWindow();
+    EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from module)"));
+
+    // Without a valid module the module entries go; a recorded module mode
+    // still shows its text.
+    for (int card : {0, 1}) {
+        EditCard(card, [](SReceiverStatus& s) {
+            for (auto& module : s.moduleInfos)
+                module.second.bValid = false;
+        });
+    }
+    rcvOp.ClearCardCommands();
+    Select({0, 1});
+    EXPECT_EQ(Entries(DropDown(9)),
+              (QStringList{QStringLiteral("Disable"), QStringLiteral("Brightness(from receiver)"),
+                           QStringLiteral("Chroma(from receiver)")}));
+    EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from module)"));
+    ASSERT_TRUE(Pick(DropDown(9), QStringLiteral("Brightness(from receiver)")));
+    commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 1u) << "the refresh's own triggers send nothing";
+    EXPECT_EQ(commands[0].value, double(enRcvBrightCali));
+    EXPECT_EQ(commands[0].extra, 0.0);
+}
+
+TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
+{
+    EditCard(0, [](SReceiverStatus& s) { s.maxBrightness = 1200; });
+    EditCard(1, [](SReceiverStatus& s) { s.maxBrightness = 800; });
+    Select({0, 1});
+    QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
+    ASSERT_EQ(box->maximum(), 1200.0);
+    EXPECT_FALSE(panel->IsProgressRunning());
+    rcvOp.ClearCardCommands();
+    box->setValue(300);
+    EXPECT_TRUE(Access::BrightnessPending(*panel));
+    EXPECT_TRUE(panel->IsProgressRunning());
+    QTimer* timer = Access::BrightnessTimer(*panel);
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    QTest::qWait(30);
+    const int left = timer->remainingTime();
+    box->setValue(1200);
+    Access::Slider(*panel)->setValue(600);
+    EXPECT_LE(timer->remainingTime(), left) << "later changes do not put the clearing off";
+    const std::vector<Command> commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_FLOAT_EQ(float(commands[0].value), 0.25f);
+    EXPECT_FLOAT_EQ(float(commands[1].value), 1.0f) << "the maximum";
+    EXPECT_FLOAT_EQ(float(commands[2].value), 0.5f) << "the slider moves the box";
+    EXPECT_TRUE(SameKeys(commands[2].cards, PanelKeys({0, 1})));
+    ASSERT_TRUE(WaitFor([&]() { return !Access::BrightnessPending(*panel); }));
+    EXPECT_FALSE(panel->IsProgressRunning());
+
+    // A maximum of 0 sends 0, never a NaN.
+    EditCard(2, [](SReceiverStatus& s) { s.maxBrightness = 0; });
+    Select({2});
+    rcvOp.ClearCardCommands();
+    Access::Slider(*panel)->setValue(5);
+    box->setValue(7);
+    for (const Command& c : rcvOp.CardCommands())
+        EXPECT_EQ(c.value, 0.0);
+}
+
+TEST_F(SidePanelTest, AFrameRateChangeResendsThePatternOnShow)
+{
+    struct Row {
+        ERcvTestMode recorded;
+        bool beacon;
+        int pattern;
+    };
+    const Row rows[] = {
+        {enTest_Identify, true, 1},
+        {enTest_Green, false, 5},
+        {enTest_Red_Ramp, false, 14},
+        {enTest_Cycle_patterns, false, 22},
+    };
+    double rate = 90.0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.recorded));
+        rate += 10.0;
+        EditCard(0, [&](SReceiverStatus& s) { s.eRcvTestMode = r.recorded; });
+        Select({0, 1});
+        rcvOp.ClearCardCommands();
+        Access::SpinBox(*panel, 17)->setValue(rate);
+        EXPECT_TRUE(Access::FrameRatePending(*panel));
+        const std::vector<Command> commands = rcvOp.CardCommands();
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_EQ(commands[0].value, r.beacon ? 1.0 : 0.0);
+        EXPECT_EQ(commands[1].value, r.pattern);
+        EXPECT_FLOAT_EQ(float(commands[1].extra), float(rate));
+        ASSERT_TRUE(WaitFor([&]() { return !Access::FrameRatePending(*panel); }));
+    }
+}
+
+} // namespace
+} // namespace tqtest
