@@ -327,14 +327,15 @@ TEST(CabinetSends, TheLayoutGivesEveryIndexUpToTheLargestARegionOfTheCardSize)
     ASSERT_EQ(regions.size(), 6u);
     for (size_t k = 0; k < regions.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(regions[k].index, int16_t(k));
-        EXPECT_EQ(regions[k].flags, 1);
-        EXPECT_EQ(regions[k].senderIndex, 0);
-        EXPECT_EQ(regions[k].portIndex, 1);
-        EXPECT_EQ(regions[k].x, 0);
-        EXPECT_EQ(regions[k].y, 0);
-        EXPECT_EQ(regions[k].width, 160);
-        EXPECT_EQ(regions[k].height, 90);
+        // The record is packed: fields are compared by value.
+        EXPECT_EQ(int(regions[k].index), int(k));
+        EXPECT_EQ(int(regions[k].flags), 1);
+        EXPECT_EQ(int(regions[k].senderIndex), 0);
+        EXPECT_EQ(int(regions[k].portIndex), 1);
+        EXPECT_EQ(int(regions[k].x), 0);
+        EXPECT_EQ(int(regions[k].y), 0);
+        EXPECT_EQ(int(regions[k].width), 160);
+        EXPECT_EQ(int(regions[k].height), 90);
     }
     // Only one selected processor node of the processor tree takes a layout.
     tqtest::CModelProcessor other(8192, 2160, false);
