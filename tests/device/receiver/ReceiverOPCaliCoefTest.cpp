@@ -281,6 +281,11 @@ TEST(ReceiverOPCaliCoef, ProductTransferIsCaliDataIO)
     SSendOrSaveCaliCoefParam send;
     EXPECT_EQ(hvn::E_NOT_OFFERED, f.op->RunCaliCoefTransfer(ports, cards, 1, send));
     EXPECT_EQ(hvn::E_NOT_OFFERED, f.table.GetResult(CReceiverOP::kOpCaliSend));
+    // The card-level read-back is offered: without a card record it is refused as such.
+    std::vector<float> cells(9);
+    SReadCaliCoefParamEx read;
+    read.target = cells.data();
+    EXPECT_EQ(hvn::E_NO_RECEIVER, f.op->ReadbackCaliCoef(ports, cards, 1, read));
     EXPECT_TRUE(f.path.Commands().empty());
     f.op->CaliRelease();
     EXPECT_EQ(nullptr, f.op->GetCaliDataIO());

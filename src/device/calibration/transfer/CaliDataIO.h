@@ -264,6 +264,63 @@ public:
     // 18, 256 bytes a block.
     int32_t WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted);
 
+    // --- read-backs -------------------------------------------------------------------
+    // Output cells are 3x3 float matrices (36 bytes a pixel, row by row);
+    // brightness reads write elements 0, 4 and 8 only. A virtual-pixel object
+    // reads into 12-word records instead. A read that fails leaves the
+    // caller's cells as they were, except a decoder stopped by the kind mark
+    // (0xE0830038), which has written the first six pixels. Every reply is
+    // checked before use: a flash reply of another length than asked is
+    // 0xE0831524.
+    //
+    // The card-level read-back of (port, card) of the sending unit: the
+    // window (its id set to port x 65536 + card), then the read the card's
+    // format and capabilities choose. New-format cards by flash request
+    // (0xE0830003 where flash requests cannot be used), old-format cards by
+    // flash request or by page reads.
+    int32_t ReadbackCaliCoef(SProgressRange* range, bool chroma, int32_t port, int32_t card, void* out, bool byteForm,
+                             int32_t bank, bool upperHalf);
+    int32_t ReadbackCaliCoefCore(bool chroma, int32_t port, int32_t card, void* out, bool byteForm, int32_t bank,
+                                 bool upperHalf);
+    // Word images by one flash request each (brightness: byteForm reads the
+    // signed fixed-point image at 0xB50000), cut to the card limits.
+    int32_t ReadBrightCoefFromCard(int32_t card, int32_t port, int32_t sender, int64_t n, void* out, bool byteForm,
+                                   int32_t bank, bool upperHalf);
+    int32_t ReadChromaCoefFromCard(int32_t card, int32_t port, int32_t sender, int64_t n, void* out, int32_t bank,
+                                   bool upperHalf);
+    // Card memory addresses of the word images of a bank and half.
+    static uint32_t WordImageAddress(int32_t bank, bool upperHalf);
+    static uint32_t SecondWordImageAddress(int32_t bank, bool upperHalf);
+    // Old-format byte images by flash request, in segments of 256 KiB (one on
+    // a large memory); images with more segments than the card has places
+    // for: 0xE0830003 before any request.
+    int32_t ReadBrightByteCoefFromCard(int32_t card, int32_t port, int32_t sender, int64_t n, float* out,
+                                       bool upperHalf);
+    int32_t ReadChromaByteCoefFromCard(int32_t card, int32_t port, int32_t sender, int64_t n, float* out,
+                                       bool upperHalf);
+    // One module in one flash request, every row's CRC checked, at most
+    // three requests (0xE0830037 when a row stays bad).
+    int32_t ReadModuleCoefByFlashRequest(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                         float* out, bool groupFlag, bool byteForm, bool sixBit);
+    // Page reads (CaliDataIOPageReads.cpp): card memory 1 KiB a request from
+    // the byte-image segments (0x0300, 0x1800, 0x3100; the second chroma
+    // image from 0x0500, 0x1A00, 0x3500), or the word and fixed-point images.
+    int32_t ReadCardBrightByParamPacks(int32_t card, int32_t port, int32_t target, int64_t pixelCount, float* out);
+    int32_t ReadCardChromaByParamPacks(int32_t card, int32_t port, int32_t target, int64_t pixelCount, float* out);
+    int32_t ReadCardBrightByParamPacksEx(int32_t card, int32_t port, int32_t target, int64_t pixelCount, float* out,
+                                         bool fourBytes);
+    int32_t ReadCardChromaByParamPacksEx(int32_t card, int32_t port, int32_t target, int64_t pixelCount, float* out);
+    // Module data by command packs (pages 1 and 3), rows checked and read
+    // again from the first bad one on (E_FAIL after 5 attempts at a row; a
+    // card without the module's data: 0xE0830035).
+    int32_t ReadModuleBrightByCommandPacks(int32_t port, int32_t card, uint16_t moduleId, int32_t width,
+                                           int32_t height, float* out);
+    int32_t ReadModuleChromaByCommandPacks(int32_t port, int32_t card, uint16_t moduleId, int32_t width,
+                                           int32_t height, float* out);
+    // Virtual-pixel brightness records of 8 bytes each; 0xE0830038 after the
+    // sixth when the seventh lacks the virtual mark.
+    static int32_t DecodeVirtualBrightCoef(S12WordCoef* out, const uint8_t* bytes, int64_t byteCount);
+
     // --- read-backs by flash request (CaliDataIOFlashReads.cpp) ---------------------------
     // The progress total of a word-image read of n pixels: 20 units a KiB
     // (40 for chroma) of the part within the first card limit and of the
@@ -431,6 +488,31 @@ private:
     int32_t FlashChroma(const CCCoefData& list, int32_t size, int32_t width, int32_t height, bool modulePath,
                         int32_t d, int32_t e, int32_t which);
     void InsertDelay(int32_t milliseconds);
+
+    // --- read-backs -----------------------------------------------------------------------
+    // A flash request through the chain of `sender` (else the first), which
+    // is handed `range` for the reply's progress; *received: bytes copied.
+    // No chain: 0xE0830001.
+    int32_t QueryFlash(int32_t sender, int32_t port, uint8_t flags, const uint8_t* pack, int length,
+                       std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received);
+    // One image request of `length` bytes at `address` into `reply` (whole
+    // KiB); a reply of another length: 0xE0831524.
+    int32_t RequestImage(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
+                         int64_t length, uint8_t flags, std::vector<uint8_t>& reply);
+    struct SPageReadProgress {
+        int64_t count = 0;
+        float step = 0.0f;
+        int32_t start = 0;
+        bool cancelInside = false;
+    };
+    // One page request (the pack is taken over) into a zeroed 4 KiB reply.
+    int32_t QueryPage(int32_t target, int32_t port, uint8_t* pack, int length, std::vector<uint8_t>& reply);
+    int32_t ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
+                           uint8_t* dest, SPageReadProgress& progress, bool cancelTest, bool& ended);
+    int32_t QueryModuleBlock(int32_t port, int32_t card, uint16_t moduleId, uint8_t pageBase, int64_t block,
+                             std::vector<uint8_t>& reply);
+    int32_t ReadModuleByCommandPacks(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                     float* out, bool chroma);
 
     IDeviceInfo* m_pDeviceInfo;
     CDeviceSetIO* m_pDeviceSetIO;

@@ -86,6 +86,12 @@ int32_t CCaliDataIOTransfer::WritePicture(int32_t scIndex, int32_t portIndex, in
     return m_io.WritePicture(scIndex, portIndex, rcvIndex, param);
 }
 
+int32_t CCaliDataIOTransfer::ReadbackCaliCoef(SProgressRange* range, uint8_t chroma, int32_t port, int32_t card,
+                                              void* target, uint8_t byteForm, uint8_t bank, uint8_t upperHalf)
+{
+    return m_io.ReadbackCaliCoef(range, chroma != 0, port, card, target, byteForm != 0, bank, upperHalf != 0);
+}
+
 // --- not offered by CaliDataIO yet ---------------------------------------------------
 
 int32_t CCaliDataIOTransfer::CaliGetSizeFromCoefFile(const char*, int32_t*, int32_t*, uint8_t)
@@ -137,11 +143,6 @@ int32_t CCaliDataIOTransfer::SendOrSaveModuleCaliCoef(SProgressRange*, int32_t, 
     return hvn::E_NOT_OFFERED;
 }
 
-int32_t CCaliDataIOTransfer::ReadbackCaliCoef(SProgressRange*, uint8_t, int32_t, int32_t, void*, uint8_t, uint8_t,
-                                              uint8_t)
-{
-    return hvn::E_NOT_OFFERED;
-}
 
 int32_t CCaliDataIOTransfer::ReadbackCaliCoefEx(SProgressRange*, int32_t, int32_t, void*, uint8_t, uint8_t)
 {

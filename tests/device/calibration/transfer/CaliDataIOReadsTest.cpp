@@ -1,0 +1,585 @@
+// The read-backs on a scripted command path: the requests they send (flash
+// requests with their addresses, lengths, commands and progress windows;
+// page and module requests at their addresses), the checks of every reply
+// (lengths, module refusals, row CRCs and their repeats) and what the
+// caller's cells hold after a failure. The card memory answering them is a
+// map of the test's own; round trips against the card simulator are in
+// CaliDataIOReadSimTest.cpp.
+#include "CoefSendFixture.h"
+
+#include "calibration/transfer/CoefPixelForms.h"
+
+#include "link/DeviceChainIO.h"
+
+#include "TQHVNDevice/ProgressRange.h"
+#include "tqcommon/Crc32.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using coefsendtest::Bytes;
+using coefsendtest::SendFixture;
+
+namespace {
+
+// A chain that keeps the windows it was handed, in order.
+class CRangeKeepingChain : public CDeviceChainIO {
+public:
+    uint32_t GetIp() override { return 0; }
+    void SetProgressRange(SProgressRange* range) override
+    {
+        windows.push_back(range ? std::pair<int, int>{range->startPercent, range->endPercent}
+                                : std::pair<int, int>{-1, -1});
+    }
+    std::vector<std::pair<int, int>> windows;
+};
+
+// One read request the cards were sent.
+struct SReadRequest {
+    uint32_t cmd = 0;
+    uint8_t flags = 0;
+    int32_t capacity = 0;
+    Bytes pack;
+
+    uint32_t Length() const { return tq::LoadU32BE(pack.data() + 10); }
+    uint32_t Address() const { return tq::LoadU32BE(pack.data() + 14); }
+    uint16_t PageAddress() const { return uint16_t((pack[7] << 8) | pack[8]); }
+};
+
+// The transfer object on the scripted path, its cards answering reads from
+// `memory` (byte address to byte; unset bytes read 0).
+struct ReadFixture {
+    SendFixture s;
+    CRangeKeepingChain chain;
+    std::map<uint32_t, uint8_t> memory;
+    // Module page data (command packs), by the block's page and offset.
+    std::function<Bytes(uint8_t page, uint8_t offset)> modulePages;
+    // Bytes cut from the n-th flash reply (1-based; 0 for none), and the
+    // flash replies to corrupt (the first `corrupt` ones get a flipped byte).
+    int shortReply = 0;
+    int corrupt = 0;
+    int32_t flashResult = 0;
+    // Flash requests answered so far (what shortReply and corrupt count).
+    int flashCount = 0;
+    std::vector<SReadRequest> requests;
+
+    explicit ReadFixture(int32_t cards = 1) : s(cards)
+    {
+        s.f.path.AddChain(&chain);
+        s.f.path.SetResponder([this](const tqtest::SPathCommand& c) { return Answer(c); });
+    }
+    ~ReadFixture() { s.f.path.ClearChains(); }
+
+    void Put(uint32_t address, const Bytes& bytes)
+    {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            memory[address + uint32_t(i)] = bytes[i];
+    }
+    std::vector<SReadRequest> Flash() const
+    {
+        std::vector<SReadRequest> out;
+        for (const SReadRequest& r : requests)
+            if (r.cmd == 0x8083)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<SReadRequest> Pages() const
+    {
+        std::vector<SReadRequest> out;
+        for (const SReadRequest& r : requests)
+            if (r.cmd == 0xFF09)
+                out.push_back(r);
+        return out;
+    }
+
+private:
+    tqtest::SPathAnswer Answer(const tqtest::SPathCommand& c)
+    {
+        tqtest::SPathAnswer answer;
+        if (c.op != "QueryCmd")
+            return answer;
+        if (c.cmd == 0x8083 || c.cmd == 0xFF09)
+            requests.push_back({c.cmd, uint8_t(c.param2), c.capacity, c.data});
+        if (c.cmd == 0x8083) {
+            ++flashCount;
+            const uint32_t length = tq::LoadU32BE(c.data.data() + 10);
+            const uint32_t address = tq::LoadU32BE(c.data.data() + 14);
+            answer.reply.assign(size_t(c.capacity), 0);
+            for (uint32_t i = 0; i < length && i < answer.reply.size(); ++i) {
+                const auto it = memory.find(address + i);
+                answer.reply[i] = it != memory.end() ? it->second : 0;
+            }
+            if (flashCount <= corrupt && !answer.reply.empty())
+                answer.reply[1] ^= 0x40;
+            if (flashCount == shortReply)
+                answer.reply.resize(answer.reply.size() - 1);
+            answer.result = flashResult;
+            return answer;
+        }
+        if (c.cmd == 0xFF09) {
+            answer.reply.assign(15 + 1024, 0);
+            answer.reply[12] = 9;
+            answer.reply[14] = 1;
+            if (c.data[0] == 15 && modulePages) {
+                const Bytes page = modulePages(c.data[9], c.data[10]);
+                if (page.empty())
+                    answer.reply[14] = 0;
+                std::copy(page.begin(), page.end(), answer.reply.begin() + 15);
+                return answer;
+            }
+            const uint32_t address = uint32_t(c.data[7] << 8 | c.data[8]) * 256;
+            for (uint32_t i = 0; i < 1024; ++i) {
+                const auto it = memory.find(address + i);
+                answer.reply[15 + i] = it != memory.end() ? it->second : 0;
+            }
+            return answer;
+        }
+        // Card queries of the detections.
+        const int32_t card = c.data.size() > 4 ? (c.data[3] << 8 | c.data[4]) : 0;
+        if (card < int32_t(s.cards.size()))
+            answer.reply = tqtest::CardQueryReply(s.cards[size_t(card)]);
+        return answer;
+    }
+};
+
+// A card of w x h pixels whose records say what it serves.
+void ShapeCard(ReadFixture& r, int32_t w, int32_t h, uint8_t features, uint8_t ext = 0)
+{
+    r.s.SetCardArea(0, 0, uint16_t(w), uint16_t(h));
+    r.s.SetCardByte(0, rcvdetect::kFeatureFlags, features);
+    r.s.SetCardByte(0, rcvdetect::kExtFlags, ext);
+    r.s.HandCards();
+}
+
+constexpr uint8_t kFlashReads = 0x04;
+constexpr uint8_t kNewFormat = 0x40;
+constexpr uint8_t kWordForm = 0x80;
+constexpr uint8_t kLargeMemory = 0x02;
+
+std::vector<float> ReadCellsOf(size_t n, float value = -5.0f)
+{
+    return std::vector<float>(n * 9, value);
+}
+
+} // namespace
+
+// Protects: the byte-image requests of old-format cards: one per segment of
+// 256 KiB at the card's addresses (ordinary, type 45 with command 8, large
+// memory in one request, the upper half 64 KiB on), reply buffers of whole
+// KiB, the caller's window cut per request (chroma: halves of each
+// segment's share); images with no place for a further segment are refused
+// before any request.
+TEST(CaliDataIOReads, ByteImageRequests)
+{
+    struct SRow {
+        const char* name;
+        bool chroma;
+        int32_t w, h;
+        uint8_t type;
+        uint8_t ext;
+        bool upper;
+        std::vector<uint32_t> addresses;
+        std::vector<uint32_t> lengths;
+        std::vector<std::pair<int, int>> windows;
+        uint8_t command;
+    };
+    const SRow rows[] = {
+        {"bright 256 x 256", false, 256, 256, 33, 0, false, {0x130000}, {262144}, {{0, 100}}, 6},
+        {"bright 400 x 300", false, 400, 300, 33, 0, false, {0x130000, 0x190000}, {262144, 400 * 300 * 4 - 262144},
+         {{0, 50}, {50, 100}}, 6},
+        {"bright 512 x 384", false, 512, 384, 33, 0, false, {0x130000, 0x190000, 0x310000},
+         {262144, 262144, 262144}, {{0, 33}, {33, 66}, {66, 100}}, 6},
+        {"bright type 45", false, 512, 384, 45, 0, false, {0x030000, 0x050000, 0x310000}, {262144, 262144, 262144},
+         {{0, 33}, {33, 66}, {66, 100}}, 8},
+        {"chroma 300 x 300", true, 300, 300, 33, 0, false, {0x130000, 0x190000, 0x310000, 0x350000},
+         {262144, 262144, 97856, 97856}, {{0, 25}, {25, 50}, {50, 75}, {75, 100}}, 6},
+        {"chroma large, upper half", true, 300, 300, 33, kLargeMemory, true, {0x410000, 0x700000},
+         {360000, 360000}, {{0, 50}, {50, 100}}, 6},
+        {"chroma large, type 45", true, 256, 256, 45, kLargeMemory, false, {0x400000, 0x6F0000},
+         {262144, 262144}, {{0, 50}, {50, 100}}, 8},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ReadFixture r;
+        r.s.cards[0] = tqtest::CardRecord(row.type, 0);
+        ShapeCard(r, row.w, row.h, kFlashReads, row.ext);
+        SProgressRange window;
+        r.s.io->SetProgressRange(&window);
+        const int64_t n = int64_t(row.w) * row.h;
+        std::vector<float> cells = ReadCellsOf(size_t(n));
+        const int32_t result = row.chroma ? r.s.io->ReadChromaByteCoefFromCard(0, 0, 0, n, cells.data(), row.upper)
+                                          : r.s.io->ReadBrightByteCoefFromCard(0, 0, 0, n, cells.data(), row.upper);
+        EXPECT_EQ(0, result);
+        const std::vector<SReadRequest> sent = r.Flash();
+        ASSERT_EQ(row.addresses.size(), sent.size());
+        for (size_t k = 0; k < sent.size(); ++k) {
+            EXPECT_EQ(row.addresses[k], sent[k].Address()) << k;
+            EXPECT_EQ(row.lengths[k], sent[k].Length()) << k;
+            EXPECT_EQ(int32_t((row.lengths[k] + 1023) / 1024 * 1024), sent[k].capacity) << k;
+            EXPECT_EQ(row.command, sent[k].pack[5]);
+            EXPECT_EQ(1, sent[k].pack[6]);
+            EXPECT_EQ(6, sent[k].pack[7]);
+            EXPECT_EQ(row.chroma ? 0 : 2, sent[k].flags);
+        }
+        EXPECT_EQ(row.windows, r.chain.windows);
+    }
+
+    // No place for a fourth brightness segment, nor a third chroma one.
+    for (bool chroma : {false, true}) {
+        ReadFixture r;
+        ShapeCard(r, 512, chroma ? 257 : 385, kFlashReads);
+        std::vector<float> cells = ReadCellsOf(512 * 385);
+        const int64_t n = 512 * (chroma ? 257 : 385);
+        EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, chroma ? r.s.io->ReadChromaByteCoefFromCard(0, 0, 0, n, cells.data(), false)
+                                                  : r.s.io->ReadBrightByteCoefFromCard(0, 0, 0, n, cells.data(), false));
+        EXPECT_TRUE(r.requests.empty());
+    }
+}
+
+// Protects: the word-image addresses of each bank and half ((16 b + 64 + u)
+// and (16 b + 111 + u) x 65536, held to the byte), the images read back as
+// the senders built them, a reply a byte short refused with the caller's
+// cells untouched, and a device set without a connection refused.
+TEST(CaliDataIOReads, WordImageReads)
+{
+    EXPECT_EQ(0x400000u, CaliDataIO::WordImageAddress(0, false));
+    EXPECT_EQ(0x6F0000u, CaliDataIO::SecondWordImageAddress(0, false));
+    EXPECT_EQ(0x510000u, CaliDataIO::WordImageAddress(1, true));
+    EXPECT_EQ(0x800000u, CaliDataIO::SecondWordImageAddress(1, true));
+    EXPECT_EQ(0x000000u, CaliDataIO::WordImageAddress(12, false));
+
+    ReadFixture r;
+    r.s.cards[0] = tqtest::CardRecord(33, 0);
+    ShapeCard(r, 16, 16, kFlashReads | kNewFormat);
+    // Chroma word images of 256 patterned records at bank 1, upper half.
+    std::vector<S9WordCoef> sent(256);
+    Bytes a(256 * 8), b(256 * 8);
+    for (size_t i = 0; i < sent.size(); ++i) {
+        for (int k = 0; k < 9; ++k)
+            sent[i].w[k] = uint16_t(i * 251 + size_t(k) * 7001);
+        coefimage::EncodeChromaWord(sent[i], a.data() + 8 * i, b.data() + 8 * i);
+    }
+    r.Put(0x510000, a);
+    r.Put(0x800000, b);
+    SProgressRange window;
+    window.startPercent = 10;
+    window.endPercent = 91;
+    std::vector<float> cells = ReadCellsOf(256);
+    ASSERT_EQ(0, r.s.io->ReadbackCaliCoef(&window, true, 0, 0, cells.data(), false, 1, true));
+    ASSERT_EQ(2u, r.Flash().size());
+    EXPECT_EQ(8, r.Flash()[0].pack[5]);
+    EXPECT_EQ(0x510000u, r.Flash()[0].Address());
+    EXPECT_EQ(0x800000u, r.Flash()[1].Address());
+    EXPECT_EQ(2048u, r.Flash()[1].Length());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{10, 50}, {50, 91}}), r.chain.windows);
+    EXPECT_EQ(uint32_t(0 * 65536 + 0), window.id1);
+    for (size_t i = 0; i < 256; i += 17)
+        for (int k = 0; k < 9; ++k)
+            EXPECT_NEAR(float(sent[i].w[k]) / 65535.0f, cells[i * 9 + size_t(k)], 1.0f / 16384) << i << " " << k;
+
+    // A reply one byte short: refused, nothing written.
+    for (bool chroma : {false, true}) {
+        r.flashCount = 0;
+        r.shortReply = chroma ? 2 : 1;
+        std::vector<float> untouched = ReadCellsOf(256, 0.25f);
+        EXPECT_EQ(hvn::E_READBACK_LENGTH, r.s.io->ReadbackCaliCoef(nullptr, chroma, 0, 0, untouched.data(), false, 0, false));
+        EXPECT_EQ(ReadCellsOf(256, 0.25f), untouched);
+    }
+
+    // Without a connection there is nothing to read through.
+    r.shortReply = 0;
+    r.s.f.path.ClearChains();
+    EXPECT_EQ(hvn::E_NULL_ARG, r.s.io->ReadbackCaliCoef(nullptr, false, 0, 0, cells.data(), false, 0, false));
+}
+
+// Protects: the read-back's refusals before any request: card 0xFFFF and a
+// port past 254 (0xE0830003), a port outside the unit (0xE0830000), no
+// card record (0xE0830041), a virtual object on a port without
+// virtual-pixel support and a new-format card that cannot be read by
+// flash request (0xE0830003); an old-format card without flash requests
+// goes to the page reads.
+TEST(CaliDataIOReads, ReadbackRefusals)
+{
+    ReadFixture r;
+    ShapeCard(r, 16, 16, kNewFormat | kFlashReads);
+    std::vector<float> cells = ReadCellsOf(256);
+    EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadbackCaliCoef(nullptr, false, 0, 0xFFFF, cells.data(), false, 0, false));
+    EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadbackCaliCoef(nullptr, false, 300, 0, cells.data(), false, 0, false));
+    EXPECT_EQ(255, r.s.io->CurrentPort());
+    EXPECT_EQ(hvn::E_BAD_ARG, r.s.io->ReadbackCaliCoef(nullptr, false, 1, 0, cells.data(), false, 0, false));
+    EXPECT_EQ(hvn::E_NO_RECEIVER, r.s.io->ReadbackCaliCoef(nullptr, false, 0, 5, cells.data(), false, 0, false));
+    ASSERT_EQ(0, r.s.io->CaliInit(16, 16, 0, false, true));
+    EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadbackCaliCoef(nullptr, false, 0, 0, cells.data(), false, 0, false));
+    EXPECT_TRUE(r.requests.empty());
+    EXPECT_TRUE(r.s.io->CardRecords().empty());
+
+    ReadFixture noFlash;
+    ShapeCard(noFlash, 16, 16, kNewFormat);
+    EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED,
+              noFlash.s.io->ReadbackCaliCoef(nullptr, false, 0, 0, cells.data(), false, 0, false));
+    EXPECT_TRUE(noFlash.requests.empty());
+
+    ReadFixture old;
+    ShapeCard(old, 16, 16, 0);
+    EXPECT_EQ(0, old.s.io->ReadbackCaliCoef(nullptr, false, 0, 0, cells.data(), false, 0, false));
+    EXPECT_EQ(1u, old.Pages().size());
+    EXPECT_TRUE(old.Flash().empty());
+}
+
+// Protects: the module read by flash request: the whole module in one
+// request (word form: 32 x 16 pixels, 4160 bytes at 0xB50000 in a reply of
+// 5120; byte form 2112 bytes at 0x220000 in 3072), the module id and the
+// byte-form flag in the request; a bad row asks again, the window only on
+// the first request; a row bad three times is 0xE0830037; a first request
+// that fails leaves the cells untouched.
+TEST(CaliDataIOReads, ModuleByFlashRequest)
+{
+    struct SRow {
+        bool word;
+        uint32_t address;
+        uint32_t length;
+        int32_t capacity;
+    };
+    for (const SRow& row : {SRow{true, 0xB50000, 4160, 5120}, SRow{false, 0x220000, 2112, 3072}}) {
+        SCOPED_TRACE(row.word);
+        ReadFixture r;
+        ShapeCard(r, 64, 64, kFlashReads | kNewFormat | (row.word ? kWordForm : 0));
+        // Rows of 32 pixels with their CRCs.
+        const size_t bpp = row.word ? 8 : 4;
+        Bytes module;
+        for (int y = 0; y < 16; ++y) {
+            Bytes pixels(32 * bpp);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = uint8_t(y * 13 + int(i));
+            const uint32_t crc = Crc32(pixels.data(), pixels.size());
+            module.insert(module.end(), pixels.begin(), pixels.end());
+            for (int k = 0; k < 4; ++k)
+                module.push_back(uint8_t(crc >> (8 * k)));
+        }
+        r.Put(row.address, module);
+        SProgressRange window;
+        r.s.io->SetProgressRange(&window);
+        std::vector<float> cells = ReadCellsOf(512);
+        ASSERT_EQ(0, r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, cells.data(), false, false, false));
+        ASSERT_EQ(1u, r.Flash().size());
+        const SReadRequest q = r.Flash()[0];
+        EXPECT_EQ(row.address, q.Address());
+        EXPECT_EQ(row.length, q.Length());
+        EXPECT_EQ(row.capacity, q.capacity);
+        EXPECT_EQ((Bytes{6, 4, 7, 1, 2}), Bytes(q.pack.begin() + 5, q.pack.begin() + 10));
+        EXPECT_EQ(0, q.pack[18]);
+        const float first = row.word ? float(tq::LoadU16BE(module.data() + 4)) / 65535 : float(module[2] & 63) / 63;
+        EXPECT_FLOAT_EQ(first, cells[0]);
+
+        // Two corrupt replies: three requests, the window on the first only.
+        r.requests.clear();
+        r.chain.windows.clear();
+        r.flashCount = 0;
+        r.corrupt = 2;
+        ASSERT_EQ(0, r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, cells.data(), false, true, false));
+        EXPECT_EQ(3u, r.Flash().size());
+        EXPECT_EQ(0x80, r.Flash()[0].pack[18]);
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 100}, {-1, -1}, {-1, -1}}), r.chain.windows);
+        r.requests.clear();
+        r.flashCount = 0;
+        r.corrupt = 3;
+        EXPECT_EQ(hvn::E_CHECK_FAILED,
+                  r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, cells.data(), false, false, false));
+        EXPECT_EQ(3u, r.Flash().size());
+
+        r.corrupt = 0;
+        r.flashResult = hvn::E_REPLY_TIMEOUT;
+        std::vector<float> untouched = ReadCellsOf(512, 0.5f);
+        EXPECT_EQ(hvn::E_REPLY_TIMEOUT,
+                  r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, untouched.data(), false, false, false));
+        EXPECT_EQ(ReadCellsOf(512, 0.5f), untouched);
+    }
+}
+
+// Protects: the page reads' addresses: 65,536 brightness pixels in 256
+// requests from 0x0300 to 0x06FC; 150,000 pixels in segments of 0x40000,
+// 0x40000 and 75,712 bytes from 0x0300, 0x1800 and 0x3100, the third
+// landing at byte 0x80000 of the image; 32,768 chroma pixels in 128
+// requests an image from 0x0300 and 0x0500; more than three segments
+// refused before any request; the caller's stop between two chroma
+// segments is a stop (0xE0831021).
+TEST(CaliDataIOReads, PageReadAddresses)
+{
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    {
+        ReadFixture r;
+        ShapeCard(r, 256, 256, 0);
+        std::vector<float> cells = ReadCellsOf(65536);
+        ASSERT_EQ(0, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, 65536, cells.data()));
+        const std::vector<SReadRequest> pages = r.Pages();
+        ASSERT_EQ(256u, pages.size());
+        EXPECT_EQ(0x0300, pages.front().PageAddress());
+        EXPECT_EQ(0x0304, pages[1].PageAddress());
+        EXPECT_EQ(0x06FC, pages.back().PageAddress());
+        EXPECT_EQ(68, pages[0].pack[5]);
+        EXPECT_EQ(1, pages[0].pack[6]);
+        EXPECT_EQ(std::vector<int32_t>(256, 20), r.s.pacer.delays);
+    }
+    {
+        ReadFixture r;
+        ShapeCard(r, 500, 300, 0);
+        // A marker byte at the start of the third segment's card memory.
+        r.Put(0x310000, {0, 0, 0xFF, 0});
+        std::vector<float> cells = ReadCellsOf(150000);
+        ASSERT_EQ(0, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, 150000, cells.data()));
+        const std::vector<SReadRequest> pages = r.Pages();
+        ASSERT_EQ(256u + 256u + 74u, pages.size());
+        EXPECT_EQ(0x0300, pages[0].PageAddress());
+        EXPECT_EQ(0x1800, pages[256].PageAddress());
+        EXPECT_EQ(0x3100, pages[512].PageAddress());
+        EXPECT_FLOAT_EQ(1.0f, cells[size_t(0x80000 / 4) * 9]);
+        EXPECT_FLOAT_EQ(0.0f, cells[size_t(0x80000 / 4 - 1) * 9]);
+    }
+    {
+        ReadFixture r;
+        ShapeCard(r, 256, 128, 0);
+        std::vector<float> cells = ReadCellsOf(32768);
+        ASSERT_EQ(0, r.s.io->ReadCardChromaByParamPacks(0, 0, 0, 32768, cells.data()));
+        const std::vector<SReadRequest> pages = r.Pages();
+        ASSERT_EQ(256u, pages.size());
+        EXPECT_EQ(0x0300, pages[0].PageAddress());
+        EXPECT_EQ(0x0500, pages[128].PageAddress());
+        EXPECT_EQ(0x06FC, pages.back().PageAddress());
+    }
+    {
+        ReadFixture r;
+        ShapeCard(r, 256, 256, 0);
+        std::vector<float> cells = ReadCellsOf(0xC0000 / 4 + 1);
+        EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, 0xC0000 / 4 + 1, cells.data()));
+        EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadCardChromaByParamPacks(0, 0, 0, 0x60000 / 4 + 1, cells.data()));
+        EXPECT_TRUE(r.requests.empty());
+    }
+    {
+        // The stop is asked for while the last block of the first segment is read.
+        ReadFixture r;
+        ShapeCard(r, 256, 256, 0);
+        SProgressRange window;
+        uint8_t stop = 0;
+        CaliDataIO::SetRangeCancelFlag(window, &stop);
+        r.s.io->SetProgressRange(&window);
+        size_t seen = 0;
+        r.s.f.path.SetResponder([&](const tqtest::SPathCommand& c) {
+            tqtest::SPathAnswer answer;
+            answer.reply.assign(15 + 1024, 0);
+            if (c.cmd == 0xFF09 && ++seen == 256)
+                stop = 1;
+            return answer;
+        });
+        std::vector<float> cells = ReadCellsOf(0x30000 / 4);
+        EXPECT_EQ(hvn::E_CANCELLED, r.s.io->ReadCardChromaByParamPacks(0, 0, 0, 0x30000 / 4, cells.data()));
+        EXPECT_EQ(256u, seen);
+    }
+}
+
+// Protects: the module read by command packs: the framed rows (16 x 16: 16
+// rows of 68 bytes, two requests at page 1 offsets 0 and 4, a progress
+// total of 40); a card without the module's data (0xE0830035); a bad first
+// row read again and every later row too; a row bad five times (E_FAIL,
+// nothing decoded); rows past 64 KiB read again from page 2; of a module
+// past 128 KiB only the whole rows read are decoded.
+TEST(CaliDataIOReads, ModuleByCommandPacks)
+{
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    // A framed module image of w x h pixels, `bad` (row -> reads) rows failing their CRC.
+    const auto framed = [](int32_t w, int32_t h) {
+        Bytes out;
+        for (int32_t y = 0; y < h; ++y) {
+            Bytes pixels(size_t(w) * 4);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = uint8_t(y * 7 + int(i) * 3);
+            const uint32_t crc = Crc32(pixels.data(), pixels.size());
+            out.insert(out.end(), pixels.begin(), pixels.end());
+            for (int k = 0; k < 4; ++k)
+                out.push_back(uint8_t(crc >> (8 * k)));
+        }
+        return out;
+    };
+    struct SModuleRow {
+        const char* name;
+        int32_t w, h;
+        int badFirstReads;     // reads of block 0 that come back corrupt
+        size_t requests;
+        int32_t result;
+    };
+    const SModuleRow rows[] = {
+        {"16 x 16", 16, 16, 0, 2, 0},
+        // Row 0 read again, then every later row: rows 1-14 lie in block 0, row 15 in both.
+        {"first row repaired", 16, 16, 1, 2 + 1 + 14 + 2, 0},
+        {"first row bad five times", 16, 16, 1 + 5, 2 + 5, E_FAIL},
+    };
+    for (const SModuleRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ReadFixture r;
+        ShapeCard(r, 64, 64, 0);
+        const Bytes image = framed(row.w, row.h);
+        int reads = 0;
+        r.modulePages = [&](uint8_t page, uint8_t offset) {
+            const size_t block = size_t(page - 1) * 64 + offset / 4;
+            Bytes out(1024, 0);
+            for (size_t i = 0; i < 1024 && block * 1024 + i < image.size(); ++i)
+                out[i] = image[block * 1024 + i];
+            if (block == 0 && reads++ < row.badFirstReads)
+                out[0] ^= 1;
+            return out;
+        };
+        std::vector<float> cells = ReadCellsOf(size_t(row.w * row.h));
+        EXPECT_EQ(row.result, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, row.w, row.h, cells.data()));
+        const std::vector<SReadRequest> pages = r.Pages();
+        EXPECT_EQ(row.requests, pages.size());
+        EXPECT_EQ(15, pages[0].pack[0]);
+        EXPECT_EQ((Bytes{68, 1, 3, 5, 1, 0}), Bytes(pages[0].pack.begin() + 5, pages[0].pack.begin() + 11));
+        EXPECT_EQ(4, pages[1].pack[10]);
+        EXPECT_FLOAT_EQ(40.0f, r.s.io->ProgressTotal());
+        if (row.result == 0) {
+            EXPECT_FLOAT_EQ(float(image[2]) / 255, cells[0]);
+            EXPECT_FLOAT_EQ(float(image[68 + 2]) / 255, cells[16 * 9]);
+        } else {
+            EXPECT_EQ(ReadCellsOf(256), cells);
+        }
+    }
+
+    // No data for the module: refused.
+    {
+        ReadFixture r;
+        ShapeCard(r, 64, 64, 0);
+        r.modulePages = [](uint8_t, uint8_t) { return Bytes{}; };
+        std::vector<float> cells = ReadCellsOf(256);
+        EXPECT_EQ(hvn::E_REPLY_REJECTED, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, 16, 16, cells.data()));
+        EXPECT_EQ(1u, r.Pages().size());
+    }
+    // 256 x 256: 128 KiB read (page 1 and 2), rows past 64 KiB read again
+    // from page 2 after a bad row there; only the 126 whole rows decoded.
+    {
+        ReadFixture r;
+        ShapeCard(r, 256, 256, 0);
+        const Bytes image = framed(256, 256);
+        int reads = 0;
+        r.modulePages = [&](uint8_t page, uint8_t offset) {
+            const size_t block = size_t(page - 1) * 64 + offset / 4;
+            Bytes out(1024, 0);
+            for (size_t i = 0; i < 1024 && block * 1024 + i < image.size(); ++i)
+                out[i] = image[block * 1024 + i];
+            if (block == 65 && reads++ == 0)
+                out[0] ^= 1;
+            return out;
+        };
+        std::vector<float> cells = ReadCellsOf(65536);
+        ASSERT_EQ(0, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, 256, 256, cells.data()));
+        const std::vector<SReadRequest> pages = r.Pages();
+        ASSERT_GT(pages.size(), 128u);
+        EXPECT_EQ(2, pages[128].pack[9]);   // the first block read again lies on page 2
+        EXPECT_FLOAT_EQ(2560.0f, r.s.io->ProgressTotal());
+        const size_t rows = 0x20000 / (256 * 4 + 4);
+        EXPECT_NE(-5.0f, cells[(rows * 256 - 1) * 9]);
+        EXPECT_EQ(-5.0f, cells[rows * 256 * 9]);
+    }
+}
