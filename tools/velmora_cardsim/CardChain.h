@@ -59,6 +59,10 @@ public:
     // status bit 1 (ready) clear; kSaveBusyNever: every later one.
     static constexpr int kSaveBusyNever = -1;
     void SetSaveBusy(int queries) { m_saveBusy = queries; }
+    // The first `answers` answers carrying module data get one data byte flipped.
+    void SetCorruptRows(int answers) { m_corruptRows = answers; }
+    // The n-th flash request (1-based) gets its last frame cut short.
+    void SetShortReply(int n) { m_shortReply = n; }
 
     // Handles one frame from the wire; the answers in the order the cards
     // send them (card 0 first).
@@ -173,6 +177,11 @@ private:
     std::set<int> m_upgradeMode;       // never kept
     std::map<int, int> m_readyAfter;   // by card: queries until an upgraded card is ready again
     int m_saveBusy = 0;
+    int m_corruptRows = 0;
+    int m_shortReply = 0;
+    int m_flashRequests = 0;
+    // Flips a byte of module data while answers are still to be corrupted.
+    void CorruptModuleData(uint8_t* data, size_t n);
     std::map<int, int> m_busyLeft;     // by card: the card queries a storing card still answers not ready
 };
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint8_t kReplyCardQuery = 0x08;
 constexpr uint8_t kReplyMemoryRead = 0x09;
+// Byte 14 of a module page read's reply: 1 the module holds data, 0 it holds none.
+constexpr size_t kReplyHasData = 14;
 constexpr uint8_t kReplyPixels = 0x0D;
 
 // Kind-15 module packs: byte 5 command, 7 module index, 8 module group,
@@ -82,13 +84,20 @@ void CCardChain::HandleModulePack(const uint8_t* pack, size_t n, const std::vect
             Refuse(targets);
             return;
         }
+        // Page reads of a module that holds no data are answered, with byte 14 = 0.
+        const bool noData = it->second.pages.empty();
         if (!Answers(k))
             return;
         if (command == kCmdReadPages) {
             Frame f = Reply(kReplyMemoryRead, cardpack::kReplyReadData + cardpack::kReadChunk);
-            for (size_t p = 0; p < cardpack::kReadChunk / cardflash::kPageSize; ++p) {
-                const Page page = it->second.ReadPage(Advance(pageKey, p));
-                std::copy(page.begin(), page.end(), f.begin() + long(cardpack::kReplyReadData + p * page.size()));
+            f[kReplyHasData] = noData ? 0 : 1;
+            if (!noData) {
+                for (size_t p = 0; p < cardpack::kReadChunk / cardflash::kPageSize; ++p) {
+                    const Page page = it->second.ReadPage(Advance(pageKey, p));
+                    std::copy(page.begin(), page.end(),
+                              f.begin() + long(cardpack::kReplyReadData + p * page.size()));
+                }
+                CorruptModuleData(f.data() + cardpack::kReplyReadData, cardpack::kReadChunk);
             }
             out.push_back(std::move(f));
             return;

@@ -5,6 +5,7 @@
 // matches the image as a new firmware, and answer flash requests from their
 // program areas or card memory.
 #include "CardChain.h"
+#include "CardModules.h"
 
 #include "TQHVNDevice/CardPacks.h"
 #include "tqcommon/ByteReader.h"
@@ -28,6 +29,11 @@ constexpr size_t kRequestLengthBE = 10;
 constexpr size_t kRequestAddressBE = 14;
 constexpr uint8_t kProgramSource6 = 1;
 constexpr uint8_t kProgramSource7 = 6;
+// Bytes 6-7 of a request for a module's flash; bytes 8-9 name the module
+// (index, group) and 14-17 are a byte address of its flash.
+constexpr uint8_t kModuleSource6 = 4;
+constexpr uint8_t kModuleSource7 = 7;
+constexpr size_t kRequestModule = 8;
 constexpr uint32_t kAddressSpace = 1u << 24;
 
 } // namespace
@@ -109,23 +115,58 @@ void CCardChain::HandleFlashRequest(const uint8_t* pack, size_t n, const std::ve
 {
     const uint32_t length = tq::LoadU32BE(pack + kRequestLengthBE);
     const uint32_t where = n >= kRequestAddressBE + 4 ? tq::LoadU32BE(pack + kRequestAddressBE) : 0;
-    const uint32_t address = (where & 0xFF0000u) | ((where & 0xFFu) << 8);
-    if (n < kRequestAddressBE + 4 || targets.size() != 1 || pack[6] != kProgramSource6 || pack[7] != kProgramSource7
-        || length == 0 || uint64_t(address) + length > kAddressSpace) {
+    const bool moduleRead = n >= kRequestAddressBE + 4 && pack[6] == kModuleSource6 && pack[7] == kModuleSource7;
+    // Card flash by sector and page; module flash by byte address.
+    const uint32_t address = moduleRead ? (where & 0xFFFFFFu) : (where & 0xFF0000u) | ((where & 0xFFu) << 8);
+    if (n < kRequestAddressBE + 4 || targets.size() != 1
+        || (!moduleRead && (pack[6] != kProgramSource6 || pack[7] != kProgramSource7)) || length == 0
+        || uint64_t(address) + length > kAddressSpace) {
         Refuse(targets);
         return;
     }
     const int k = targets.front();
-    if (!Answers(k))
-        return;
-    const std::vector<uint8_t> bytes = ReadCardFlash(m_cards[size_t(k)], m_program, address, length);
+    std::vector<uint8_t> bytes;
+    if (moduleRead) {
+        const std::map<uint16_t, SSimModule> modules = LoadModules(m_cards[size_t(k)]);
+        const auto it = modules.find(ModuleKey(pack[kRequestModule], pack[kRequestModule + 1]));
+        if (it == modules.end()) {
+            Refuse(targets);
+            return;
+        }
+        if (!Answers(k))
+            return;
+        bytes.resize(length);
+        for (uint32_t i = 0; i < length;) {
+            const uint32_t at = address + i;
+            const Page page = it->second.ReadPage(uint16_t(at >> 8));
+            const uint32_t part = std::min<uint32_t>(length - i, uint32_t(page.size()) - (at & 0xFF));
+            std::copy(page.begin() + long(at & 0xFF), page.begin() + long((at & 0xFF) + part), bytes.begin() + long(i));
+            i += part;
+        }
+        CorruptModuleData(bytes.data(), bytes.size());
+    } else {
+        if (!Answers(k))
+            return;
+        bytes = ReadCardFlash(m_cards[size_t(k)], m_program, address, length);
+    }
+    const bool cut = ++m_flashRequests == m_shortReply;
     for (size_t at = 0; at < bytes.size(); at += cardpack::kReadChunk) {
         Frame f = Reply(kReplyFlashRead, cardpack::kReplyReadData + cardpack::kReadChunk);
         const size_t part = std::min(cardpack::kReadChunk, bytes.size() - at);
         std::copy(bytes.begin() + long(at), bytes.begin() + long(at + part),
                   f.begin() + long(cardpack::kReplyReadData));
+        if (cut && at + cardpack::kReadChunk >= bytes.size())
+            f.resize(cardpack::kReplyReadData + cardpack::kReadChunk / 2);
         out.push_back(std::move(f));
     }
+}
+
+void CCardChain::CorruptModuleData(uint8_t* data, size_t n)
+{
+    if (m_corruptRows <= 0 || n == 0)
+        return;
+    --m_corruptRows;
+    data[0] ^= 0x01;
 }
 
 } // namespace cardsim

@@ -1,5 +1,6 @@
 #include "CardProgram.h"
 
+#include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
 
 #include <algorithm>
@@ -71,12 +72,89 @@ bool LastProgramArea(const SSimCard& card, uint32_t& areaKey, std::vector<uint8_
     return false;
 }
 
-std::vector<SFlashReadRow> FlashReadTable(const SProgramOptions& options)
+namespace {
+
+constexpr uint32_t kSegment = 0x40000;
+constexpr uint8_t kTypeCode45 = 45;
+constexpr uint8_t kNewFormatBit = 0x40;      // feature flags (0x85)
+constexpr uint8_t kLargeMemoryBits = 0x06;   // second feature flags (0xA1)
+
+// Where the second chroma image of the two-image area `key` lies in it: at
+// the card's second-image offset (code x 0x20000, 2 MiB for code 0) when
+// that lies inside the area (the word-image sends); else where the
+// byte-image send puts it, 1 MiB on in an area longer than 512 KiB, else
+// 256 KiB on.
+uint32_t SecondImageOffset(const SSimCard& card, const FlashAreas& areas, uint32_t key)
 {
-    return {
+    const auto it = areas.find(key);
+    const size_t size = it != areas.end() ? it->second.size() : 0;
+    const uint32_t code = card.detect.bytes[rcvdetect::kCaliFlashRegion];
+    const uint32_t offset = code != 0 ? code * 0x20000u : 0x200000u;
+    if (offset < size)
+        return offset;
+    return size > 2 * kSegment ? 0x100000u : kSegment;
+}
+
+} // namespace
+
+std::vector<SFlashReadRow> FlashReadTable(const SSimCard& card, const SProgramOptions& options)
+{
+    std::vector<SFlashReadRow> rows = {
         {FlashAreaKey(kProgramArea, 0, 0), options.start},
         {FlashAreaKey(kSecondProgramArea, 0, 0), kSecondProgramStart},
     };
+    const FlashAreas areas = LoadFlashAreas(card);
+    // Cards of the new coefficient format keep word images, the others byte images.
+    const bool newFormat = (card.detect.bytes[rcvdetect::kFeatureFlags] & kNewFormatBit) != 0;
+    const bool large = (card.detect.bytes[rcvdetect::kExtFlags] & kLargeMemoryBits) != 0;
+    // Word images of bank b, upper half u: brightness in area (1, 2b | 32u),
+    // chroma in (1, 2b | 32u | 1) with its second image at the card's offset;
+    // the chroma images sent apart in areas of byte 14 = 1 and 0x81.
+    for (uint32_t b = 0; newFormat && b < 16; ++b) {
+        for (uint32_t u = 0; u < 2; ++u) {
+            const uint32_t first = ((0x40 + 16 * b + u) & 0xFF) << 16;
+            const uint32_t second = ((0x6F + 16 * b + u) & 0xFF) << 16;
+            const uint8_t area = uint8_t(2 * b + 32 * u);
+            const uint32_t chroma = FlashAreaKey(1, uint8_t(area + 1), 0);
+            rows.push_back({FlashAreaKey(1, area, 0), first});
+            const uint32_t secondOffset = SecondImageOffset(card, areas, chroma);
+            rows.push_back({chroma, first, 0, secondOffset});
+            rows.push_back({chroma, second, secondOffset, 0});
+            rows.push_back({FlashAreaKey(1, uint8_t(area + 1), 1), first});
+            rows.push_back({FlashAreaKey(1, uint8_t(area + 1), 0x81), second});
+        }
+    }
+    // Byte images of old-format cards in 256 KiB segments: brightness in
+    // area (1, 32u), chroma in (1, 32u | 1) (the first image, then the second).
+    const bool type45 = card.detect.bytes[rcvdetect::kTypeCode] == kTypeCode45;
+    const uint32_t brightAt[3] = {type45 ? 0x030000u : 0x130000u, type45 ? 0x050000u : 0x190000u, 0x310000u};
+    const uint32_t firstAt[2] = {type45 ? 0x030000u : 0x130000u, 0x310000u};
+    const uint32_t secondAt[2] = {type45 ? 0x050000u : 0x190000u, 0x350000u};
+    for (uint32_t u = 0; !newFormat && u < 2; ++u) {
+        const uint32_t bright = FlashAreaKey(1, uint8_t(32 * u), 0);
+        const uint32_t chroma = FlashAreaKey(1, uint8_t(32 * u + 1), 0);
+        const uint32_t offset = SecondImageOffset(card, areas, chroma);
+        if (large) {
+            // A large memory holds each image whole.
+            rows.push_back({bright, 0x400000 + u * 0x10000});
+            rows.push_back({chroma, 0x400000 + u * 0x10000, 0, offset});
+            rows.push_back({chroma, 0x6F0000 + u * 0x10000, offset, 0});
+            continue;
+        }
+        for (uint32_t s = 0; s < 3; ++s)
+            rows.push_back({bright, brightAt[s], s * kSegment, kSegment});
+        for (uint32_t s = 0; s < 2; ++s) {
+            rows.push_back({chroma, firstAt[s], s * kSegment, kSegment});
+            rows.push_back({chroma, secondAt[s], offset + s * kSegment, kSegment});
+        }
+    }
+    // The card images of the card-level store (area 8) and the fixed-point image (area 11).
+    rows.push_back({FlashAreaKey(8, 0, 0), 0xB50000});
+    rows.push_back({FlashAreaKey(8, 0, 0), 0x3D0000});
+    if (type45)
+        rows.push_back({FlashAreaKey(8, 0, 0), 0x100000});
+    rows.push_back({FlashAreaKey(11, 0, 0), 0xB50000});
+    return rows;
 }
 
 std::vector<uint8_t> ReadCardFlash(const SSimCard& card, const SProgramOptions& options, uint32_t address,
@@ -87,17 +165,21 @@ std::vector<uint8_t> ReadCardFlash(const SSimCard& card, const SProgramOptions& 
     // The rows with a kept area, the one saved last first.
     struct SRow {
         uint32_t base;
+        uint32_t offset;
+        uint32_t span;
         const std::vector<uint8_t>* bytes;
         size_t saved;
     };
     std::vector<SRow> rows;
-    for (const SFlashReadRow& row : FlashReadTable(options)) {
+    for (const SFlashReadRow& row : FlashReadTable(card, options)) {
         const auto area = areas.find(row.areaKey);
-        if (area == areas.end())
+        if (area == areas.end() || area->second.size() <= row.offset)
             continue;
+        const uint32_t held = uint32_t(area->second.size() - row.offset);
         // An area saved before the order was kept counts as the oldest.
         const auto at = std::find(order.begin(), order.end(), row.areaKey);
-        rows.push_back({row.base, &area->second, at == order.end() ? 0 : size_t(at - order.begin()) + 1});
+        rows.push_back({row.base, row.offset, row.length != 0 ? std::min(row.length, held) : held, &area->second,
+                        at == order.end() ? 0 : size_t(at - order.begin()) + 1});
     }
     std::sort(rows.begin(), rows.end(), [](const SRow& a, const SRow& b) { return a.saved > b.saved; });
 
@@ -108,8 +190,8 @@ std::vector<uint8_t> ReadCardFlash(const SSimCard& card, const SProgramOptions& 
         const uint32_t at = (address + i) & 0xFFFFFFu;
         bool found = false;
         for (const SRow& row : rows) {
-            if (at >= row.base && at - row.base < row.bytes->size()) {
-                out[i] = (*row.bytes)[at - row.base];
+            if (at >= row.base && at - row.base < row.span) {
+                out[i] = (*row.bytes)[row.offset + (at - row.base)];
                 found = true;
                 break;
             }

@@ -5,10 +5,11 @@
 // its flash as a flash request reads it back.
 //
 // Flash reads go through one table of rows, each an address range of the
-// flash answered by a kept area: program area 4 from the --program start,
-// program area 13 from 0x800000. Where two rows cover an address, the area
-// saved last answers; an address no row covers reads the card memory by
-// sector (block) and page.
+// flash answered by a kept area from an offset in it: program area 4 from
+// the --program start, program area 13 from 0x800000, and the coefficient
+// images (see the README). Where two rows cover an address, the area saved
+// last answers; an address no row covers reads the card memory by sector
+// (block) and page.
 #include "CardFlashAreas.h"
 #include "SimCard.h"
 
@@ -42,12 +43,15 @@ void NoteAreaSaved(SSimCard& card, uint32_t areaKey);
 // The kept program area saved last (false when there is none).
 bool LastProgramArea(const SSimCard& card, uint32_t& areaKey, std::vector<uint8_t>& bytes);
 
-// The flash-read table.
+// The flash-read table of a card: `length` bytes from `base` (0: up to the
+// area's end) read the area from `offset` on.
 struct SFlashReadRow {
     uint32_t areaKey;
     uint32_t base;
+    uint32_t offset = 0;
+    uint32_t length = 0;
 };
-std::vector<SFlashReadRow> FlashReadTable(const SProgramOptions& options);
+std::vector<SFlashReadRow> FlashReadTable(const SSimCard& card, const SProgramOptions& options);
 
 // `length` bytes of the card's flash from `address` (24-bit addresses).
 std::vector<uint8_t> ReadCardFlash(const SSimCard& card, const SProgramOptions& options, uint32_t address,

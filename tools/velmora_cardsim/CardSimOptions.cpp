@@ -162,6 +162,11 @@ std::string CardSimUsage()
            "                        area a card answers N card queries (0..1000,\n"
            "                        default 0; never: all) with status bit 1 (ready)\n"
            "                        clear\n"
+           "  --corrupt-rows=N      the first N answers carrying module data (module\n"
+           "                        page reads, module flash requests) have one byte\n"
+           "                        of that data flipped (0..1000)\n"
+           "  --short-reply=N       the N-th flash request's last frame is cut short\n"
+           "                        (1..1000000)\n"
            "Firmware:\n"
            "  --program=START,LENGTH the cards' program area in their flash (START a\n"
            "                        multiple of 256, default 0x400000,0x20000), as their\n"
@@ -214,6 +219,10 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
                 out.switches.saveBusy = CCardChain::kSaveBusyNever;
             else
                 ok = ok && ParseInt(value, 0, 1000, out.switches.saveBusy);
+        } else if (name == "--corrupt-rows") {
+            ok = ok && ParseInt(value, 0, 1000, out.switches.corruptRows);
+        } else if (name == "--short-reply") {
+            ok = ok && ParseInt(value, 1, 1000000, out.switches.shortReply);
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
         } else if (name == "--bad-crc") {

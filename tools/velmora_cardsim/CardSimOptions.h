@@ -20,6 +20,8 @@ struct SCardSimSwitches {
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
     int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
     int saveBusy = 0;             // card queries answered not ready after a flash area is kept (-1: all)
+    int corruptRows = 0;          // answers carrying module data with one byte flipped (the first N)
+    int shortReply = 0;           // the flash request whose last frame is cut short (1-based; 0: none)
 };
 
 // One byte of the cards' 372-byte information record, set at each start.

@@ -26,6 +26,8 @@ CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switch
         m_chain.SetSilentFrom(switches.silentFrom);
     m_chain.SetReloadQueries(switches.reloadQueries);
     m_chain.SetSaveBusy(switches.saveBusy);
+    m_chain.SetCorruptRows(switches.corruptRows);
+    m_chain.SetShortReply(switches.shortReply);
     for (const auto& [card, module] : switches.badCrc)
         m_chain.SetBadCrc(card, module);
 }
@@ -133,9 +135,20 @@ void CCardSimServer::Forget(int fd)
 
 void CCardSimServer::Send(int fd, const Frame& frame)
 {
-    // A sender that does not read loses frames, as on a real wire.
-    const ssize_t sent = ::send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    (void)sent;
+    // A long answer (a flash request of hundreds of frames) fills the
+    // peer's queue faster than it reads: wait up to a second for room, as
+    // the adapter's buffers would hold the frames. A sender that does not
+    // read for that long loses frames, as on a real wire.
+    constexpr int kRoomWaitMs = 1000;
+    for (int waited = 0;;) {
+        const ssize_t sent = ::send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || waited >= kRoomWaitMs)
+            return;
+        pollfd pfd{fd, POLLOUT, 0};
+        constexpr int kSliceMs = 50;
+        ::poll(&pfd, 1, kSliceMs);
+        waited += kSliceMs;
+    }
 }
 
 void CCardSimServer::SendDue(int64_t nowMs)

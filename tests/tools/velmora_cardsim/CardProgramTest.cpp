@@ -297,3 +297,82 @@ TEST(CardProgram, FlashRequests)
     EXPECT_TRUE(HandleProgram(chain, FlashRequestPack(0, 1, 6, 0xFF00FF, 1024)).empty());
     EXPECT_EQ(errors + 4, chain.Card(0).frameErrors);
 }
+
+namespace {
+
+// An area (b6, b7) of `image` in flash packs to every card.
+void SendCoefArea(cardsim::CCardChain& chain, uint8_t b6, uint8_t b7, const Bytes& image, uint32_t length)
+{
+    HandleProgram(chain, FlashAreaPack(0xFFFF, cardpack::kFlashOpen, b6, b7, length));
+    for (size_t at = 0; at < image.size(); at += 1024)
+        HandleProgram(chain, FlashDataPack(0xFFFF, uint32_t(at),
+                                           Bytes(image.begin() + long(at),
+                                                 image.begin() + long(std::min(image.size(), at + 1024)))));
+    HandleProgram(chain, FlashAreaPack(0xFFFF, cardpack::kFlashClose, b6, b7, length));
+}
+
+} // namespace
+
+// The coefficient images read back from where the reads look for them: a
+// bank's word images (the second at the card's second-image offset), the
+// old-format byte images by 256 KiB segments (the second chroma image where
+// the byte-image send put it), the fixed-point image at 0xB50000; a
+// module's flash by byte address; the last frame of the n-th request cut
+// short.
+TEST(CardProgram, CoefficientImageRows)
+{
+    cardsim::CCardChain chain("coefread", Cards(1));
+    uint8_t& features = chain.Card(0).detect.bytes[rcvdetect::kFeatureFlags];
+    chain.Card(0).detect.bytes[rcvdetect::kCaliFlashRegion] = 4;   // second word image 0x80000 on
+    const Bytes words = Image(0x90000, 3);
+    SendCoefArea(chain, 1, 2 * 1 + 32 + 1, words, 0x100000);       // chroma words, bank 1, upper half
+    features = 0x40;                                               // a card of the new format reads words
+    EXPECT_EQ(Bytes(words.begin(), words.begin() + 4096), ReadFlash(chain, 0, 0x510000, 4096));
+    EXPECT_EQ(Bytes(words.begin() + 0x80000, words.begin() + 0x81000), ReadFlash(chain, 0, 0x800000, 4096));
+    features = 0;
+    EXPECT_NE(Bytes(words.begin(), words.begin() + 4096), ReadFlash(chain, 0, 0x510000, 4096));
+
+    const Bytes bright = Image(0x60000, 5);
+    SendCoefArea(chain, 1, 0, bright, 0x60000);
+    EXPECT_EQ(Bytes(bright.begin() + 0x40000, bright.begin() + 0x41000), ReadFlash(chain, 0, 0x190000, 4096));
+    const Bytes chroma = Image(0x80000, 7);
+    SendCoefArea(chain, 1, 1, chroma, 0x80000);                    // both byte images, the second 256 KiB on
+    EXPECT_EQ(Bytes(chroma.begin(), chroma.begin() + 1024), ReadFlash(chain, 0, 0x130000, 1024));
+    EXPECT_EQ(Bytes(chroma.begin() + 0x40000, chroma.begin() + 0x40400), ReadFlash(chain, 0, 0x190000, 1024));
+    const Bytes fixed = Image(4096, 11);
+    SendCoefArea(chain, 11, 0, fixed, 4096);
+    EXPECT_EQ(fixed, ReadFlash(chain, 0, 0xB50000, 4096));
+
+    // The module's flash by byte address (module 0 of the table), the first
+    // answer with module data carrying a flipped byte.
+    std::map<uint16_t, cardsim::SSimModule> modules = cardsim::LoadModules(chain.Card(0));
+    ASSERT_FALSE(modules.empty());
+    const uint16_t key = modules.begin()->first;
+    cardsim::Page page{};
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = uint8_t(i);
+    modules.begin()->second.pages[0x2201] = page;
+    cardsim::StoreModules(chain.Card(0), modules);
+    chain.SetCorruptRows(1);
+    Bytes request = FlashRequestPack(0, 4, 7, 0x220100, 300);
+    request[8] = uint8_t(key >> 8);
+    request[9] = uint8_t(key);
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<cardsim::Frame> out = HandleProgram(chain, request);
+        ASSERT_EQ(1u, out.size());
+        EXPECT_EQ(round == 0 ? 1 : 0, out[0][15]);
+        EXPECT_EQ(255, out[0][15 + 255]);
+        EXPECT_EQ(0xFF, out[0][15 + 256]);   // the next page is erased
+    }
+    request[8] = 0x3F;   // no such module
+    EXPECT_TRUE(HandleProgram(chain, request).empty());
+
+    // The second request of a chain is cut short: its last frame only.
+    cardsim::CCardChain cutting("coefcut", Cards(1));
+    cutting.SetShortReply(2);
+    EXPECT_EQ(15u + 1024u, HandleProgram(cutting, FlashRequestPack(0, 1, 6, 0xB50000, 3000)).back().size());
+    const std::vector<cardsim::Frame> cut = HandleProgram(cutting, FlashRequestPack(0, 1, 6, 0xB50000, 3000));
+    ASSERT_EQ(3u, cut.size());
+    EXPECT_EQ(15u + 1024u, cut[1].size());
+    EXPECT_EQ(15u + 512u, cut[2].size());
+}
