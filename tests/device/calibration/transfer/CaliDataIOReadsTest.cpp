@@ -378,8 +378,12 @@ TEST(CaliDataIOReads, ModuleByFlashRequest)
         r.chain.windows.clear();
         r.flashCount = 0;
         r.corrupt = 2;
-        ASSERT_EQ(0, r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, cells.data(), false, true, false));
+        std::vector<float> guarded = ReadCellsOf(513);
+        ASSERT_EQ(0, r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, guarded.data(), false, true, false));
         EXPECT_EQ(3u, r.Flash().size());
+        // The byte form of word-form rows gives two pixels a word pixel: never more cells than the module has.
+        EXPECT_EQ(-5.0f, guarded[512 * 9]);
+        EXPECT_NE(-5.0f, guarded[511 * 9]);
         EXPECT_EQ(0x80, r.Flash()[0].pack[18]);
         EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 100}, {-1, -1}, {-1, -1}}), r.chain.windows);
         r.requests.clear();
