@@ -70,6 +70,53 @@
     </message>
 </context>
 <context>
+    <name>CChromaMeasureDlg</name>
+    <message>
+        <source>Measuring colors...</source>
+        <translation>Measuring colors...</translation>
+    </message>
+    <message>
+        <source>Stopping, please wait.</source>
+        <translation>Stopping, please wait.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Measuring red (%1 of %2)</source>
+        <translation>Measuring red (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>Measuring green (%1 of %2)</source>
+        <translation>Measuring green (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>Measuring blue (%1 of %2)</source>
+        <translation>Measuring blue (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>Measuring white (%1 of %2)</source>
+        <translation>Measuring white (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>Failed to connect a colorimeter.</source>
+        <translation>Failed to connect a colorimeter.</translation>
+    </message>
+    <message>
+        <source>Error occurred during the measurements.</source>
+        <translation>Error occurred during the measurements.</translation>
+    </message>
+    <message>
+        <source>Measurements completed.</source>
+        <translation>Measurements completed.</translation>
+    </message>
+    <message>
+        <source>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</source>
+        <translation>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</translation>
+    </message>
+</context>
+<context>
     <name>CColorDialog</name>
     <message>
         <source>Standard</source>
@@ -393,6 +440,89 @@
     <message>
         <source>Update done</source>
         <translation>Update done</translation>
+    </message>
+</context>
+<context>
+    <name>CRWChromaDataDialog</name>
+    <message>
+        <source>Read/Write cabinet gamut data</source>
+        <translation>Read/Write cabinet gamut data</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>Reread</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Brightness(from module)</source>
+        <translation>Brightness(from module)</translation>
+    </message>
+    <message>
+        <source>Brightness(from receiver)</source>
+        <translation>Brightness(from receiver)</translation>
+    </message>
+    <message>
+        <source>Chroma(from module)</source>
+        <translation>Chroma(from module)</translation>
+    </message>
+    <message>
+        <source>Chroma(from receiver)</source>
+        <translation>Chroma(from receiver)</translation>
+    </message>
+    <message>
+        <source>Reread cabinet gamut data</source>
+        <translation>Reread cabinet gamut data</translation>
+    </message>
+    <message>
+        <source>Write gamut data to cabinet</source>
+        <translation>Write gamut data to cabinet</translation>
+    </message>
+    <message>
+        <source>Calibration mode</source>
+        <translation>Calibration mode</translation>
+    </message>
+    <message>
+        <source>Write cabinet gamut data</source>
+        <translation>Write cabinet gamut data</translation>
+    </message>
+    <message>
+        <source>Successfully write gamut data to cabinet.</source>
+        <translation>Successfully write gamut data to cabinet.</translation>
+    </message>
+    <message>
+        <source>Failed to write gamut data to cabinet.</source>
+        <translation>Failed to write gamut data to cabinet.</translation>
+    </message>
+    <message>
+        <source>Cannot import file</source>
+        <translation>Cannot import file</translation>
+    </message>
+    <message>
+        <source>Fail to import the file.</source>
+        <translation>Fail to import the file.</translation>
+    </message>
+    <message>
+        <source>Cannot export file</source>
+        <translation>Cannot export file</translation>
+    </message>
+    <message>
+        <source>Fail to export the file.</source>
+        <translation>Fail to export the file.</translation>
     </message>
 </context>
 <context>

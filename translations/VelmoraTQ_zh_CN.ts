@@ -70,6 +70,53 @@
     </message>
 </context>
 <context>
+    <name>CChromaMeasureDlg</name>
+    <message>
+        <source>Measuring colors...</source>
+        <translation>色度计测量...</translation>
+    </message>
+    <message>
+        <source>Stopping, please wait.</source>
+        <translation>正在停止，请稍等。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Measuring red (%1 of %2)</source>
+        <translation>正在进行红色的第%1次测量，共%2次</translation>
+    </message>
+    <message>
+        <source>Measuring green (%1 of %2)</source>
+        <translation>正在进行绿色的第%1次测量，共%2次</translation>
+    </message>
+    <message>
+        <source>Measuring blue (%1 of %2)</source>
+        <translation>正在进行蓝色的第%1次测量，共%2次</translation>
+    </message>
+    <message>
+        <source>Measuring white (%1 of %2)</source>
+        <translation>正在进行白色的第%1次测量，共%2次</translation>
+    </message>
+    <message>
+        <source>Failed to connect a colorimeter.</source>
+        <translation>色度计连接失败。</translation>
+    </message>
+    <message>
+        <source>Error occurred during the measurements.</source>
+        <translation>测量过程发生错误。</translation>
+    </message>
+    <message>
+        <source>Measurements completed.</source>
+        <translation>测量成功。</translation>
+    </message>
+    <message>
+        <source>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</source>
+        <translation>当前支持的设备类型：柯尼卡美能达CS-2000，Photo Research PR-655。</translation>
+    </message>
+</context>
+<context>
     <name>CColorDialog</name>
     <message>
         <source>Standard</source>
@@ -393,6 +440,89 @@
     <message>
         <source>Update done</source>
         <translation>升级完成</translation>
+    </message>
+</context>
+<context>
+    <name>CRWChromaDataDialog</name>
+    <message>
+        <source>Read/Write cabinet gamut data</source>
+        <translation>读/写箱体色域数据</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>重读</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Brightness(from module)</source>
+        <translation>亮度校正（来自模组）</translation>
+    </message>
+    <message>
+        <source>Brightness(from receiver)</source>
+        <translation>亮度校正（来自接收卡）</translation>
+    </message>
+    <message>
+        <source>Chroma(from module)</source>
+        <translation>色度校正（来自模组）</translation>
+    </message>
+    <message>
+        <source>Chroma(from receiver)</source>
+        <translation>色度校正（来自接收卡）</translation>
+    </message>
+    <message>
+        <source>Reread cabinet gamut data</source>
+        <translation>重新读取箱体色域数据</translation>
+    </message>
+    <message>
+        <source>Write gamut data to cabinet</source>
+        <translation>色域数据写入箱体</translation>
+    </message>
+    <message>
+        <source>Calibration mode</source>
+        <translation>校正模式</translation>
+    </message>
+    <message>
+        <source>Write cabinet gamut data</source>
+        <translation>写入箱体色域数据</translation>
+    </message>
+    <message>
+        <source>Successfully write gamut data to cabinet.</source>
+        <translation>箱体色域数据写入成功。</translation>
+    </message>
+    <message>
+        <source>Failed to write gamut data to cabinet.</source>
+        <translation>箱体色域数据写入失败。</translation>
+    </message>
+    <message>
+        <source>Cannot import file</source>
+        <translation>无法导入文件</translation>
+    </message>
+    <message>
+        <source>Fail to import the file.</source>
+        <translation>文件导入失败。</translation>
+    </message>
+    <message>
+        <source>Cannot export file</source>
+        <translation>无法导出文件</translation>
+    </message>
+    <message>
+        <source>Fail to export the file.</source>
+        <translation>文件导出失败。</translation>
     </message>
 </context>
 <context>

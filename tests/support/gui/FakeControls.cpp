@@ -543,3 +543,126 @@ int32_t CFakeRcvOpControl::SetCurBrightness(const std::vector<SRcvCardKey>& card
 void CFakeRcvOpControl::InitRcvProgress() { AddCommand({"InitRcvProgress", {}, 0.0, 0.0, {}}); }
 
 } // namespace tqtest
+
+namespace tqtest {
+
+void CFakeRcvOpControl::DistortModuleWrite(int port, int card, int jxIndex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_distorted.push_back({port, card, jxIndex});
+}
+
+std::vector<CFakeRcvOpControl::SFileCall> CFakeRcvOpControl::imports() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_imports;
+}
+
+std::vector<CFakeRcvOpControl::SFileCall> CFakeRcvOpControl::exports() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_exports;
+}
+
+std::vector<CFakeRcvOpControl::SCardCommand> CFakeRcvOpControl::CardCommandsNamed(const std::string& name) const
+{
+    std::vector<SCardCommand> named;
+    for (const SCardCommand& command : CardCommands()) {
+        if (command.name == name)
+            named.push_back(command);
+    }
+    return named;
+}
+
+int CFakeRcvOpControl::gamutDetections() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_gamutDetections;
+}
+
+void CFakeRcvOpControl::DetectColorGamut()
+{
+    Record("DetectColorGamut");
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_gamutDetections;
+    }
+    gamutGate.Pass();
+}
+
+void CFakeRcvOpControl::DetectCabinetColorGamut(const SRcvCardKey& card)
+{
+    Record("DetectCabinetColorGamut");
+    (void)card;
+}
+
+bool CFakeRcvOpControl::WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,
+                                               const SPColorGamutInfo& after)
+{
+    Record("WriteCabinetColorGamut");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pWall || !gamutWriteResult)
+        return false;
+    return m_pWall->Edit(port, card, [&](SReceiverStatus& s) {
+        s.origin = origin;
+        s.after = after;
+    });
+}
+
+bool CFakeRcvOpControl::WriteModuleColorGamut(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                              const SPModuleInfo& module)
+{
+    Record("WriteModuleColorGamut");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pWall || !gamutWriteResult)
+        return false;
+    const bool distorted = std::find(m_distorted.begin(), m_distorted.end(),
+                                     std::vector<int>{port, card, jxIndex}) != m_distorted.end();
+    bool found = false;
+    m_pWall->Edit(port, card, [&](SReceiverStatus& s) {
+        for (auto& entry : s.moduleInfos) {
+            SPModuleInfo& m = entry.second;
+            if (m.jxIndex == jxIndex && m.inIndex == inIndex) {
+                m.origin = module.origin;
+                m.after = module.after;
+                if (distorted)
+                    m.origin.rx += 0.001f;
+                found = true;
+            }
+        }
+    });
+    return found;
+}
+
+int32_t CFakeRcvOpControl::SendLinkCommand(int32_t linkId, void* argument)
+{
+    Record("SendLinkCommand");
+    (void)linkId;
+    (void)argument;
+    return 0;
+}
+
+bool CFakeRcvOpControl::ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after)
+{
+    Record("ImportColorGamut");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_imports.push_back(SFileCall{path, origin, after});
+    if (!importResult) {
+        origin.rx = 0.5f;
+        return false;
+    }
+    origin = importOrigin;
+    after = importAfter;
+    return true;
+}
+
+bool CFakeRcvOpControl::ExportColorGamut(const QString& path, const SPColorGamutInfo& origin,
+                                         const SPColorGamutInfo& after)
+{
+    Record("ExportColorGamut");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_exports.push_back(SFileCall{path, origin, after});
+    return exportResult;
+}
+
+} // namespace tqtest

@@ -205,6 +205,42 @@ public:
     // What both progress updates answer.
     std::atomic<bool> progressChanged{true};
 
+    // Colour gamuts on the wall. The gamut writes store the records in the
+    // card or module they name and answer `gamutWriteResult` (a card or
+    // module the wall does not hold answers false); a module listed by
+    // DistortModuleWrite keeps a red x 0.001 off the one sent, as a module
+    // that took the write wrongly. The gamut detection passes `gamutGate`.
+    // Imports answer `importResult` with `importOrigin` and `importAfter` (a
+    // refused one still overwrites the origin's red x, as a half-read file
+    // does); exports answer `exportResult`.
+    struct SFileCall {
+        QString path;
+        SPColorGamutInfo origin;
+        SPColorGamutInfo after;
+    };
+    std::atomic<bool> gamutWriteResult{true};
+    std::atomic<bool> importResult{true};
+    std::atomic<bool> exportResult{true};
+    SPColorGamutInfo importOrigin;
+    SPColorGamutInfo importAfter;
+    CTaskGate gamutGate;
+    void DistortModuleWrite(int port, int card, int jxIndex);
+    std::vector<SFileCall> imports() const;
+    std::vector<SFileCall> exports() const;
+    int gamutDetections() const;
+    // The card commands of one name, in order.
+    std::vector<SCardCommand> CardCommandsNamed(const std::string& name) const;
+
+    void DetectColorGamut() override;
+    void DetectCabinetColorGamut(const SRcvCardKey& card) override;
+    bool WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,
+                                const SPColorGamutInfo& after) override;
+    bool WriteModuleColorGamut(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                               const SPModuleInfo& module) override;
+    int32_t SendLinkCommand(int32_t linkId, void* argument) override;
+    bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
+    bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
+
     void DetectOneReceiver(int32_t port, int32_t card) override;
     int32_t CheckRcvUpgrade(uint32_t& imageSize) override;
     std::string GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId) override;
@@ -251,6 +287,10 @@ private:
     std::vector<SRcvCardKey> m_progressCards;  // in the order first set
     std::map<SRcvCardKey, SProgress> m_progress;
     std::vector<SCardCommand> m_commands;
+    std::vector<std::vector<int>> m_distorted;  // {port, card, jx}
+    std::vector<SFileCall> m_imports;
+    std::vector<SFileCall> m_exports;
+    int m_gamutDetections = 0;
     std::string m_firmwarePath;
     std::string m_serialReadBack;
     void AddCommand(SCardCommand command);

@@ -1,5 +1,7 @@
 #include "TQMenuBar/TQMenuBar.h"
 
+#include "TQModuleDialog/RWChromaDataDialog.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
@@ -72,6 +74,12 @@ CTQMenuBar::CTQMenuBar(QWidget* parent)
 
 CTQMenuBar::~CTQMenuBar()
 {
+    {
+        // The detection's task emits to the bar when it ends.
+        std::unique_lock<std::mutex> lock(m_gamutMutex);
+        m_gamutEnded.wait(lock, [this]() { return !m_bGamutDetecting.load(); });
+    }
+    delete m_pChromaDataDialog;
     delete m_pAboutDialog;
 }
 
@@ -233,6 +241,9 @@ void CTQMenuBar::SetConnection()
 {
     for (int id = kFirstAction; id <= kLastAction; ++id)
         connect(Action(id), &QAction::triggered, this, [this, id]() { DealMenuBar(id); });
+    // Emitted on the pool thread of the detection: the dialog runs on the
+    // GUI thread.
+    connect(this, &CTQMenuBar::ShowColorGamut, this, &CTQMenuBar::RunChromaDataDialog);
 }
 
 void CTQMenuBar::SetText()
@@ -302,6 +313,11 @@ void CTQMenuBar::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         SetText();
         FitToolsMenu();
+        // The gamut dialog stays while hidden and follows the language.
+        if (m_pChromaDataDialog) {
+            m_pChromaDataDialog->SetText();
+            m_pChromaDataDialog->InitMenu();
+        }
     }
     QMenuBar::changeEvent(event);
 }

@@ -9,12 +9,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "TQModuleDialog/AboutDialog.h"
 #include "TQModuleDialog/CabinetLibraryDialog.h"
+#include "TQModuleDialog/RWChromaDataDialog.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
@@ -40,14 +43,17 @@ void CTQMenuBar::DealMenuBar(int id)
     case enActCabinetConfig:
         RunCabinetConfig();
         break;
+    case enActCabinetGamut:
+        StartGamutDetection();
+        break;
     case enActEnglish:
     case enActChinese:
         SwitchLanguage(id == enActEnglish);
         break;
     default:
         // 15 and 18 only open their submenus. The entries that open a
-        // dialog (module serial numbers and current gains, cabinet gamut,
-        // calibration data) act here once their dialogs exist.
+        // dialog (module serial numbers and current gains, calibration
+        // data) act here once their dialogs exist.
         break;
     }
 }
@@ -143,4 +149,50 @@ void CTQMenuBar::LoadCabinetLib()
         if (QFileInfo(path).isFile())
             library->ImportPackFile(path, true);
     }
+}
+
+void CTQMenuBar::StartGamutDetection()
+{
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+    if (cards.empty())
+        return;
+    // One detection at a time: the entry triggered again while one runs
+    // (its dialog not yet up) adds nothing.
+    if (m_bGamutDetecting.exchange(true))
+        return;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetModalDialogOpen(true);
+    QThreadPool::globalInstance()->start([this]() { DetectColorGamut(); });
+}
+
+void CTQMenuBar::DetectColorGamut()
+{
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->DetectColorGamut();
+    {
+        std::lock_guard<std::mutex> lock(m_gamutMutex);
+        emit ShowColorGamut();
+        m_bGamutDetecting.store(false);
+    }
+    m_gamutEnded.notify_all();
+}
+
+void CTQMenuBar::RunChromaDataDialog()
+{
+    if (!m_pChromaDataDialog)
+        m_pChromaDataDialog = new CRWChromaDataDialog(this);
+    m_pChromaDataDialog->exec();
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetModalDialogOpen(false);
+}
+
+void CTQMenuBar::OnlyDetectColorGamut()
+{
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->DetectColorGamut();
+    // Nothing to run before the tools entry has made the dialog.
+    if (m_pChromaDataDialog)
+        m_pChromaDataDialog->exec();
 }

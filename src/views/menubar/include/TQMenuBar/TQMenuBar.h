@@ -17,9 +17,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 class QAction;
 class QMenu;
 class CAboutDialog;
+class CRWChromaDataDialog;
 
 class TQMENUBAR_EXPORT CTQMenuBar : public QMenuBar {
     Q_OBJECT
@@ -55,7 +60,8 @@ public:
     static constexpr int kLastAction = enActChinese;
 
     explicit CTQMenuBar(QWidget* parent);
-    // Deletes the About box (a child of the main window) with the bar.
+    // Deletes the About box (a child of the main window) and the gamut
+    // dialog with the bar, once a gamut detection still running has ended.
     ~CTQMenuBar() override;
 
     // Construction steps, called once by the constructor.
@@ -86,7 +92,12 @@ public:
     bool IsEnglish() const { return m_bEnglish; }
     // The About box, made on the first use of its entry; null before.
     CAboutDialog* AboutDialog() const;
+    // The gamut dialog, made when the first gamut detection has ended; null before.
+    CRWChromaDataDialog* ChromaDataDialog() const { return m_pChromaDataDialog; }
     bool IsProgress() const { return m_bProgress; }
+    // True from the start of a gamut detection of the tools entry until its
+    // dialog has been shown.
+    bool IsGamutDetecting() const { return m_bGamutDetecting.load(); }
 
     // The room the tools menu keeps beside its widest submenu entry.
     static constexpr int kToolsMenuMargin = 60;
@@ -107,7 +118,17 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
 
+private slots:
+    // Run on the global thread pool: reads the selected cabinets' gamuts,
+    // then asks for the gamut dialog (ShowColorGamut).
+    void DetectColorGamut();
+    // Reads the gamuts and runs the gamut dialog (when there is one) on the
+    // calling thread, leaving the tool-dialog flag alone.
+    void OnlyDetectColorGamut();
+
 private:
+    void StartGamutDetection();
+    void RunChromaDataDialog();
     QMenu* AddMenu(int id);
     void FitToolsMenu();
     void SetAllEnabled(bool on);
@@ -125,4 +146,9 @@ private:
     bool m_bEnglish = true;
     bool m_bNetworkMode = false;
     QPointer<CAboutDialog> m_pAboutDialog;
+    CRWChromaDataDialog* m_pChromaDataDialog = nullptr;
+    // One gamut detection at a time; the destructor waits for it.
+    std::atomic<bool> m_bGamutDetecting{false};
+    std::mutex m_gamutMutex;
+    std::condition_variable m_gamutEnded;
 };

@@ -1,0 +1,689 @@
+#include "TQModuleDialog/RWChromaDataDialog.h"
+
+#include "gamut/MeasureDlgFactory.h"
+#include "gamut/RWChromaDataTableWidget.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/FileDialogs.h"
+#include "TQCustomControl/MainOperationProgressBar.h"
+#include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/PureImageBtn.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "meter/ChromameterDlg.h"
+
+namespace {
+
+const char* const kIconImport = ":/image/control/import/import.svg";
+const char* const kIconExport = ":/image/control/export/export.svg";
+const char* const kIconExportOff = ":/image/control/export/export_disable.svg";
+const QString kGamutFilter = QStringLiteral("File(*.tqcgf)");
+
+// What the meter dialog's settings are given.
+constexpr int kMeterOption1 = 5;
+constexpr int kMeterOption2 = 0;
+
+// The record field of a value cell: row = colour, column 1 Lv, 2 x, 3 y.
+float SPColorGamutInfo::*const kFields[4][3] = {
+    {&SPColorGamutInfo::rb, &SPColorGamutInfo::rx, &SPColorGamutInfo::ry},
+    {&SPColorGamutInfo::gb, &SPColorGamutInfo::gx, &SPColorGamutInfo::gy},
+    {&SPColorGamutInfo::bb, &SPColorGamutInfo::bx, &SPColorGamutInfo::by},
+    {&SPColorGamutInfo::wb, &SPColorGamutInfo::wx, &SPColorGamutInfo::wy},
+};
+
+// One entry of the calibration-mode menu.
+struct SModeEntry {
+    int id;
+    int data;
+    ERcvCaliMode mode;
+    uint8_t source;  // 1: the modules' coefficients, 0: the card's
+    bool moduleOnly;
+};
+const SModeEntry kModes[] = {
+    {CRWChromaDataDialog::enModeDisable, 0, enCaliOff, 0, false},
+    {CRWChromaDataDialog::enModeModuleBright, 1, enModuleBrightCali, 1, true},
+    {CRWChromaDataDialog::enModeRcvBright, 2, enRcvBrightCali, 0, false},
+    {CRWChromaDataDialog::enModeModuleChroma, 3, enModuleColorCali, 1, true},
+    {CRWChromaDataDialog::enModeRcvChroma, 4, enRcvColorCabi, 0, false},
+};
+
+// The menu item that shows a common calibration mode; -1 for none.
+int ItemOfMode(ERcvCaliMode mode)
+{
+    switch (mode) {
+    case enCaliOff:
+        return 0;
+    case enModuleBrightCali:
+        return 1;
+    case enRcvBrightCali:
+        return 2;
+    case enModuleColorCali:
+        return 3;
+    case enRcvColorCabi:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+SReceiverStatus CardRecord(const SRcvCardKey& key)
+{
+    SReceiverStatus status;
+    if (g_pReceiverControl)
+        g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status);
+    return status;
+}
+
+void Publish(int state, int value)
+{
+    if (!g_pRuntimeControl)
+        return;
+    SProgressInfo info;
+    info.type = CRWChromaDataDialog::kProgressType;
+    info.state = state;
+    info.value = value;
+    g_pRuntimeControl->SetProgressInfo(info);
+}
+
+bool UseEnglish()
+{
+    return !g_pPreferenceControl || g_pPreferenceControl->GetUseEnglish();
+}
+
+// A value that is no finite number has no value to show.
+float Shown(float value)
+{
+    return std::isfinite(value) ? value : -1.0f;
+}
+
+// The test pattern the meter asks for by its colour.
+ERcvTestMode TestModeOf(const QColor& clr)
+{
+    const int r = clr.red();
+    const int g = clr.green();
+    const int b = clr.blue();
+    if (r == 255 && g == 255 && b == 255)
+        return enTest_White;
+    if (r == 255)
+        return enTest_Red;
+    if (g == 255)
+        return enTest_Green;
+    if (b == 255)
+        return enTest_Blue;
+    return enTest_None;
+}
+
+} // namespace
+
+CRWChromaDataDialog::CRWChromaDataDialog(QWidget* parent)
+    : CCustomDialog(parent, tr("Read/Write cabinet gamut data"), true)
+{
+    m_pBtnClose->show();
+    setFixedSize(kWidth, kHeight);
+    setFocusPolicy(Qt::ClickFocus);
+
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+    for (const SRcvCardKey& key : cards)
+        m_listRcv.append(key);
+
+    // The test mode the cards share, restored after a meter measurement.
+    m_eSavedTestMode = enTest_None;
+    for (int i = 0; i < m_listRcv.size(); ++i) {
+        const ERcvTestMode mode = CardRecord(m_listRcv.at(i)).eRcvTestMode;
+        if (i == 0) {
+            m_eSavedTestMode = mode;
+        } else if (mode != m_eSavedTestMode) {
+            m_eSavedTestMode = enTest_None;
+            break;
+        }
+    }
+
+    m_bMenuBusy = true;
+    InitControl();
+    InitMenu();
+    SetText();
+    InitLayout();
+    SetConnections();
+    UpdateCabinetData();
+}
+
+CRWChromaDataDialog::~CRWChromaDataDialog()
+{
+    // A task on the pool still reads the records and emits to the dialog.
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    m_workerEnded.wait(lock, [this]() { return !m_bWorking.load(); });
+}
+
+QString CRWChromaDataDialog::GetTextByID(int id) const
+{
+    switch (id) {
+    case enBtnImport:
+        return tr("Import");
+    case enBtnExport:
+        return tr("Export");
+    case enBtnReread:
+        return tr("Reread");
+    case enBtnWrite:
+        return tr("Write");
+    case enModeDisable:
+        return tr("Disable");
+    case enModeModuleBright:
+        return tr("Brightness(from module)");
+    case enModeRcvBright:
+        return tr("Brightness(from receiver)");
+    case enModeModuleChroma:
+        return tr("Chroma(from module)");
+    case enModeRcvChroma:
+        return tr("Chroma(from receiver)");
+    default:
+        return QString();
+    }
+}
+
+void CRWChromaDataDialog::InitControl()
+{
+    for (int id = enBtnImport; id <= enBtnWrite; ++id) {
+        auto* btn = new QPushButton(this);
+        if (id == enBtnImport || id == enBtnExport) {
+            btn->setObjectName(QStringLiteral("ToolbarPushButton"));
+            btn->setFixedSize(22, 22);
+            btn->setIconSize(QSize(22, 22));
+        } else {
+            btn->setFixedSize(90, 24);
+        }
+        m_mapBtn.insert(id, btn);
+    }
+    m_mapBtn.value(enBtnImport)->setIcon(QIcon(QString::fromLatin1(kIconImport)));
+    m_mapBtn.value(enBtnExport)->setEnabled(false);
+    SetExportIcon(false);
+
+    const bool english = UseEnglish();
+    m_mapTable.insert(enTableOrigin, new CRWChromaDataTableWidget(true, english, this));
+    m_mapTable.insert(enTableTarget, new CRWChromaDataTableWidget(false, english, this));
+    m_pModeLabel = new QLabel(this);
+    m_pProgress = new CMainOperationProgressBar(this);
+    m_pProgress->SetDialogType(EProgressType(kProgressType));
+    m_pProgress->hide();
+}
+
+void CRWChromaDataDialog::SetExportIcon(bool on)
+{
+    m_bExportIconOn = on;
+    m_mapBtn.value(enBtnExport)->setIcon(QIcon(QString::fromLatin1(on ? kIconExport : kIconExportOff)));
+}
+
+void CRWChromaDataDialog::SetText()
+{
+    CCustomDialog::SetText();
+    SetTitle(tr("Read/Write cabinet gamut data"));
+    // Before InitControl has run (the frame's own language handling) there
+    // is nothing of the dialog's to name.
+    if (m_mapBtn.isEmpty())
+        return;
+    m_mapBtn.value(enBtnImport)->setToolTip(tr("Import"));
+    m_mapBtn.value(enBtnExport)->setToolTip(tr("Export"));
+    m_mapBtn.value(enBtnReread)->setText(GetTextByID(enBtnReread));
+    m_mapBtn.value(enBtnReread)->setToolTip(tr("Reread cabinet gamut data"));
+    m_mapBtn.value(enBtnWrite)->setText(GetTextByID(enBtnWrite));
+    m_mapBtn.value(enBtnWrite)->setToolTip(tr("Write gamut data to cabinet"));
+    m_pModeLabel->setText(tr("Calibration mode"));
+    const bool english = UseEnglish();
+    for (int id : {int(enTableOrigin), int(enTableTarget)}) {
+        CRWChromaDataTableWidget* table = m_mapTable.value(id);
+        table->SetUseEnglish(english);
+        table->InitHeader();
+        table->InitItems();
+    }
+}
+
+void CRWChromaDataDialog::InitLayout()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(16, 46, 16, 16);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pModeLabel);
+    top->addSpacing(8);
+    top->addWidget(m_pModeCombox);
+    top->addStretch();
+    top->addWidget(m_mapBtn.value(enBtnImport));
+    top->addWidget(m_mapBtn.value(enBtnExport));
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(m_mapTable.value(enTableOrigin));
+    tables->addSpacing(13);
+    tables->addWidget(m_mapTable.value(enTableTarget));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_mapBtn.value(enBtnReread));
+    bottom->addSpacing(8);
+    bottom->addWidget(m_mapBtn.value(enBtnWrite));
+    main->addLayout(top);
+    main->addLayout(tables);
+    main->addLayout(bottom);
+}
+
+void CRWChromaDataDialog::SetConnections()
+{
+    for (CRWChromaDataTableWidget* table : qAsConst(m_mapTable)) {
+        connect(table, &CRWChromaDataTableWidget::Measure, this, &CRWChromaDataDialog::Measure);
+        connect(table, &CRWChromaDataTableWidget::ValueChanged, this, &CRWChromaDataDialog::SetBtnEnabled);
+    }
+    connect(m_mapBtn.value(enBtnImport), &QPushButton::clicked, this, &CRWChromaDataDialog::ImportGamutData);
+    connect(m_mapBtn.value(enBtnExport), &QPushButton::clicked, this, &CRWChromaDataDialog::ExportGamutData);
+    connect(m_mapBtn.value(enBtnReread), &QPushButton::clicked, this, &CRWChromaDataDialog::ReReadGamutData);
+    connect(m_mapBtn.value(enBtnWrite), &QPushButton::clicked, this, &CRWChromaDataDialog::SaveCabinetData);
+    connect(this, &CRWChromaDataDialog::RefreshData, this, &CRWChromaDataDialog::UpdateCabinetData);
+    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::SetBtnEnabled);
+    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::ShowWriteAnswer);
+}
+
+void CRWChromaDataDialog::InitMenu()
+{
+    m_bMenuBusy = true;
+    if (!m_pModeCombox)
+        m_pModeCombox = new CDropDownCombox(this);
+    if (QMenu* old = m_pModeCombox->menu()) {
+        m_pModeCombox->SetMenu(nullptr);
+        delete old;
+    }
+
+    bool anyValidModule = false;
+    ERcvCaliMode common = enCaliOff;
+    for (int i = 0; i < m_listRcv.size(); ++i) {
+        const SReceiverStatus status = CardRecord(m_listRcv.at(i));
+        const int entries = int(status.moduleInfos.size());
+        for (int key = 0; key < entries && !anyValidModule; ++key) {
+            const auto module = status.moduleInfos.find(key);
+            if (module != status.moduleInfos.end() && module->second.bValid)
+                anyValidModule = true;
+        }
+        if (i == 0)
+            common = status.eRcvCaliMode;
+        else if (common != enDiffCali && status.eRcvCaliMode != common)
+            common = enDiffCali;
+    }
+
+    m_pModeCombox->setFixedSize(182, 24);
+    auto* menu = new QMenu(this);
+    for (const SModeEntry& entry : kModes) {
+        QAction* action = menu->addAction(GetTextByID(entry.id));
+        action->setData(entry.data);
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id]() {
+            if (!m_bMenuBusy)
+                DealActionTriggered(id);
+        });
+        if (entry.moduleOnly && !anyValidModule)
+            action->setVisible(false);
+    }
+    m_pModeCombox->SetMenu(menu, 0, false);
+    const int item = ItemOfMode(common);
+    m_pModeCombox->SetCurrentIndex(item, true);
+    if (item < 0)
+        m_pModeCombox->setText(QString());
+    m_bMenuBusy = false;
+}
+
+void CRWChromaDataDialog::DealActionTriggered(int id)
+{
+    for (const SModeEntry& entry : kModes) {
+        if (entry.id == id) {
+            if (g_pRcvOpControl)
+                g_pRcvOpControl->SetRcvCaliMode(Cards(), entry.mode, entry.source);
+            return;
+        }
+    }
+}
+
+std::vector<SRcvCardKey> CRWChromaDataDialog::Cards() const
+{
+    return std::vector<SRcvCardKey>(m_listRcv.begin(), m_listRcv.end());
+}
+
+void CRWChromaDataDialog::UpdateCabinetData()
+{
+    m_bFirstMerge = true;
+    for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
+        const SReceiverStatus status = CardRecord(key);
+        bool anyValid = false;
+        for (const auto& entry : status.moduleInfos) {
+            if (entry.second.bValid) {
+                anyValid = true;
+                ChangeCabinetData(entry.second.origin, entry.second.after);
+            }
+        }
+        // A card's own pair counts only when it has no valid module.
+        if (!anyValid)
+            ChangeCabinetData(status.origin, status.after);
+    }
+    SetControlStatus();
+    m_sOriginRead = m_sOrigin;
+    m_sTargetRead = m_sTarget;
+    SetBtnEnabled();
+}
+
+void CRWChromaDataDialog::ChangeCabinetData(SPColorGamutInfo origin, SPColorGamutInfo target)
+{
+    if (m_bFirstMerge) {
+        m_sOrigin = origin;
+        m_sTarget = target;
+        m_bFirstMerge = false;
+        return;
+    }
+    // Compared exactly: a field the cabinets do not share, or that holds no
+    // number, has no common value.
+    auto merge = [](SPColorGamutInfo& mine, const SPColorGamutInfo& theirs) {
+        for (const auto& colour : kFields) {
+            for (float SPColorGamutInfo::*field : colour) {
+                const float a = mine.*field;
+                const float b = theirs.*field;
+                if (!std::isfinite(a) || !std::isfinite(b) || a != b)
+                    mine.*field = -1.0f;
+            }
+        }
+    };
+    merge(m_sOrigin, origin);
+    merge(m_sTarget, target);
+}
+
+void CRWChromaDataDialog::SetControlStatus()
+{
+    const std::pair<int, SPColorGamutInfo*> records[] = {{enTableOrigin, &m_sOrigin}, {enTableTarget, &m_sTarget}};
+    for (const auto& record : records) {
+        CRWChromaDataTableWidget* table = m_mapTable.value(record.first);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 1; column <= 3; ++column) {
+                float& value = record.second->*kFields[row][column - 1];
+                value = Shown(value);
+                table->SetValue(row, column, value);
+            }
+        }
+    }
+}
+
+void CRWChromaDataDialog::GetControlStatus()
+{
+    const std::pair<int, SPColorGamutInfo*> records[] = {{enTableOrigin, &m_sOrigin}, {enTableTarget, &m_sTarget}};
+    for (const auto& record : records) {
+        const CRWChromaDataTableWidget* table = m_mapTable.value(record.first);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 1; column <= 3; ++column)
+                record.second->*kFields[row][column - 1] = float(table->GetValue(row, column));
+        }
+    }
+}
+
+void CRWChromaDataDialog::SetBtnEnabled()
+{
+    QPushButton* write = m_mapBtn.value(enBtnWrite);
+    QPushButton* exportBtn = m_mapBtn.value(enBtnExport);
+    for (int id : {int(enTableOrigin), int(enTableTarget)}) {
+        const CRWChromaDataTableWidget* table = m_mapTable.value(id);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 1; column <= 3; ++column) {
+                if (table->GetValue(row, column) < 0.0) {
+                    write->setEnabled(false);
+                    exportBtn->setEnabled(false);
+                    SetExportIcon(false);
+                    return;
+                }
+            }
+        }
+    }
+    GetControlStatus();
+    write->setEnabled(!(m_sOrigin == m_sOriginRead && m_sTarget == m_sTargetRead));
+    exportBtn->setEnabled(true);
+    SetExportIcon(true);
+}
+
+void CRWChromaDataDialog::RefreshControlStatus(int id)
+{
+    SPColorGamutInfo& record = id == enTableOrigin ? m_sOrigin : m_sTarget;
+    for (int colour = 0; colour < 4; ++colour) {
+        for (int k = 0; k < 3; ++k)
+            record.*kFields[colour][k] = m_sMeasured.*kFields[colour][k];
+    }
+}
+
+void CRWChromaDataDialog::ImportGamutData()
+{
+    const QString path = CFileDialogs::GetOpenFileName(nullptr, QString(), QString(), kGamutFilter);
+    if (path.isEmpty())
+        return;
+    // Read into a pair of its own: a file that fails leaves the tables and
+    // the records as they were.
+    SPColorGamutInfo origin;
+    SPColorGamutInfo target;
+    if (g_pRcvOpControl && g_pRcvOpControl->ImportColorGamut(path, origin, target)) {
+        m_sOrigin = origin;
+        m_sTarget = target;
+        SetControlStatus();
+        SetBtnEnabled();
+        return;
+    }
+    CMessageBox::information(this, tr("Cannot import file"), tr("Fail to import the file."), CMB_Ok, CMB_Ok);
+}
+
+void CRWChromaDataDialog::ExportGamutData()
+{
+    GetControlStatus();
+    const QString proposed =
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/New");
+    const QString path = CFileDialogs::GetSaveFileName(this, QString(), proposed, kGamutFilter);
+    if (path.isEmpty())
+        return;
+    if (g_pRcvOpControl && g_pRcvOpControl->ExportColorGamut(path, m_sOrigin, m_sTarget))
+        return;
+    CMessageBox::information(this, tr("Cannot export file"), tr("Fail to export the file."), CMB_Ok, CMB_Ok);
+}
+
+bool CRWChromaDataDialog::ClaimWorker()
+{
+    return !m_bWorking.exchange(true);
+}
+
+void CRWChromaDataDialog::ReleaseWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bWorking.store(false);
+    }
+    m_workerEnded.notify_all();
+}
+
+void CRWChromaDataDialog::StartWorker(void (CRWChromaDataDialog::*work)())
+{
+    QThreadPool::globalInstance()->start([this, work]() {
+        (this->*work)();
+        ReleaseWorker();
+    });
+}
+
+void CRWChromaDataDialog::ReReadGamutData()
+{
+    // One read-back or write at a time: a second would read the records
+    // the first one is writing.
+    if (!ClaimWorker())
+        return;
+    StartWorker(&CRWChromaDataDialog::DetectColorGamut);
+}
+
+void CRWChromaDataDialog::SaveCabinetData()
+{
+    if (!ClaimWorker())
+        return;
+    GetControlStatus();
+    StartWorker(&CRWChromaDataDialog::WriteColorGamut);
+}
+
+void CRWChromaDataDialog::DetectColorGamut()
+{
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->DetectColorGamut();
+    emit RefreshData();
+}
+
+void CRWChromaDataDialog::WriteColorGamut()
+{
+    Publish(0, 0);
+    std::vector<SRcvCardKey> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(selected);
+    const double step = selected.empty() ? 50.0 : 100.0 / double(selected.size()) * 0.5;
+    double sum = 0.0;
+    IRcvOperationControl* op = g_pRcvOpControl;
+    // Nothing written is no success.
+    bool success = op != nullptr && !m_listRcv.isEmpty();
+    for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
+        const int32_t port = key.sPortMask.globalPortIndex;
+        if (op)
+            success &= op->WriteCabinetColorGamut(port, key.index, m_sOrigin, m_sTarget);
+        sum += step;
+        Publish(0, int(sum));
+        SReceiverStatus status = CardRecord(key);
+        for (auto& entry : status.moduleInfos) {
+            SPModuleInfo& module = entry.second;
+            if (!module.bValid)
+                continue;
+            module.origin = m_sOrigin;
+            module.after = m_sTarget;
+            if (op)
+                success &= op->WriteModuleColorGamut(port, key.index, module.jxIndex, module.inIndex, module);
+        }
+        sum += step;
+        Publish(0, int(sum));
+    }
+
+    QList<QUuid> processors;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(processors);
+    if (processors.size() == 1 && g_pPrcBasicControl) {
+        const SPrcNetworkParam link = g_pPrcBasicControl->GetDeviceLinkInfo(processors.front());
+        if (success && op)
+            op->SendLinkCommand(int32_t(link.ipAddress), nullptr);
+    }
+
+    // Every written card is read back: the write holds only when each card
+    // and each of its valid modules now has the pair that was sent.
+    for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
+        if (op) {
+            op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
+            op->DetectCabinetColorGamut(key);
+        }
+        const SReceiverStatus status = CardRecord(key);
+        if (!(status.origin == m_sOrigin) || !(status.after == m_sTarget))
+            success = false;
+        for (const auto& entry : status.moduleInfos) {
+            const SPModuleInfo& module = entry.second;
+            if (module.bValid && (!(module.origin == m_sOrigin) || !(module.after == m_sTarget)))
+                success = false;
+        }
+    }
+    if (success) {
+        m_sOriginRead = m_sOrigin;
+        m_sTargetRead = m_sTarget;
+    }
+    Publish(1, 100);
+    emit WriteAnswer(success);
+}
+
+void CRWChromaDataDialog::ShowWriteAnswer(bool ok)
+{
+    CMessageBox::information(this, tr("Write cabinet gamut data"),
+                             ok ? tr("Successfully write gamut data to cabinet.")
+                                : tr("Failed to write gamut data to cabinet."),
+                             CMB_Ok, CMB_Ok);
+}
+
+void CRWChromaDataDialog::Measure(int id)
+{
+    IChromameterDlg* dlg = nullptr;
+    tqgamut::MakeMeasureDlg(&dlg, this);
+    if (!dlg) {
+        // No measurement ran: the table may start another.
+        if (CRWChromaDataTableWidget* table = m_mapTable.value(id))
+            table->SetMeasuring(false);
+        return;
+    }
+    dlg->ConnectCloseSignal(this, SLOT(MeasureDlgClose()));
+    dlg->SetOption1(kMeterOption1);
+    dlg->SetOption2(kMeterOption2);
+    dlg->ConnectColorSignal(this, SLOT(SendTestMode(QColor)));
+    dlg->Exec();
+    SPColorGamutInfo measured;
+    if (dlg->GetState() == IChromameterDlg::enStateCompleted && dlg->GetResult(&measured) == 0) {
+        m_sMeasured = measured;
+        // Values pasted into the other table since its last refresh stay.
+        GetControlStatus();
+        RefreshControlStatus(id);
+        SetControlStatus();
+        SetBtnEnabled();
+    }
+    delete dlg;
+}
+
+void CRWChromaDataDialog::SendTestMode(QColor clr)
+{
+    const ERcvTestMode mode = TestModeOf(clr);
+    if (!g_pRcvOpControl)
+        return;
+    const std::vector<SRcvCardKey> cards = Cards();
+    g_pRcvOpControl->SetBeaconEnable(cards, false);
+    g_pRcvOpControl->SetRcvTestMode(cards, int32_t(mode), kTestFrameRate);
+}
+
+void CRWChromaDataDialog::MeasureDlgClose()
+{
+    for (CRWChromaDataTableWidget* table : qAsConst(m_mapTable)) {
+        if (table->IsMeasuring())
+            table->SetMeasuring(false);
+    }
+    if (!g_pRcvOpControl)
+        return;
+    const std::vector<SRcvCardKey> cards = Cards();
+    g_pRcvOpControl->SetBeaconEnable(cards, false);
+    g_pRcvOpControl->SetRcvTestMode(cards, int32_t(m_eSavedTestMode), kTestFrameRate);
+}
+
+void CRWChromaDataDialog::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    m_listRcv.clear();
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+    for (const SRcvCardKey& key : cards)
+        m_listRcv.append(key);
+    InitMenu();
+    UpdateCabinetData();
+}
+
+void CRWChromaDataDialog::closeEvent(QCloseEvent* event)
+{
+    CCustomDialog::closeEvent(event);
+    if (!m_listRcv.isEmpty() && g_pRcvOpControl)
+        g_pRcvOpControl->DetectOneReceiver(m_listRcv.front().sPortMask.globalPortIndex, m_listRcv.front().index);
+}
+
+void CRWChromaDataDialog::resizeEvent(QResizeEvent* event)
+{
+    CCustomDialog::resizeEvent(event);
+    if (m_pProgress)
+        m_pProgress->resize(width(), height());
+}

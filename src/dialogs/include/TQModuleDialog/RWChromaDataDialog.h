@@ -1,0 +1,148 @@
+#pragma once
+// "Read/Write cabinet gamut data": the colour gamut of the receiving cards
+// selected in the main view, for red, green, blue and white the luminance
+// Lv and the chromaticity x and y, once before calibration (the origin
+// gamut, table 9) and once after it (the target gamut, table 10). The
+// operator reads them back from the cabinets, edits them, fills a table
+// from a colour meter, imports and exports them as ".tqcgf" files, writes
+// them to the cabinets and switches the cabinets' calibration mode.
+//
+// The selected cabinets (their modules when they have valid ones) are
+// merged: a value they do not share shows as "--" (-1 in the records), and
+// then neither Export nor Write is offered until it is filled in. Write is
+// offered once the tables differ from what was last read or written.
+// Reading back and writing run on the global thread pool, one at a time.
+#include "TQModuleDialog/TQModuleDialogExport.h"
+
+#include "TQCustomControl/CustomDialog.h"
+#include "tqcommon/DevicesDataDefine.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class CDropDownCombox;
+class CMainOperationProgressBar;
+class CRWChromaDataTableWidget;
+
+class TQMODULEDIALOG_EXPORT CRWChromaDataDialog : public CCustomDialog {
+    Q_OBJECT
+public:
+    // Buttons, texts and menu entries by id.
+    enum {
+        enBtnImport = 0,
+        enBtnExport = 1,
+        enBtnReread = 2,
+        enBtnWrite = 3,
+        enModeDisable = 4,
+        enModeModuleBright = 5,
+        enModeRcvBright = 6,
+        enModeModuleChroma = 7,
+        enModeRcvChroma = 8,
+        enTableOrigin = 9,
+        enTableTarget = 10,
+    };
+    static constexpr int kWidth = 576;
+    static constexpr int kHeight = 310;
+    static constexpr int kProgressType = 8;
+    // The frame rate sent with the meter's test colours.
+    static constexpr float kTestFrameRate = 60.0f;
+
+    explicit CRWChromaDataDialog(QWidget* parent);
+    // Waits for a read-back or write still running.
+    ~CRWChromaDataDialog() override;
+
+    // (Re)builds the calibration-mode menu from the selected cards; the
+    // item shown follows their common mode and sends nothing.
+    void InitMenu();
+    void SetText() override;
+    QString GetTextByID(int id) const;
+    void InitControl() override;
+    void InitLayout();
+    void SetConnections();
+
+    // The records into the tables, the tables into the records.
+    void SetControlStatus();
+    void GetControlStatus();
+    // Export and Write by the tables and the as-read records.
+    void SetBtnEnabled();
+    // The measured gamut into the origin record (9) or the target record.
+    void RefreshControlStatus(int id);
+    // The records of the selected cabinets, merged.
+    void UpdateCabinetData();
+    void ChangeCabinetData(SPColorGamutInfo origin, SPColorGamutInfo target);
+
+    void ImportGamutData();
+    void ExportGamutData();
+    void ReReadGamutData();
+    void SaveCabinetData();
+    void DealActionTriggered(int id);
+
+    // The parts and the state, for those who look at the dialog from outside.
+    QPushButton* Button(int id) const { return m_mapBtn.value(id); }
+    CRWChromaDataTableWidget* Table(int id) const { return m_mapTable.value(id); }
+    CDropDownCombox* ModeCombox() const { return m_pModeCombox; }
+    QLabel* ModeLabel() const { return m_pModeLabel; }
+    CMainOperationProgressBar* Progress() const { return m_pProgress; }
+    SPColorGamutInfo Origin() const { return m_sOrigin; }
+    SPColorGamutInfo Target() const { return m_sTarget; }
+    SPColorGamutInfo OriginRead() const { return m_sOriginRead; }
+    SPColorGamutInfo TargetRead() const { return m_sTargetRead; }
+    int SavedTestMode() const { return int(m_eSavedTestMode); }
+    // True while a read-back or a write runs.
+    bool IsWorking() const { return m_bWorking.load(); }
+    // Whether the Export button shows its enabled picture.
+    bool ExportIconEnabled() const { return m_bExportIconOn; }
+
+signals:
+    void RefreshData();
+    void WriteAnswer(bool bRet);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void DetectColorGamut();
+    void WriteColorGamut();
+    void SendTestMode(QColor clr);
+    void MeasureDlgClose();
+
+private:
+    void Measure(int id);
+    void ShowWriteAnswer(bool ok);
+    void SetExportIcon(bool on);
+    std::vector<SRcvCardKey> Cards() const;
+    // Claims the one worker slot; false while a read-back or write runs.
+    bool ClaimWorker();
+    void StartWorker(void (CRWChromaDataDialog::*work)());
+    void ReleaseWorker();
+
+    QMap<int, QPushButton*> m_mapBtn;
+    QMap<int, CRWChromaDataTableWidget*> m_mapTable;
+    QLabel* m_pModeLabel = nullptr;
+    CDropDownCombox* m_pModeCombox = nullptr;
+    CMainOperationProgressBar* m_pProgress = nullptr;
+    QList<SRcvCardKey> m_listRcv;
+    SPColorGamutInfo m_sOrigin;
+    SPColorGamutInfo m_sTarget;
+    SPColorGamutInfo m_sOriginRead;
+    SPColorGamutInfo m_sTargetRead;
+    SPColorGamutInfo m_sMeasured;
+    bool m_bFirstMerge = true;
+    ERcvTestMode m_eSavedTestMode = enTest_None;
+    bool m_bMenuBusy = false;
+
+    bool m_bExportIconOn = false;
+    std::atomic<bool> m_bWorking{false};
+    std::mutex m_workerMutex;
+    std::condition_variable m_workerEnded;
+};

@@ -1,0 +1,389 @@
+// Protects the gamut dialog: the merge of the selected cabinets (their
+// valid modules alone when they have some; a value they do not share, or
+// no finite number, as "--"), Export and Write by the tables and the
+// as-read pair, the write's progress and its read-back of every card, one
+// read-back or write at a time, the calibration-mode menu that shows the
+// cards' common mode and sends only what the operator picks, and the
+// gamut files (a refused import or export told, nothing changed).
+#include "GamutDialogFixture.h"
+
+#include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
+#include "support/gui/ScriptedFileDialogs.h"
+
+#include "TQCustomControl/DropDownCombox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using tqtest::ControlCallLog;
+using tqtest::GamutDialogTest;
+using tqtest::ModalAnswer;
+using tqtest::ProcessEvents;
+
+constexpr int kOrigin = CRWChromaDataDialog::enTableOrigin;
+constexpr int kTarget = CRWChromaDataDialog::enTableTarget;
+constexpr int kExport = CRWChromaDataDialog::enBtnExport;
+constexpr int kWrite = CRWChromaDataDialog::enBtnWrite;
+constexpr int kReread = CRWChromaDataDialog::enBtnReread;
+constexpr int kImport = CRWChromaDataDialog::enBtnImport;
+
+// The visible texts of a message box, then its OK pressed.
+std::shared_ptr<QStringList> AnswerGamutBox()
+{
+    auto texts = std::make_shared<QStringList>();
+    ModalAnswer::Then([texts](QDialog* box) {
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                *texts << label->text();
+        }
+        if (QAbstractButton* ok = tqtest::FindButton(box, QStringLiteral("OK")))
+            ok->click();
+        else
+            box->reject();
+    });
+    return texts;
+}
+
+// The entries of the calibration-mode menu that are shown.
+QStringList ShownModes(CRWChromaDataDialog& dialog)
+{
+    QStringList texts;
+    for (QAction* action : dialog.ModeCombox()->menu()->actions()) {
+        if (action->isVisible())
+            texts << action->text();
+    }
+    return texts;
+}
+
+// The frame, its parts and one cabinet's default gamut in both tables.
+TEST_F(GamutDialogTest, OneCabinetShowsItsPairWithExportOnAndWriteOff)
+{
+    UseCards(Cards(1, 0));
+    CRWChromaDataDialog& dialog = Make();
+    EXPECT_EQ(dialog.size(), QSize(576, 310));
+    QLabel* title = dialog.findChild<QLabel*>(QStringLiteral("Header"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Read/Write cabinet gamut data"));
+    EXPECT_EQ(dialog.Button(kReread)->text(), QStringLiteral("Reread"));
+    EXPECT_EQ(dialog.Button(kWrite)->text(), QStringLiteral("Write"));
+    EXPECT_EQ(dialog.Button(kImport)->toolTip(), QStringLiteral("Import"));
+    EXPECT_EQ(dialog.ModeLabel()->text(), QStringLiteral("Calibration mode"));
+    EXPECT_EQ(dialog.ModeCombox()->size(), QSize(182, 24));
+    const QStringList defaults = {"244.000", "0.6870", "0.3128", "584.000", "0.1880", "0.7110",
+                                  "55.000",  "0.1370", "0.0510", "883.000", "0.3127", "0.3295"};
+    EXPECT_EQ(Cells(kOrigin), defaults);
+    EXPECT_EQ(Cells(kTarget), defaults);
+    EXPECT_TRUE(Enabled(kExport));
+    EXPECT_TRUE(dialog.ExportIconEnabled());
+    EXPECT_FALSE(Enabled(kWrite));
+}
+
+// Two cabinets whose red x differ: "--", neither Export nor Write until a
+// value is typed in; then both.
+TEST_F(GamutDialogTest, DifferingCabinetsShowNoValueUntilOneIsTyped)
+{
+    QList<SReceiverStatus> cards = Cards(2, 0);
+    cards[1].origin.rx = 0.690f;
+    UseCards(cards);
+    CRWChromaDataDialog& dialog = Shown();
+    EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("--"));
+    EXPECT_EQ(Cell(kTarget, 0, 2), QStringLiteral("0.6870"));
+    EXPECT_FALSE(Enabled(kExport));
+    EXPECT_FALSE(dialog.ExportIconEnabled());
+    EXPECT_FALSE(Enabled(kWrite));
+    Edit(kOrigin, 0, 2, QStringLiteral("0.6880"));
+    EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.6880"));
+    EXPECT_TRUE(Enabled(kExport));
+    EXPECT_TRUE(dialog.ExportIconEnabled());
+    EXPECT_TRUE(Enabled(kWrite));
+}
+
+// A cabinet with valid modules: only the modules count, an invalid
+// module and the card's own pair do not; values that are no finite
+// number (from a card) have no common value.
+TEST_F(GamutDialogTest, ValidModulesMergeAloneAndNonFiniteValuesShowNoValue)
+{
+    QList<SReceiverStatus> cards = Cards(1, 3);
+    cards[0].origin.rx = 0.5f;  // the card's own pair
+    for (auto& entry : cards[0].moduleInfos) {
+        entry.second.origin.rx = 0.65f;
+        entry.second.after.gb = 600.0f;
+    }
+    SPModuleInfo broken = tqtest::CFakeCardWall::Module(3, false);
+    broken.origin.rx = 0.1f;
+    cards[0].moduleInfos[3] = broken;
+    cards[0].moduleInfos[1].after.wy = std::numeric_limits<float>::quiet_NaN();
+    cards[0].moduleInfos[2].origin.bb = std::numeric_limits<float>::infinity();
+    UseCards(cards);
+    CRWChromaDataDialog& dialog = Shown();
+    EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.6500"));
+    EXPECT_EQ(Cell(kTarget, 1, 1), QStringLiteral("600.000"));
+    EXPECT_EQ(Cell(kTarget, 3, 3), QStringLiteral("--"));
+    EXPECT_EQ(Cell(kOrigin, 2, 1), QStringLiteral("--"));
+    EXPECT_EQ(dialog.Target().wy, -1.0f);
+    EXPECT_FALSE(Enabled(kWrite));
+    EXPECT_FALSE(Enabled(kExport));
+
+    // The same module alone, with its infinity: "--" too.
+    cards[0].moduleInfos.clear();
+    cards[0].origin.gx = std::numeric_limits<float>::infinity();
+    UseCards(cards);
+    dialog.hide();
+    dialog.show();
+    ProcessEvents();
+    EXPECT_EQ(Cell(kOrigin, 1, 2), QStringLiteral("--"));
+    EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.5000"));
+}
+
+// Write follows the tables within the records' tolerance: 0.0001 more in
+// x enables it, the old value disables it again.
+TEST_F(GamutDialogTest, WriteIsOfferedOnlyWhileTheTablesDifferFromTheCabinets)
+{
+    UseCards(Cards(1, 2));
+    Shown();
+    EXPECT_FALSE(Enabled(kWrite));
+    Edit(kTarget, 1, 2, QStringLiteral("0.1881"));
+    EXPECT_TRUE(Enabled(kWrite));
+    Edit(kTarget, 1, 2, QStringLiteral("0.1880"));
+    EXPECT_FALSE(Enabled(kWrite));
+}
+
+// A write to six cards with two modules each: every card and module gets
+// the pair, the progress climbs in twelve steps, every card is read back,
+// success is told and Write goes off.
+TEST_F(GamutDialogTest, WriteToSixCardsPublishesItsStepsAndReadsEveryCardBack)
+{
+    UseCards(Cards(6, 2));
+    CRWChromaDataDialog& dialog = Shown();
+    Edit(kOrigin, 0, 2, QStringLiteral("0.7000"));
+    Edit(kTarget, 3, 1, QStringLiteral("900"));
+    ASSERT_TRUE(Enabled(kWrite));
+    tqtest::GamutProgressLog progress(runtime);
+    auto texts = AnswerGamutBox();
+    ClickAndWait(kWrite);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+    EXPECT_TRUE(texts->contains(QStringLiteral("Successfully write gamut data to cabinet.")));
+
+    // The dialog's records (the overlay clears a finished one afterwards).
+    std::vector<std::pair<int, int>> records;
+    for (const SProgressInfo& p : progress.Records()) {
+        if (p.type == 8)
+            records.emplace_back(p.state, p.value);
+    }
+    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{{0, 0},  {0, 8},  {0, 16}, {0, 25}, {0, 33},
+                                                         {0, 41}, {0, 50}, {0, 58}, {0, 66}, {0, 75},
+                                                         {0, 83}, {0, 91}, {0, 99}, {1, 100}}));
+
+    for (const SReceiverStatus& card : receivers.wall.Cards()) {
+        EXPECT_FLOAT_EQ(card.origin.rx, 0.7f);
+        EXPECT_FLOAT_EQ(card.after.wb, 900.0f);
+        for (const auto& module : card.moduleInfos) {
+            EXPECT_FLOAT_EQ(module.second.origin.rx, 0.7f);
+            EXPECT_FLOAT_EQ(module.second.after.wb, 900.0f);
+        }
+    }
+    EXPECT_EQ(Rereads(), (std::vector<std::string>{"0:0", "0:1", "0:2", "0:3", "0:4", "0:5"}));
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteModuleColorGamut"), 12);
+    EXPECT_FLOAT_EQ(dialog.OriginRead().rx, 0.7f);
+    EXPECT_FALSE(Enabled(kWrite));
+}
+
+// Three cards step by 16.66…; a later card whose module read back another
+// value fails the write, which leaves Write on.
+TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
+{
+    UseCards(Cards(3, 2));
+    CRWChromaDataDialog& dialog = Shown();
+    Edit(kOrigin, 1, 3, QStringLiteral("0.7000"));
+    rcvop.DistortModuleWrite(0, 2, 1);
+    tqtest::GamutProgressLog progress(runtime);
+    auto texts = AnswerGamutBox();
+    ClickAndWait(kWrite);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+    EXPECT_TRUE(texts->contains(QStringLiteral("Failed to write gamut data to cabinet.")));
+    std::vector<std::pair<int, int>> records;
+    for (const SProgressInfo& p : progress.Records()) {
+        if (p.type == 8)
+            records.emplace_back(p.state, p.value);
+    }
+    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{
+                           {0, 0}, {0, 16}, {0, 33}, {0, 50}, {0, 66}, {0, 83}, {0, 100}, {1, 100}}));
+    EXPECT_TRUE(Enabled(kWrite));
+    EXPECT_FLOAT_EQ(dialog.OriginRead().gy, 0.711f);
+}
+
+// While a read-back runs neither a second one nor a write starts; once it
+// is back the values read replace the edited ones.
+TEST_F(GamutDialogTest, RereadAndWriteWaitForTheRunningOneAndRereadReplacesEdits)
+{
+    UseCards(Cards(2, 1));
+    CRWChromaDataDialog& dialog = Shown();
+    Edit(kOrigin, 2, 1, QStringLiteral("60"));
+    ASSERT_TRUE(Enabled(kWrite));
+    rcvop.gamutGate.Close();
+    dialog.Button(kReread)->click();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return rcvop.gamutGate.Inside() == 1; }));
+    dialog.Button(kReread)->click();
+    dialog.Button(kWrite)->click();
+    EXPECT_TRUE(dialog.IsWorking());
+    // The cards changed behind the dialog meanwhile.
+    receivers.wall.Edit(0, 0, [](SReceiverStatus& s) { s.moduleInfos[0].origin.bb = 56.0f; });
+    receivers.wall.Edit(0, 1, [](SReceiverStatus& s) { s.moduleInfos[0].origin.bb = 56.0f; });
+    rcvop.gamutGate.Open();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !dialog.IsWorking(); }));
+    ProcessEvents();
+    EXPECT_EQ(rcvop.gamutDetections(), 1);
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteCabinetColorGamut"), 0);
+    EXPECT_EQ(Cell(kOrigin, 2, 1), QStringLiteral("56.000"));
+    EXPECT_FALSE(Enabled(kWrite));
+}
+
+// The calibration-mode menu: the common mode shown (none when the cards
+// differ), the module entries only with valid modules, and a mode sent
+// only when the operator picks one.
+TEST_F(GamutDialogTest, ModeMenuShowsTheCommonModeAndSendsOnlyWhatIsPicked)
+{
+    QList<SReceiverStatus> cards = Cards(2, 1);
+    cards[0].eRcvCaliMode = enRcvColorCabi;
+    cards[1].eRcvCaliMode = enCaliOff;
+    UseCards(cards);
+    CRWChromaDataDialog& dialog = Shown();
+    EXPECT_EQ(dialog.ModeCombox()->FullText(), QString());
+    EXPECT_EQ(ShownModes(dialog).size(), 5);
+    // Showing again rebuilds the menu and sends nothing.
+    dialog.hide();
+    dialog.show();
+    ProcessEvents();
+    EXPECT_TRUE(rcvop.CardCommandsNamed("SetRcvCaliMode").empty());
+
+    dialog.ModeCombox()->menu()->actions().at(4)->trigger();
+    ASSERT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), 1u);
+    const auto call = rcvop.CardCommandsNamed("SetRcvCaliMode").front();
+    EXPECT_EQ(call.value, double(enRcvColorCabi));
+    EXPECT_EQ(call.extra, 0.0);
+    EXPECT_EQ(call.cards, KeysOf(cards));
+
+    struct Case {
+        const char* name;
+        int modules;
+        ERcvCaliMode mode;
+        QString shown;
+        int entries;
+        int pick;  // menu position
+        ERcvCaliMode sent;
+        int source;
+    } cases[] = {
+        {"module chroma, hidden entry", 0, enModuleColorCali, QStringLiteral("Chroma(from module)"), 3, 4,
+         enRcvColorCabi, 0},
+        {"receiver brightness", 1, enRcvBrightCali, QStringLiteral("Brightness(from receiver)"), 5, 0, enCaliOff, 0},
+        {"off", 0, enCaliOff, QStringLiteral("Disable"), 3, 2, enRcvBrightCali, 0},
+        {"module brightness", 2, enModuleBrightCali, QStringLiteral("Brightness(from module)"), 5, 3,
+         enModuleColorCali, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<SReceiverStatus> same = Cards(2, c.modules);
+        for (SReceiverStatus& s : same)
+            s.eRcvCaliMode = c.mode;
+        UseCards(same);
+        const size_t before = rcvop.CardCommandsNamed("SetRcvCaliMode").size();
+        dialog.hide();
+        dialog.show();
+        ProcessEvents();
+        EXPECT_EQ(dialog.ModeCombox()->FullText(), c.shown);
+        if (c.entries == 3) {
+            EXPECT_EQ(ShownModes(dialog), (QStringList{QStringLiteral("Disable"), QStringLiteral("Brightness(from receiver)"),
+                                                       QStringLiteral("Chroma(from receiver)")}));
+        } else {
+            EXPECT_EQ(ShownModes(dialog).size(), 5);
+        }
+        ASSERT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), before);
+        dialog.ModeCombox()->menu()->actions().at(c.pick)->trigger();
+        ASSERT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), before + 1);
+        EXPECT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").back().value, double(c.sent));
+        EXPECT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").back().extra, double(c.source));
+    }
+}
+
+// Export asks for a file on the desktop and writes the tables; a refused
+// export is told. Import fills the tables and offers Write; a refused one
+// is told and changes neither the tables nor the records; a cancelled
+// question does nothing.
+TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
+{
+    UseCards(Cards(1, 0));
+    CRWChromaDataDialog& dialog = Shown();
+    tqtest::ScriptedFileDialogs files;
+    files.Answer(tqtest::ScriptedFileDialogs::SaveFile, QStringLiteral("/tmp/out.tqcgf"))
+        .Answer(tqtest::ScriptedFileDialogs::SaveFile, QStringLiteral("/tmp/refused.tqcgf"))
+        .Answer(tqtest::ScriptedFileDialogs::SaveFile, QString())
+        .Answer(tqtest::ScriptedFileDialogs::OpenFile, QStringLiteral("/tmp/in.tqcgf"))
+        .Answer(tqtest::ScriptedFileDialogs::OpenFile, QStringLiteral("/tmp/noafter.tqcgf"))
+        .Answer(tqtest::ScriptedFileDialogs::OpenFile, QString());
+
+    Edit(kTarget, 0, 1, QStringLiteral("250"));
+    dialog.Button(kExport)->click();
+    ASSERT_EQ(rcvop.exports().size(), 1u);
+    EXPECT_EQ(rcvop.exports()[0].path, QStringLiteral("/tmp/out.tqcgf"));
+    EXPECT_FLOAT_EQ(rcvop.exports()[0].after.rb, 250.0f);
+    EXPECT_FLOAT_EQ(rcvop.exports()[0].origin.rb, 244.0f);
+    ASSERT_FALSE(files.Asked().isEmpty());
+    EXPECT_EQ(files.Asked()[0].dir,
+              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/New"));
+    EXPECT_EQ(files.Asked()[0].filter, QStringLiteral("File(*.tqcgf)"));
+
+    rcvop.exportResult = false;
+    auto exportTexts = AnswerGamutBox();
+    dialog.Button(kExport)->click();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !exportTexts->isEmpty(); }));
+    EXPECT_TRUE(exportTexts->contains(QStringLiteral("Fail to export the file.")));
+    dialog.Button(kExport)->click();  // cancelled
+    EXPECT_EQ(rcvop.exports().size(), 2u);
+
+    SPColorGamutInfo fileOrigin;
+    fileOrigin.rx = 0.7f;
+    SPColorGamutInfo fileAfter;
+    fileAfter.wy = 0.33f;
+    rcvop.importOrigin = fileOrigin;
+    rcvop.importAfter = fileAfter;
+    dialog.Button(kImport)->click();
+    EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.7000"));
+    EXPECT_EQ(Cell(kTarget, 3, 3), QStringLiteral("0.3300"));
+    EXPECT_EQ(Cell(kTarget, 0, 1), QStringLiteral("244.000"));
+    EXPECT_TRUE(Enabled(kWrite));
+
+    const QStringList originBefore = Cells(kOrigin);
+    const QStringList targetBefore = Cells(kTarget);
+    const SPColorGamutInfo recordBefore = dialog.Origin();
+    rcvop.importResult = false;
+    auto importTexts = AnswerGamutBox();
+    dialog.Button(kImport)->click();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !importTexts->isEmpty(); }));
+    EXPECT_TRUE(importTexts->contains(QStringLiteral("Fail to import the file.")));
+    EXPECT_EQ(Cells(kOrigin), originBefore);
+    EXPECT_EQ(Cells(kTarget), targetBefore);
+    EXPECT_TRUE(dialog.Origin() == recordBefore);
+    dialog.Button(kImport)->click();  // cancelled
+    EXPECT_EQ(rcvop.imports().size(), 2u);
+}
+
+// Closing the dialog reads its first card again.
+TEST_F(GamutDialogTest, ClosingReadsTheFirstCardAgain)
+{
+    QList<SReceiverStatus> cards = Cards(2, 0);
+    UseCards(cards);
+    CRWChromaDataDialog& dialog = Shown();
+    dialog.close();
+    EXPECT_EQ(Rereads(), (std::vector<std::string>{"0:0"}));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Protects the tools entry of the cabinet gamut data: with cards selected
+// it raises the tool-dialog flag, reads the gamuts on the thread pool and
+// then runs one gamut dialog, made once and kept, lowering the flag only
+// when it closes; without a selection it does nothing; a language change
+// retitles the kept dialog and rebuilds its mode menu.
+#include "MenuBarFixture.h"
+
+#include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
+
+#include "TQModuleDialog/RWChromaDataDialog.h"
+
+#include "TQCustomControl/DropDownCombox.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTableWidget>
+
+namespace tqtest {
+namespace {
+
+class MenuGamutTest : public MenuBarTest {
+protected:
+    void SetUp() override
+    {
+        MenuBarTest::SetUp();
+        receivers.wall.SetCards(CFakeCardWall::Make(1, 2, 1));
+        rcvop.UseWall(&receivers.wall);
+    }
+    void TearDown() override
+    {
+        rcvop.gamutGate.Open();
+        MenuBarTest::TearDown();
+        rcvop.UseWall(nullptr);
+    }
+    CFakeRcvOpControl rcvop;
+    ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvop};
+};
+
+// The flag stays up from the start of the detection until the dialog
+// closes; the second time the same dialog runs.
+TEST_F(MenuGamutTest, GamutEntryDetectsOnThePoolThenRunsOneKeptDialogUnderTheToolFlag)
+{
+    CTQMenuBar& menu = Make();
+    Select(2);
+    ASSERT_TRUE(menu.Action(CTQMenuBar::enActCabinetGamut)->isEnabled());
+    rcvop.gamutGate.Close();
+    runtime.ClearCalls();
+    auto opened = std::make_shared<QString>();
+    auto flagWhileOpen = std::make_shared<bool>(false);
+    ModalAnswer::Then([&, opened, flagWhileOpen](QDialog* d) {
+        *opened = QString::fromLatin1(d->metaObject()->className());
+        *flagWhileOpen = runtime.IsModalDialogOpen();
+        d->close();
+    });
+    menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+    // The detection runs off the GUI thread: the bar is back at once.
+    ASSERT_TRUE(WaitFor([&]() { return rcvop.gamutGate.Inside() == 1; }));
+    EXPECT_TRUE(runtime.IsModalDialogOpen());
+    EXPECT_TRUE(menu.IsGamutDetecting());
+    EXPECT_EQ(menu.ChromaDataDialog(), nullptr);
+    rcvop.gamutGate.Open();
+    ASSERT_TRUE(WaitFor([&]() { return !opened->isEmpty(); }));
+    EXPECT_EQ(*opened, QStringLiteral("CRWChromaDataDialog"));
+    EXPECT_TRUE(*flagWhileOpen);
+    ASSERT_TRUE(WaitFor([&]() { return !runtime.IsModalDialogOpen(); }));
+    CRWChromaDataDialog* first = menu.ChromaDataDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent(), &menu);
+    EXPECT_EQ(rcvop.gamutDetections(), 1);
+
+    auto again = std::make_shared<bool>(false);
+    ModalAnswer::Then([again](QDialog* d) {
+        *again = true;
+        d->close();
+    });
+    menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+    ASSERT_TRUE(WaitFor([&]() { return *again && !runtime.IsModalDialogOpen(); }));
+    EXPECT_EQ(menu.ChromaDataDialog(), first);
+    EXPECT_EQ(rcvop.gamutDetections(), 2);
+}
+
+// Without a selected card the entry reads nothing and opens nothing.
+TEST_F(MenuGamutTest, GamutEntryWithoutSelectedCardsDoesNothing)
+{
+    CTQMenuBar& menu = Make();
+    Select(0);
+    menu.DealMenuBar(CTQMenuBar::enActCabinetGamut);
+    ProcessEvents();
+    EXPECT_FALSE(menu.IsGamutDetecting());
+    EXPECT_EQ(runtime.CountOf("SetModalDialogOpen"), 0);
+    EXPECT_EQ(rcvop.gamutDetections(), 0);
+    EXPECT_EQ(menu.ChromaDataDialog(), nullptr);
+}
+
+// A language change reaches the kept dialog: its texts set again (the
+// tables rebuilt, empty until shown) and its mode menu built again.
+TEST_F(MenuGamutTest, LanguageChangeRetitlesTheKeptDialogAndRebuildsItsModeMenu)
+{
+    CTQMenuBar& menu = Make();
+    Select(1);
+    ModalAnswer::Then([](QDialog* d) { d->close(); });
+    menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+    ASSERT_TRUE(WaitFor([&]() { return menu.ChromaDataDialog() && !runtime.IsModalDialogOpen(); }));
+    CRWChromaDataDialog* dialog = menu.ChromaDataDialog();
+    QPointer<QMenu> modesBefore = dialog->ModeCombox()->menu();
+    ASSERT_FALSE(modesBefore.isNull());
+    QTableWidget* table = dialog->findChildren<QTableWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->item(0, 1)->text().isEmpty());
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&menu, &change);
+    // The old menu went, a new one took its place.
+    EXPECT_TRUE(modesBefore.isNull());
+    EXPECT_NE(dialog->ModeCombox()->menu(), nullptr);
+    table = dialog->findChildren<QTableWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+    EXPECT_TRUE(table->item(0, 1)->text().isEmpty());
+    EXPECT_TRUE(rcvop.CardCommandsNamed("SetRcvCaliMode").empty());
+}
+
+} // namespace
+} // namespace tqtest
