@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -79,6 +81,8 @@ bool CProbeCommands::Run(const QString& command)
         Rows(rest);
     } else if (Word(command, "type", rest)) {
         Type(rest);
+    } else if (Word(command, "cell", rest)) {
+        Cell(rest);
     } else if (Word(command, "key", rest)) {
         Key(rest);
     } else if (Word(command, "msgbox", rest)) {
@@ -232,6 +236,58 @@ void CProbeCommands::Type(const QString& arg)
         const QString shown = TypeInto(field, text);
         Report(QStringLiteral("type %1 done %2").arg(arg, shown));
     }
+}
+
+void CProbeCommands::Cell(const QString& arg)
+{
+    QString selector;
+    QString rest;
+    SplitSelector(arg, selector, rest);
+    QString place;
+    QString text;
+    SplitSelector(rest, place, text);
+    if (place.isEmpty()) {
+        // "<row>,<column> | <text>" without a list: the first split took the place.
+        place = selector;
+        selector.clear();
+    }
+    bool rowOk = false;
+    bool columnOk = false;
+    const int row = place.section(QLatin1Char(','), 0, 0).trimmed().toInt(&rowOk);
+    const int column = place.section(QLatin1Char(','), 1, 1).trimmed().toInt(&columnOk);
+    QAbstractItemView* view = FindList(ActiveWindow(), selector);
+    const QModelIndex index = view && view->model() && rowOk && columnOk ? view->model()->index(row, column)
+                                                                         : QModelIndex();
+    if (!index.isValid()) {
+        Report(QStringLiteral("cell %1 missing").arg(arg));
+        return;
+    }
+    if (!view->isEnabled() || !(index.flags() & Qt::ItemIsEditable)) {
+        Report(QStringLiteral("cell %1 disabled").arg(arg));
+        return;
+    }
+    view->setCurrentIndex(index);
+    view->edit(index);
+    // The editor the view opened over the cell: a spin box, or a line edit
+    // of its own.
+    QWidget* editor = nullptr;
+    for (QWidget* w : view->viewport()->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (qobject_cast<QAbstractSpinBox*>(w) ||
+            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))) {
+            editor = w;
+            break;
+        }
+    }
+    if (!editor) {
+        Report(QStringLiteral("cell %1 disabled").arg(arg));
+        return;
+    }
+    TypeInto(editor, text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    Report(QStringLiteral("cell %1 done %2").arg(arg, index.data(Qt::DisplayRole).toString()));
 }
 
 void CProbeCommands::Key(const QString& key)

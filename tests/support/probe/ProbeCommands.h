@@ -9,7 +9,8 @@
 //                        picture of it and closes it
 //                        -> menushot <file> ok|failed|missing
 //   press <key>          clicks a button or check box of the active window
-//                        by object name or text
+//                        by object name or text (a picture button also by
+//                        its tool tip)
 //                        -> press <key> clicked|disabled|missing
 //   choose [<selector> | ]<entry>
 //                        chooses a drop-down entry of the active window by
@@ -24,6 +25,11 @@
 //                        types into a field of the active window by object
 //                        name or placeholder, else into the focused one
 //                        -> type <arg> done <text now shown>|disabled|missing
+//   cell [<list> | ]<row>,<column> | <text>
+//                        edits a cell of a table of the active window as an
+//                        operator does: opens its editor, types the text and
+//                        presses Return
+//                        -> cell <arg> done <cell text now>|disabled|missing
 //   key <key>            sends a key ("Return", "Escape", "Ctrl+A") to the
 //                        focused widget of the active window
 //                        -> key <key> sent|missing
@@ -83,6 +89,7 @@ private:
     void Choose(const QString& arg);
     void Rows(const QString& arg);
     void Type(const QString& arg);
+    void Cell(const QString& arg);
     void Key(const QString& key);
     void Click(const QString& arg);
     void WindowShot(const QString& arg);

@@ -246,6 +246,12 @@ QAbstractButton* FindButton(QWidget* window, const QString& key)
         if (button && (button->objectName() == key || PlainText(button->text()) == key))
             return button;
     }
+    // A picture button without text goes by its tool tip.
+    for (QWidget* w : Shown(window)) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (button && button->text().isEmpty() && !button->toolTip().isEmpty() && button->toolTip() == key)
+            return button;
+    }
     return nullptr;
 }
 

@@ -22,7 +22,8 @@ QWidget* ActiveWindow();
 bool TextMatches(const QString& text, const QString& pattern);
 
 // A visible, clickable button of the window (push, tool, check or radio
-// button) by object name or by its text.
+// button) by object name or by its text; a button without text also by its
+// tool tip.
 QAbstractButton* FindButton(QWidget* window, const QString& key);
 
 // An entry of a drop-down: a button with a menu (its action), or a combo

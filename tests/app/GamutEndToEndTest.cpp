@@ -1,0 +1,323 @@
+// Protects the cabinet gamut dialog end to end: the real program on a
+// virtual display, in a network namespace of its own with a chain of four
+// simulated cards of two modules each and a fresh HOME, started on the
+// chain's adapter. With two rows of the card list selected, Tools →
+// "Read/Write cabinet gamut data..." shows the gamuts the cards' modules
+// hold once the read-back is done; a gamut file imported and written, and
+// a red x edited and written, are what the next read-back of the cards
+// shows; an exported file imported over an edit restores the tables;
+// "Chroma(from receiver)" is the calibration mode the cards report at
+// their next detection; Measure opens our meter, which finds no meter. A
+// screenshot is saved per state.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <functional>
+#include <iostream>
+#include <ostream>
+
+#include "ProbeClient.h"
+#include "ProgramRun.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using tqtest::ProgramRun;
+using tqtest::SCardList;
+
+constexpr int kGamutStartMs = 30000;
+constexpr int kGamutWaitMs = 30000;
+const QString kGamutChain = QStringLiteral("gamut");
+const QString kGamutEntry = QStringLiteral("Tools/Read/Write cabinet gamut data...");
+constexpr int kGamutSerialColumn = 2;
+
+// A gamut file of the program's form: "Origin" and "After", twelve fields each.
+QByteArray GamutFileBytes(const QList<double>& origin, const QList<double>& after)
+{
+    static const char* const fields[] = {"rb", "rx", "ry", "gb", "gx", "gy", "bb", "bx", "by", "wb", "wx", "wy"};
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QList<double>* records[] = {&origin, &after};
+    const char* const names[] = {"Origin", "After"};
+    for (int r = 0; r < 2; ++r) {
+        text += QByteArray("<") + names[r] + ">\n    <id>" + QByteArray::number(r) + "</id>\n";
+        for (int i = 0; i < 12; ++i)
+            text += QByteArray("    <") + fields[i] + ">" + QByteArray::number(records[r]->at(i), 'g', 8) + "</" +
+                    fields[i] + ">\n";
+        text += QByteArray("</") + names[r] + ">\n";
+    }
+    return text;
+}
+
+// The rows of the two tables, origin first: "Red | 244.000 | 0.6870 | 0.3128".
+QStringList GamutRows(const QStringList& window)
+{
+    static const QStringList colours = {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue"),
+                                        QStringLiteral("White")};
+    QStringList rows;
+    for (const QString& line : window) {
+        if (!line.startsWith(QLatin1String("w row ")) ||
+            !line.section(QStringLiteral(" | "), 0, 0).contains(QLatin1String("CRWChromaDataTableWidget")))
+            continue;
+        const QString cells = line.section(QStringLiteral(" | "), 1, -2);
+        if (colours.contains(cells.section(QStringLiteral(" | "), 0, 0)))
+            rows << cells;
+    }
+    return rows;
+}
+
+// The rows a pair of records shows (12 values each, Lv with 3 decimals).
+QStringList ExpectedRows(const QList<double>& origin, const QList<double>& after)
+{
+    static const char* const colours[] = {"Red", "Green", "Blue", "White"};
+    QStringList rows;
+    for (const QList<double>* record : {&origin, &after}) {
+        for (int c = 0; c < 4; ++c) {
+            rows << QStringLiteral("%1 | %2 | %3 | %4")
+                        .arg(QLatin1String(colours[c]))
+                        .arg(record->at(3 * c), 0, 'f', 3)
+                        .arg(record->at(3 * c + 1), 0, 'f', 4)
+                        .arg(record->at(3 * c + 2), 0, 'f', 4);
+        }
+    }
+    return rows;
+}
+
+// "enabled" or "disabled": the state of the window's button with that text.
+QString ButtonState(const QStringList& window, const QString& text)
+{
+    for (const QString& line : window) {
+        if (line.startsWith(QLatin1String("w button ")) && line.section(QStringLiteral(" | "), 1, 1) == text)
+            return line.section(QStringLiteral(" | "), 2, 2);
+    }
+    return QStringLiteral("missing");
+}
+
+// The text the window's first drop-down shows.
+QString DropDownText(const QStringList& window)
+{
+    for (const QString& line : window) {
+        if (line.startsWith(QLatin1String("w dropdown ")))
+            return line.section(QStringLiteral(" | "), 1, 1);
+    }
+    return QStringLiteral("missing");
+}
+
+class GamutEndToEnd : public tqtest::ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
+    }
+
+    static void Shot(ProgramRun& run, const QString& name)
+    {
+        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
+        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
+        QFile::remove(shot);
+        EXPECT_EQ(run.Ask(QStringLiteral("windowshot ") + shot, QStringLiteral("windowshot ")),
+                  QStringLiteral("windowshot %1 ok").arg(shot));
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+
+    static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
+    {
+        QStringList window;
+        tqtest::WaitUntil(
+            [&]() {
+                window = tqtest::Window(run);
+                return cond(window) || !run.Running();
+            },
+            kGamutWaitMs);
+        return window;
+    }
+
+    // The gamut dialog once both tables show their eight rows.
+    static QStringList WaitForGamutDialog(ProgramRun& run, const std::function<bool(const QStringList&)>& rows)
+    {
+        return WaitForWindow(run, [&](const QStringList& w) {
+            return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && GamutRows(w).size() == 8 &&
+                   rows(GamutRows(w));
+        });
+    }
+
+    // Opens the dialog from the Tools menu; its report once it shows rows.
+    static QStringList OpenGamutDialog(ProgramRun& run,
+                                       const std::function<bool(const QStringList&)>& rows = [](const QStringList&) {
+                                           return true;
+                                       })
+    {
+        // The entry is on once cards are selected and no detection runs.
+        tqtest::WaitUntil(
+            [&]() {
+                return tqtest::EntryState(tqtest::Menus(run), kGamutEntry).startsWith(QLatin1String("enabled")) ||
+                       !run.Running();
+            },
+            kGamutWaitMs);
+        if (!tqtest::TriggerMenu(run, kGamutEntry)) {
+            ADD_FAILURE() << "the gamut entry could not be triggered";
+            return {};
+        }
+        return WaitForGamutDialog(run, rows);
+    }
+
+    // Closes the dialog with Escape; true once the main window is active.
+    static bool CloseGamutDialog(ProgramRun& run)
+    {
+        run.Ask(QStringLiteral("key Escape"), QStringLiteral("key Escape"));
+        const QStringList w = WaitForWindow(
+            run, [](const QStringList& w) { return w.value(0).startsWith(QLatin1String("window CVelmoraTQ")); });
+        return w.value(0).startsWith(QLatin1String("window CVelmoraTQ"));
+    }
+
+    // Presses Write with the message box answered; the box's texts.
+    static QString WriteAndAnswer(ProgramRun& run)
+    {
+        const int before = run.LogLines().size();
+        EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+        EXPECT_EQ(run.Ask(QStringLiteral("press Write"), QStringLiteral("press Write")),
+                  QStringLiteral("press Write clicked"));
+        QString shown;
+        tqtest::WaitUntil(
+            [&]() {
+                const QStringList lines = run.LogLines();
+                for (int i = before; i < lines.size(); ++i) {
+                    if (lines.at(i).startsWith(QLatin1String("msgbox-shown ")))
+                        shown = lines.at(i);
+                }
+                return !shown.isEmpty() || !run.Running();
+            },
+            kGamutWaitMs);
+        EXPECT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kGamutWaitMs));
+        return shown;
+    }
+};
+
+TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
+{
+    ProgramRun run(place, QStringLiteral("gamut"));
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2")}));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kGamutChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kGamutStartMs)) << run.StandardError().toStdString();
+    SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kGamutWaitMs);
+    ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
+
+    // Two rows selected, then the tools entry: the dialog after the read-back.
+    const QString pick = list.rows.at(1).at(kGamutSerialColumn) + QLatin1Char(';') + list.rows.at(2).at(kGamutSerialColumn);
+    ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
+              QStringLiteral("rows %1 selected 2").arg(pick));
+    QStringList window = OpenGamutDialog(run);
+    const QStringList first = GamutRows(window);
+    ASSERT_EQ(first.size(), 8) << window.join('\n').toStdString();
+    // Modules never written hold no gamut: every value is missing, and
+    // neither Export nor Write is offered.
+    for (const QString& row : first)
+        EXPECT_EQ(row.section(QStringLiteral(" | "), 1), QStringLiteral("-- | -- | --"));
+    EXPECT_EQ(ButtonState(window, QStringLiteral("Write")), QStringLiteral("disabled"));
+    Shot(run, QStringLiteral("gamut-read"));
+
+    // A gamut file imported and written: every module of both cards holds it.
+    const QList<double> origin = {250, 0.68, 0.32, 590, 0.19, 0.7, 60, 0.14, 0.05, 900, 0.31, 0.33};
+    const QList<double> after = {200, 0.66, 0.33, 500, 0.2, 0.69, 50, 0.15, 0.06, 750, 0.3127, 0.329};
+    const QString input = TestFolder() + QStringLiteral("/input.tqcgf");
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GamutFileBytes(origin, after));
+    }
+    EXPECT_EQ(run.Ask(QStringLiteral("file open ") + input, QStringLiteral("file open ")),
+              QStringLiteral("file open queued"));
+    EXPECT_EQ(run.Ask(QStringLiteral("press Import"), QStringLiteral("press Import")),
+              QStringLiteral("press Import clicked"));
+    const QStringList imported = ExpectedRows(origin, after);
+    window = WaitForGamutDialog(run, [&](const QStringList& rows) { return rows == imported; });
+    ASSERT_EQ(GamutRows(window), imported);
+    EXPECT_EQ(ButtonState(window, QStringLiteral("Write")), QStringLiteral("enabled"));
+    Shot(run, QStringLiteral("gamut-imported"));
+    EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully write gamut data to cabinet.")));
+
+    // A red x edited and written, then the dialog opened again: the cards'
+    // next read-back shows what was written.
+    EXPECT_EQ(run.Ask(QStringLiteral("cell CRWChromaDataTableWidget | 0,2 | 0.695"), QStringLiteral("cell ")),
+              QStringLiteral("cell CRWChromaDataTableWidget | 0,2 | 0.695 done 0.6950"));
+    EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully write gamut data to cabinet.")));
+    Shot(run, QStringLiteral("gamut-written"));
+    ASSERT_TRUE(CloseGamutDialog(run));
+    QList<double> edited = origin;
+    edited[1] = 0.695;
+    const QStringList written = ExpectedRows(edited, after);
+    window = OpenGamutDialog(run, [&](const QStringList& rows) { return rows == written; });
+    EXPECT_EQ(GamutRows(window), written);
+    EXPECT_EQ(ButtonState(window, QStringLiteral("Write")), QStringLiteral("disabled"));
+    Shot(run, QStringLiteral("gamut-reread"));
+
+    // Exported, edited, imported back: the tables as exported.
+    const QString exported = TestFolder() + QStringLiteral("/roundtrip.tqcgf");
+    EXPECT_EQ(run.Ask(QStringLiteral("file save ") + exported, QStringLiteral("file save ")),
+              QStringLiteral("file save queued"));
+    EXPECT_EQ(run.Ask(QStringLiteral("press Export"), QStringLiteral("press Export")),
+              QStringLiteral("press Export clicked"));
+    EXPECT_TRUE(tqtest::WaitUntil([&]() { return QFile::exists(exported); }, kGamutWaitMs));
+    EXPECT_EQ(run.Ask(QStringLiteral("cell CRWChromaDataTableWidget | 0,1 | 300"), QStringLiteral("cell ")),
+              QStringLiteral("cell CRWChromaDataTableWidget | 0,1 | 300 done 300.000"));
+    EXPECT_EQ(run.Ask(QStringLiteral("file open ") + exported, QStringLiteral("file open ")),
+              QStringLiteral("file open queued"));
+    EXPECT_EQ(run.Ask(QStringLiteral("press Import"), QStringLiteral("press Import")),
+              QStringLiteral("press Import clicked"));
+    window = WaitForGamutDialog(run, [&](const QStringList& rows) { return rows == written; });
+    EXPECT_EQ(GamutRows(window), written);
+
+    // "Chroma(from receiver)": the cards report it at their next detection.
+    EXPECT_EQ(run.Ask(QStringLiteral("choose Chroma(from receiver)"), QStringLiteral("choose ")),
+              QStringLiteral("choose Chroma(from receiver) chosen"));
+    ASSERT_TRUE(CloseGamutDialog(run));
+    ASSERT_TRUE(run.PressDetect());
+    list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kGamutWaitMs);
+    ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
+              QStringLiteral("rows %1 selected 2").arg(pick));
+    window = OpenGamutDialog(run);
+    EXPECT_EQ(DropDownText(window), QStringLiteral("Chroma(from receiver)"))
+        << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("gamut-mode"));
+
+    // Measure: our meter finds none and says so; the tables stay.
+    // The measure button sits in the origin table's header.
+    EXPECT_EQ(run.Ask(QStringLiteral("click BGTransparent | 16,10"), QStringLiteral("click ")),
+              QStringLiteral("click BGTransparent | 16,10 clicked"));
+    window = WaitForWindow(run, [](const QStringList& w) {
+        return w.value(0).startsWith(QLatin1String("window CChromaMeasureDlg"));
+    });
+    EXPECT_TRUE(window.join('\n').contains(QLatin1String("| Failed to connect a colorimeter.")))
+        << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("gamut-meter"));
+    EXPECT_EQ(run.Ask(QStringLiteral("press OK"), QStringLiteral("press OK")), QStringLiteral("press OK clicked"));
+    window = WaitForGamutDialog(run, [&](const QStringList& rows) { return rows == written; });
+    EXPECT_EQ(GamutRows(window), written);
+    ASSERT_TRUE(CloseGamutDialog(run));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
