@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QtTest/QTest>
 
 namespace tqtest {
@@ -36,6 +37,10 @@ void GamutDialogTest::TearDown()
     dialog.reset();
     ProcessEvents();
     rcvop.UseWall(nullptr);
+    // The pool's threads end with the test: a thread kept for a later test
+    // would take Qt's own work (image conversions) through the pool's
+    // locks, which the thread checker cannot see, and be reported.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 QList<SReceiverStatus> GamutDialogTest::Cards(int count, int modules)

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "TQCustomControl/FileDialogs.h"
 #include "TQCustomControl/MainOperationProgressBar.h"
 #include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/PoolTask.h"
 #include "TQCustomControl/PureImageBtn.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
@@ -500,16 +500,16 @@ bool CRWChromaDataDialog::ClaimWorker()
 
 void CRWChromaDataDialog::ReleaseWorker()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_workerMutex);
-        m_bWorking.store(false);
-    }
+    // Told under the lock: the destructor, waiting on it, cannot go on (and
+    // take the lock and the condition with it) before the task has let go.
+    std::lock_guard<std::mutex> lock(m_workerMutex);
+    m_bWorking.store(false);
     m_workerEnded.notify_all();
 }
 
 void CRWChromaDataDialog::StartWorker(void (CRWChromaDataDialog::*work)())
 {
-    QThreadPool::globalInstance()->start([this, work]() {
+    tqpool::Start([this, work]() {
         (this->*work)();
         ReleaseWorker();
     });

@@ -35,10 +35,17 @@ CRWChromaTableDelegate::CRWChromaTableDelegate(int type, bool bEnglish, QObject*
 bool CRWChromaTableDelegate::eventFilter(QObject* object, QEvent* event)
 {
     // A decimal comma would be read as the end of the number.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        qobject_cast<QDoubleSpinBox*>(object) &&
-        static_cast<QKeyEvent*>(event)->text() == QLatin1String(","))
-        return true;
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && qobject_cast<QDoubleSpinBox*>(object)) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        if (press->text() == QLatin1String(","))
+            return true;
+        // Return ends the edit through the spin box's editingFinished alone:
+        // the base's own commit, queued, would reach the view after the
+        // editor it names was closed and deleted.
+        if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter)
+            return false;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

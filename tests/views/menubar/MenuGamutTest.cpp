@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
+#include <QThreadPool>
 
 namespace tqtest {
 namespace {
@@ -35,6 +36,8 @@ protected:
         rcvop.gamutGate.Open();
         MenuBarTest::TearDown();
         rcvop.UseWall(nullptr);
+        // The pool's threads end with the test (see the gamut dialog's tests).
+        QThreadPool::globalInstance()->waitForDone();
     }
     CFakeRcvOpControl rcvop;
     ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvop};

@@ -9,9 +9,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QUrl>
 
+#include "TQCustomControl/PoolTask.h"
 #include "TQModuleDialog/AboutDialog.h"
 #include "TQModuleDialog/CabinetLibraryDialog.h"
 #include "TQModuleDialog/RWChromaDataDialog.h"
@@ -164,18 +164,19 @@ void CTQMenuBar::StartGamutDetection()
         return;
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(true);
-    QThreadPool::globalInstance()->start([this]() { DetectColorGamut(); });
+    tqpool::Start([this]() { DetectColorGamut(); });
 }
 
 void CTQMenuBar::DetectColorGamut()
 {
     if (g_pRcvOpControl)
         g_pRcvOpControl->DetectColorGamut();
-    {
-        std::lock_guard<std::mutex> lock(m_gamutMutex);
-        emit ShowColorGamut();
-        m_bGamutDetecting.store(false);
-    }
+    // Told under the lock: the bar's destructor, waiting on it, cannot go
+    // on (and take the lock and the condition with it) before this task has
+    // let go of both.
+    std::lock_guard<std::mutex> lock(m_gamutMutex);
+    emit ShowColorGamut();
+    m_bGamutDetecting.store(false);
     m_gamutEnded.notify_all();
 }
 
