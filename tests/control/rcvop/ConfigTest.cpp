@@ -380,9 +380,9 @@ TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
     // Layouts port by port; the parameters once to every card.
     ASSERT_EQ(c.layouts.size(), 2u);
     EXPECT_EQ(c.layouts[0].size(), 2u);
-    EXPECT_EQ(c.layouts[0][1].portIndex, 0);
+    EXPECT_EQ(int(c.layouts[0][1].portIndex), 0); // packed: by value
     EXPECT_EQ(c.layouts[1].size(), 1u);
-    EXPECT_EQ(c.layouts[1][0].portIndex, 1);
+    EXPECT_EQ(int(c.layouts[1][0].portIndex), 1);
     EXPECT_EQ(c.params, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{255, {0xFFFF}}}));
     // Ten seconds for the restart, then a detection of the processor's cards.
     EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers"), 2u);
