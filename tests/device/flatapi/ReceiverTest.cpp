@@ -470,9 +470,12 @@ TEST_F(ReceiverFlat, ReadLabelCopiesTheMatchingEntry)
                        EXPECT_EQ(p.card, 0x07);
                        EXPECT_EQ(p.moduleIndex, 0x04);
                        EXPECT_EQ(p.moduleGroup, 0x01);
-                       EXPECT_EQ(p.results[0], nullptr);
+                       // Packed fields are copied out before they are compared.
+                       const SRcvModuleStateRecord* named = p.results[0];
+                       const SProgressRange* marker = p.marker;
+                       EXPECT_EQ(named, nullptr);
                        EXPECT_EQ(p.threaded, 0);
-                       EXPECT_EQ(p.marker, nullptr);
+                       EXPECT_EQ(marker, nullptr);
                    })},
                   "HVNModuleReadLabel");
     EXPECT_EQ(std::memcmp(read.label, record.entries[1].bytes + 25, 512), 0);

@@ -747,6 +747,23 @@ typedef struct SLayoutSenderEntry {
 } SLayoutSenderEntry;
 #endif
 
+/* Where the operations read these records' fields (64-bit programs). */
+HVN_FLAT_STATIC_ASSERT(sizeof(void*) != 8 || sizeof(SQuickDetectRcvsParam) == 8216, "SQuickDetectRcvsParam is 8216 bytes");
+HVN_FLAT_STATIC_ASSERT(sizeof(void*) != 8 || (offsetof(SDetectModuleStateParam, results) == 4 &&
+                                              sizeof(SDetectModuleStateParam) == 8210),
+                       "SDetectModuleStateParam layout");
+HVN_FLAT_STATIC_ASSERT(sizeof(void*) != 8 || (offsetof(SSendOrSaveCaliCoefParam, option1) == 8 &&
+                                              offsetof(SSendOrSaveCaliCoefParam, option3) == 10),
+                       "SSendOrSaveCaliCoefParam options at 8, 9 and 10");
+HVN_FLAT_STATIC_ASSERT(sizeof(void*) != 8 || (offsetof(SReadCaliCoefParamEx, option2) == 9 &&
+                                              offsetof(SReadCaliCoefParamEx, target) == 16),
+                       "SReadCaliCoefParamEx options at 8 and 9, buffer at 16");
+HVN_FLAT_STATIC_ASSERT(sizeof(void*) != 8 || (offsetof(SReadCaliCoefParam, option2) == 9 &&
+                                              offsetof(SReadCaliCoefParam, target) == 16),
+                       "SReadCaliCoefParam options at 8 and 9, buffer at 16");
+HVN_FLAT_STATIC_ASSERT(sizeof(void*) != 8 || sizeof(SShutterSyncInitParam) == 32, "SShutterSyncInitParam is 32 bytes");
+HVN_FLAT_STATIC_ASSERT(sizeof(SSmartSwapSetting) == 8, "SSmartSwapSetting is 8 bytes");
+
 /* Both languages: the records only this interface has. */
 
 /* A module's label read back by HVNModuleReadLabel: the card, the module
