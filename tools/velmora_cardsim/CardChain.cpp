@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kHeadBytes = 6;        // kind, serial, 0, index (2), command
 constexpr uint8_t kReplyCardQuery = 0x08;
 constexpr uint8_t kReplyMemoryRead = 0x09;
+constexpr uint8_t kKindDirectBright = 0x51;
+constexpr uint8_t kKindDirectChroma = 0x57;
 
 // Parameter packs on blocks named by their sub-index (byte 7): 48, 64 and
 // 80 erase the block, 50, 66 and 82 write a page of it, 51, 67 and 83 close
@@ -163,6 +165,11 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
         HandleCardMask(pack, n, Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE), false));
         return out;
     }
+    // Direct frames of pixels (brightness 0x51, chroma 0x57) name a row and
+    // a column, never a card: each card takes what falls into its area. They
+    // show only in the journal.
+    if (pack[cardpack::kKind] == kKindDirectBright || pack[cardpack::kKind] == kKindDirectChroma)
+        return out;
     // An area table is for every card of the chain: its byte 3 is the pack
     // number, not a card index; so is a brightness-ratio pack, whose bytes
     // 3-4 name a module.

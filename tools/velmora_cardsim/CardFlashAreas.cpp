@@ -273,6 +273,38 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
             m_changed.insert(k);
         }
         return;
+    case cardpack::kFlashUploaded:
+        for (int k : targets) {
+            SSimCard& card = m_cards[size_t(k)];
+            const auto loose = m_looseData.find(k);
+            if (loose == m_looseData.end() || m_openAreas.count(k) != 0) {
+                m_looseData.erase(k);
+                m_looseBytes.erase(k);
+                continue;   // nothing sent by the pack way: only taken
+            }
+            const std::vector<SAreaAt> index = KeptIndex(card);
+            const size_t kept = KeptBytes(index, kPackWayAreaKey);
+            const bool known = std::any_of(index.begin(), index.end(), [](const SAreaAt& a) { return a.key == kPackWayAreaKey; });
+            if (length > kMaxFlashAreaBytes - std::min(kept, kMaxFlashAreaBytes)
+                || (!known && index.size() >= kMaxFlashAreas)) {
+                ++card.frameErrors;
+            } else {
+                std::vector<uint8_t> bytes(length, 0xFF);
+                for (const SLooseData& d : loose->second) {
+                    if (d.address >= bytes.size() || d.bytes.size() > bytes.size() - d.address) {
+                        ++card.frameErrors;   // data past the length the close names
+                        continue;
+                    }
+                    AndInto(bytes.data() + d.address, d.bytes.data(), d.bytes.size());
+                }
+                KeepArea(card, index, kPackWayAreaKey, bytes);
+                BeginSaveBusy(k);
+                m_changed.insert(k);
+            }
+            m_looseData.erase(k);
+            m_looseBytes.erase(k);
+        }
+        return;
     default:
         Refuse(targets);
         return;

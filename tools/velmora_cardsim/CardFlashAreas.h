@@ -6,8 +6,9 @@
 // bytes starting at the address of its first data pack; the close (command
 // 3) of the same area keeps it, in the state file's section "AREA", over
 // an earlier area of that name. An area still open is not kept: it is lost
-// when the simulator stops. Data and closes while no area is open belong to
-// a table the card only applies and are taken without keeping anything.
+// when the simulator stops. Data while no area is open is held until a
+// close: command 10 keeps it as the pack-way area; a close of command 3
+// belongs to a table the card only applies and keeps nothing.
 #include "SimCard.h"
 
 #include <cstddef>
@@ -18,6 +19,11 @@
 namespace cardsim {
 
 constexpr uint32_t kSectionFlashAreas = 0x41455241; // "AREA"
+// The area a card keeps of data packs that came with no area open, once a
+// calibration close pack (command 10) arrives: the close pack's length of
+// bytes, 0xFF where no data pack wrote, the packs ANDed in at their
+// addresses from 0.
+constexpr uint32_t kPackWayAreaKey = 0xFF0A00;
 // Bytes of areas a card holds, open and kept ones together; an open pack
 // beyond it is refused.
 constexpr size_t kMaxFlashAreaBytes = size_t(32) << 20;

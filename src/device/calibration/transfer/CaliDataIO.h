@@ -321,6 +321,91 @@ public:
     // sixth when the seventh lacks the virtual mark.
     static int32_t DecodeVirtualBrightCoef(S12WordCoef* out, const uint8_t* bytes, int64_t byteCount);
 
+    // --- card images cut from the screen grid (CaliDataIOGridImages.cpp) -------------------
+    // Card n's 3-byte image (its area at its screen position in the grid of
+    // 18-byte cells; cells outside the grid count as 0xFFFF): the low bytes
+    // held to 63 when the grid holds byte values, else round(v / 1040) of
+    // m22, m11, m00. `length` bytes from `offset` are copied (fewer when the
+    // image ends first). 0xE0830000 for a null destination, a non-positive
+    // length, an offset outside the image, a position outside the list or a
+    // bad card area; 0xE0830041 for a missing record.
+    int32_t GetCardCoefImage(int32_t n, uint8_t* destination, int32_t offset, int32_t length);
+    // The grid's (x, y, w, h) as 3-byte pixels (raw, or round(v / 1040.238)).
+    int32_t GetCoefImage3(uint8_t* destination, int32_t x, int32_t y, int32_t w, int32_t h);
+    // As 3-byte pixels (round(v / 1040)), or with `chroma` as 8-byte pixels:
+    // the diagonal and m01 as bytes, the five other cross terms as 6-bit
+    // fields of a little-endian word.
+    int32_t GetCoefImage8(uint8_t* destination, int32_t x, int32_t y, int32_t w, int32_t h, bool chroma);
+
+    // --- the direct way: raw frames of pixels (CaliDataIODirect.cpp) ------------------------
+    // One frame of the direct way: the payload (9-byte head and the pixels,
+    // the raw link adds its address head) and where it goes.
+    struct SDirectFrame {
+        int32_t processor = 0;
+        int32_t port = 0;
+        std::vector<uint8_t> payload;
+    };
+    // Frame kinds and how many pixels one frame carries (3 or 8 bytes each).
+    static constexpr uint8_t kDirectBrightKind = 0x51;
+    static constexpr uint8_t kDirectChromaKind = 0x57;
+    static constexpr int32_t kDirectBrightPixels = 497;
+    static constexpr int32_t kDirectChromaPixels = 186;
+    static constexpr int32_t kDirectHeadBytes = 9;
+    // The frames of `rows` rows of `width` pixels (row r: firstRow + r, from
+    // column x); every frame of full length, a row's last one with what is
+    // left (a count of 0 when the row fills its frames).
+    static void BuildDirectFrames(std::vector<SDirectFrame>& frames, const uint8_t* pixels, int32_t processor,
+                                  int32_t port, int32_t x, int32_t firstRow, int32_t width, int32_t rows, bool chroma);
+    // Card n of the list in bands of 16 rows, cut to the coefficient object.
+    // 0xE0830000 bad position or area outside the object; 0xE0830001 no
+    // coefficient object; 0xE0830003 the cards' image form has not the
+    // frame's pixel size; 0xE0831021 cancelled after a frame; a failing
+    // build or send.
+    int32_t SendCardDirect(int32_t n, bool chroma, bool scaled);
+    // Every card of (port, card) (255 / 0xFFFF all): 0, 0xE0831025 some
+    // failed, E_FAIL all failed; 0xE0830000 port not below the port count,
+    // 0xE0830037 no card, 0xE0831021 cancelled.
+    int32_t SendOrSaveCaliCoefDirect(int32_t port, int32_t card, bool chroma, bool scaled);
+
+    // --- selection and progress of the card flash-pack sends (CaliDataIOCardSelect.cpp) ---------
+    // The items of the first list whose card has bit 7 of its second
+    // feature byte go to `flagged`, the others to `plain` (copies without
+    // modules); items without a card record go to neither.
+    void SplitCardItems(CCCoefData& plain, CCCoefData& flagged);
+    // Both counters reset, then the total of a card send to come.
+    // 0xE0830000 for an empty list or a chroma send under one page.
+    int32_t PrepareCardTransferProgress(bool chroma, bool flashPack);
+    // The chroma images by flash packs: flagged cards image by image, the
+    // others both at once, each followed by the wait for the cards, all
+    // inside one switch-on and switch-off of every module when asked.
+    int32_t SendCardsByFlashPack(bool withSwitch, int32_t d, int32_t e);
+    int32_t SelectCardsByFlashPack(bool chroma, bool flashPack, int32_t c, int32_t d, int32_t e);
+
+    // --- the block way (CaliDataIOBlockWay.cpp) -------------------------------------------------
+    // The entry: the caller's window (id port x 65536 + card), then the cards
+    // of (port, card) prepared and saved; the card list emptied afterwards.
+    int32_t SendOrSaveCaliCoefByRcv(SProgressRange* range, int32_t port, int32_t card, bool chroma, bool legacy,
+                                    bool scaled);
+    // Cards of (port, card) (a port above 254: all) by card-assisted flash
+    // packs when they take them, else by blocks. 0xE0830000 negative port or
+    // one not below the port count, 0xE0831221 no card.
+    int32_t SaveCardsPrepared(int32_t port, int32_t card, bool chroma, bool legacy, bool scaled);
+    // The listed cards' images page by page into their coefficient sectors
+    // (from 181 on word-format cards, else 16), then one save per port. A
+    // card whose image exceeds its area is left out before the erase:
+    // 0xE0831025 when others were written, E_FAIL when none.
+    int32_t SaveCardsByBlocks(bool chroma, bool legacy, bool scaled);
+
+    // --- the pack way (CaliDataIOPackWay.cpp) ----------------------------------------------------
+    // The entry: the pack way or the direct way; the card list emptied afterwards.
+    int32_t SendOrSaveCaliCoefByRcvEx(SProgressRange* range, bool chroma, uint8_t port, uint16_t card, bool packWay,
+                                      bool scaled);
+    // Each card's 4-byte image in 1 KiB data packs, then one close pack a
+    // card. 0xE0830000 port neither 255 nor below the port count, bad area;
+    // 0xE0830003 chroma on word-format cards; 0xE0831221 no card;
+    // 0xE0830041 missing record; a failing build or send.
+    int32_t SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool chroma);
+
     // --- read-backs by flash request (CaliDataIOFlashReads.cpp) ---------------------------
     // The progress total of a word-image read of n pixels: 20 units a KiB
     // (40 for chroma) of the part within the first card limit and of the

@@ -92,6 +92,20 @@ int32_t CCaliDataIOTransfer::ReadbackCaliCoef(SProgressRange* range, uint8_t chr
     return m_io.ReadbackCaliCoef(range, chroma != 0, port, card, target, byteForm != 0, bank, upperHalf != 0);
 }
 
+// Options: chroma, legacy six bits, scaled words.
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcv(SProgressRange* range, int32_t port, int32_t card, uint8_t o1,
+                                                     uint8_t o2, uint8_t o3)
+{
+    return m_io.SendOrSaveCaliCoefByRcv(range, port, card, o1 != 0, o2 != 0, o3 != 0);
+}
+
+// Options: chroma; then the pack way (else the direct way) and scaled words.
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcvEx(SProgressRange* range, uint8_t option, uint8_t port,
+                                                       uint16_t card, uint8_t o1, uint8_t o2)
+{
+    return m_io.SendOrSaveCaliCoefByRcvEx(range, option != 0, port, card, o1 != 0, o2 != 0);
+}
+
 // --- not offered by CaliDataIO yet ---------------------------------------------------
 
 int32_t CCaliDataIOTransfer::CaliGetSizeFromCoefFile(const char*, int32_t*, int32_t*, uint8_t)
@@ -112,16 +126,6 @@ int32_t CCaliDataIOTransfer::CaliSaveCoefToFile(const void*, int32_t, int32_t, i
 
 int32_t CCaliDataIOTransfer::RunCaliCoefTransfer(SProgressRange*, int32_t, const int32_t*, const int32_t*, uint8_t,
                                                  uint8_t, uint8_t, uint8_t)
-{
-    return hvn::E_NOT_OFFERED;
-}
-
-int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcv(SProgressRange*, int32_t, int32_t, uint8_t, uint8_t, uint8_t)
-{
-    return hvn::E_NOT_OFFERED;
-}
-
-int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcvEx(SProgressRange*, uint8_t, uint8_t, uint16_t, uint8_t, uint8_t)
 {
     return hvn::E_NOT_OFFERED;
 }
