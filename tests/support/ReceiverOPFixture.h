@@ -59,6 +59,19 @@ public:
         const auto it = areas.find({id, port});
         return it != areas.end() ? it->second : SPortArea{};
     }
+    // The same areas as left, top, right, bottom.
+    void GetPortRect(int32_t id, int32_t port, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) override
+    {
+        const SPortArea a = GetPortArea(id, port);
+        if (left)
+            *left = a.x;
+        if (top)
+            *top = a.y;
+        if (right)
+            *right = a.x + a.width;
+        if (bottom)
+            *bottom = a.y + a.height;
+    }
     int32_t GetDetectPortCount() override { return detectPorts; }
     int32_t GetIndexById(int32_t id) override { return id - idBase; }
     int32_t GetIdByIndex(int32_t index) override { return idBase + index; }

@@ -213,5 +213,9 @@ int32_t CaliDataIO::SaveCardsByBlocks(bool chroma, bool legacy, bool scaled)
     }
     if (saved < 0)
         return saved;
+    // The pause weight of the pages is in the total only: a send that went
+    // through ends on the total.
+    m_progressDone = m_progressTotal;
+    ReportProgress(true);
     return someLeftOut ? hvn::E_SOME_CARDS_FAILED : saved;
 }
