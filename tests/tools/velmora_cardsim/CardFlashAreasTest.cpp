@@ -222,3 +222,53 @@ TEST(CardFlashAreas, ParameterAndEepromPacks)
     Send(chain, EepromPack(cardsim::kKindEepromParams, 1020, {1, 2, 3, 4, 5}));
     EXPECT_EQ(before + 1, chain.Card(1).frameErrors);
 }
+
+// Protects: data packs that come with no area open are kept, at their
+// addresses from 0 (0xFF between), as the pack-way area once a close pack of
+// command 10 names the length, for the card they were sent to only; a
+// second send replaces it; a close with nothing held keeps nothing; data
+// past the named length is refused and counted. Direct frames of pixels
+// (kinds 0x51 and 0x57) name no card: taken without an error.
+TEST(CardFlashAreas, PackWayAreaAndDirectFrames)
+{
+    cardsim::CCardChain chain("packway", FlashShape());
+    const uint32_t errors0 = chain.Card(0).frameErrors;
+    const uint32_t errors1 = chain.Card(1).frameErrors;
+    Send(chain, DataPack(1, 0, Bytes(1024, 0x11)));
+    Send(chain, DataPack(1, 2048, {0x22, 0x33}));
+    EXPECT_TRUE(cardsim::LoadFlashAreas(chain.Card(1)).empty());
+    Bytes close = FlashPack(1, 10, 1, 0, 2050);
+    Send(chain, close);
+    cardsim::FlashAreas areas = cardsim::LoadFlashAreas(chain.Card(1));
+    ASSERT_EQ(1u, areas.size());
+    const Bytes& area = areas.at(cardsim::kPackWayAreaKey);
+    ASSERT_EQ(2050u, area.size());
+    EXPECT_EQ(Bytes(1024, 0x11), Bytes(area.begin(), area.begin() + 1024));
+    EXPECT_EQ(Bytes(1024, 0xFF), Bytes(area.begin() + 1024, area.begin() + 2048));
+    EXPECT_EQ((Bytes{0x22, 0x33}), Bytes(area.begin() + 2048, area.end()));
+    EXPECT_TRUE(cardsim::LoadFlashAreas(chain.Card(0)).empty());
+    EXPECT_EQ(1u, chain.TakeChanged().count(1));
+
+    Send(chain, DataPack(1, 0, {0, 1, 2, 3}));
+    Send(chain, FlashPack(1, 10, 1, 0, 4));
+    EXPECT_EQ((Bytes{0, 1, 2, 3}), cardsim::LoadFlashAreas(chain.Card(1)).at(cardsim::kPackWayAreaKey));
+    Send(chain, FlashPack(0, 10, 1, 0, 4));   // nothing held: nothing kept
+    EXPECT_TRUE(cardsim::LoadFlashAreas(chain.Card(0)).empty());
+    EXPECT_EQ(errors0, chain.Card(0).frameErrors);
+    EXPECT_EQ(errors1, chain.Card(1).frameErrors);
+
+    Send(chain, DataPack(0, 8, {1, 2, 3, 4}));
+    Send(chain, FlashPack(0, 10, 1, 0, 10));   // the data ends past the length
+    EXPECT_EQ(errors0 + 1, chain.Card(0).frameErrors);
+    EXPECT_EQ(Bytes(10, 0xFF), cardsim::LoadFlashAreas(chain.Card(0)).at(cardsim::kPackWayAreaKey));
+
+    for (uint8_t kind : {uint8_t(0x51), uint8_t(0x57)}) {
+        Bytes direct(kind == 0x51 ? 1500 : 1497, 0);
+        direct[0] = kind;
+        tq::StoreU16BE(direct.data() + 3, 1);   // a column, not a card
+        tq::StoreU16BE(direct.data() + 5, 3);
+        Send(chain, direct);
+    }
+    EXPECT_EQ(errors0 + 1, chain.Card(0).frameErrors);
+    EXPECT_EQ(errors1, chain.Card(1).frameErrors);
+}

@@ -28,12 +28,12 @@ using coefsendtest::Bytes;
 using coefsendtest::SendFixture;
 using coefsendtest::SSent;
 
-constexpr uint8_t kWordFormat = 0x80;   // detection feature byte, bit 7
-constexpr uint8_t kNewFormat = 0x40;    // bit 6
-constexpr uint8_t kImagesApart = 0x80;  // second feature byte, bit 7
+constexpr uint8_t kStoreWordFormat = 0x80;   // detection feature byte, bit 7
+constexpr uint8_t kStoreNewFormat = 0x40;    // bit 6
+constexpr uint8_t kStoreImagesApart = 0x80;  // second feature byte, bit 7
 
 // Card k at (x, y) of its port, width x height.
-void PlaceCard(SendFixture& s, int32_t k, uint16_t x, uint16_t y, uint16_t width, uint16_t height)
+void PlaceStoreCard(SendFixture& s, int32_t k, uint16_t x, uint16_t y, uint16_t width, uint16_t height)
 {
     uint8_t* r = s.cards[size_t(k)].bytes;
     tq::StoreU16BE(r + rcvdetect::kAreaLeftBE, x);
@@ -42,14 +42,14 @@ void PlaceCard(SendFixture& s, int32_t k, uint16_t x, uint16_t y, uint16_t width
     tq::StoreU16BE(r + rcvdetect::kAreaBottomBE, uint16_t(y + height));
 }
 
-void SetFeatureBits(SendFixture& s, size_t offset, uint8_t bits)
+void SetStoreFeatureBits(SendFixture& s, size_t offset, uint8_t bits)
 {
     for (size_t k = 0; k < s.cards.size(); ++k)
         s.cards[k].bytes[offset] |= bits;
 }
 
 // The direct frames sent, decoded with their lengths checked.
-struct SDirect {
+struct SStoreDirect {
     uint8_t kind = 0;
     int32_t port = 0;
     uint16_t row = 0;
@@ -58,13 +58,13 @@ struct SDirect {
     Bytes pixels;
 };
 
-std::vector<SDirect> DirectFrames(const std::vector<SSent>& sent)
+std::vector<SStoreDirect> StoreDirectFrames(const std::vector<SSent>& sent)
 {
-    std::vector<SDirect> out;
+    std::vector<SStoreDirect> out;
     for (const SSent& s : sent) {
         if (s.Kind() != CaliDataIO::kDirectBrightKind && s.Kind() != CaliDataIO::kDirectChromaKind)
             continue;
-        SDirect d;
+        SStoreDirect d;
         d.kind = s.Kind();
         const size_t pixelBytes = d.kind == CaliDataIO::kDirectChromaKind ? 8 : 3;
         const size_t limit = d.kind == CaliDataIO::kDirectChromaKind ? 186 : 497;
@@ -87,7 +87,7 @@ std::vector<SDirect> DirectFrames(const std::vector<SSent>& sent)
 }
 
 // One row of the brightness or chroma card image, as the builders make it.
-Bytes ImageRow(CaliDataIO& io, bool chroma, int32_t x, int32_t y, int32_t w, bool scaled = false)
+Bytes StoreImageRow(CaliDataIO& io, bool chroma, int32_t x, int32_t y, int32_t w, bool scaled = false)
 {
     std::vector<S3WordCoef> s3(static_cast<size_t>(w));
     std::vector<S9WordCoef> s9(static_cast<size_t>(w));
@@ -100,7 +100,7 @@ Bytes ImageRow(CaliDataIO& io, bool chroma, int32_t x, int32_t y, int32_t w, boo
 }
 
 // A grid cell of nine words.
-void PutCell(CaliDataIO& io, int32_t x, int32_t y, const uint16_t (&w)[9])
+void PutStoreCell(CaliDataIO& io, int32_t x, int32_t y, const uint16_t (&w)[9])
 {
     io.Grid().Write((int64_t(y) * io.Grid().GridWidth() + x) * 18, w, 18);
 }
@@ -112,7 +112,7 @@ void PutCell(CaliDataIO& io, int32_t x, int32_t y, const uint16_t (&w)[9])
 TEST(CardStoreGridImages, EightByteChromaAndThreeByteImages)
 {
     SendFixture s(1);
-    PlaceCard(s, 0, 1, 0, 2, 1);
+    PlaceStoreCard(s, 0, 1, 0, 2, 1);
     s.HandCards();
     s.f.processorInfo.areas[{0, 0}] = SPortArea{1, 0, 256, 256};
     CaliDataIO& io = *s.io;
@@ -121,8 +121,8 @@ TEST(CardStoreGridImages, EightByteChromaAndThreeByteImages)
     // m00 m01 m02 / m10 m11 m12 / m20 m21 m22
     const uint16_t a[9] = {257 * 30, 257 * 100, 257 * 70, 257 * 4, 257 * 20, 257 * 3, 257 * 2, 257 * 1, 257 * 10};
     const uint16_t b[9] = {5720, 257 * 50, 0, 0, 65535, 0, 0, 0, 1040};
-    PutCell(io, 2, 0, a);
-    PutCell(io, 3, 0, b);
+    PutStoreCell(io, 2, 0, a);
+    PutStoreCell(io, 3, 0, b);
 
     uint8_t eight[3 * 8] = {};
     ASSERT_EQ(0, io.GetCoefImage8(eight, 2, 0, 3, 1, true));
@@ -172,7 +172,7 @@ TEST(CardStoreGridImages, EightByteChromaAndThreeByteImages)
 TEST(CardStoreGridImages, RawGridHoldsLowBytes)
 {
     SendFixture s(1);
-    PlaceCard(s, 0, 0, 0, 2, 1);
+    PlaceStoreCard(s, 0, 0, 0, 2, 1);
     s.HandCards();
     CaliDataIO& io = *s.io;
     io.Grid().SetGridSize18(2, 1);
@@ -235,21 +235,21 @@ TEST(CardStoreDirect, CardsOfAPort)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(3);
-    PlaceCard(s, 0, 0, 0, 500, 17);
-    PlaceCard(s, 1, 500, 1, 10, 3);
-    PlaceCard(s, 2, 600, 0, 8, 2);
+    PlaceStoreCard(s, 0, 0, 0, 500, 17);
+    PlaceStoreCard(s, 1, 500, 1, 10, 3);
+    PlaceStoreCard(s, 2, 600, 0, 8, 2);
     s.f.processorInfo.areas[{0, 0}] = SPortArea{4, 2, 1024, 1024};
     s.HandCards();
     s.MakeCoef(false, false, 509, 20);
     CaliDataIO& io = *s.io;
 
     EXPECT_EQ(hvn::E_SOME_CARDS_FAILED, io.SendOrSaveCaliCoefDirect(255, 0xFFFF, false, false));
-    const std::vector<SDirect> frames = DirectFrames(s.Sent());
+    const std::vector<SStoreDirect> frames = StoreDirectFrames(s.Sent());
     ASSERT_EQ(17u * 2 + 3, frames.size());
     size_t f = 0;
     for (uint16_t row = 0; row < 17; ++row) {
         SCOPED_TRACE(row);
-        const Bytes image = ImageRow(io, false, 4, 2 + row, 500);
+        const Bytes image = StoreImageRow(io, false, 4, 2 + row, 500);
         EXPECT_EQ(row, frames[f].row);
         EXPECT_EQ(0, frames[f].column);
         EXPECT_EQ(497, frames[f].count);
@@ -265,14 +265,14 @@ TEST(CardStoreDirect, CardsOfAPort)
         EXPECT_EQ(1 + row, frames[f].row);
         EXPECT_EQ(500, frames[f].column);
         EXPECT_EQ(5, frames[f].count);
-        EXPECT_EQ(ImageRow(io, false, 504, 3 + row, 5), frames[f].pixels);
+        EXPECT_EQ(StoreImageRow(io, false, 504, 3 + row, 5), frames[f].pixels);
     }
     EXPECT_EQ(hvn::E_BAD_ARG, io.SendCardDirect(2, false, false));
 
     // One card alone; then every card failing.
     s.ClearSent();
     EXPECT_EQ(0, io.SendOrSaveCaliCoefDirect(0, 1, false, false));
-    EXPECT_EQ(3u, DirectFrames(s.Sent()).size());
+    EXPECT_EQ(3u, StoreDirectFrames(s.Sent()).size());
     s.ClearSent();
     EXPECT_EQ(E_FAIL, io.SendOrSaveCaliCoefDirect(0, 2, false, false));
     EXPECT_EQ(E_FAIL, io.SendOrSaveCaliCoefDirect(255, 0xFFFF, true, false)) << "3-byte chroma pixels";
@@ -285,20 +285,20 @@ TEST(CardStoreDirect, CardsOfAPort)
 TEST(CardStoreDirect, WordCardsTakeChromaFrames)
 {
     SendFixture s(1);
-    PlaceCard(s, 0, 0, 0, 200, 2);
-    SetFeatureBits(s, rcvdetect::kFeatureFlags, kWordFormat);
+    PlaceStoreCard(s, 0, 0, 0, 200, 2);
+    SetStoreFeatureBits(s, rcvdetect::kFeatureFlags, kStoreWordFormat);
     s.HandCards();
     s.MakeCoef(true, false, 200, 2);
     CaliDataIO& io = *s.io;
     EXPECT_EQ(0, io.SendOrSaveCaliCoefDirect(0, 0, true, true));
-    const std::vector<SDirect> frames = DirectFrames(s.Sent());
+    const std::vector<SStoreDirect> frames = StoreDirectFrames(s.Sent());
     ASSERT_EQ(4u, frames.size());
     EXPECT_EQ(0x57, frames[0].kind);
     EXPECT_EQ(186, frames[0].count);
     EXPECT_EQ(14, frames[1].count);
     Bytes joined = frames[0].pixels;
     joined.insert(joined.end(), frames[1].pixels.begin(), frames[1].pixels.end());
-    EXPECT_EQ(ImageRow(io, true, 0, 0, 200, true), joined);
+    EXPECT_EQ(StoreImageRow(io, true, 0, 0, 200, true), joined);
     // 8-byte brightness pixels have no frame.
     s.ClearSent();
     EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, io.SendCardDirect(0, false, false));
@@ -311,10 +311,10 @@ TEST(CardStoreDirect, WordCardsTakeChromaFrames)
 TEST(CardStoreSelection, ProgressTotals)
 {
     SendFixture s(2);
-    PlaceCard(s, 0, 0, 0, 256, 256);
-    PlaceCard(s, 1, 256, 0, 256, 256);
-    SetFeatureBits(s, rcvdetect::kFeatureFlags, kNewFormat);
-    s.cards[1].bytes[rcvdetect::kExtFlags] |= kImagesApart;
+    PlaceStoreCard(s, 0, 0, 0, 256, 256);
+    PlaceStoreCard(s, 1, 256, 0, 256, 256);
+    SetStoreFeatureBits(s, rcvdetect::kFeatureFlags, kStoreNewFormat);
+    s.cards[1].bytes[rcvdetect::kExtFlags] |= kStoreImagesApart;
     s.HandCards();
     CaliDataIO& io = *s.io;
     ASSERT_TRUE(io.IsNewCoefFormat());
@@ -363,10 +363,10 @@ TEST(CardStoreSelection, FlashPackSendsBySplit)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(2);
-    PlaceCard(s, 0, 0, 0, 16, 16);
-    PlaceCard(s, 1, 16, 0, 16, 16);
-    SetFeatureBits(s, rcvdetect::kFeatureFlags, kWordFormat | kNewFormat);
-    s.cards[1].bytes[rcvdetect::kExtFlags] |= kImagesApart;
+    PlaceStoreCard(s, 0, 0, 0, 16, 16);
+    PlaceStoreCard(s, 1, 16, 0, 16, 16);
+    SetStoreFeatureBits(s, rcvdetect::kFeatureFlags, kStoreWordFormat | kStoreNewFormat);
+    s.cards[1].bytes[rcvdetect::kExtFlags] |= kStoreImagesApart;
     s.HandCards();
     s.MakeCoef(true, false, 32, 16);
     CaliDataIO& io = *s.io;
@@ -403,8 +403,8 @@ TEST(CardStoreSelection, FlashPackSendsBySplit)
 
 namespace {
 
-std::vector<SSent> Pages(SendFixture& s) { return s.SentParam(cardpack::kParamWrite); }
-std::vector<SSent> Erases(SendFixture& s) { return s.SentParam(35); }
+std::vector<SSent> StorePages(SendFixture& s) { return s.SentParam(cardpack::kParamWrite); }
+std::vector<SSent> StoreErases(SendFixture& s) { return s.SentParam(35); }
 
 } // namespace
 
@@ -427,18 +427,18 @@ TEST(CardStoreBlocks, SectorsPagesAndWaits)
         tq::VirtualClock clock;
         tq::ScopedClock scoped(&clock);
         SendFixture s(1);
-        PlaceCard(s, 0, 0, 0, r.width, r.height);
+        PlaceStoreCard(s, 0, 0, 0, r.width, r.height);
         if (r.word)
-            SetFeatureBits(s, rcvdetect::kFeatureFlags, kWordFormat);
+            SetStoreFeatureBits(s, rcvdetect::kFeatureFlags, kStoreWordFormat);
         s.HandCards();
         s.MakeCoef(false, false, r.width, r.height);
         CaliDataIO& io = *s.io;
         EXPECT_EQ(0, io.SaveCardsPrepared(0, 0, false, false, false));
-        const std::vector<SSent> erases = Erases(s);
+        const std::vector<SSent> erases = StoreErases(s);
         ASSERT_EQ(size_t(r.sectors), erases.size());
         EXPECT_EQ(r.first, erases.front().Region());
         EXPECT_EQ(r.first + r.sectors - 1, erases.back().Region());
-        const std::vector<SSent> pages = Pages(s);
+        const std::vector<SSent> pages = StorePages(s);
         ASSERT_EQ(size_t(r.pages), pages.size());
         EXPECT_EQ(r.first + (r.pages - 1) / 256, pages.back().Region());
         EXPECT_EQ((r.pages - 1) % 256, pages.back().Chunk());
@@ -456,8 +456,8 @@ TEST(CardStoreBlocks, CardsOfDifferentSizes)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(2);
-    PlaceCard(s, 0, 0, 0, 16, 16);   // 768 bytes: 3 pages
-    PlaceCard(s, 1, 16, 2, 10, 10);  // 300 bytes: 2 pages
+    PlaceStoreCard(s, 0, 0, 0, 16, 16);   // 768 bytes: 3 pages
+    PlaceStoreCard(s, 1, 16, 2, 10, 10);  // 300 bytes: 2 pages
     s.f.processorInfo.areas[{0, 0}] = SPortArea{1, 1, 256, 256};
     s.HandCards();
     s.MakeCoef(false, false, 40, 20);
@@ -467,7 +467,7 @@ TEST(CardStoreBlocks, CardsOfDifferentSizes)
     EXPECT_EQ(0, io.SendOrSaveCaliCoefByRcv(&range, 300, 0xFFFF, false, false, false));
     EXPECT_EQ(300u * 65536u + 0xFFFFu, range.id1);
     EXPECT_TRUE(io.CardRecords().empty());
-    const std::vector<SSent> pages = Pages(s);
+    const std::vector<SSent> pages = StorePages(s);
     ASSERT_EQ(5u, pages.size());
     const std::vector<SSent> first = coefsendtest::OfCard(pages, 0);
     const std::vector<SSent> second = coefsendtest::OfCard(pages, 1);
@@ -508,9 +508,9 @@ TEST(CardStoreBlocks, CardPastItsArea)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(2);
-    PlaceCard(s, 0, 0, 0, 512, 513);   // 8 bytes a pixel: past 0x200000
-    PlaceCard(s, 1, 512, 0, 4, 4);
-    SetFeatureBits(s, rcvdetect::kFeatureFlags, kWordFormat);
+    PlaceStoreCard(s, 0, 0, 0, 512, 513);   // 8 bytes a pixel: past 0x200000
+    PlaceStoreCard(s, 1, 512, 0, 4, 4);
+    SetStoreFeatureBits(s, rcvdetect::kFeatureFlags, kStoreWordFormat);
     s.HandCards();
     s.MakeCoef(false, false, 516, 513);
     CaliDataIO& io = *s.io;
@@ -518,8 +518,8 @@ TEST(CardStoreBlocks, CardPastItsArea)
     EXPECT_EQ(hvn::E_SOME_CARDS_FAILED, io.SaveCardsPrepared(0, 0xFFFF, false, false, false));
     for (const SSent& p : s.Sent())
         EXPECT_NE(0, p.Card()) << "nothing to the card left out";
-    EXPECT_EQ(1u, Erases(s).size());
-    EXPECT_EQ(1u, Pages(s).size());
+    EXPECT_EQ(1u, StoreErases(s).size());
+    EXPECT_EQ(1u, StorePages(s).size());
     EXPECT_EQ(1u, s.SentParam(cardpack::kParamSave).size());
     s.ClearSent();
     EXPECT_EQ(E_FAIL, io.SaveCardsPrepared(0, 0, false, false, false));
@@ -533,15 +533,15 @@ TEST(CardStoreBlocks, Cancelled)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(1);
-    PlaceCard(s, 0, 0, 0, 64, 64);
+    PlaceStoreCard(s, 0, 0, 0, 64, 64);
     s.HandCards();
     s.MakeCoef(false, false, 64, 64);
     CaliDataIO& io = *s.io;
     s.f.table.Begin(CaliDataIO::kOpReadCoef);
     s.f.table.Cancel(CaliDataIO::kOpReadCoef);
     EXPECT_EQ(hvn::E_CANCELLED, io.SaveCardsPrepared(0, 0, false, false, false));
-    EXPECT_EQ(1u, Erases(s).size());
-    EXPECT_TRUE(Pages(s).empty());
+    EXPECT_EQ(1u, StoreErases(s).size());
+    EXPECT_TRUE(StorePages(s).empty());
     s.f.table.End(CaliDataIO::kOpReadCoef, true);
 
     s.ClearSent();
@@ -551,13 +551,13 @@ TEST(CardStoreBlocks, Cancelled)
             s.f.table.Cancel(CaliDataIO::kOpReadCoef);
     };
     EXPECT_EQ(hvn::E_CANCELLED, io.SaveCardsPrepared(0, 0, false, false, false));
-    EXPECT_EQ(1u, Pages(s).size());
+    EXPECT_EQ(1u, StorePages(s).size());
     EXPECT_TRUE(s.SentParam(cardpack::kParamSave).empty());
 
     // The direct way stops after the frame in hand.
     s.ClearSent();
     EXPECT_EQ(hvn::E_CANCELLED, io.SendOrSaveCaliCoefDirect(0, 0, false, false));
-    EXPECT_EQ(1u, DirectFrames(s.Sent()).size());
+    EXPECT_EQ(1u, StoreDirectFrames(s.Sent()).size());
     s.onSend = nullptr;
     s.f.table.End(CaliDataIO::kOpReadCoef, true);
 }
@@ -569,8 +569,8 @@ TEST(CardStorePacks, BlocksThenClosePacks)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(2);
-    PlaceCard(s, 0, 0, 0, 20, 20);   // 1600 bytes: 2 blocks
-    PlaceCard(s, 1, 20, 0, 8, 8);    // 256 bytes: 1 block
+    PlaceStoreCard(s, 0, 0, 0, 20, 20);   // 1600 bytes: 2 blocks
+    PlaceStoreCard(s, 1, 20, 0, 8, 8);    // 256 bytes: 1 block
     s.HandCards();
     s.MakeCoef(false, false, 28, 20);
     CaliDataIO& io = *s.io;
@@ -617,7 +617,7 @@ TEST(CardStorePacks, ChromaForms)
     tq::VirtualClock clock;
     tq::ScopedClock scoped(&clock);
     SendFixture s(1);
-    PlaceCard(s, 0, 0, 0, 16, 16);
+    PlaceStoreCard(s, 0, 0, 0, 16, 16);
     s.HandCards();
     s.MakeCoef(true, false, 16, 16);
     CaliDataIO& io = *s.io;
@@ -631,8 +631,8 @@ TEST(CardStorePacks, ChromaForms)
     EXPECT_EQ(image, data[0].Data());
 
     SendFixture w(1);
-    PlaceCard(w, 0, 0, 0, 16, 16);
-    SetFeatureBits(w, rcvdetect::kFeatureFlags, kWordFormat);
+    PlaceStoreCard(w, 0, 0, 0, 16, 16);
+    SetStoreFeatureBits(w, rcvdetect::kFeatureFlags, kStoreWordFormat);
     w.HandCards();
     w.MakeCoef(true, false, 16, 16);
     EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, w.io->SendOrSaveCaliCoefByPack(0, 0, true));
