@@ -592,8 +592,10 @@ private:
     };
     // One page request (the pack is taken over) into a zeroed 4 KiB reply.
     int32_t QueryPage(int32_t target, int32_t port, uint8_t* pack, int length, std::vector<uint8_t>& reply);
+    // The blocks of one part from `address` on into `dest`: a positive
+    // result ends the part (the read goes on), a negative one the read.
     int32_t ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
-                           uint8_t* dest, SPageReadProgress& progress, bool cancelTest, bool& ended);
+                           uint8_t* dest, SPageReadProgress& progress, bool cancelTest);
     int32_t QueryModuleBlock(int32_t port, int32_t card, uint16_t moduleId, uint8_t pageBase, int64_t block,
                              std::vector<uint8_t>& reply);
     int32_t ReadModuleByCommandPacks(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,

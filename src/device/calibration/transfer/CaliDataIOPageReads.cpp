@@ -73,17 +73,14 @@ int32_t CaliDataIO::QueryPage(int32_t target, int32_t port, uint8_t* pack, int l
 }
 
 int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
-                                   uint8_t* dest, SPageReadProgress& progress, bool cancelTest, bool& ended)
+                                   uint8_t* dest, SPageReadProgress& progress, bool cancelTest)
 {
-    ended = false;
     int32_t result = 0;
     std::vector<uint8_t> reply;
     const int64_t blocks = Blocks(bytes);
     for (int64_t b = 0; b < blocks; ++b) {
-        if (IsRangeCancelled()) {
-            ended = true;
+        if (IsRangeCancelled())
             return progress.cancelInside ? hvn::E_CANCELLED : result;
-        }
         InsertDelay(kReadDelayMs);
         int length = 0;
         uint8_t* pack = nullptr;
@@ -100,10 +97,8 @@ int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, u
                                   (float(progress.count) * progress.step + float(progress.start)) / 100.0f);
         if (result < 0)
             return result;
-        if (result > 0) {
-            ended = true;   // this part ends; the read goes on
-            return result;
-        }
+        if (result > 0)
+            return result;   // this part ends; the read goes on
         if (cancelTest && IsTransferCancelled())
             return hvn::E_CANCELLED;
         const int64_t left = bytes - b * kBlock;
@@ -137,9 +132,8 @@ int32_t CaliDataIO::ReadCardBrightByParamPacks(int32_t card, int32_t port, int32
     int32_t result = 0;
     int64_t at = 0;
     for (size_t k = 0; k < segments.size() && !IsRangeCancelled(); ++k) {
-        bool ended = false;
         result = ReadPageBlocks(card, port, target, uint16_t(kBrightStarts[k] << 8), segments[k], image.data() + at,
-                                progress, true, ended);
+                                progress, true);
         if (result < 0)
             return result;
         at += segments[k];
@@ -177,13 +171,12 @@ int32_t CaliDataIO::ReadCardChromaByParamPacks(int32_t card, int32_t port, int32
             return hvn::E_CANCELLED;
         std::vector<uint8_t> first(size_t(segments[k]), 0);
         std::vector<uint8_t> second(size_t(segments[k]), 0);
-        bool ended = false;
         result = ReadPageBlocks(card, port, target, uint16_t(kBrightStarts[k] << 8), segments[k], first.data(),
-                                progress, false, ended);
+                                progress, false);
         if (result < 0)
             return result;
         result = ReadPageBlocks(card, port, target, uint16_t(kChromaSecondStarts[k] << 8), segments[k],
-                                second.data(), progress, false, ended);
+                                second.data(), progress, false);
         if (result < 0)
             return result;
         cell += coefread::DecodeChromaBytes(first.data(), second.data(), first.size(), out + cell * coefread::kCellFloats,

@@ -131,7 +131,7 @@ int32_t CaliDataIO::ReadBrightCoefFromCard(int32_t card, int32_t port, int32_t s
     const uint32_t address = bytes4 ? kBrightByteImage : WordImageAddress(bank, upperHalf);
     std::vector<uint8_t> reply;
     const int32_t result = RequestImage(card, port, sender, kWordRequest, address, size, kFlagsOneImage, reply);
-    if (result < 0 || result == hvn::E_READBACK_LENGTH)
+    if (result < 0)
         return result;
     std::memcpy(image.data(), reply.data(), size_t(size));
     m_progressDone += 20.0f * float(KiBlocks(size));
@@ -177,7 +177,7 @@ int32_t CaliDataIO::ReadChromaCoefFromCard(int32_t card, int32_t port, int32_t s
     }
     int32_t result = RequestImage(card, port, sender, kWordRequest, WordImageAddress(bank, upperHalf), size,
                                   kFlagsTwoImages, reply);
-    if (result < 0 || result == hvn::E_READBACK_LENGTH)
+    if (result < 0)
         return result;
     m_progressDone += 0.5f * total;
     std::memcpy(first.data(), reply.data(), size_t(size));
@@ -191,7 +191,7 @@ int32_t CaliDataIO::ReadChromaCoefFromCard(int32_t card, int32_t port, int32_t s
     }
     result = RequestImage(card, port, sender, kWordRequest, SecondWordImageAddress(bank, upperHalf), size,
                           kFlagsTwoImages, reply);
-    if (result < 0 || result == hvn::E_READBACK_LENGTH)
+    if (result < 0)
         return result;
     m_progressDone += 0.9f * total;
     std::memcpy(second.data(), reply.data(), size_t(size));
