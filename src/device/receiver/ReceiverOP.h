@@ -61,6 +61,9 @@ public:
     static constexpr int32_t kOpModuleMaxBright = 23;
     static constexpr int32_t kOpModuleUid = 24;
     static constexpr int32_t kOpModuleGamut = 25;
+    static constexpr int32_t kOpModuleLabel = 9;
+    static constexpr int32_t kOpKorvishInfo = 10;
+    static constexpr int32_t kOpPixelDetect = 14;
 
     // Command words of the register, card-memory, seam and exchange reads.
     static constexpr uint32_t kCmdSeamRegion = 0xFF59;
@@ -217,6 +220,26 @@ public:
     int32_t SendRcvParamFrames(int32_t scIndex, const SRcvParamHolder* holder) override;
     // The setting pack of a record (69 bytes), as it goes out.
     static void BuildSettingPack(const SRcvSettingParam& param, int32_t rcvIndex, uint8_t* pack69);
+
+    // --- module labels (ReceiverOPModuleLabels.cpp) --------------------------
+    // Long operations of kind 9; a null list is refused with 0xE0830000
+    // before the kind begins.
+    int32_t SendModuleLabel(const SModuleLable* entries, int32_t count, SModuleLableOPParam& param) override;
+    int32_t ClearModuleLabel(const SModuleLable* entries, int32_t count, SModuleLableOPParam& param) override;
+
+    // --- Korvish modules (ReceiverOPKorvish.cpp) -----------------------------
+    // The parameter packs go to every card of the port; a null record is
+    // refused with 0xE0830000.
+    int32_t WriteKorVishReadModuleParam(int32_t scIndex, int32_t portIndex, int32_t ignored,
+                                        const uint8_t* flag) override;
+    int32_t WriteKorVishDataGroupParam(int32_t scIndex, int32_t portIndex, int32_t ignored,
+                                       const SKorvishDataGroup* group) override;
+    int32_t WriteKorVishParamFinish(int32_t scIndex, int32_t portIndex, int32_t ignored, const uint8_t* flag) override;
+    // Long operations of kind 10; a null list is refused with 0xE0830000.
+    int32_t SendKorvishModuleInfo(const SKorvishModuleInfo* entries, int32_t count,
+                                  SModuleLableOPParam* param) override;
+    int32_t ClearKorvishModuleInfo(const SKorvishModuleInfo* entries, int32_t count,
+                                   SModuleLableOPParam* param) override;
 
     // --- parameter, layout and picture transfers (ReceiverOPTransfers.cpp) --
     // The parameter writer's immediate send, on the caller's thread.
@@ -785,6 +808,22 @@ private:
     int32_t QueryKind103(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value, uint8_t byteX,
                          uint8_t byteY, int32_t entries, size_t entrySize, std::vector<uint8_t>& reply,
                          int32_t& replyLength);
+
+    // --- helpers of the label and Korvish operations ---
+    // The saved page 16 of each listed module, one 2048-byte reply slot per
+    // entry; a reply without the whole page counts as a failed read.
+    int32_t ReadModuleBlocks(const SModuleLable* entries, int32_t n, uint8_t* buffer);
+    int32_t RestoreModuleBlocks(const SModuleLable* entries, int32_t n, const uint8_t* buffer);
+    // Saves page 16 (normal area), clears the label sectors and waits 3 s;
+    // `readFailed` when the save failed and nothing was cleared.
+    int32_t ClearLabelSectors(const SModuleLable* entries, int32_t n, const SModuleLableOPParam& param,
+                              std::vector<uint8_t>& saved, bool& readFailed);
+    int32_t EraseModuleLabels(const SModuleLable* entries, int32_t n, const SModuleLableOPParam& param);
+    int32_t WriteModuleLabels(const SModuleLable* entries, int32_t n, const SModuleLableOPParam& param);
+    int32_t ModuleLabelWorker(const SModuleLable* entries, int32_t n, const SModuleLableOPParam& param, bool write);
+    int32_t SendKorvishPack(int32_t scIndex, int32_t portIndex, const uint8_t* pack);
+    int32_t KorvishInfoWorker(const SKorvishModuleInfo* entries, int32_t count, const SModuleLableOPParam* param,
+                              bool write);
 
     // --- helpers of the module data operations ---
     // A module data block (record, zeros, CRC) through the sector write.

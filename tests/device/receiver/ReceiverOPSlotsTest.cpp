@@ -64,10 +64,8 @@ struct SPendingSlot {
 const std::vector<SPendingSlot>& PendingSlots()
 {
     static const std::vector<SPendingSlot> slots = {
-    P(DetectPixels), P(WriteKorVishReadModuleParam), P(WriteKorVishDataGroupParam), P(WriteKorVishParamFinish),
-    P(SendModuleLabel), P(ClearModuleLabel), P(ReadbackRcvBasicParam), P(RestoreFactoryParam),
-    P(RestoreFactoryCaliCoef), P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(SendKorvishModuleInfo),
-    P(ClearKorvishModuleInfo), P(GetCabinetSummary), };
+    P(DetectPixels), P(ReadbackRcvBasicParam), P(RestoreFactoryParam), P(RestoreFactoryCaliCoef),
+    P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(GetCabinetSummary), };
     return slots;
 }
 
@@ -345,6 +343,15 @@ TEST(ReceiverOPSlots, PendingSlotsAnswerNotOffered)
         Slot(&IReceiverOP::BuildRcvParamFrames), Slot(&IReceiverOP::BuildRcvLayoutFrames),
     };
     built.insert(built.end(), settings.begin(), settings.end());
+    // Module labels, Korvish modules, factory restores, pixel detection, the
+    // cabinet summary and the sends from files.
+    const std::vector<long> rest = {
+        Slot(&IReceiverOP::WriteKorVishReadModuleParam), Slot(&IReceiverOP::WriteKorVishDataGroupParam),
+        Slot(&IReceiverOP::WriteKorVishParamFinish), Slot(&IReceiverOP::SendModuleLabel),
+        Slot(&IReceiverOP::ClearModuleLabel), Slot(&IReceiverOP::SendKorvishModuleInfo),
+        Slot(&IReceiverOP::ClearKorvishModuleInfo),
+    };
+    built.insert(built.end(), rest.begin(), rest.end());
     // The firmware upgrade and the loaders.
     for (long slot = Slot(&IReceiverOP::DetectUpdateInfo); slot <= Slot(&IReceiverOP::OtherRcvFirmwareUpgrade); ++slot)
         built.push_back(slot);

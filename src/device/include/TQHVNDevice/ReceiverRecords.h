@@ -350,7 +350,13 @@ struct SRcvParamPackSelect {
     uint8_t flags = 0;
     CHWParamRcvGeneral* param = nullptr;   // borrowed
 };
-struct SRestoreFactoryCalibrationCoef;
+// The restore of a card's factory calibration coefficients (long operation
+// of kind 11): a non-null `async` asks for the worker thread; nothing else
+// of the record is read.
+struct SRestoreFactoryCalibrationCoef {
+    void* reserved = nullptr;
+    void* async = nullptr;
+};
 // The table of the table-block write: 393,216 bytes into card memory blocks
 // 105 to 110, then the value of register 178.
 struct SRcvTableBlockParam {
@@ -567,18 +573,62 @@ struct SDetectModuleStateParam;
 struct SModuleCabinetRecord;
 struct SModuleGamutRecord;
 struct SModuleCurrentGain;
-struct SPixelDetectInfoParam;
-struct SRestoreFactoryParam;
-struct SModuleLable;
+struct SPixelDetectPoint;
+// The pixel detection (long operation of kind 14): `count` is the room of
+// `points` on entry and the points written on return; `item` travels in
+// the detection pack and every point read; a progress window asks for the
+// worker thread.
+struct SPixelDetectInfoParam {
+    SPixelDetectPoint* points = nullptr;
+    int32_t count = 0;
+    uint8_t item = 0;
+    SProgressRange* progress = nullptr;
+};
+// The restore of the cards' factory parameters (long operation of kind 7):
+// a non-null `async` asks for the worker thread.
+struct SRestoreFactoryParam {
+    void* reserved = nullptr;
+    void* async = nullptr;
+};
+// One module of the label operations (532 bytes; the flat functions take
+// arrays of it, so its layout is fixed). A -1 in scIndex, portIndex or
+// rcvIndex ends a list.
+struct SModuleLable {
+    int32_t scIndex = 0;
+    int32_t portIndex = 0;   // its low 16 bits go to the device set
+    int32_t rcvIndex = 0;
+    int32_t moduleA = 0;     // its low byte travels
+    uint8_t moduleB = 0;
+    uint8_t unused[3] = {};
+    uint8_t label[512] = {};
+};
+static_assert(sizeof(SModuleLable) == 532, "SModuleLable is 532 bytes");
+static_assert(offsetof(SModuleLable, label) == 20, "SModuleLable label at 20");
 // The label and Korvish information operations: a progress window asks for
 // the worker thread; a non-zero alternate area writes the labels to the
-// module's alternate sector.
+// module's alternate sector (240, no save and restore of the shared page).
 struct SModuleLableOPParam {
     SProgressRange* progress = nullptr;
     uint8_t alternateArea = 0;
 };
-struct SKorvishModuleInfo;
-struct SKorvishDataGroup;
+// One module of the Korvish information operations (532 bytes, the layout
+// of SModuleLable): module index 0..31 and group 0..7, their low bytes travel.
+struct SKorvishModuleInfo {
+    int32_t scIndex = 0;
+    int32_t portIndex = 0;
+    int32_t rcvIndex = 0;
+    int32_t moduleIndex = 0;
+    int32_t moduleGroup = 0;
+    uint8_t info[512] = {};
+};
+static_assert(sizeof(SKorvishModuleInfo) == 532, "SKorvishModuleInfo is 532 bytes");
+static_assert(offsetof(SKorvishModuleInfo, info) == 20, "SKorvishModuleInfo information at 20");
+// The data-group parameter pack of Korvish modules.
+struct SKorvishDataGroup {
+    uint8_t group = 0;
+    uint16_t first = 0;
+    uint16_t second = 0;
+};
 // Transfers, summary and parameters from files.
 // The layout write (long operation of kind 6): the worker thread when
 // `async` is set and a watcher is given.
@@ -610,8 +660,46 @@ struct SPreviewPictureParam {
     uint8_t preview = 0;
     SProgressRange* progress = nullptr;
 };
-struct SRcvCabinetSummary;
-struct SRcvBasicParamInfoEx;
+// One card of the cabinet summary.
+struct SRcvCabinetSummary {
+    uint8_t filled;
+    uint8_t inStore;           // the card has a record in the store
+    int32_t sender;
+    int32_t port;
+    int32_t card;
+    uint8_t simpleStyle;
+    int32_t row;               // y / height (0 when the height is 0)
+    int32_t column;            // x / width (0 when the width is 0)
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    char model[30];            // model name and version
+    char controllerVersion[30]; // zero-terminated
+    int32_t moduleWidth;       // of the reference card's parameter set
+    int32_t moduleHeight;
+    char chipName[64];
+    int32_t temperature;       // whole degrees, truncated
+    int32_t cardByte;          // byte 0x85 of the card's stored record
+};
+// A card's basic parameters as read back from it: the values of
+// SRcvBasicParamInfo in its order, then the driver chip's name (UTF-8, not
+// terminated when it fills the 64 bytes).
+struct SRcvBasicParamInfoEx {
+    int32_t moduleWidth;
+    int32_t moduleHeight;
+    int32_t maxWidth;
+    int32_t maxHeight;
+    int32_t scanMode;
+    int32_t grayValue;
+    double dclk;
+    int32_t refreshFrequency;
+    float brightEfficiency;
+    int32_t splitMode;
+    int32_t outputCount;
+    uint8_t dataSwap[128];
+    char chipName[64];
+};
 // The gamma tables of a parameter set: a depth limit of 4 lets the 12-bit
 // and 10-bit groups go, 2 the 10-bit group, any other value neither.
 struct SGammaTablesParam {
