@@ -24,13 +24,18 @@ struct SRcvRowData {
     SSeamCoefFloatData seam;
     SSeamRegionData region;
     const int32_t cards[3] = {4, 5, 6};
-    SRcvBasicParamInfoEx* basicEx = reinterpret_cast<SRcvBasicParamInfoEx*>(uintptr_t(0x7B20));
+    SRcvBasicParamInfoEx basicExRecord{};
+    SRcvBasicParamInfoEx* basicEx = &basicExRecord;
     SPortAreaData area = Pattern<SPortAreaData>(0x40);
     uint8_t record[128] = {};
     uint16_t order = 0x1234;
-    SKorvishDataGroup* group = reinterpret_cast<SKorvishDataGroup*>(uintptr_t(0x7C30));
-    SKorvishModuleInfo* korvish = reinterpret_cast<SKorvishModuleInfo*>(uintptr_t(0x7D40));
-    SModuleLable* labels = reinterpret_cast<SModuleLable*>(uintptr_t(0x7E50));
+    // Whole records: the recording fake copies what an argument points to.
+    SKorvishDataGroup groupRecord{};
+    SKorvishDataGroup* group = &groupRecord;
+    SKorvishModuleInfo korvishRecords[4] = {};
+    SKorvishModuleInfo* korvish = korvishRecords;
+    SModuleLable labelRecords[7] = {};
+    SModuleLable* labels = labelRecords;
     SModuleLableOPParam labelParam;
     SModuleLabelRead labelRead{};
     const char* path = "coef.bin";
