@@ -32,6 +32,15 @@ bool CCardSimOpsRun::Start(const std::string& name, int cards, std::vector<std::
     return true;
 }
 
+bool CCardSimOpsRun::Restart(int cards, std::vector<std::string> extra)
+{
+    if (sim.Stop() != 0)
+        return false;
+    extra.push_back("--cards=" + std::to_string(cards));
+    extra.push_back("--journal");
+    return sim.Start(chain, extra) && set.Reconnect();
+}
+
 bool CCardSimOpsRun::Detect(int32_t expected)
 {
     auto block = std::make_unique<SQuickDetectRcvsParam>();

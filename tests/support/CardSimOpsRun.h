@@ -43,6 +43,9 @@ public:
     bool Start(const std::string& name, int cards, std::vector<std::string> extra = {});
     // Detects every card (type 5) into the store: true when `expected` came.
     bool Detect(int32_t expected);
+    // Stops the simulator and starts the chain again with `extra`, the set
+    // (and what its store holds) kept.
+    bool Restart(int cards, std::vector<std::string> extra);
     // Virtual milliseconds slept since the start.
     int64_t SleptMs() const;
     // Frames of the journal so far are read only after Finish.

@@ -35,6 +35,8 @@ constexpr uint8_t kBankWrite80 = 82;
 constexpr uint8_t kBankFinish83 = 83;
 constexpr uint8_t kUpgradeErase = 100;
 constexpr uint8_t kUpgradePage = 98;
+constexpr uint8_t kRestoreFactoryParam = 112;
+constexpr uint8_t kRestoreFactoryCoef = 113;
 
 bool IsRequestFrame(const uint8_t* frame, size_t length)
 {
@@ -279,6 +281,7 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
     ApplySaveBusy(k, record);
     std::memcpy(f.data() + cardpack::kReplyDetectData, record.bytes, RCV_DETECT_DATA_SIZE);
     out.push_back(std::move(f));
+    CountRestoreQuery(k);
 }
 
 void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
@@ -348,6 +351,12 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
         return;   // everything a card holds is kept already
     case cardpack::kParamRestart:
         BeginReload(targets);
+        return;
+    case kRestoreFactoryCoef:
+        BeginCoefRestore(targets);
+        return;
+    case kRestoreFactoryParam:
+        RestoreFactoryRegisters(targets);
         return;
     case cardpack::kParamCommand102:
     case cardpack::kItemListClear:

@@ -55,6 +55,11 @@ public:
     // queries unanswered, then answers with status bit 2 set (cleared by the
     // next reload).
     void SetReloadQueries(int queries) { m_reloadQueries = queries; }
+    // After the factory coefficient restore (parameter command 113) a card
+    // answers this many card queries with status bit 2 clear, then with it
+    // set. The factory parameter restore (command 112) puts the card's
+    // registers back to those of a new card.
+    void SetRestoreQueries(int queries) { m_restoreQueries = queries; }
     // After it kept a flash area a card answers this many card queries with
     // status bit 1 (ready) clear; kSaveBusyNever: every later one.
     static constexpr int kSaveBusyNever = -1;
@@ -145,6 +150,11 @@ private:
     void BeginReload(const std::vector<int>& targets);
     // True when card k does not answer this card query (it is reloading).
     bool ReloadSilent(int k);
+    // The factory restores: coefficients (status bit 2 cleared until the
+    // queries have passed) and parameters (the registers of a new card).
+    void BeginCoefRestore(const std::vector<int>& targets);
+    void CountRestoreQuery(int k);
+    void RestoreFactoryRegisters(const std::vector<int>& targets);
     // Card k has kept a flash area: it is busy storing it.
     void BeginSaveBusy(int k);
     // Clears the ready bit of card k's answer while it is busy storing.
@@ -163,6 +173,8 @@ private:
     std::array<uint8_t, 256> m_mask;
     std::map<int, SOpenFlashArea> m_openAreas; // by card: the area being filled (never kept)
     int m_reloadQueries = 1;
+    int m_restoreQueries = 1;
+    std::map<int, int> m_restoreLeft;  // by card: queries before a coefficient restore is done
     std::map<int, int> m_reloadLeft;   // by card: the queries a reloading card still leaves unanswered
     // By card: flash data taken while no area was open (at most
     // kMaxFlashAreaBytes), in order; a program area opened next starts from

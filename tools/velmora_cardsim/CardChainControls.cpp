@@ -98,4 +98,39 @@ void CCardChain::ApplySaveBusy(int k, SRcvDetectData& record)
         m_busyLeft.erase(it);
 }
 
+void CCardChain::BeginCoefRestore(const std::vector<int>& targets)
+{
+    for (int k : targets) {
+        uint8_t& status = m_cards[size_t(k)].detect.bytes[rcvdetect::kStatusFlags];
+        if (m_restoreQueries > 0) {
+            status &= uint8_t(~kStatusReloaded);
+            m_restoreLeft[k] = m_restoreQueries;
+        } else {
+            status |= kStatusReloaded;
+        }
+        m_changed.insert(k);
+    }
+}
+
+void CCardChain::CountRestoreQuery(int k)
+{
+    const auto it = m_restoreLeft.find(k);
+    if (it == m_restoreLeft.end() || --it->second > 0)
+        return;
+    // Done: the card tells it is back on its factory coefficients.
+    m_cards[size_t(k)].detect.bytes[rcvdetect::kStatusFlags] |= kStatusReloaded;
+    m_restoreLeft.erase(it);
+    m_changed.insert(k);
+}
+
+void CCardChain::RestoreFactoryRegisters(const std::vector<int>& targets)
+{
+    for (int k : targets) {
+        const SSimCard fresh = MakeDefaultCard(m_name, k, m_shape);
+        m_cards[size_t(k)].registers = fresh.registers;
+        m_cards[size_t(k)].registersB = fresh.registersB;
+        m_changed.insert(k);
+    }
+}
+
 } // namespace cardsim

@@ -158,6 +158,9 @@ std::string CardSimUsage()
            "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
            "                        unanswered (0..1000, default 1), then answers with\n"
            "                        status bit 2 set\n"
+           "  --restore-queries=N   after the factory coefficient restore (parameter\n"
+           "                        command 113) a card answers N card queries (0..1000,\n"
+           "                        default 1) with status bit 2 clear, then with it set\n"
            "  --save-busy=N|never   after it kept a flash area other than a program\n"
            "                        area a card answers N card queries (0..1000,\n"
            "                        default 0; never: all) with status bit 1 (ready)\n"
@@ -214,6 +217,8 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             out.journal = true;
         } else if (name == "--reload-queries") {
             ok = ok && ParseInt(value, 0, 1000, out.switches.reloadQueries);
+        } else if (name == "--restore-queries") {
+            ok = ok && ParseInt(value, 0, 1000, out.switches.restoreQueries);
         } else if (name == "--save-busy") {
             if (value == "never")
                 out.switches.saveBusy = CCardChain::kSaveBusyNever;

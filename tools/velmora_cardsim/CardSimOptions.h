@@ -19,6 +19,7 @@ struct SCardSimSwitches {
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
     int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
+    int restoreQueries = 1;       // card queries before a factory coefficient restore is done
     int saveBusy = 0;             // card queries answered not ready after a flash area is kept (-1: all)
     int corruptRows = 0;          // answers carrying module data with one byte flipped (the first N)
     int shortReply = 0;           // the flash request whose last frame is cut short (1-based; 0: none)

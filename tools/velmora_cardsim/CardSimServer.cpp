@@ -25,6 +25,7 @@ CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switch
     if (switches.silentFrom >= 0)
         m_chain.SetSilentFrom(switches.silentFrom);
     m_chain.SetReloadQueries(switches.reloadQueries);
+    m_chain.SetRestoreQueries(switches.restoreQueries);
     m_chain.SetSaveBusy(switches.saveBusy);
     m_chain.SetCorruptRows(switches.corruptRows);
     m_chain.SetShortReply(switches.shortReply);

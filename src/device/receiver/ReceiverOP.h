@@ -241,6 +241,22 @@ public:
     int32_t ClearKorvishModuleInfo(const SKorvishModuleInfo* entries, int32_t count,
                                    SModuleLableOPParam* param) override;
 
+    // --- factory restores and pixel detection ----------------------------------
+    // Long operation of kind 11 (ReceiverOPFactoryCoef.cpp): the restore
+    // command, then a detection a second until the addressed cards show the
+    // done bit; E_FAIL when the time their type needs passed first.
+    int32_t RestoreFactoryCaliCoef(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                   SRestoreFactoryCalibrationCoef& param) override;
+    // 0 when every selected card's stored record has status bit 2, else E_FAIL.
+    int32_t IsRestoreDone(int32_t scIndex, int32_t portIndex, int32_t rcvIndex);
+    // Long operation of kind 14 (ReceiverOPPixelDetect.cpp); a null record,
+    // or no point array with room for points, is refused with 0xE0830000.
+    // Given one card, only that card's points are read.
+    int32_t DetectPixels(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPixelDetectInfoParam* param) override;
+    // Long operation of kind 7: command 112 to the cards, then 3.8 s.
+    int32_t RestoreFactoryParam(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
+                                SRestoreFactoryParam* param) override;
+
     // --- parameter, layout and picture transfers (ReceiverOPTransfers.cpp) --
     // The parameter writer's immediate send, on the caller's thread.
     int32_t SendBasicParamImmediate(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
@@ -808,6 +824,10 @@ private:
     int32_t QueryKind103(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint16_t value, uint8_t byteX,
                          uint8_t byteY, int32_t entries, size_t entrySize, std::vector<uint8_t>& reply,
                          int32_t& replyLength);
+
+    int32_t RestoreFactoryCaliCoefWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex);
+    int32_t DetectPixelsWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPixelDetectInfoParam& param);
+    int32_t RestoreFactoryParamWorker(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count);
 
     // --- helpers of the label and Korvish operations ---
     // The saved page 16 of each listed module, one 2048-byte reply slot per

@@ -14,10 +14,7 @@
 
 class CReceiverOPPending : public IReceiverOP, public IReceiverUpgrade {
 public:
-    TQ_RCV_PENDING(DetectPixels, (int32_t, int32_t, int32_t, SPixelDetectInfoParam*))
     TQ_RCV_PENDING(ReadbackRcvBasicParam, (int32_t, int32_t, int32_t, SRcvBasicParamInfoEx*))
-    TQ_RCV_PENDING(RestoreFactoryParam, (int32_t, int32_t, const int32_t*, int32_t, SRestoreFactoryParam*))
-    TQ_RCV_PENDING(RestoreFactoryCaliCoef, (int32_t, int32_t, int32_t, SRestoreFactoryCalibrationCoef&))
     TQ_RCV_PENDING(SaveBasicParamFromFile, (const char*, int32_t, int32_t, const int32_t*, int32_t))
     TQ_RCV_PENDING(SaveRcvLayoutFromFile, (const char*, uint8_t, uint8_t))
     TQ_RCV_PENDING(GetCabinetSummary, (int32_t*, SRcvCabinetSummary*))

@@ -64,8 +64,7 @@ struct SPendingSlot {
 const std::vector<SPendingSlot>& PendingSlots()
 {
     static const std::vector<SPendingSlot> slots = {
-    P(DetectPixels), P(ReadbackRcvBasicParam), P(RestoreFactoryParam), P(RestoreFactoryCaliCoef),
-    P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(GetCabinetSummary), };
+    P(ReadbackRcvBasicParam), P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(GetCabinetSummary), };
     return slots;
 }
 
@@ -349,7 +348,8 @@ TEST(ReceiverOPSlots, PendingSlotsAnswerNotOffered)
         Slot(&IReceiverOP::WriteKorVishReadModuleParam), Slot(&IReceiverOP::WriteKorVishDataGroupParam),
         Slot(&IReceiverOP::WriteKorVishParamFinish), Slot(&IReceiverOP::SendModuleLabel),
         Slot(&IReceiverOP::ClearModuleLabel), Slot(&IReceiverOP::SendKorvishModuleInfo),
-        Slot(&IReceiverOP::ClearKorvishModuleInfo),
+        Slot(&IReceiverOP::ClearKorvishModuleInfo), Slot(&IReceiverOP::RestoreFactoryCaliCoef),
+        Slot(&IReceiverOP::DetectPixels), Slot(&IReceiverOP::RestoreFactoryParam),
     };
     built.insert(built.end(), rest.begin(), rest.end());
     // The firmware upgrade and the loaders.
