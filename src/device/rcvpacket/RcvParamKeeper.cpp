@@ -120,11 +120,9 @@ uint32_t CRcvParamKeeper::GetShowRefreshFreq() { return m_pParam->GetShowRefresh
 int32_t CRcvParamKeeper::GetShowGrayValue() { return m_pParam->GetShowGrayValue(); }
 float CRcvParamKeeper::GetShowBrightEffic() { return m_pParam->GetShowBrightEffic(); }
 
-int32_t CRcvParamKeeper::GetRcvBasicParam(SRcvBasicParamInfo* info)
+void FillRcvBasicParam(CHWParamRcvGeneral& p, SRcvBasicParamInfo& out)
 {
-    if (!info)
-        return hvn::E_NULL_ARG;
-    CHWParamRcvGeneral& p = *m_pParam;
+    SRcvBasicParamInfo* info = &out;
     info->moduleWidth = p.GetMoudleWidth();
     info->moduleHeight = p.GetMoudleHeight();
     info->maxWidth = p.GetMaxWidth();
@@ -145,6 +143,13 @@ int32_t CRcvParamKeeper::GetRcvBasicParam(SRcvBasicParamInfo* info)
     }
     info->outputCount = p.GetOutputCountEx();
     std::memcpy(info->dataSwap, p.dataSwap, sizeof info->dataSwap);
+}
+
+int32_t CRcvParamKeeper::GetRcvBasicParam(SRcvBasicParamInfo* info)
+{
+    if (!info)
+        return hvn::E_NULL_ARG;
+    FillRcvBasicParam(*m_pParam, *info);
     return 0;
 }
 

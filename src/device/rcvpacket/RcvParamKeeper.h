@@ -18,6 +18,10 @@ class IDeviceManager;
 class IReceiverOP;
 struct SChipCustomPlus;
 
+// The basic values of a parameter set as the keeper hands them out; a split
+// code it does not know leaves the caller's value.
+void FillRcvBasicParam(CHWParamRcvGeneral& set, SRcvBasicParamInfo& info);
+
 class CRcvParamKeeper : public IRcvParamKeeper {
 public:
     // Room a card read takes: the parameter record and two extended backups.

@@ -41,6 +41,7 @@ class IDeviceInfo;
 class IProcessorInfo;
 class IProcessorOP;
 class IReceiverInfo;
+class IRcvLayoutManager;
 
 class CReceiverOP : public CReceiverOPPending {
 public:
@@ -256,6 +257,28 @@ public:
     // Long operation of kind 7: command 112 to the cards, then 3.8 s.
     int32_t RestoreFactoryParam(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count,
                                 SRestoreFactoryParam* param) override;
+
+    // --- parameters and layouts from files (ReceiverOPFromFile.cpp) --------
+    // The file's parameter set (empty gamma tables calculated) sent to the
+    // cards and kept there; 0xE0830001 for a null path or card list.
+    int32_t SaveBasicParamFromFile(const char* path, int32_t scIndex, int32_t portIndex, const int32_t* cards,
+                                   int32_t count) override;
+    // The file's layout sent, and kept on the cards when `save` is 1.
+    int32_t SaveRcvLayoutFromFile(const char* path, uint8_t save, uint8_t sendPortAreas) override;
+    // The card's kept set: the load's result; a failed read leaves `info`
+    // untouched.
+    int32_t ReadbackRcvBasicParam(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                  SRcvBasicParamInfoEx* info) override;
+
+    // --- cabinet summary (ReceiverOPCabinetSummary.cpp) ---------------------
+    // Detects every card, then an entry per card of the layout the first
+    // card keeps; 0xE0830000 for a count below 1 or null arrays, 0xE0830040
+    // without a card or a layout manager.
+    int32_t GetCabinetSummary(int32_t* count, SRcvCabinetSummary* entries) override;
+    // Where the summary takes its layout manager (tests; empty: the device
+    // manager's).
+    using LayoutManagerSource = std::function<IRcvLayoutManager*()>;
+    void SetLayoutManagerSource(LayoutManagerSource source);
 
     // --- parameter, layout and picture transfers (ReceiverOPTransfers.cpp) --
     // The parameter writer's immediate send, on the caller's thread.
@@ -829,6 +852,8 @@ private:
     int32_t DetectPixelsWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPixelDetectInfoParam& param);
     int32_t RestoreFactoryParamWorker(int32_t scIndex, int32_t portIndex, const int32_t* cards, int32_t count);
 
+    IRcvLayoutManager* CabinetLayoutManager();
+
     // --- helpers of the label and Korvish operations ---
     // The saved page 16 of each listed module, one 2048-byte reply slot per
     // entry; a reply without the whole page counts as a failed read.
@@ -891,5 +916,6 @@ private:
     CaliDataIO* m_pCaliDataIO = nullptr;
     std::unique_ptr<ICaliCoefTransfer> m_pCali;
     COperationTable* m_pTable;
+    LayoutManagerSource m_layoutManagerSource;
     CLongOperationLauncher m_launcher; // last: its worker is joined before the rest goes
 };

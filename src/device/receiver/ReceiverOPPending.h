@@ -14,10 +14,6 @@
 
 class CReceiverOPPending : public IReceiverOP, public IReceiverUpgrade {
 public:
-    TQ_RCV_PENDING(ReadbackRcvBasicParam, (int32_t, int32_t, int32_t, SRcvBasicParamInfoEx*))
-    TQ_RCV_PENDING(SaveBasicParamFromFile, (const char*, int32_t, int32_t, const int32_t*, int32_t))
-    TQ_RCV_PENDING(SaveRcvLayoutFromFile, (const char*, uint8_t, uint8_t))
-    TQ_RCV_PENDING(GetCabinetSummary, (int32_t*, SRcvCabinetSummary*))
 };
 
 #undef TQ_RCV_PENDING

@@ -3,6 +3,7 @@
 // the records the functions build checked field by field. The card
 // operations answer a failure here, so a function of two steps (or a
 // setter that saves after a good write) stops after its first call.
+#include "TQHVNDevice/IRcvParamKeeper.h"
 #include <memory>
 
 #include "FlatFixture.h"

@@ -64,7 +64,7 @@ struct SPendingSlot {
 const std::vector<SPendingSlot>& PendingSlots()
 {
     static const std::vector<SPendingSlot> slots = {
-    P(ReadbackRcvBasicParam), P(SaveBasicParamFromFile), P(SaveRcvLayoutFromFile), P(GetCabinetSummary), };
+    };
     return slots;
 }
 
@@ -350,6 +350,8 @@ TEST(ReceiverOPSlots, PendingSlotsAnswerNotOffered)
         Slot(&IReceiverOP::ClearModuleLabel), Slot(&IReceiverOP::SendKorvishModuleInfo),
         Slot(&IReceiverOP::ClearKorvishModuleInfo), Slot(&IReceiverOP::RestoreFactoryCaliCoef),
         Slot(&IReceiverOP::DetectPixels), Slot(&IReceiverOP::RestoreFactoryParam),
+        Slot(&IReceiverOP::ReadbackRcvBasicParam), Slot(&IReceiverOP::SaveBasicParamFromFile),
+        Slot(&IReceiverOP::SaveRcvLayoutFromFile), Slot(&IReceiverOP::GetCabinetSummary),
     };
     built.insert(built.end(), rest.begin(), rest.end());
     // The firmware upgrade and the loaders.

@@ -46,6 +46,15 @@ struct SRcvBasicParamInfo {
     uint8_t dataSwap[128];
 };
 
+// A card's basic parameters read back from the set it keeps
+// (ReadbackRcvBasicParam): the values above, then the driver chip's name
+// (UTF-8, cut before a character that would not fit; not terminated when
+// it fills the 64 bytes).
+struct SRcvBasicParamInfoEx {
+    SRcvBasicParamInfo basic;
+    char chipName[64];
+};
+
 // Cabinet settings (SetCabinetSettingParam): the maximum size (low 16 bits
 // each), the split mode (0, 1 or 2; another value means no split), the
 // output count (16 or 32; another value leaves the outputs as they are) and

@@ -682,24 +682,7 @@ struct SRcvCabinetSummary {
     int32_t temperature;       // whole degrees, truncated
     int32_t cardByte;          // byte 0x85 of the card's stored record
 };
-// A card's basic parameters as read back from it: the values of
-// SRcvBasicParamInfo in its order, then the driver chip's name (UTF-8, not
-// terminated when it fills the 64 bytes).
-struct SRcvBasicParamInfoEx {
-    int32_t moduleWidth;
-    int32_t moduleHeight;
-    int32_t maxWidth;
-    int32_t maxHeight;
-    int32_t scanMode;
-    int32_t grayValue;
-    double dclk;
-    int32_t refreshFrequency;
-    float brightEfficiency;
-    int32_t splitMode;
-    int32_t outputCount;
-    uint8_t dataSwap[128];
-    char chipName[64];
-};
+struct SRcvBasicParamInfoEx;
 // The gamma tables of a parameter set: a depth limit of 4 lets the 12-bit
 // and 10-bit groups go, 2 the 10-bit group, any other value neither.
 struct SGammaTablesParam {
