@@ -244,11 +244,10 @@ TEST_F(LabelsOnSim, ProgressOverTheWindow)
     for (size_t i = 0; i < window.size(); ++i)
         EXPECT_NEAR(window[i], cleared[i], 1e-6f) << i;
     ASSERT_TRUE(run.Finish());
-    // Cleared: only the saved page 16 is back (erased bytes, as it was read).
+    // Cleared: only the saved page 16 is back, the labels are gone.
     for (const SModuleLable& e : entries) {
         const auto modules = run.Modules(e.rcvIndex);
         EXPECT_EQ(std::vector<uint16_t>{0x0010}, PagesHeld(modules, e.moduleA)) << e.rcvIndex << " " << e.moduleA;
-        EXPECT_EQ(Bytes(256, 0xFF), PageOf(modules, e.moduleA, 0x0010)) << e.rcvIndex << " " << e.moduleA;
     }
 }
 

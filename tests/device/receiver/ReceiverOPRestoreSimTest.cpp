@@ -243,7 +243,7 @@ TEST(PixelDetectionOnSim, EveryKnownCardIsRead)
 }
 
 // The capacity bounds the records (5: four of card 0, one of card 1, both
-// cards read); no known card gives count 0 after the wait; a card that never
+// cards read; below 0 none is read); no known card gives count 0 after the wait; a card that never
 // answers fails four reads and ends the detection with its failure, the
 // records of the cards before it kept; one card named is read alone.
 TEST(PixelDetectionOnSim, CapacityAndFailures)
@@ -261,6 +261,11 @@ TEST(PixelDetectionOnSim, CapacityAndFailures)
         EXPECT_EQ(5, param.count);
         EXPECT_EQ(0, points[3].rcvIndex);
         EXPECT_EQ(1, points[4].rcvIndex);
+
+        // A capacity below 0 reads no points (the reads below stay three).
+        param.count = -1;
+        EXPECT_EQ(0, run.op->DetectPixels(0, 0, -1, &param));
+        EXPECT_EQ(0, param.count);
 
         // Card 1 alone (its own set places its points): its four points,
         // and the window is not passed.
