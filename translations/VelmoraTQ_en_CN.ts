@@ -830,6 +830,210 @@
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    <name>CModuleCurrentGainWidget</name>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+</context>
+<context>
+    <name>CRWModuleCurrentGainDialog</name>
+    <message>
+        <source>View from front</source>
+        <translation>View from front</translation>
+    </message>
+    <message>
+        <source>View from back</source>
+        <translation>View from back</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>Reread</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Read/Write module current gain</source>
+        <translation>Read/Write module current gain</translation>
+    </message>
+    <message>
+        <source>Write same current gains to all modules</source>
+        <translation>Write same current gains to all modules</translation>
+    </message>
+    <message>
+        <source>Reread module current gains</source>
+        <translation>Reread module current gains</translation>
+    </message>
+    <message>
+        <source>Write current gains to module</source>
+        <translation>Write current gains to module</translation>
+    </message>
+    <message>
+        <source>Read success: Panel %1 module %2.
+</source>
+        <translation>Read success: Panel %1 module %2.
+</translation>
+    </message>
+    <message>
+        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for module %2.
+</source>
+        <translation>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for module %2.
+</translation>
+    </message>
+    <message>
+        <source>Not shown: Panel %1 module %2 lies outside the module grid.
+</source>
+        <translation>Not shown: Panel %1 module %2 lies outside the module grid.
+</translation>
+    </message>
+    <message>
+        <source>Write current gains</source>
+        <translation>Write current gains</translation>
+    </message>
+    <message>
+        <source>Successfully write current gains to module.</source>
+        <translation>Successfully write current gains to module.</translation>
+    </message>
+    <message>
+        <source>Failed to write current gains to module.</source>
+        <translation>Failed to write current gains to module.</translation>
+    </message>
+</context>
+<context>
+    <name>CRWModuleUIDDialog</name>
+    <message>
+        <source>View from front</source>
+        <translation>View from front</translation>
+    </message>
+    <message>
+        <source>View from back</source>
+        <translation>View from back</translation>
+    </message>
+    <message>
+        <source>TTB LTR column topology</source>
+        <translation>TTB LTR column topology</translation>
+    </message>
+    <message>
+        <source>TTB RTL column topology</source>
+        <translation>TTB RTL column topology</translation>
+    </message>
+    <message>
+        <source>BTT LTR column topology</source>
+        <translation>BTT LTR column topology</translation>
+    </message>
+    <message>
+        <source>BTT RTL column topology</source>
+        <translation>BTT RTL column topology</translation>
+    </message>
+    <message>
+        <source>LTR TTB row topology</source>
+        <translation>LTR TTB row topology</translation>
+    </message>
+    <message>
+        <source>RTL TTB row topology</source>
+        <translation>RTL TTB row topology</translation>
+    </message>
+    <message>
+        <source>LTR BTT row topology</source>
+        <translation>LTR BTT row topology</translation>
+    </message>
+    <message>
+        <source>RTL BTT row topology</source>
+        <translation>RTL BTT row topology</translation>
+    </message>
+    <message>
+        <source>TTB LTR snake topology</source>
+        <translation>TTB LTR snake topology</translation>
+    </message>
+    <message>
+        <source>TTB RTL snake topology</source>
+        <translation>TTB RTL snake topology</translation>
+    </message>
+    <message>
+        <source>BTT LTR snake topology</source>
+        <translation>BTT LTR snake topology</translation>
+    </message>
+    <message>
+        <source>BTT RTL snake topology</source>
+        <translation>BTT RTL snake topology</translation>
+    </message>
+    <message>
+        <source>LTR TTB snake topology</source>
+        <translation>LTR TTB snake topology</translation>
+    </message>
+    <message>
+        <source>RTL TTB snake topology</source>
+        <translation>RTL TTB snake topology</translation>
+    </message>
+    <message>
+        <source>LTR BTT snake topology</source>
+        <translation>LTR BTT snake topology</translation>
+    </message>
+    <message>
+        <source>RTL BTT snake topology</source>
+        <translation>RTL BTT snake topology</translation>
+    </message>
+    <message>
+        <source>Auto-populate</source>
+        <translation>Auto-populate</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>Reread</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Read/Write module S/N</source>
+        <translation>Read/Write module S/N</translation>
+    </message>
+    <message>
+        <source>Scan order: </source>
+        <translation>Scan order: </translation>
+    </message>
+    <message>
+        <source>Auto-populate S/N</source>
+        <translation>Auto-populate S/N</translation>
+    </message>
+    <message>
+        <source>Reread module S/N</source>
+        <translation>Reread module S/N</translation>
+    </message>
+    <message>
+        <source>Save S/N</source>
+        <translation>Save S/N</translation>
+    </message>
+    <message>
+        <source>Write module S/N</source>
+        <translation>Write module S/N</translation>
+    </message>
+    <message>
+        <source>Fail to write module S/N to cabinet %1 due to repeated S/N.</source>
+        <translation>Fail to write module S/N to cabinet %1 due to repeated S/N.</translation>
+    </message>
+    <message>
+        <source>Successfully write module S/N.</source>
+        <translation>Successfully write module S/N.</translation>
+    </message>
+    <message>
+        <source>Failed to write module S/N.</source>
+        <translation>Failed to write module S/N.</translation>
     </message>
 </context>
 <context>

@@ -830,6 +830,207 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    <name>CModuleCurrentGainWidget</name>
+    <message>
+        <source>R</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>全局</translation>
+    </message>
+</context>
+<context>
+    <name>CRWModuleCurrentGainDialog</name>
+    <message>
+        <source>View from front</source>
+        <translation>正视图</translation>
+    </message>
+    <message>
+        <source>View from back</source>
+        <translation>背视图</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>重读</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Read/Write module current gain</source>
+        <translation>读/写模组电流增益</translation>
+    </message>
+    <message>
+        <source>Write same current gains to all modules</source>
+        <translation>向所有模组写入相同电流增益</translation>
+    </message>
+    <message>
+        <source>Reread module current gains</source>
+        <translation>重新读取模组电流增益</translation>
+    </message>
+    <message>
+        <source>Write current gains to module</source>
+        <translation>电流增益写入模组</translation>
+    </message>
+    <message>
+        <source>Read success: Panel %1 module %2.
+</source>
+        <translation>读取成功：箱体%1模组%2</translation>
+    </message>
+    <message>
+        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for module %2.
+</source>
+        <translation>读取失败：箱体%1没有为模组%2启用‘模组电流增益’参数</translation>
+    </message>
+    <message>
+        <source>Not shown: Panel %1 module %2 lies outside the module grid.
+</source>
+        <translation>未显示：箱体%1模组%2超出模组网格范围</translation>
+    </message>
+    <message>
+        <source>Write current gains</source>
+        <translation>写入电流增益</translation>
+    </message>
+    <message>
+        <source>Successfully write current gains to module.</source>
+        <translation>模组电流增益写入成功。</translation>
+    </message>
+    <message>
+        <source>Failed to write current gains to module.</source>
+        <translation>模组电流增益写入失败。</translation>
+    </message>
+</context>
+<context>
+    <name>CRWModuleUIDDialog</name>
+    <message>
+        <source>View from front</source>
+        <translation>正视图</translation>
+    </message>
+    <message>
+        <source>View from back</source>
+        <translation>背视图</translation>
+    </message>
+    <message>
+        <source>TTB LTR column topology</source>
+        <translation>上-下 左-右 列式</translation>
+    </message>
+    <message>
+        <source>TTB RTL column topology</source>
+        <translation>上-下 右-左 列式</translation>
+    </message>
+    <message>
+        <source>BTT LTR column topology</source>
+        <translation>下-上 左-右 列式</translation>
+    </message>
+    <message>
+        <source>BTT RTL column topology</source>
+        <translation>下-上 右-左 列式</translation>
+    </message>
+    <message>
+        <source>LTR TTB row topology</source>
+        <translation>左-右 上-下 行式</translation>
+    </message>
+    <message>
+        <source>RTL TTB row topology</source>
+        <translation>右-左 上-下 行式</translation>
+    </message>
+    <message>
+        <source>LTR BTT row topology</source>
+        <translation>左-右 下-上 行式</translation>
+    </message>
+    <message>
+        <source>RTL BTT row topology</source>
+        <translation>右-左 下-上 行式</translation>
+    </message>
+    <message>
+        <source>TTB LTR snake topology</source>
+        <translation>上-下 左-右 回旋式</translation>
+    </message>
+    <message>
+        <source>TTB RTL snake topology</source>
+        <translation>上-下 右-左 回旋式</translation>
+    </message>
+    <message>
+        <source>BTT LTR snake topology</source>
+        <translation>下-上 左-右 回旋式</translation>
+    </message>
+    <message>
+        <source>BTT RTL snake topology</source>
+        <translation>下-上 右-左 回旋式</translation>
+    </message>
+    <message>
+        <source>LTR TTB snake topology</source>
+        <translation>左-右 上-下 回旋式</translation>
+    </message>
+    <message>
+        <source>RTL TTB snake topology</source>
+        <translation>右-左 上-下 回旋式</translation>
+    </message>
+    <message>
+        <source>LTR BTT snake topology</source>
+        <translation>左-右 下-上 回旋式</translation>
+    </message>
+    <message>
+        <source>RTL BTT snake topology</source>
+        <translation>右-左 下-上 回旋式</translation>
+    </message>
+    <message>
+        <source>Auto-populate</source>
+        <translation>自动填充</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>重读</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Read/Write module S/N</source>
+        <translation>读/写模组S/N</translation>
+    </message>
+    <message>
+        <source>Scan order: </source>
+        <translation>扫描顺序： </translation>
+    </message>
+    <message>
+        <source>Auto-populate S/N</source>
+        <translation>自动生成S/N</translation>
+    </message>
+    <message>
+        <source>Reread module S/N</source>
+        <translation>重新读取模组S/N</translation>
+    </message>
+    <message>
+        <source>Save S/N</source>
+        <translation>保存S/N</translation>
+    </message>
+    <message>
+        <source>Write module S/N</source>
+        <translation>写入模组S/N</translation>
+    </message>
+    <message>
+        <source>Fail to write module S/N to cabinet %1 due to repeated S/N.</source>
+        <translation>由于S/N重复，箱体%1的模组S/N写入失败。</translation>
+    </message>
+    <message>
+        <source>Successfully write module S/N.</source>
+        <translation>模组S/N写入成功。</translation>
+    </message>
+    <message>
+        <source>Failed to write module S/N.</source>
+        <translation>模组S/N写入失败。</translation>
     </message>
 </context>
 <context>

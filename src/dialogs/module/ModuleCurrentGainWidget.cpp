@@ -56,7 +56,9 @@ void CModuleCurrentGainWidget::SetEnable(bool enable)
 
 bool CModuleCurrentGainWidget::IsEnable() const
 {
-    return m_mapSpinBoxes.value(enRed)->isEnabled();
+    // Its own state: a disabled ancestor (the dialog while it works) does
+    // not change what the cell stands for.
+    return m_mapSpinBoxes.value(enRed)->isEnabledTo(this);
 }
 
 QString CModuleCurrentGainWidget::GetTextByID(int channel) const

@@ -70,7 +70,8 @@ void CModuleUIDWidget::SetEnable(bool enable)
 
 bool CModuleUIDWidget::IsEnable() const
 {
-    return m_pLineEdit->isEnabled();
+    // Its own state, whatever its ancestors.
+    return m_pLineEdit->isEnabledTo(this);
 }
 
 bool CModuleUIDWidget::eventFilter(QObject* watched, QEvent* event)

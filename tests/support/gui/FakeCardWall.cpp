@@ -80,6 +80,18 @@ bool CFakeCardWall::Find(int port, int card, SReceiverStatus& status) const
     return false;
 }
 
+bool CFakeCardWall::EditCard(int port, int card, const std::function<void(SReceiverStatus&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (SReceiverStatus& s : m_cards) {
+        if (s.sPortMask.globalPortIndex == port && s.index == card) {
+            edit(s);
+            return true;
+        }
+    }
+    return false;
+}
+
 SOutputMask CFakeCardWall::PortMask(int port) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -28,6 +28,9 @@ public:
     int Count(int port) const;
     // The card at port and string position; false when the wall has none.
     bool Find(int port, int card, SReceiverStatus& status) const;
+    // Changes the card at port and string position in place; false when
+    // the wall has none.
+    bool EditCard(int port, int card, const std::function<void(SReceiverStatus&)>& edit);
     // The port record of the wall's cards on that port; {0, 0, 0, port}
     // when none hangs there.
     SOutputMask PortMask(int port) const;

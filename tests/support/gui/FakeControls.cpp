@@ -1,6 +1,8 @@
 #include "support/gui/FakeControls.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace tqtest {
 
@@ -98,6 +100,34 @@ void CFakePreferenceControl::SetUseFahrenheit(bool on)
     useFahrenheit = on;
 }
 
+bool CFakePreferenceControl::SetShowBackView(bool on)
+{
+    Record("SetShowBackView");
+    const bool changed = showBackView != on;
+    showBackView = on;
+    return changed;
+}
+
+bool CFakePreferenceControl::GetShowBackView()
+{
+    Record("GetShowBackView");
+    return showBackView;
+}
+
+bool CFakePreferenceControl::SetMoveMode(int32_t mode)
+{
+    Record("SetMoveMode");
+    const bool changed = moveMode != mode;
+    moveMode = mode;
+    return changed;
+}
+
+int32_t CFakePreferenceControl::GetMoveMode()
+{
+    Record("GetMoveMode");
+    return moveMode;
+}
+
 bool CFakePrcBasicControl::DetectProcessors()
 {
     Record("DetectProcessors");
@@ -171,6 +201,20 @@ bool CFakeReceiverControl::GetRcvInfo(int32_t port, int32_t card, SReceiverStatu
 {
     Record("GetRcvInfo");
     return port >= 0 && wall.Find(port, card, status);
+}
+
+void CFakeReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
+{
+    Record("ReadModuleUIDs");
+    if (moduleReadHook)
+        moduleReadHook("ReadModuleUIDs", port, card);
+}
+
+void CFakeReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
+{
+    Record("ReadModuleCurrentGains");
+    if (moduleReadHook)
+        moduleReadHook("ReadModuleCurrentGains", port, card);
 }
 
 int32_t CFakeReceiverControl::GetRcvList(QList<SReceiverStatus>& list)
@@ -284,6 +328,97 @@ bool CFakeRcvOpControl::IsOperationFinished()
 {
     Record("IsOperationFinished");
     return operationFinished;
+}
+
+std::vector<CFakeRcvOpControl::SModuleWrite> CFakeRcvOpControl::ModuleWrites() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_moduleWrites;
+}
+
+void CFakeRcvOpControl::ClearModuleWrites()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_moduleWrites.clear();
+}
+
+bool CFakeRcvOpControl::ModuleWrite(SModuleWrite write)
+{
+    if (moduleWriteMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(moduleWriteMs)));
+    CFakeCardWall* wall = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const int number = int(m_moduleWrites.size());
+        m_moduleWrites.push_back(write);
+        if (number == failModuleWrite)
+            return false;
+        wall = m_pWall;
+    }
+    bool found = false;
+    if (wall) {
+        wall->EditCard(write.port, write.card, [&](SReceiverStatus& status) {
+            for (auto& entry : status.moduleInfos) {
+                SPModuleInfo& module = entry.second;
+                if (module.jxIndex != write.jxIndex || module.inIndex != write.inIndex)
+                    continue;
+                if (write.serial.isNull())
+                    module.gain = write.gain;
+                else
+                    module.id = write.serial.toStdString();
+                found = true;
+            }
+        });
+    }
+    return found;
+}
+
+bool CFakeRcvOpControl::WriteModuleUID(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                       const QString& serial)
+{
+    Record("WriteModuleUID");
+    SModuleWrite write;
+    write.port = port;
+    write.card = card;
+    write.jxIndex = jxIndex;
+    write.inIndex = inIndex;
+    write.serial = serial.isNull() ? QStringLiteral("") : serial;
+    return ModuleWrite(write);
+}
+
+bool CFakeRcvOpControl::WriteModuleCurrentGain(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                               const SPModuleGain& gain)
+{
+    Record("WriteModuleCurrentGain");
+    SModuleWrite write;
+    write.port = port;
+    write.card = card;
+    write.jxIndex = jxIndex;
+    write.inIndex = inIndex;
+    write.gain = gain;
+    return ModuleWrite(write);
+}
+
+bool CFakeRcvOpControl::WriteAllModuleCurrentGain(int32_t port, int32_t card, const SPModuleGain& gain)
+{
+    Record("WriteAllModuleCurrentGain");
+    CFakeCardWall* wall = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wall = m_pWall;
+    }
+    SReceiverStatus status;
+    if (!wall || !wall->Find(port, card, status)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_moduleWrites.push_back(SModuleWrite{port, card, -1, -1, QString(), gain, true});
+        return false;
+    }
+    bool all = true;
+    for (const auto& entry : status.moduleInfos) {
+        SModuleWrite write{port, card, entry.second.jxIndex, entry.second.inIndex, QString(), gain, true};
+        all = ModuleWrite(write) && all;
+    }
+    return all;
 }
 
 void CFakeRcvOpControl::UseWall(CFakeCardWall* wall)

@@ -19,6 +19,7 @@
 #include "support/gui/FakeCardWall.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <functional>
 #include <mutex>
@@ -47,6 +48,9 @@ public:
     // The language asked for last by SetLanguage (-1 never, 0 Chinese, 1 English).
     std::atomic<int> lastLanguage{-1};
     std::atomic<bool> useFahrenheit{false};
+    // The module dialogs' view side (true: from the back) and scan order.
+    std::atomic<bool> showBackView{false};
+    std::atomic<int> moveMode{0};
 
     bool GetUseEnglish() override;
     // Records the call and the language; installs nothing.
@@ -56,6 +60,10 @@ public:
     void OverrideNetworkModeForRun(bool on) override;
     bool GetUseFahrenheit() override;
     void SetUseFahrenheit(bool on) override;
+    bool SetShowBackView(bool on) override;
+    bool GetShowBackView() override;
+    bool SetMoveMode(int32_t mode) override;
+    int32_t GetMoveMode() override;
 
 #include "support/gui/FakePreferenceControlOverrides.inc"
 
@@ -119,6 +127,12 @@ public:
     QString GetRcvTypeName(int32_t type) override;
     int32_t GetRcvCount(int32_t port) override;
     bool GetRcvInfo(int32_t port, int32_t card, SReceiverStatus& status) override;
+    // The module reads record themselves and then run the hook, if set,
+    // with the read's name ("ReadModuleUIDs", "ReadModuleCurrentGains"):
+    // a test changes the wall there to script what a read brings back.
+    std::function<void(const std::string& read, int32_t port, int32_t card)> moduleReadHook;
+    void ReadModuleUIDs(int32_t port, int32_t card) override;
+    void ReadModuleCurrentGains(int32_t port, int32_t card) override;
 
 #include "support/gui/FakeReceiverControlOverrides.inc"
 
@@ -176,6 +190,30 @@ public:
     float GetRcvProgressValue(const SRcvCardKey& card) override;
     int32_t GetRcvOperationResult(const SRcvCardKey& card) override;
     int32_t GetOperationState() override;
+
+    // Module writes land in the wall's module records (matched by jx and
+    // in index) and are kept in order; WriteAllModuleCurrentGain writes
+    // each module of the card's record in key order (jx index -1 in the
+    // list when the card has none). Each module write takes moduleWriteMs
+    // of real time; the one numbered failModuleWrite (0 the first since
+    // ClearModuleWrites) answers false and changes nothing.
+    struct SModuleWrite {
+        int32_t port = 0;
+        int32_t card = 0;
+        int32_t jxIndex = -1;
+        int32_t inIndex = -1;
+        QString serial;     // S/N writes
+        SPModuleGain gain;  // gain writes
+        bool all = false;   // part of WriteAllModuleCurrentGain
+    };
+    std::atomic<int> moduleWriteMs{0};
+    std::atomic<int> failModuleWrite{-1};
+    std::vector<SModuleWrite> ModuleWrites() const;
+    void ClearModuleWrites();
+    bool WriteModuleUID(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex, const QString& serial) override;
+    bool WriteModuleCurrentGain(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
+                                const SPModuleGain& gain) override;
+    bool WriteAllModuleCurrentGain(int32_t port, int32_t card, const SPModuleGain& gain) override;
 #include "support/gui/FakeRcvOpControlOverrides.inc"
 
     // The side panel's card commands and long operations, each recorded
@@ -296,6 +334,10 @@ private:
     void AddCommand(SCardCommand command);
     // Changes the wall's selected cards.
     void EditCards(const std::vector<SRcvCardKey>& cards, const std::function<void(SReceiverStatus&)>& change);
+    // One module write: recorded, timed, failed when its number says so,
+    // else applied to the wall's module.
+    bool ModuleWrite(SModuleWrite write);
+    std::vector<SModuleWrite> m_moduleWrites;
 };
 
 // The cabinet library as a list of packages and one of cabinet types, both

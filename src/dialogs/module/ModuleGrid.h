@@ -1,0 +1,31 @@
+#pragma once
+// Where a card's modules sit in the module dialogs' grid: a module's cell
+// is row offsetY / height, column offsetX / width, for modules of positive
+// width and height. The card's figures are taken as they come, so the grid
+// is bounded: a module whose cell lies outside 0 to kMaxRows - 1 and
+// 0 to kMaxColumns - 1 gets no cell (the dialogs log it as not shown).
+#include "tqcommon/DevicesDataDefine.h"
+
+#include <QPair>
+
+namespace tqmodule {
+
+constexpr int kMaxRows = 64;
+constexpr int kMaxColumns = 64;
+
+using GridPos = QPair<int, int>;  // (row, column)
+
+enum class EPlace {
+    NoSize,     // width or height not above 0: the module is left out
+    Outside,    // beyond the grid's bounds: logged, not shown
+    InGrid,
+};
+
+// The module's cell; `pos` is set for InGrid only.
+EPlace PlaceOf(const SPModuleInfo& module, GridPos& pos);
+
+// The module record whose cell is pos (the first in key order); null
+// when none is.
+const SPModuleInfo* ModuleAtPos(const SReceiverStatus& card, const GridPos& pos);
+
+} // namespace tqmodule
