@@ -830,6 +830,9 @@
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>CModuleCurrentGainWidget</name>
     <message>
         <source>R</source>
