@@ -30,22 +30,22 @@ namespace {
 
 using tqtest::ControlCallLog;
 using tqtest::ModuleDialogTest;
-using Dialog = CRWModuleCurrentGainDialog;
+using GainDialog = CRWModuleCurrentGainDialog;
 
 class ModuleGainDialogTest : public ModuleDialogTest {
 protected:
-    std::unique_ptr<Dialog> Open()
+    std::unique_ptr<GainDialog> Open()
     {
-        auto dialog = std::make_unique<Dialog>(nullptr, 0, 0);
+        auto dialog = std::make_unique<GainDialog>(nullptr, 0, 0);
         EXPECT_TRUE(WaitIdle(*dialog));
         return dialog;
     }
-    static QStringList LogLines(Dialog& d)
+    static QStringList LogLines(GainDialog& d)
     {
         return d.Logs()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The grid column a cell is laid out in.
-    static int LaidColumn(Dialog& d, int row, int column)
+    static int LaidColumn(GainDialog& d, int row, int column)
     {
         auto* grid = qobject_cast<QGridLayout*>(d.ModuleArea()->layout());
         const int index = grid ? grid->indexOf(d.Module(row, column)) : -1;
@@ -59,7 +59,7 @@ protected:
     {
         return SPModuleGain{cell->GetRGain(), cell->GetGGain(), cell->GetBGain(), cell->GetGlobalGain()};
     }
-    static void ChooseView(Dialog& d, int entry) { d.ViewCombox()->menu()->actions().at(entry)->trigger(); }
+    static void ChooseView(GainDialog& d, int entry) { d.ViewCombox()->menu()->actions().at(entry)->trigger(); }
 };
 
 TEST_F(ModuleGainDialogTest, BuildsTheGridWithPlaceholdersLogsEachPlaceAndSizesItself)
@@ -86,7 +86,7 @@ TEST_F(ModuleGainDialogTest, BuildsTheGridWithPlaceholdersLogsEachPlaceAndSizesI
                                        "enabled for module 0."));
     EXPECT_EQ(lines[3], QStringLiteral("Read success: Panel SN-0-0 module 4."));
     EXPECT_EQ(d->size(), QSize(884, 534));
-    EXPECT_TRUE(d->Button(Dialog::enBtnWrite)->isEnabled());
+    EXPECT_TRUE(d->Button(GainDialog::enBtnWrite)->isEnabled());
     EXPECT_TRUE(d->SameGainCheck()->isEnabled());
     EXPECT_EQ(ControlCallLog::CallsOf("Receiver.ReadModule"), std::vector<std::string>{"Receiver.ReadModuleCurrentGains"});
     const std::vector<std::string> calls = ControlCallLog::Calls();
@@ -100,8 +100,8 @@ TEST_F(ModuleGainDialogTest, AnUnknownCardGivesAnEmptyGridAndOnlyReread)
     auto d = Open();
     EXPECT_EQ(d->size(), QSize(460, 410));
     EXPECT_TRUE(d->Logs()->toPlainText().isEmpty());
-    EXPECT_TRUE(d->Button(Dialog::enBtnReread)->isEnabled());
-    EXPECT_FALSE(d->Button(Dialog::enBtnWrite)->isEnabled());
+    EXPECT_TRUE(d->Button(GainDialog::enBtnReread)->isEnabled());
+    EXPECT_FALSE(d->Button(GainDialog::enBtnWrite)->isEnabled());
     EXPECT_FALSE(d->SameGainCheck()->isEnabled());
     EXPECT_FALSE(d->ViewCombox()->isEnabled());
 }
@@ -127,7 +127,7 @@ TEST_F(ModuleGainDialogTest, CardFiguresOutOfReachGetNoCellsAndAReadKeepsTheLarg
 
     // The card now reports one module: the grid keeps its extent.
     SetModules({{0, ModuleAt(0, 0, 0)}});
-    d->Button(Dialog::enBtnReread)->click();
+    d->Button(GainDialog::enBtnReread)->click();
     ASSERT_TRUE(WaitIdle(*d));
     EXPECT_EQ(d->MaxRow(), 1);
     EXPECT_EQ(d->MaxCol(), 2);
@@ -159,7 +159,7 @@ TEST_F(ModuleGainDialogTest, SameGainsShowOnlyTheFirstValidCellAndLockReread)
     auto d = Open();
     d->show();
     d->SameGainCheck()->click();
-    EXPECT_FALSE(d->Button(Dialog::enBtnReread)->isEnabled());
+    EXPECT_FALSE(d->Button(GainDialog::enBtnReread)->isEnabled());
     int visible = 0;
     for (CModuleCurrentGainWidget* cell : d->ModuleArea()->findChildren<CModuleCurrentGainWidget*>())
         visible += cell->isVisible() ? 1 : 0;
@@ -167,7 +167,7 @@ TEST_F(ModuleGainDialogTest, SameGainsShowOnlyTheFirstValidCellAndLockReread)
     EXPECT_TRUE(d->Module(0, 1)->isVisible());
     EXPECT_EQ(LaidColumn(*d, 0, 1), 0);
     d->SameGainCheck()->click();
-    EXPECT_TRUE(d->Button(Dialog::enBtnReread)->isEnabled());
+    EXPECT_TRUE(d->Button(GainDialog::enBtnReread)->isEnabled());
     EXPECT_TRUE(d->Module(1, 1)->isVisible());
 }
 
@@ -181,7 +181,7 @@ TEST_F(ModuleGainDialogTest, APerModuleWriteStopsAtTheRefusedModuleAndStillCheck
     operations.failModuleWrite = 2;
     const int reads = ControlCallLog::CountOf("Receiver.ReadModuleCurrentGains");
     auto box = AnswerNextBox();
-    d->Button(Dialog::enBtnWrite)->click();
+    d->Button(GainDialog::enBtnWrite)->click();
     ASSERT_TRUE(WaitForBox(box));
     ASSERT_TRUE(WaitIdle(*d));
     const auto writes = operations.ModuleWrites();
@@ -242,7 +242,7 @@ TEST_F(ModuleGainDialogTest, SameGainsGoToAllModulesAndFailWhereAPlaceHasNoValid
     // A place without a valid module: the write is sent and reported failed.
     SetModules({{0, ModuleAt(0, 0, 0)}, {1, ModuleAt(1, 0, 1)}, {3, ModuleAt(3, 1, 1)}});
     d->SameGainCheck()->click();
-    d->Button(Dialog::enBtnReread)->click();
+    d->Button(GainDialog::enBtnReread)->click();
     ASSERT_TRUE(WaitIdle(*d));
     d->SameGainCheck()->click();
     d->Module(0, 0)->SetRGain(5);
@@ -292,13 +292,13 @@ TEST_F(ModuleGainDialogTest, TheWindowKeepsPaintingWhileTheModulesAreWritten)
     tick.start();
     d->SaveModules();
     EXPECT_TRUE(d->IsBusy());
-    EXPECT_FALSE(d->Button(Dialog::enBtnWrite)->isEnabled());
+    EXPECT_FALSE(d->Button(GainDialog::enBtnWrite)->isEnabled());
     EXPECT_FALSE(d->ModuleArea()->isEnabled());
     ASSERT_TRUE(WaitForBox(box));
     tick.stop();
     EXPECT_EQ(operations.ModuleWrites().size(), 8u);
     EXPECT_LT(worst, 100) << "the GUI thread was held";
-    EXPECT_TRUE(d->Button(Dialog::enBtnWrite)->isEnabled());
+    EXPECT_TRUE(d->Button(GainDialog::enBtnWrite)->isEnabled());
     EXPECT_TRUE(d->ModuleArea()->isEnabled());
 }
 

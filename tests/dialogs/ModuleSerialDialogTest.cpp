@@ -27,15 +27,15 @@ namespace {
 
 using tqtest::ControlCallLog;
 using tqtest::ModuleDialogTest;
-using Dialog = CRWModuleUIDDialog;
-using Pos = QPair<int, int>;
-using Path = std::vector<Pos>;
+using SerialDialog = CRWModuleUIDDialog;
+using CellPos = QPair<int, int>;
+using CursorPath = std::vector<CellPos>;
 
 class ModuleSerialDialogTest : public ModuleDialogTest {
 protected:
-    std::unique_ptr<Dialog> Open()
+    std::unique_ptr<SerialDialog> Open()
     {
-        auto dialog = std::make_unique<Dialog>(nullptr, 0, 0);
+        auto dialog = std::make_unique<SerialDialog>(nullptr, 0, 0);
         EXPECT_TRUE(WaitIdle(*dialog));
         return dialog;
     }
@@ -48,15 +48,15 @@ protected:
                 entry.second.id.clear();
         });
     }
-    static void ChooseScanMode(Dialog& d, int mode)
+    static void ChooseScanMode(SerialDialog& d, int mode)
     {
         d.ScanCombox()->menu()->actions().at(mode + mode / 4)->trigger();
     }
-    static void ChooseView(Dialog& d, int entry) { d.ViewCombox()->menu()->actions().at(entry)->trigger(); }
+    static void ChooseView(SerialDialog& d, int entry) { d.ViewCombox()->menu()->actions().at(entry)->trigger(); }
     // The cells the cursor visits from the start of the order.
-    static Path Visit(Dialog& d, int mode)
+    static CursorPath Visit(SerialDialog& d, int mode)
     {
-        Path path{d.Cursor()};
+        CursorPath path{d.Cursor()};
         for (int i = 0; i < 20; ++i) {
             if (mode < 4)
                 d.MoveColumnOrder();
@@ -72,12 +72,12 @@ protected:
         }
         return path;
     }
-    static void Scan(Dialog& d, const QString& code)
+    static void Scan(SerialDialog& d, const QString& code)
     {
         QTest::keyClicks(&d, code);
         QTest::keyClick(&d, Qt::Key_Return);
     }
-    static QStringList Texts(Dialog& d)
+    static QStringList Texts(SerialDialog& d)
     {
         QStringList texts;
         for (int r = 0; r <= d.MaxRow(); ++r)
@@ -85,7 +85,7 @@ protected:
                 texts << d.Module(r, c)->GetUID();
         return texts;
     }
-    bool SaveEnabled(Dialog& d) const { return d.Button(Dialog::enBtnSave)->isEnabled(); }
+    bool SaveEnabled(SerialDialog& d) const { return d.Button(SerialDialog::enBtnSave)->isEnabled(); }
 };
 
 TEST_F(ModuleSerialDialogTest, EachScanOrderWalksTheGridAsSeen)
@@ -95,7 +95,7 @@ TEST_F(ModuleSerialDialogTest, EachScanOrderWalksTheGridAsSeen)
     const struct {
         int mode;
         bool back;
-        Path path;
+        CursorPath path;
     } cases[] = {
         {0, false, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}}},
         {8, false, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 3}, {1, 3}, {0, 3}}},
@@ -120,7 +120,7 @@ TEST_F(ModuleSerialDialogTest, EachScanOrderWalksTheGridAsSeen)
     auto again = Open();
     EXPECT_EQ(again->ScanMode(), 15);
     EXPECT_EQ(again->ViewCombox()->GetCurSelData().toInt(), 1);
-    EXPECT_EQ(again->Cursor(), Pos(2, 0));
+    EXPECT_EQ(again->Cursor(), CellPos(2, 0));
 }
 
 TEST_F(ModuleSerialDialogTest, APlaceholderIsSkipped)
@@ -129,10 +129,10 @@ TEST_F(ModuleSerialDialogTest, APlaceholderIsSkipped)
     receivers.wall.EditCard(0, 0, [](SReceiverStatus& s) { s.moduleInfos[4].bValid = false; });  // (1, 0)
     auto d = Open();
     EXPECT_FALSE(d->Module(1, 0)->IsEnable());
-    const Path path = Visit(*d, 0);
+    const CursorPath path = Visit(*d, 0);
     ASSERT_GE(path.size(), 3u);
-    EXPECT_EQ(path[0], Pos(0, 0));
-    EXPECT_EQ(path[1], Pos(2, 0));
+    EXPECT_EQ(path[0], CellPos(0, 0));
+    EXPECT_EQ(path[1], CellPos(2, 0));
     EXPECT_EQ(path.size(), 11u);
 }
 
@@ -141,36 +141,36 @@ TEST_F(ModuleSerialDialogTest, ScannedCodesFillTheCursorCellAndAnOverlongOneIsDr
     SetBlankGrid();
     auto d = Open();
     d->show();
-    ASSERT_EQ(d->Cursor(), Pos(0, 0));
+    ASSERT_EQ(d->Cursor(), CellPos(0, 0));
     Scan(*d, QStringLiteral("AB12"));
     EXPECT_EQ(d->Module(0, 0)->GetUID(), QStringLiteral("AB12"));
-    EXPECT_EQ(d->Cursor(), Pos(1, 0));
+    EXPECT_EQ(d->Cursor(), CellPos(1, 0));
 
     // Nothing typed: nothing happens.
     QTest::keyClick(d.get(), Qt::Key_Return);
-    EXPECT_EQ(d->Cursor(), Pos(1, 0));
+    EXPECT_EQ(d->Cursor(), CellPos(1, 0));
 
     Scan(*d, QStringLiteral("ABCDEFGHIJ1234567"));
     EXPECT_EQ(d->Module(1, 0)->GetUID(), QString());
-    EXPECT_EQ(d->Cursor(), Pos(1, 0));
+    EXPECT_EQ(d->Cursor(), CellPos(1, 0));
     Scan(*d, QStringLiteral("CD34"));
     EXPECT_EQ(d->Module(1, 0)->GetUID(), QStringLiteral("CD34"));
-    EXPECT_EQ(d->Cursor(), Pos(2, 0));
+    EXPECT_EQ(d->Cursor(), CellPos(2, 0));
 
     // A press on a cell of the second column, snake order: on downward.
     ChooseScanMode(*d, 8);
     QTest::mouseClick(d->Module(0, 1)->LineEdit(), Qt::LeftButton);
-    EXPECT_EQ(d->Cursor(), Pos(0, 1));
+    EXPECT_EQ(d->Cursor(), CellPos(0, 1));
     Scan(*d, QStringLiteral("EF56"));
     EXPECT_EQ(d->Module(0, 1)->GetUID(), QStringLiteral("EF56"));
-    EXPECT_EQ(d->Cursor(), Pos(1, 1));
+    EXPECT_EQ(d->Cursor(), CellPos(1, 1));
 
     // At the order's last cell the code goes in and the cursor stays.
     ChooseScanMode(*d, 4);
     QTest::mouseClick(d->Module(2, 3)->LineEdit(), Qt::LeftButton);
     Scan(*d, QStringLiteral("LAST1"));
     EXPECT_EQ(d->Module(2, 3)->GetUID(), QStringLiteral("LAST1"));
-    EXPECT_EQ(d->Cursor(), Pos(2, 3));
+    EXPECT_EQ(d->Cursor(), CellPos(2, 3));
 }
 
 TEST_F(ModuleSerialDialogTest, SaveIsOfferedOnlyForACompleteChangedGrid)
@@ -198,7 +198,7 @@ TEST_F(ModuleSerialDialogTest, AutomaticNamesFillTheGapsInRowOrder)
             s.moduleInfos[i].id = ids[i];
     });
     auto d = Open();
-    d->Button(Dialog::enBtnPopulate)->click();
+    d->Button(SerialDialog::enBtnPopulate)->click();
     EXPECT_EQ(Texts(*d), (QStringList{"test2", "test1", "test4", "test3", "test5"}));
     EXPECT_TRUE(SaveEnabled(*d));
 }
@@ -228,10 +228,10 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
     SetBlankGrid();
     auto d = Open();
     EXPECT_EQ(clock.TotalSleptUs(), 100000) << "the card gets its time before the read";
-    d->Button(Dialog::enBtnPopulate)->click();
+    d->Button(SerialDialog::enBtnPopulate)->click();
     ASSERT_TRUE(SaveEnabled(*d));
     auto box = AnswerNextBox();
-    d->Button(Dialog::enBtnSave)->click();
+    d->Button(SerialDialog::enBtnSave)->click();
     ASSERT_TRUE(WaitForBox(box));
     ASSERT_TRUE(WaitIdle(*d));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write module S/N.")});
@@ -268,8 +268,8 @@ TEST_F(ModuleSerialDialogTest, CardSerialsAreShownAsReadAndAnUnknownCardLeavesOn
 
     receivers.wall.SetCards({});
     auto empty = Open();
-    EXPECT_FALSE(empty->Button(Dialog::enBtnPopulate)->isEnabled());
-    EXPECT_FALSE(empty->Button(Dialog::enBtnReread)->isEnabled());
+    EXPECT_FALSE(empty->Button(SerialDialog::enBtnPopulate)->isEnabled());
+    EXPECT_FALSE(empty->Button(SerialDialog::enBtnReread)->isEnabled());
     EXPECT_FALSE(SaveEnabled(*empty));
     EXPECT_FALSE(empty->ViewCombox()->isEnabled());
     EXPECT_TRUE(empty->ScanCombox()->isEnabled());

@@ -9,6 +9,13 @@
 #include <QStyle>
 #include <QStyleOption>
 
+namespace {
+
+// The spin boxes' object names: "Gain" and these.
+const char* const kChannelNames[CModuleCurrentGainWidget::kChannelCount] = {"R", "G", "B", "Global"};
+
+} // namespace
+
 CModuleCurrentGainWidget::CModuleCurrentGainWidget(QWidget* parent, bool enable)
     : QWidget(parent)
 {
@@ -23,6 +30,7 @@ CModuleCurrentGainWidget::CModuleCurrentGainWidget(QWidget* parent, bool enable)
         box->setSuffix(QString());
         box->setFixedSize(66, 28);
         box->setValue(0);
+        box->setObjectName(QStringLiteral("Gain") + QLatin1String(kChannelNames[channel]));
         box->installEventFilter(this);
         m_mapSpinBoxes.insert(channel, box);
     }

@@ -4,21 +4,36 @@
 
 namespace tqmodule {
 
-bool CModuleTask::Start(std::function<void()> work)
+CModuleTask::CModuleTask()
+{
+    connect(this, &CModuleTask::Finished, this, &CModuleTask::RunDone, Qt::QueuedConnection);
+}
+
+CModuleTask::~CModuleTask()
+{
+    Wait();
+}
+
+void CModuleTask::Start(Work work)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_bRunning)
-            return false;
+        // A task that has handed over its results may still be finishing
+        // on its thread: it ends at once.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this]() { return !m_bRunning; });
         m_bRunning = true;
     }
     QThreadPool::globalInstance()->start([this, work = std::move(work)]() {
-        work();
+        Done done = work();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_fnDone = std::move(done);
+        }
+        emit Finished();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bRunning = false;
         m_done.notify_all();
     });
-    return true;
 }
 
 bool CModuleTask::IsRunning() const
@@ -31,6 +46,18 @@ void CModuleTask::Wait()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_done.wait(lock, [this]() { return !m_bRunning; });
+}
+
+void CModuleTask::RunDone()
+{
+    Done done;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done = std::move(m_fnDone);
+        m_fnDone = nullptr;
+    }
+    if (done)
+        done();
 }
 
 } // namespace tqmodule

@@ -1,31 +1,44 @@
 #pragma once
 // The one background task a module dialog runs at a time: the card reads
 // and writes, whose waits would otherwise stop the window painting, go to
-// the application's thread pool; the dialog hands their results back to
-// its own thread. Wait() blocks until the task has ended, so a dialog
-// never goes away under its task.
+// the application's thread pool. The work returns what is to happen with
+// its results on the dialog's thread; that step is handed over under a
+// lock and run there by a queued signal. Wait() blocks until the work has
+// ended, so a dialog never goes away under its task.
+#include <QObject>
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 
 namespace tqmodule {
 
-class CModuleTask {
+class CModuleTask : public QObject {
+    Q_OBJECT
 public:
-    CModuleTask() = default;
-    ~CModuleTask() { Wait(); }
-    CModuleTask(const CModuleTask&) = delete;
-    CModuleTask& operator=(const CModuleTask&) = delete;
+    using Done = std::function<void()>;
+    using Work = std::function<Done()>;
 
-    // False (and nothing started) while a task runs.
-    bool Start(std::function<void()> work);
+    CModuleTask();
+    ~CModuleTask() override;
+
+    // Starts the work once the task before it has ended (the owner starts
+    // one only after the last one's results came in).
+    void Start(Work work);
     bool IsRunning() const;
     void Wait();
 
+signals:
+    // Emitted on the pool thread when the work has ended.
+    void Finished();
+
 private:
+    void RunDone();
+
     mutable std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_bRunning = false;
+    Done m_fnDone;
 };
 
 } // namespace tqmodule

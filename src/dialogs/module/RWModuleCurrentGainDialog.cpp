@@ -203,7 +203,7 @@ void CRWModuleCurrentGainDialog::UpdateModules()
     SetBusy(true);
     const int port = m_nPortIndex;
     const int card = m_nRcvIndex;
-    m_pTask->Start([this, port, card]() {
+    m_pTask->Start([this, port, card]() -> tqmodule::CModuleTask::Done {
         if (g_pRcvOpControl)
             g_pRcvOpControl->DetectOneReceiver(port, card);
         SReceiverStatus status;
@@ -213,7 +213,7 @@ void CRWModuleCurrentGainDialog::UpdateModules()
             if (!g_pReceiverControl->GetRcvInfo(port, card, status))
                 status = SReceiverStatus();
         }
-        QMetaObject::invokeMethod(this, [this, status]() { ShowRead(status); }, Qt::QueuedConnection);
+        return [this, status]() { ShowRead(status); };
     });
 }
 
@@ -350,7 +350,7 @@ void CRWModuleCurrentGainDialog::SaveModules()
     const int card = m_nRcvIndex;
     const int maxRow = m_nMaxRow;
     const int maxCol = m_nMaxCol;
-    m_pTask->Start([=]() {
+    m_pTask->Start([=]() -> tqmodule::CModuleTask::Done {
         IReceiverControl* receivers = g_pReceiverControl;
         IRcvOperationControl* operations = g_pRcvOpControl;
         bool written = true;
@@ -407,7 +407,7 @@ void CRWModuleCurrentGainDialog::SaveModules()
             passed = entry.second.gain == expected;
         }
         passed = passed && compared > 0;
-        QMetaObject::invokeMethod(this, [=]() { ShowWrite(passed, sameGain, common); }, Qt::QueuedConnection);
+        return [this, passed, sameGain, common]() { ShowWrite(passed, sameGain, common); };
     });
 }
 

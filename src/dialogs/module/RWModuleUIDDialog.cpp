@@ -269,7 +269,7 @@ void CRWModuleUIDDialog::UpdateModules()
     SetBusy(true);
     const int port = m_nPortIndex;
     const int card = m_nRcvIndex;
-    m_pTask->Start([this, port, card]() {
+    m_pTask->Start([this, port, card]() -> tqmodule::CModuleTask::Done {
         tq::SleepMs(kBeforeReadMs);
         SReceiverStatus status;
         if (g_pReceiverControl) {
@@ -277,7 +277,7 @@ void CRWModuleUIDDialog::UpdateModules()
             if (!g_pReceiverControl->GetRcvInfo(port, card, status))
                 status = SReceiverStatus();
         }
-        QMetaObject::invokeMethod(this, [this, status]() { ShowRead(status); }, Qt::QueuedConnection);
+        return [this, status]() { ShowRead(status); };
     });
 }
 
@@ -700,7 +700,7 @@ void CRWModuleUIDDialog::SaveModules()
     SetBusy(true);
     const int port = m_nPortIndex;
     const int card = m_nRcvIndex;
-    m_pTask->Start([=]() {
+    m_pTask->Start([=]() -> tqmodule::CModuleTask::Done {
         IReceiverControl* receivers = g_pReceiverControl;
         IRcvOperationControl* operations = g_pRcvOpControl;
         SReceiverStatus status;
@@ -739,7 +739,7 @@ void CRWModuleUIDDialog::SaveModules()
             passed = ModuleText(entry.second) == texts.value(pos);
         }
         passed = passed && compared > 0;
-        QMetaObject::invokeMethod(this, [this, passed]() { ShowWrite(passed); }, Qt::QueuedConnection);
+        return [this, passed]() { ShowWrite(passed); };
     });
 }
 
