@@ -15,6 +15,8 @@
 #include "TQModuleDialog/AboutDialog.h"
 #include "TQModuleDialog/CabinetLibraryDialog.h"
 #include "TQModuleDialog/RWChromaDataDialog.h"
+#include "TQModuleDialog/RWModuleCurrentGainDialog.h"
+#include "TQModuleDialog/RWModuleUIDDialog.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -40,6 +42,12 @@ void CTQMenuBar::DealMenuBar(int id)
     case enActFahrenheit:
         SwitchFahrenheit();
         break;
+    case enActModuleSN:
+        RunModuleDialog<CRWModuleUIDDialog>();
+        break;
+    case enActModuleCurrentGain:
+        RunModuleDialog<CRWModuleCurrentGainDialog>();
+        break;
     case enActCabinetConfig:
         RunCabinetConfig();
         break;
@@ -52,8 +60,7 @@ void CTQMenuBar::DealMenuBar(int id)
         break;
     default:
         // 15 and 18 only open their submenus. The entries that open a
-        // dialog (module serial numbers and current gains, calibration
-        // data) act here once their dialogs exist.
+        // dialog (calibration data) act here once their dialogs exist.
         break;
     }
 }
@@ -128,6 +135,35 @@ void CTQMenuBar::RunCabinetConfig()
     }
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(false);
+}
+
+bool CTQMenuBar::OneSelectedCard(int& port, int& card) const
+{
+    if (!g_pRuntimeControl)
+        return false;
+    std::vector<SRcvCardKey> selected;
+    g_pRuntimeControl->GetSelectedRcvList(selected);
+    if (selected.size() != 1)
+        return false;
+    port = selected.front().sPortMask.globalPortIndex;
+    card = selected.front().index;
+    return true;
+}
+
+template <typename Dialog>
+void CTQMenuBar::RunModuleDialog()
+{
+    int port = 0;
+    int card = 0;
+    if (!OneSelectedCard(port, card))
+        return;
+    // The tool bar detects nothing while a tool dialog talks to the card.
+    g_pRuntimeControl->SetModalDialogOpen(true);
+    {
+        Dialog dialog(this, port, card);
+        dialog.exec();
+    }
+    g_pRuntimeControl->SetModalDialogOpen(false);
 }
 
 void CTQMenuBar::LoadCabinetLib()

@@ -139,6 +139,13 @@ private:
     void ShowAbout();
     void RunCabinetLibrary();
     void RunCabinetConfig();
+    // The one selected card's port and index; false unless exactly one
+    // card is selected.
+    bool OneSelectedCard(int& port, int& card) const;
+    // Runs a module dialog of the one selected card modally, with the
+    // tool-dialog flag raised meanwhile.
+    template <typename Dialog>
+    void RunModuleDialog();
 
     QMap<int, QAction*> m_mapAction;
     QMap<int, QMenu*> m_mapMenu;
