@@ -2,7 +2,32 @@
 
 #include <QThreadPool>
 
+#include <deque>
+
 namespace tqmodule {
+
+namespace {
+
+// Tasks whose work waits for a pool thread. The pool gets a plain function
+// and the task goes over under this lock, so the hand-over is one the
+// thread checker sees too.
+std::mutex g_queueMutex;
+std::deque<CModuleTask*> g_queue;
+
+void RunQueued()
+{
+    CModuleTask* task = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        if (g_queue.empty())
+            return;
+        task = g_queue.front();
+        g_queue.pop_front();
+    }
+    task->Run();
+}
+
+} // namespace
 
 CModuleTask::CModuleTask()
 {
@@ -22,18 +47,32 @@ void CModuleTask::Start(Work work)
         std::unique_lock<std::mutex> lock(m_mutex);
         m_done.wait(lock, [this]() { return !m_bRunning; });
         m_bRunning = true;
+        m_fnWork = std::move(work);
     }
-    QThreadPool::globalInstance()->start([this, work = std::move(work)]() {
-        Done done = work();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_fnDone = std::move(done);
-        }
-        emit Finished();
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_queue.push_back(this);
+    }
+    QThreadPool::globalInstance()->start(&RunQueued);
+}
+
+void CModuleTask::Run()
+{
+    Work work;
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_bRunning = false;
-        m_done.notify_all();
-    });
+        work = std::move(m_fnWork);
+        m_fnWork = nullptr;
+    }
+    Done done = work ? work() : Done();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_fnDone = std::move(done);
+    }
+    emit Finished();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bRunning = false;
+    m_done.notify_all();
 }
 
 bool CModuleTask::IsRunning() const

@@ -27,6 +27,8 @@ public:
     void Start(Work work);
     bool IsRunning() const;
     void Wait();
+    // The work and its hand-over, on the pool thread.
+    void Run();
 
 signals:
     // Emitted on the pool thread when the work has ended.
@@ -38,6 +40,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_bRunning = false;
+    Work m_fnWork;
     Done m_fnDone;
 };
 

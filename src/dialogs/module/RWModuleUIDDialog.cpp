@@ -686,13 +686,14 @@ void CRWModuleUIDDialog::SaveModules()
         }
     }
 
-    // What the task needs of the cells, taken before it starts.
-    QMap<GridPos, QString> texts;
+    // What the task needs of the cells, taken before it starts; the texts
+    // as bytes of their own, shared with no cell.
+    QMap<GridPos, std::string> texts;
     QMap<GridPos, QPair<int, int>> indices;
     for (auto it = m_mapModules.cbegin(); it != m_mapModules.cend(); ++it) {
         if (!it.value()->IsEnable())
             continue;
-        texts.insert(it.key(), it.value()->GetUID());
+        texts.insert(it.key(), it.value()->GetUID().toStdString());
         indices.insert(it.key(), it.value()->GetModuleIndex());
     }
     m_bSaveBeforeWrite = m_mapButtons.value(enBtnSave)->isEnabled();
@@ -713,7 +714,8 @@ void CRWModuleUIDDialog::SaveModules()
                 !indices.contains(pos))
                 continue;
             const QPair<int, int> index = indices.value(pos);
-            if (!operations || !operations->WriteModuleUID(port, card, index.first, index.second, texts.value(pos))) {
+            const QString text = QString::fromStdString(texts.value(pos));
+            if (!operations || !operations->WriteModuleUID(port, card, index.first, index.second, text)) {
                 written = false;
                 break;
             }
@@ -736,7 +738,7 @@ void CRWModuleUIDDialog::SaveModules()
                 !indices.contains(pos))
                 continue;
             ++compared;
-            passed = ModuleText(entry.second) == texts.value(pos);
+            passed = ModuleText(entry.second) == QString::fromStdString(texts.value(pos));
         }
         passed = passed && compared > 0;
         return [this, passed]() { ShowWrite(passed); };
