@@ -315,9 +315,9 @@ TEST_F(GamutDialogTest, ModeMenuShowsTheCommonModeAndSendsOnlyWhatIsPicked)
 }
 
 // Export asks for a file on the desktop and writes the tables; a refused
-// export is told. Import fills the tables and offers Write; a refused one
-// is told and changes neither the tables nor the records; a cancelled
-// question does nothing.
+// export is told. Import fills the tables and offers Write; a refused one,
+// or one with values the tables cannot hold, is told and changes neither
+// the tables nor the records; a cancelled question does nothing.
 TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
 {
     UseCards(Cards(1, 0));
@@ -374,6 +374,49 @@ TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
     EXPECT_TRUE(dialog.Origin() == recordBefore);
     dialog.Button(kImport)->click();  // cancelled
     EXPECT_EQ(rcvop.imports().size(), 2u);
+
+    // Read, but with values the tables cannot hold: refused the same way.
+    rcvop.importResult = true;
+    struct Case {
+        const char* name;
+        float SPColorGamutInfo::*field;
+        float value;
+        bool origin;
+    } bad[] = {
+        {"x above 0.8", &SPColorGamutInfo::gx, 0.85f, true},
+        {"y above 0.9", &SPColorGamutInfo::wy, 0.95f, false},
+        {"Lv above 9999", &SPColorGamutInfo::bb, 10000.0f, true},
+        {"negative", &SPColorGamutInfo::ry, -0.1f, false},
+        {"not a number", &SPColorGamutInfo::rb, std::numeric_limits<float>::quiet_NaN(), true},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.name);
+        SPColorGamutInfo o;
+        SPColorGamutInfo a;
+        SPColorGamutInfo& changed = c.origin ? o : a;
+        changed.*c.field = c.value;
+        rcvop.importOrigin = o;
+        rcvop.importAfter = a;
+        files.Answer(tqtest::ScriptedFileDialogs::OpenFile, QStringLiteral("/tmp/bad.tqcgf"));
+        auto texts = AnswerGamutBox();
+        dialog.Button(kImport)->click();
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+        EXPECT_TRUE(texts->contains(QStringLiteral("Fail to import the file.")));
+        EXPECT_EQ(Cells(kOrigin), originBefore);
+        EXPECT_EQ(Cells(kTarget), targetBefore);
+    }
+    // The bounds themselves are taken.
+    SPColorGamutInfo edge;
+    edge.rx = 0.8f;
+    edge.ry = 0.9f;
+    edge.rb = 9999.0f;
+    rcvop.importOrigin = edge;
+    rcvop.importAfter = SPColorGamutInfo();
+    files.Answer(tqtest::ScriptedFileDialogs::OpenFile, QStringLiteral("/tmp/edge.tqcgf"));
+    dialog.Button(kImport)->click();
+    EXPECT_EQ(Cell(kOrigin, 0, 1), QStringLiteral("9999.000"));
+    EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.8000"));
+    EXPECT_EQ(Cell(kOrigin, 0, 3), QStringLiteral("0.9000"));
 }
 
 // Closing the dialog reads its first card again.

@@ -2,6 +2,7 @@
 
 #include "gamut/MeasureDlgFactory.h"
 #include "gamut/RWChromaDataTableWidget.h"
+#include "gamut/RWChromaTableDelegate.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -126,6 +127,22 @@ ERcvTestMode TestModeOf(const QColor& clr)
     if (b == 255)
         return enTest_Blue;
     return enTest_None;
+}
+
+// Whether every value lies in its column's range, as the editors take it
+// (the records hold floats: a bound is met within 1e-6).
+bool FitsTables(const SPColorGamutInfo& gamut)
+{
+    const double limits[3] = {CRWChromaTableDelegate::kMaxLv, CRWChromaTableDelegate::kMaxX,
+                              CRWChromaTableDelegate::kMaxY};
+    for (const auto& colour : kFields) {
+        for (int k = 0; k < 3; ++k) {
+            const double value = gamut.*colour[k];
+            if (!std::isfinite(value) || value < 0.0 || value > limits[k] + 1e-6)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -470,7 +487,10 @@ void CRWChromaDataDialog::ImportGamutData()
     // the records as they were.
     SPColorGamutInfo origin;
     SPColorGamutInfo target;
-    if (g_pRcvOpControl && g_pRcvOpControl->ImportColorGamut(path, origin, target)) {
+    // A file whose values the tables could not hold (out of a column's
+    // range, or no finite number) is refused as one that cannot be read.
+    if (g_pRcvOpControl && g_pRcvOpControl->ImportColorGamut(path, origin, target) && FitsTables(origin) &&
+        FitsTables(target)) {
         m_sOrigin = origin;
         m_sTarget = target;
         SetControlStatus();
