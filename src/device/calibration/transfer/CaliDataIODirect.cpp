@@ -164,6 +164,7 @@ int32_t CaliDataIO::SendOrSaveCaliCoefDirect(int32_t port, int32_t card, bool ch
         else if (m_rcvInfos[i])
             SetFailingCard(rcvcard::PortIndex(*m_rcvInfos[i]), rcvcard::RcvIndex(*m_rcvInfos[i]));
     }
+    ReportProgress(true);
     if (good == m_rcvInfos.size())
         return 0;
     return good > 0 ? hvn::E_SOME_CARDS_FAILED : E_FAIL;

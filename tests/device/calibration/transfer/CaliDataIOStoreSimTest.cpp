@@ -105,6 +105,7 @@ TEST_F(CardStoreSim, DirectFramesInTheJournal)
     tq::ScopedClock scoped(&clock);
     MakeCoef(false);
     EXPECT_EQ(0, io->SendOrSaveCaliCoefByRcvEx(nullptr, false, 255, 0xFFFF, false, false));
+    EXPECT_FLOAT_EQ(1.0f, table.GetProgress(CaliDataIO::kOpSendCoef));
     ASSERT_EQ(0, sim.Stop());
     std::vector<Bytes> frames;
     ASSERT_TRUE(tqtest::ReadCardJournal(m_name, frames));
@@ -149,7 +150,18 @@ protected:
         tq::ScopedClock scoped(&clock);
         MakeCoef(false);
         SProgressRange range;
-        EXPECT_EQ(0, io->SendOrSaveCaliCoefByRcv(&range, 0, 0xFFFF, false, false, false));
+        if (word) {
+            EXPECT_EQ(0, io->SendOrSaveCaliCoefByRcv(&range, 0, 0xFFFF, false, false, false));
+        } else {
+            // Through the card operations' launcher: the first entry, brightness.
+            SSendOrSaveCaliCoefParam param;
+            param.progress = &range;
+            const int32_t port = 0;
+            const int32_t cards = 0xFFFF;
+            EXPECT_EQ(0, op->RunCaliCoefTransferByRcv(&port, &cards, 1, param));
+            op->JoinWorker();
+            EXPECT_EQ(0, table.GetResult(CReceiverOP::kOpCaliSend));
+        }
         EXPECT_FLOAT_EQ(1.0f, table.GetProgress(CaliDataIO::kOpSendCoef));
         const size_t pixelBytes = word ? 8 : 3;
         const uint8_t first = word ? 181 : 16;
@@ -185,7 +197,16 @@ TEST_F(CardStoreSim, PackWayAreas)
     ASSERT_TRUE(Start("storepacks"));
     tq::ScopedClock scoped(&clock);
     MakeCoef(false);
-    EXPECT_EQ(0, io->SendOrSaveCaliCoefByRcvEx(nullptr, false, 255, 0xFFFF, true, false));
+    // Through the card operations' launcher (kind 11, on this thread): the
+    // second entry (option 1), brightness, the pack way.
+    SSendOrSaveCaliCoefParam param;
+    param.option1 = 1;
+    param.option4 = 1;
+    const int32_t port = 255;
+    const int32_t cards = 0xFFFF;
+    EXPECT_EQ(0, op->RunCaliCoefTransferByRcv(&port, &cards, 1, param));
+    EXPECT_EQ(0, table.GetResult(CReceiverOP::kOpCaliSend));
+    EXPECT_TRUE(table.IsIdle(CReceiverOP::kOpCaliSend));
     std::vector<Bytes> images;
     for (int k = 0; k < 2; ++k) {
         std::vector<S3WordCoef> s3(size_t(kStoreWidth) * kStoreHeight);
