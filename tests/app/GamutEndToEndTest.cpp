@@ -6,7 +6,8 @@
 // hold once the read-back is done; a gamut file imported and written, and
 // a red x edited and written, are what the next read-back of the cards
 // shows; an exported file imported over an edit restores the tables;
-// "Chroma(from receiver)" is the calibration mode the cards report at
+// files without "After", not XML or with a value out of range are refused
+// and change nothing; "Chroma(from receiver)" is the calibration mode the cards report at
 // their next detection; Measure opens our meter, which finds no meter. A
 // screenshot is saved per state.
 #include <gtest/gtest.h>
@@ -279,6 +280,43 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
               QStringLiteral("press Import clicked"));
     window = WaitForGamutDialog(run, [&](const QStringList& rows) { return rows == written; });
     EXPECT_EQ(GamutRows(window), written);
+
+    // Files the program cannot take: no "After", not XML, a value out of
+    // range. Each is told; the tables stay.
+    const QStringList bad = {
+        QStringLiteral("<?xml version=\"1.0\"?>\n<Origin><id>0</id><rb>250</rb></Origin>\n"),
+        QStringLiteral("not a gamut file"),
+        QString::fromLatin1(GamutFileBytes({250, 0.95, 0.32, 590, 0.19, 0.7, 60, 0.14, 0.05, 900, 0.31, 0.33}, after)),
+    };
+    for (int i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString path = TestFolder() + QStringLiteral("/bad%1.tqcgf").arg(i);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bad.at(i).toUtf8());
+        }
+        const int before = run.LogLines().size();
+        EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+        EXPECT_EQ(run.Ask(QStringLiteral("file open ") + path, QStringLiteral("file open ")),
+                  QStringLiteral("file open queued"));
+        EXPECT_EQ(run.Ask(QStringLiteral("press Import"), QStringLiteral("press Import")),
+                  QStringLiteral("press Import clicked"));
+        EXPECT_TRUE(tqtest::WaitUntil(
+            [&]() {
+                const QStringList lines = run.LogLines();
+                for (int k = before; k < lines.size(); ++k) {
+                    if (lines.at(k).startsWith(QLatin1String("msgbox-shown ")) &&
+                        lines.at(k).contains(QLatin1String("Fail to import the file.")))
+                        return true;
+                }
+                return !run.Running();
+            },
+            kGamutWaitMs));
+        EXPECT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kGamutWaitMs));
+        window = WaitForGamutDialog(run, [](const QStringList&) { return true; });
+        EXPECT_EQ(GamutRows(window), written);
+    }
 
     // "Chroma(from receiver)": the cards report it at their next detection.
     EXPECT_EQ(run.Ask(QStringLiteral("choose Chroma(from receiver)"), QStringLiteral("choose ")),
