@@ -419,6 +419,20 @@ public:
     // advances by 10, 50 and 10; its progress window asks for reports.
     int32_t WritePicture(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPictureSaveParam& param);
 
+    // --- float coefficient files (no transfer state used; CaliDataIOCoefFiles.cpp) ------
+    // A caller's buffer of bufferWidth x bufferHeight 3x3 float matrices:
+    // the rectangle (x, y, width, height) of it written as a 9f file
+    // (chroma) or a 3f file; a file's size; a file loaded into a buffer of
+    // width x height matrices (the file at (0, 0), cut to the buffer; the
+    // matrices it does not cover set to identity). 0xE0830000 for a null
+    // buffer, path or size pointer, a non-positive size, a side over 65535
+    // or a rectangle not wholly inside the buffer; else the file's result
+    // (a failed load leaves the buffer untouched).
+    static int32_t CaliSaveCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight, int32_t x,
+                                      int32_t y, int32_t width, int32_t height, bool chroma, const char* path);
+    static int32_t CaliGetSizeFromCoefFile(const char* path, int32_t* width, int32_t* height, bool chroma);
+    static int32_t CaliLoadCoefFromFile(void* buffer, int32_t width, int32_t height, bool chroma, const char* path);
+
     // --- virtual-pixel coefficient files (no transfer state used) --------------------
     static int32_t CaliSaveVirtualChromaCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight,
                                                    int32_t x, int32_t y, int32_t width, int32_t height,

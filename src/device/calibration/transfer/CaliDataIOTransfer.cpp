@@ -48,6 +48,25 @@ int32_t CCaliDataIOTransfer::SetVirtualCaliCoefRegion(const void* coef, int32_t 
     return m_io.SetVirtualCaliCoefRegion(coef, x, y, width, height);
 }
 
+int32_t CCaliDataIOTransfer::CaliGetSizeFromCoefFile(const char* path, int32_t* width, int32_t* height,
+                                                     uint8_t chroma)
+{
+    return CaliDataIO::CaliGetSizeFromCoefFile(path, width, height, chroma != 0);
+}
+
+int32_t CCaliDataIOTransfer::CaliLoadCoefFromFile(void* buffer, int32_t width, int32_t height, uint8_t chroma,
+                                                  const char* path)
+{
+    return CaliDataIO::CaliLoadCoefFromFile(buffer, width, height, chroma != 0, path);
+}
+
+int32_t CCaliDataIOTransfer::CaliSaveCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight,
+                                                int32_t x, int32_t y, int32_t width, int32_t height, uint8_t chroma,
+                                                const char* path)
+{
+    return CaliDataIO::CaliSaveCoefToFile(buffer, bufferWidth, bufferHeight, x, y, width, height, chroma != 0, path);
+}
+
 int32_t CCaliDataIOTransfer::CaliGetSizeFromVirtualCoefFile(const char* path, int32_t* width, int32_t* height,
                                                             uint8_t chroma)
 {
@@ -107,22 +126,6 @@ int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcvEx(SProgressRange* range, ui
 }
 
 // --- not offered by CaliDataIO yet ---------------------------------------------------
-
-int32_t CCaliDataIOTransfer::CaliGetSizeFromCoefFile(const char*, int32_t*, int32_t*, uint8_t)
-{
-    return hvn::E_NOT_OFFERED;
-}
-
-int32_t CCaliDataIOTransfer::CaliLoadCoefFromFile(void*, int32_t, int32_t, uint8_t, const char*)
-{
-    return hvn::E_NOT_OFFERED;
-}
-
-int32_t CCaliDataIOTransfer::CaliSaveCoefToFile(const void*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                uint8_t, const char*)
-{
-    return hvn::E_NOT_OFFERED;
-}
 
 int32_t CCaliDataIOTransfer::RunCaliCoefTransfer(SProgressRange*, int32_t, const int32_t*, const int32_t*, uint8_t,
                                                  uint8_t, uint8_t, uint8_t)

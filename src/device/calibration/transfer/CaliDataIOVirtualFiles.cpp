@@ -2,6 +2,7 @@
 // object of the right class is built around the buffer for one call, does
 // the file work and goes again. Nothing of the transfer's state is used.
 #include "calibration/transfer/CaliDataIO.h"
+#include "calibration/transfer/CoefFileArgs.h"
 
 #include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/CoefRecords.h"
@@ -36,18 +37,11 @@ struct STempCoef {
     }
 };
 
-bool SaveArgumentsOk(const void* buffer, int32_t bufferWidth, int32_t bufferHeight, int32_t x, int32_t y,
-                     int32_t width, int32_t height, const char* path)
-{
-    return buffer && path && bufferWidth > 0 && bufferHeight > 0 && x >= 0 && y >= 0 && width > 0 && height > 0
-           && int64_t(x) + width <= bufferWidth && int64_t(y) + height <= bufferHeight;
-}
-
 template <typename TCoef, typename TRecord, typename TSet>
 int32_t SaveVirtual(const void* buffer, int32_t bufferWidth, int32_t bufferHeight, int32_t x, int32_t y,
                     int32_t width, int32_t height, const char* path, TSet set)
 {
-    if (!SaveArgumentsOk(buffer, bufferWidth, bufferHeight, x, y, width, height, path))
+    if (!coeffile::SaveArgumentsOk(buffer, bufferWidth, bufferHeight, x, y, width, height, path))
         return hvn::E_BAD_ARG;
     STempCoef<TCoef> temp(bufferWidth, bufferHeight);
     if (temp.sized < 0)
