@@ -1,0 +1,276 @@
+// Protects the side panel end to end: the real program on a virtual
+// display, in a network namespace of its own with a chain of four
+// simulated cards and a fresh HOME whose cabinet library holds a fixture
+// package (its firmware sized to the cards' program area), started on the
+// chain's adapter. One row selected: the panel shows the card's serial
+// number and brightness; "Red", "Identify", "Brightness(from receiver)" and
+// half brightness, each with its own card selected, reach the cards' state;
+// a serial number written shows in the list and in the card. All four selected and the
+// package's type chosen: Configure and Update firmware run every card's bar
+// in the list to "Succeeded", the update ending in its message and the
+// cards' raised FPGA version, menus and the detect button locked
+// meanwhile. A screenshot is saved per step.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "CardReadback.h"
+#include "ProbeClient.h"
+#include "ProgramRun.h"
+#include "SimCard.h"
+#include "TQHVNDevice/RcvDetectData.h"
+#include "support/control/CabinetPackFixture.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
+
+namespace {
+
+using tqtest::ProgramRun;
+using tqtest::SCardList;
+
+constexpr int kStartMs = 30000;
+constexpr int kWaitMs = 30000;
+const QString kPanelChain = QStringLiteral("panel");
+constexpr int kPanelSerialColumn = 2;
+constexpr int kPanelFirmwareColumn = 3;
+constexpr int kPanelProgressColumn = 5;
+
+// The cards' program area filled, the marker byte and the big-endian
+// CRC-32 of what lies before it at its end.
+QByteArray PanelFirmware()
+{
+    constexpr int kLength = 0x20000;
+    QByteArray image(kLength, '\0');
+    for (int i = 0; i < kLength; ++i)
+        image[i] = char(i * 7 + 3);
+    image[kLength - 5] = 1;
+    uint8_t crc[4];
+    tq::StoreU32BE(crc, Crc32(image.constData(), kLength - 4));
+    image.replace(kLength - 4, 4, reinterpret_cast<const char*>(crc), 4);
+    return image;
+}
+
+class SidePanelEndToEnd : public tqtest::ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
+    }
+
+    static void Shot(ProgramRun& run, const QString& name)
+    {
+        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
+        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
+        QFile::remove(shot);
+        run.Command(QStringLiteral("shot ") + shot);
+        ASSERT_TRUE(run.WaitForLine(QStringLiteral("shot ") + shot, 10000));
+        EXPECT_TRUE(run.HasLine(QStringLiteral("shot %1 ok").arg(shot)));
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+
+    // The chain's cards as they hold them, read while the chain is stopped
+    // (the program's adapter list kept meanwhile); the chain started again
+    // and detected anew.
+    static bool StoredCards(ProgramRun& run, std::vector<SRcvDetectData>& shown)
+    {
+        if (!run.SetModalDialogOpen(true) || !run.StopCardChain(kPanelChain))
+            return false;
+        bool ok = true;
+        shown.assign(4, SRcvDetectData{});
+        for (int index = 0; index < 4; ++index) {
+            QFile file(run.CardChainFolder(kPanelChain) + QString::fromStdString(cardsim::CardStateFileName(index)));
+            cardsim::SSimCard card;
+            if (!file.open(QIODevice::ReadOnly)) {
+                ok = false;
+                continue;
+            }
+            const QByteArray bytes = file.readAll();
+            if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), card)) {
+                ok = false;
+                continue;
+            }
+            shown[size_t(index)] = card.detect;
+            cardsim::ApplyReadback(card, shown[size_t(index)]);
+        }
+        if (!run.StartCardChain(kPanelChain, 4) || !run.SetModalDialogOpen(false))
+            return false;
+        SCardList list;
+        for (int press = 0; press < 3 && list.rows.size() != 4; ++press) {
+            tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, 5000);
+            list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, 10000);
+        }
+        return ok && list.rows.size() == 4;
+    }
+
+    // The line of the main window's report for a widget of that object name.
+    static QString WidgetLine(ProgramRun& run, const QString& name)
+    {
+        for (const QString& line : tqtest::Window(run, true)) {
+            if (line.contains(QLatin1Char('#') + name + QStringLiteral(" | ")))
+                return line;
+        }
+        return QString();
+    }
+
+    static QStringList ProgressCells(const SCardList& list)
+    {
+        QStringList cells;
+        for (const QStringList& row : list.rows)
+            cells << row.value(kPanelProgressColumn);
+        return cells;
+    }
+
+    static bool Answered(ProgramRun& run, const QString& command, const QString& reply)
+    {
+        const QString prefix = command.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        return run.Ask(command, prefix, 10000) == reply;
+    }
+};
+
+TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
+{
+    ProgramRun run(place, QStringLiteral("sidepanel"));
+    ASSERT_TRUE(run.HasNamespace());
+    // The cabinet library of the run's HOME holds the fixture package.
+    tqtest::SFixturePackage package;
+    package.cabinets.front().cardType = 33;
+    package.firmware = PanelFirmware();
+    const QString library = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
+    ASSERT_TRUE(QDir().mkpath(library));
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(library + QStringLiteral("fixture.cbp"), package));
+
+    ASSERT_TRUE(run.StartCardChain(kPanelChain, 4));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kPanelChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
+    QStringList serials;
+    QStringList firmware;
+    for (const QStringList& row : list.rows) {
+        serials << row.value(kPanelSerialColumn);
+        firmware << row.value(kPanelFirmwareColumn);
+    }
+
+    // One row: its serial number and brightness in the panel.
+    ASSERT_TRUE(Answered(run, QStringLiteral("rows ") + serials.at(0),
+                         QStringLiteral("rows %1 selected 1").arg(serials.at(0))));
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() { return WidgetLine(run, QStringLiteral("CabinetSerial")).contains(serials.at(0)); }, 10000))
+        << tqtest::Window(run, true).join(QLatin1Char('\n')).toStdString();
+    const QString brightness = WidgetLine(run, QStringLiteral("BrightnessSpinBox"));
+    EXPECT_TRUE(brightness.contains(QStringLiteral("Nits"))) << brightness.toStdString();
+    Shot(run, QStringLiteral("one-card"));
+
+    // Red on the first card, the beacon on the second, the receiver's
+    // brightness calibration and half the brightness on the third, a serial
+    // number written into the fourth (shown in the list at once).
+    const auto selectOne = [&](int card) {
+        return Answered(run, QStringLiteral("rows ") + serials.at(card),
+                        QStringLiteral("rows %1 selected 1").arg(serials.at(card)));
+    };
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose TestPatternDropDown | Red"),
+                         QStringLiteral("choose TestPatternDropDown | Red chosen")));
+    Shot(run, QStringLiteral("red"));
+    ASSERT_TRUE(selectOne(1));
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose TestPatternDropDown | Identify"),
+                         QStringLiteral("choose TestPatternDropDown | Identify chosen")));
+    Shot(run, QStringLiteral("identify"));
+    ASSERT_TRUE(selectOne(2));
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CalibrationDropDown | Brightness(from receiver)"),
+                         QStringLiteral("choose CalibrationDropDown | Brightness(from receiver) chosen")));
+    const QString shownBrightness =
+        WidgetLine(run, QStringLiteral("BrightnessSpinBox")).section(QStringLiteral(" | "), 1, 1);
+    const int full = shownBrightness.section(QStringLiteral("Nits"), 0, 0).toInt();
+    ASSERT_GT(full, 0) << shownBrightness.toStdString();
+    const QString half = QString::number(full / 2);
+    run.Command(QStringLiteral("type BrightnessSpinBox | ") + half);
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("type BrightnessSpinBox | ") + half + QLatin1Char(' '), 10000));
+    Shot(run, QStringLiteral("calibration-brightness"));
+    ASSERT_TRUE(selectOne(3));
+    run.Command(QStringLiteral("type CabinetSerial | E2E0001"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("type CabinetSerial | E2E0001 "), 10000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Write")));
+    list = tqtest::WaitForCardList(
+        run, [](const SCardList& l) { return l.rows.value(3).value(kPanelSerialColumn) == QLatin1String("E2E0001"); },
+        kWaitMs);
+    EXPECT_EQ(list.rows.value(3).value(kPanelSerialColumn), QStringLiteral("E2E0001"));
+    serials[3] = QStringLiteral("E2E0001");
+    Shot(run, QStringLiteral("serial"));
+
+    std::vector<SRcvDetectData> stored;
+    ASSERT_TRUE(StoredCards(run, stored));
+    const uint8_t red = stored[0].bytes[rcvdetect::kTestMode];
+    EXPECT_TRUE((red & 0x04) != 0 && (red >> 3) == 2) << "the card's red pattern: " << int(red);
+    EXPECT_EQ(stored[1].bytes[rcvdetect::kTestMode] & 3, rcvdetect::kTestModeIdentify) << "the beacon";
+    EXPECT_EQ(stored[2].bytes[rcvdetect::kCaliState], 1) << "brightness calibration from the card";
+    EXPECT_NEAR(tq::LoadU16LE(stored[2].bytes + rcvdetect::kCurrentBrightness), 2048, 4) << "half the brightness";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored[3].bytes + rcvdetect::kSerialNumber), 7),
+              QByteArray("E2E0001"));
+
+    // All four, the package's type: configure without the parameter sends.
+    ASSERT_TRUE(Answered(run, QStringLiteral("rows ") + serials.join(QLatin1Char(';')),
+                         QStringLiteral("rows %1 selected 4").arg(serials.join(QLatin1Char(';')))));
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetTypeDropDown | P2.6"),
+                         QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen")));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure cabinet parameters")));
+    const QString succeeded = QStringLiteral("4 100 Succeeded");
+    const auto everyCard = [&succeeded](const SCardList& l) {
+        return l.rows.size() == 4 && ProgressCells(l) == QStringList{succeeded, succeeded, succeeded, succeeded};
+    };
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
+    Shot(run, QStringLiteral("configuring"));
+    list = tqtest::WaitForCardList(run, everyCard, 60000);
+    EXPECT_EQ(ProgressCells(list), (QStringList{succeeded, succeeded, succeeded, succeeded}));
+    Shot(run, QStringLiteral("configured"));
+
+    // The update of all four: the list's bars, the message, the new firmware.
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
+    // While the cards take the image: their bars run, the menus are locked.
+    list = tqtest::WaitForCardList(
+        run,
+        [](const SCardList& l) {
+            for (const QString& cell : ProgressCells(l)) {
+                if (cell.startsWith(QLatin1String("2 ")))
+                    return true;
+            }
+            return false;
+        },
+        kWaitMs);
+    ASSERT_FALSE(list.rows.isEmpty());
+    EXPECT_TRUE(ProgressCells(list).join(QLatin1Char(',')).contains(QLatin1String("2 "))) << run.StandardError().toStdString();
+    const QStringList menus = tqtest::Menus(run);
+    EXPECT_TRUE(tqtest::EntryState(menus, QStringLiteral("Settings/Show Fahrenheit(ºF)")).startsWith(QLatin1String("disabled")))
+        << menus.join('\n').toStdString();
+    EXPECT_FALSE(list.enabled) << "no sorting meanwhile";
+    Shot(run, QStringLiteral("updating"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-shown "), 120000)) << run.StandardError().toStdString();
+    EXPECT_TRUE(run.LineStarting(QStringLiteral("msgbox-shown "))
+                    .contains(QStringLiteral("Cabinet firmware has been updated successfully. Please power off and restart.")));
+    list = tqtest::WaitForCardList(run, everyCard, kWaitMs);
+    EXPECT_EQ(ProgressCells(list), (QStringList{succeeded, succeeded, succeeded, succeeded}));
+    for (int i = 0; i < list.rows.size(); ++i)
+        EXPECT_NE(list.rows.at(i).value(kPanelFirmwareColumn), firmware.value(i)) << "a new FPGA version";
+    Shot(run, QStringLiteral("updated"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
