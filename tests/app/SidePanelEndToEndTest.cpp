@@ -251,6 +251,7 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
     EXPECT_TRUE(tqtest::EntryState(menus, QStringLiteral("Settings/Show Fahrenheit(ºF)")).startsWith(QLatin1String("disabled")))
         << menus.join('\n').toStdString();
     EXPECT_FALSE(list.enabled) << "no sorting meanwhile";
+    EXPECT_EQ(run.Ask(QStringLiteral("detect"), QStringLiteral("detect ")), QStringLiteral("detect disabled"));
     Shot(run, QStringLiteral("updating"));
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-shown "), 120000)) << run.StandardError().toStdString();
     EXPECT_TRUE(run.LineStarting(QStringLiteral("msgbox-shown "))

@@ -3,6 +3,8 @@
 // the progress helpers the detections share.
 #include "rcvop/RcvOperationControl.h"
 
+#include "VelmoraTQControl/PoolTask.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -213,7 +215,7 @@ bool CRcvOperationControl::StartWorker(const std::function<bool()>& prepare, std
         m_workerDone.notify_all();
         return false;
     }
-    QThreadPool::globalInstance()->start([this, work = std::move(work)] {
+    tqctl::StartPoolTask([this, work = std::move(work)] {
         work();
         std::lock_guard<std::mutex> guard(m_workerMutex);
         --m_workers;

@@ -11,6 +11,7 @@
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/PoolTask.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyleOption>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -541,7 +541,7 @@ void CTQSidePanelView::StartTask(std::function<void()> work)
         std::lock_guard<std::mutex> lock(m_taskMutex);
         ++m_nTasks;
     }
-    QThreadPool::globalInstance()->start([this, work = std::move(work)]() {
+    tqctl::StartPoolTask([this, work = std::move(work)]() {
         work();
         std::lock_guard<std::mutex> lock(m_taskMutex);
         --m_nTasks;
