@@ -264,6 +264,16 @@ public:
     // 18, 256 bytes a block.
     int32_t WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted);
 
+    // --- module coefficients (CaliDataIOModuleSends.cpp, CaliDataIOModulePrograms.cpp) ------
+    // Both chroma word images of every module of the pair set into the
+    // module's flash (sectors 8.. and 21.., 256-byte pages, at least 30 ms
+    // between two pages to one module of a card), then command 102 to every
+    // pending port (the last answer, or the last switch-off's, is the
+    // result). Nothing to send: 0xE0830000 before any pack. Once modules
+    // were switched on, a failure or cancel (0xE0831021) switches them off
+    // again before it is returned.
+    int32_t SendModuleChromaCoef();
+
     // --- read-backs -------------------------------------------------------------------
     // Output cells are 3x3 float matrices (36 bytes a pixel, row by row);
     // brightness reads write elements 0, 4 and 8 only. A virtual-pixel object
@@ -587,6 +597,30 @@ private:
     int32_t FlashChroma(const CCCoefData& list, int32_t size, int32_t width, int32_t height, bool modulePath,
                         int32_t d, int32_t e, int32_t which);
     void InsertDelay(int32_t milliseconds);
+
+    // --- module walks -----------------------------------------------------------------------
+    // One module of one card item in a walk.
+    struct SModuleStep {
+        SRcvCoefItem* item = nullptr;
+        SModuleCoefItem* module = nullptr;
+    };
+    // Per pair of the set, in its walking order: the card items of `list`
+    // that hold the pair, in list order, each with its first such module.
+    using ModuleWalk = std::vector<std::vector<SModuleStep>>;
+    ModuleWalk WalkModules(const CCCoefData& list);
+    // Waits until 30 ms have passed since the last page to this module index
+    // of the card item, then marks the time.
+    void PaceModulePage(SRcvCoefItem& item, int32_t index);
+    // A kind-15 module pack (256-byte body for a program page).
+    int32_t SendModulePack(const SModuleStep& step, uint8_t command, uint8_t p9, uint8_t p10, const uint8_t* body);
+    // The switch to every walked module with the step pause (on the calling
+    // thread or the processor's delay); the last answer.
+    int32_t SwitchWalkedModules(const ModuleWalk& walk, bool on, bool paceOnThread);
+    // Best-effort switch-off of every walked module; returns `failure`.
+    int32_t AbandonModules(const ModuleWalk& walk, int32_t failure);
+    // Erase packs for `sectors` sectors from `firstSector` to every walked
+    // module, each sector followed by the module erase wait.
+    int32_t EraseModuleSectors(const ModuleWalk& walk, int32_t firstSector, int64_t sectors, bool storeFailure);
 
     // --- read-backs -----------------------------------------------------------------------
     // A flash request through the chain of `sender` (else the first), which
