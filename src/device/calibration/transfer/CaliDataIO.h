@@ -274,6 +274,91 @@ public:
     // again before it is returned.
     int32_t SendModuleChromaCoef();
 
+    // Module blocks page by page into the module flash: brightness (8-bit,
+    // 14-bit) and chroma plane 1 from sector 1 (8 with the high module
+    // address), plane 2 from sector 3 (21), the card layout from sector 181
+    // on word-format cards without it, else 34. A block over 0x20000 bytes
+    // (card layout: 2 MiB, 1 MiB on other cards) is cut to it. Empty block:
+    // 0xE0830000 before any pack; cancelled after the erase, a page or a
+    // pair: 0xE0831021; once modules were switched on, a failure or cancel
+    // switches them off before it is returned. Then command 102 a port.
+    int32_t ProgramModuleBright8();
+    int32_t ProgramModuleBright14();
+    int32_t ProgramModuleChroma8();
+    int32_t ProgramModuleCardLayout(uint8_t option1, uint8_t option2);
+    // The choice between the procedures above and the card-assisted sends.
+    int32_t ProgramModules8(bool chroma, bool flashPack);
+    int32_t ProgramModules14(bool chroma, bool flashPack, uint8_t option1, uint8_t option2);
+
+    // --- module read-backs (CaliDataIOModuleReads.cpp, CaliDataIOModuleFlashReads.cpp) ----
+    // Output buffers of the card reads hold card width x height matrices
+    // (the card rectangle of its module record); only the rectangles of the
+    // modules read are written, each module's pixels past the rows read
+    // keep the identity. Module records are device data: rectangles outside
+    // the card, disabled modules and sides over 32767 are not read.
+    //
+    // Every module block of the card by 1 KiB command-pack reads (blocks
+    // from sector 1, chroma plane 2 from 3; 8 and 21 with the high module
+    // address), at most 0x20000 bytes a block, rows checked and, from the
+    // first bad one on, read again (5 attempts a row, else E_FAIL).
+    // 0xE0830042 no module record, 0xE0830000 bad card rectangle,
+    // 0xE0830035 a module refuses, 0xE0831021 cancelled.
+    int32_t ReadModuleBright8(int32_t port, int32_t card, float* out);
+    int32_t ReadModuleBright14(int32_t port, int32_t card, float* out);
+    int32_t ReadModuleChroma8(int32_t port, int32_t card, float* out);
+    int32_t ReadModuleChroma14(int32_t port, int32_t card, float* out);
+    // The read the cards' capabilities choose (card-assisted by flash
+    // request, or the command-pack reads above) after the checks of the
+    // card and its records and the progress total.
+    int32_t ReadModulesOfCard(bool chroma, int32_t port, int32_t card, float* out, uint8_t option1, uint8_t option2);
+    // The caller's window, then ReadModulesOfCard; the module list emptied.
+    int32_t ReadbackModuleCaliCoef(SProgressRange* range, bool chroma, int32_t port, int32_t card, void* out,
+                                   uint8_t option1, uint8_t option2);
+    // One module of the card (id index << 8 | group) into w x h matrices:
+    // by one flash request where the cards serve them, else its card-layout
+    // block (from sector 181 on word-format cards without the high module
+    // address, else 34; 2 MiB at most on word-format cards, else 0x20000),
+    // of which only the diagonal is written.
+    int32_t ReadbackOneModuleCaliCoef(int32_t port, int32_t card, uint16_t moduleId, float* out, uint8_t option1,
+                                      uint8_t option2);
+    int32_t ReadbackCaliCoefByList2(SProgressRange* range, int32_t port, int32_t card, uint16_t moduleId, void* out,
+                                    uint8_t option1, uint8_t option2);
+    int32_t ReadModuleCardLayout(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                 float* out, uint8_t option1, uint8_t option2);
+    // One module (w x h cells) by one flash request an image, at most three
+    // requests (0xE0830037 when a row stays bad); a failing first request
+    // returns its code, the cells untouched.
+    int32_t ReadModuleBrightByFlash(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                    float* out);
+    int32_t ReadModuleChromaByFlash(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                    float* out);
+    int32_t ReadModuleBrightByFlashEx(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                      float* out, bool fourBytes, bool highArea);
+    int32_t ReadModuleChromaByFlashEx(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,
+                                      float* out, bool highArea);
+    // Address of the second word image of a w x h module after `first`.
+    uint32_t SecondModuleWordAddress(uint32_t first, int64_t width, int64_t height) const;
+    // Every usable module of the card by flash request into the card-sized
+    // buffer. No module record: 0xE0830041 (brightness), 0xE0830042
+    // (chroma); no usable module: 1 (brightness) or 0 (chroma).
+    int32_t ReadCardModulesBright(int32_t port, int32_t card, float* out);
+    int32_t ReadCardModulesChroma(int32_t port, int32_t card, float* out);
+    int32_t ReadCardModulesBrightEx(int32_t port, int32_t card, float* out, bool fourBytes, bool highArea);
+    int32_t ReadCardModulesChromaEx(int32_t port, int32_t card, float* out, bool highArea);
+    // One module of (port, card) by its id (index << 8 | group): the reader
+    // the card's format and capabilities choose.
+    int32_t ReadbackModuleCoef(bool chroma, int32_t port, int32_t card, uint16_t moduleId, float* out);
+    int32_t ReadbackCaliCoefByList(SProgressRange* range, bool chroma, int32_t port, int32_t card, uint16_t moduleId,
+                                   float* out);
+    // Whether two enabled modules of the card share a module index.
+    int32_t HasRepeatedModuleGroup(int32_t port, int32_t card, bool& repeated);
+    // The card's raw one-byte area as gains (0, 1, else (v + 128) / 256);
+    // `count` is the room of `values`, which must hold the card's pixels.
+    int32_t ReadRcvRawCoef(int32_t port, int32_t card, int32_t count, float* values);
+    int32_t ReadRcvRawCoefByFlash(int32_t port, int32_t card, int32_t count, float* values);
+    // Whole rows a region read (a card over 1,024 pixels wide: 0xE0830000).
+    int32_t ReadRcvRawCoefByRegionPacks(int32_t port, int32_t card, int32_t count, float* values);
+
     // --- read-backs -------------------------------------------------------------------
     // Output cells are 3x3 float matrices (36 bytes a pixel, row by row);
     // brightness reads write elements 0, 4 and 8 only. A virtual-pixel object
@@ -621,6 +706,39 @@ private:
     // Erase packs for `sectors` sectors from `firstSector` to every walked
     // module, each sector followed by the module erase wait.
     int32_t EraseModuleSectors(const ModuleWalk& walk, int32_t firstSector, int64_t sectors, bool storeFailure);
+
+    // Module programming (CaliDataIOModulePrograms.cpp).
+    struct SModuleArea;
+    // Sectors and pages of the largest module of the list, cut to `limit`;
+    // 0xE0830000 for no page.
+    static int32_t ModuleAreaPlan(const CCCoefData& list, int64_t limit, int64_t& sectors, int64_t& pages);
+    int32_t SwitchModulesOnFor(const ModuleWalk& walk, bool sendFirst, bool checked);
+    int32_t SwitchModulesOffFor(const ModuleWalk& walk, bool sendFirst);
+    int32_t ProgramModuleArea(const SModuleArea& area, const ModuleWalk& walk, size_t bufferBytes);
+    int32_t ProgramOneArea(SModuleArea& area, size_t bufferBytes, bool onThread, bool checkedSwitch);
+    int32_t CloseModulePorts(bool onThread, bool stopOnFailure, int32_t result);
+    int32_t ProgramModuleBright(bool wordForm);
+
+    // Module read-backs.
+    enum class EModuleBlock { Bright8, Bright14, Chroma8, Chroma14 };
+    enum class EModuleRows { Bytes4, Fixed4, Words8, ChromaBytes, ChromaWords };
+    // One block (or two planes) read 1 KiB a query from the planes' sectors,
+    // cut to `cap`, rows checked and repaired; rowsHeld: the whole rows.
+    int32_t ReadModulePlanes(int32_t port, int32_t card, uint16_t moduleId, const uint8_t* sectors, int planes,
+                             int64_t width, int64_t height, size_t pixelBytes, int64_t cap, std::vector<uint8_t>* data,
+                             size_t& rowsHeld);
+    int32_t ReadModulesOfCardBy(int32_t port, int32_t card, float* out, EModuleBlock layout);
+    int32_t SelectModuleCard(SProgressRange* range, int32_t port, int32_t card);
+    int32_t RequestModuleImage(int32_t port, int32_t card, uint16_t moduleId, uint32_t address, int64_t width,
+                               int64_t height, size_t pixelBytes, std::vector<uint8_t>& data);
+    static void DecodeModuleBlock(EModuleRows form, const uint8_t* first, const uint8_t* second, size_t rows,
+                                  int64_t width, float* out);
+    int32_t ReadModuleByFlash(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height, float* out,
+                              EModuleRows form, uint32_t firstAddress, uint32_t secondAddress);
+    int32_t ReadCardModulesBy(int32_t port, int32_t card, float* out, EModuleRows form, bool newFormat, bool fourBytes,
+                              bool highArea);
+    int32_t RawCardArea(int32_t port, int32_t card, int32_t count, const float* values, int64_t& width,
+                        int64_t& height) const;
 
     // --- read-backs -----------------------------------------------------------------------
     // A flash request through the chain of `sender` (else the first), which

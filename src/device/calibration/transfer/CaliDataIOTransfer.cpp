@@ -156,19 +156,20 @@ int32_t CCaliDataIOTransfer::ReadbackCaliCoefEx(SProgressRange*, int32_t, int32_
     return hvn::E_NOT_OFFERED;
 }
 
-int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList(SProgressRange*, uint8_t, int32_t, int32_t, uint16_t, void*)
+int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList(SProgressRange* range, uint8_t option, int32_t port, int32_t card,
+                                                    uint16_t value, void* target)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.ReadbackCaliCoefByList(range, option != 0, port, card, value, static_cast<float*>(target));
 }
 
-int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList2(SProgressRange*, int32_t, int32_t, uint16_t, void*, uint8_t,
-                                                     uint8_t)
+int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList2(SProgressRange* range, int32_t port, int32_t card,
+                                                     uint16_t value, void* target, uint8_t o1, uint8_t o2)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.ReadbackCaliCoefByList2(range, port, card, value, target, o1, o2);
 }
 
-int32_t CCaliDataIOTransfer::ReadbackModuleCaliCoef(SProgressRange*, uint8_t, int32_t, int32_t, void*, uint8_t,
-                                                    uint8_t)
+int32_t CCaliDataIOTransfer::ReadbackModuleCaliCoef(SProgressRange* range, uint8_t option, int32_t port, int32_t card,
+                                                    void* target, uint8_t o1, uint8_t o2)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.ReadbackModuleCaliCoef(range, option != 0, port, card, target, o1, o2);
 }
