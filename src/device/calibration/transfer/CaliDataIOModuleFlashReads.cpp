@@ -239,10 +239,14 @@ int32_t CaliDataIO::ReadCardModulesBy(int32_t port, int32_t card, float* out, EM
         m_pProgressRange->id1 = uint32_t(port) << 16 | uint32_t(card & 0xFFFF);
     if (form != EModuleRows::Bytes4)
         ReportProgress(false);
-    int32_t result = 1;
+    // A card without modules: nothing read, 1 for brightness, 0 for chroma.
+    int32_t result = chroma ? 0 : 1;
+    if (record->entries.empty())
+        return result;
     if (chroma) {
+        // The module test of this card (not of the card last selected).
         bool repeated = false;
-        result = HasRepeatedModuleGroup(m_curPort, m_curCard, repeated);
+        result = HasRepeatedModuleGroup(port, card, repeated);
         if (result < 0)
             return result;
     }

@@ -60,6 +60,7 @@ struct ModuleFlashFixture {
     std::vector<SModulePackSent> packs;
     std::vector<coefsendtest::Bytes> reads;       // module read packs, in order
     std::vector<coefsendtest::Bytes> requests;    // flash request packs
+    std::vector<coefsendtest::Bytes> regions;     // raw area region packs
     std::vector<int32_t> requestCapacity;
     // Results of the module reads by their position (0-based; positive: a
     // short answer), and reads that give the refusal.
@@ -169,6 +170,18 @@ private:
             const auto r = readResults.find(n);
             if (r != readResults.end())
                 answer.result = r->second;
+            return answer;
+        }
+        if (c.op == "QueryCmd" && c.cmd == 0xFF59) {
+            // Raw area rows: bytes 255, 0, 1, 255, ... of the rows asked for.
+            regions.push_back(c.data);
+            const size_t n = size_t(tq::LoadU16BE(c.data.data() + 10)) * tq::LoadU16BE(c.data.data() + 12);
+            answer.reply.assign(15 + std::max<size_t>(n, 1024), 0);
+            answer.reply[13] = 1;
+            answer.reply[14] = 1;
+            const uint8_t pattern[3] = {255, 0, 1};
+            for (size_t i = 0; i < n; ++i)
+                answer.reply[15 + i] = pattern[i % 3];
             return answer;
         }
         if (c.op == "QueryCmd" && c.cmd == 0x8083) {
