@@ -3,6 +3,7 @@
 // are still read.
 #include "TQHVNDevice/RcvLayout.h"
 #include "TQHVNDevice/ResultCodes.h"
+#include "calibration/CoefFileWriter.h"
 
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ByteWriter.h"
@@ -405,15 +406,13 @@ int CRcvLayout::SaveToFile(const char* path) const
     const int code = SaveToBufferEx(buf.data(), len, true);
     if (code != 0)
         return code;
-    if (!path)
+    // Written beside the target and renamed over it when complete: a short
+    // write (a full disk) is a failed save that leaves the old file as it was.
+    CCoefFileWriter file;
+    if (!path || !file.Open(path))
         return hvn::E_FILE_CANNOT_OPEN;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return hvn::E_FILE_CANNOT_OPEN;
-    // A short write or a failing close (a full disk) is a failed save.
-    const bool written = std::fwrite(buf.data(), 1, size_t(len), f) == size_t(len);
-    const bool closed = std::fclose(f) == 0;
-    return written && closed ? 0 : E_FAIL;
+    file.Stream().write(reinterpret_cast<const char*>(buf.data()), std::streamsize(len));
+    return file.Commit() ? 0 : E_FAIL;
 }
 
 int CRcvLayout::LoadFromBufferEx(const uint8_t* data, unsigned long len)

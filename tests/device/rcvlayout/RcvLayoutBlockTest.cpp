@@ -10,8 +10,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,6 +217,37 @@ void BuildSample(CRcvLayout& layout)
     marked->flags |= RCV_REGION_OUTOFFSET;
     for (int k = 0; k < 64; ++k)
         marked->outputOffset[k] = uint8_t(k + 1);
+}
+
+Bytes ReadLayoutFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> LayoutFolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Saves with the process's file-size limit lowered to `limit` bytes for the call.
+int SaveLayoutUnderSizeLimit(const CRcvLayout& layout, const std::string& path, rlim_t limit)
+{
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = layout.SaveToFile(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
 }
 
 } // namespace
@@ -636,13 +674,43 @@ TEST(RcvLayoutBlock, PortCountAbove80IsStoredAs80)
     EXPECT_EQ(dst.GetTotalCount(), 1);
 }
 
-// A save that cannot be written completely is reported, not answered with success.
+// A save cut short by a file-size limit (it binds root too, unlike folder
+// permissions) is reported, not answered with success, and leaves nothing
+// behind: neither a part of the file nor a temporary one.
 TEST(RcvLayoutBlock, FailedFileWriteIsReported)
 {
-    std::FILE* probe = std::fopen("/dev/full", "wb");
-    if (!probe)
-        GTEST_SKIP() << "no /dev/full on this system";
-    std::fclose(probe);
+    tqtest::TempDir dir;
+    const std::string path = dir.Path() + "/layout.rcvl";
     CRcvLayout layout;
-    EXPECT_EQ(layout.SaveToFile("/dev/full"), int32_t(0x80004005));
+    BuildSample(layout);
+    EXPECT_EQ(SaveLayoutUnderSizeLimit(layout, path, 16), int32_t(0x80004005));
+    EXPECT_EQ(LayoutFolderNames(dir.Path()), std::vector<std::string>{});
+}
+
+// A failed save over an existing file keeps that file byte for byte and leaves
+// no temporary beside it; the same save without the limit then replaces it.
+TEST(RcvLayoutBlock, FailedSaveKeepsTheOldFile)
+{
+    tqtest::TempDir dir;
+    const std::string path = dir.Path() + "/layout.rcvl";
+    const CRcvLayout plain;
+    ASSERT_EQ(plain.SaveToFile(path.c_str()), 0);
+    const Bytes old = ReadLayoutFile(path);
+    ASSERT_FALSE(old.empty());
+
+    CRcvLayout sample;
+    BuildSample(sample);
+    int len = sample.GetFileLength(true);
+    Bytes image(static_cast<size_t>(len));
+    ASSERT_EQ(sample.SaveToBufferEx(image.data(), len, true), 0);
+    image.resize(static_cast<size_t>(len));
+    ASSERT_NE(image, old);
+
+    EXPECT_EQ(SaveLayoutUnderSizeLimit(sample, path, rlim_t(len / 2)), int32_t(0x80004005));
+    EXPECT_EQ(ReadLayoutFile(path), old);
+    EXPECT_EQ(LayoutFolderNames(dir.Path()), std::vector<std::string>{"layout.rcvl"});
+
+    ASSERT_EQ(sample.SaveToFile(path.c_str()), 0);
+    EXPECT_EQ(ReadLayoutFile(path), image);
+    EXPECT_EQ(LayoutFolderNames(dir.Path()), std::vector<std::string>{"layout.rcvl"});
 }
