@@ -416,6 +416,29 @@ public:
     // sixth when the seventh lacks the virtual mark.
     static int32_t DecodeVirtualBrightCoef(S12WordCoef* out, const uint8_t* bytes, int64_t byteCount);
 
+    // --- the extended read-back (CaliDataIOReadbackEx.cpp) ---------------------------------
+    // The whole card image of (port, card) of the sending unit in the card's
+    // plain form into the diagonals (elements 0, 4, 8) of the caller's
+    // matrices, one a pixel of the card: 3-byte pixels (six bits each), or
+    // on word-format cards 8-byte pixels as 16-bit words (sixBit: their top
+    // six bits; byteForm: the image stepped as 3-byte pixels, at most one
+    // matrix a pixel). At most 0x200000 (words) or 0xC0000 bytes are read;
+    // pixels past them decode as 0. By one flash request where the card and
+    // the processor serve them, else 1 KiB parameter-pack queries. The Ex
+    // entry sets the window (id port x 65536 + card), and always ends with
+    // the progress complete and reported. 0xE0830000 null buffer, port not
+    // below the port count, not exactly one card record or a card of no
+    // pixels; 0xE0830003 every card (0xFFFF) or a port above 254;
+    // 0xE0830001 no connection; 0xE0831021 cancelled; 0xE0831524 a reply
+    // shorter than asked; else the query's code.
+    int32_t ReadbackCaliCoefEx(SProgressRange* range, int32_t port, int32_t card, void* buffer, bool byteForm,
+                               bool sixBit);
+    int32_t ReadbackCaliCoefExCore(int32_t port, int32_t card, void* buffer, bool byteForm, bool sixBit);
+    int32_t ReadCardCoefByParamPacks(int32_t sender, int32_t port, int32_t card, int64_t n, void* buffer,
+                                     bool byteForm, bool sixBit);
+    int32_t ReadCardCoefByFlashRequest(int32_t sender, int32_t port, int32_t card, int64_t n, void* buffer,
+                                       bool byteForm, bool sixBit);
+
     // --- card images cut from the screen grid (CaliDataIOGridImages.cpp) -------------------
     // Card n's 3-byte image (its area at its screen position in the grid of
     // 18-byte cells; cells outside the grid count as 0xFFFF): the low bytes

@@ -111,6 +111,13 @@ int32_t CCaliDataIOTransfer::ReadbackCaliCoef(SProgressRange* range, uint8_t chr
     return m_io.ReadbackCaliCoef(range, chroma != 0, port, card, target, byteForm != 0, bank, upperHalf != 0);
 }
 
+// Options: the byte form, six bits of the words.
+int32_t CCaliDataIOTransfer::ReadbackCaliCoefEx(SProgressRange* range, int32_t port, int32_t card, void* target,
+                                                uint8_t o1, uint8_t o2)
+{
+    return m_io.ReadbackCaliCoefEx(range, port, card, target, o1 != 0, o2 != 0);
+}
+
 // Options: chroma, legacy six bits, scaled words.
 int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcv(SProgressRange* range, int32_t port, int32_t card, uint8_t o1,
                                                      uint8_t o2, uint8_t o3)
@@ -151,10 +158,6 @@ int32_t CCaliDataIOTransfer::SendOrSaveModuleCaliCoef(SProgressRange*, int32_t, 
 }
 
 
-int32_t CCaliDataIOTransfer::ReadbackCaliCoefEx(SProgressRange*, int32_t, int32_t, void*, uint8_t, uint8_t)
-{
-    return hvn::E_NOT_OFFERED;
-}
 
 int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList(SProgressRange* range, uint8_t option, int32_t port, int32_t card,
                                                     uint16_t value, void* target)

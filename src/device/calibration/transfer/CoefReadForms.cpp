@@ -235,6 +235,34 @@ size_t ModuleFormBytes(EModuleForm form)
     return form == EModuleForm::SixBitBytes ? 4 : 8;
 }
 
+namespace {
+
+// Bytes of a pixel each plain form reads.
+constexpr size_t kPlainBytes[3] = {3, 5, 6};
+
+void OnePlainPixel(EModuleForm form, const uint8_t* g, float* m)
+{
+    switch (form) {
+    case EModuleForm::SixBitBytes:
+        m[0] = float(g[2] & 63) / 63.0f;
+        m[4] = float(g[1] & 63) / 63.0f;
+        m[8] = float(g[0] & 63) / 63.0f;
+        break;
+    case EModuleForm::SixBitWords:
+        m[0] = float(g[4] >> 2) / 63.0f;
+        m[4] = float(g[2] >> 2) / 63.0f;
+        m[8] = float(g[0] >> 2) / 63.0f;
+        break;
+    case EModuleForm::Words:
+        m[0] = float(tq::LoadU16BE(g + 4)) / 65535.0f;
+        m[4] = float(tq::LoadU16BE(g + 2)) / 65535.0f;
+        m[8] = float(tq::LoadU16BE(g)) / 65535.0f;
+        break;
+    }
+}
+
+} // namespace
+
 size_t DecodeModuleRows(EModuleForm form, const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells)
 {
     if (!bytes || !out || width < 1)
@@ -243,29 +271,20 @@ size_t DecodeModuleRows(EModuleForm form, const uint8_t* bytes, size_t size, int
     size_t done = 0;
     for (int64_t row = 0; ModuleRowFits(size, width, row, bpp) && done < cells; ++row) {
         const uint8_t* at = bytes + size_t(row) * (size_t(width) * bpp + kCrcBytes);
-        for (int64_t x = 0; x < width && done < cells; ++x, ++done) {
-            const uint8_t* g = at + size_t(x) * bpp;
-            float* m = Cell(out, done);
-            switch (form) {
-            case EModuleForm::SixBitBytes:
-                m[0] = float(g[2] & 63) / 63.0f;
-                m[4] = float(g[1] & 63) / 63.0f;
-                m[8] = float(g[0] & 63) / 63.0f;
-                break;
-            case EModuleForm::SixBitWords:
-                m[0] = float(g[4] >> 2) / 63.0f;
-                m[4] = float(g[2] >> 2) / 63.0f;
-                m[8] = float(g[0] >> 2) / 63.0f;
-                break;
-            case EModuleForm::Words:
-                m[0] = float(tq::LoadU16BE(g + 4)) / 65535.0f;
-                m[4] = float(tq::LoadU16BE(g + 2)) / 65535.0f;
-                m[8] = float(tq::LoadU16BE(g)) / 65535.0f;
-                break;
-            }
-        }
+        for (int64_t x = 0; x < width && done < cells; ++x, ++done)
+            OnePlainPixel(form, at + size_t(x) * bpp, Cell(out, done));
     }
     return done;
+}
+
+size_t DecodePlainPixels(EModuleForm form, size_t step, const uint8_t* bytes, size_t size, float* out, size_t cells)
+{
+    if (!bytes || !out || step < kPlainBytes[size_t(form)])
+        return 0;
+    const size_t n = Count(size, step, cells);
+    for (size_t i = 0; i < n; ++i)
+        OnePlainPixel(form, bytes + i * step, Cell(out, i));
+    return n;
 }
 
 size_t DecodeModuleBrightBytes(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells)

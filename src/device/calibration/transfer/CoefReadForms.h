@@ -76,6 +76,11 @@ size_t ModuleFormBytes(EModuleForm form);
 // words skipped; at most `cells` pixels. Rows of `width` pixels.
 size_t DecodeModuleRows(EModuleForm form, const uint8_t* bytes, size_t size, int64_t width, float* out,
                         size_t cells);
+// Unframed card images in the same forms, `step` bytes a pixel (3 for the
+// card byte form, 8 for the word forms; a word image read as the byte form
+// is stepped 3 bytes too): whole pixels within `size`, at most `cells`.
+// Nothing is written for a step shorter than the form reads.
+size_t DecodePlainPixels(EModuleForm form, size_t step, const uint8_t* bytes, size_t size, float* out, size_t cells);
 // The whole rows of framed 8-bit module images (brightness bytes; chroma:
 // two images of the same framing).
 size_t DecodeModuleBrightBytes(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells);

@@ -61,6 +61,11 @@ struct ReadFixture {
     int shortReply = 0;
     int corrupt = 0;
     int32_t flashResult = 0;
+    // Parameter-pack page queries under 0x8083: their result, and the n-th
+    // one (1-based) answered a byte short.
+    int32_t pageResult = 0;
+    int shortPage = 0;
+    int pageCount = 0;
     // Flash requests answered so far (what shortReply and corrupt count).
     int flashCount = 0;
     std::vector<SReadRequest> requests;
@@ -102,6 +107,20 @@ private:
             return answer;
         if (c.cmd == 0x8083 || c.cmd == 0xFF09)
             requests.push_back({c.cmd, uint8_t(c.param2), c.capacity, c.data});
+        if (c.cmd == 0x8083 && !c.data.empty() && c.data[0] != cardpack::kKindFlash) {
+            // A parameter-pack page query: the block from byte 0 of the reply.
+            if (pageResult != 0)
+                return {pageResult, {}};
+            const uint32_t address = uint32_t(c.data[7] << 8 | c.data[8]) * 256;
+            answer.reply.assign(size_t(c.capacity), 0);
+            for (uint32_t i = 0; i < answer.reply.size(); ++i) {
+                const auto it = memory.find(address + i);
+                answer.reply[i] = it != memory.end() ? it->second : 0;
+            }
+            if (++pageCount == shortPage)
+                answer.reply.resize(answer.reply.size() - 1);
+            return answer;
+        }
         if (c.cmd == 0x8083) {
             ++flashCount;
             const uint32_t length = tq::LoadU32BE(c.data.data() + 10);
@@ -585,5 +604,188 @@ TEST(CaliDataIOReads, ModuleByCommandPacks)
         const size_t rows = 0x20000 / (256 * 4 + 4);
         EXPECT_NE(-5.0f, cells[(rows * 256 - 1) * 9]);
         EXPECT_EQ(-5.0f, cells[rows * 256 * 9]);
+    }
+}
+
+namespace {
+
+// The page queries of the extended read-back (parameter packs under 0x8083).
+std::vector<SReadRequest> PlainPageQueries(const ReadFixture& r)
+{
+    std::vector<SReadRequest> out;
+    for (const SReadRequest& q : r.Flash())
+        if (q.pack[0] != cardpack::kKindFlash)
+            out.push_back(q);
+    return out;
+}
+
+} // namespace
+
+// Protects: the plain forms of the extended read-back, by either path: the
+// word pixel 12 34 56 78 9A BC as three 16-bit words, as their top six bits,
+// and 3-byte pixels as six-bit values (also on a word card with byteForm,
+// stepped 3 bytes, never more matrices than the card's pixels); only the
+// diagonal is written.
+TEST(CaliDataIOReads, ExtendedReadForms)
+{
+    struct SRow {
+        const char* name;
+        bool word, byteForm, sixBit;
+        Bytes pixel;
+        float e0, e4, e8;
+    };
+    const SRow rows[] = {
+        {"words", true, false, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, 0x9ABC / 65535.0f,
+         0x5678 / 65535.0f, 0x1234 / 65535.0f},
+        {"six-bit words", true, false, true, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, (0x9A >> 2) / 63.0f,
+         (0x56 >> 2) / 63.0f, (0x12 >> 2) / 63.0f},
+        {"bytes", false, false, false, {0xC5, 0x7F, 0x81}, 1 / 63.0f, 63 / 63.0f, 5 / 63.0f},
+        {"bytes, six-bit flag", false, false, true, {0xC5, 0x7F, 0x81}, 1 / 63.0f, 63 / 63.0f, 5 / 63.0f},
+        {"word card as bytes", true, true, false, {0xC5, 0x7F, 0x81}, 1 / 63.0f, 63 / 63.0f, 5 / 63.0f},
+    };
+    for (bool flash : {false, true}) {
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (flash ? ", flash request" : ", page queries"));
+            ReadFixture r;
+            ShapeCard(r, 4, 1, uint8_t((flash ? kFlashReads : 0) | (row.word ? kWordForm : 0)));
+            // The same pixel in every place of the image, at both the page and the flash address.
+            const size_t step = row.pixel.size();
+            Bytes image;
+            for (int k = 0; k < 4 * 8 / int(step) + 1; ++k)
+                image.insert(image.end(), row.pixel.begin(), row.pixel.end());
+            r.Put(row.word ? 0xB50000 : 0x100000, image);
+            r.Put(0x3D0000, image);
+            // One guard matrix after the card's four.
+            std::vector<float> cells = ReadCellsOf(5);
+            ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), row.byteForm, row.sixBit));
+            EXPECT_EQ(flash ? 0u : 1u, PlainPageQueries(r).size());
+            EXPECT_EQ(flash ? 1u : 0u, r.Flash().size() - PlainPageQueries(r).size());
+            for (size_t p = 0; p < 4; ++p) {
+                const float* m = cells.data() + p * 9;
+                EXPECT_FLOAT_EQ(row.e0, m[0]) << p;
+                EXPECT_FLOAT_EQ(row.e4, m[4]) << p;
+                EXPECT_FLOAT_EQ(row.e8, m[8]) << p;
+                for (int k : {1, 2, 3, 5, 6, 7})
+                    EXPECT_EQ(-5.0f, m[k]) << p << " element " << k;
+            }
+            EXPECT_EQ(ReadCellsOf(1), std::vector<float>(cells.begin() + 36, cells.end()));
+        }
+    }
+}
+
+// Protects: where the extended read-back reads: every card or a port past
+// 254 refused (0xE0830003) with the progress at the window's end; a port
+// outside the unit, no record and a null buffer (0xE0830000); a byte card of
+// 512 x 512 by 768 page queries from page 4096 in steps of 4, each after a
+// 20 ms delay, into 1 KiB reply buffers; a word card of 640 x 512 by one
+// request of 0x200000 bytes at 0xB50000, the pixels past them 0; byte cards
+// by command 6 at 0x3D0000, type 45 by command 8 at 0x100000.
+TEST(CaliDataIOReads, ExtendedReadAddresses)
+{
+    {
+        ReadFixture r;
+        ShapeCard(r, 16, 16, kFlashReads);
+        std::vector<float> cells = ReadCellsOf(256);
+        SProgressRange window;
+        window.startPercent = 20;
+        window.endPercent = 60;
+        r.s.f.table.SetProgress(CaliDataIO::kOpReadCoef, 0.0f);
+        EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadbackCaliCoefEx(&window, 0, 0xFFFF, cells.data(), false, false));
+        EXPECT_FLOAT_EQ(0.6f, r.s.f.table.GetProgress(CaliDataIO::kOpReadCoef));
+        EXPECT_EQ(uint32_t(0xFFFF), window.id1);
+        EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, r.s.io->ReadbackCaliCoefEx(nullptr, 300, 0, cells.data(), false, false));
+        EXPECT_EQ(255, r.s.io->CurrentPort());
+        EXPECT_EQ(hvn::E_BAD_ARG, r.s.io->ReadbackCaliCoefEx(nullptr, 1, 0, cells.data(), false, false));
+        EXPECT_EQ(hvn::E_BAD_ARG, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 5, cells.data(), false, false));
+        EXPECT_EQ(hvn::E_BAD_ARG, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, nullptr, false, false));
+        EXPECT_TRUE(r.requests.empty());
+        EXPECT_TRUE(r.s.io->CardRecords().empty());
+    }
+    {
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        ReadFixture r;
+        ShapeCard(r, 512, 512, 0);
+        std::vector<float> cells = ReadCellsOf(512 * 512);
+        ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
+        const std::vector<SReadRequest> pages = PlainPageQueries(r);
+        ASSERT_EQ(768u, pages.size());
+        for (size_t i = 0; i < pages.size(); ++i) {
+            ASSERT_EQ(uint16_t(4096 + 4 * i), pages[i].PageAddress()) << i;
+            ASSERT_EQ(0x44, pages[i].pack[5]);
+            ASSERT_EQ(1024, pages[i].capacity);
+            ASSERT_EQ(0, pages[i].flags);
+        }
+        EXPECT_EQ(7164, pages.back().PageAddress());
+        EXPECT_EQ(std::vector<int32_t>(768, 20), r.s.pacer.delays);
+        EXPECT_FLOAT_EQ(768 * 20.0f, r.s.io->ProgressTotal());
+    }
+    {
+        ReadFixture r;
+        ShapeCard(r, 640, 512, kFlashReads | kWordForm);
+        r.Put(0xB50000 + 0x1FFFF8, Bytes(8, 0xFF));
+        std::vector<float> cells = ReadCellsOf(640 * 512);
+        ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
+        ASSERT_EQ(1u, r.Flash().size());
+        EXPECT_EQ(0xB50000u, r.Flash()[0].Address());
+        EXPECT_EQ(0x200000u, r.Flash()[0].Length());
+        EXPECT_EQ(0x200000, r.Flash()[0].capacity);
+        EXPECT_EQ(6, r.Flash()[0].pack[5]);
+        EXPECT_EQ(0, r.Flash()[0].flags);
+        EXPECT_FLOAT_EQ(1.0f, cells[262143 * 9]);
+        for (size_t p : {size_t(262144), size_t(300000), size_t(640 * 512 - 1)}) {
+            EXPECT_EQ(0.0f, cells[p * 9]) << p;
+            EXPECT_EQ(0.0f, cells[p * 9 + 8]) << p;
+        }
+    }
+    for (uint8_t type : {uint8_t(33), uint8_t(45)}) {
+        SCOPED_TRACE(int(type));
+        ReadFixture r;
+        r.s.cards[0] = tqtest::CardRecord(type, 0);
+        ShapeCard(r, 64, 32, kFlashReads);
+        std::vector<float> cells = ReadCellsOf(64 * 32);
+        ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
+        ASSERT_EQ(1u, r.Flash().size());
+        EXPECT_EQ(type == 45 ? 0x100000u : 0x3D0000u, r.Flash()[0].Address());
+        EXPECT_EQ(type == 45 ? 8 : 6, r.Flash()[0].pack[5]);
+        EXPECT_EQ(uint32_t(64 * 32 * 3), r.Flash()[0].Length());
+    }
+}
+
+// Protects: a failing or short reply on either path, a cancel, and a device
+// set without a connection leave the caller's cells as they were.
+TEST(CaliDataIOReads, ExtendedReadFailures)
+{
+    const std::vector<float> before = ReadCellsOf(32 * 32, 0.25f);
+    struct SRow {
+        const char* name;
+        uint8_t features;
+        std::function<void(ReadFixture&)> arrange;
+        int32_t expected;
+    };
+    const SRow rows[] = {
+        {"flash request fails", kFlashReads, [](ReadFixture& r) { r.flashResult = hvn::E_REPLY_TIMEOUT; }, hvn::E_REPLY_TIMEOUT},
+        {"flash reply short", kFlashReads, [](ReadFixture& r) { r.shortReply = 1; }, hvn::E_READBACK_LENGTH},
+        {"a page query fails", 0, [](ReadFixture& r) { r.pageResult = hvn::E_REPLY_TIMEOUT; }, hvn::E_REPLY_TIMEOUT},
+        {"last page short", 0, [](ReadFixture& r) { r.shortPage = 3; }, hvn::E_READBACK_LENGTH},
+        {"no connection, pages", 0, [](ReadFixture& r) { r.s.f.path.ClearChains(); }, hvn::E_NULL_ARG},
+        {"no connection, flash", kFlashReads, [](ReadFixture& r) { r.s.f.path.ClearChains(); }, hvn::E_NULL_ARG},
+        {"cancelled", kFlashReads,
+         [](ReadFixture& r) {
+             r.s.f.table.Begin(CaliDataIO::kOpReadCoef);
+             r.s.f.table.Cancel(CaliDataIO::kOpReadCoef);
+         },
+         hvn::E_CANCELLED},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ReadFixture r;
+        ShapeCard(r, 32, 32, row.features);
+        r.Put(0x100000, Bytes(32 * 32 * 3, 0x3F));
+        r.Put(0x3D0000, Bytes(32 * 32 * 3, 0x3F));
+        row.arrange(r);
+        std::vector<float> cells = before;
+        EXPECT_EQ(row.expected, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
+        EXPECT_EQ(before, cells);
     }
 }

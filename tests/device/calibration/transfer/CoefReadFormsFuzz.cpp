@@ -63,6 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 10: written = coefread::DecodeModuleBrightBytes(first, bytes.size(), width, out.data(), cells); break;
     case 11: written = coefread::DecodeModuleChromaBytes(first, second, half, width, out.data(), cells); break;
+    case 12:
+        written = coefread::DecodePlainPixels(coefread::EModuleForm::SixBitBytes, 3, first, bytes.size(), out.data(),
+                                              cells);
+        break;
+    case 13:
+        written = coefread::DecodePlainPixels(coefread::EModuleForm::SixBitWords, 8, first, bytes.size(), out.data(),
+                                              cells);
+        break;
+    case 14:
+        written = coefread::DecodePlainPixels(coefread::EModuleForm::Words, 8, first, bytes.size(), out.data(), cells);
+        break;
     default:
         for (int64_t row = 0; row < 4; ++row)
             (void)coefread::ModuleRowGood(first, bytes.size(), width, row, 4);
