@@ -44,6 +44,7 @@ struct S4WordCoef;
 struct S9WordCoef;
 struct S12WordCoef;
 struct SCoefBufPair;
+struct SFactoryCaliCoefData;
 struct SPictureSaveParam;
 struct SProgressRange;
 struct SRcvCardRecord;
@@ -60,6 +61,8 @@ public:
     // Kinds the transfer reports into: coefficient sends and read-backs.
     static constexpr int32_t kOpSendCoef = 11;
     static constexpr int32_t kOpReadCoef = 13;
+    // The kind the factory coefficient restore reports into.
+    static constexpr int32_t kOpFactoryCoef = 16;
     // Least time between two unforced progress reports.
     static constexpr int64_t kReportIntervalMs = 120;
 
@@ -551,6 +554,22 @@ public:
     static int32_t CaliGetSizeFromCoefFile(const char* path, int32_t* width, int32_t* height, bool chroma);
     static int32_t CaliLoadCoefFromFile(void* buffer, int32_t width, int32_t height, bool chroma, const char* path);
 
+    // --- the factory coefficient restore (CaliDataIOFactoryRestore.cpp) -------------------
+    // The block into card `card` of `port` of sending unit `sender`: an
+    // erase of the factory area (named by the block's first byte), the
+    // block in 1 KiB data packs, a save, then WaitAndCheckCard for one
+    // second per started 64 KiB. The block's numerator grows by 10, 50, 10
+    // and 30; reports go to kind 16 (see SFactoryCaliCoefData). 0 (the
+    // save's send) when the card is back and ready, 0xE083120E when it is
+    // not; 0xE0830000 for no data, a length of 0 or less or over 16 MiB, any
+    // wildcard (sender -1, port 255, card 0xFFFF) or an index out of range,
+    // nothing sent; E_FAIL a pack that cannot be built; a failing send's
+    // code, nothing sent after it.
+    int32_t RestoreFactoryCaliCoef(int32_t sender, int32_t port, int32_t card, SFactoryCaliCoefData& block);
+    // waitMs in 200 ms sleeps with reports, then the port detected again:
+    // true when the card is found with its ready bit.
+    bool WaitAndCheckCard(int32_t sender, int32_t port, int32_t card, int32_t waitMs, SFactoryCaliCoefData& block);
+
     // --- virtual-pixel coefficient files (no transfer state used) --------------------
     static int32_t CaliSaveVirtualChromaCoefToFile(const void* buffer, int32_t bufferWidth, int32_t bufferHeight,
                                                    int32_t x, int32_t y, int32_t width, int32_t height,
@@ -674,6 +693,8 @@ private:
     void WaitStep(int64_t sleepMs, float units);
     // The progress is raised to `units`, never lowered.
     void RaiseProgress(float units);
+    // numerator / the block's denominator into kind 16, when it asks for reports.
+    void ReportFactoryProgress(const SFactoryCaliCoefData& block, int64_t numerator);
 
     // --- byte packs -----------------------------------------------------------------------
     struct SByteImages;
