@@ -16,8 +16,6 @@
 
 #include <QDebug>
 #include <QList>
-#include <QReadLocker>
-#include <QWriteLocker>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
@@ -79,7 +77,7 @@ struct SModuleTaken {
 void CRcvOperationControl::ConfigWorker()
 {
     RunConfiguration();
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bConfiguring = false;
 }
 
@@ -100,7 +98,7 @@ bool CRcvOperationControl::RunConfiguration()
     SCabinetParam cabinet;
     bool sends = false;
     {
-        QReadLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         cabinet = m_cabinetConfig;
         sends = m_bSendParamAndLayout;
     }
@@ -113,7 +111,7 @@ bool CRcvOperationControl::RunConfiguration()
         for (const SPortGroup& group : groups) {
             result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
                                           package);
-            QWriteLocker guard(&m_lock);
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
             m_layoutPortsDone.push_back(group.mask);
         }
         if (network && (!LinkUsable() || result < 0))
@@ -122,13 +120,13 @@ bool CRcvOperationControl::RunConfiguration()
             for (const SPortGroup& group : groups) {
                 result = SendCabinetRcvParam(group.mask.globalPortIndex, group.cards.data(),
                                              int32_t(group.cards.size()), package);
-                QWriteLocker guard(&m_lock);
+                std::lock_guard<std::recursive_mutex> guard(m_lock);
                 m_paramPortsDone.push_back(group.mask);
             }
         } else {
             const int32_t every = kEveryCard;
             result = SendCabinetRcvParam(kEveryCard, &every, 1, package);
-            QWriteLocker guard(&m_lock);
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
             for (const SPortGroup& group : groups)
                 m_paramPortsDone.push_back(group.mask);
         }
@@ -154,7 +152,7 @@ bool CRcvOperationControl::RunConfiguration()
         if (!LinkUsable())
             return false;
         const int32_t result = WriteCabinetLuminance(key.sPortMask.globalPortIndex, key.index, luminance, kErase);
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         CardResult(key).resultCode = result < 0 ? kCardWriteFailed : 0;
     }
     WriteCabinetLuminance(0, 0, luminance, kWaitAfterErase);
@@ -163,7 +161,7 @@ bool CRcvOperationControl::RunConfiguration()
             return false;
         const int32_t result = WriteCabinetLuminance(key.sPortMask.globalPortIndex, key.index, luminance, kWriteOnly);
         if (result < 0) {
-            QWriteLocker guard(&m_lock);
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
             CardResult(key).resultCode = kCardWriteFailed;
         }
     }
@@ -208,7 +206,7 @@ bool CRcvOperationControl::RunConfiguration()
         if (!LinkUsable())
             return false;
         const int32_t result = WriteCabinetParamId(key.sPortMask.globalPortIndex, key.index, cabinet, false, kErase);
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         tqctl::SRcvCardResult& entry = CardResult(key);
         entry.overallState = result < 0 ? kCardWriteFailed : 0;
         entry.retryCount = entry.overallState;
@@ -222,7 +220,7 @@ bool CRcvOperationControl::RunConfiguration()
             !list.empty() && std::all_of(list.begin(), list.end(), [](const SModuleTaken& m) { return m.taken; });
         const int32_t result =
             WriteCabinetParamId(key.sPortMask.globalPortIndex, key.index, cabinet, zazZero, kWriteOnly);
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         tqctl::SRcvCardResult& entry = CardResult(key);
         if (result < 0) {
             entry.overallState = kCardWriteFailed;

@@ -8,9 +8,7 @@
 #include <algorithm>
 
 #include <QList>
-#include <QReadLocker>
 #include <QString>
-#include <QWriteLocker>
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IReceiverOP.h"
@@ -99,7 +97,7 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
     // A check starts afresh: no upgrade may start on an earlier check's
     // records while this one runs or after it refused.
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_upgradeCount = 0;
         m_upgradeReference = 0;
     }
@@ -171,7 +169,7 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
             return kCableErrors;
     }
 
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::copy(records.begin(), records.end(), m_upgradeCards.get());
     m_upgradeCount = uint32_t(records.size());
     m_upgradeReference = matched.empty() ? 0 : uint32_t(matched.front());

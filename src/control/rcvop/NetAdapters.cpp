@@ -4,9 +4,6 @@
 
 #include <atomic>
 
-#include <QReadLocker>
-#include <QWriteLocker>
-
 #include "TQHVNDevice/IDeviceManager.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IPrcListData.h"
@@ -42,7 +39,7 @@ void CRcvOperationControl::ApplyNetworkMode(bool on)
     if (!manager)
         return;
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_bNetworkMode = on;
         std::atomic_thread_fence(std::memory_order_seq_cst);
     }
@@ -101,7 +98,7 @@ bool CRcvOperationControl::RefreshNetAdapterList()
 
 void CRcvOperationControl::SetNetAdapterConnected(bool connected)
 {
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bAdapterConnected = connected;
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }

@@ -8,9 +8,7 @@
 #include <atomic>
 #include <chrono>
 
-#include <QReadLocker>
 #include <QThreadPool>
-#include <QWriteLocker>
 
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
@@ -59,7 +57,7 @@ CRcvOperationControl::CRcvOperationControl()
         m_pDeviceManager->SetHostType(kHostType);
     }
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_bAdapterConnected = true;
         std::atomic_thread_fence(std::memory_order_seq_cst);
         m_upgradeCount = 0;
@@ -133,46 +131,46 @@ SOutputMask CRcvOperationControl::GetPortInfo(int32_t port)
 
 bool CRcvOperationControl::IsNetworkMode() const
 {
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_bNetworkMode;
 }
 
 bool CRcvOperationControl::IsAdapterConnected() const
 {
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_bAdapterConnected;
 }
 
 bool CRcvOperationControl::CardsChanged() const
 {
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_bCardsChanged;
 }
 
 void CRcvOperationControl::SetUpgrading(bool on)
 {
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bUpgrading = on;
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
 void CRcvOperationControl::SetConfiguring(bool on)
 {
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bConfiguring = on;
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
 void CRcvOperationControl::ClearCardsChanged()
 {
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bCardsChanged = false;
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
 bool CRcvOperationControl::MayReportProgress() const
 {
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return !m_bUpgrading && !m_bConfiguring;
 }
 
@@ -206,7 +204,7 @@ bool CRcvOperationControl::StartWorker(const std::function<bool()>& prepare, std
     }
     bool prepared = false;
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         prepared = prepare();
     }
     if (!prepared) {

@@ -15,7 +15,7 @@
 // CabinetConfig.cpp and ConfigWorker.cpp, the coefficient files in
 // LongOperations.cpp.
 //
-// Locks: the control's own recursive read-write lock guards its flags and
+// Locks: the control's own recursive mutex guards its flags and
 // records. The device manager's lock, where an operation takes it, comes
 // first; nothing waits for the manager's lock (Refresh included) while
 // holding the control's.
@@ -31,7 +31,6 @@
 #include <mutex>
 #include <vector>
 
-#include <QReadWriteLock>
 
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "TQHVNDevice/ReceiverRecords.h"
@@ -148,14 +147,14 @@ public:
 
 private:
     // Starts `work` on the global thread pool unless a worker already runs
-    // or `prepare`, run first under the control's write lock, refuses;
+    // or `prepare`, run first under the control's lock, refuses;
     // false when refused.
     bool StartWorker(const std::function<bool()>& prepare, std::function<void()> work);
     bool WorkerRunning() const;
     // Whether the link to the cards is still usable: always outside
     // network-interface mode, else while the adapter has its link.
     bool LinkUsable() const;
-    // The worker's record of a card (the caller holds the write lock); a card
+    // The worker's record of a card (the caller holds the control's lock); a card
     // the records were not prepared for gets one.
     tqctl::SRcvCardResult& CardResult(const SRcvCardKey& key);
 
@@ -176,7 +175,7 @@ private:
 
     // The placeholder processor of network-interface mode, made current.
     void CreatePlaceholderProcessor();
-    // Clears m_bCardsChanged under the write lock.
+    // Clears m_bCardsChanged under the control's lock.
     void ClearCardsChanged();
     // Whether a detection may report progress (no upgrade or configuration runs).
     bool MayReportProgress() const;
@@ -198,7 +197,8 @@ private:
     std::map<int32_t, bool> m_portUpgradeModes;
     std::shared_ptr<const std::vector<uint8_t>> m_pFirmwareImage;
     SCabinetParam m_cabinetConfig;
-    mutable QReadWriteLock m_lock{QReadWriteLock::Recursive};
+    // A standard mutex, which the thread checker sees (Qt's locks it cannot).
+    mutable std::recursive_mutex m_lock;
     bool m_bSendParamAndLayout = false;
     // The workers' own per-card results, the ports whose layout and
     // parameter sends were issued, and the smoothing of the parameter

@@ -9,9 +9,6 @@
 #include <cmath>
 #include <set>
 
-#include <QReadLocker>
-#include <QWriteLocker>
-
 #include "TQHVNDevice/IDeviceManager.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -61,7 +58,7 @@ int32_t ManagerResult(IDeviceManager* manager, int32_t kind)
 
 bool CRcvOperationControl::IsOperationFinished()
 {
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!m_bUpgrading && !m_bConfiguring)
         return true;
     IProgressData* records = g_pRcvProgressData;
@@ -92,7 +89,7 @@ bool CRcvOperationControl::UpdateUpgradeProgress()
     if (!records)
         return false;
     IDeviceManager* manager = tqctl::DeviceManager();
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const std::vector<SRcvCardKey> keys = ProgressKeys();
     const float p = ManagerProgress(manager, kKindFirmware);
     const int32_t r = ManagerResult(manager, kKindFirmware);
@@ -110,7 +107,7 @@ bool CRcvOperationControl::UpdateUpgradeProgress()
     return changed;
 }
 
-// The smoothing counter changes here, so the write lock is taken (two views
+// The smoothing counter changes here, under the control's lock (two views
 // poll at once).
 bool CRcvOperationControl::UpdateConfigProgress()
 {
@@ -119,7 +116,7 @@ bool CRcvOperationControl::UpdateConfigProgress()
         return false;
     IDeviceManager* manager = tqctl::DeviceManager();
     const int32_t total = g_pReceiverControl ? g_pReceiverControl->GetRcvCount(-1) : 0;
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const std::vector<SRcvCardKey> keys = ProgressKeys();
     std::set<SOutputMask> ports;
     for (const SRcvCardKey& key : keys)
@@ -202,7 +199,7 @@ void CRcvOperationControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards)
 float CRcvOperationControl::GetRcvProgressValue(const SRcvCardKey& card)
 {
     IProgressData* records = g_pRcvProgressData;
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!records || (!m_bUpgrading && !m_bConfiguring))
         return 1.0f;
     if (m_bUpgrading) {
@@ -221,7 +218,7 @@ float CRcvOperationControl::GetRcvProgressValue(const SRcvCardKey& card)
 int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey& card)
 {
     IProgressData* records = g_pRcvProgressData;
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_bUpgrading || m_bConfiguring)
         return 0;
     if (!records)
@@ -237,7 +234,7 @@ int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey& card)
 
 int32_t CRcvOperationControl::GetOperationState()
 {
-    QReadLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_bUpgrading || m_bConfiguring ? kRunning : kIdle;
 }
 
@@ -249,7 +246,7 @@ void CRcvOperationControl::InitRcvProgress()
     if (WorkerRunning())
         return;
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         std::vector<SRcvCardKey> selected;
         if (g_pRuntimeData)
             g_pRuntimeData->GetSelectedRcvList(selected);

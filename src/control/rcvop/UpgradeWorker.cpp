@@ -11,8 +11,6 @@
 #include <set>
 
 #include <QList>
-#include <QReadLocker>
-#include <QWriteLocker>
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IReceiverOP.h"
@@ -70,7 +68,7 @@ void CRcvOperationControl::UpgradeWorker()
     bool ready = !selected.isEmpty() && g_pPrcBasicControl;
     if (ready) {
         job.link = int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress);
-        QReadLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         ready = m_upgradeCount > 0 && m_upgradeReference < m_upgradeCount && m_pFirmwareImage;
         if (ready) {
             job.reference = tqctl::ReadUpdateFields(m_upgradeCards[m_upgradeReference]);
@@ -87,14 +85,14 @@ void CRcvOperationControl::UpgradeWorker()
         if (op && upgrade)
             RunUpgrade(op, upgrade, job);
     }
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bUpgrading = false;
 }
 
 void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job)
 {
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_bLastWasUpgrade = true;
         m_bCardsChanged = true;
     }
@@ -177,7 +175,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
         return;
     {
         // Cards that never confirmed keep their -1.
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (const SRcvCardKey& key : job.keys)
             CardResult(key).upgradeCheckProgress = 1.0f;
     }
@@ -188,13 +186,13 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
         op->DetectAll(job.link, kEveryPort, *block);
         SendRcvPreUpgradePack(job.link, kEveryCard);
     }
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bCardsChanged = true;
 }
 
 void CRcvOperationControl::SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress)
 {
-    QWriteLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (const SRcvCardKey& key : keys) {
         tqctl::SRcvCardResult& entry = CardResult(key);
         entry.upgradeCheckState = state;
@@ -302,7 +300,7 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
             tq::SleepMs(kFinishStepMs);
             elapsed += kFinishStepMs;
             {
-                QWriteLocker guard(&m_lock);
+                std::lock_guard<std::recursive_mutex> guard(m_lock);
                 for (const SRcvCardKey& key : job.keys)
                     CardResult(key).upgradeCheckProgress = float(double(start + elapsed) / double(total));
             }
@@ -313,7 +311,7 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
                 op->DetectAll(job.link, job.port, *block);
                 const int32_t found = std::clamp(int32_t(block->count), 0, int32_t(RCV_DETECT_RESULT_ENTRIES));
                 bool waiting = false;
-                QWriteLocker guard(&m_lock);
+                std::lock_guard<std::recursive_mutex> guard(m_lock);
                 for (const SRcvCardKey& key : job.keys) {
                     for (int32_t i = 0; i < found; ++i) {
                         const SRcvCardRecord* record = block->results[i];
@@ -337,7 +335,7 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
         }
     }
     {
-        QWriteLocker guard(&m_lock);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (const SRcvCardKey& key : job.keys) {
             tqctl::SRcvCardResult& entry = CardResult(key);
             if (entry.upgradeCheckState != 0)
@@ -349,7 +347,7 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
         for (int32_t step = 1; step <= kRampSteps; ++step) {
             tq::SleepMs(kRampStepMs);
             const double point = double(reached) + double(step) * double(total - reached) / kRampSteps;
-            QWriteLocker guard(&m_lock);
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
             for (const SRcvCardKey& key : job.keys)
                 CardResult(key).upgradeCheckProgress = float(point / double(total));
         }
