@@ -6,9 +6,10 @@
 // hold once the read-back is done; a gamut file imported and written, and
 // a red x edited and written, are what the next read-back of the cards
 // shows; an exported file imported over an edit restores the tables;
-// files without "After", not XML or with a value out of range are refused
-// and change nothing; "Chroma(from receiver)" is the calibration mode the cards report at
-// their next detection; Measure opens our meter, which finds no meter. A
+// files without "After", not XML, with a value out of range, an element
+// missing, a text that is no number or an empty text are refused and change
+// nothing; "Chroma(from receiver)" is the calibration mode the cards report
+// at their next detection; Measure opens our meter, which finds no meter. A
 // screenshot is saved per state.
 #include <gtest/gtest.h>
 
@@ -282,12 +283,20 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     EXPECT_EQ(GamutRows(window), written);
 
     // Files the program cannot take: no "After", not XML, a value out of
-    // range. Each is told; the tables stay.
+    // range, an element missing, a text that is no number, an empty text
+    // (the origin's values, so a file taken would change the tables). Each
+    // is told; the tables stay.
+    const QByteArray whole = GamutFileBytes(origin, after);
     const QStringList bad = {
         QStringLiteral("<?xml version=\"1.0\"?>\n<Origin><id>0</id><rb>250</rb></Origin>\n"),
         QStringLiteral("not a gamut file"),
         QString::fromLatin1(GamutFileBytes({250, 0.95, 0.32, 590, 0.19, 0.7, 60, 0.14, 0.05, 900, 0.31, 0.33}, after)),
+        QString::fromLatin1(QByteArray(whole).replace("    <wy>0.329</wy>\n", "")),
+        QString::fromLatin1(QByteArray(whole).replace("<gx>0.2</gx>", "<gx>abc</gx>")),
+        QString::fromLatin1(QByteArray(whole).replace("<bb>50</bb>", "<bb></bb>")),
     };
+    for (const QString& file : bad.mid(3))
+        ASSERT_NE(file.toLatin1(), whole);
     for (int i = 0; i < bad.size(); ++i) {
         SCOPED_TRACE(i);
         const QString path = TestFolder() + QStringLiteral("/bad%1.tqcgf").arg(i);

@@ -316,7 +316,8 @@ TEST_F(GamutDialogTest, ModeMenuShowsTheCommonModeAndSendsOnlyWhatIsPicked)
 
 // Export asks for a file on the desktop and writes the tables; a refused
 // export is told. Import fills the tables and offers Write; a refused one,
-// or one with values the tables cannot hold, is told and changes neither
+// one the whole-file read refuses (a field missing or no number) or one
+// with values the tables cannot hold, is told and changes neither
 // the tables nor the records; a cancelled question does nothing.
 TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
 {
@@ -360,6 +361,10 @@ TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
     EXPECT_EQ(Cell(kTarget, 3, 3), QStringLiteral("0.3300"));
     EXPECT_EQ(Cell(kTarget, 0, 1), QStringLiteral("244.000"));
     EXPECT_TRUE(Enabled(kWrite));
+    // Through the whole-file read: a field missing or no number is refused
+    // there rather than shown as 0.
+    ASSERT_EQ(rcvop.imports().size(), 1u);
+    EXPECT_TRUE(rcvop.imports()[0].whole);
 
     const QStringList originBefore = Cells(kOrigin);
     const QStringList targetBefore = Cells(kTarget);
@@ -374,6 +379,24 @@ TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
     EXPECT_TRUE(dialog.Origin() == recordBefore);
     dialog.Button(kImport)->click();  // cancelled
     EXPECT_EQ(rcvop.imports().size(), 2u);
+
+    // A file the lenient read would take with zeros (a missing element, a
+    // text that is no number, an empty text; the control's own tests read
+    // those files): the whole-file read refuses it, told the same way,
+    // nothing changed.
+    rcvop.importOrigin = SPColorGamutInfo();
+    rcvop.importAfter = SPColorGamutInfo();
+    rcvop.wholeImportResult = false;
+    files.Answer(tqtest::ScriptedFileDialogs::OpenFile, QStringLiteral("/tmp/nonumber.tqcgf"));
+    auto wholeTexts = AnswerGamutBox();
+    dialog.Button(kImport)->click();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !wholeTexts->isEmpty(); }));
+    EXPECT_TRUE(wholeTexts->contains(QStringLiteral("Fail to import the file.")));
+    EXPECT_EQ(Cells(kOrigin), originBefore);
+    EXPECT_EQ(Cells(kTarget), targetBefore);
+    EXPECT_TRUE(dialog.Origin() == recordBefore);
+    EXPECT_TRUE(rcvop.imports().back().whole);
+    rcvop.wholeImportResult = true;
 
     // Read, but with values the tables cannot hold: refused the same way.
     rcvop.importResult = true;

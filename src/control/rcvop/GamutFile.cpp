@@ -41,6 +41,16 @@ SPColorGamutInfo ReadGamut(const XMLElement* element)
     return gamut;
 }
 
+bool ReadWholeGamut(const XMLElement* element, SPColorGamutInfo& gamut)
+{
+    for (const SGamutField& f : kFields) {
+        const XMLElement* field = tqxml::XmlFindChild(element, f.name);
+        if (!field || !tqxml::ParseWholeFloat(tqxml::XmlElementText(field), gamut.*f.field))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string GamutDocumentBytes(const SPColorGamutInfo& origin, const SPColorGamutInfo& after)
@@ -55,7 +65,8 @@ std::string GamutDocumentBytes(const SPColorGamutInfo& origin, const SPColorGamu
     return std::string(printer.CStr(), size_t(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 
-bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin, SPColorGamutInfo& after)
+bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin, SPColorGamutInfo& after,
+                        EGamutRead read)
 {
     if (!bytes || size == 0 || size > kMaxGamutFileBytes)
         return false;
@@ -66,8 +77,17 @@ bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin
     const XMLElement* afterElement = doc.FirstChildElement(kAfter);
     if (!originElement || !afterElement)
         return false;
-    origin = ReadGamut(originElement);
-    after = ReadGamut(afterElement);
+    if (read == EGamutRead::Lenient) {
+        origin = ReadGamut(originElement);
+        after = ReadGamut(afterElement);
+        return true;
+    }
+    SPColorGamutInfo o;
+    SPColorGamutInfo a;
+    if (!ReadWholeGamut(originElement, o) || !ReadWholeGamut(afterElement, a))
+        return false;
+    origin = o;
+    after = a;
     return true;
 }
 

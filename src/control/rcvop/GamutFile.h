@@ -4,7 +4,9 @@
 // with those two top-level elements. Each holds "id" (0 and 1) and the
 // twelve fields rb, rx, ry, gb, gx, gy, bb, bx, by, wb, wx, wy, written
 // with "%.8g" and read like atof (the leading number, 0 for none), both
-// with "." whatever the process locale.
+// with "." whatever the process locale. A strict read takes only files in
+// which every field is there and holds one finite number, as in every file
+// written here.
 #include <cstddef>
 #include <string>
 
@@ -19,9 +21,16 @@ constexpr size_t kMaxGamutFileBytes = size_t(1) << 20;
 // element to a line, four spaces per level.
 std::string GamutDocumentBytes(const SPColorGamutInfo& origin, const SPColorGamutInfo& after);
 
+enum class EGamutRead {
+    Lenient,  // a missing field reads as 0, a text like atof
+    Strict,   // a missing field, or a text that is not one finite number, refuses the file
+};
+
 // Reads both gamuts. False, with both records untouched, for bytes that are
 // no XML document or lack either top-level element (their order and any
-// other element do not matter); a missing field reads as 0, "id" is not read.
-bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin, SPColorGamutInfo& after);
+// other element do not matter), and in a strict read for a field as above.
+// "id" is not read.
+bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin, SPColorGamutInfo& after,
+                        EGamutRead read = EGamutRead::Lenient);
 
 } // namespace tqctl

@@ -21,9 +21,7 @@ constexpr qint64 kMaxBytes = qint64(tqctl::kMaxGamutFileBytes);
 
 bool TooLarge(const QFileInfo& file) { return file.size() > kMaxBytes; }
 
-} // namespace
-
-bool CRcvOperationControl::ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after)
+bool ImportGamutFile(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, tqctl::EGamutRead read)
 {
     const QFileInfo source(path);
     if (path.isEmpty() || !source.isFile() || TooLarge(source))
@@ -43,7 +41,20 @@ bool CRcvOperationControl::ImportColorGamut(const QString& path, SPColorGamutInf
     const QByteArray bytes = file.read(kMaxBytes + 1);
     if (bytes.size() > kMaxBytes)
         return false;
-    return tqctl::ParseGamutDocument(bytes.constData(), size_t(bytes.size()), origin, after);
+    return tqctl::ParseGamutDocument(bytes.constData(), size_t(bytes.size()), origin, after, read);
+}
+
+} // namespace
+
+bool CRcvOperationControl::ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after)
+{
+    return ImportGamutFile(path, origin, after, tqctl::EGamutRead::Lenient);
+}
+
+bool CRcvOperationControl::ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin,
+                                                 SPColorGamutInfo& after)
+{
+    return ImportGamutFile(path, origin, after, tqctl::EGamutRead::Strict);
 }
 
 bool CRcvOperationControl::ExportColorGamut(const QString& path, const SPColorGamutInfo& origin,

@@ -132,6 +132,7 @@ public:
                                  const SCaliCoefFileOption& option, double progressSpan) override;
     int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const std::vector<SCaliModuleFile>& modules,
                                 const SCaliCoefFileOption& option, double progressSpan) override;
+    bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
 
     // State, read under the control's lock.
     bool IsNetworkMode() const;

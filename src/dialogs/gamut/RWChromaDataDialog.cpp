@@ -487,9 +487,11 @@ void CRWChromaDataDialog::ImportGamutData()
     // the records as they were.
     SPColorGamutInfo origin;
     SPColorGamutInfo target;
-    // A file whose values the tables could not hold (out of a column's
-    // range, or no finite number) is refused as one that cannot be read.
-    if (g_pRcvOpControl && g_pRcvOpControl->ImportColorGamut(path, origin, target) && FitsTables(origin) &&
+    // The whole-file read refuses a field that is missing or no number
+    // (the lenient one would show it as 0). A file whose values the tables
+    // could not hold (out of a column's range) is refused as one that
+    // cannot be read.
+    if (g_pRcvOpControl && g_pRcvOpControl->ImportWholeColorGamut(path, origin, target) && FitsTables(origin) &&
         FitsTables(target)) {
         m_sOrigin = origin;
         m_sTarget = target;

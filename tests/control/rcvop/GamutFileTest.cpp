@@ -2,8 +2,10 @@
 // (0.687 as 0.68699998, 244 as 244); what a reader takes from a document
 // (either order, a missing field as 0, atof's leading number) and what it
 // refuses with both records untouched (no "Origin", no "After", no XML,
-// more than 1 MiB); round trips to eight significant digits also under a
-// comma-decimal locale and through a path of any characters; a failed
+// more than 1 MiB), and what the whole-file read refuses besides (a field
+// missing, a text that is not one finite number); round trips to eight
+// significant digits also under a comma-decimal locale and through a path
+// of any characters; a failed
 // export keeps the old file; imports running at once each read their own
 // file and leave no working copy behind.
 #include <gtest/gtest.h>
@@ -165,6 +167,101 @@ TEST_F(GamutFile, ReadingTakesEitherOrderAndTheLeadingNumberOfEachField)
         EXPECT_EQ(origin.gx, 0.0f);
         EXPECT_EQ(after.bx, 0.0f);
     }
+}
+
+// The whole-file read takes every file written here and what an editor may
+// add around it (blanks around a number, entities, other elements, either
+// order), and refuses a field that is missing or is not one finite number,
+// where the lenient read gives 0 or the leading number.
+TEST_F(GamutFile, WholeReadRefusesMissingFieldsAndTextsThatAreNoNumber)
+{
+    const QByteArray fixed(kFixedImage);
+    const QString path = Path(QStringLiteral("whole.tqcgf"));
+    ASSERT_TRUE(WriteAll(path, fixed));
+    SPColorGamutInfo origin = Marked(9.0f), after = Marked(9.0f);
+    ASSERT_TRUE(control.ImportWholeColorGamut(path, origin, after));
+    EXPECT_EQ(origin, SPColorGamutInfo());
+    EXPECT_EQ(after, FixedAfter());
+    ASSERT_TRUE(control.ExportColorGamut(path, Marked(1.0f), Marked(2.0f)));
+    ASSERT_TRUE(control.ImportWholeColorGamut(path, origin, after));
+    EXPECT_EQ(origin, Marked(1.0f));
+    EXPECT_EQ(after, Marked(2.0f));
+
+    // Each row replaces After's wy ("<wy>0.329</wy>") or reorders the file.
+    const QByteArray afterWy = "<wy>0.329</wy>";
+    ASSERT_EQ(fixed.count(afterWy), 1);
+    struct Row {
+        const char* name;
+        QByteArray wy;
+        bool taken;
+        float value;  // wy as read when taken
+    } rows[] = {
+        {"blanks around", "<wy>\n  0.25\t</wy>", true, 0.25f},
+        {"a sign and an exponent", "<wy>+25e-2</wy>", true, 0.25f},
+        {"an entity", "<wy>0.&#50;5</wy>", true, 0.25f},
+        {"an element beside", "<Note>x</Note><wy>0.25</wy>", true, 0.25f},
+        {"missing", "", false, 0},
+        {"empty text", "<wy></wy>", false, 0},
+        {"empty element", "<wy/>", false, 0},
+        {"blanks only", "<wy>  </wy>", false, 0},
+        {"letters", "<wy>abc</wy>", false, 0},
+        {"letters after the number", "<wy>0.5abc</wy>", false, 0},
+        {"two numbers", "<wy>0.5 0.6</wy>", false, 0},
+        {"a comma", "<wy>0,5</wy>", false, 0},
+        {"two signs", "<wy>--0.5</wy>", false, 0},
+        {"not a number", "<wy>nan</wy>", false, 0},
+        {"infinity", "<wy>inf</wy>", false, 0},
+        {"beyond a float", "<wy>1e39</wy>", false, 0},
+        {"hexadecimal", "<wy>0x1p-2</wy>", false, 0},
+        {"a child element instead of text", "<wy><v>0.5</v></wy>", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QByteArray bytes = fixed;
+        bytes.replace(afterWy, r.wy);
+        ASSERT_TRUE(WriteAll(path, bytes));
+        origin = Marked(9.0f);
+        after = Marked(20.0f);
+        ASSERT_EQ(control.ImportWholeColorGamut(path, origin, after), r.taken);
+        if (r.taken) {
+            EXPECT_EQ(origin, SPColorGamutInfo());
+            EXPECT_EQ(after.wy, r.value);
+            EXPECT_EQ(after.rb, 300.5f);
+        } else {
+            EXPECT_EQ(origin, Marked(9.0f));
+            EXPECT_EQ(after, Marked(20.0f));
+            // The lenient read still takes the file.
+            EXPECT_TRUE(control.ImportColorGamut(path, origin, after));
+        }
+    }
+    // A field missing from Origin, After before Origin, and the refusals of
+    // the lenient read.
+    QByteArray noOriginRb = fixed;
+    noOriginRb.replace("<rb>244</rb>", "");
+    const int afterAt = fixed.indexOf("<After>");
+    const QByteArray swapped = fixed.mid(afterAt) + fixed.mid(fixed.indexOf("<Origin>"), afterAt - fixed.indexOf("<Origin>"));
+    struct Whole {
+        const char* name;
+        QByteArray bytes;
+        bool taken;
+    } files[] = {
+        {"no rb in Origin", noOriginRb, false},
+        {"After first", swapped, true},
+        {"no After", fixed.left(afterAt), false},
+        {"cut short", fixed.left(fixed.size() - 20), false},
+        {"not XML", "gamut", false},
+    };
+    for (const Whole& w : files) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(WriteAll(path, w.bytes));
+        origin = Marked(9.0f);
+        after = Marked(20.0f);
+        ASSERT_EQ(control.ImportWholeColorGamut(path, origin, after), w.taken);
+        EXPECT_EQ(origin, w.taken ? SPColorGamutInfo() : Marked(9.0f));
+        EXPECT_EQ(after, w.taken ? FixedAfter() : Marked(20.0f));
+    }
+    EXPECT_FALSE(control.ImportWholeColorGamut(Path(QStringLiteral("missing.tqcgf")), origin, after));
+    EXPECT_TRUE(WorkingFolders().isEmpty());
 }
 
 TEST_F(GamutFile, RefusedFilesLeaveBothRecordsUntouched)

@@ -49,9 +49,9 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::InitRcvProgress),         Slot(&I::GetPortInfo),             Slot(&I::ImportColorGamut),
         Slot(&I::ExportColorGamut),        Slot(&I::GetCoefFileType),         Slot(&I::GetCoefFileSN),
         Slot(&I::ReadRcvChipType),         Slot(&I::ReadCabinetCaliCoef),     Slot(&I::ReadModuleCaliCoef),
-        Slot(&I::WriteCabinetCaliCoef),    Slot(&I::WriteModuleCaliCoef),
+        Slot(&I::WriteCabinetCaliCoef),    Slot(&I::WriteModuleCaliCoef),     Slot(&I::ImportWholeColorGamut),
     };
-    ASSERT_EQ(std::size(order), 59u);
+    ASSERT_EQ(std::size(order), 60u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

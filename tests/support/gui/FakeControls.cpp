@@ -780,9 +780,21 @@ int32_t CFakeRcvOpControl::SendLinkCommand(int32_t linkId, void* argument)
 bool CFakeRcvOpControl::ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after)
 {
     Record("ImportColorGamut");
+    return Import(path, origin, after, false);
+}
+
+bool CFakeRcvOpControl::ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin,
+                                              SPColorGamutInfo& after)
+{
+    Record("ImportWholeColorGamut");
+    return Import(path, origin, after, true);
+}
+
+bool CFakeRcvOpControl::Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_imports.push_back(SFileCall{path, origin, after});
-    if (!importResult) {
+    m_imports.push_back(SFileCall{path, origin, after, whole});
+    if (!importResult || (whole && !wholeImportResult)) {
         origin.rx = 0.5f;
         return false;
     }

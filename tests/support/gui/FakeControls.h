@@ -250,14 +250,18 @@ public:
     // that took the write wrongly. The gamut detection passes `gamutGate`.
     // Imports answer `importResult` with `importOrigin` and `importAfter` (a
     // refused one still overwrites the origin's red x, as a half-read file
-    // does); exports answer `exportResult`.
+    // does); a whole-file import also needs `wholeImportResult`, false for a
+    // file that only the lenient read takes (a field missing or no number);
+    // exports answer `exportResult`.
     struct SFileCall {
         QString path;
         SPColorGamutInfo origin;
         SPColorGamutInfo after;
+        bool whole = false;  // an import through ImportWholeColorGamut
     };
     std::atomic<bool> gamutWriteResult{true};
     std::atomic<bool> importResult{true};
+    std::atomic<bool> wholeImportResult{true};
     std::atomic<bool> exportResult{true};
     SPColorGamutInfo importOrigin;
     SPColorGamutInfo importAfter;
@@ -277,6 +281,7 @@ public:
                                const SPModuleInfo& module) override;
     int32_t SendLinkCommand(int32_t linkId, void* argument) override;
     bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
+    bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
 
     void DetectOneReceiver(int32_t port, int32_t card) override;
@@ -329,6 +334,7 @@ private:
     std::vector<SFileCall> m_imports;
     std::vector<SFileCall> m_exports;
     int m_gamutDetections = 0;
+    bool Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole);
     std::string m_firmwarePath;
     std::string m_serialReadBack;
     void AddCommand(SCardCommand command);

@@ -146,6 +146,39 @@ double ParseLeadingDouble(const char* text)
     return negative ? -value : value;
 }
 
+bool ParseWholeFloat(const std::string& text, float& value)
+{
+    auto xmlBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && xmlBlank(text[begin]))
+        ++begin;
+    while (end > begin && xmlBlank(text[end - 1]))
+        --end;
+    bool negative = false;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-')) {
+        negative = text[begin] == '-';
+        ++begin;
+    }
+    if (begin == end || !(text[begin] == '.' || (text[begin] >= '0' && text[begin] <= '9')))
+        return false;
+    double d = 0.0;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end;
+    const std::from_chars_result r = std::from_chars(first, last, d, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(d))
+        return false;
+    if (negative)
+        d = -d;
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    const float f = static_cast<float>(d);
+    if (!std::isfinite(f))
+        return false;
+    value = f;
+    return true;
+}
+
 XMLElement* XmlNewElement(XMLDocument* doc, const char* name) { return Append(doc, doc, name); }
 XMLElement* XmlNewElementText(XMLDocument* doc, const char* name, const std::string& text)
 {

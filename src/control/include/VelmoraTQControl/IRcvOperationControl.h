@@ -153,6 +153,13 @@ public:
                                         const std::vector<SCaliModuleFile>& modules,
                                         const SCaliCoefFileOption& option, double progressSpan) = 0;   // 58
 
+    // --- added after the operations above --------------------------------------
+    // As ImportColorGamut, but a file with a field missing or one that is not
+    // a single finite number is refused as well (ImportColorGamut reads such
+    // a field as 0). Both records stay untouched on false.
+    virtual bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin,
+                                       SPColorGamutInfo& after) = 0;                                   // 59
+
 protected:
     ~IRcvOperationControl() = default;
 };

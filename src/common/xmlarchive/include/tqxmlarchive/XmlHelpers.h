@@ -75,4 +75,10 @@ uint64_t ParseLeadingUint64(const char* text);
 int32_t ParseLeadingInt32(const char* text);
 double ParseLeadingDouble(const char* text);
 
+// The whole text, XML white space around it aside, as one finite number a
+// float can hold: digits with an optional sign, point and exponent. False,
+// with `value` untouched, for empty text, trailing text, "nan", "inf" and
+// hexadecimal forms.
+bool ParseWholeFloat(const std::string& text, float& value);
+
 } // namespace tqxml
