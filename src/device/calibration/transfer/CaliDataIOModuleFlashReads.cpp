@@ -101,29 +101,24 @@ void CaliDataIO::DecodeModuleBlock(EModuleRows form, const uint8_t* first, const
                                    int64_t width, float* out)
 {
     const size_t pixelBytes = form == EModuleRows::Words8 || form == EModuleRows::ChromaWords ? 8 : 4;
-    const size_t rowBytes = size_t(width) * pixelBytes + 4;
-    const size_t n = size_t(width) * pixelBytes;
-    for (size_t r = 0; r < rows; ++r) {
-        float* at = out + r * size_t(width) * coefread::kCellFloats;
-        const uint8_t* a = first + r * rowBytes;
-        const uint8_t* b = second ? second + r * rowBytes : nullptr;
-        switch (form) {
-        case EModuleRows::Bytes4:
-            coefread::DecodeBrightBytes(a, n, at, size_t(width));
-            break;
-        case EModuleRows::Fixed4:
-            coefread::DecodeBrightFixed(a, n, at, size_t(width));
-            break;
-        case EModuleRows::Words8:
-            coefread::DecodeBrightWords(a, n, at, size_t(width));
-            break;
-        case EModuleRows::ChromaBytes:
-            coefread::DecodeChromaBytes(a, b, n, at, size_t(width));
-            break;
-        case EModuleRows::ChromaWords:
-            coefread::DecodeChromaWords(a, b, n, at, size_t(width));
-            break;
-        }
+    const size_t size = rows * (size_t(width) * pixelBytes + 4);
+    const size_t cells = rows * size_t(width);
+    switch (form) {
+    case EModuleRows::Bytes4:
+        coefread::DecodeModuleBrightBytes(first, size, width, out, cells);
+        break;
+    case EModuleRows::Fixed4:
+        coefread::DecodeModuleBrightFixed(first, size, width, out, cells);
+        break;
+    case EModuleRows::Words8:
+        coefread::DecodeModuleBrightWords(first, size, width, out, cells);
+        break;
+    case EModuleRows::ChromaBytes:
+        coefread::DecodeModuleChromaBytes(first, second, size, width, out, cells);
+        break;
+    case EModuleRows::ChromaWords:
+        coefread::DecodeModuleChromaWords(first, second, size, width, out, cells);
+        break;
     }
 }
 

@@ -172,26 +172,10 @@ int32_t CaliDataIO::ReadModulesOfCardBy(int32_t port, int32_t card, float* out, 
 
         std::vector<float> cells(size_t(w * h) * coefread::kCellFloats);
         SetIdentity(cells.data(), size_t(w * h));
-        const size_t rowBytes = size_t(w) * pixelBytes + 4;
-        for (size_t r = 0; r < rows; ++r) {
-            float* at = cells.data() + r * size_t(w) * coefread::kCellFloats;
-            const uint8_t* p1 = data[0].data() + r * rowBytes;
-            const size_t n = size_t(w) * pixelBytes;
-            switch (layout) {
-            case EModuleBlock::Bright8:
-                coefread::DecodeBrightBytes(p1, n, at, size_t(w));
-                break;
-            case EModuleBlock::Bright14:
-                coefread::DecodeBrightWords(p1, n, at, size_t(w));
-                break;
-            case EModuleBlock::Chroma8:
-                coefread::DecodeChromaBytes(p1, data[1].data() + r * rowBytes, n, at, size_t(w));
-                break;
-            case EModuleBlock::Chroma14:
-                coefread::DecodeChromaWords(p1, data[1].data() + r * rowBytes, n, at, size_t(w));
-                break;
-            }
-        }
+        static constexpr EModuleRows kRows[] = {EModuleRows::Bytes4, EModuleRows::Words8, EModuleRows::ChromaBytes,
+                                                EModuleRows::ChromaWords};
+        DecodeModuleBlock(kRows[int(layout)], data[0].data(), chroma ? data[1].data() : nullptr, rows, w,
+                          cells.data());
         for (int64_t y = 0; y < h; ++y)
             std::memcpy(out + (size_t(m.y0 + y) * size_t(cardWidth) + size_t(m.x0)) * coefread::kCellFloats,
                         cells.data() + size_t(y * w) * coefread::kCellFloats,

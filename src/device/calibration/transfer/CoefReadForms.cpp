@@ -312,4 +312,45 @@ size_t DecodeModuleChromaBytes(const uint8_t* first, const uint8_t* second, size
     return done;
 }
 
+size_t DecodeModuleBrightWords(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells)
+{
+    if (!bytes || !out || width < 1)
+        return 0;
+    size_t done = 0;
+    const size_t rowBytes = size_t(width) * 8 + kCrcBytes;
+    for (int64_t row = 0; ModuleRowFits(size, width, row, 8) && done < cells; ++row) {
+        // A row stopped by the kind mark keeps its later cells; the next row
+        // still starts at its own place.
+        DecodeBrightWords(bytes + size_t(row) * rowBytes, size_t(width) * 8, Cell(out, done), cells - done);
+        done += std::min(size_t(width), cells - done);
+    }
+    return done;
+}
+
+size_t DecodeModuleChromaWords(const uint8_t* first, const uint8_t* second, size_t size, int64_t width, float* out,
+                               size_t cells)
+{
+    if (!first || !second || !out || width < 1)
+        return 0;
+    size_t done = 0;
+    const size_t rowBytes = size_t(width) * 8 + kCrcBytes;
+    for (int64_t row = 0; ModuleRowFits(size, width, row, 8) && done < cells; ++row) {
+        const size_t at = size_t(row) * rowBytes;
+        DecodeChromaWords(first + at, second + at, size_t(width) * 8, Cell(out, done), cells - done);
+        done += std::min(size_t(width), cells - done);
+    }
+    return done;
+}
+
+size_t DecodeModuleBrightFixed(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells)
+{
+    if (!bytes || !out || width < 1)
+        return 0;
+    size_t done = 0;
+    const size_t rowBytes = size_t(width) * 4 + kCrcBytes;
+    for (int64_t row = 0; ModuleRowFits(size, width, row, 4) && done < cells; ++row)
+        done += DecodeBrightFixed(bytes + size_t(row) * rowBytes, size_t(width) * 4, Cell(out, done), cells - done);
+    return done;
+}
+
 } // namespace coefread

@@ -86,5 +86,13 @@ size_t DecodePlainPixels(EModuleForm form, size_t step, const uint8_t* bytes, si
 size_t DecodeModuleBrightBytes(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells);
 size_t DecodeModuleChromaBytes(const uint8_t* first, const uint8_t* second, size_t size, int64_t width, float* out,
                                size_t cells);
+// The same for the framed word rows of 14-bit modules (8 bytes a pixel; a
+// row stopped by the kind mark keeps its later cells, the next row is still
+// decoded in its place) and the
+// framed fixed-point brightness rows (4 bytes a pixel).
+size_t DecodeModuleBrightWords(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells);
+size_t DecodeModuleChromaWords(const uint8_t* first, const uint8_t* second, size_t size, int64_t width, float* out,
+                               size_t cells);
+size_t DecodeModuleBrightFixed(const uint8_t* bytes, size_t size, int64_t width, float* out, size_t cells);
 
 } // namespace coefread

@@ -75,9 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written = coefread::DecodePlainPixels(coefread::EModuleForm::Words, 8, first, bytes.size(), out.data(), cells);
         break;
     default:
+        // The framed word and fixed-point module rows, by the cell byte.
         for (int64_t row = 0; row < 4; ++row)
             (void)coefread::ModuleRowGood(first, bytes.size(), width, row, 4);
-        return 0;
+        switch ((data[0] >> 4) % 3) {
+        case 0: written = coefread::DecodeModuleBrightWords(first, bytes.size(), width, out.data(), cells); break;
+        case 1: written = coefread::DecodeModuleChromaWords(first, second, half, width, out.data(), cells); break;
+        default: written = coefread::DecodeModuleBrightFixed(first, bytes.size(), width, out.data(), cells); break;
+        }
+        break;
     }
     Check(written <= cells);
     Check(result == 0 || written <= 6);
