@@ -1,10 +1,13 @@
 // Module programming end to end: two simulated cards of four modules each
 // behind the card simulator program take their modules' blocks by module
 // packs (cards without flash reads), through the selectors, in 8- and 14-bit
-// brightness and chroma, and give them back by the module read-backs
-// within the layout's step.
+// brightness and chroma, and give them back by the module read-backs within
+// the layout's step. The progress is sampled at every virtual sleep; the
+// cards' state files tell that no module was left switched on, also when a
+// transfer ends midway.
 #include "calibration/transfer/CaliDataIO.h"
 
+#include "CardModules.h"
 #include "support/CardSimChild.h"
 #include "support/CardSimState.h"
 #include "support/TempHome.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,115 +52,201 @@ SRcvModuleStateEntry SimModuleEntry(uint8_t index, int32_t l, int32_t t, int32_t
     return e;
 }
 
-} // namespace
+// A virtual clock that calls a probe before every sleep.
+class CProbedClock : public tq::IClock {
+public:
+    int64_t NowUs() override { return m_clock.NowUs(); }
+    void SleepUs(int64_t us) override
+    {
+        if (probe)
+            probe();
+        m_clock.SleepUs(us);
+    }
+    std::function<void()> probe;
 
-// Protects: every layout programmed through ProgramModules8 and
-// ProgramModules14 into the simulated modules (four a card, group 0, 16 x 32
-// each) reads back equal within one step of the layout on both
-// cards; 14-bit cards use the high module address (sectors 8 and 21).
-TEST(CaliDataIOModuleSim, ProgrammedThroughTheSelectors)
-{
-    struct SRow {
-        const char* name;
-        bool chroma;
-        bool words;
-        float step;
-    };
-    const SRow rows[] = {
-        {"bright8", false, false, 1.0f / 255 + 2e-5f},
-        {"chroma8", true, false, 1.0f / 255 + 2e-5f},
-        {"bright14", false, true, 1.0f / 4096},
-        {"chroma14", true, true, 1.0f / 4096},
-    };
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        tqtest::TempHome home;
-        tqtest::CardSimChild sim;
-        tqtest::CCardSimSet set;
-        COperationTable table;
-        tq::VirtualClock clock;
+private:
+    tq::VirtualClock m_clock;
+};
+
+class ModuleSim : public ::testing::Test {
+protected:
+    // Two cards of 64 x 32 with four 16 x 32 modules side by side; 14-bit
+    // cards have the high module address.
+    void Start(const std::string& name, bool chroma, bool words)
+    {
+        m_name = name;
         std::vector<std::string> args = {"--cards=2", "--width=64", "--height=32", "--modules=4"};
-        if (row.words)
-            args.push_back("--record=0x70:0x08");   // the high module address
-        const std::string name = std::string("modsim") + row.name;
+        if (words)
+            args.push_back("--record=0x70:0x08");
         ASSERT_TRUE(sim.Start(name, args));
         ASSERT_TRUE(set.Open(name));
         ASSERT_NE(nullptr, set.Set()->GetDeviceOP());
-        auto op = std::make_unique<CReceiverOP>(set.Set()->GetDeviceOP()->GetProcessorOP(),
-                                                set.Set()->GetInfoObject(), set.Set()->GetSetIO(), &table);
-        CaliDataIO& io = *op->GetCaliDataIO();
+        op = std::make_unique<CReceiverOP>(set.Set()->GetDeviceOP()->GetProcessorOP(), set.Set()->GetInfoObject(),
+                                           set.Set()->GetSetIO(), &table);
+        io = op->GetCaliDataIO();
         SQuickDetectRcvsParam block;
         block.detectType = 5;
         block.count = RCV_DETECT_RESULT_ENTRIES;
         ASSERT_EQ(0, op->DetectAll(-1, -1, block));
         ASSERT_EQ(2, block.count);
-        ASSERT_EQ(0, io.SetSenderIndex(0));
-        tq::ScopedClock scoped(&clock);
+        ASSERT_EQ(0, io->SetSenderIndex(0));
+        tq::SetClock(&clock);
 
-        ASSERT_EQ(0, io.CaliInit(2 * kSimCardWidth, kSimCardHeight, 0, row.chroma, false));
+        ASSERT_EQ(0, io->CaliInit(2 * kSimCardWidth, kSimCardHeight, 0, chroma, false));
         std::vector<float> source(size_t(2 * kSimCardWidth) * kSimCardHeight * 9);
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = float((i * 7919 + 13) % 1000) / 1000.0f;
-        ASSERT_EQ(0, io.SetCaliCoefRegion(source.data(), 0, 0, 2 * kSimCardWidth, kSimCardHeight));
+        ASSERT_EQ(0, io->SetCaliCoefRegion(source.data(), 0, 0, 2 * kSimCardWidth, kSimCardHeight));
 
         IReceiverInfo* store = set.Set()->GetInfoObject()->GetReceiverInfo();
-        io.SelectCards(0, -1);
-        ASSERT_EQ(2u, io.CardRecords().size());
-        ASSERT_EQ(row.words, io.IsHighModuleAddress());
+        io->SelectCards(0, -1);
+        ASSERT_EQ(2u, io->CardRecords().size());
+        ASSERT_EQ(words, io->IsHighModuleAddress());
         for (int32_t k = 0; k < 2; ++k) {
             auto* record = new SRcvModuleStateRecord;
             record->rcvIndex = k;
             record->right = kSimCardWidth;
             record->bottom = kSimCardHeight;
             const SRect card{k * kSimCardWidth, 0, (k + 1) * kSimCardWidth, kSimCardHeight};
-            io.Items().SetItem(0, k, card, 0);
-            io.SecondItems().SetItem(0, k, card, 0);
-            // The simulated cards' modules side by side, 16 x 32 each.
+            io->Items().SetItem(0, k, card, 0);
+            io->SecondItems().SetItem(0, k, card, 0);
             for (int m = 0; m < 4; ++m) {
                 const int32_t x = m * 16;
                 const uint8_t index = uint8_t(modulestate::ModuleAtPosition(m));
                 record->entries.push_back(SimModuleEntry(index, x, 0, x + 16, kSimCardHeight));
                 const SRect area{k * kSimCardWidth + x, 0, k * kSimCardWidth + x + 16, kSimCardHeight};
-                const uint32_t length = uint32_t(kSimCardHeight * (16 * (row.words ? 8 : 4) + 4));
-                io.Items().AddModuleItem(0, k, index, 0, area, length);
-                io.SecondItems().AddModuleItem(0, k, index, 0, area, length);
-                io.ModulePairs().Add(index, 0);
+                const uint32_t length = uint32_t(kSimCardHeight * (16 * (words ? 8 : 4) + 4));
+                io->Items().AddModuleItem(0, k, index, 0, area, length);
+                io->SecondItems().AddModuleItem(0, k, index, 0, area, length);
+                io->ModulePairs().Add(index, 0);
             }
             store->AddModuleState(record);
         }
-        io.AddPendingPort(0);
-        ASSERT_EQ(0, row.words ? io.ProgramModules14(row.chroma, false, 0, 0) : io.ProgramModules8(row.chroma, false));
-
-        for (int32_t k = 0; k < 2; ++k) {
-            std::vector<float> got(size_t(kSimCardWidth) * kSimCardHeight * 9, -1.0f);
-            const int32_t read = row.chroma ? (row.words ? io.ReadModuleChroma14(0, k, got.data())
-                                                         : io.ReadModuleChroma8(0, k, got.data()))
-                                            : (row.words ? io.ReadModuleBright14(0, k, got.data())
-                                                         : io.ReadModuleBright8(0, k, got.data()));
-            ASSERT_EQ(0, read);
-            // The object's own words, as the blocks were built from them.
-            CColorCorrectCoef* coef = io.GetCoef();
-            std::vector<S9WordCoef> c9(size_t(kSimCardWidth) * kSimCardHeight);
-            std::vector<S3WordCoef> c3(c9.size());
-            if (row.chroma)
-                ASSERT_LE(0, coef->GetChromaCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight, c9.data()));
-            else
-                ASSERT_LE(0, coef->GetBrightCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight, c3.data()));
-            size_t bad = 0;
-            for (size_t p = 0; p < c9.size(); ++p) {
-                for (int e = 0; e < 9; ++e) {
-                    const bool diagonal = e % 4 == 0;
-                    if (!row.chroma && !diagonal)
-                        continue;
-                    float want = row.chroma ? float(c9[p].w[e]) / 65535.0f : float(c3[p].w[e / 4]) / 65535.0f;
-                    if (row.chroma && !row.words && !diagonal)
-                        want = std::min(want, 63.0f / 255.0f);
-                    if (std::fabs(want - got[p * 9 + size_t(e)]) > row.step && bad++ < 3)
-                        ADD_FAILURE() << "card " << k << " pixel " << p << " element " << e << ": "
-                                      << got[p * 9 + size_t(e)] << " for " << want;
-                }
-            }
-            EXPECT_EQ(0u, bad);
-        }
+        io->AddPendingPort(0);
+        ASSERT_EQ(0, io->BeginModuleSendProgress(chroma, false));
+        // The progress never falls.
+        clock.probe = [this] {
+            EXPECT_GE(io->ProgressDone(), m_lastDone);
+            m_lastDone = io->ProgressDone();
+            ++m_sleeps;
+            if (onSleep)
+                onSleep(m_sleeps);
+        };
     }
+    // Stops the simulator; the modules switched on in the cards' state.
+    int ModulesLeftOn()
+    {
+        clock.probe = nullptr;
+        set.Close();
+        EXPECT_EQ(0, sim.Stop());
+        int on = 0;
+        for (int k = 0; k < 2; ++k) {
+            cardsim::SSimCard card;
+            EXPECT_TRUE(tqtest::LoadCardState(m_name, k, card));
+            for (const auto& entry : cardsim::LoadModules(card))
+                on += entry.second.pathOn ? 1 : 0;
+        }
+        return on;
+    }
+    void TearDown() override { tq::SetClock(nullptr); }
+
+    tqtest::TempHome home;
+    tqtest::CardSimChild sim;
+    tqtest::CCardSimSet set;
+    COperationTable table;
+    CProbedClock clock;
+    std::unique_ptr<CReceiverOP> op;
+    CaliDataIO* io = nullptr;
+    std::function<void(int)> onSleep;
+
+private:
+    std::string m_name;
+    float m_lastDone = 0.0f;
+    int m_sleeps = 0;
+};
+
+struct SSimLayout {
+    const char* name;
+    bool chroma;
+    bool words;
+    float step;
+};
+
+class ModuleSimLayouts : public ModuleSim, public ::testing::WithParamInterface<SSimLayout> {};
+
+} // namespace
+
+// Protects: every layout programmed through ProgramModules8 and
+// ProgramModules14 into the simulated modules (four a card, group 0, 16 x 32
+// each) reads back equal within one step of the layout on both cards; the
+// progress never falls; no module is left switched on.
+TEST_P(ModuleSimLayouts, ProgrammedThroughTheSelectors)
+{
+    const SSimLayout row = GetParam();
+    Start(std::string("modsim") + row.name, row.chroma, row.words);
+    ASSERT_EQ(0, row.words ? io->ProgramModules14(row.chroma, false, 0, 0) : io->ProgramModules8(row.chroma, false));
+
+    for (int32_t k = 0; k < 2; ++k) {
+        std::vector<float> got(size_t(kSimCardWidth) * kSimCardHeight * 9, -1.0f);
+        const int32_t read = row.chroma ? (row.words ? io->ReadModuleChroma14(0, k, got.data())
+                                                     : io->ReadModuleChroma8(0, k, got.data()))
+                                        : (row.words ? io->ReadModuleBright14(0, k, got.data())
+                                                     : io->ReadModuleBright8(0, k, got.data()));
+        ASSERT_EQ(0, read);
+        // The object's own words, as the blocks were built from them.
+        CColorCorrectCoef* coef = io->GetCoef();
+        std::vector<S9WordCoef> c9(size_t(kSimCardWidth) * kSimCardHeight);
+        std::vector<S3WordCoef> c3(c9.size());
+        if (row.chroma)
+            ASSERT_LE(0, coef->GetChromaCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight, c9.data()));
+        else
+            ASSERT_LE(0, coef->GetBrightCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight, c3.data()));
+        size_t bad = 0;
+        for (size_t p = 0; p < c9.size(); ++p) {
+            for (int e = 0; e < 9; ++e) {
+                const bool diagonal = e % 4 == 0;
+                if (!row.chroma && !diagonal)
+                    continue;
+                float want = row.chroma ? float(c9[p].w[e]) / 65535.0f : float(c3[p].w[e / 4]) / 65535.0f;
+                if (row.chroma && !row.words && !diagonal)
+                    want = std::min(want, 63.0f / 255.0f);
+                if (std::fabs(want - got[p * 9 + size_t(e)]) > row.step && bad++ < 3)
+                    ADD_FAILURE() << "card " << k << " pixel " << p << " element " << e << ": "
+                                  << got[p * 9 + size_t(e)] << " for " << want;
+            }
+        }
+        EXPECT_EQ(0u, bad);
+    }
+    EXPECT_EQ(0, ModulesLeftOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ModuleSimLayouts,
+                         ::testing::Values(SSimLayout{"bright8", false, false, 1.0f / 255 + 2e-5f},
+                                           SSimLayout{"chroma8", true, false, 1.0f / 255 + 2e-5f},
+                                           SSimLayout{"bright14", false, true, 1.0f / 4096},
+                                           SSimLayout{"chroma14", true, true, 1.0f / 4096}),
+                         [](const ::testing::TestParamInfo<SSimLayout>& info) { return info.param.name; });
+
+// Protects: a module whose image cannot be built ends the transfer midway
+// with the builder's failure, and a cancel of the read-back kind (kind 11
+// idle) ends it with 0xE0831021; neither leaves a module switched on.
+TEST_F(ModuleSim, EndedMidwayLeavesNoModuleOn)
+{
+    Start("modsimbuild", false, false);
+    io->Items().GetItem(1)->m_itemMoudleDatas[2]->rect = {96, 0, 96, 32};   // no pixels
+    EXPECT_GT(0, io->ProgramModules8(false, false));
+    EXPECT_EQ(0, ModulesLeftOn());
+}
+
+TEST_F(ModuleSim, CancelledLeavesNoModuleOn)
+{
+    Start("modsimcancel", true, true);
+    ASSERT_EQ(0, table.Begin(CaliDataIO::kOpReadCoef));
+    onSleep = [this](int sleeps) {
+        if (sleeps == 40)   // among the pages of the first image
+            table.Cancel(CaliDataIO::kOpReadCoef);
+    };
+    EXPECT_EQ(hvn::E_CANCELLED, io->ProgramModules14(true, false, 0, 0));
+    table.End(CaliDataIO::kOpReadCoef, true);
+    EXPECT_EQ(0, ModulesLeftOn());
 }
