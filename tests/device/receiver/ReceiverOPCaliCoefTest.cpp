@@ -286,6 +286,12 @@ TEST(ReceiverOPCaliCoef, ProductTransferIsCaliDataIO)
     SReadCaliCoefParamEx read;
     read.target = cells.data();
     EXPECT_EQ(hvn::E_NO_RECEIVER, f.op->ReadbackCaliCoef(ports, cards, 1, read));
+    // So are the whole-card read-back (no record: 0xE0830000) and the
+    // coefficient files (a rectangle one pixel past the buffer).
+    SReadCaliCoefParam readCard;
+    readCard.target = cells.data();
+    EXPECT_EQ(hvn::E_BAD_ARG, f.op->ReadbackCaliCoefOfCard(ports, cards, 1, readCard));
+    EXPECT_EQ(hvn::E_BAD_ARG, f.op->CaliSaveCoefToFile("unused.9f", 1, 1, 0, 0, 2, 1, 1, cells.data()));
     EXPECT_TRUE(f.path.Commands().empty());
     f.op->CaliRelease();
     EXPECT_EQ(nullptr, f.op->GetCaliDataIO());
