@@ -321,7 +321,7 @@ TEST_F(CardListEndToEnd, ProgressColumnThroughAFirmwareUpgradeAndAConfiguration)
     EXPECT_TRUE(SomeCardRunning(list)) << ProgressCells(list).join(',').toStdString();
     EXPECT_FALSE(list.enabled) << "no sorting or reset while the cards are upgraded";
     Shot(run, QStringLiteral("upgrading"));
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop upgrade finished"), 90000));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop upgrade finished"), 90000)) << run.StandardError().toStdString();
     EXPECT_TRUE(run.HasLine(QStringLiteral("cardop upgrade finished 0:0 1:0 2:0 3:0")))
         << run.LogLines().join('\n').toStdString();
     list = tqtest::WaitForCardList(run, everyCard(succeeded), kWaitMs);
@@ -340,7 +340,7 @@ TEST_F(CardListEndToEnd, ProgressColumnThroughAFirmwareUpgradeAndAConfiguration)
     list = tqtest::WaitForCardList(run, SomeCardRunning, kWaitMs);
     EXPECT_TRUE(SomeCardRunning(list)) << ProgressCells(list).join(',').toStdString();
     Shot(run, QStringLiteral("configuring"));
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop configure finished"), 90000));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("cardop configure finished"), 90000)) << run.StandardError().toStdString();
     EXPECT_TRUE(run.HasLine(QStringLiteral("cardop configure finished 0:0 1:0 2:0 3:0")))
         << run.LogLines().join('\n').toStdString();
     list = tqtest::WaitForCardList(run, everyCard(succeeded), kWaitMs);

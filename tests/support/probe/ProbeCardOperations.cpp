@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
-#include <QThreadPool>
 #include <QWidget>
 
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
@@ -15,10 +14,12 @@
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/PoolTask.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "VelmoraTQModel/PrcListDataDefine.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -75,17 +76,11 @@ void Follow(const QString& what, bool upgrade)
         }
         timer->stop();
         timer->deleteLater();
-        // The detection on a pool thread; the end back on the GUI thread.
-        const auto finish = [=]() {
-            if (upgrade)
-                op->UpdateUpgradeProgress();
-            else
-                op->UpdateConfigProgress();
-            if (view)
-                QMetaObject::invokeMethod(view, "ProgressFinished");
-            Report(QStringLiteral("cardop %1 finished %2").arg(what, Results(op)));
-        };
-        QThreadPool::globalInstance()->start([op, finish]() {
+        // The detection on a pool thread; the GUI thread polls for its end.
+        // A call posted back from the pool thread would carry its data
+        // through Qt's event queue, which the thread checker cannot see.
+        auto detected = std::make_shared<std::atomic<bool>>(false);
+        tqctl::StartPoolTask([op, detected]() {
             if (g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode()) {
                 op->DetectReceiversDirect();
             } else {
@@ -96,8 +91,23 @@ void Follow(const QString& what, bool upgrade)
                 if (processors.size() == 1)
                     op->DetectReceivers(processors.front(), &cards, false);
             }
-            QMetaObject::invokeMethod(QCoreApplication::instance(), finish, Qt::QueuedConnection);
+            detected->store(true);
         });
+        auto* end = new QTimer(QCoreApplication::instance());
+        QObject::connect(end, &QTimer::timeout, end, [=]() {
+            if (!detected->load())
+                return;
+            end->stop();
+            end->deleteLater();
+            if (upgrade)
+                op->UpdateUpgradeProgress();
+            else
+                op->UpdateConfigProgress();
+            if (view)
+                QMetaObject::invokeMethod(view, "ProgressFinished");
+            Report(QStringLiteral("cardop %1 finished %2").arg(what, Results(op)));
+        });
+        end->start(kPollMs);
     });
     timer->start(kPollMs);
 }
