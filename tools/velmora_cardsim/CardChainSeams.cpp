@@ -9,12 +9,6 @@ namespace cardsim {
 namespace {
 
 // The card's area in pixels as its record gives it.
-void CardArea(const SSimCard& card, int& width, int& height)
-{
-    const uint8_t* r = card.detect.bytes;
-    width = int(tq::LoadU16BE(r + rcvdetect::kAreaRightBE)) - int(tq::LoadU16BE(r + rcvdetect::kAreaLeftBE));
-    height = int(tq::LoadU16BE(r + rcvdetect::kAreaBottomBE)) - int(tq::LoadU16BE(r + rcvdetect::kAreaTopBE));
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // matches the image as a new firmware, and answer flash requests from their
 // program areas or card memory.
 #include "CardChain.h"
+#include "SeamPlane.h"
 #include "CardModules.h"
 
 #include "TQHVNDevice/CardPacks.h"
@@ -34,6 +35,10 @@ constexpr uint8_t kProgramSource7 = 6;
 constexpr uint8_t kModuleSource6 = 4;
 constexpr uint8_t kModuleSource7 = 7;
 constexpr size_t kRequestModule = 8;
+// Bytes 6-7 of a request for the card's raw one-byte area: its seam plane,
+// row by row from its first byte (the address is 0).
+constexpr uint8_t kRawSource6 = 3;
+constexpr uint8_t kRawSource7 = 8;
 constexpr uint32_t kAddressSpace = 1u << 24;
 
 } // namespace
@@ -116,6 +121,32 @@ void CCardChain::HandleFlashRequest(const uint8_t* pack, size_t n, const std::ve
     const uint32_t length = tq::LoadU32BE(pack + kRequestLengthBE);
     const uint32_t where = n >= kRequestAddressBE + 4 ? tq::LoadU32BE(pack + kRequestAddressBE) : 0;
     const bool moduleRead = n >= kRequestAddressBE + 4 && pack[6] == kModuleSource6 && pack[7] == kModuleSource7;
+    const bool rawRead = n >= kRequestAddressBE + 4 && pack[6] == kRawSource6 && pack[7] == kRawSource7;
+    if (rawRead) {
+        if (targets.size() != 1 || length == 0 || where != 0) {
+            Refuse(targets);
+            return;
+        }
+        const int k = targets.front();
+        const SSimCard& card = m_cards[size_t(k)];
+        int width = 0, height = 0;
+        CardArea(card, width, height);
+        const std::vector<uint8_t> plane = SeamPlane(card, width, height);
+        if (length > plane.size()) {
+            Refuse(targets);
+            return;
+        }
+        if (!Answers(k))
+            return;
+        for (size_t at = 0; at < length; at += cardpack::kReadChunk) {
+            Frame f = Reply(kReplyFlashRead, cardpack::kReplyReadData + cardpack::kReadChunk);
+            const size_t part = std::min(cardpack::kReadChunk, size_t(length) - at);
+            std::copy(plane.begin() + long(at), plane.begin() + long(at + part),
+                      f.begin() + long(cardpack::kReplyReadData));
+            out.push_back(std::move(f));
+        }
+        return;
+    }
     // Card flash by sector and page; module flash by byte address.
     const uint32_t address = moduleRead ? (where & 0xFFFFFFu) : (where & 0xFF0000u) | ((where & 0xFFu) << 8);
     if (n < kRequestAddressBE + 4 || targets.size() != 1

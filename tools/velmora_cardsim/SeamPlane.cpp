@@ -22,6 +22,13 @@ const std::vector<uint8_t>* StoredPlane(const SSimCard& card, int width, int hei
 
 } // namespace
 
+void CardArea(const SSimCard& card, int& width, int& height)
+{
+    const uint8_t* r = card.detect.bytes;
+    width = int(tq::LoadU16BE(r + rcvdetect::kAreaRightBE)) - int(tq::LoadU16BE(r + rcvdetect::kAreaLeftBE));
+    height = int(tq::LoadU16BE(r + rcvdetect::kAreaBottomBE)) - int(tq::LoadU16BE(r + rcvdetect::kAreaTopBE));
+}
+
 std::vector<uint8_t> SeamPlane(const SSimCard& card, int width, int height)
 {
     width = std::max(0, width);

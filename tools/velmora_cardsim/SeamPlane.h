@@ -35,6 +35,8 @@ struct SSeamRect {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// Width and height of the card's area, from its detection record.
+void CardArea(const SSimCard& card, int& width, int& height);
 // The card's plane (width x height bytes); 255 everywhere when never written.
 std::vector<uint8_t> SeamPlane(const SSimCard& card, int width, int height);
 // Writes `bytes` (rect.width x rect.height, row by row) into the plane.

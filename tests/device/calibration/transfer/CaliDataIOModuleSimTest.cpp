@@ -4,7 +4,7 @@
 // brightness and chroma, and give them back by the module read-backs within
 // the layout's step. The progress is sampled at every virtual sleep; the
 // cards' state files tell that no module was left switched on, also when a
-// transfer ends midway.
+// transfer ends midway. Also the reads of a card's raw one-byte area.
 #include "calibration/transfer/CaliDataIO.h"
 
 #include "CardModules.h"
@@ -249,4 +249,55 @@ TEST_F(ModuleSim, CancelledLeavesNoModuleOn)
     EXPECT_EQ(hvn::E_CANCELLED, io->ProgramModules14(true, false, 0, 0));
     table.End(CaliDataIO::kOpReadCoef, true);
     EXPECT_EQ(0, ModulesLeftOn());
+}
+
+// Protects: a card's raw one-byte area (its seam plane) read by one flash
+// request on cards that serve them and by region packs on cards that do
+// not: both give the bytes written by a seam region write as gains (0, 1,
+// (v + 128) / 256), the untouched bytes as 1.0.
+TEST(ModuleSimRaw, RawAreaByFlashAndByRegions)
+{
+    for (const bool flash : {true, false}) {
+        SCOPED_TRACE(flash);
+        tqtest::TempHome home;
+        tqtest::CardSimChild sim;
+        tqtest::CCardSimSet set;
+        COperationTable table;
+        const std::string name = flash ? "modsimrawf" : "modsimrawr";
+        std::vector<std::string> args = {"--cards=1", "--width=300", "--height=8"};
+        if (flash)
+            args.push_back("--record=0x85:0x04");
+        ASSERT_TRUE(sim.Start(name, args));
+        ASSERT_TRUE(set.Open(name));
+        auto op = std::make_unique<CReceiverOP>(set.Set()->GetDeviceOP()->GetProcessorOP(),
+                                                set.Set()->GetInfoObject(), set.Set()->GetSetIO(), &table);
+        CaliDataIO& io = *op->GetCaliDataIO();
+        SQuickDetectRcvsParam block;
+        block.detectType = 5;
+        block.count = RCV_DETECT_RESULT_ENTRIES;
+        ASSERT_EQ(0, op->DetectAll(-1, -1, block));
+        ASSERT_EQ(0, io.SetSenderIndex(0));
+        io.SelectCards(0, 0);
+        ASSERT_EQ(flash, io.IsFlashReadAvailable());
+
+        // Rows 2 and 3: bytes 0, 1, 2, ... 255, 0, ...
+        std::vector<uint8_t> bytes(300 * 2);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = uint8_t(i);
+        SSeamRegionData region;
+        region.rtRect = {0, 2, 300, 4};
+        region.data = bytes.data();
+        ASSERT_EQ(0, op->SetRegionSeamCoef(0, 0, 0, &region));
+
+        std::vector<float> values(300 * 8, -1.0f);
+        ASSERT_EQ(0, io.ReadRcvRawCoef(0, 0, int32_t(values.size()), values.data()));
+        for (size_t i = 0; i < values.size(); ++i) {
+            const size_t row = i / 300;
+            const uint8_t v = row == 2 || row == 3 ? bytes[i - 600] : 255;
+            const float want = v == 0 ? 0.0f : (v == 255 ? 1.0f : (float(v) + 128.0f) / 256.0f);
+            ASSERT_EQ(want, values[i]) << i;
+        }
+        set.Close();
+        sim.Stop();
+    }
 }
