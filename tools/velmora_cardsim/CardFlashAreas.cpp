@@ -1,8 +1,11 @@
 #include "CardFlashAreas.h"
+#include "CardModules.h"
+#include "SeamPlane.h"
 
 #include "CardChain.h"
 
 #include "TQHVNDevice/CardPacks.h"
+#include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
 
 #include <algorithm>
@@ -10,6 +13,21 @@
 
 namespace cardsim {
 namespace {
+
+// Module-path areas (byte 6 of their packs): 2 with an even byte 7 the
+// brightness word or byte image, 10 the card-layout image, 12 the
+// fixed-point image. Cut into the modules while they are switched on.
+constexpr uint8_t kModuleAreaImage = 2;
+constexpr uint8_t kModuleAreaLayout = 10;
+constexpr uint8_t kModuleAreaHalf = 12;
+// Where the module reads find each (byte addresses of the module flash).
+constexpr uint32_t kModuleBytesAt = 0x010000;
+constexpr uint32_t kModuleWordsAt = 0x080000;
+constexpr uint32_t kModuleWordsHighAt = 0x150000;
+constexpr uint32_t kModuleFourBytesAt = 0x220000;
+constexpr uint32_t kModuleLayoutWordsAt = 0xB50000;
+constexpr uint8_t kHighAreaBit = 0x10;
+
 
 constexpr size_t kAreaNameByte = 14;
 constexpr uint8_t kFlashRequestAlt = 8;   // the second command of a flash request
@@ -171,6 +189,33 @@ void StoreFlashAreas(SSimCard& card, const FlashAreas& areas)
     card.sections[kSectionFlashAreas] = std::move(out);
 }
 
+static bool CutModuleArea(SSimCard& card, uint32_t key, const std::vector<uint8_t>& bytes)
+{
+    const uint8_t b6 = uint8_t(key >> 16);
+    const uint8_t b7 = uint8_t(key >> 8);
+    const bool image = b6 == kModuleAreaImage && (b7 & 1) == 0;
+    if (!image && b6 != kModuleAreaLayout && b6 != kModuleAreaHalf)
+        return true;
+    bool on = false;
+    for (const auto& entry : LoadModules(card))
+        on = on || entry.second.pathOn;
+    int width = 0, height = 0;
+    CardArea(card, width, height);
+    if (!on || width <= 0 || height <= 0 || bytes.size() % (size_t(width) * size_t(height)) != 0)
+        return true;   // not a module-path save the card can cut
+    const size_t pixelBytes = bytes.size() / (size_t(width) * size_t(height));
+    if (pixelBytes != 4 && pixelBytes != 8)
+        return true;
+    uint32_t address = kModuleFourBytesAt;
+    if (image && pixelBytes == 8)
+        address = (card.detect.bytes[rcvdetect::kExtFlags] & kHighAreaBit) != 0 ? kModuleWordsHighAt : kModuleWordsAt;
+    else if (image)
+        address = kModuleBytesAt;
+    else if (b6 == kModuleAreaLayout && pixelBytes == 8)
+        address = kModuleLayoutWordsAt;
+    return CutIntoModules(card, bytes, width, height, int(pixelBytes), address);
+}
+
 void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out)
 {
     if (n < cardpack::kFlashBody + 1) {
@@ -264,6 +309,8 @@ void CCardChain::HandleFlash(const uint8_t* pack, size_t n, const std::vector<in
                 continue;
             }
             KeepArea(card, index, key, it->second.bytes);
+            if (!CutModuleArea(card, key, it->second.bytes))
+                ++card.frameErrors;
             m_openAreas.erase(it);
             NoteAreaSaved(card, key);
             if (IsProgramArea(key))

@@ -4,6 +4,7 @@
 #include "TQHVNDevice/ModuleStateData.h"
 #include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +58,73 @@ std::vector<std::pair<int, int>> ModuleTable(const SSimCard& card)
             modules.emplace_back(e[0], e[1]);
     }
     return modules;
+}
+
+std::vector<SModulePlace> ModulePlaces(const SSimCard& card)
+{
+    std::vector<uint8_t> table;
+    for (size_t p = 0; p < modulestate::kTableBytes / cardflash::kPageSize; ++p) {
+        const Page page = card.ReadPage(
+            static_cast<uint16_t>((cardflash::kModuleTableBlock << 8) + cardflash::kModuleTablePage + p));
+        table.insert(table.end(), page.begin(), page.end());
+    }
+    std::vector<SModulePlace> places;
+    const size_t room = (modulestate::kTableUsedBytes - modulestate::kTableEntries) / modulestate::kTableEntrySize;
+    const size_t count = std::min<size_t>(table[modulestate::kTableCount], room);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = table.data() + modulestate::kTableEntries + i * modulestate::kTableEntrySize;
+        if (e[0] >= modulestate::kPositions || e[1] >= modulestate::kGroups)
+            continue;
+        SModulePlace m;
+        m.index = e[0];
+        m.group = e[1];
+        m.x = tq::LoadU16BE(e + 2);
+        m.y = tq::LoadU16BE(e + 4);
+        m.width = tq::LoadU16BE(e + 6);
+        m.height = tq::LoadU16BE(e + 8);
+        places.push_back(m);
+    }
+    return places;
+}
+
+bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height, int pixelBytes,
+                    uint32_t address)
+{
+    std::map<uint16_t, SSimModule> modules = LoadModules(card);
+    bool fits = true;
+    for (const SModulePlace& m : ModulePlaces(card)) {
+        if (m.width <= 0 || m.height <= 0 || m.x + m.width > width || m.y + m.height > height)
+            continue;
+        const auto it = modules.find(ModuleKey(m.index, m.group));
+        if (it == modules.end())
+            continue;
+        std::vector<uint8_t> block;
+        const size_t rowBytes = size_t(m.width) * size_t(pixelBytes);
+        for (int r = 0; r < m.height; ++r) {
+            const size_t at = (size_t(m.y + r) * size_t(width) + size_t(m.x)) * size_t(pixelBytes);
+            if (at + rowBytes > bytes.size())
+                break;
+            block.insert(block.end(), bytes.begin() + long(at), bytes.begin() + long(at + rowBytes));
+            const uint32_t crc = Crc32(bytes.data() + at, rowBytes);
+            for (int b = 0; b < 4; ++b)
+                block.push_back(static_cast<uint8_t>(crc >> (8 * b)));
+        }
+        SSimModule& module = it->second;
+        for (size_t i = 0; i < block.size(); ++i) {
+            const uint32_t at = address + uint32_t(i);
+            const uint16_t key = static_cast<uint16_t>(at >> 8);
+            if (module.pages.count(key) == 0) {
+                if (module.pages.size() >= kMaxModulePages) {
+                    fits = false;
+                    break;
+                }
+                module.pages[key].fill(0xFF);
+            }
+            module.pages[key][at & 0xFF] = block[i];
+        }
+    }
+    StoreModules(card, modules);
+    return fits;
 }
 
 bool ParseModuleSection(const std::vector<uint8_t>& bytes, std::map<uint16_t, SSimModule>& out)

@@ -38,6 +38,23 @@ constexpr uint16_t ModuleKey(int index, int group) { return static_cast<uint16_t
 // (index, group) of every entry of the card's module table, in table order.
 std::vector<std::pair<int, int>> ModuleTable(const SSimCard& card);
 
+// A module of the card's table with its rectangle on the card.
+struct SModulePlace {
+    int index = 0;
+    int group = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<SModulePlace> ModulePlaces(const SSimCard& card);
+
+// The card image of a module-path flash area (`bytes`, width x height
+// pixels of the card row by row, `pixelBytes` each) cut into every module's
+// rectangle, each row closed by its CRC-32 (least significant byte first),
+// written into that module's flash from byte address `address`. Modules
+// outside the image are left alone. False when a module's flash would hold
+// more pages than a module keeps.
+bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height, int pixelBytes,
+                    uint32_t address);
+
 // The modules of the card's table with their kept memory (new modules
 // empty); memory of modules no longer in the table is dropped.
 std::map<uint16_t, SSimModule> LoadModules(const SSimCard& card);

@@ -72,10 +72,11 @@ class ModuleSim : public ::testing::Test {
 protected:
     // Two cards of 64 x 32 with four 16 x 32 modules side by side; 14-bit
     // cards have the high module address.
-    void Start(const std::string& name, bool chroma, bool words)
+    void Start(const std::string& name, bool chroma, bool words, const std::vector<std::string>& extra = {})
     {
         m_name = name;
         std::vector<std::string> args = {"--cards=2", "--width=64", "--height=32", "--modules=4"};
+        args.insert(args.end(), extra.begin(), extra.end());
         if (words)
             args.push_back("--record=0x70:0x08");
         ASSERT_TRUE(sim.Start(name, args));
@@ -108,8 +109,10 @@ protected:
             record->right = kSimCardWidth;
             record->bottom = kSimCardHeight;
             const SRect card{k * kSimCardWidth, 0, (k + 1) * kSimCardWidth, kSimCardHeight};
-            io->Items().SetItem(0, k, card, 0);
-            io->SecondItems().SetItem(0, k, card, 0);
+            // Card items as the card-assisted sends take them too.
+            const int32_t cardBytes = kSimCardWidth * kSimCardHeight * (words ? 8 : 4);
+            io->Items().SetItem(0, k, card, cardBytes);
+            io->SecondItems().SetItem(0, k, card, cardBytes);
             for (int m = 0; m < 4; ++m) {
                 const int32_t x = m * 16;
                 const uint8_t index = uint8_t(modulestate::ModuleAtPosition(m));
@@ -147,6 +150,29 @@ protected:
                 on += entry.second.pathOn ? 1 : 0;
         }
         return on;
+    }
+    // Both cards read back by the card loops (by flash request) against the
+    // object's brightness words.
+    void CheckCardLoops(bool words)
+    {
+        for (int32_t k = 0; k < 2; ++k) {
+            std::vector<float> got(size_t(kSimCardWidth) * kSimCardHeight * 9, -1.0f);
+            ASSERT_EQ(0, words ? io->ReadCardModulesBrightEx(0, k, got.data(), false, false)
+                               : io->ReadCardModulesBright(0, k, got.data()));
+            std::vector<S3WordCoef> c3(size_t(kSimCardWidth) * kSimCardHeight);
+            ASSERT_LE(0, io->GetCoef()->GetBrightCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight,
+                                                          c3.data()));
+            const float step = words ? 1.0f / 4096 : 1.0f / 255 + 2e-5f;
+            size_t bad = 0;
+            for (size_t p = 0; p < c3.size(); ++p)
+                for (int e = 0; e < 3; ++e) {
+                    const float want = float(c3[p].w[e]) / 65535.0f;
+                    if (std::fabs(want - got[p * 9 + size_t(e) * 4]) > step && bad++ < 3)
+                        ADD_FAILURE() << "card " << k << " pixel " << p << ": " << got[p * 9 + size_t(e) * 4]
+                                      << " for " << want;
+                }
+            EXPECT_EQ(0u, bad);
+        }
     }
     void TearDown() override { tq::SetClock(nullptr); }
 
@@ -226,6 +252,31 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ModuleSimLayouts,
                                            SSimLayout{"bright14", false, true, 1.0f / 4096},
                                            SSimLayout{"chroma14", true, true, 1.0f / 4096}),
                          [](const ::testing::TestParamInfo<SSimLayout>& info) { return info.param.name; });
+
+// Protects: the card-assisted path (cards with flash reads): the card image
+// sent by flash packs between the switches of every module is cut by the
+// cards into their modules, and the card loops read every module back by
+// flash request (14-bit words on new-format cards, 8-bit bytes on the
+// others) within the layout's step; no module is left on.
+TEST_F(ModuleSim, CardAssistedWords)
+{
+    Start("modsimcaw", false, true, {"--record=0x85:0x44"});
+    ASSERT_TRUE(io->IsFlashReadAvailable());
+    ASSERT_TRUE(io->IsNewCoefFormat());
+    ASSERT_EQ(0, io->ProgramModules14(false, true, 0, 0));
+    CheckCardLoops(true);
+    EXPECT_EQ(0, ModulesLeftOn());
+}
+
+TEST_F(ModuleSim, CardAssistedBytes)
+{
+    Start("modsimcab", false, false, {"--record=0x85:0x04"});
+    ASSERT_TRUE(io->IsFlashReadAvailable());
+    ASSERT_FALSE(io->IsNewCoefFormat());
+    ASSERT_EQ(0, io->ProgramModules8(false, true));
+    CheckCardLoops(false);
+    EXPECT_EQ(0, ModulesLeftOn());
+}
 
 // Protects: a module whose image cannot be built ends the transfer midway
 // with the builder's failure, and a cancel of the read-back kind (kind 11
