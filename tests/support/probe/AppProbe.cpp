@@ -79,6 +79,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "TQHVNDevice/IDeviceManager.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -279,8 +280,14 @@ private:
                 }
             }
             Report(QStringLiteral("registry ") + devices.join(QLatin1Char(' ')));
-            ReportPorts();
-            ReportCards();
+            {
+                // Ports and cards are read through the processors' objects,
+                // which a detection on a pool thread deletes and makes again
+                // while it holds the device manager's lock.
+                R7AutoLock detection(GetHwDeviceManager());
+                ReportPorts();
+                ReportCards();
+            }
             if (IRuntimeControl* runtime = g_pRuntimeControl)
                 Report(runtime->IsModalDialogOpen() ? QStringLiteral("modal-dialog on") : QStringLiteral("modal-dialog off"));
             Report(QStringLiteral("dump-end"));
