@@ -1,5 +1,6 @@
 #include "CardFlashAreas.h"
 #include "CardModules.h"
+#include "CardProgram.h"
 #include "SeamPlane.h"
 
 #include "CardChain.h"
@@ -15,8 +16,9 @@ namespace cardsim {
 namespace {
 
 // Module-path areas (byte 6 of their packs): 2 with an even byte 7 the
-// brightness word or byte image, 10 the card-layout image, 12 the
-// fixed-point image. Cut into the modules while they are switched on.
+// brightness word or byte image, with an odd one the two chroma images, 10
+// the card-layout image, 12 the fixed-point image. Cut into the modules
+// while they are switched on.
 constexpr uint8_t kModuleAreaImage = 2;
 constexpr uint8_t kModuleAreaLayout = 10;
 constexpr uint8_t kModuleAreaHalf = 12;
@@ -26,7 +28,11 @@ constexpr uint32_t kModuleWordsAt = 0x080000;
 constexpr uint32_t kModuleWordsHighAt = 0x150000;
 constexpr uint32_t kModuleFourBytesAt = 0x220000;
 constexpr uint32_t kModuleLayoutWordsAt = 0xB50000;
+constexpr uint32_t kModuleSecondBytesAt = 0x030000;
 constexpr uint8_t kHighAreaBit = 0x10;
+constexpr uint8_t kNewFormatBit = 0x40;   // feature flags
+constexpr uint32_t kSectorBytes = 0x10000;
+constexpr int64_t kThreeSectors = 0x60000;
 
 
 constexpr size_t kAreaNameByte = 14;
@@ -189,19 +195,58 @@ void StoreFlashAreas(SSimCard& card, const FlashAreas& areas)
     card.sections[kSectionFlashAreas] = std::move(out);
 }
 
+static bool ModulesOn(const SSimCard& card)
+{
+    bool on = false;
+    for (const auto& entry : LoadModules(card))
+        on = on || entry.second.pathOn;
+    return on;
+}
+
+// The two chroma images of a module-path chroma area: words on cards of the
+// new coefficient format, bytes on the others; the second image where the
+// card's flash reads find it too. Each is cut into the modules where the
+// module reads take the first and the second image.
+static bool CutModuleChroma(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height)
+{
+    const bool words = (card.detect.bytes[rcvdetect::kFeatureFlags] & kNewFormatBit) != 0;
+    const size_t pixelBytes = words ? 8 : 4;
+    const size_t imageBytes = size_t(width) * size_t(height) * pixelBytes;
+    const size_t second = ChromaSecondImageOffset(card, bytes.size());
+    if (imageBytes > second || second + imageBytes > bytes.size())
+        return true;   // not an area of two such images
+    const std::vector<uint8_t> secondImage(bytes.begin() + long(second), bytes.begin() + long(second + imageBytes));
+    if (!words)
+        return CutIntoModules(card, bytes, width, height, 4, kModuleBytesAt)
+            && CutIntoModules(card, secondImage, width, height, 4, kModuleSecondBytesAt);
+    const bool high = (card.detect.bytes[rcvdetect::kExtFlags] & kHighAreaBit) != 0;
+    const uint32_t first = high ? kModuleWordsHighAt : kModuleWordsAt;
+    // On high-area cards the second image follows the first by three 64 KiB
+    // sectors, six for a module whose image needs more.
+    const auto secondAt = [high, first](const SModulePlace& m) {
+        if (!high)
+            return kModuleWordsHighAt;
+        const int64_t need = int64_t(m.width) * m.height * 16 + int64_t(m.height) * 4;
+        return first + (need > kThreeSectors ? 6u : 3u) * kSectorBytes;
+    };
+    return CutIntoModules(card, bytes, width, height, 8, first)
+        && CutIntoModules(card, secondImage, width, height, 8, secondAt);
+}
+
 static bool CutModuleArea(SSimCard& card, uint32_t key, const std::vector<uint8_t>& bytes)
 {
     const uint8_t b6 = uint8_t(key >> 16);
     const uint8_t b7 = uint8_t(key >> 8);
     const bool image = b6 == kModuleAreaImage && (b7 & 1) == 0;
-    if (!image && b6 != kModuleAreaLayout && b6 != kModuleAreaHalf)
+    const bool chroma = b6 == kModuleAreaImage && (b7 & 1) != 0;
+    if (!image && !chroma && b6 != kModuleAreaLayout && b6 != kModuleAreaHalf)
         return true;
-    bool on = false;
-    for (const auto& entry : LoadModules(card))
-        on = on || entry.second.pathOn;
+    const bool on = ModulesOn(card);
     int width = 0, height = 0;
     CardArea(card, width, height);
-    if (!on || width <= 0 || height <= 0 || bytes.size() % (size_t(width) * size_t(height)) != 0)
+    if (on && chroma && width > 0 && height > 0)
+        return CutModuleChroma(card, bytes, width, height);
+    if (!on || chroma || width <= 0 || height <= 0 || bytes.size() % (size_t(width) * size_t(height)) != 0)
         return true;   // not a module-path save the card can cut
     const size_t pixelBytes = bytes.size() / (size_t(width) * size_t(height));
     if (pixelBytes != 4 && pixelBytes != 8)

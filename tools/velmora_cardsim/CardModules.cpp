@@ -90,6 +90,12 @@ std::vector<SModulePlace> ModulePlaces(const SSimCard& card)
 bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height, int pixelBytes,
                     uint32_t address)
 {
+    return CutIntoModules(card, bytes, width, height, pixelBytes, [address](const SModulePlace&) { return address; });
+}
+
+bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height, int pixelBytes,
+                    const std::function<uint32_t(const SModulePlace&)>& addressOf)
+{
     std::map<uint16_t, SSimModule> modules = LoadModules(card);
     bool fits = true;
     for (const SModulePlace& m : ModulePlaces(card)) {
@@ -110,6 +116,7 @@ bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width
                 block.push_back(static_cast<uint8_t>(crc >> (8 * b)));
         }
         SSimModule& module = it->second;
+        const uint32_t address = addressOf(m);
         for (size_t i = 0; i < block.size(); ++i) {
             const uint32_t at = address + uint32_t(i);
             const uint16_t key = static_cast<uint16_t>(at >> 8);

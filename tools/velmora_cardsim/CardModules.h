@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -54,6 +55,10 @@ std::vector<SModulePlace> ModulePlaces(const SSimCard& card);
 // more pages than a module keeps.
 bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height, int pixelBytes,
                     uint32_t address);
+// The same from an address of each module's own (`bytes` may be longer than
+// the image: only width x height pixels are cut).
+bool CutIntoModules(SSimCard& card, const std::vector<uint8_t>& bytes, int width, int height, int pixelBytes,
+                    const std::function<uint32_t(const SModulePlace&)>& addressOf);
 
 // The modules of the card's table with their kept memory (new modules
 // empty); memory of modules no longer in the table is dropped.

@@ -79,23 +79,23 @@ constexpr uint8_t kTypeCode45 = 45;
 constexpr uint8_t kNewFormatBit = 0x40;      // feature flags (0x85)
 constexpr uint8_t kLargeMemoryBits = 0x06;   // second feature flags (0xA1)
 
-// Where the second chroma image of the two-image area `key` lies in it: at
-// the card's second-image offset (code x 0x20000, 2 MiB for code 0) when
-// that lies inside the area (the word-image sends); else where the
-// byte-image send puts it, 1 MiB on in an area longer than 512 KiB, else
-// 256 KiB on.
+// Where the second chroma image of the kept two-image area `key` lies in it.
 uint32_t SecondImageOffset(const SSimCard& card, const FlashAreas& areas, uint32_t key)
 {
     const auto it = areas.find(key);
-    const size_t size = it != areas.end() ? it->second.size() : 0;
+    return ChromaSecondImageOffset(card, it != areas.end() ? it->second.size() : 0);
+}
+
+} // namespace
+
+uint32_t ChromaSecondImageOffset(const SSimCard& card, size_t size)
+{
     const uint32_t code = card.detect.bytes[rcvdetect::kCaliFlashRegion];
     const uint32_t offset = code != 0 ? code * 0x20000u : 0x200000u;
     if (offset < size)
         return offset;
     return size > 2 * kSegment ? 0x100000u : kSegment;
 }
-
-} // namespace
 
 std::vector<SFlashReadRow> FlashReadTable(const SSimCard& card, const SProgramOptions& options)
 {

@@ -51,6 +51,13 @@ struct SFlashReadRow {
     uint32_t offset = 0;
     uint32_t length = 0;
 };
+// Where the second image of a two-image chroma area of `size` bytes lies in
+// it: at the card's second-image offset (code x 0x20000, 2 MiB for code 0)
+// when that lies inside the area (the word-image sends); else where the
+// byte-image send puts it, 1 MiB on in an area longer than 512 KiB, else
+// 256 KiB on.
+uint32_t ChromaSecondImageOffset(const SSimCard& card, size_t size);
+
 std::vector<SFlashReadRow> FlashReadTable(const SSimCard& card, const SProgramOptions& options);
 
 // `length` bytes of the card's flash from `address` (24-bit addresses).

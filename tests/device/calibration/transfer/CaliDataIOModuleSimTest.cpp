@@ -72,7 +72,9 @@ class ModuleSim : public ::testing::Test {
 protected:
     // Two cards of 64 x 32 with four 16 x 32 modules side by side; 14-bit
     // cards have the high module address.
-    void Start(const std::string& name, bool chroma, bool words, const std::vector<std::string>& extra = {})
+    // A card item length of 0 is the card image's bytes.
+    void Start(const std::string& name, bool chroma, bool words, const std::vector<std::string>& extra = {},
+               int32_t cardItemBytes = 0)
     {
         m_name = name;
         std::vector<std::string> args = {"--cards=2", "--width=64", "--height=32", "--modules=4"};
@@ -110,7 +112,8 @@ protected:
             record->bottom = kSimCardHeight;
             const SRect card{k * kSimCardWidth, 0, (k + 1) * kSimCardWidth, kSimCardHeight};
             // Card items as the card-assisted sends take them too.
-            const int32_t cardBytes = kSimCardWidth * kSimCardHeight * (words ? 8 : 4);
+            const int32_t cardBytes =
+                cardItemBytes > 0 ? cardItemBytes : kSimCardWidth * kSimCardHeight * (words ? 8 : 4);
             io->Items().SetItem(0, k, card, cardBytes);
             io->SecondItems().SetItem(0, k, card, cardBytes);
             for (int m = 0; m < 4; ++m) {
@@ -170,6 +173,32 @@ protected:
                     if (std::fabs(want - got[p * 9 + size_t(e) * 4]) > step && bad++ < 3)
                         ADD_FAILURE() << "card " << k << " pixel " << p << ": " << got[p * 9 + size_t(e) * 4]
                                       << " for " << want;
+                }
+            EXPECT_EQ(0u, bad);
+        }
+    }
+    // Both cards' chroma read back by the card loops (by flash request)
+    // against the object's chroma words; the byte form keeps the elements
+    // off the diagonal to six bits.
+    void CheckCardChromaLoops(bool words)
+    {
+        for (int32_t k = 0; k < 2; ++k) {
+            std::vector<float> got(size_t(kSimCardWidth) * kSimCardHeight * 9, -1.0f);
+            ASSERT_EQ(0, words ? io->ReadCardModulesChromaEx(0, k, got.data(), false)
+                               : io->ReadCardModulesChroma(0, k, got.data()));
+            std::vector<S9WordCoef> c9(size_t(kSimCardWidth) * kSimCardHeight);
+            ASSERT_LE(0, io->GetCoef()->GetChromaCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight,
+                                                          c9.data()));
+            const float step = words ? 1.0f / 4096 : 1.0f / 255 + 2e-5f;
+            size_t bad = 0;
+            for (size_t p = 0; p < c9.size(); ++p)
+                for (int e = 0; e < 9; ++e) {
+                    float want = float(c9[p].w[e]) / 65535.0f;
+                    if (!words && e % 4 != 0)
+                        want = std::min(want, 63.0f / 255.0f);
+                    if (std::fabs(want - got[p * 9 + size_t(e)]) > step && bad++ < 3)
+                        ADD_FAILURE() << "card " << k << " pixel " << p << " element " << e << ": "
+                                      << got[p * 9 + size_t(e)] << " for " << want;
                 }
             EXPECT_EQ(0u, bad);
         }
@@ -275,6 +304,33 @@ TEST_F(ModuleSim, CardAssistedBytes)
     ASSERT_FALSE(io->IsNewCoefFormat());
     ASSERT_EQ(0, io->ProgramModules8(false, true));
     CheckCardLoops(false);
+    EXPECT_EQ(0, ModulesLeftOn());
+}
+
+// Protects: the card-assisted chroma path: both chroma images of each card,
+// sent by flash packs between the switches (the second at the card's
+// second-image offset, here code 1 = 128 KiB on, for the word form; 256 KiB
+// on for the byte form), are cut by the cards into their modules, and the
+// chroma card loops read every module's two images back by flash request
+// within the layout's step; no module is left on. A second image sent to
+// the wrong place, or a first image cut as the second, fails the read-back.
+TEST_F(ModuleSim, CardAssistedChromaWords)
+{
+    Start("modsimccw", true, true, {"--record=0x85:0x44", "--record=0x51:0x01"}, 0x20000);
+    ASSERT_TRUE(io->IsFlashReadAvailable());
+    ASSERT_TRUE(io->IsNewCoefFormat());
+    ASSERT_EQ(0, io->ProgramModules14(true, true, 0, 0));
+    CheckCardChromaLoops(true);
+    EXPECT_EQ(0, ModulesLeftOn());
+}
+
+TEST_F(ModuleSim, CardAssistedChromaBytes)
+{
+    Start("modsimccb", true, false, {"--record=0x85:0x04"}, 0x40000);
+    ASSERT_TRUE(io->IsFlashReadAvailable());
+    ASSERT_FALSE(io->IsNewCoefFormat());
+    ASSERT_EQ(0, io->ProgramModules8(true, true));
+    CheckCardChromaLoops(false);
     EXPECT_EQ(0, ModulesLeftOn());
 }
 
