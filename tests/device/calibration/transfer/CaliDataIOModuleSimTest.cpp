@@ -2,7 +2,8 @@
 // behind the card simulator program take their modules' blocks by module
 // packs (cards without flash reads), through the selectors, in 8- and 14-bit
 // brightness and chroma, and give them back by the module read-backs within
-// the layout's step. The progress is sampled at every virtual sleep; the
+// the layout's step; cards with flash reads take the card images by flash
+// packs and cut them into their modules (brightness, chroma, card layout). The progress is sampled at every virtual sleep; the
 // cards' state files tell that no module was left switched on, also when a
 // transfer ends midway. Also the reads of a card's raw one-byte area.
 #include "calibration/transfer/CaliDataIO.h"
@@ -333,6 +334,64 @@ TEST_F(ModuleSim, CardAssistedChromaBytes)
     CheckCardChromaLoops(false);
     EXPECT_EQ(0, ModulesLeftOn());
 }
+
+// Protects: the card layout by the card-assisted path: the marked card image
+// sent by flash packs between the switches (8-byte pixels on cards of the
+// word format, 6-bit bytes on the others) is cut by the cards into their
+// modules, and the card-layout read of every module gives its diagonal
+// back within the layout's step; no module is left on.
+namespace {
+
+struct SSimCardLayout {
+    const char* name;
+    const char* flags;
+    int32_t pixelBytes;
+    float step;
+};
+
+class ModuleSimCardLayouts : public ModuleSim, public ::testing::WithParamInterface<SSimCardLayout> {};
+
+} // namespace
+
+TEST_P(ModuleSimCardLayouts, CardAssisted)
+{
+    const SSimCardLayout row = GetParam();
+    Start(std::string("modsim") + row.name, false, false, {row.flags},
+          kSimCardWidth * kSimCardHeight * row.pixelBytes);
+    ASSERT_TRUE(io->IsFlashReadAvailable());
+    ASSERT_EQ(row.pixelBytes == 8, io->IsWordCoefFormat());
+    ASSERT_EQ(0, io->SendMarkedCoefToFlash(true, true, false));
+    // Each module read is a progress of its own.
+    clock.probe = nullptr;
+    for (int32_t k = 0; k < 2; ++k) {
+        std::vector<S3WordCoef> c3(size_t(kSimCardWidth) * kSimCardHeight);
+        ASSERT_LE(0, io->GetCoef()->GetBrightCoefData(k * kSimCardWidth, 0, kSimCardWidth, kSimCardHeight,
+                                                      c3.data()));
+        size_t bad = 0;
+        for (int m = 0; m < 4; ++m) {
+            const uint16_t id = uint16_t(modulestate::ModuleAtPosition(m) << 8);
+            std::vector<float> got(size_t(16) * kSimCardHeight * 9, -1.0f);
+            ASSERT_EQ(0, io->ReadModuleCardLayout(0, k, id, 16, kSimCardHeight, got.data(), 0, 0));
+            for (int32_t y = 0; y < kSimCardHeight; ++y)
+                for (int32_t x = 0; x < 16; ++x)
+                    for (int e = 0; e < 3; ++e) {
+                        const size_t p = size_t(y) * kSimCardWidth + size_t(m * 16 + x);
+                        const float want = float(c3[p].w[e]) / 65535.0f;
+                        const float v = got[(size_t(y) * 16 + size_t(x)) * 9 + size_t(e) * 4];
+                        if (std::fabs(want - v) > row.step && bad++ < 3)
+                            ADD_FAILURE() << "card " << k << " module " << m << " pixel " << x << "," << y
+                                          << ": " << v << " for " << want;
+                    }
+        }
+        EXPECT_EQ(0u, bad);
+    }
+    EXPECT_EQ(0, ModulesLeftOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ModuleSimCardLayouts,
+                         ::testing::Values(SSimCardLayout{"layout4", "--record=0x85:0x04", 4, 1.0f / 63 + 1e-6f},
+                                           SSimCardLayout{"layout8", "--record=0x85:0x84", 8, 1.0f / 4096}),
+                         [](const ::testing::TestParamInfo<SSimCardLayout>& info) { return info.param.name; });
 
 // Protects: a module whose image cannot be built ends the transfer midway
 // with the builder's failure, and a cancel of the read-back kind (kind 11
