@@ -306,7 +306,7 @@ void CRWChromaDataDialog::SetConnections()
     connect(m_mapBtn.value(enBtnReread), &QPushButton::clicked, this, &CRWChromaDataDialog::ReReadGamutData);
     connect(m_mapBtn.value(enBtnWrite), &QPushButton::clicked, this, &CRWChromaDataDialog::SaveCabinetData);
     connect(this, &CRWChromaDataDialog::RefreshData, this, &CRWChromaDataDialog::UpdateCabinetData);
-    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::SetBtnEnabled);
+    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::WriteDone);
     connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::ShowWriteAnswer);
 }
 
@@ -529,10 +529,10 @@ void CRWChromaDataDialog::ReleaseWorker()
     m_workerEnded.notify_all();
 }
 
-void CRWChromaDataDialog::StartWorker(void (CRWChromaDataDialog::*work)())
+void CRWChromaDataDialog::StartWorker(std::function<void()> work)
 {
-    tqpool::Start([this, work]() {
-        (this->*work)();
+    tqpool::Start([this, work = std::move(work)]() {
+        work();
         ReleaseWorker();
     });
 }
@@ -543,7 +543,7 @@ void CRWChromaDataDialog::ReReadGamutData()
     // the first one is writing.
     if (!ClaimWorker())
         return;
-    StartWorker(&CRWChromaDataDialog::DetectColorGamut);
+    StartWorker([this]() { DetectColorGamut(); });
 }
 
 void CRWChromaDataDialog::SaveCabinetData()
@@ -551,7 +551,14 @@ void CRWChromaDataDialog::SaveCabinetData()
     if (!ClaimWorker())
         return;
     GetControlStatus();
-    StartWorker(&CRWChromaDataDialog::WriteColorGamut);
+    // The task writes copies taken here: the GUI thread goes on editing the
+    // records (and may take the card list anew) while it runs. The pair
+    // stays with the GUI thread for the answer.
+    m_sWriteOrigin = m_sOrigin;
+    m_sWriteTarget = m_sTarget;
+    StartWorker([this, cards = Cards(), origin = m_sOrigin, target = m_sTarget]() {
+        WriteColorGamut(cards, origin, target);
+    });
 }
 
 void CRWChromaDataDialog::DetectColorGamut()
@@ -561,7 +568,8 @@ void CRWChromaDataDialog::DetectColorGamut()
     emit RefreshData();
 }
 
-void CRWChromaDataDialog::WriteColorGamut()
+void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards, const SPColorGamutInfo& origin,
+                                          const SPColorGamutInfo& target)
 {
     Publish(0, 0);
     std::vector<SRcvCardKey> selected;
@@ -571,11 +579,11 @@ void CRWChromaDataDialog::WriteColorGamut()
     double sum = 0.0;
     IRcvOperationControl* op = g_pRcvOpControl;
     // Nothing written is no success.
-    bool success = op != nullptr && !m_listRcv.isEmpty();
-    for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
+    bool success = op != nullptr && !cards.empty();
+    for (const SRcvCardKey& key : cards) {
         const int32_t port = key.sPortMask.globalPortIndex;
         if (op)
-            success &= op->WriteCabinetColorGamut(port, key.index, m_sOrigin, m_sTarget);
+            success &= op->WriteCabinetColorGamut(port, key.index, origin, target);
         sum += step;
         Publish(0, int(sum));
         SReceiverStatus status = CardRecord(key);
@@ -583,8 +591,8 @@ void CRWChromaDataDialog::WriteColorGamut()
             SPModuleInfo& module = entry.second;
             if (!module.bValid)
                 continue;
-            module.origin = m_sOrigin;
-            module.after = m_sTarget;
+            module.origin = origin;
+            module.after = target;
             if (op)
                 success &= op->WriteModuleColorGamut(port, key.index, module.jxIndex, module.inIndex, module);
         }
@@ -603,26 +611,32 @@ void CRWChromaDataDialog::WriteColorGamut()
 
     // Every written card is read back: the write holds only when each card
     // and each of its valid modules now has the pair that was sent.
-    for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
+    for (const SRcvCardKey& key : cards) {
         if (op) {
             op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
             op->DetectCabinetColorGamut(key);
         }
         const SReceiverStatus status = CardRecord(key);
-        if (!(status.origin == m_sOrigin) || !(status.after == m_sTarget))
+        if (!(status.origin == origin) || !(status.after == target))
             success = false;
         for (const auto& entry : status.moduleInfos) {
             const SPModuleInfo& module = entry.second;
-            if (module.bValid && (!(module.origin == m_sOrigin) || !(module.after == m_sTarget)))
+            if (module.bValid && (!(module.origin == origin) || !(module.after == target)))
                 success = false;
         }
     }
-    if (success) {
-        m_sOriginRead = m_sOrigin;
-        m_sTargetRead = m_sTarget;
-    }
     Publish(1, 100);
     emit WriteAnswer(success);
+}
+
+void CRWChromaDataDialog::WriteDone(bool ok)
+{
+    // A write that held is what the cards now have.
+    if (ok) {
+        m_sOriginRead = m_sWriteOrigin;
+        m_sTargetRead = m_sWriteTarget;
+    }
+    SetBtnEnabled();
 }
 
 void CRWChromaDataDialog::ShowWriteAnswer(bool ok)

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -112,7 +113,6 @@ protected:
 
 private slots:
     void DetectColorGamut();
-    void WriteColorGamut();
     void SendTestMode(QColor clr);
     void MeasureDlgClose();
 
@@ -123,7 +123,13 @@ private:
     std::vector<SRcvCardKey> Cards() const;
     // Claims the one worker slot; false while a read-back or write runs.
     bool ClaimWorker();
-    void StartWorker(void (CRWChromaDataDialog::*work)());
+    // Runs the work on the pool; it may use only what it was given and the
+    // controls' own (locked) state, and hands its result back by a signal.
+    void StartWorker(std::function<void()> work);
+    void WriteColorGamut(const std::vector<SRcvCardKey>& cards, const SPColorGamutInfo& origin,
+                         const SPColorGamutInfo& target);
+    // The answer of a write, on the GUI thread.
+    void WriteDone(bool ok);
     void ReleaseWorker();
 
     QMap<int, QPushButton*> m_mapBtn;
@@ -137,6 +143,9 @@ private:
     SPColorGamutInfo m_sOriginRead;
     SPColorGamutInfo m_sTargetRead;
     SPColorGamutInfo m_sMeasured;
+    // The pair the running write sends (GUI thread only).
+    SPColorGamutInfo m_sWriteOrigin;
+    SPColorGamutInfo m_sWriteTarget;
     bool m_bFirstMerge = true;
     ERcvTestMode m_eSavedTestMode = enTest_None;
     bool m_bMenuBusy = false;
