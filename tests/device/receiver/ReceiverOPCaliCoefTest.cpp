@@ -267,8 +267,8 @@ TEST(ReceiverOPCaliCoef, ReleasedTransferIsMadeAgainByForwardersOnly)
 }
 
 // Protects the product wiring: without a test's factory the transfer is
-// CaliDataIO, which checks what it offers, and answers 0xE0830002 for the
-// transfers it does not offer yet.
+// CaliDataIO, which checks what it offers: the card-list send is refused
+// for want of a card (0xE0830041) before anything is sent.
 TEST(ReceiverOPCaliCoef, ProductTransferIsCaliDataIO)
 {
     tqtest::CReceiverOPFixture f;
@@ -279,8 +279,8 @@ TEST(ReceiverOPCaliCoef, ProductTransferIsCaliDataIO)
     const int32_t ports[1] = {0};
     const int32_t cards[1] = {0};
     SSendOrSaveCaliCoefParam send;
-    EXPECT_EQ(hvn::E_NOT_OFFERED, f.op->RunCaliCoefTransfer(ports, cards, 1, send));
-    EXPECT_EQ(hvn::E_NOT_OFFERED, f.table.GetResult(CReceiverOP::kOpCaliSend));
+    EXPECT_EQ(hvn::E_NO_RECEIVER, f.op->RunCaliCoefTransfer(ports, cards, 1, send));
+    EXPECT_EQ(hvn::E_NO_RECEIVER, f.table.GetResult(CReceiverOP::kOpCaliSend));
     // The card-level read-back is offered: without a card record it is refused as such.
     std::vector<float> cells(9);
     SReadCaliCoefParamEx read;

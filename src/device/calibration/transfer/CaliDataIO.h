@@ -527,6 +527,46 @@ public:
     // 0xE0830041 missing record; a failing build or send.
     int32_t SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool chroma);
 
+    // --- transfer entries over card and module lists (CaliDataIOEntries.cpp) -------------------
+    // Every entry takes the caller's window (told port x 65536 + card of the
+    // first entry; total and done reset), resolves its lists and hands over
+    // to the way that fits the cards. The lists are the caller's, read only
+    // within n. n below 1 or no card found: 0xE0830041. After a success the
+    // module pair set is empty; after a failure it keeps its pairs.
+    //
+    // Whole cards (255 / 0xFFFF match every port / card).
+    int32_t RunCaliCoefTransfer(SProgressRange* range, int32_t n, const int32_t* ports, const int32_t* cards,
+                                bool chroma, uint8_t o1, uint8_t o2, uint8_t o3);
+    int32_t SendOrSaveCardsOfPort(SProgressRange* range, int32_t port, int32_t card, bool chroma, uint8_t o1,
+                                  uint8_t o2);
+    // Listed modules (ids: module index x 256 + group; port 255 is a port
+    // number here), and every module of one card.
+    int32_t SendOrSaveCaliCoefByList(SProgressRange* range, int32_t n, const int32_t* ports, const int32_t* cards,
+                                     const uint16_t* ids, bool chroma, uint8_t o1, uint8_t o2);
+    int32_t SendOrSaveModuleCaliCoef(SProgressRange* range, int32_t port, int32_t card, bool chroma, uint8_t o1,
+                                     uint8_t o2);
+    // Listed modules' card-layout area, and every module of one card.
+    int32_t SendOrSaveCaliCoefByList2(SProgressRange* range, int32_t n, const int32_t* ports, const int32_t* cards,
+                                      const uint16_t* ids, uint8_t o1, uint8_t o2, uint8_t o3);
+    int32_t SendOrSaveCardModulesCardLayout(SProgressRange* range, int32_t port, int32_t card, uint8_t o1,
+                                            uint8_t o3);
+    int32_t SendOrSaveOneModuleCaliCoef(SProgressRange* range, int32_t port, int32_t card, uint16_t id,
+                                        bool chroma);
+    // The list operations behind the entries.
+    int32_t SendOrSaveCardsByList(int32_t n, const int32_t* ports, const int32_t* cards, bool chroma, uint8_t o1,
+                                  uint8_t o2, uint8_t o3);
+    int32_t SendOrSaveModulesByList(int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids,
+                                    bool chroma, uint8_t o1, uint8_t o2);
+    int32_t SendOrSaveModulesCardLayout(int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids,
+                                        uint8_t o1, uint8_t o2, uint8_t o3);
+    int32_t ProgramOneModule(int32_t port, int32_t card, uint16_t id, bool chroma);
+    // Registration of the listed modules (present, inside their card, at
+    // most 0x80000 pixels) with the capped size min(w x h x 18, limit):
+    // 0xE0831224 when none was registered, else the last attempt's result.
+    int32_t AddModuleItems8(bool chroma, int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids);
+    int32_t AddModuleItems14(bool chroma, int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids);
+    int32_t AddModuleItemsCardLayout(int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids);
+
     // --- read-backs by flash request (CaliDataIOFlashReads.cpp) ---------------------------
     // The progress total of a word-image read of n pixels: 20 units a KiB
     // (40 for chroma) of the part within the first card limit and of the
@@ -750,6 +790,24 @@ private:
     // Erase packs for `sectors` sectors from `firstSector` to every walked
     // module, each sector followed by the module erase wait.
     int32_t EraseModuleSectors(const ModuleWalk& walk, int32_t firstSector, int64_t sectors, bool storeFailure);
+
+    // Transfer entries.
+    enum class EModuleItems { Bytes8, Words14, CardLayout };
+    void BeginEntry(SProgressRange* range, int32_t port, int32_t card);
+    // Registers module entry k of `record` (one of the listed ids);
+    // 0xE0831224 when it is not usable.
+    int32_t RegisterModuleEntry(const SRcvModuleStateRecord& record, size_t k, EModuleItems kind, bool chroma);
+    int32_t AddModuleItemsBy(EModuleItems kind, bool chroma, int32_t n, const int32_t* ports, const int32_t* cards,
+                             const uint16_t* ids);
+    // The listed cards, each once, ascending by port x 65536 + card.
+    int32_t ResolveModuleCards(int32_t n, const int32_t* ports, const int32_t* cards);
+    // Every module entry of (port, card) as list entries; 0xE0830003 (port
+    // stored as 255) above 254, 0xE0830000 outside the ports.
+    int32_t ExpandCardModules(int32_t port, int32_t card, std::vector<int32_t>& ports, std::vector<int32_t>& cards,
+                              std::vector<uint16_t>& ids);
+    // Virtual-pixel coefficients need virtual calibration and the 14-bit
+    // layouts on every listed port.
+    bool CardsTakeCoefKind() const;
 
     // Module programming (CaliDataIOModulePrograms.cpp).
     struct SModuleArea;

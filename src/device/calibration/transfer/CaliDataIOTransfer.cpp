@@ -132,32 +132,35 @@ int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByRcvEx(SProgressRange* range, ui
     return m_io.SendOrSaveCaliCoefByRcvEx(range, option != 0, port, card, o1 != 0, o2 != 0);
 }
 
-// --- not offered by CaliDataIO yet ---------------------------------------------------
-
-int32_t CCaliDataIOTransfer::RunCaliCoefTransfer(SProgressRange*, int32_t, const int32_t*, const int32_t*, uint8_t,
-                                                 uint8_t, uint8_t, uint8_t)
+// Options: chroma, then the three option bytes.
+int32_t CCaliDataIOTransfer::RunCaliCoefTransfer(SProgressRange* range, int32_t count, const int32_t* ports,
+                                                 const int32_t* cards, uint8_t o1, uint8_t o2, uint8_t o3,
+                                                 uint8_t o4)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.RunCaliCoefTransfer(range, count, ports, cards, o1 != 0, o2, o3, o4);
 }
 
-int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByList(SProgressRange*, int32_t, const int32_t*, const int32_t*,
-                                                      const uint16_t*, uint8_t, uint8_t, uint8_t)
+// Options: chroma, then the two option bytes.
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByList(SProgressRange* range, int32_t count, const int32_t* ports,
+                                                      const int32_t* cards, const uint16_t* values, uint8_t o1,
+                                                      uint8_t o2, uint8_t o3)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.SendOrSaveCaliCoefByList(range, count, ports, cards, values, o1 != 0, o2, o3);
 }
 
-int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByList2(SProgressRange*, int32_t, const int32_t*, const int32_t*,
-                                                       const uint16_t*, uint8_t, uint8_t, uint8_t)
+int32_t CCaliDataIOTransfer::SendOrSaveCaliCoefByList2(SProgressRange* range, int32_t count, const int32_t* ports,
+                                                       const int32_t* cards, const uint16_t* values, uint8_t o1,
+                                                       uint8_t o2, uint8_t o3)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.SendOrSaveCaliCoefByList2(range, count, ports, cards, values, o1, o2, o3);
 }
 
-int32_t CCaliDataIOTransfer::SendOrSaveModuleCaliCoef(SProgressRange*, int32_t, int32_t, uint8_t, uint8_t, uint8_t)
+// Options: chroma, then the two option bytes.
+int32_t CCaliDataIOTransfer::SendOrSaveModuleCaliCoef(SProgressRange* range, int32_t port, int32_t card, uint8_t o1,
+                                                      uint8_t o2, uint8_t o3)
 {
-    return hvn::E_NOT_OFFERED;
+    return m_io.SendOrSaveModuleCaliCoef(range, port, card, o1 != 0, o2, o3);
 }
-
-
 
 int32_t CCaliDataIOTransfer::ReadbackCaliCoefByList(SProgressRange* range, uint8_t option, int32_t port, int32_t card,
                                                     uint16_t value, void* target)
