@@ -168,7 +168,8 @@ int32_t CaliDataIO::RegisterModuleEntry(const SRcvModuleStateRecord& record, siz
     // Module ids past the pair set's range never address a module here.
     if (idHigh > CModulePairSet::kMaxIndex || idLow > CModulePairSet::kMaxGroup)
         return hvn::E_NO_USABLE_MODULE;
-    const SRect rect{int32_t(tq::LoadU32LE(e + rcvmodulestate::kLeft)), int32_t(tq::LoadU32LE(e + rcvmodulestate::kTop)),
+    const SRect rect{int32_t(tq::LoadU32LE(e + rcvmodulestate::kLeft)),
+                     int32_t(tq::LoadU32LE(e + rcvmodulestate::kTop)),
                      int32_t(tq::LoadU32LE(e + rcvmodulestate::kRight)),
                      int32_t(tq::LoadU32LE(e + rcvmodulestate::kBottom))};
     const int64_t w = int64_t(rect.right) - rect.left;
@@ -401,7 +402,8 @@ int32_t CaliDataIO::ProgramOneModule(int32_t port, int32_t card, uint16_t id, bo
     const int32_t cards[1] = {card};
     const uint16_t ids[1] = {id};
     const bool words = IsNewCoefFormat();
-    int32_t result = words ? AddModuleItems14(chroma, 1, ports, cards, ids) : AddModuleItems8(chroma, 1, ports, cards, ids);
+    int32_t result =
+        words ? AddModuleItems14(chroma, 1, ports, cards, ids) : AddModuleItems8(chroma, 1, ports, cards, ids);
     if (result < 0)
         return result;
     result = BeginModuleSendProgress(chroma, false);

@@ -24,8 +24,9 @@ constexpr uint8_t kEntryPageCommand = 0x85;
 // Two cards of 16 x 8 pixels at x = 16 k, four 8 x 4 modules each (indexes
 // 0-3, group 0); `wordForm`: new-format cards of the 14-bit layouts.
 // `items`: also the card items, pairs and port by hand, as the programming
-// way takes them.
-void EntryCards(ModuleFlashFixture& m, bool chroma, bool wordForm, bool items)
+// way takes them (only card `onlyCard`'s module `onlyModule` when given).
+void EntryCards(ModuleFlashFixture& m, bool chroma, bool wordForm, bool items, int32_t onlyCard = -1,
+                int onlyModule = -1)
 {
     m.s.MakeCoef(chroma, false, 32, 8);
     for (int32_t k = 0; k < 2; ++k) {
@@ -40,9 +41,11 @@ void EntryCards(ModuleFlashFixture& m, bool chroma, bool wordForm, bool items)
             entries.push_back(ModuleEntry(uint8_t(i), 0, true, (i % 2) * 8, (i / 2) * 4, (i % 2) * 8 + 8,
                                           (i / 2) * 4 + 4));
         m.AddModules(k, 16, 8, entries);
-        if (!items)
+        if (!items || (onlyCard >= 0 && k != onlyCard))
             continue;
         for (int i = 0; i < 4; ++i) {
+            if (onlyModule >= 0 && i != onlyModule)
+                continue;
             const SRect r{16 * k + (i % 2) * 8, (i / 2) * 4, 16 * k + (i % 2) * 8 + 8, (i / 2) * 4 + 4};
             const uint32_t length = uint32_t(4 * (8 * (wordForm ? 8 : 4) + 4));
             m.s.io->Items().AddModuleItem(0, k, i, 0, r, length);
@@ -277,4 +280,63 @@ TEST(CaliDataIOEntries, ResolutionAndRefusals)
     EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, v.s.io->RunCaliCoefTransfer(nullptr, 2, ports, both, false, 0, 0, 0));
     EXPECT_EQ(0, v.s.io->Items().GetCount());
     EXPECT_TRUE(SentData(v).empty());
+}
+
+// Protects the one-card entries: one module of a card, and the card-layout
+// area of every module of the cards, program exactly what the programming
+// way does on hand-made items; a port's cards go the way a card list does.
+TEST(CaliDataIOEntries, OneCardEntriesAsTheDirectWay)
+{
+    for (bool words : {false, true}) {
+        SCOPED_TRACE(words ? "14-bit" : "8-bit");
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        ModuleFlashFixture direct(2);
+        EntryCards(direct, true, words, true, 1, 2);
+        CaliDataIO& d = *direct.s.io;
+        ASSERT_EQ(0, words ? d.ProgramModules14(true, false, 0, 0) : d.ProgramModules8(true, false));
+        ModuleFlashFixture m(2);
+        EntryCards(m, true, words, false);
+        SProgressRange range;
+        ASSERT_EQ(0, m.s.io->SendOrSaveOneModuleCaliCoef(&range, 0, 1, 0x200, true));
+        EXPECT_EQ(1u, range.id1);
+        EXPECT_EQ(0, m.s.io->Items().GetCount());
+        EXPECT_EQ(0, m.s.io->SecondItems().GetCount());
+        EXPECT_EQ(0, m.s.io->ModulePairs().Size());
+        EXPECT_FALSE(m.Packs(kEntryPageCommand).empty());
+        EXPECT_TRUE(direct.flash == m.flash);
+        EXPECT_TRUE(SentData(direct) == SentData(m));
+    }
+    {
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        ModuleFlashFixture direct(2);
+        EntryCards(direct, false, false, true);
+        ASSERT_EQ(0, direct.s.io->ProgramModuleCardLayout(0, 1));
+        ModuleFlashFixture m(2);
+        EntryCards(m, false, false, false);
+        ASSERT_EQ(0, m.s.io->SendOrSaveCardModulesCardLayout(nullptr, 0, 0xFFFF, 0, 1));
+        EXPECT_EQ(0, m.s.io->Items().GetCount());
+        EXPECT_FALSE(m.Packs(kEntryPageCommand).empty());
+        EXPECT_TRUE(direct.flash == m.flash);
+        EXPECT_TRUE(SentData(direct) == SentData(m));
+    }
+    for (bool chroma : {false, true}) {
+        SCOPED_TRACE(chroma ? "card chroma" : "card brightness");
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        ModuleFlashFixture list(2);
+        EntryCards(list, chroma, false, false);
+        const int32_t ports[] = {0};
+        const int32_t cards[] = {0xFFFF};
+        const int32_t want = list.s.io->RunCaliCoefTransfer(nullptr, 1, ports, cards, chroma, 0, 0, 0);
+        EXPECT_EQ(0, want);
+        ModuleFlashFixture m(2);
+        EntryCards(m, chroma, false, false);
+        EXPECT_EQ(want, m.s.io->SendOrSaveCardsOfPort(nullptr, 0, 0xFFFF, chroma, 0, 0));
+        EXPECT_EQ(0u, m.s.io->CardRecords().size());
+        EXPECT_EQ(0, m.s.io->Items().GetCount());
+        EXPECT_FALSE(SentData(m).empty());
+        EXPECT_TRUE(SentData(list) == SentData(m));
+    }
 }
