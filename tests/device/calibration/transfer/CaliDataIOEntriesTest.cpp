@@ -340,3 +340,34 @@ TEST(CaliDataIOEntries, OneCardEntriesAsTheDirectWay)
         EXPECT_TRUE(SentData(list) == SentData(m));
     }
 }
+
+// Protects the window's part of the progress: an entry reports inside the
+// caller's window, never below its start or past its end, whatever the
+// counts of the transfer before it.
+TEST(CaliDataIOEntries, ProgressInsideTheWindow)
+{
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    ModuleFlashFixture m(2);
+    EntryCards(m, false, false, false);
+    CaliDataIO& io = *m.s.io;
+    io.SetProgressCounts(10.0f, 99.0f);
+    std::vector<float> seen;
+    // Samples from the first report on (the table holds 0 until then).
+    m.onPack = [&](size_t) {
+        const float p = m.s.f.table.GetProgress(CaliDataIO::kOpSendCoef);
+        if (p > 0.0f)
+            seen.push_back(p);
+    };
+    SProgressRange range;
+    range.startPercent = 20;
+    range.endPercent = 60;
+    ASSERT_EQ(0, io.SendOrSaveModuleCaliCoef(&range, 0, 0xFFFF, false, 0, 0));
+    ASSERT_FALSE(seen.empty());
+    for (float p : seen) {
+        EXPECT_GE(p, 0.2f - 1e-6f);
+        EXPECT_LE(p, 0.6f + 1e-6f);
+    }
+    EXPECT_LT(seen.front(), 0.3f);   // starts near the window's start
+    EXPECT_GT(io.ProgressTotal(), 10.0f);
+}
