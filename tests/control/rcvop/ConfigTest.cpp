@@ -157,13 +157,13 @@ public:
         ASSERT_EQ(receiver.rcvGeneral.SaveToFile(where.toUtf8().constData()), 0);
     }
     // A card in the model, and what the fake's detections find again.
-    void PutCard(int32_t port, int32_t card, std::vector<tqtest::SModuleSpec> modules)
+    void PutCard(int32_t port, int32_t card, std::vector<tqtest::SSceneModule> modules)
     {
         SReceiverStatus status;
         status.sPortMask = CRcvOpScene::Port(port);
         status.index = card;
         int32_t number = 0;
-        for (const tqtest::SModuleSpec& m : modules) {
+        for (const tqtest::SSceneModule& m : modules) {
             SPModuleInfo info;
             info.jxIndex = m.jx;
             info.inIndex = m.in;
@@ -176,10 +176,10 @@ public:
         found[port].emplace_back(card, std::move(modules));
         std::vector<std::unique_ptr<SRcvCardRecord>> records;
         std::vector<std::unique_ptr<SRcvModuleStateRecord>> states;
-        for (const auto& [index, specs] : found[port]) {
+        for (const auto& [index, cardModules] : found[port]) {
             records.push_back(tqtest::CardRecord(index));
-            if (!specs.empty())
-                states.push_back(tqtest::ModuleStates(index, specs));
+            if (!cardModules.empty())
+                states.push_back(tqtest::ModuleStates(index, cardModules));
         }
         s.PutCards(port, std::move(records));
         s.PutModules(port, std::move(states));
@@ -228,7 +228,7 @@ public:
     std::vector<std::pair<int32_t, std::vector<int32_t>>> params;
     std::vector<int32_t> paramWidths;
     std::vector<int64_t> luminanceAt;
-    std::map<int32_t, std::vector<std::pair<int32_t, std::vector<tqtest::SModuleSpec>>>> found;
+    std::map<int32_t, std::vector<std::pair<int32_t, std::vector<tqtest::SSceneModule>>>> found;
 };
 
 TEST(ParamPackage, WhereItLiesAndWhatABadOneGives)

@@ -39,12 +39,12 @@ std::unique_ptr<SRcvCardRecord> CardRecord(int32_t index, int32_t type)
     return r;
 }
 
-std::unique_ptr<SRcvModuleStateRecord> ModuleStates(int32_t card, const std::vector<SModuleSpec>& modules)
+std::unique_ptr<SRcvModuleStateRecord> ModuleStates(int32_t card, const std::vector<SSceneModule>& modules)
 {
     auto state = std::make_unique<SRcvModuleStateRecord>();
     state->rcvIndex = card;
     int32_t x = 0;
-    for (const SModuleSpec& m : modules) {
+    for (const SSceneModule& m : modules) {
         SRcvModuleStateEntry e;
         std::memset(e.bytes, 0, sizeof e.bytes);
         e.bytes[rcvmodulestate::kModuleIndex] = uint8_t(m.jx);

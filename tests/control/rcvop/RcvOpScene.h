@@ -46,12 +46,12 @@ private:
 // A card record as the device library stores it.
 std::unique_ptr<SRcvCardRecord> CardRecord(int32_t index, int32_t type = 35);
 // A card's module-state record: one entry per (jx, in, valid), 64 x 32 pixels each, side by side.
-struct SModuleSpec {
+struct SSceneModule {
     int jx;
     int in;
     bool valid;
 };
-std::unique_ptr<SRcvModuleStateRecord> ModuleStates(int32_t card, const std::vector<SModuleSpec>& modules);
+std::unique_ptr<SRcvModuleStateRecord> ModuleStates(int32_t card, const std::vector<SSceneModule>& modules);
 
 // The link id the scene's processor has.
 constexpr uint32_t kSceneLink = 0x0A000105;

@@ -257,14 +257,14 @@ TEST(ReceiverInfo, BoundRect)
 // type rules when a zero code was seen, and the fall-through.
 TEST(ReceiverInfo, MaxLoadCode)
 {
-    struct CardSpec {
+    struct CardRow {
         int32_t port;
         int32_t type;
         int32_t code; // 0-15: bits 2-3 from the load-code byte, bits 0-1 from the extended flags
     };
     struct Case {
         const char* what;
-        std::vector<CardSpec> cards;
+        std::vector<CardRow> cards;
         int32_t port; // the query's port (scIndex and rcvIndex -1)
         int32_t withFlag, withoutFlag;
     } cases[] = {
@@ -286,10 +286,10 @@ TEST(ReceiverInfo, MaxLoadCode)
     for (const Case& c : cases) {
         CReceiverInfo info;
         int32_t rcv = 0;
-        for (const CardSpec& spec : c.cards) {
-            SRcvCardRecord* r = Card(0, spec.port, rcv++, spec.type);
-            r->bytes[kLoadCodeBits] = uint8_t(((spec.code >> 2) & 3) << 1);
-            r->bytes[kExtFlags] = uint8_t((spec.code & 3) << 1);
+        for (const CardRow& row : c.cards) {
+            SRcvCardRecord* r = Card(0, row.port, rcv++, row.type);
+            r->bytes[kLoadCodeBits] = uint8_t(((row.code >> 2) & 3) << 1);
+            r->bytes[kExtFlags] = uint8_t((row.code & 3) << 1);
             info.AddReceiver(r);
         }
         EXPECT_EQ(c.withFlag, info.GetMaxLoadCode(-1, c.port, -1, 1)) << c.what;
