@@ -91,17 +91,8 @@ bool WindowViewable(const QString& title)
     return false;
 }
 
-class CabinetConfigEndToEnd : public tqtest::ProgramRunTest {
+class CabinetConfigEndToEnd : public tqtest::DisplayRunTest {
 protected:
-    void SetUp() override
-    {
-        ProgramRunTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
-    }
-
     // The first line of the active window's report ("window <class> | <title>").
     static QString ActiveWindowLine(ProgramRun& run)
     {

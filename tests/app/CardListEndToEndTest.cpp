@@ -17,6 +17,7 @@
 
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ProgramShot.h"
 #include "SimCard.h"
 #include "TQHVNDevice/RcvDetectData.h"
 #include "support/control/CabinetPackFixture.h"
@@ -75,26 +76,11 @@ SExpectedCard Expected(const cardsim::SSimCard& card)
     return e;
 }
 
-class CardListEndToEnd : public tqtest::ProgramRunTest {
+class CardListEndToEnd : public tqtest::DisplayRunTest {
 protected:
-    void SetUp() override
-    {
-        ProgramRunTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
-    }
-
     static void Shot(ProgramRun& run, const QString& name)
     {
-        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
-        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
-        QFile::remove(shot);
-        run.Command(QStringLiteral("shot ") + shot);
-        ASSERT_TRUE(run.WaitForLine(QStringLiteral("shot ") + shot, 10000));
-        EXPECT_TRUE(run.HasLine(QStringLiteral("shot %1 ok").arg(shot)));
-        EXPECT_FALSE(QImage(shot).isNull());
+        tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), name);
     }
 
     // The cards' state files, read while the chain is stopped.

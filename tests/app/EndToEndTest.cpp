@@ -107,16 +107,8 @@ QStringList CommandLineOf(qint64 pid)
 }
 
 // Runs on the test run's virtual display only.
-class EndToEnd : public tqtest::ProgramRunTest {
+class EndToEnd : public tqtest::DisplayRunTest {
 protected:
-    void SetUp() override
-    {
-        ProgramRunTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
-    }
 };
 
 TEST_F(EndToEnd, RunCommandShowsTheFourCardsOfItsChain)

@@ -113,17 +113,8 @@ QString DropDownText(const QStringList& window)
     return QStringLiteral("missing");
 }
 
-class GamutEndToEnd : public tqtest::ProgramRunTest {
+class GamutEndToEnd : public tqtest::DisplayRunTest {
 protected:
-    void SetUp() override
-    {
-        ProgramRunTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
-    }
-
     static void Shot(ProgramRun& run, const QString& name)
     {
         const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");

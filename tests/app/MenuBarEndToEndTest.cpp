@@ -23,6 +23,7 @@
 
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ProgramShot.h"
 #include "support/control/CabinetPackFixture.h"
 #include "tqcommon/Guid.h"
 
@@ -68,13 +69,7 @@ protected:
 
     static void Shot(ProgramRun& run, const QString& name)
     {
-        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
-        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
-        QFile::remove(shot);
-        run.Command(QStringLiteral("shot ") + shot);
-        ASSERT_TRUE(run.WaitForLine(QStringLiteral("shot ") + shot, 10000));
-        EXPECT_TRUE(run.HasLine(QStringLiteral("shot %1 ok").arg(shot)));
-        EXPECT_FALSE(QImage(shot).isNull());
+        tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), name);
     }
 
     // A picture of a menu of the bar, opened.

@@ -79,17 +79,8 @@ QStringList Sorted(QStringList texts)
     return texts;
 }
 
-class ModuleDialogsEndToEnd : public tqtest::ProgramRunTest {
+class ModuleDialogsEndToEnd : public tqtest::DisplayRunTest {
 protected:
-    void SetUp() override
-    {
-        ProgramRunTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under the xvfb fixture)";
-    }
-
     static void Shot(ProgramRun& run, const QString& name)
     {
         const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");

@@ -64,6 +64,15 @@ void ProgramRunTest::SetUp()
     ASSERT_FALSE(place.home.isEmpty());
 }
 
+void DisplayRunTest::SetUp()
+{
+    ProgramRunTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display (run under the xvfb fixture)";
+}
+
 QString NamespaceOfFile(const QString& path)
 {
     struct stat st {};

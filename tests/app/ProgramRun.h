@@ -74,6 +74,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A program-run test that shows windows: skipped where there is no X display.
+class DisplayRunTest : public ProgramRunTest {
+protected:
+    void SetUp() override;
+};
+
 // What the main window's receiver-count line shows.
 struct CountLine {
     bool answered = false;  // the probe reported it in time
