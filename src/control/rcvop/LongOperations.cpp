@@ -19,7 +19,7 @@ int32_t CRcvOperationControl::ReadCabinetCaliCoef(const SRcvCardKey&, uint64_t, 
 {
     return kCoefFailure;
 }
-int32_t CRcvOperationControl::ReadModuleCaliCoef(const SRcvCardKey&, uint64_t, const QString&, const SCaliModuleRect&,
+int32_t CRcvOperationControl::ReadModuleCaliCoef(const SRcvCardKey&, uint64_t, const QString&, const SModuleCoefRegion&,
                                                  const SCaliCoefFileOption&, double)
 {
     return kCoefFailure;
@@ -29,7 +29,7 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey&, uint64_t,
 {
     return kCoefFailure;
 }
-int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey&, uint64_t, const std::vector<SCaliModuleFile>&,
+int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey&, uint64_t, const QList<SModuleCoefFile>&,
                                                   const SCaliCoefFileOption&, double)
 {
     return kCoefFailure;

@@ -126,11 +126,11 @@ public:
     int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
                                 const SCaliCoefFileOption& option, double progressSpan) override;
     int32_t ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
-                               const SCaliModuleRect& module, const SCaliCoefFileOption& option,
+                               const SModuleCoefRegion& module, const SCaliCoefFileOption& option,
                                double progressSpan) override;
     int32_t WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
                                  const SCaliCoefFileOption& option, double progressSpan) override;
-    int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const std::vector<SCaliModuleFile>& modules,
+    int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QList<SModuleCoefFile>& modules,
                                 const SCaliCoefFileOption& option, double progressSpan) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -136,7 +137,7 @@ public:
     virtual bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) = 0; // 50
     virtual bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin,
                                   const SPColorGamutInfo& after) = 0;                                  // 51
-    // 1 chroma, 0 brightness, 255 unreadable.
+    // From the file header: 1 a module file, 0 a cabinet file, 255 unreadable.
     virtual int32_t GetCoefFileType(const QString& path) = 0;                                          // 52
     virtual QString GetCoefFileSN(const QString& path) = 0;                                            // 53
     // The driver-chip type of the first card, -1 on failure.
@@ -145,12 +146,12 @@ public:
     virtual int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
                                         const SCaliCoefFileOption& option, double progressSpan) = 0;   // 55
     virtual int32_t ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
-                                       const SCaliModuleRect& module, const SCaliCoefFileOption& option,
+                                       const SModuleCoefRegion& module, const SCaliCoefFileOption& option,
                                        double progressSpan) = 0;                                       // 56
     virtual int32_t WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
                                          const SCaliCoefFileOption& option, double progressSpan) = 0;  // 57
     virtual int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize,
-                                        const std::vector<SCaliModuleFile>& modules,
+                                        const QList<SModuleCoefFile>& modules,
                                         const SCaliCoefFileOption& option, double progressSpan) = 0;   // 58
 
     // --- added after the operations above --------------------------------------

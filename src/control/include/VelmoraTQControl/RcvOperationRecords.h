@@ -1,45 +1,52 @@
 #pragma once
 // Records that the receiving-card operation control takes from the views and
 // dialogs besides the model's own: the coefficient-file options, a module's
-// place in its card for coefficient files, and the key of a cabinet type in
-// a cabinet package.
+// place in its card for coefficient reads and writes, and the key of a
+// cabinet type in a cabinet package.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "VelmoraTQModel/ModelTypes.h"
 
-// How a coefficient file is read from or written to a card (16 bytes).
+// How a coefficient file is read from or written to a card; the same record
+// serves the reads and the writes. The layer flags choose the data: normal
+// (single layer), high layer, the chip's low-brightness data, or the low
+// layer when none of the three is set.
 struct SCaliCoefFileOption {
-    uint8_t chroma = 0;        // chroma store and transfer, else brightness
-    uint8_t optionA = 0;
-    uint8_t optionC = 0;
-    uint8_t extended = 0;      // the extended transfer operation
-    uint8_t optionB = 0;
-    uint8_t optionD = 0;
-    uint8_t reserved[2] = {};
-    uint8_t fileKind[8] = {};  // handed to the store's file writer
+    bool bChroma = false;     // chroma store and transfer (nine values a pixel), else brightness
+    bool bLowBright = false;  // the driver chip's low-brightness data
+    bool bHighLayer = false;  // high layer of double-layer data
+    bool bFCCL = false;       // the extended transfer operation (with bLowBright: the FCCL option)
+    bool bReserved = false;   // handed to the extended transfer together with bFCCL
+    bool bNormal = false;     // single-layer data
+    std::string strSN;        // serial number saved into the file by reads; empty when writing
 };
-static_assert(sizeof(SCaliCoefFileOption) == 16, "SCaliCoefFileOption is 16 bytes");
-static_assert(offsetof(SCaliCoefFileOption, fileKind) == 8, "the file kind at byte 8");
+using SCaliCoefWriteParam = SCaliCoefFileOption;
+using SCoefFileOption = SCaliCoefFileOption;
 
-// One module's rectangle inside its card (card pixels) and the module's
-// address on the card; its module key is jxIndex x 256 + inIndex.
-struct SCaliModuleRect {
-    int32_t x = 0;
-    int32_t y = 0;
+// The module a module read takes, in card pixels, and the module's address
+// on the card (module key jxIndex x 256 + inIndex).
+struct SModuleCoefRegion {
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
     int32_t width = 0;
     int32_t height = 0;
     int32_t jxIndex = 0;
     int32_t inIndex = 0;
+    std::string text;  // left empty by the dialogs; not used
 };
-static_assert(offsetof(SCaliModuleRect, jxIndex) == 16 && offsetof(SCaliModuleRect, inIndex) == 20,
-              "the module's address at bytes 16 and 20");
 
-// A module's coefficient file to write into the card.
-struct SCaliModuleFile {
-    SCaliModuleRect module;
-    std::string path;  // UTF-8
+// One module of a module write: its rectangle in card pixels, its address
+// (module key iJxIndex x 256 + iInIndex) and its coefficient file.
+struct SModuleCoefFile {
+    int32_t iOffsetX = 0;
+    int32_t iOffsetY = 0;
+    int32_t iWidth = 0;
+    int32_t iHeight = 0;
+    int32_t iJxIndex = 0;
+    int32_t iInIndex = 0;
+    std::string strFilePath;  // UTF-8
 };
 
 // A cabinet type in a cabinet package (20 bytes): the type key and the
