@@ -114,6 +114,30 @@ TEST(ProgressWorker, BurstsAlwaysEndWithTheLastRecordPolled)
     EXPECT_EQ(control.ObserverCount(), 0) << "the worker detaches when destroyed";
 }
 
+// Protects: an event that arrives while the worker reads the record (here
+// during the first pass, which reads with nothing queued) is not dropped by
+// that pass: the record it announced is read again.
+TEST(ProgressWorker, EventDuringAPollIsPolledAgain)
+{
+    tqtest::CFakeRuntimeControl control;
+    tqtest::ScopedRuntimeControl scoped(&control);
+    auto* worker = new CMainOperationProgressThread();
+    control.AfterNextPoll([&control] { control.SetProgressInfo(SProgressInfo{8, 0, 18}); });
+
+    std::thread loop([worker] { worker->ThreadStart(); });
+    EXPECT_TRUE(tqtest::WaitFor([&] { return control.LastPolled().value == 18; }, 3000))
+        << "last polled " << control.LastPolled().type << "/" << control.LastPolled().value;
+    // Once more in the middle of a run: the mid-poll event follows a queued one.
+    control.AfterNextPoll([&control] { control.SetProgressInfo(SProgressInfo{8, 0, 30}); });
+    control.SetProgressInfo(SProgressInfo{8, 0, 20});
+    EXPECT_TRUE(tqtest::WaitFor([&] { return control.LastPolled().value == 30; }, 3000))
+        << "last polled " << control.LastPolled().value;
+
+    worker->ThreadExit();
+    loop.join();
+    delete worker;
+}
+
 // Protects: the worker reports running, succeeded, failed and no operation
 // by the record's state and type, and ignores codes other than 51.
 TEST(ProgressWorker, SignalsByRecordState)

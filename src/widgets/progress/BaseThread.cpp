@@ -55,6 +55,12 @@ int CBaseThread::RemoveFront()
     return m_listQueue.size();
 }
 
+int CBaseThread::QueuedCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutexQueue);
+    return m_listQueue.size();
+}
+
 void CBaseThread::Enqueue(int code)
 {
     std::lock_guard<std::mutex> lock(m_mutexQueue);

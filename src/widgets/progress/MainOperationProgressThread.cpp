@@ -52,8 +52,14 @@ void CMainOperationProgressThread::ThreadStart()
             WaitWhilePaused();
             continue;
         }
+        // A poll answers the events queued before it. An event queued while
+        // the record is being read (the first pass reads with nothing
+        // queued) stays queued, so the record it announced is read again
+        // instead of being dropped with the event the poll did answer.
+        const bool answersQueued = QueuedCount() > 0;
         Poll();
-        if (RemoveFront() > 0) {
+        const int left = answersQueued ? RemoveFront() : QueuedCount();
+        if (left > 0) {
             tq::SleepMs(kPollGapMs);
             continue;
         }

@@ -55,10 +55,24 @@ void CFakeRuntimeControl::SetProgressInfo(const SProgressInfo& info)
 
 SProgressInfo CFakeRuntimeControl::GetProgressInfo()
 {
+    SProgressInfo read;
+    std::function<void()> step;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.emplace_back("GetProgressInfo");
+        m_lastPolled = m_record;
+        read = m_record;
+        step.swap(m_afterNextPoll);
+    }
+    if (step)
+        step();
+    return read;
+}
+
+void CFakeRuntimeControl::AfterNextPoll(std::function<void()> step)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_calls.emplace_back("GetProgressInfo");
-    m_lastPolled = m_record;
-    return m_record;
+    m_afterNextPoll = std::move(step);
 }
 
 void CFakeRuntimeControl::ClearProgress(bool succeeded)

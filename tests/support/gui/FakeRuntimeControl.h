@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     SProgressInfo StoredRecord() const;
     // The record the last GetProgressInfo returned.
     SProgressInfo LastPolled() const;
+    // Runs `step` once, on the polling thread, right after the next
+    // GetProgressInfo has read the record (an event arriving mid-poll).
+    void AfterNextPoll(std::function<void()> step);
     int ObserverCount() const;
     // Names of the calls made, in order; how often one was made.
     std::vector<std::string> Calls() const;
@@ -70,6 +74,7 @@ private:
     std::vector<CObserver*> m_observers;
     SProgressInfo m_record;
     SProgressInfo m_lastPolled;
+    std::function<void()> m_afterNextPoll;
     std::vector<std::string> m_calls;
     QList<QUuid> m_selection;
     std::vector<QList<QUuid>> m_selectionsSet;

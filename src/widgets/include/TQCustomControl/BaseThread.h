@@ -34,6 +34,8 @@ public:
     bool IsPauseThread() const;
     // Removes the oldest queued code; returns how many are left.
     int RemoveFront();
+    // How many codes are queued.
+    int QueuedCount();
 
     // Appends a code under the queue lock (what Update usually does).
     void Enqueue(int code);
