@@ -1230,4 +1230,58 @@
         <translation>Cabinet firmware has been updated successfully. Please power off and restart.</translation>
     </message>
 </context>
+<context>
+    <name>CReadCaliListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>Module S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>String pos</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>Cabinet S/N</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data read failed</source>
+        <translation>Click to locate the module where the calibration data read failed</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data read failed</source>
+        <translation>Click to locate the cabinet where the calibration data read failed</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliListView</name>
+    <message>
+        <source>Succeeded</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Fail</translation>
+    </message>
+</context>
 </TS>

@@ -1227,4 +1227,58 @@
         <translation>箱体固件更新成功，请断电重启。</translation>
     </message>
 </context>
+<context>
+    <name>CReadCaliListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>模组 S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>网口</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>串位置</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>箱体 S/N</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data read failed</source>
+        <translation>点击定位校正数据读取失败的模组</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data read failed</source>
+        <translation>点击定位校正数据读取失败的箱体</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliListView</name>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+</context>
 </TS>

@@ -217,6 +217,28 @@ void CFakeReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
         moduleReadHook("ReadModuleCurrentGains", port, card);
 }
 
+bool CFakeReceiverControl::IsFCCLChip(int32_t chipType)
+{
+    Record("IsFCCLChip");
+    for (int32_t code : {21, 22, 23, 26, 53, 58, 59, 215}) {
+        if (chipType == code)
+            return true;
+    }
+    return false;
+}
+
+bool CFakeReceiverControl::IsFCCLChipSpecial(int32_t chipType)
+{
+    Record("IsFCCLChipSpecial");
+    return chipType == 26 || chipType == 53 || chipType == 58;
+}
+
+bool CFakeReceiverControl::IsXMChip(int32_t chipType)
+{
+    Record("IsXMChip");
+    return chipType == 114 || chipType == 269;
+}
+
 int32_t CFakeReceiverControl::GetRcvList(QList<SReceiverStatus>& list)
 {
     ControlCallLog::Add("Receiver.GetRcvList");

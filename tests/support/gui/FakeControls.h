@@ -133,6 +133,10 @@ public:
     std::function<void(const std::string& read, int32_t port, int32_t card)> moduleReadHook;
     void ReadModuleUIDs(int32_t port, int32_t card) override;
     void ReadModuleCurrentGains(int32_t port, int32_t card) override;
+    // The driver-chip classes, by the control's own code tables.
+    bool IsFCCLChip(int32_t chipType) override;
+    bool IsFCCLChipSpecial(int32_t chipType) override;
+    bool IsXMChip(int32_t chipType) override;
 
 #include "support/gui/FakeReceiverControlOverrides.inc"
 

@@ -1,0 +1,21 @@
+#pragma once
+// Paints the read-calibration list's cells; the status column shows the
+// row's status text in green (succeeded) or red (failed).
+#include <QStyledItemDelegate>
+
+class CReadCaliListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CReadCaliListDelegate(QObject* parent);
+
+    void SetModuleMode(bool moduleMode) { m_bModuleMode = moduleMode; }
+    int StatusColumn() const { return m_bModuleMode ? 6 : 4; }
+
+    static QColor SucceededColor() { return QColor(67, 194, 65); }
+    static QColor FailedColor() { return QColor(194, 65, 65); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool m_bModuleMode = false;
+};
