@@ -792,6 +792,10 @@
         <source> No signal</source>
         <translation> No signal</translation>
     </message>
+    <message>
+        <source>Export...</source>
+        <translation>Export...</translation>
+    </message>
 </context>
 <context>
     <name>hwbridge::CNoAdapterWindow</name>
@@ -1282,6 +1286,29 @@
     <message>
         <source>Fail</source>
         <translation>Fail</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliDataDialog</name>
+    <message>
+        <source>Read chroma calibration data</source>
+        <translation>Read chroma calibration data</translation>
+    </message>
+    <message>
+        <source>Read brightness calibration data</source>
+        <translation>Read brightness calibration data</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>Cabinet</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Read</translation>
     </message>
 </context>
 </TS>

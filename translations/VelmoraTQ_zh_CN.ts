@@ -792,6 +792,10 @@
         <source> No signal</source>
         <translation> No signal</translation>
     </message>
+    <message>
+        <source>Export...</source>
+        <translation>导出...</translation>
+    </message>
 </context>
 <context>
     <name>hwbridge::CNoAdapterWindow</name>
@@ -1279,6 +1283,29 @@
     <message>
         <source>Fail</source>
         <translation>失败</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliDataDialog</name>
+    <message>
+        <source>Read chroma calibration data</source>
+        <translation>读取色度校正数据</translation>
+    </message>
+    <message>
+        <source>Read brightness calibration data</source>
+        <translation>读取亮度校正数据</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模组</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>箱体</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
     </message>
 </context>
 </TS>

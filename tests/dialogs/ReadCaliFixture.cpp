@@ -1,9 +1,13 @@
 #include "ReadCaliFixture.h"
 
 #include "calibration/ReadCaliListView.h"
+#include "TQModuleDialog/ReadCaliDataDialog.h"
 
 #include "support/gui/GuiTest.h"
+#include "support/gui/ScriptedFileDialogs.h"
 
+#include <QDirIterator>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QThreadPool>
 
@@ -55,6 +59,44 @@ QStringList ReadCaliTest::SnColumn(const CReadCaliListView& list)
     for (int r = 0; r < list.Model()->rowCount(); ++r)
         texts << list.Model()->item(r, 0)->text();
     return texts;
+}
+
+void ReadCaliTest::CheckRows(CReadCaliDataDialog& dialog, const QList<int>& rows)
+{
+    for (int r : rows)
+        dialog.ListView()->Model()->item(r, 0)->setCheckState(Qt::Checked);
+}
+
+bool ReadCaliTest::ReadInto(CReadCaliDataDialog& dialog, const QString& folder)
+{
+    ScriptedFileDialogs files;
+    files.Answer(ScriptedFileDialogs::Directory, folder);
+    dialog.ReadButton()->click();
+    return WaitFor([&]() { return !dialog.IsReading(); });
+}
+
+namespace {
+
+QStringList EntriesBelow(const QString& folder, QDir::Filters filters)
+{
+    QStringList names;
+    QDirIterator it(folder, filters | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+QStringList ReadCaliTest::FilesBelow(const QString& folder)
+{
+    return EntriesBelow(folder, QDir::Files);
+}
+
+QStringList ReadCaliTest::FoldersBelow(const QString& folder)
+{
+    return EntriesBelow(folder, QDir::Dirs);
 }
 
 } // namespace tqtest

@@ -19,6 +19,7 @@
 
 #include <string>
 
+class CReadCaliDataDialog;
 class CReadCaliListView;
 
 namespace tqtest {
@@ -38,12 +39,24 @@ protected:
     // The S/N column's texts of the model, row by row.
     static QStringList SnColumn(const CReadCaliListView& list);
 
+    // Checks rows of a dialog's list (model rows).
+    static void CheckRows(CReadCaliDataDialog& dialog, const QList<int>& rows);
+    // Answers the folder question with `folder`, clicks Read and waits for
+    // the read to end; false when it did not.
+    static bool ReadInto(CReadCaliDataDialog& dialog, const QString& folder);
+    // The files below a folder, relative to it, sorted.
+    static QStringList FilesBelow(const QString& folder);
+    // The folders below a folder, relative to it, sorted.
+    static QStringList FoldersBelow(const QString& folder);
+
     CFakeRuntimeControl runtime;
     CFakeReceiverControl receivers;
     CFakeCabinetLibControl library;
+    CFakeRcvOpControl rcvop;
     ScopedRuntimeControl scopedRuntime{&runtime};
     ScopedControl<IReceiverControl> scopedReceivers{g_pReceiverControl, &receivers};
     ScopedControl<ICabinetLibraryControl> scopedLibrary{g_pCabinetLibControl, &library};
+    ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvop};
 };
 
 } // namespace tqtest

@@ -1,5 +1,9 @@
 #include "support/gui/FakeControls.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -362,6 +366,79 @@ void CFakeRcvOpControl::ClearModuleWrites()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_moduleWrites.clear();
+}
+
+int32_t CFakeRcvOpControl::ReadRcvChipType()
+{
+    Record("ReadRcvChipType");
+    return chipType;
+}
+
+int32_t CFakeRcvOpControl::ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                               const SCaliCoefFileOption& option, double progressSpan)
+{
+    Record("ReadCabinetCaliCoef");
+    SCoefRead read;
+    read.card = card;
+    read.cardSize = cardSize;
+    read.target = target;
+    read.option = option;
+    read.step = progressSpan;
+    return CoefRead(read);
+}
+
+int32_t CFakeRcvOpControl::ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                              const SModuleCoefRegion& module, const SCaliCoefFileOption& option,
+                                              double progressSpan)
+{
+    Record("ReadModuleCaliCoef");
+    SCoefRead read;
+    read.module = true;
+    read.card = card;
+    read.cardSize = cardSize;
+    read.target = target;
+    read.region = module;
+    read.option = option;
+    read.step = progressSpan;
+    return CoefRead(read);
+}
+
+int32_t CFakeRcvOpControl::CoefRead(SCoefRead read)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    read.guiThread = app && QThread::currentThread() == app->thread();
+    if (coefReadMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(coefReadMs)));
+    int number = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        number = int(m_coefReads.size());
+        m_coefReads.push_back(read);
+    }
+    const int32_t result = coefReadResult ? coefReadResult(number, read) : 0;
+    if (result < 0)
+        return result;
+    QFile file(read.target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    const SCaliCoefFileOption& o = read.option;
+    file.write(QByteArray::fromStdString(o.strSN) + '\n');
+    file.write(QByteArray::number(int(o.bChroma)) + QByteArray::number(int(o.bLowBright)) +
+               QByteArray::number(int(o.bHighLayer)) + QByteArray::number(int(o.bFCCL)) +
+               QByteArray::number(int(o.bReserved)) + QByteArray::number(int(o.bNormal)) + '\n');
+    return result;
+}
+
+std::vector<CFakeRcvOpControl::SCoefRead> CFakeRcvOpControl::CoefReads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_coefReads;
+}
+
+void CFakeRcvOpControl::ClearCoefReads()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_coefReads.clear();
 }
 
 bool CFakeRcvOpControl::ModuleWrite(SModuleWrite write)

@@ -218,6 +218,34 @@ public:
     bool WriteModuleCurrentGain(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
                                 const SPModuleGain& gain) override;
     bool WriteAllModuleCurrentGain(int32_t port, int32_t card, const SPModuleGain& gain) override;
+    // Coefficient reads. ReadRcvChipType answers chipType. Each read is kept
+    // with its arguments and takes coefReadMs of real time; it answers
+    // coefReadResult with the read's number (0 the first since
+    // ClearCoefReads) when that is set, else 0, and a read answering 0 or
+    // more writes a small file at its target (the option's serial number
+    // and a line of the flags; a target that cannot be written answers -1).
+    struct SCoefRead {
+        bool module = false;
+        SRcvCardKey card;
+        uint64_t cardSize = 0;
+        QString target;
+        SModuleCoefRegion region;
+        SCaliCoefFileOption option;
+        double step = 0.0;
+        bool guiThread = false;  // made on the application's thread
+    };
+    std::atomic<int32_t> chipType{-1};
+    std::atomic<int> coefReadMs{0};
+    // Set before the reads start.
+    std::function<int32_t(int number, const SCoefRead& read)> coefReadResult;
+    std::vector<SCoefRead> CoefReads() const;
+    void ClearCoefReads();
+    int32_t ReadRcvChipType() override;
+    int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                const SCaliCoefFileOption& option, double progressSpan) override;
+    int32_t ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                               const SModuleCoefRegion& module, const SCaliCoefFileOption& option,
+                               double progressSpan) override;
 #include "support/gui/FakeRcvOpControlOverrides.inc"
 
     // The side panel's card commands and long operations, each recorded
@@ -348,6 +376,8 @@ private:
     // else applied to the wall's module.
     bool ModuleWrite(SModuleWrite write);
     std::vector<SModuleWrite> m_moduleWrites;
+    int32_t CoefRead(SCoefRead read);
+    std::vector<SCoefRead> m_coefReads;
 };
 
 // The cabinet library as a list of packages and one of cabinet types, both

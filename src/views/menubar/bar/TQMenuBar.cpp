@@ -79,6 +79,10 @@ CTQMenuBar::~CTQMenuBar()
         std::unique_lock<std::mutex> lock(m_gamutMutex);
         m_gamutEnded.wait(lock, [this]() { return !m_bGamutDetecting.load(); });
     }
+    {
+        std::unique_lock<std::mutex> lock(m_caliPassMutex);
+        m_caliPassEnded.wait(lock, [this]() { return !m_bCaliPassRunning; });
+    }
     delete m_pChromaDataDialog;
     delete m_pAboutDialog;
 }

@@ -2,6 +2,7 @@
 // packages at start-up.
 #include "TQMenuBar/TQMenuBar.h"
 
+#include "bar/ModuleSerialPass.h"
 #include "bar/UserFiles.h"
 #include "launcher/MiddleDlg.h"
 
@@ -17,6 +18,7 @@
 #include "TQModuleDialog/RWChromaDataDialog.h"
 #include "TQModuleDialog/RWModuleCurrentGainDialog.h"
 #include "TQModuleDialog/RWModuleUIDDialog.h"
+#include "TQModuleDialog/ReadCaliDataDialog.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -54,13 +56,17 @@ void CTQMenuBar::DealMenuBar(int id)
     case enActCabinetGamut:
         StartGamutDetection();
         break;
+    case enActBrightnessRead:
+    case enActChromaRead:
+        StartCaliDataDialog(id);
+        break;
     case enActEnglish:
     case enActChinese:
         SwitchLanguage(id == enActEnglish);
         break;
     default:
-        // 15 and 18 only open their submenus. The entries that open a
-        // dialog (calibration data) act here once their dialogs exist.
+        // 15 and 18 only open their submenus. The write entries of the
+        // calibration data act here once their dialog exists.
         break;
     }
 }
@@ -232,4 +238,46 @@ void CTQMenuBar::OnlyDetectColorGamut()
     // Nothing to run before the tools entry has made the dialog.
     if (m_pChromaDataDialog)
         m_pChromaDataDialog->exec();
+}
+
+void CTQMenuBar::StartCaliDataDialog(int id)
+{
+    // The entry triggered again before its dialog is up adds nothing.
+    if (m_bCaliDataBusy.exchange(true))
+        return;
+    // Raised from the start: the tool bar detects nothing while the pass
+    // reads the cards, and nothing until the dialog has closed.
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetModalDialogOpen(true);
+    {
+        std::lock_guard<std::mutex> lock(m_caliPassMutex);
+        m_bCaliPassRunning = true;
+    }
+    // Off the GUI thread, so the progress overlay can paint the pass.
+    tqpool::Start([this, id]() {
+        tqmenubar::ReadModuleSerials();
+        // Posted under the lock: the bar's destructor, waiting on it, cannot
+        // go on before this task has let go of the bar.
+        std::lock_guard<std::mutex> lock(m_caliPassMutex);
+        QMetaObject::invokeMethod(this, [this, id]() { RunCaliDataDialog(id); }, Qt::QueuedConnection);
+        m_bCaliPassRunning = false;
+        m_caliPassEnded.notify_all();
+    });
+}
+
+void CTQMenuBar::RunCaliDataDialog(int id)
+{
+    switch (id) {
+    case enActBrightnessRead:
+    case enActChromaRead: {
+        CReadCaliDataDialog dialog(id == enActChromaRead, this);
+        dialog.exec();
+        break;
+    }
+    default:
+        break;
+    }
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->SetModalDialogOpen(false);
+    m_bCaliDataBusy.store(false);
 }

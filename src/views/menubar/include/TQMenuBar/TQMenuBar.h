@@ -98,6 +98,9 @@ public:
     // True from the start of a gamut detection of the tools entry until its
     // dialog has been shown.
     bool IsGamutDetecting() const { return m_bGamutDetecting.load(); }
+    // True from the start of the module serial-number pass of a
+    // calibration-data entry until its dialog has closed.
+    bool IsCaliDataBusy() const { return m_bCaliDataBusy.load(); }
 
     // The room the tools menu keeps beside its widest submenu entry.
     static constexpr int kToolsMenuMargin = 60;
@@ -128,6 +131,12 @@ private slots:
 
 private:
     void StartGamutDetection();
+    // The calibration-data entries: the module serial numbers of every card
+    // are read again on the thread pool, with the tool-dialog flag raised
+    // from the start, and the entry's dialog runs when that has ended.
+    void StartCaliDataDialog(int id);
+    // Runs the dialog of the entry modally, then lowers the flag.
+    void RunCaliDataDialog(int id);
     void RunChromaDataDialog();
     QMenu* AddMenu(int id);
     void FitToolsMenu();
@@ -158,4 +167,10 @@ private:
     std::atomic<bool> m_bGamutDetecting{false};
     std::mutex m_gamutMutex;
     std::condition_variable m_gamutEnded;
+    // One calibration-data entry at a time (pass and dialog); the destructor
+    // waits for a pass still running.
+    std::atomic<bool> m_bCaliDataBusy{false};
+    bool m_bCaliPassRunning = false;
+    std::mutex m_caliPassMutex;
+    std::condition_variable m_caliPassEnded;
 };

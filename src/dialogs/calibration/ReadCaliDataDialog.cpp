@@ -1,0 +1,326 @@
+#include "TQModuleDialog/ReadCaliDataDialog.h"
+
+#include "calibration/CaliReadPlan.h"
+#include "calibration/CaliRowInfo.h"
+#include "calibration/ReadCaliListView.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "TQCustomControl/FileDialogs.h"
+#include "TQCustomControl/MainOperationProgressBar.h"
+#include "TQCustomControl/MultiSelectOneBtn.h"
+#include "TQCustomControl/PoolTask.h"
+#include "TQCustomControl/PureImageBtn.h"
+#include "TQCustomControl/SearchBox.h"
+#include "TQCustomControl/Separator.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+namespace {
+
+constexpr int kModeModule = 0;
+constexpr int kModeCabinet = 1;
+
+} // namespace
+
+CReadCaliDataDialog::CReadCaliDataDialog(bool chroma, QWidget* parent)
+    : CCustomDialog(parent, QString(), true), m_bChroma(chroma)
+{
+    m_bReading = false;
+    m_pBtnMax->show();
+    m_pBtnClose->show();
+    m_bModuleMode = true;
+    m_bDoubleLayer = false;
+    SetTitle(m_bChroma ? tr("Read chroma calibration data") : tr("Read brightness calibration data"));
+    setFixedSize(951, 671);
+    m_nChipType = g_pRcvOpControl ? g_pRcvOpControl->ReadRcvChipType() : -1;
+    InitControl();
+    SetText();
+    InitLayout();
+    InitConnections();
+    UpdateShow();
+}
+
+CReadCaliDataDialog::~CReadCaliDataDialog()
+{
+    // The read works on the dialog and its list until it has ended.
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    m_workerEnded.wait(lock, [this]() { return !m_bWorkerRunning; });
+}
+
+int CReadCaliDataDialog::ReadRowCount() const
+{
+    return int(m_listReadRows.size());
+}
+
+void CReadCaliDataDialog::InitControl()
+{
+    m_pModeSelect = new CMultiSelectOneBtnRoundCap(this);
+    m_pModeSelect->AddSelections({tr("Module"), tr("Cabinet")}, {kModeModule, kModeCabinet});
+    m_pModeSelect->setFixedWidth(220);
+    m_pModeSelect->SetBtnChecked(kModeModule);
+
+    m_pBtnRead = new QPushButton(this);
+    m_pBtnRead->setFixedSize(93, 24);
+
+    m_pSearchBox = new CSearchBox(this);
+    m_pSearchBox->setFixedSize(360, 28);
+
+    m_listSeparator.append(new CSeparator(this, QFrame::HLine, CSeparator::enSeparatorDark));
+
+    m_pListView = new CReadCaliListView(true, this);
+    m_pListView->SetChipType(m_nChipType);
+    m_pListView->LoadRows();
+    m_pListView->FillModel();
+
+    m_pProgressBar = new CMainOperationProgressBar(this);
+    m_pProgressBar->hide();
+}
+
+void CReadCaliDataDialog::SetText()
+{
+    if (m_pBtnRead)
+        m_pBtnRead->setText(tr("Read"));
+}
+
+void CReadCaliDataDialog::InitLayout()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(1, 30, 1, 24);
+
+    auto* strip = new QWidget(this);
+    strip->setStyleSheet(QStringLiteral("background-color:rgba(36, 37, 40, 1);"));
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->addStretch();
+    stripLayout->addWidget(m_pModeSelect);
+    stripLayout->addStretch();
+    main->addWidget(strip);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(18, 0, 18, 0);
+    body->addWidget(m_pSearchBox);
+    body->addWidget(m_pListView);
+    body->addWidget(m_listSeparator.first());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_pBtnRead);
+    body->addLayout(buttons);
+    main->addLayout(body);
+}
+
+void CReadCaliDataDialog::InitConnections()
+{
+    connect(m_pModeSelect, &CMultiSelectOneBase::SignalChecked, this, &CReadCaliDataDialog::OnModeChecked);
+    connect(m_pSearchBox, &CSearchBox::SignalSearch, m_pListView, &CReadCaliListView::FilterRows);
+    connect(m_pListView, &CReadCaliListView::SignalSelectChanged, this, &CReadCaliDataDialog::UpdateShow);
+    connect(m_pBtnRead, &QPushButton::clicked, this, &CReadCaliDataDialog::OnReadClicked);
+    connect(this, &CReadCaliDataDialog::UpdateListShow, this, &CReadCaliDataDialog::OnReadEnded);
+}
+
+void CReadCaliDataDialog::UpdateShow()
+{
+    // The rows of a running read stay as they were taken.
+    if (m_bReading)
+        return;
+    QList<SCaliRowInfo> checked;
+    m_pListView->GetCheckedRows(checked);
+    m_listReadRows.assign(checked.cbegin(), checked.cend());
+    m_pBtnRead->setEnabled(!m_listReadRows.empty());
+}
+
+void CReadCaliDataDialog::OnModeChecked(int id)
+{
+    if (m_bReading) {
+        // The rows being read stay; the selector shows the mode they are in.
+        m_pModeSelect->SetBtnChecked(m_bModuleMode ? kModeModule : kModeCabinet);
+        return;
+    }
+    if ((id == kModeModule && m_bModuleMode) || (id == kModeCabinet && !m_bModuleMode))
+        return;
+    blockSignals(true);
+    if (id == kModeModule || id == kModeCabinet) {
+        m_bModuleMode = id == kModeModule;
+        m_pListView->SetModuleMode(m_bModuleMode);
+        m_pListView->LoadRows();
+        m_pListView->InitColumns();
+        m_pListView->FillModel();
+        m_pSearchBox->setText(QString());
+    }
+    blockSignals(false);
+    UpdateShow();
+}
+
+bool CReadCaliDataDialog::MakeFolder(const QString& path)
+{
+    return QFile::exists(path) || QDir().mkdir(path);
+}
+
+void CReadCaliDataDialog::OnReadClicked()
+{
+    if (m_bReading)
+        return;
+    m_bReading = true;
+    m_pListView->ResetStatus();
+    QList<SCaliRowInfo> checked;
+    m_pListView->GetCheckedRows(checked);
+    m_listReadRows.assign(checked.cbegin(), checked.cend());
+
+    bool lowBright = false;
+    m_bDoubleLayer = false;
+    for (const SCaliRowInfo& row : m_listReadRows) {
+        lowBright = row.bFCCLChip;
+        if (row.bSupportMultiCali) {
+            m_bDoubleLayer = true;
+            break;
+        }
+    }
+
+    QString base = CFileDialogs::GetExistingDirectory(nullptr, QObject::tr("Export..."), QString());
+    if (base.isEmpty()) {
+        m_bReading = false;
+        return;
+    }
+    // A folder keeps its leading "/": without it every folder would lie
+    // below the working folder.
+    base = QDir::fromNativeSeparators(base);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    base += QStringLiteral("CalibrationParam/");
+
+    // One level at a time: the chosen folder exists, the tree is made in it.
+    QStringList folders{base};
+    if (lowBright && !m_bChroma)
+        folders << base + tqcali::KindFolder(tqcali::EReadKind::LowBright);
+    if (!m_bDoubleLayer) {
+        folders << base + tqcali::KindFolder(tqcali::EReadKind::Normal);
+    } else {
+        folders << base + tqcali::KindFolder(tqcali::EReadKind::HighLayer)
+                << base + tqcali::KindFolder(tqcali::EReadKind::LowLayer);
+    }
+    for (const QString& folder : folders) {
+        if (!MakeFolder(folder)) {
+            m_bReading = false;
+            return;
+        }
+    }
+
+    m_pProgressBar->SetDialogType(EProgressType(tqcali::ReadProgressType(m_bChroma)));
+    SetInputEnabled(false);
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bWorkerRunning = true;
+    }
+    tqpool::Start([this, base]() {
+        ReadCaliData(base);
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bWorkerRunning = false;
+        m_workerEnded.notify_all();
+    });
+}
+
+void CReadCaliDataDialog::ReadCaliData(QString folder)
+{
+    const int type = tqcali::ReadProgressType(m_bChroma);
+    IRuntimeControl* runtime = g_pRuntimeControl;
+    auto report = [runtime, type](int state, int value) {
+        if (!runtime)
+            return;
+        SProgressInfo info;
+        info.type = type;
+        info.state = state;
+        info.value = value;
+        runtime->SetProgressInfo(info);
+    };
+    report(0, 0);
+
+    const QList<SCaliRowInfo> rows(m_listReadRows.cbegin(), m_listReadRows.cend());
+    tqcali::SReadPlanInput input;
+    input.base = folder;
+    input.moduleMode = m_bModuleMode;
+    input.chroma = m_bChroma;
+    input.doubleLayer = m_bDoubleLayer;
+    const QVector<tqcali::SCaliRead> reads = tqcali::PlanReads(rows, input);
+    IRcvOperationControl* control = g_pRcvOpControl;
+    const double step = reads.isEmpty() ? 0.0 : 100.0 / reads.size();
+    double sum = 0.0;
+    for (const tqcali::SCaliRead& read : reads) {
+        const SCaliRowInfo& row = rows[read.row];
+        bool ok = false;
+        if (!read.refused && control) {
+            SRcvCardKey card;
+            card.sPortMask = SOutputMask{0, 0, 0, row.iPort};
+            card.index = row.iStringPos;
+            const uint64_t size = (uint64_t(uint32_t(row.iCabinetHeight)) << 32) | uint32_t(row.iCabinetWidth);
+            int32_t result = -1;
+            if (m_bModuleMode) {
+                SModuleCoefRegion region;
+                region.offsetX = row.iOffsetX;
+                region.offsetY = row.iOffsetY;
+                region.width = row.iModuleWidth;
+                region.height = row.iModuleHeight;
+                region.jxIndex = row.iJxIndex;
+                region.inIndex = row.iInIndex;
+                result = control->ReadModuleCaliCoef(card, size, read.path, region, read.option, step);
+            } else {
+                result = control->ReadCabinetCaliCoef(card, size, read.path, read.option, step);
+            }
+            ok = result >= 0;
+        }
+        // The list belongs to the GUI thread: the result goes there, ahead
+        // of the end of the read.
+        const int index = read.row;
+        QMetaObject::invokeMethod(
+            this, [this, index, ok]() { m_pListView->SetReadResult(index, ok); }, Qt::QueuedConnection);
+        sum += step;
+        report(0, int(sum));
+    }
+    report(1, 100);
+    emit UpdateListShow();
+}
+
+void CReadCaliDataDialog::OnReadEnded()
+{
+    m_pListView->InitColumns();
+    m_pListView->FillModel();
+    emit m_pSearchBox->SignalSearch(m_pSearchBox->text());
+    m_bReading = false;
+    SetInputEnabled(true);
+}
+
+void CReadCaliDataDialog::SetInputEnabled(bool on)
+{
+    // Rows checked or unchecked meanwhile would change the rows the results
+    // are marked on.
+    m_pListView->setEnabled(on);
+    m_pSearchBox->setEnabled(on);
+}
+
+void CReadCaliDataDialog::resizeEvent(QResizeEvent* event)
+{
+    CCustomDialog::resizeEvent(event);
+    if (m_pProgressBar)
+        m_pProgressBar->setGeometry(0, 0, width(), height());
+}
+
+void CReadCaliDataDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_bReading) {
+        event->ignore();
+        return;
+    }
+    CCustomDialog::closeEvent(event);
+}
+
+void CReadCaliDataDialog::done(int result)
+{
+    if (m_bReading)
+        return;
+    CCustomDialog::done(result);
+}
