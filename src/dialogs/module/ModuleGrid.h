@@ -24,6 +24,21 @@ enum class EPlace {
 // The module's cell; `pos` is set for InGrid only.
 EPlace PlaceOf(const SPModuleInfo& module, GridPos& pos);
 
+// Visits the card's valid modules whose cell is one of `shown` (any set
+// of cells with contains()), in key order; `visit(module, pos)` answers
+// false to stop.
+template <class Shown, class Visit>
+void ForEachShownModule(const SReceiverStatus& card, const Shown& shown, Visit visit)
+{
+    for (const auto& entry : card.moduleInfos) {
+        GridPos pos;
+        if (!entry.second.bValid || PlaceOf(entry.second, pos) != EPlace::InGrid || !shown.contains(pos))
+            continue;
+        if (!visit(entry.second, pos))
+            return;
+    }
+}
+
 // The module record whose cell is pos (the first in key order); null
 // when none is.
 const SPModuleInfo* ModuleAtPos(const SReceiverStatus& card, const GridPos& pos);

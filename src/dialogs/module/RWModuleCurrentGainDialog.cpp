@@ -368,20 +368,15 @@ void CRWModuleCurrentGainDialog::SaveModules()
             const bool sent = operations && operations->WriteAllModuleCurrentGain(port, card, common);
             written = written && sent;
         } else {
-            for (const auto& entry : status.moduleInfos) {
-                GridPos pos;
-                if (!entry.second.bValid || tqmodule::PlaceOf(entry.second, pos) != EPlace::InGrid ||
-                    !indices.contains(pos))
-                    continue;
+            tqmodule::ForEachShownModule(status, indices, [&](const SPModuleInfo&, const GridPos& pos) {
                 const QPair<int, int> index = indices.value(pos);
                 const bool ok = operations &&
                                 operations->WriteModuleCurrentGain(port, card, index.first, index.second, gains.value(pos));
                 tq::SleepMs(kAfterModuleWriteMs);
-                if (!ok) {
+                if (!ok)
                     written = false;
-                    break;
-                }
-            }
+                return ok;
+            });
         }
 
         // Read back and compare, also after a failed write.
@@ -395,16 +390,13 @@ void CRWModuleCurrentGainDialog::SaveModules()
         }
         bool passed = written;
         int compared = 0;
-        for (const auto& entry : after.moduleInfos) {
-            if (!passed)
-                break;
-            GridPos pos;
-            if (!entry.second.bValid || tqmodule::PlaceOf(entry.second, pos) != EPlace::InGrid ||
-                !indices.contains(pos))
-                continue;
-            const SPModuleGain expected = sameGain ? common : gains.value(pos);
-            ++compared;
-            passed = entry.second.gain == expected;
+        if (passed) {
+            tqmodule::ForEachShownModule(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
+                const SPModuleGain expected = sameGain ? common : gains.value(pos);
+                ++compared;
+                passed = module.gain == expected;
+                return passed;
+            });
         }
         passed = passed && compared > 0;
         return [this, passed, sameGain, common]() { ShowWrite(passed, sameGain, common); };

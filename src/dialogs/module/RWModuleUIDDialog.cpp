@@ -708,18 +708,12 @@ void CRWModuleUIDDialog::SaveModules()
         if (receivers && !receivers->GetRcvInfo(port, card, status))
             status = SReceiverStatus();
         bool written = true;
-        for (const auto& entry : status.moduleInfos) {
-            GridPos pos;
-            if (!entry.second.bValid || tqmodule::PlaceOf(entry.second, pos) != EPlace::InGrid ||
-                !indices.contains(pos))
-                continue;
+        tqmodule::ForEachShownModule(status, indices, [&](const SPModuleInfo&, const GridPos& pos) {
             const QPair<int, int> index = indices.value(pos);
             const QString text = QString::fromStdString(texts.value(pos));
-            if (!operations || !operations->WriteModuleUID(port, card, index.first, index.second, text)) {
-                written = false;
-                break;
-            }
-        }
+            written = operations && operations->WriteModuleUID(port, card, index.first, index.second, text);
+            return written;
+        });
         if (operations)
             operations->DetectOneReceiver(port, card);
         SReceiverStatus after;
@@ -730,15 +724,12 @@ void CRWModuleUIDDialog::SaveModules()
         }
         bool passed = written;
         int compared = 0;
-        for (const auto& entry : after.moduleInfos) {
-            if (!passed)
-                break;
-            GridPos pos;
-            if (!entry.second.bValid || tqmodule::PlaceOf(entry.second, pos) != EPlace::InGrid ||
-                !indices.contains(pos))
-                continue;
-            ++compared;
-            passed = ModuleText(entry.second) == QString::fromStdString(texts.value(pos));
+        if (passed) {
+            tqmodule::ForEachShownModule(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
+                ++compared;
+                passed = ModuleText(module) == QString::fromStdString(texts.value(pos));
+                return passed;
+            });
         }
         passed = passed && compared > 0;
         return [this, passed]() { ShowWrite(passed); };
