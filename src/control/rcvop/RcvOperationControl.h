@@ -12,8 +12,9 @@
 // colour-gamut files in GamutFiles.cpp, the per-card progress of the two
 // long operations in RcvProgress.cpp, the firmware upgrade in
 // FirmwareUpgrade.cpp and UpgradeWorker.cpp, the cabinet configuration in
-// CabinetConfig.cpp and ConfigWorker.cpp, the coefficient files in
-// LongOperations.cpp.
+// CabinetConfig.cpp and ConfigWorker.cpp, the coefficient-file probes and
+// the driver-chip type in CoefProbes.cpp, the coefficient-file transfers in
+// CoefTransfers.cpp.
 //
 // Locks: the control's own recursive mutex guards its flags and
 // records. The device manager's lock, where an operation takes it, comes
@@ -39,6 +40,7 @@
 #include "tqcommon/Guid.h"
 
 class CCaliOperationData;
+class CColorCorrectCoef;
 class CCNewBrightCorrectCoef;
 class CCNewChromaCorrectCoef;
 class IRcvStatusData;
@@ -188,6 +190,14 @@ private:
     // (10 ms between polls). True when the operation finished.
     bool FollowPhase(IDeviceManager* manager, int32_t kind, double base, double span, int32_t& last) const;
 
+    // Coefficient-file transfers (CoefTransfers.cpp). A cabinet read takes
+    // the whole card as its area and no module.
+    int32_t ReadCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                     const SModuleCoefRegion* module, const SModuleCoefRegion& area,
+                     const SCaliCoefFileOption& option, double progressSpan);
+    int32_t FollowCoefTransfer(IDeviceManager* manager, int32_t kind, double span) const;
+    CColorCorrectCoef* CoefStore(bool chroma) const;
+
     // Update records of the cards chosen for an upgrade, their count and the
     // reference index (zero until an upgrade check fills them).
     std::unique_ptr<SRcvUpdateInfo[]> m_upgradeCards;
@@ -214,7 +224,9 @@ private:
     bool m_bConfiguring = false;
     bool m_bLastWasUpgrade = false;
     bool m_bCardsChanged = false;
-    // Working coefficient stores of the coefficient-file transfers.
+    // Working coefficient stores of the coefficient-file transfers, which
+    // run one at a time under m_coefLock.
+    std::mutex m_coefLock;
     std::unique_ptr<CCaliOperationData> m_caliOperations;
     std::unique_ptr<CCNewBrightCorrectCoef> m_brightCoef;
     std::unique_ptr<CCNewChromaCorrectCoef> m_chromaCoef;

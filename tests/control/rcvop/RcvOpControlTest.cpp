@@ -327,7 +327,7 @@ TEST(RcvOpControl, ChosenAdapterMovesTheSenderOnlyWhenItSendsElsewhere)
     EXPECT_EQ(current, chosen);
 }
 
-TEST(RcvOpControl, OperationsOfLaterWorkAnswerFailure)
+TEST(RcvOpControl, CoefficientFilesWithoutACardSizeTouchNothing)
 {
     CFakeDeviceManager manager;
     tqtest::CScopedFakeManager installed(&manager);

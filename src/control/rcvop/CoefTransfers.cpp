@@ -1,0 +1,374 @@
+// The four coefficient-file transfers: a cabinet or one module read from a
+// card into a coefficient file, a file written into a cabinet, and module
+// files written into the modules of one card. The card's coefficients pass
+// through the control's brightness or chroma store; the card operations
+// run the read-back (kind 13) or the send (kind 11) on their worker while
+// this thread follows the progress.
+//
+// A module is addressed by its key, jx index x 256 + in index, in reads and
+// writes alike. The stores are shared by the four transfers: one runs at a
+// time.
+#include "rcvop/RcvOperationControl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <QFile>
+
+#include "TQHVNDevice/CNewBrightCorrectCoef.h"
+#include "TQHVNDevice/CNewChromaCorrectCoef.h"
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IReceiverInfo.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ProgressRange.h"
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "TQHVNDevice/ReceiverRecords.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "base/InterfaceControl.h"
+#include "base/ManagerEntry.h"
+#include "rcvop/CardWriteTarget.h"
+#include "rcvop/CoefHandOver.h"
+#include "rcvop/CoefTransferParts.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
+
+using namespace tqctl::coef;
+
+namespace {
+
+constexpr int32_t kKindSend = 11;
+constexpr int32_t kKindRead = 13;
+constexpr int32_t kPollMs = 10;
+constexpr int32_t kOneModule = 1;
+constexpr uint8_t kCabinetFile = 0;
+constexpr uint8_t kModuleFile = 1;
+
+// The card operations' worker runs a transfer only when it is given a sink;
+// the control follows the operation table instead.
+class CQuietSink final : public IProgressSink {
+public:
+    void OnStarted(uint32_t, uint32_t) override {}
+    void OnProgress(uint32_t, uint32_t, float, int32_t) override {}
+    void OnNotify(uint32_t, uint32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void OnFinished(uint32_t, uint32_t, int32_t, int32_t, int32_t) override {}
+};
+
+// The pixel buffer of a read, every cell the identity matrix; empty when
+// it cannot be had.
+std::vector<float> IdentityCells(int64_t pixels)
+{
+    std::vector<float> cells;
+    try {
+        cells.assign(size_t(pixels) * kCellFloats, 0.0f);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    for (int64_t i = 0; i < pixels; ++i) {
+        float* c = cells.data() + size_t(i) * kCellFloats;
+        c[0] = c[4] = c[8] = 1.0f;
+    }
+    return cells;
+}
+
+// The cells a cabinet read-back of the card writes (its record's width x
+// height), or -1 when the card store does not hold the card.
+int64_t CardCells(IReceiverInfo* info, int32_t link, int32_t port, int32_t card)
+{
+    const SRcvCardRecord* r = info ? info->FindReceiver(link, port, card) : nullptr;
+    if (!r)
+        return -1;
+    return int64_t(rcvcard::GetI32(*r, rcvcard::kWidth)) * rcvcard::GetI32(*r, rcvcard::kHeight);
+}
+
+// The cells a module read-back writes: the first module-state entry of
+// that key, as the read-back looks it up; -1 when there is none.
+int64_t ModuleCells(IReceiverInfo* info, int32_t link, int32_t port, int32_t card, uint16_t key)
+{
+    const SRcvModuleStateRecord* record = info ? info->FindModuleStateInfo(link, port, card) : nullptr;
+    if (!record)
+        return -1;
+    for (const SRcvModuleStateEntry& e : record->entries) {
+        if (e.bytes[rcvmodulestate::kModuleIndex] != (key >> 8) || e.bytes[rcvmodulestate::kModuleGroup] != (key & 0xFF))
+            continue;
+        const int64_t w = int64_t(int32_t(tq::LoadU32LE(e.bytes + rcvmodulestate::kRight))) -
+                          int32_t(tq::LoadU32LE(e.bytes + rcvmodulestate::kLeft));
+        const int64_t h = int64_t(int32_t(tq::LoadU32LE(e.bytes + rcvmodulestate::kBottom))) -
+                          int32_t(tq::LoadU32LE(e.bytes + rcvmodulestate::kTop));
+        return w > 0 && h > 0 ? w * h : 0;
+    }
+    return -1;
+}
+
+// Whether a read-back of `held` cells fits a buffer of `cells`: a card (or
+// module) the card store knows must not be larger than the buffer; one it
+// does not know is refused by the read-back itself before it writes.
+bool FitsBuffer(int64_t held, int64_t cells) { return held <= cells; }
+
+} // namespace
+
+// Follows the operation of `kind` until it is idle, raising the run-time
+// progress record from its value at the start by the fraction done x span
+// (values over 99 are not stored); then the operation's result.
+int32_t CRcvOperationControl::FollowCoefTransfer(IDeviceManager* manager, int32_t kind, double span) const
+{
+    SProgressInfo record = g_pRuntimeControl ? g_pRuntimeControl->GetProgressInfo() : SProgressInfo{};
+    const double start = record.value;
+    while (!manager->IsOperationIdle(kind)) {
+        const double p = start + double(manager->GetOperationProgress(kind)) * span;
+        if (p <= 99.0 && g_pRuntimeControl) {
+            record.value = int32_t(p);
+            g_pRuntimeControl->SetProgressInfo(record);
+        }
+        tq::SleepMs(kPollMs);
+    }
+    return manager->GetOperationResult(kind);
+}
+
+CColorCorrectCoef* CRcvOperationControl::CoefStore(bool chroma) const
+{
+    return chroma ? static_cast<CColorCorrectCoef*>(m_chromaCoef.get())
+                  : static_cast<CColorCorrectCoef*>(m_brightCoef.get());
+}
+
+int32_t CRcvOperationControl::ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                                  const SCaliCoefFileOption& option, double progressSpan)
+{
+    const SModuleCoefRegion whole{0, 0, int32_t(cardSize & 0xFFFFFFFFu), int32_t(cardSize >> 32), 0, 0, {}};
+    return ReadCoef(card, cardSize, target, nullptr, whole, option, progressSpan);
+}
+
+int32_t CRcvOperationControl::ReadModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                                 const SModuleCoefRegion& module, const SCaliCoefFileOption& option,
+                                                 double progressSpan)
+{
+    return ReadCoef(card, cardSize, target, &module, module, option, progressSpan);
+}
+
+int32_t CRcvOperationControl::ReadCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
+                                       const SModuleCoefRegion* module, const SModuleCoefRegion& area,
+                                       const SCaliCoefFileOption& option, double progressSpan)
+{
+    SCardSize size;
+    if (!SplitCardSize(cardSize, size) || !InsideCard(area, size))
+        return kCoefFailure;
+    uint16_t key = 0;
+    if (module && !ModuleKey(module->jxIndex, module->inIndex, key))
+        return kCoefFailure;
+    std::lock_guard<std::mutex> transfers(m_coefLock);
+    tqctl::SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return kCoefFailure;
+    IDeviceManager* manager = tqctl::DeviceManager();
+    CColorCorrectCoef* store = CoefStore(option.bChroma);
+    if (!manager || !store)
+        return kCoefFailure;
+    const int32_t port = card.sPortMask.globalPortIndex;
+    const int64_t pixels = int64_t(area.width) * area.height;
+    IReceiverInfo* info = CInterfaceControl::LookUpCurrent().receiverInfo;
+    const int64_t held = module ? ModuleCells(info, t.link, port, card.index, key)
+                                : CardCells(info, t.link, port, card.index);
+    if (!FitsBuffer(held, pixels))
+        return kCoefFailure;
+    tqctl::CCoefHandOverFile handOver(tqctl::CoefFileType(target));
+    if (!handOver.Usable())
+        return handOver.Path().isEmpty() ? kCoefFailure : kNoLocalPath;
+
+    int32_t r = store->SetSize(size.width, size.height);
+    if (r < 0)
+        return r;
+    r = t.op->CaliAttachCoef(t.link, store);
+    if (r < 0)
+        return r;
+    std::vector<float> cells = IdentityCells(pixels);
+    if (cells.empty())
+        return kCoefFailure;
+
+    // The request and the buffer stay until the operation is idle.
+    CQuietSink sink;
+    SProgressRange range;
+    range.pSink = &sink;
+    const STransferFlags flags = FlagsOf(option, false);
+    const int32_t ports[1] = {port};
+    const int32_t cards[1] = {card.index};
+    if (module) {
+        SReadCaliCoefParam param;
+        param.progress = &range;
+        param.target = cells.data();
+        const uint16_t keys[1] = {key};
+        if (option.bFCCL) {
+            param.option3 = flags.optionA;
+            param.option4 = flags.optionB;
+            r = t.op->ReadbackCaliCoefByListEx(ports, cards, keys, kOneModule, param);
+        } else {
+            param.option1 = flags.chroma;
+            r = t.op->ReadbackCaliCoefByList(ports, cards, keys, kOneModule, param);
+        }
+        if (r == 0)
+            r = FollowCoefTransfer(manager, kKindRead, progressSpan);
+    } else if (option.bFCCL) {
+        SReadCaliCoefParam param;
+        param.progress = &range;
+        param.target = cells.data();
+        param.option3 = flags.optionA;
+        param.option4 = flags.optionB;
+        r = t.op->ReadbackCaliCoefOfCard(ports, cards, 1, param);
+        if (r == 0)
+            r = FollowCoefTransfer(manager, kKindRead, progressSpan);
+    } else {
+        SReadCaliCoefParamEx param;
+        param.progress = &range;
+        param.target = cells.data();
+        param.option1 = flags.chroma;
+        param.option2 = flags.optionA;
+        param.option5 = flags.wholeLayer;
+        r = t.op->ReadbackCaliCoef(ports, cards, 1, param);
+        if (r == 0)
+            r = FollowCoefTransfer(manager, kKindRead, progressSpan);
+    }
+    if (r < 0)
+        return r;
+
+    r = store->SetCoef(area.offsetX, area.offsetY, area.width, area.height, cells.data());
+    if (r < 0)
+        return r;
+    cells.clear();
+    cells.shrink_to_fit();
+    uint8_t serial[kSerialBytes];
+    SerialBytes(option.strSN, serial);
+    const SRect rect{area.offsetX, area.offsetY, area.offsetX + area.width, area.offsetY + area.height};
+    r = store->SaveCoefFile(handOver.LocalPath().c_str(), &rect, serial, module ? kModuleFile : kCabinetFile);
+    if (r < 0)
+        return r;
+    return handOver.PutInPlace(target) ? r : kCoefFailure;
+}
+
+int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
+                                                   const SCaliCoefFileOption& option, double progressSpan)
+{
+    SCardSize size;
+    if (!SplitCardSize(cardSize, size))
+        return kCoefFailure;
+    std::lock_guard<std::mutex> transfers(m_coefLock);
+    tqctl::SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return kCoefFailure;
+    IDeviceManager* manager = tqctl::DeviceManager();
+    CColorCorrectCoef* store = CoefStore(option.bChroma);
+    if (!manager || !store)
+        return kCoefFailure;
+    int32_t r = store->SetSize(size.width, size.height);
+    if (r < 0)
+        return r;
+    r = t.op->CaliAttachCoef(t.link, store);
+    if (r < 0)
+        return r;
+
+    const QString type = tqctl::CoefFileType(source);
+    tqctl::CCoefHandOverFile handOver(type);
+    if (handOver.Path().isEmpty() || !handOver.TakeFrom(source))
+        return kCoefFailure;
+    if (!handOver.Usable())
+        return kNoLocalPath;
+    SRect rect{0, 0, size.width, size.height};
+    r = LoadCoefFileByType(store, option.bChroma, type, handOver.LocalPath(), rect);
+    if (r < 0)
+        return r;
+
+    t.op->CaliSelectDevice(t.link);
+    t.op->CaliSetCoefOrigin(0, 0);
+    CQuietSink sink;
+    SProgressRange range;
+    range.pSink = &sink;
+    const STransferFlags flags = FlagsOf(option, true);
+    const int32_t ports[1] = {card.sPortMask.globalPortIndex};
+    const int32_t cards[1] = {card.index};
+    SSendOrSaveCaliCoefParam param;
+    param.progress = &range;
+    param.option2 = flags.chroma;
+    if (option.bFCCL) {
+        param.option1 = 1;
+        param.option4 = flags.optionA;
+        param.option5 = flags.optionB;
+        r = t.op->RunCaliCoefTransferByRcv(ports, cards, 1, param);
+    } else {
+        param.option3 = flags.optionA;
+        param.option6 = flags.wholeLayer;
+        r = t.op->RunCaliCoefTransfer(ports, cards, 1, param);
+    }
+    if (r == 0)
+        r = FollowCoefTransfer(manager, kKindSend, progressSpan);
+    return r;
+}
+
+int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize,
+                                                  const QList<SModuleCoefFile>& modules,
+                                                  const SCaliCoefFileOption& option, double progressSpan)
+{
+    SCardSize size;
+    if (!SplitCardSize(cardSize, size) || modules.isEmpty())
+        return kCoefFailure;
+    std::vector<uint16_t> keys;
+    keys.reserve(size_t(modules.size()));
+    for (const SModuleCoefFile& m : modules) {
+        uint16_t key = 0;
+        const SModuleCoefRegion area{m.iOffsetX, m.iOffsetY, m.iWidth, m.iHeight, m.iJxIndex, m.iInIndex, {}};
+        if (!InsideCard(area, size) || !ModuleKey(m.iJxIndex, m.iInIndex, key))
+            return kCoefFailure;
+        keys.push_back(key);
+    }
+    std::lock_guard<std::mutex> transfers(m_coefLock);
+    tqctl::SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return kCoefFailure;
+    IDeviceManager* manager = tqctl::DeviceManager();
+    CColorCorrectCoef* store = CoefStore(option.bChroma);
+    if (!manager || !store)
+        return kCoefFailure;
+    int32_t r = store->SetSize(size.width, size.height);
+    if (r < 0)
+        return r;
+    r = t.op->CaliAttachCoef(t.link, store);
+    if (r < 0)
+        return r;
+
+    // Every module's file into the store at its rectangle; the transfer
+    // runs only when all of them loaded.
+    for (const SModuleCoefFile& m : modules) {
+        const QString path = QString::fromStdString(m.strFilePath);
+        const QByteArray local = QFile::encodeName(path);
+        if (QFile::decodeName(local) != path)
+            return kNoLocalPath;
+        SRect rect{m.iOffsetX, m.iOffsetY, m.iOffsetX + m.iWidth, m.iOffsetY + m.iHeight};
+        r = LoadCoefFileByType(store, option.bChroma, tqctl::CoefFileType(path), local.toStdString(), rect);
+        if (r < 0)
+            return r;
+    }
+
+    t.op->CaliSelectDevice(t.link);
+    t.op->CaliSetCoefOrigin(0, 0);
+    CQuietSink sink;
+    SProgressRange range;
+    range.pSink = &sink;
+    const STransferFlags flags = FlagsOf(option, true);
+    const std::vector<int32_t> ports(keys.size(), card.sPortMask.globalPortIndex);
+    const std::vector<int32_t> cards(keys.size(), card.index);
+    SSendOrSaveCaliCoefParam param;
+    param.progress = &range;
+    param.option2 = flags.chroma;
+    const int32_t count = int32_t(keys.size());
+    if (option.bFCCL) {
+        param.option4 = flags.optionA;
+        param.option5 = flags.optionB;
+        r = t.op->RunCaliCoefTransferByListEx(ports.data(), cards.data(), keys.data(), count, param);
+    } else {
+        param.option3 = flags.optionA;
+        param.option6 = flags.wholeLayer;
+        r = t.op->RunCaliCoefTransferByList(ports.data(), cards.data(), keys.data(), count, param);
+    }
+    if (r == 0)
+        r = FollowCoefTransfer(manager, kKindSend, progressSpan * double(count));
+    return r;
+}
