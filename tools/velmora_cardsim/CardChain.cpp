@@ -1,6 +1,7 @@
 #include "CardChain.h"
 
 #include "CardLayout.h"
+#include "CardModules.h"
 #include "CardReadback.h"
 
 #include "TQHVNDevice/CardPacks.h"
@@ -142,12 +143,14 @@ SRcvDetectData CCardChain::DetectRecord(int index) const
 
 std::vector<uint8_t> CCardChain::ModuleStateRecord(int index) const
 {
-    (void)index;
     std::vector<uint8_t> record(modulestate::kRecordSize, 0);
     record[modulestate::kStatus] = modulestate::kStatusValid;
-    for (int m = 0; m < m_shape.modules; ++m) {
-        const int position = m % modulestate::kPositions;
-        const int group = m / modulestate::kPositions;
+    if (index < 0 || size_t(index) >= m_cards.size())
+        return record;
+    // The modules of the card's own table are present (even positions hold
+    // modules 0-15, odd ones 16-31).
+    for (const auto& [module, group] : ModuleTable(m_cards[size_t(index)])) {
+        const int position = module < 16 ? 2 * module : 2 * (module - 16) + 1;
         const int bit = 8 * position + group;
         record[modulestate::kPresenceMap + size_t(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
     }

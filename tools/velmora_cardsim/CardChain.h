@@ -93,7 +93,7 @@ public:
 
     // The card's information record as a card query reports it now.
     SRcvDetectData DetectRecord(int index) const;
-    // The 40-byte module-state record of a card.
+    // The 40-byte module-state record of a card: the modules of its table present.
     std::vector<uint8_t> ModuleStateRecord(int index) const;
 
 private:

@@ -1,0 +1,242 @@
+// Protects the coefficient-file transfers end to end in network-interface
+// mode, against the card simulator program and the real device library:
+// chroma ("9wCoef") and brightness ("3wCoef") files written into a card
+// come back through the cabinet read within the card's step; on a card
+// whose module table holds modules (1, 0) and (0, 1), a file written to
+// module (1, 0) comes back from (1, 0) and leaves (0, 1) as it was; the
+// driver-chip type comes from the parameter image the card keeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "EndToEndScene.h"
+#include "TQHVNDevice/CNewBrightCorrectCoef.h"
+#include "TQHVNDevice/CNewChromaCorrectCoef.h"
+#include "TQHVNDevice/CaliOperationData.h"
+#include "TQHVNDevice/CardFlashBlocks.h"
+#include "TQHVNDevice/HWParamReceiver.h"
+#include "TQHVNDevice/ModuleStateData.h"
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "tqcommon/ByteReader.h"
+
+namespace rcvop_e2e_coef {
+
+using rcvop_e2e::EndToEnd;
+
+constexpr int32_t kWidth = 64;
+constexpr int32_t kHeight = 32;
+const SRcvCardKey kCard{SOutputMask{0, 0, 0, 0}, 0};
+
+uint64_t SizeOf(int32_t w, int32_t h) { return uint64_t(uint32_t(w)) | uint64_t(uint32_t(h)) << 32; }
+
+// Coefficients a card's byte images hold within their step: diagonal gains
+// from 0.5 to 1.0, off-diagonal terms up to 0.2.
+float Coef(int32_t x, int32_t y, int e, int seed)
+{
+    const int k = (x * 5 + y * 11 + e * 3 + seed * 17) % 32;
+    return e % 4 == 0 ? 0.5f + float(k) / 64.0f : float(k) / 160.0f;
+}
+
+struct SFileStore {
+    explicit SFileStore(bool chroma)
+    {
+        if (chroma)
+            coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
+        else
+            coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
+    }
+    CCaliOperationData data{65536};
+    std::unique_ptr<CColorCorrectCoef> coef;
+};
+
+// A class coefficient file of the pattern `seed` over (x0, y0, w, h).
+bool WriteFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h, int seed)
+{
+    SFileStore s(chroma);
+    s.coef->SetSize(x0 + w, y0 + h);
+    std::vector<float> cells(size_t(w) * size_t(h) * 9, 0.0f);
+    for (int32_t j = 0; j < h; ++j)
+        for (int32_t i = 0; i < w; ++i)
+            for (int e = 0; e < 9; ++e)
+                cells[(size_t(j) * size_t(w) + size_t(i)) * 9 + size_t(e)] =
+                    chroma || e % 4 == 0 ? Coef(x0 + i, y0 + j, e, seed) : 0.0f;
+    const SRect rect{x0, y0, x0 + w, y0 + h};
+    return s.coef->SetCoef(x0, y0, w, h, cells.data()) == 0 &&
+           s.coef->SaveCoefFile(QFile::encodeName(path).constData(), &rect, nullptr, 0) == 0;
+}
+
+// The coefficients of a file, loaded at (x0, y0) of a card-sized store:
+// element e of pixel (x, y) at ((y - y0) * w + x - x0) * 9 + e.
+std::vector<float> ReadFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h)
+{
+    SFileStore s(chroma);
+    s.coef->SetSize(kWidth, kHeight);
+    SRect rect{x0, y0, x0 + w, y0 + h};
+    if (s.coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
+        return {};
+    std::vector<float> values;
+    for (int32_t y = y0; y < y0 + h; ++y)
+        for (int32_t x = x0; x < x0 + w; ++x)
+            for (int e = 0; e < 9; ++e)
+                values.push_back(s.coef->GetCoefValue(e, x, y));
+    return values;
+}
+
+// How many values of the file differ from the pattern by more than `step`.
+int Off(const std::vector<float>& values, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h, int seed,
+        float step)
+{
+    if (values.size() != size_t(w) * size_t(h) * 9)
+        return -1;
+    int off = 0;
+    for (int32_t j = 0; j < h; ++j)
+        for (int32_t i = 0; i < w; ++i)
+            for (int e = 0; e < 9; ++e) {
+                if (!chroma && e % 4 != 0)
+                    continue;
+                const float got = values[(size_t(j) * size_t(w) + size_t(i)) * 9 + size_t(e)];
+                if (std::fabs(got - Coef(x0 + i, y0 + j, e, seed)) > step)
+                    ++off;
+            }
+    return off;
+}
+
+class CoefEndToEnd : public EndToEnd {
+protected:
+    // One card of `kWidth` x `kHeight` on its adapter, detected.
+    bool StartCard(const std::string& chain)
+    {
+        if (!sim.StartFresh(chain, {"--cards=1", "--modules=2", "--width=" + std::to_string(kWidth),
+                                    "--height=" + std::to_string(kHeight)}))
+            return false;
+        SNetAdapterInfo adapter;
+        if (!FindAdapter(chain, adapter))
+            return false;
+        control->SetCurNetAdapter(adapter);
+        return Detected().size() == 1;
+    }
+    // Card memory from (block, page) on, page by page.
+    bool WritePages(uint8_t block, uint8_t page, std::vector<uint8_t> bytes)
+    {
+        IReceiverOP* op = Writer();
+        if (!op)
+            return false;
+        bytes.resize((bytes.size() + cardflash::kPageSize - 1) / cardflash::kPageSize * cardflash::kPageSize, 0);
+        for (size_t p = 0; p < bytes.size() / cardflash::kPageSize; ++p)
+            if (op->WriteRcvBlock(0, 0, 0, block, uint8_t(page + p), bytes.data() + p * cardflash::kPageSize) != 0)
+                return false;
+        return true;
+    }
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(CoefEndToEnd, CabinetFilesWrittenIntoTheCardComeBack)
+{
+    ASSERT_TRUE(StartCard("e2e-coef"));
+    struct Row {
+        const char* source;
+        const char* back;
+        bool chroma;
+    } rows[] = {{"cabinet.9wCoef", "back.9wCoef", true}, {"cabinet.3wCoef", "back.3wCoef", false}};
+    int seed = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        ASSERT_TRUE(WriteFile(Path(row.source), row.chroma, 0, 0, kWidth, kHeight, seed));
+        const SCaliCoefFileOption option{row.chroma, false, false, false, false, true, ""};
+        ASSERT_EQ(control->WriteCabinetCaliCoef(kCard, SizeOf(kWidth, kHeight), Path(row.source), option, 50.0), 0);
+        const SCaliCoefFileOption read{row.chroma, false, false, false, false, true, "CAB-E2E"};
+        ASSERT_EQ(control->ReadCabinetCaliCoef(kCard, SizeOf(kWidth, kHeight), Path(row.back), read, 50.0), 0);
+        EXPECT_EQ(control->GetCoefFileType(Path(row.back)), 0);
+        EXPECT_EQ(control->GetCoefFileSN(Path(row.back)), QStringLiteral("CAB-E2E"));
+        EXPECT_EQ(Off(ReadFile(Path(row.back), row.chroma, 0, 0, kWidth, kHeight), row.chroma, 0, 0, kWidth, kHeight,
+                      seed, 1.0f / 255 + 1.0f / 4096),
+                  0);
+        ++seed;
+    }
+    EXPECT_LE(g_pRuntimeData->GetProgressInfo().value, 99);
+}
+
+TEST_F(CoefEndToEnd, AModuleWriteReachesOnlyItsModule)
+{
+    ASSERT_TRUE(StartCard("e2e-coef-modules"));
+    // The card's module table: module (1, 0) on the left half, (0, 1) on the right.
+    std::vector<uint8_t> table(cardflash::kPageSize, 0);
+    table[modulestate::kTableCount] = 2;
+    const int places[2][6] = {{1, 0, 0, 0, 32, 32}, {0, 1, 32, 0, 32, 32}};
+    for (int m = 0; m < 2; ++m) {
+        uint8_t* e = table.data() + modulestate::kTableEntries + modulestate::kTableEntrySize * size_t(m);
+        e[0] = uint8_t(places[m][0]);
+        e[1] = uint8_t(places[m][1]);
+        for (int k = 0; k < 4; ++k)
+            tq::StoreU16BE(e + 2 + 2 * k, uint16_t(places[m][2 + k]));
+    }
+    ASSERT_TRUE(WritePages(cardflash::kModuleTableBlock, cardflash::kModuleTablePage, table));
+    const RcvStatusPortMap cards = Detected();
+    ASSERT_EQ(cards.size(), 1u);
+    std::vector<std::pair<int, int>> modules;
+    for (const auto& entry : cards.begin()->second.moduleInfos)
+        modules.emplace_back(entry.second.jxIndex, entry.second.inIndex);
+    ASSERT_EQ(modules.size(), 2u);
+
+    const SCaliCoefFileOption option{false, false, false, false, false, true, ""};
+    const SModuleCoefRegion left{0, 0, 32, 32, 1, 0, {}};
+    const SModuleCoefRegion right{32, 0, 32, 32, 0, 1, {}};
+    // Both modules take a pattern of their own, then (1, 0) another.
+    ASSERT_TRUE(WriteFile(Path("left.3wCoef"), false, 0, 0, 32, 32, 3));
+    ASSERT_TRUE(WriteFile(Path("right.3wCoef"), false, 32, 0, 32, 32, 4));
+    const QList<SModuleCoefFile> both = {
+        SModuleCoefFile{0, 0, 32, 32, 1, 0, Path("left.3wCoef").toStdString()},
+        SModuleCoefFile{32, 0, 32, 32, 0, 1, Path("right.3wCoef").toStdString()},
+    };
+    ASSERT_EQ(control->WriteModuleCaliCoef(kCard, SizeOf(kWidth, kHeight), both, option, 20.0), 0);
+    ASSERT_EQ(control->ReadModuleCaliCoef(kCard, SizeOf(kWidth, kHeight), Path("right-before.3wCoef"), right, option,
+                                          20.0),
+              0);
+    const std::vector<float> rightBefore = ReadFile(Path("right-before.3wCoef"), false, 32, 0, 32, 32);
+    EXPECT_EQ(Off(rightBefore, false, 32, 0, 32, 32, 4, 1.0f / 255 + 1.0f / 4096), 0);
+
+    ASSERT_TRUE(WriteFile(Path("left2.3wCoef"), false, 0, 0, 32, 32, 5));
+    const QList<SModuleCoefFile> one = {SModuleCoefFile{0, 0, 32, 32, 1, 0, Path("left2.3wCoef").toStdString()}};
+    ASSERT_EQ(control->WriteModuleCaliCoef(kCard, SizeOf(kWidth, kHeight), one, option, 20.0), 0);
+    const SCaliCoefFileOption read{false, false, false, false, false, true, "MOD-10"};
+    ASSERT_EQ(control->ReadModuleCaliCoef(kCard, SizeOf(kWidth, kHeight), Path("left-back.3wCoef"), left, read, 20.0),
+              0);
+    EXPECT_EQ(control->GetCoefFileType(Path("left-back.3wCoef")), 1);
+    EXPECT_EQ(control->GetCoefFileSN(Path("left-back.3wCoef")), QStringLiteral("MOD-10"));
+    EXPECT_EQ(Off(ReadFile(Path("left-back.3wCoef"), false, 0, 0, 32, 32), false, 0, 0, 32, 32, 5,
+                  1.0f / 255 + 1.0f / 4096),
+              0);
+    ASSERT_EQ(control->ReadModuleCaliCoef(kCard, SizeOf(kWidth, kHeight), Path("right-after.3wCoef"), right, option,
+                                          20.0),
+              0);
+    EXPECT_EQ(ReadFile(Path("right-after.3wCoef"), false, 32, 0, 32, 32), rightBefore);
+}
+
+TEST_F(CoefEndToEnd, ChipTypeFromTheParameterImageTheCardKeeps)
+{
+    ASSERT_TRUE(StartCard("e2e-coef-chip"));
+    // Nothing kept: no chip type.
+    EXPECT_EQ(control->ReadRcvChipType(), -1);
+    CHWParamReceiver parameters;
+    parameters.rcvGeneral.chipType = 307;
+    std::vector<uint8_t> image(size_t(parameters.rcvGeneral.GetFileLength(true)), 0);
+    int length = int(image.size());
+    ASSERT_EQ(parameters.rcvGeneral.SaveToBuffer(image.data(), length, true), 0);
+    image.resize(size_t(length));
+    // The card's parameter record: its length, then the image.
+    std::vector<uint8_t> record(4 + image.size());
+    tq::StoreU32LE(record.data(), uint32_t(image.size()));
+    std::memcpy(record.data() + 4, image.data(), image.size());
+    ASSERT_TRUE(WritePages(cardflash::kParamRecordBlock, 128, record));
+    EXPECT_EQ(control->ReadRcvChipType(), 307);
+}
+
+} // namespace rcvop_e2e_coef
