@@ -19,11 +19,17 @@ if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
   said=""
   if [ -x "$CARDSIM" ]; then
     said=$(mktemp)
+    # What the simulator says goes to the terminal and into $said, through a
+    # tee of this shell's own, so that the script can wait for its last
+    # lines before it ends.
+    exec {to_tee}> >(tee "$said" >&2)
+    tee_pid=$!
     # The card simulator stops when the program has ended (or does not
     # start when one of the same name runs already, which it then reports).
-    "$CARDSIM" --name=cards --cards=4 </dev/null 2> >(tee "$said" >&2) &
+    "$CARDSIM" --name=cards --cards=4 </dev/null 2>&"$to_tee" &
     cardsim_pid=$!
-    trap '[ -n "$cardsim_pid" ] && kill "$cardsim_pid" 2>/dev/null; wait 2>/dev/null; rm -f "$said"; true' EXIT
+    exec {to_tee}>&-
+    trap '[ -n "$cardsim_pid" ] && kill "$cardsim_pid" 2>/dev/null; wait "$cardsim_pid" 2>/dev/null; wait "$tee_pid" 2>/dev/null; rm -f "$said"; true' EXIT
     # Its adapter is listed once it says so; the program's first adapter
     # list comes a few seconds after its window, but a slow start is waited
     # for (at most 5 s).
