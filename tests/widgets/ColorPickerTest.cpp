@@ -129,7 +129,7 @@ TEST(ColorPicker, ModalRunEndsOnPressOrEscape)
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, &picker, [&picker]() { picker.reject(); });
-        guard.start(3000);
+        guard.start(10000);  // a bound only: the first sample ends the run
         picker.exec();
         EXPECT_TRUE(sent) << escape;
         EXPECT_FALSE(picker.isVisible());

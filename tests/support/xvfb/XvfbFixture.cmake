@@ -12,22 +12,36 @@ add_test(NAME xvfb_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${TQ_XVFB_STATE})
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP xvfb TIMEOUT 30)
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb TIMEOUT 30)
 
-# tq_add_xvfb_gtest(<name> [GL] SOURCES ... LIBS ...): a GUI test program
-# (the GUI test support's main, its helpers and the resources, as
-# tq_add_gtest(... GUI) links it) run as one ctest test on the display.
+# tq_add_xvfb_gtest(<name> [GL] [OWN_DISPLAY] SOURCES ... LIBS ...): a GUI
+# test program (the GUI test support's main, its helpers and the resources,
+# as tq_add_gtest(... GUI) links it) run as one ctest test on the display.
 # Programs that only show widgets get the X11 environment of
 # tq_test_environment; GL marks programs that draw with OpenGL, which Mesa
 # renders in software: unwinding each of its allocations in full would take
-# minutes, and their driver stays loaded to the leak check.
+# minutes, and their driver stays loaded to the leak check. OWN_DISPLAY
+# gives the program a display of its own (a fixture named <name>_display):
+# for tests that read the screen's pixels or move the pointer, which the
+# windows of programs running beside them on the shared display would
+# cover or move.
 function(tq_add_xvfb_gtest name)
-  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL;OWN_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE tq_gui_test_support ${ARG_LIBS} TQResources tq_test_support_base
     GTest::gtest GTest::gmock)
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}_home)
-  add_test(NAME ${name} COMMAND ${TQ_XVFB_SCRIPT} run ${TQ_XVFB_STATE} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED xvfb TIMEOUT 120)
+  set(state ${TQ_XVFB_STATE})
+  set(fixture xvfb)
+  if(ARG_OWN_DISPLAY)
+    set(state ${CMAKE_BINARY_DIR}/${name}_display.state)
+    set(fixture ${name}_display)
+    add_test(NAME ${name}_display_start COMMAND ${TQ_XVFB_SCRIPT} start ${state})
+    add_test(NAME ${name}_display_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${state})
+    set_tests_properties(${name}_display_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 30)
+    set_tests_properties(${name}_display_stop PROPERTIES FIXTURES_CLEANUP ${fixture} TIMEOUT 30)
+  endif()
+  add_test(NAME ${name} COMMAND ${TQ_XVFB_SCRIPT} run ${state} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${fixture} TIMEOUT 120)
   set(x11 X11)
   if(ARG_GL)
     set(x11 "")
