@@ -3,8 +3,11 @@
 // leave the modules' flash and the traffic exactly as the programming way
 // called directly with hand-made items does; the lists resolve once per
 // card, skip what is unknown and refuse what is empty; the registered block
-// sizes; the refusals of virtual-pixel coefficients and of bad ports.
+// sizes; the refusals of virtual-pixel coefficients and of bad ports; the
+// progress window.
 #include "ModuleFlashFixture.h"
+
+#include "support/RecordingProgressSink.h"
 
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using moduleflashtest::ModuleEntry;
@@ -370,4 +374,97 @@ TEST(CaliDataIOEntries, ProgressInsideTheWindow)
     }
     EXPECT_LT(seen.front(), 0.3f);   // starts near the window's start
     EXPECT_GT(io.ProgressTotal(), 10.0f);
+}
+
+// Protects the virtual-pixel check over every listed port: virtual-pixel
+// coefficients pass only when the cards are of the new format and every
+// card of every listed port (port 1 here besides port 0) takes virtual
+// calibration; otherwise the card list and the module list give 0xE0830003
+// with nothing registered and nothing sent. Past the check the card list
+// registers its cards and the module list comes to its module registration.
+TEST(CaliDataIOEntries, VirtualCoefficientsOnEveryListedPort)
+{
+    struct SRow {
+        const char* name;
+        bool newFormat;
+        bool port0Virtual;
+        bool port1Virtual;
+        bool refused;
+    };
+    const SRow rows[] = {
+        {"new format, both ports take them", true, true, true, false},
+        {"new format, port 1 does not", true, true, false, true},
+        {"new format, port 0 does not", true, false, true, true},
+        {"old format", false, true, true, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        ModuleFlashFixture m(2);
+        m.s.MakeCoef(false, true, 32, 8);
+        for (int32_t k = 0; k < 2; ++k) {
+            m.s.SetCardArea(k, uint16_t(16 * k), 16, 8);
+            m.s.SetCardByte(k, rcvdetect::kFeatureFlags, row.newFormat ? 0x40 : 0x00);
+            m.s.SetCardByte(k, rcvdetect::kCapabilities, row.port0Virtual ? 0x10 : 0x00);
+        }
+        m.Start();
+        // Card 0 of port 1: card 1's record, with the port's own capability.
+        SRcvCardRecord* model = m.s.f.store.FindReceiver(0, 0, 1);
+        ASSERT_NE(nullptr, model);
+        auto* other = new SRcvCardRecord(*model);
+        rcvcard::SetKeys(*other, rcvcard::ScIndex(*model), 1, 0);
+        rcvcard::SetU8(*other, rcvcard::kCapBit4, row.port1Virtual ? 1 : 0);
+        m.s.f.store.AddReceiver(other);
+        m.s.f.path.ClearCommands();
+        CaliDataIO& io = *m.s.io;
+
+        const int32_t cardPorts[] = {0, 1};
+        const int32_t cardCards[] = {0xFFFF, 0};
+        const int32_t cards = io.RunCaliCoefTransfer(nullptr, 2, cardPorts, cardCards, false, 0, 0, 0);
+        EXPECT_EQ((std::vector<int32_t>{0, 1}), io.PendingPorts());
+        if (row.refused) {
+            EXPECT_EQ(hvn::E_CHIP_UNSUPPORTED, cards);
+            EXPECT_EQ(0, io.Items().GetCount());
+        } else {
+            // The word-form selector refuses cards without flash reads.
+            EXPECT_EQ(hvn::E_BAD_ARG, cards);
+            EXPECT_EQ(3, io.Items().GetCount());
+        }
+
+        const int32_t modulePorts[] = {0, 0, 1};
+        const int32_t moduleCards[] = {0, 1, 0};
+        const uint16_t ids[] = {0x000, 0x000, 0x000};
+        const int32_t modules = io.SendOrSaveCaliCoefByList(nullptr, 3, modulePorts, moduleCards, ids, false, 0, 0);
+        EXPECT_EQ(row.refused ? hvn::E_CHIP_UNSUPPORTED : hvn::E_NO_USABLE_MODULE, modules);
+        EXPECT_EQ(0, io.Items().GetCount());
+        EXPECT_TRUE(SentData(m).empty());
+    }
+}
+
+// Protects the window's lifetime: an entry without a window reports into
+// none, neither into the window (nor its sink) of the entry before it,
+// which its caller may have let go already; its progress is the
+// transfer's own fraction over the whole range.
+TEST(CaliDataIOEntries, WithoutAWindowNothingIsReportedToTheLastOne)
+{
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    ModuleFlashFixture m(2);
+    EntryCards(m, false, false, false);
+    CaliDataIO& io = *m.s.io;
+    tqtest::CRecordingProgressSink sink;
+    SProgressRange window;
+    window.startPercent = 20;
+    window.endPercent = 60;
+    window.pSink = &sink;
+    ASSERT_EQ(0, io.SendOrSaveModuleCaliCoef(&window, 0, 0xFFFF, false, 0, 0));
+    // The transfer's reports go to the operation table, not to the sink.
+    EXPECT_TRUE(sink.Calls().empty());
+
+    float highest = 0.0f;
+    m.onPack = [&](size_t) { highest = std::max(highest, m.s.f.table.GetProgress(CaliDataIO::kOpSendCoef)); };
+    ASSERT_EQ(0, io.SendOrSaveModuleCaliCoef(nullptr, 0, 0xFFFF, false, 0, 0));
+    EXPECT_TRUE(sink.Calls().empty());
+    EXPECT_GT(highest, 0.6f);
 }
