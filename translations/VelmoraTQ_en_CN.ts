@@ -785,6 +785,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Import...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
         <source>Tier 1</source>
         <translation>Tier 1</translation>
     </message>
@@ -1309,6 +1313,159 @@
     <message>
         <source>Read</source>
         <translation>Read</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliDataListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>Module S/N</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>Cabinet S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>String pos</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Calibration File</source>
+        <translation>Calibration File</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data write failed</source>
+        <translation>Click to locate the module where the calibration data write failed</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data write failed</source>
+        <translation>Click to locate the cabinet where the calibration data write failed</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliDataListView</name>
+    <message>
+        <source>Not found</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Double-layer calibration not supported</source>
+        <translation>Double-layer calibration not supported</translation>
+    </message>
+    <message>
+        <source>XM not supported</source>
+        <translation>XM not supported</translation>
+    </message>
+    <message>
+        <source>FCCL not supported</source>
+        <translation>FCCL not supported</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Fail</translation>
+    </message>
+</context>
+<context>
+    <name>CWriteCaliDataDialog</name>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>High layer</source>
+        <translation>High layer</translation>
+    </message>
+    <message>
+        <source>Low layer</source>
+        <translation>Low layer</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>Cabinet</translation>
+    </message>
+    <message>
+        <source>Write chroma calibration data</source>
+        <translation>Write chroma calibration data</translation>
+    </message>
+    <message>
+        <source>Write brightness calibration data</source>
+        <translation>Write brightness calibration data</translation>
+    </message>
+    <message>
+        <source>SCL IC FCCL</source>
+        <translation>SCL IC FCCL</translation>
+    </message>
+    <message>
+        <source>XM low brightness</source>
+        <translation>XM low brightness</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Write to module</source>
+        <translation>Write to module</translation>
+    </message>
+    <message>
+        <source>Write to cabinet</source>
+        <translation>Write to cabinet</translation>
+    </message>
+    <message>
+        <source>File location</source>
+        <translation>File location</translation>
+    </message>
+    <message>
+        <source>Options switching</source>
+        <translation>Options switching</translation>
+    </message>
+    <message>
+        <source>There are calibration data not written. Continue switching?</source>
+        <translation>There are calibration data not written. Continue switching?</translation>
+    </message>
+    <message>
+        <source>This will simultaneously write the calibration data in all tabs. Continue?</source>
+        <translation>This will simultaneously write the calibration data in all tabs. Continue?</translation>
+    </message>
+    <message>
+        <source>Failed to write calibration data to %1 cabinets</source>
+        <translation>Failed to write calibration data to %1 cabinets</translation>
+    </message>
+    <message>
+        <source>Failed to write calibration data to %1 modules</source>
+        <translation>Failed to write calibration data to %1 modules</translation>
     </message>
 </context>
 </TS>

@@ -785,6 +785,10 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Import...</source>
+        <translation>导入...</translation>
+    </message>
+    <message>
         <source>Tier 1</source>
         <translation>层 1</translation>
     </message>
@@ -1306,6 +1310,159 @@
     <message>
         <source>Read</source>
         <translation>读取</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliDataListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>模组 S/N</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>箱体 S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>网口</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>串位置</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Calibration File</source>
+        <translation>校正文件</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data write failed</source>
+        <translation>单击可定位到校正数据写入失败的模组</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data write failed</source>
+        <translation>单击可定位到校正数据写入失败的箱体</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliDataListView</name>
+    <message>
+        <source>Not found</source>
+        <translation>未匹配到校正文件</translation>
+    </message>
+    <message>
+        <source>Double-layer calibration not supported</source>
+        <translation>该箱体不支持双层校正</translation>
+    </message>
+    <message>
+        <source>XM not supported</source>
+        <translation>该箱体不支持XM</translation>
+    </message>
+    <message>
+        <source>FCCL not supported</source>
+        <translation>该箱体不支持FCCL</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
+    <name>CWriteCaliDataDialog</name>
+    <message>
+        <source>Normal</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>High layer</source>
+        <translation>高层</translation>
+    </message>
+    <message>
+        <source>Low layer</source>
+        <translation>低层</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模组</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>箱体</translation>
+    </message>
+    <message>
+        <source>Write chroma calibration data</source>
+        <translation>写入色度校正系数</translation>
+    </message>
+    <message>
+        <source>Write brightness calibration data</source>
+        <translation>写入亮度校正系数</translation>
+    </message>
+    <message>
+        <source>SCL IC FCCL</source>
+        <translation>硅芯FCCL</translation>
+    </message>
+    <message>
+        <source>XM low brightness</source>
+        <translation>凌阳低亮</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Write to module</source>
+        <translation>写入模组</translation>
+    </message>
+    <message>
+        <source>Write to cabinet</source>
+        <translation>写入箱体</translation>
+    </message>
+    <message>
+        <source>File location</source>
+        <translation>校正文件路径</translation>
+    </message>
+    <message>
+        <source>Options switching</source>
+        <translation>切换选项</translation>
+    </message>
+    <message>
+        <source>There are calibration data not written. Continue switching?</source>
+        <translation>存在未写入的校正数据，是否继续切换选项？</translation>
+    </message>
+    <message>
+        <source>This will simultaneously write the calibration data in all tabs. Continue?</source>
+        <translation>该操作将同时写入所有标签页中的校正数据，是否继续？</translation>
+    </message>
+    <message>
+        <source>Failed to write calibration data to %1 cabinets</source>
+        <translation>存在%1个校正数据写入失败的箱体</translation>
+    </message>
+    <message>
+        <source>Failed to write calibration data to %1 modules</source>
+        <translation>存在%1个校正数据写入失败的模组</translation>
     </message>
 </context>
 </TS>

@@ -240,7 +240,7 @@ bool CFakeReceiverControl::IsFCCLChipSpecial(int32_t chipType)
 bool CFakeReceiverControl::IsXMChip(int32_t chipType)
 {
     Record("IsXMChip");
-    return chipType == 114 || chipType == 269;
+    return chipType == 114 || chipType == 269 || chipType == extraXMChip;
 }
 
 int32_t CFakeReceiverControl::GetRcvList(QList<SReceiverStatus>& list)

@@ -137,6 +137,9 @@ public:
     bool IsFCCLChip(int32_t chipType) override;
     bool IsFCCLChipSpecial(int32_t chipType) override;
     bool IsXMChip(int32_t chipType) override;
+    // One more chip type that IsXMChip answers true for (a chip that offers
+    // both low-brightness options when it is an FCCL chip too).
+    std::atomic<int32_t> extraXMChip{-1000};
 
 #include "support/gui/FakeReceiverControlOverrides.inc"
 
@@ -247,6 +250,37 @@ public:
                                const SModuleCoefRegion& module, const SCaliCoefFileOption& option,
                                double progressSpan) override;
 #include "support/gui/FakeRcvOpControlOverrides.inc"
+
+    // Coefficient files and their writes. The header probes answer from the
+    // files the test describes (kind 1 a module file, 0 a cabinet file, and
+    // the serial in the header); any other path answers 255 and no serial.
+    // Every probe counts as one header read. The writes are kept with
+    // their arguments and answer
+    // `coefWriteResult` or the result set for their card; each takes
+    // coefWriteMs of real time.
+    struct SCoefWrite {
+        bool module = false;  // WriteModuleCaliCoef, else WriteCabinetCaliCoef
+        SRcvCardKey card;
+        uint64_t cardSize = 0;
+        QString source;                  // cabinet writes
+        QList<SModuleCoefFile> modules;  // module writes
+        SCaliCoefFileOption option;
+        double progressStep = 0.0;
+    };
+    std::atomic<int32_t> coefWriteResult{0};
+    std::atomic<int> coefWriteMs{0};
+    void SetCoefFile(const QString& path, int32_t kind, const QString& serial);
+    void SetCoefWriteResult(int32_t port, int32_t card, int32_t result);
+    int HeaderReads() const;
+    void ClearHeaderReads();
+    std::vector<SCoefWrite> CoefWrites() const;
+    void ClearCoefWrites();
+    int32_t GetCoefFileType(const QString& path) override;
+    QString GetCoefFileSN(const QString& path) override;
+    int32_t WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
+                                 const SCaliCoefFileOption& option, double progressSpan) override;
+    int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QList<SModuleCoefFile>& modules,
+                                const SCaliCoefFileOption& option, double progressSpan) override;
 
     // The side panel's card commands and long operations, each recorded
     // with its arguments in order. Where the control records the new state
@@ -378,6 +412,15 @@ private:
     std::vector<SModuleWrite> m_moduleWrites;
     int32_t CoefRead(SCoefRead read);
     std::vector<SCoefRead> m_coefReads;
+    struct SCoefFile {
+        int32_t kind = 255;
+        QString serial;
+    };
+    std::map<QString, SCoefFile> m_coefFiles;
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_coefResults;  // {port, card}
+    std::vector<SCoefWrite> m_coefWrites;
+    int m_headerReads = 0;
+    int32_t CoefWrite(SCoefWrite write);
 };
 
 // The cabinet library as a list of packages and one of cabinet types, both

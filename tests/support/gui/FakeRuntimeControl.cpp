@@ -46,11 +46,24 @@ void CFakeRuntimeControl::SetProgressInfo(const SProgressInfo& info)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.emplace_back("SetProgressInfo");
+        m_progressRecords.push_back(info);
         changed = !(m_record == info);
         m_record = info;
     }
     if (changed)
         Notify(kProgressEvent);
+}
+
+std::vector<SProgressInfo> CFakeRuntimeControl::ProgressRecords() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_progressRecords;
+}
+
+void CFakeRuntimeControl::ClearProgressRecords()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_progressRecords.clear();
 }
 
 SProgressInfo CFakeRuntimeControl::GetProgressInfo()

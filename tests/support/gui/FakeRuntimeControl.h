@@ -49,6 +49,9 @@ public:
     // Replaces the record without telling anyone.
     void PutRecord(const SProgressInfo& info);
     SProgressInfo StoredRecord() const;
+    // Every record SetProgressInfo was given, in order (also unchanged ones).
+    std::vector<SProgressInfo> ProgressRecords() const;
+    void ClearProgressRecords();
     // The record the last GetProgressInfo returned.
     SProgressInfo LastPolled() const;
     // Runs `step` once, on the polling thread, right after the next
@@ -74,6 +77,7 @@ private:
     std::vector<CObserver*> m_observers;
     SProgressInfo m_record;
     SProgressInfo m_lastPolled;
+    std::vector<SProgressInfo> m_progressRecords;
     std::function<void()> m_afterNextPoll;
     std::vector<std::string> m_calls;
     QList<QUuid> m_selection;

@@ -1,0 +1,635 @@
+#include "TQModuleDialog/WriteCaliDataDialog.h"
+
+#include "calibration/CaliDataListView.h"
+#include "calibration/CaliRowInfo.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "TQCustomControl/FileDialogs.h"
+#include "TQCustomControl/MainOperationProgressBar.h"
+#include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/MultiSelectOneBtn.h"
+#include "TQCustomControl/PoolTask.h"
+#include "TQCustomControl/SearchBox.h"
+#include "TQCustomControl/Separator.h"
+#include "TQCustomControl/ToolButton.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+
+namespace {
+
+// Text ids beside the control ids of the header.
+enum EnTextId {
+    enTextChromaTitle = 20,
+    enTextBrightTitle,
+    enTextFCCL,
+    enTextXM,
+    enTextBrowse,
+    enTextClear,
+    enTextWriteModule,
+    enTextWriteCabinet,
+    enTextFileLocation,
+    enTextSwitchTitle,
+    enTextSwitchQuestion,
+    enTextWriteQuestion,
+    enTextFailedCabinets,
+    enTextFailedModules,
+};
+
+const char* const kFailIcon = ":/image/control/writeCaliData/information.png";
+const char* const kBrowseIcon = ":/image/control/writeCaliData/browse.svg";
+const char* const kDeleteIcon = ":/image/control/writeCaliData/delete.svg";
+const char* const kDeleteDisabledIcon = ":/image/control/writeCaliData/delete_disable.svg";
+const char* const kArrowIcon = ":/image/control/dropDownArrow/normal.svg";
+const char* const kArrowCurrentIcon = ":/image/control/dropDownArrow/select.svg";
+
+constexpr int kTabSpacing = 48;
+constexpr int kArrowFromRight = 50;
+constexpr int kArrowToRight = 29;
+
+} // namespace
+
+CWriteCaliDataDialog::CWriteCaliDataDialog(bool chroma, QWidget* parent)
+    : CCustomDialog(parent, QString(), true), m_bChroma(chroma)
+{
+    setMouseTracking(true);
+    m_pBtnClose->show();
+    m_pBtnMax->show();
+    m_bSingleLayer = !CheckRcvSupportMultiCali();
+    SetTitle(GetTextByID(m_bChroma ? enTextChromaTitle : enTextBrightTitle));
+    setFixedSize(1187, 830);
+    if (IRcvOperationControl* control = g_pRcvOpControl)
+        m_nChipType = control->ReadRcvChipType();
+    InitControl();
+    SetText();
+    InitMenu();
+    UpdateShow();
+    InitLayout();
+    InitConnections();
+}
+
+CWriteCaliDataDialog::~CWriteCaliDataDialog() = default;
+
+QString CWriteCaliDataDialog::GetTextByID(int id) const
+{
+    switch (id) {
+    case enTabNormal:
+        return tr("Normal");
+    case enTabHighLayer:
+        return tr("High layer");
+    case enTabLowLayer:
+        return tr("Low layer");
+    case enTargetModule:
+        return tr("Module");
+    case enTargetCabinet:
+        return tr("Cabinet");
+    case enTextChromaTitle:
+        return tr("Write chroma calibration data");
+    case enTextBrightTitle:
+        return tr("Write brightness calibration data");
+    case enTextFCCL:
+        return tr("SCL IC FCCL");
+    case enTextXM:
+        return tr("XM low brightness");
+    case enTextBrowse:
+        return tr("Browse");
+    case enTextClear:
+        return tr("Clear");
+    case enTextWriteModule:
+        return tr("Write to module");
+    case enTextWriteCabinet:
+        return tr("Write to cabinet");
+    case enTextFileLocation:
+        return tr("File location");
+    case enTextSwitchTitle:
+        return tr("Options switching");
+    case enTextSwitchQuestion:
+        return tr("There are calibration data not written. Continue switching?");
+    case enTextWriteQuestion:
+        return tr("This will simultaneously write the calibration data in all tabs. Continue?");
+    case enTextFailedCabinets:
+        return tr("Failed to write calibration data to %1 cabinets");
+    case enTextFailedModules:
+        return tr("Failed to write calibration data to %1 modules");
+    default:
+        return QString();
+    }
+}
+
+bool CWriteCaliDataDialog::CheckRcvSupportMultiCali() const
+{
+    IReceiverControl* receivers = g_pReceiverControl;
+    if (!receivers)
+        return false;
+    QList<SReceiverStatus> cards;
+    receivers->GetRcvList(cards);
+    for (const SReceiverStatus& card : qAsConst(cards)) {
+        if (card.bSupportMultiCali)
+            return true;
+    }
+    return false;
+}
+
+void CWriteCaliDataDialog::InitControl()
+{
+    m_pTargetRow = new QWidget(this);
+    m_pTargetRow->setStyleSheet(QStringLiteral("background-color:rgba(36, 37, 40, 1);"));
+    m_pTargetSelector = new CMultiSelectOneBtnRoundCap(m_pTargetRow);
+    m_pTargetSelector->AddSelections({GetTextByID(enTargetModule), GetTextByID(enTargetCabinet)},
+                                     {enTargetModule, enTargetCabinet});
+    m_pTargetSelector->setFixedWidth(220);
+    m_pTargetSelector->SetBtnChecked(enTargetModule);
+
+    m_pTabGroup = new QButtonGroup(this);
+    m_pTabGroup->setExclusive(true);
+    for (int t = 0; t < kTabCount; ++t) {
+        auto* tab = new CToolButton(this);
+        tab->setObjectName(QStringLiteral("BGTransparent"));
+        tab->setFixedHeight(31);
+        tab->setCheckable(true);
+        m_pTabGroup->addButton(tab, t);
+        m_mapTabButton.insert(t, tab);
+        auto* icon = new QLabel(this);
+        icon->setFixedSize(16, 16);
+        icon->setScaledContents(true);
+        icon->setPixmap(QPixmap(QString::fromLatin1(kFailIcon)));
+        icon->hide();
+        m_mapFailIcon.insert(t, icon);
+    }
+
+    auto* browse = new QPushButton(this);
+    browse->setObjectName(QStringLiteral("ToolbarPushButton"));
+    browse->setFixedSize(24, 24);
+    browse->setIconSize(QSize(20, 20));
+    browse->setIcon(QIcon(QString::fromLatin1(kBrowseIcon)));
+    auto* clear = new QPushButton(this);
+    clear->setObjectName(QStringLiteral("ToolbarPushButton"));
+    clear->setFixedSize(24, 24);
+    clear->setIconSize(QSize(20, 20));
+    clear->setIcon(QIcon(QString::fromLatin1(kDeleteIcon)));
+    auto* write = new QPushButton(this);
+    write->setFixedSize(156, 24);
+    m_mapButton.insert(enBtnBrowse, browse);
+    m_mapButton.insert(enBtnClear, clear);
+    m_mapButton.insert(enBtnWrite, write);
+
+    m_pPathLabel = new QLabel(this);
+    m_pPathEdit = new QLineEdit(this);
+    m_pPathEdit->setObjectName(QStringLiteral("EditorUneditable"));
+    m_pPathEdit->setReadOnly(true);
+    m_pPathEdit->setFixedHeight(33);
+    m_pPathEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pPathEdit->setFocusPolicy(Qt::NoFocus);
+    m_pSearchBox = new CSearchBox(this);
+    m_pSearchBox->setFixedSize(360, 28);
+    for (int i = 0; i < 2; ++i)
+        m_listSeparator << new CSeparator(this, QFrame::HLine, CSeparator::enSeparatorDark);
+
+    const int firstTab = m_bSingleLayer ? enTabNormal : enTabHighLayer;
+    m_mapTabButton[firstTab]->setChecked(true);
+    m_pListView = new CCaliDataListView(firstTab, true, this);
+    m_nCurTab = firstTab;
+    m_pListView->SetChipType(m_nChipType);
+    for (int t = 0; t < kTabCount; ++t)
+        m_pListView->RefreshRows(t);
+    m_pListView->ShowRows(m_nCurTab);
+
+    m_pProgressBar = new CMainOperationProgressBar(this);
+    m_pProgressBar->hide();
+}
+
+void CWriteCaliDataDialog::SetText()
+{
+    for (int t = enTabNormal; t <= enTabLowLayer; ++t) {
+        CToolButton* tab = m_mapTabButton.value(t);
+        if (!tab)
+            continue;
+        if (tab->TextLabel())
+            tab->ChangeText(GetTextByID(t));
+        else
+            tab->SetText(GetTextByID(t));
+    }
+    if (QPushButton* browse = m_mapButton.value(enBtnBrowse))
+        browse->setToolTip(GetTextByID(enTextBrowse));
+    if (QPushButton* clear = m_mapButton.value(enBtnClear))
+        clear->setToolTip(GetTextByID(enTextClear));
+    if (QPushButton* write = m_mapButton.value(enBtnWrite))
+        write->setText(GetTextByID(m_bModule ? enTextWriteModule : enTextWriteCabinet));
+    if (m_pPathLabel)
+        m_pPathLabel->setText(GetTextByID(enTextFileLocation));
+    // A language change renames the option tab as well.
+    if (m_bFCCL && !m_strOptionText.isEmpty())
+        SetOptionText(GetTextByID(enTextFCCL));
+    else if (!m_strOptionText.isEmpty())
+        SetOptionText(GetTextByID(enTextXM));
+}
+
+void CWriteCaliDataDialog::InitMenu()
+{
+    CToolButton* option = m_mapTabButton.value(enTabLowBright);
+    m_pOptionMenu = new QMenu(this);
+    IReceiverControl* receivers = g_pReceiverControl;
+    if (receivers && receivers->IsFCCLChip(m_nChipType)) {
+        QAction* fccl = m_pOptionMenu->addAction(QStringLiteral("FCCL"));
+        connect(fccl, &QAction::triggered, this, &CWriteCaliDataDialog::OnFCCLChosen);
+    }
+    if (receivers && receivers->IsXMChip(m_nChipType)) {
+        QAction* xm = m_pOptionMenu->addAction(QStringLiteral("XM"));
+        connect(xm, &QAction::triggered, this, &CWriteCaliDataDialog::OnXMChosen);
+    }
+    const QList<QAction*> actions = m_pOptionMenu->actions();
+    m_bArrow = actions.size() == 2;
+    if (m_bArrow)
+        UpdateArrow(false);
+    option->installEventFilter(this);
+    option->setMenu(m_pOptionMenu);
+    option->setHidden(m_bChroma || actions.isEmpty());
+    if (!option->isHidden())
+        emit actions.first()->triggered(true);
+}
+
+void CWriteCaliDataDialog::UpdateArrow(bool current)
+{
+    CToolButton* option = m_mapTabButton.value(enTabLowBright);
+    option->setLayoutDirection(Qt::RightToLeft);
+    option->setIconSize(QSize(10, 10));
+    option->setIcon(QIcon(QString::fromLatin1(current ? kArrowCurrentIcon : kArrowIcon)));
+    if (!m_strOptionText.isEmpty())
+        option->SetText(m_strOptionText);
+    PlaceArrowZone();
+}
+
+void CWriteCaliDataDialog::PlaceArrowZone()
+{
+    const QRect whole = m_mapTabButton.value(enTabLowBright)->rect();
+    m_rectArrow = QRect(QPoint(whole.right() - kArrowFromRight, 0), QPoint(whole.right() - kArrowToRight, whole.bottom()));
+}
+
+void CWriteCaliDataDialog::SetOptionText(const QString& text)
+{
+    m_strOptionText = text;
+    CToolButton* option = m_mapTabButton.value(enTabLowBright);
+    if (m_bArrow) {
+        // The text is laid out beside the arrow each time it is set.
+        option->setIconSize(QSize(10, 10));
+        option->SetText(text);
+    } else if (option->TextLabel()) {
+        option->ChangeText(text);
+    } else {
+        option->SetText(text);
+    }
+}
+
+void CWriteCaliDataDialog::OnFCCLChosen()
+{
+    m_bFCCL = true;
+    m_pListView->SetLowBrightMode(CCaliDataListView::enLowBrightFCCL);
+    m_pListView->RefreshRows(enTabLowBright);
+    SetOptionText(GetTextByID(enTextFCCL));
+}
+
+void CWriteCaliDataDialog::OnXMChosen()
+{
+    m_bFCCL = false;
+    m_pListView->SetLowBrightMode(CCaliDataListView::enLowBrightXM);
+    m_pListView->RefreshRows(enTabLowBright);
+    SetOptionText(GetTextByID(enTextXM));
+}
+
+bool CWriteCaliDataDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    CToolButton* option = m_mapTabButton.value(enTabLowBright);
+    if (watched == option && event->type() == QEvent::Resize && m_bArrow) {
+        // The zone follows the button's size (the layout sets it after the
+        // menu was made).
+        PlaceArrowZone();
+        return CCustomDialog::eventFilter(watched, event);
+    }
+    if (watched != option || event->type() != QEvent::MouseButtonPress)
+        return CCustomDialog::eventFilter(watched, event);
+    if (m_bWriting.load())
+        return true;
+    const QPoint pos = static_cast<QMouseEvent*>(event)->localPos().toPoint();
+    if (!m_rectArrow.contains(pos) && !option->isHidden()) {
+        option->setChecked(true);
+        if (option->menu())
+            option->menu()->hide();
+        return CCustomDialog::eventFilter(watched, event);
+    }
+    if (option->menu() && option->menu()->isHidden()) {
+        option->showMenu();
+        return true;
+    }
+    return CCustomDialog::eventFilter(watched, event);
+}
+
+void CWriteCaliDataDialog::UpdateShow()
+{
+    // The run reads the checked rows until its end is handled.
+    if (m_bWriting.load())
+        return;
+    for (int t = 0; t < kTabCount; ++t) {
+        if (t == enTabNormal)
+            m_mapTabButton[t]->setHidden(!m_bSingleLayer);
+        else if (t != enTabLowBright)
+            m_mapTabButton[t]->setHidden(m_bSingleLayer);
+    }
+    const QString folder = m_mapFolder.value(m_nCurTab);
+    m_pPathEdit->setText(folder);
+    QPushButton* clear = m_mapButton[enBtnClear];
+    clear->setEnabled(!folder.isEmpty());
+    clear->setIcon(QIcon(QString::fromLatin1(folder.isEmpty() ? kDeleteDisabledIcon : kDeleteIcon)));
+    m_mapRows.clear();
+    m_pListView->GetCheckedRows(m_mapRows);
+    bool anyChecked = false;
+    for (int t = 0; t < kTabCount && !anyChecked; ++t)
+        anyChecked = !m_mapRows.value(t).isEmpty();
+    m_mapButton[enBtnWrite]->setEnabled(anyChecked);
+}
+
+void CWriteCaliDataDialog::InitLayout()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 30, 1, 24);
+    auto* targetRow = new QHBoxLayout(m_pTargetRow);
+    targetRow->addStretch();
+    targetRow->addWidget(m_pTargetSelector);
+    targetRow->addStretch();
+    outer->addWidget(m_pTargetRow);
+
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(18, 0, 18, 0);
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(0, 0, 0, 0);
+    for (int t = 0; t < kTabCount; ++t) {
+        tabs->addWidget(m_mapTabButton[t]);
+        tabs->addWidget(m_mapFailIcon[t]);
+        if (!m_mapTabButton[t]->isHidden())
+            tabs->addSpacing(kTabSpacing);
+    }
+    tabs->addStretch();
+    inner->addLayout(tabs);
+    inner->addSpacing(-7);
+    inner->addWidget(m_listSeparator[0]);
+    auto* path = new QHBoxLayout;
+    path->addWidget(m_pPathLabel);
+    path->addSpacing(9);
+    path->addWidget(m_pPathEdit);
+    path->addSpacing(8);
+    path->addWidget(m_mapButton[enBtnBrowse]);
+    path->addSpacing(8);
+    path->addWidget(m_mapButton[enBtnClear]);
+    inner->addLayout(path);
+    inner->addWidget(m_pSearchBox);
+    inner->addWidget(m_pListView);
+    inner->addWidget(m_listSeparator[1]);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_mapButton[enBtnWrite]);
+    inner->addLayout(bottom);
+    outer->addLayout(inner);
+}
+
+void CWriteCaliDataDialog::resizeEvent(QResizeEvent* event)
+{
+    CCustomDialog::resizeEvent(event);
+    if (m_pProgressBar)
+        m_pProgressBar->setGeometry(0, 0, width(), height());
+}
+
+void CWriteCaliDataDialog::InitConnections()
+{
+    connect(m_pTargetSelector, &CMultiSelectOneBase::SignalChecked, this, &CWriteCaliDataDialog::OnTargetChecked);
+    for (int t = 0; t < kTabCount; ++t)
+        connect(m_mapTabButton[t], &QAbstractButton::clicked, this, [this, t]() { OnTabClicked(t); });
+    connect(this, &CWriteCaliDataDialog::UpdateListShow, this, &CWriteCaliDataDialog::OnWriteEnd);
+    connect(m_mapButton[enBtnBrowse], &QPushButton::clicked, this, &CWriteCaliDataDialog::OnBrowse);
+    connect(m_mapButton[enBtnClear], &QPushButton::clicked, this, &CWriteCaliDataDialog::OnClear);
+    connect(m_pSearchBox, &CSearchBox::SignalSearch, m_pListView, &CCaliDataListView::FilterRows);
+    connect(m_mapButton[enBtnWrite], &QPushButton::clicked, this, &CWriteCaliDataDialog::OnWriteStart);
+    connect(m_pListView, &CCaliDataListView::SignalSelectChanged, this, &CWriteCaliDataDialog::UpdateShow);
+}
+
+void CWriteCaliDataDialog::ShowTab(int tab)
+{
+    m_pListView->SetCurrentTab(tab);
+    m_pListView->ShowRows(tab);
+}
+
+void CWriteCaliDataDialog::OnTargetChecked(int id)
+{
+    if (id != enTargetModule && id != enTargetCabinet) {
+        UpdateShow();
+        return;
+    }
+    const bool module = id == enTargetModule;
+    if (module == m_bModule)
+        return;
+    if (m_bWriting.load()) {
+        // The run reads the target until it ends.
+        m_pTargetSelector->SetBtnChecked(m_bModule ? enTargetModule : enTargetCabinet);
+        return;
+    }
+    if (!m_bAllWritten) {
+        const StandardButton answer =
+            CMessageBox::question(this, GetTextByID(enTextSwitchTitle), GetTextByID(enTextSwitchQuestion), CMB_YesNo,
+                                  CMB_No);
+        if (answer != CMB_Yes) {
+            m_pTargetSelector->SetBtnChecked(m_bModule ? enTargetModule : enTargetCabinet);
+            return;
+        }
+    }
+    m_bAllWritten = true;
+    m_bModule = module;
+    m_mapButton[enBtnWrite]->setText(GetTextByID(m_bModule ? enTextWriteModule : enTextWriteCabinet));
+    for (int t = 0; t < kTabCount; ++t) {
+        m_mapFolder[t].clear();
+        m_mapFailIcon[t]->hide();
+    }
+    m_pPathEdit->clear();
+    m_pSearchBox->clear();
+    m_nCurTab = m_bSingleLayer ? enTabNormal : enTabHighLayer;
+    m_mapTabButton[m_nCurTab]->setChecked(true);
+    m_pListView->SetModuleMode(m_bModule);
+    for (int t = 0; t < kTabCount; ++t)
+        m_pListView->RefreshRows(t);
+    ShowTab(m_nCurTab);
+    UpdateShow();
+}
+
+void CWriteCaliDataDialog::OnTabClicked(int tab)
+{
+    if (m_bWriting.load()) {
+        m_mapTabButton[m_nCurTab]->setChecked(true);
+        return;
+    }
+    const bool blocked = blockSignals(true);
+    ShowTab(tab);
+    m_nCurTab = tab;
+    m_pSearchBox->clear();
+    UpdateShow();
+    if (m_bArrow)
+        UpdateArrow(tab == enTabLowBright);
+    blockSignals(blocked);
+}
+
+QString CWriteCaliDataDialog::NormalisedFolder(QString folder)
+{
+    // A folder keeps its leading "/": paths here are absolute.
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void CWriteCaliDataDialog::OnBrowse()
+{
+    if (m_bWriting.load())
+        return;
+    const bool blocked = blockSignals(true);
+    const QString chosen =
+        CFileDialogs::GetExistingDirectory(nullptr, QObject::tr("Import..."), QString());
+    if (chosen.isEmpty()) {
+        blockSignals(blocked);
+        return;
+    }
+    const QString folder = NormalisedFolder(chosen);
+    m_mapFolder[m_nCurTab] = folder;
+    m_pPathEdit->setText(folder);
+    DealImportFile(folder);
+    m_pListView->RefreshRows(m_nCurTab);
+    m_pListView->MatchFiles(m_nCurTab, m_listImportFiles);
+    m_pListView->ShowRows(m_nCurTab);
+    m_pSearchBox->clear();
+    m_bAllWritten = false;
+    UpdateShow();
+    blockSignals(blocked);
+}
+
+void CWriteCaliDataDialog::OnClear()
+{
+    if (m_bWriting.load())
+        return;
+    m_mapFolder[m_nCurTab].clear();
+    m_mapFailIcon[m_nCurTab]->hide();
+    m_pListView->RefreshRows(m_nCurTab);
+    ShowTab(m_nCurTab);
+    UpdateShow();
+}
+
+QStringList CWriteCaliDataDialog::CandidateSuffixes(bool chroma, int tab)
+{
+    const QString kind = chroma ? QStringLiteral("9") : QStringLiteral("3");
+    const QString layer = tab == enTabLowBright ? QStringLiteral("wLowCoef") : QStringLiteral("wCoef");
+    return {kind + layer, kind + QStringLiteral("BCoef"), kind + QStringLiteral("fCoef")};
+}
+
+void CWriteCaliDataDialog::DealImportFile(QString folder)
+{
+    m_listImportFiles.clear();
+    const QStringList suffixes = CandidateSuffixes(m_bChroma, m_nCurTab);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    IRcvOperationControl* control = g_pRcvOpControl;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() || !suffixes.contains(entry.suffix(), Qt::CaseSensitive))
+            continue;
+        const QString path = QDir(folder).filePath(entry.fileName());
+        const int kind = control ? control->GetCoefFileType(path) : 255;
+        // 1 a module file, 0 a cabinet file; anything else cannot be read.
+        if ((kind == 1 && m_bModule) || (kind == 0 && !m_bModule))
+            m_listImportFiles << path;
+    }
+}
+
+void CWriteCaliDataDialog::OnWriteStart()
+{
+    QPushButton* write = m_mapButton[enBtnWrite];
+    if (m_bWriting.load())
+        return;
+    write->blockSignals(true);
+    m_mapRows.clear();
+    const StandardButton answer =
+        CMessageBox::question(this, GetTextByID(m_bModule ? enTextWriteModule : enTextWriteCabinet),
+                              GetTextByID(enTextWriteQuestion), CMB_YesNo, CMB_No);
+    if (answer != CMB_Yes) {
+        write->blockSignals(false);
+        return;
+    }
+    m_pListView->ClearStatusTexts();
+    m_pListView->GetCheckedRows(m_mapRows);
+    for (int t = 0; t < kTabCount; ++t) {
+        for (int i = 0; i < m_mapRows.value(t).size(); ++i)
+            m_mapHandled[t].append(false);
+        m_mapTabShown[t] = !m_mapTabButton[t]->isHidden();
+    }
+    m_pProgressBar->SetDialogType(m_bChroma ? enProgressWriteChromaCali : enProgressWriteBrightCali);
+    m_bWriting.store(true);
+    tqpool::Start([this]() { WriteCaliData(); });
+}
+
+void CWriteCaliDataDialog::MarkRow(int tab, int index, bool ok)
+{
+    // The list belongs to the GUI thread: the mark is queued there, ahead
+    // of the run's end.
+    CCaliDataListView* list = m_pListView;
+    QMetaObject::invokeMethod(list, [list, tab, index, ok]() { list->SetRowResult(tab, index, ok); },
+                              Qt::QueuedConnection);
+}
+
+void CWriteCaliDataDialog::OnWriteEnd()
+{
+    ShowTab(m_nCurTab);
+    emit m_pSearchBox->SignalSearch(m_pSearchBox->text());
+    for (int t = 0; t < kTabCount; ++t)
+        m_mapHandled[t].clear();
+    m_bAllWritten = true;
+    m_mapRows.clear();
+    m_pListView->GetCheckedRows(m_mapRows);
+    ShowFailIcons();
+    m_bWriting.store(false);
+    UpdateShow();
+    m_mapButton[enBtnWrite]->blockSignals(false);
+}
+
+void CWriteCaliDataDialog::ShowFailIcons()
+{
+    for (int t = 0; t < kTabCount; ++t) {
+        int failed = 0;
+        for (const SCaliRowInfo& row : m_mapRows.value(t)) {
+            if (row.iStatus == CCaliDataListView::enFailed)
+                ++failed;
+        }
+        if (failed == 0)
+            continue;
+        QLabel* icon = m_mapFailIcon[t];
+        icon->setToolTip(GetTextByID(m_bModule ? enTextFailedModules : enTextFailedCabinets).arg(failed));
+        icon->show();
+    }
+}
+
+void CWriteCaliDataDialog::done(int result)
+{
+    if (m_bWriting.load())
+        return;
+    CCustomDialog::done(result);
+}
+
+void CWriteCaliDataDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_bWriting.load()) {
+        event->ignore();
+        return;
+    }
+    CCustomDialog::closeEvent(event);
+}

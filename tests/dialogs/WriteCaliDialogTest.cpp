@@ -1,0 +1,226 @@
+// The write-calibration dialog: its tabs and low-brightness option, the
+// files a folder offers, the target switch and the write button.
+#include "WriteCaliFixture.h"
+
+#include "TQModuleDialog/WriteCaliDataDialog.h"
+#include "calibration/CaliDataListView.h"
+
+#include "support/gui/GuiTest.h"
+
+#include "TQCustomControl/MultiSelectOneBtn.h"
+#include "TQCustomControl/SearchBox.h"
+#include "TQCustomControl/ToolButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTimer>
+
+namespace tqtest {
+namespace {
+
+class WriteCaliDialogTest : public WriteCaliTest {
+protected:
+    static void PressOptionTab(CWriteCaliDataDialog& dialog, QPoint at)
+    {
+        CToolButton* option = dialog.TabButton(CWriteCaliDataDialog::enTabLowBright);
+        QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(option, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(option, &release);
+    }
+};
+
+// The option tab by dialog kind and chip: hidden for chroma and for a chip
+// without low-brightness option; one option names it without arrow, two
+// start with FCCL and the arrow.
+TEST_F(WriteCaliDialogTest, OptionTabFollowsTheKindAndTheChip)
+{
+    WallOfCards(1);
+    receivers.extraXMChip = 26;
+    struct Case {
+        bool chroma;
+        int chip;
+        bool shown;
+        const char* text;
+        bool arrow;
+    };
+    const Case cases[] = {
+        {true, 26, false, "", false},
+        {false, -1, false, "", false},
+        {false, 21, true, "SCL IC FCCL", false},
+        {false, 114, true, "XM low brightness", false},
+        {false, 26, true, "SCL IC FCCL", true},
+    };
+    for (const Case& c : cases) {
+        rcvOp.chipType = c.chip;
+        auto dialog = MakeDialog(c.chroma);
+        CToolButton* option = dialog->TabButton(CWriteCaliDataDialog::enTabLowBright);
+        EXPECT_EQ(!option->isHidden(), c.shown) << c.chip;
+        if (c.shown) {
+            EXPECT_EQ(dialog->HasArrow(), c.arrow) << c.chip;
+            EXPECT_EQ(dialog->OptionTabText(), QString::fromLatin1(c.text)) << c.chip;
+            EXPECT_EQ(option->TextLabel()->text(), QString::fromLatin1(c.text)) << c.chip;
+            EXPECT_EQ(dialog->IsFCCL(), c.chip != 114);
+            EXPECT_EQ(dialog->ListView()->LowBrightMode(), c.chip == 114 ? 1 : 0);
+        }
+    }
+}
+
+// With one option a press anywhere selects tab 3; with two, a press in the
+// arrow zone (right - 50 to right - 29) opens the menu and leaves the tab
+// alone, a press elsewhere selects the tab.
+TEST_F(WriteCaliDialogTest, ArrowZoneOpensTheMenuOtherPressesSelectTheTab)
+{
+    WallOfCards(1);
+    rcvOp.chipType = 21;
+    {
+        auto single = MakeDialog();
+        single->show();
+        PressOptionTab(*single, QPoint(single->TabButton(3)->width() - 40, 10));
+        EXPECT_EQ(single->CurrentTab(), 3);
+    }
+
+    receivers.extraXMChip = 26;
+    rcvOp.chipType = 26;
+    auto dialog = MakeDialog();
+    dialog->show();
+    ProcessEvents();
+    CToolButton* option = dialog->TabButton(3);
+    const int right = option->rect().right();
+    EXPECT_EQ(dialog->ArrowRect().left(), right - 50);
+    EXPECT_EQ(dialog->ArrowRect().right(), right - 29);
+    bool menuSeen = false;
+    QTimer::singleShot(50, [&]() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuSeen = popup == dialog->OptionMenu();
+            // XM from the menu.
+            dialog->OptionMenu()->actions().at(1)->trigger();
+            popup->close();
+        }
+    });
+    PressOptionTab(*dialog, QPoint(right - 40, 10));
+    EXPECT_TRUE(WaitFor([&]() { return menuSeen; }));
+    EXPECT_EQ(dialog->CurrentTab(), 0);
+    EXPECT_EQ(dialog->OptionTabText(), QStringLiteral("XM low brightness"));
+    EXPECT_FALSE(dialog->IsFCCL());
+
+    PressOptionTab(*dialog, QPoint(10, 10));
+    EXPECT_EQ(dialog->CurrentTab(), 3);
+}
+
+// The files a folder offers: by suffix (case-sensitive, per tab and kind)
+// and by the header's module flag against the target; unreadable files
+// never.
+TEST_F(WriteCaliDialogTest, FolderOffersTheFilesOfTabKindAndTarget)
+{
+    WallOfCards(1);
+    rcvOp.chipType = 21;
+    const QString dir = QStringLiteral("f");
+    const QString w = CoefFile(dir, "a.3wCoef", 1, "x");
+    const QString b = CoefFile(dir, "b.3BCoef", 1, "x");
+    CoefFile(dir, "c.3bCoef", 1, "x");
+    const QString f = CoefFile(dir, "d.3fCoef", 1, "x");
+    const QString low = CoefFile(dir, "e.3wLowCoef", 1, "x");
+    CoefFile(dir, "g.9wCoef", 1, "x");
+    const QString cabinet = CoefFile(dir, "h.3wCoef", 0, "x");
+    CoefFile(dir, "i.3wCoef", 255, "x");
+    QDir().mkpath(FolderPath(dir) + "/sub.3wCoef");
+
+    auto dialog = MakeDialog();
+    const QString folder = FolderPath(dir) + "/";
+    dialog->DealImportFile(folder);
+    EXPECT_EQ(dialog->ImportFiles(), (QStringList{w, b, f}));
+    dialog->TabButton(3)->click();
+    dialog->DealImportFile(folder);
+    EXPECT_EQ(dialog->ImportFiles(), (QStringList{b, f, low}));
+
+    auto chroma = MakeDialog(true);
+    chroma->DealImportFile(folder);
+    const QString nine = FolderPath(dir) + "/g.9wCoef";
+    EXPECT_EQ(chroma->ImportFiles(), (QStringList{nine}));
+
+    // Cabinet target: only the cabinet file.
+    dialog->TargetSelector()->SetBtnChecked(CWriteCaliDataDialog::enTargetCabinet);
+    emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetCabinet);
+    ASSERT_FALSE(dialog->IsModuleTarget());
+    dialog->TabButton(0)->click();
+    dialog->DealImportFile(folder);
+    EXPECT_EQ(dialog->ImportFiles(), (QStringList{cabinet}));
+
+    for (const auto& c : {std::make_pair("T/cal", "T/cal/"), std::make_pair("/T/cal", "/T/cal/"),
+                          std::make_pair("/T/cal/", "/T/cal/")})
+        EXPECT_EQ(CWriteCaliDataDialog::NormalisedFolder(QString::fromLatin1(c.first)), QString::fromLatin1(c.second));
+}
+
+// A target switch after an import asks; No keeps the selector, the folders
+// and the rows; Yes clears the folders; a later switch asks nothing. The
+// write button follows a check on any tab.
+TEST_F(WriteCaliDialogTest, TargetSwitchAsksAfterAnImportAndWriteFollowsChecks)
+{
+    WallOfCards(2, true);
+    CoefFile("m", "a.3wCoef", 1, "C0-M0");
+    auto dialog = MakeDialog();
+    ASSERT_EQ(dialog->CurrentTab(), 1);
+    EXPECT_FALSE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+    Browse(*dialog, FolderPath("m"));
+    EXPECT_EQ(dialog->Folder(1), FolderPath("m") + "/");
+    EXPECT_EQ(dialog->PathEdit()->text(), FolderPath("m") + "/");
+    EXPECT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnClear)->isEnabled());
+    EXPECT_FALSE(dialog->IsAllWritten());
+    CheckAll(*dialog);
+    EXPECT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+    // Another tab shown: the check on tab 1 still enables writing.
+    dialog->TabButton(2)->click();
+    EXPECT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+    dialog->TabButton(1)->click();
+
+    auto no = AnswerBox(false);
+    dialog->TargetSelector()->SetBtnChecked(CWriteCaliDataDialog::enTargetCabinet);
+    emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetCabinet);
+    ASSERT_TRUE(no->answered);
+    EXPECT_EQ(no->title, QStringLiteral("Options switching"));
+    EXPECT_TRUE(no->texts.contains(QStringLiteral("There are calibration data not written. Continue switching?")));
+    EXPECT_TRUE(dialog->IsModuleTarget());
+    EXPECT_EQ(dialog->Folder(1), FolderPath("m") + "/");
+    EXPECT_TRUE(dialog->ListView()->TabRows(1)[0].bFileFound);
+    EXPECT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+
+    auto yes = AnswerBox(true);
+    emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetCabinet);
+    ASSERT_TRUE(yes->answered);
+    EXPECT_FALSE(dialog->IsModuleTarget());
+    EXPECT_TRUE(dialog->Folder(1).isEmpty());
+    EXPECT_EQ(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->text(), QStringLiteral("Write to cabinet"));
+    EXPECT_FALSE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+
+    // No import since: no question (a box would stay unanswered here).
+    emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetModule);
+    EXPECT_TRUE(dialog->IsModuleTarget());
+}
+
+// Clearing the current tab's folder empties the path, disables Clear and
+// rebuilds that tab only.
+TEST_F(WriteCaliDialogTest, ClearForgetsTheCurrentTabsFolder)
+{
+    WallOfCards(1, true);
+    CoefFile("m", "a.3wCoef", 1, "C0-M0");
+    auto dialog = MakeDialog();
+    Browse(*dialog, FolderPath("m"));
+    dialog->TabButton(2)->click();
+    Browse(*dialog, FolderPath("m"));
+    dialog->Button(CWriteCaliDataDialog::enBtnClear)->click();
+    EXPECT_TRUE(dialog->Folder(2).isEmpty());
+    EXPECT_TRUE(dialog->PathEdit()->text().isEmpty());
+    EXPECT_FALSE(dialog->Button(CWriteCaliDataDialog::enBtnClear)->isEnabled());
+    EXPECT_FALSE(dialog->ListView()->TabRows(2)[0].bFileFound);
+    EXPECT_EQ(dialog->Folder(1), FolderPath("m") + "/");
+    EXPECT_TRUE(dialog->ListView()->TabRows(1)[0].bFileFound);
+}
+
+} // namespace
+} // namespace tqtest

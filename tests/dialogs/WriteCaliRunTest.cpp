@@ -1,0 +1,249 @@
+// The write run: which control calls it makes with which options, the
+// progress it reports, the per-row results and the failure icons.
+#include "WriteCaliFixture.h"
+
+#include "TQModuleDialog/WriteCaliDataDialog.h"
+#include "calibration/CaliDataListView.h"
+
+#include "support/gui/GuiTest.h"
+
+#include "TQCustomControl/MultiSelectOneBtn.h"
+#include "TQCustomControl/ToolButton.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+
+namespace tqtest {
+namespace {
+
+class WriteCaliRunTest : public WriteCaliTest {
+protected:
+    // A dialog on the cabinet target.
+    std::unique_ptr<CWriteCaliDataDialog> CabinetDialog()
+    {
+        auto dialog = MakeDialog();
+        emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetCabinet);
+        return dialog;
+    }
+    // One cabinet file per card of the wall in the folder.
+    void CabinetFiles(const QString& folder, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            CoefFile(folder, QStringLiteral("C%1.3wCoef").arg(i), 0, QStringLiteral("C%1").arg(i));
+    }
+    std::vector<int> ProgressValues() const
+    {
+        std::vector<int> values;
+        for (const SProgressInfo& record : runtime.ProgressRecords()) {
+            EXPECT_EQ(record.type, 10);
+            values.push_back(record.state == 1 ? -record.value : record.value);
+        }
+        return values;
+    }
+};
+
+// Three cabinets on the high-layer tab: three cabinet writes with the high
+// layer flag, each for its card and size, progress 33, 66, 100 and the end
+// record; all rows succeed.
+TEST_F(WriteCaliRunTest, ThreeCabinetsOnTheHighLayerTab)
+{
+    WallOfCards(3, true);
+    CabinetFiles("c", 3);
+    auto dialog = CabinetDialog();
+    ASSERT_EQ(dialog->CurrentTab(), 1);
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    runtime.ClearProgressRecords();
+    ASSERT_TRUE(WriteAll(*dialog));
+
+    const auto writes = rcvOp.CoefWrites();
+    ASSERT_EQ(writes.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(writes[i].module);
+        EXPECT_EQ(writes[i].card.index, i);
+        EXPECT_EQ(writes[i].card.sPortMask.globalPortIndex, 0);
+        EXPECT_EQ(writes[i].cardSize, (uint64_t(64) << 32) | 256u);
+        EXPECT_EQ(writes[i].source, FolderPath("c") + QStringLiteral("/C%1.3wCoef").arg(i));
+        EXPECT_TRUE(writes[i].option.bHighLayer);
+        EXPECT_FALSE(writes[i].option.bNormal || writes[i].option.bLowBright || writes[i].option.bChroma ||
+                     writes[i].option.bFCCL || writes[i].option.bReserved);
+        EXPECT_TRUE(writes[i].option.strSN.empty());
+        EXPECT_DOUBLE_EQ(writes[i].progressStep, 100.0 / 3);
+    }
+    EXPECT_EQ(ProgressValues(), (std::vector<int>{0, 33, 66, 100, -100}));
+    for (const SCaliRowInfo& row : dialog->ListView()->TabRows(1))
+        EXPECT_EQ(row.strStatus, QStringLiteral("Succeeded"));
+    EXPECT_TRUE(dialog->IsAllWritten());
+    EXPECT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+}
+
+// Seven rows: the total is a double truncated at each report.
+TEST_F(WriteCaliRunTest, SevenRowsReportTruncatedTotals)
+{
+    WallOfCards(7);
+    CabinetFiles("c", 7);
+    auto dialog = CabinetDialog();
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    runtime.ClearProgressRecords();
+    ASSERT_TRUE(WriteAll(*dialog));
+    EXPECT_EQ(ProgressValues(), (std::vector<int>{0, 14, 28, 42, 57, 71, 85, 100, -100}));
+    EXPECT_TRUE(rcvOp.CoefWrites()[0].option.bNormal);
+}
+
+// The second of three cabinets failing fails only its row; the third is
+// still written. Three failures on a tab show its icon with their count.
+TEST_F(WriteCaliRunTest, FailuresMarkTheirRowsAndCountOnTheTabIcon)
+{
+    WallOfCards(3, true);
+    CabinetFiles("c", 3);
+    auto dialog = CabinetDialog();
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    rcvOp.SetCoefWriteResult(0, 1, int32_t(0xE0830000u));
+    ASSERT_TRUE(WriteAll(*dialog));
+    EXPECT_EQ(rcvOp.CoefWrites().size(), 3u);
+    const QList<SCaliRowInfo> rows = dialog->ListView()->TabRows(1);
+    EXPECT_EQ(rows[0].iStatus, 1);
+    EXPECT_EQ(rows[1].iStatus, 2);
+    EXPECT_EQ(rows[2].iStatus, 1);
+    EXPECT_TRUE(dialog->FailIcon(1)->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->FailIcon(1)->toolTip(), QStringLiteral("Failed to write calibration data to 1 cabinets"));
+
+    rcvOp.coefWriteResult = -1;
+    rcvOp.SetCoefWriteResult(0, 1, -1);
+    ASSERT_TRUE(WriteAll(*dialog));
+    EXPECT_EQ(dialog->FailIcon(1)->toolTip(), QStringLiteral("Failed to write calibration data to 3 cabinets"));
+    EXPECT_FALSE(dialog->FailIcon(2)->isVisibleTo(dialog.get()));
+    // The list shows the failures with the locate icon.
+    EXPECT_TRUE(dialog->ListView()->TabFailed(1));
+}
+
+// Module target: one call per card with its checked modules in list
+// order; tabs are written one after the other with their own flags.
+TEST_F(WriteCaliRunTest, ModulesGoOneCallPerCardAndTab)
+{
+    WallOfCards(2, true);
+    // Modules A1 (C0-M0), B1 (C1-M0), A2 (C0-M1) checked in this order.
+    CoefFile("m", "a1.3wCoef", 1, "C0-M0");
+    CoefFile("m", "a2.3wCoef", 1, "C0-M1");
+    CoefFile("m", "b1.3wCoef", 1, "C1-M0");
+    auto dialog = MakeDialog();
+    Browse(*dialog, FolderPath("m"));
+    QStandardItemModel* model = dialog->ListView()->Model();
+    ASSERT_EQ(model->rowCount(), 4);
+    // Rows sorted by card, then module: C0-M0, C0-M1, C1-M0, C1-M1.
+    for (int r : {0, 2, 1})
+        model->item(r, 0)->setCheckState(Qt::Checked);
+    dialog->TabButton(2)->click();
+    Browse(*dialog, FolderPath("m"));
+    dialog->ListView()->Model()->item(0, 0)->setCheckState(Qt::Checked);
+    runtime.ClearProgressRecords();
+    ASSERT_TRUE(WriteAll(*dialog));
+
+    const auto writes = rcvOp.CoefWrites();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_TRUE(writes[0].module);
+    EXPECT_EQ(writes[0].card.index, 0);
+    ASSERT_EQ(writes[0].modules.size(), 2);
+    EXPECT_EQ(writes[0].modules[0].iJxIndex, 1);
+    EXPECT_EQ(writes[0].modules[1].iJxIndex, 2);
+    EXPECT_EQ(writes[0].modules[1].iOffsetX, 64);
+    EXPECT_EQ(writes[0].modules[1].iWidth, 64);
+    EXPECT_EQ(writes[0].modules[1].iHeight, 32);
+    EXPECT_EQ(QString::fromStdString(writes[0].modules[1].strFilePath), FolderPath("m") + "/a2.3wCoef");
+    EXPECT_EQ(writes[1].card.index, 1);
+    ASSERT_EQ(writes[1].modules.size(), 1);
+    EXPECT_TRUE(writes[0].option.bHighLayer && writes[1].option.bHighLayer);
+    // The low layer: no layer flag.
+    EXPECT_EQ(writes[2].card.index, 0);
+    EXPECT_FALSE(writes[2].option.bHighLayer || writes[2].option.bNormal || writes[2].option.bLowBright);
+    // One report per group: 2 rows, 1 row, 1 row of four.
+    EXPECT_EQ(ProgressValues(), (std::vector<int>{0, 50, 75, 100, -100}));
+    for (const SCaliRowInfo& row : dialog->ListView()->TabRows(1))
+        EXPECT_EQ(row.iStatus, row.sModuleSN == "C1-M1" ? 0 : 1) << row.sModuleSN;
+}
+
+// A failing card fails all its modules of the tab together.
+TEST_F(WriteCaliRunTest, AFailedModuleWriteFailsItsCardsRows)
+{
+    WallOfCards(2);
+    for (const char* serial : {"C0-M0", "C0-M1", "C1-M0"})
+        CoefFile("m", QString::fromLatin1(serial) + ".3wCoef", 1, QString::fromLatin1(serial));
+    rcvOp.SetCoefWriteResult(0, 0, -5);
+    auto dialog = MakeDialog();
+    Browse(*dialog, FolderPath("m"));
+    CheckAll(*dialog);
+    ASSERT_TRUE(WriteAll(*dialog));
+    const QList<SCaliRowInfo> rows = dialog->ListView()->TabRows(0);
+    EXPECT_EQ(rows[0].iStatus, 2);
+    EXPECT_EQ(rows[1].iStatus, 2);
+    EXPECT_EQ(rows[2].iStatus, 1);
+    EXPECT_EQ(dialog->FailIcon(0)->toolTip(), QStringLiteral("Failed to write calibration data to 2 modules"));
+}
+
+// A checked row of a tab whose folder was cleared is neither written nor
+// marked; with nothing else the run ends at once with the end record.
+TEST_F(WriteCaliRunTest, RowsOfATabWithoutFolderAreLeftAlone)
+{
+    WallOfCards(2);
+    CabinetFiles("c", 2);
+    auto dialog = CabinetDialog();
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    // Clearing rebuilds the rows: check one again without a folder by
+    // matching the files by hand, as an import that left no folder.
+    dialog->Button(CWriteCaliDataDialog::enBtnClear)->click();
+    dialog->ListView()->MatchFiles(0, {FolderPath("c") + "/C0.3wCoef"});
+    dialog->ListView()->ShowRows(0);
+    dialog->ListView()->Model()->item(0, 0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+    runtime.ClearProgressRecords();
+    ASSERT_TRUE(WriteAll(*dialog));
+    EXPECT_TRUE(rcvOp.CoefWrites().empty());
+    EXPECT_EQ(ProgressValues(), (std::vector<int>{0, -100}));
+    EXPECT_EQ(dialog->ListView()->TabRows(0)[0].iStatus, 0);
+}
+
+// While a write runs, closing, tabs, Browse, Clear and the target do
+// nothing; the low-brightness tab writes with its option.
+TEST_F(WriteCaliRunTest, TheDialogHoldsStillWhileWritingAndTheOptionTabWritesItsOption)
+{
+    WallOfCards(2);
+    rcvOp.chipType = 114;
+    auto dialog = CabinetDialog();
+    dialog->TabButton(3)->click();
+    ASSERT_EQ(dialog->CurrentTab(), 3);
+    for (int i = 0; i < 2; ++i)
+        CoefFile("low", QStringLiteral("C%1.3wLowCoef").arg(i), 0, QStringLiteral("C%1").arg(i));
+    Browse(*dialog, FolderPath("low"));
+    CheckAll(*dialog);
+    rcvOp.coefWriteMs = 150;
+    auto box = AnswerBox(true);
+    dialog->show();
+    dialog->Button(CWriteCaliDataDialog::enBtnWrite)->click();
+    ASSERT_TRUE(box->answered);
+    ASSERT_TRUE(dialog->IsWriting());
+    dialog->close();
+    dialog->reject();
+    dialog->TabButton(0)->click();
+    dialog->Button(CWriteCaliDataDialog::enBtnClear)->click();
+    emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetModule);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->CurrentTab(), 3);
+    EXPECT_EQ(dialog->Folder(3), FolderPath("low") + "/");
+    EXPECT_FALSE(dialog->IsModuleTarget());
+    ASSERT_TRUE(WaitFor([&]() { return !dialog->IsWriting(); }));
+    const auto writes = rcvOp.CoefWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_TRUE(writes[0].option.bLowBright);
+    EXPECT_FALSE(writes[0].option.bFCCL);
+    EXPECT_FALSE(writes[0].option.bReserved);
+    EXPECT_EQ(dialog->ListView()->TabRows(3)[1].iStatus, 1);
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+} // namespace
+} // namespace tqtest
