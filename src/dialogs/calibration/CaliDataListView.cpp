@@ -4,7 +4,6 @@
 #include "calibration/CaliDataListHeader.h"
 #include "calibration/CaliRows.h"
 
-#include <QFileInfo>
 #include <QStandardItemModel>
 
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -125,17 +124,20 @@ void CCaliDataListView::MatchFiles(int tab, const QStringList& files)
                 firstFile.insert(serial, i);
         }
     }
+    const QString notFound = tr("Not found");
     for (SCaliRowInfo& row : m_mapTabRows[tab]) {
         row.bFileFound = false;
         const QString serial = QString::fromStdString(m_bModule ? row.sModuleSN : row.sCabinetSN);
         const auto found = serial.isEmpty() ? firstFile.constEnd() : firstFile.constFind(serial);
         if (found != firstFile.constEnd()) {
             row.strFilePath = files[found.value()];
-            row.strFileName = QFileInfo(row.strFilePath).fileName();
+            // The name after the folder (the paths come from one folder
+            // listing, with "/" between folder and name).
+            row.strFileName = row.strFilePath.mid(row.strFilePath.lastIndexOf(QLatin1Char('/')) + 1);
             row.bFileFound = true;
         } else {
             row.strFilePath.clear();
-            row.strFileName = tr("Not found");
+            row.strFileName = notFound;
         }
     }
 }

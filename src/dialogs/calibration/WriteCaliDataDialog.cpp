@@ -26,6 +26,7 @@
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
+#include "tqcommon/Clock.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ const char* const kArrowCurrentIcon = ":/image/control/dropDownArrow/select.svg"
 constexpr int kTabSpacing = 48;
 constexpr int kArrowFromRight = 50;
 constexpr int kArrowToRight = 29;
+constexpr int kRunPollMs = 10;
 
 } // namespace
 
@@ -79,7 +81,13 @@ CWriteCaliDataDialog::CWriteCaliDataDialog(bool chroma, QWidget* parent)
     InitConnections();
 }
 
-CWriteCaliDataDialog::~CWriteCaliDataDialog() = default;
+CWriteCaliDataDialog::~CWriteCaliDataDialog()
+{
+    // The dialog refuses to close while a run writes, but its parent may
+    // still delete it: the run uses its members until it returns.
+    while (m_bRunActive.load())
+        tq::SleepMs(kRunPollMs);
+}
 
 QString CWriteCaliDataDialog::GetTextByID(int id) const
 {
@@ -575,7 +583,11 @@ void CWriteCaliDataDialog::OnWriteStart()
     }
     m_pProgressBar->SetDialogType(m_bChroma ? enProgressWriteChromaCali : enProgressWriteBrightCali);
     m_bWriting.store(true);
-    tqpool::Start([this]() { WriteCaliData(); });
+    m_bRunActive.store(true);
+    tqpool::Start([this]() {
+        WriteCaliData();
+        m_bRunActive.store(false);
+    });
 }
 
 void CWriteCaliDataDialog::MarkRow(int tab, int index, bool ok)

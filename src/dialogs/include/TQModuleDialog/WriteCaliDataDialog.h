@@ -144,4 +144,6 @@ private:
     int m_nChipType = -1;
     // From the confirmed write start until its end is handled.
     std::atomic<bool> m_bWriting{false};
+    // While the run's task has not returned (the destructor waits for it).
+    std::atomic<bool> m_bRunActive{false};
 };
