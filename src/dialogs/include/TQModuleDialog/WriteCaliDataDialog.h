@@ -81,6 +81,7 @@ public:
     QString Folder(int tab) const { return m_mapFolder.value(tab); }
     int CurrentTab() const { return m_nCurTab; }
     bool IsModuleTarget() const { return m_bModule; }
+    bool IsChroma() const { return m_bChroma; }
     bool IsFCCL() const { return m_bFCCL; }
     bool IsAllWritten() const { return m_bAllWritten; }
     bool IsSingleLayer() const { return m_bSingleLayer; }

@@ -19,6 +19,7 @@
 #include "TQModuleDialog/RWModuleCurrentGainDialog.h"
 #include "TQModuleDialog/RWModuleUIDDialog.h"
 #include "TQModuleDialog/ReadCaliDataDialog.h"
+#include "TQModuleDialog/WriteCaliDataDialog.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -58,6 +59,8 @@ void CTQMenuBar::DealMenuBar(int id)
         break;
     case enActBrightnessRead:
     case enActChromaRead:
+    case enActBrightnessWrite:
+    case enActChromaWrite:
         StartCaliDataDialog(id);
         break;
     case enActEnglish:
@@ -65,8 +68,7 @@ void CTQMenuBar::DealMenuBar(int id)
         SwitchLanguage(id == enActEnglish);
         break;
     default:
-        // 15 and 18 only open their submenus. The write entries of the
-        // calibration data act here once their dialog exists.
+        // 15 and 18 only open their submenus.
         break;
     }
 }
@@ -271,6 +273,12 @@ void CTQMenuBar::RunCaliDataDialog(int id)
     case enActBrightnessRead:
     case enActChromaRead: {
         CReadCaliDataDialog dialog(id == enActChromaRead, this);
+        dialog.exec();
+        break;
+    }
+    case enActBrightnessWrite:
+    case enActChromaWrite: {
+        CWriteCaliDataDialog dialog(id == enActChromaWrite, this);
         dialog.exec();
         break;
     }
