@@ -121,7 +121,12 @@ void CReadCaliDataDialog::InitConnections()
     connect(m_pSearchBox, &CSearchBox::SignalSearch, m_pListView, &CReadCaliListView::FilterRows);
     connect(m_pListView, &CReadCaliListView::SignalSelectChanged, this, &CReadCaliDataDialog::UpdateShow);
     connect(m_pBtnRead, &QPushButton::clicked, this, &CReadCaliDataDialog::OnReadClicked);
-    connect(this, &CReadCaliDataDialog::UpdateListShow, this, &CReadCaliDataDialog::OnReadEnded);
+    // Both queued, in the order emitted: every result reaches the list
+    // before the end of the read.
+    connect(this, &CReadCaliDataDialog::ReadResult, m_pListView, &CReadCaliListView::SetReadResult,
+            Qt::QueuedConnection);
+    connect(this, &CReadCaliDataDialog::UpdateListShow, this, &CReadCaliDataDialog::OnReadEnded,
+            Qt::QueuedConnection);
 }
 
 void CReadCaliDataDialog::UpdateShow()
@@ -275,9 +280,7 @@ void CReadCaliDataDialog::ReadCaliData(QString folder)
         }
         // The list belongs to the GUI thread: the result goes there, ahead
         // of the end of the read.
-        const int index = read.row;
-        QMetaObject::invokeMethod(
-            this, [this, index, ok]() { m_pListView->SetReadResult(index, ok); }, Qt::QueuedConnection);
+        emit ReadResult(read.row, ok);
         sum += step;
         report(0, int(sum));
     }

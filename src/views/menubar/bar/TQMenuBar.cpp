@@ -248,6 +248,7 @@ void CTQMenuBar::SetConnection()
     // Emitted on the pool thread of the detection: the dialog runs on the
     // GUI thread.
     connect(this, &CTQMenuBar::ShowColorGamut, this, &CTQMenuBar::RunChromaDataDialog);
+    connect(this, &CTQMenuBar::CaliPassEnded, this, &CTQMenuBar::RunCaliDataDialog, Qt::QueuedConnection);
 }
 
 void CTQMenuBar::SetText()

@@ -258,10 +258,10 @@ void CTQMenuBar::StartCaliDataDialog(int id)
     // Off the GUI thread, so the progress overlay can paint the pass.
     tqpool::Start([this, id]() {
         tqmenubar::ReadModuleSerials();
-        // Posted under the lock: the bar's destructor, waiting on it, cannot
+        // Told under the lock: the bar's destructor, waiting on it, cannot
         // go on before this task has let go of the bar.
         std::lock_guard<std::mutex> lock(m_caliPassMutex);
-        QMetaObject::invokeMethod(this, [this, id]() { RunCaliDataDialog(id); }, Qt::QueuedConnection);
+        emit CaliPassEnded(id);
         m_bCaliPassRunning = false;
         m_caliPassEnded.notify_all();
     });

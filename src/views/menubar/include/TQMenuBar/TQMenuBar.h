@@ -111,6 +111,9 @@ signals:
     void ShowColorGamut();
     void ModeChanged();
     void ShowFahrenheit();
+    // The module serial-number pass of a calibration-data entry has ended
+    // (emitted on the pool thread; the bar then runs the entry's dialog).
+    void CaliPassEnded(int id);
 
 public slots:
     void RcvSelectChanged();
