@@ -8,9 +8,10 @@
 // row under "CalibrationParam/Normal/" of the chosen folder, named by the
 // serial numbers the cards report, each a coefficient file the device
 // library loads at its module's place or the card's size, the modules'
-// holding their card's coefficients. With the dialog open the chain
-// restarts with its fourth card silent: the next read leaves that card's
-// file out and keeps the others. The chroma entry reads ".9wCoef" files
+// holding their card's coefficients, and every row shows "Succeeded" in
+// green. With the dialog open the chain restarts with its fourth card
+// silent: the next read leaves that card's file out, keeps the others and
+// shows "Fail" in red on that card's row alone. The chroma entry reads ".9wCoef" files
 // likewise. A screenshot per state.
 #include <gtest/gtest.h>
 
@@ -19,8 +20,10 @@
 #include <QFile>
 #include <QImage>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "CardModules.h"
 #include "ProbeClient.h"
@@ -123,6 +126,29 @@ std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, i
     return values;
 }
 
+// The rows of a picture that hold pixels of the status texts' green
+// ("Succeeded") or red ("Fail"): the smallest and largest y, -1 for none.
+// The accent orange of the check boxes and the locate icon is neither.
+std::pair<int, int> StatusRowsOf(const QImage& image, bool green)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int lead = green ? c.green() : c.red();
+            const int a = green ? c.red() : c.green();
+            const int b = c.blue();
+            if (lead > 120 && a < 110 && b < 110 && std::abs(a - b) < 25) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
 QStringList Sorted(QStringList texts)
 {
     texts.sort();
@@ -131,15 +157,17 @@ QStringList Sorted(QStringList texts)
 
 class CaliReadEndToEnd : public tqtest::DisplayRunTest {
 protected:
-    static void Shot(ProgramRun& run, const QString& name)
+    static QImage Shot(ProgramRun& run, const QString& name)
     {
         const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
         QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
         QFile::remove(shot);
         run.Command(QStringLiteral("windowshot ") + shot);
-        ASSERT_TRUE(run.WaitForLine(QStringLiteral("windowshot ") + shot, 10000));
+        EXPECT_TRUE(run.WaitForLine(QStringLiteral("windowshot ") + shot, 10000));
         EXPECT_TRUE(run.HasLine(QStringLiteral("windowshot %1 ok").arg(shot)));
-        EXPECT_FALSE(QImage(shot).isNull());
+        const QImage image(shot);
+        EXPECT_FALSE(image.isNull());
+        return image;
     }
 
     // The S/N cells of the dialog's list in the active window's report.
@@ -277,7 +305,10 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     }
     for (int c = 1; c < 4; ++c)
         EXPECT_NE(firstModules[size_t(c)], firstModules[0]) << c;
-    Shot(run, QStringLiteral("brightness-modules-read"));
+    const QImage modulesRead = Shot(run, QStringLiteral("brightness-modules-read"));
+    const auto greenModules = StatusRowsOf(modulesRead, true);
+    EXPECT_GE(greenModules.second - greenModules.first, 7 * 30);
+    EXPECT_EQ(StatusRowsOf(modulesRead, false).first, -1);
 
     SwitchMode(run, QStringLiteral("Cabinet"), 4);
     ReadInto(run, base + QStringLiteral("/cabinets"));
@@ -290,7 +321,11 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
         EXPECT_EQ(FileCoefs(cabinetFiles + QLatin1Char('/') + name, false, 0, 0, kCardWidth, kCardHeight).size(),
                   size_t(kCardWidth * kCardHeight * 9))
             << name.toStdString();
-    Shot(run, QStringLiteral("brightness-cabinets-read"));
+    // Every row shows "Succeeded" in green, none "Fail" in red.
+    const QImage read = Shot(run, QStringLiteral("brightness-cabinets-read"));
+    const auto greenRead = StatusRowsOf(read, true);
+    EXPECT_GE(greenRead.second - greenRead.first, 3 * 30);
+    EXPECT_EQ(StatusRowsOf(read, false).first, -1);
 
     // The fourth card stops answering while the dialog is open: only its
     // read fails (no file); the rows stay checked.
@@ -299,7 +334,14 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     const QString silentFiles = base + QStringLiteral("/silent/CalibrationParam/Normal");
     expected.removeAt(3);
     EXPECT_EQ(FilesIn(silentFiles), Sorted(expected)) << run.StandardError().toStdString();
-    Shot(run, QStringLiteral("brightness-card-silent"));
+    // The fourth row alone shows "Fail", below the three that succeeded.
+    const QImage silent = Shot(run, QStringLiteral("brightness-card-silent"));
+    const auto green = StatusRowsOf(silent, true);
+    const auto red = StatusRowsOf(silent, false);
+    ASSERT_GE(red.first, 0);
+    EXPECT_LT(red.second - red.first, 30);
+    EXPECT_GT(red.first, green.second);
+    EXPECT_GE(green.second - green.first, 2 * 30);
     CloseDialog(run);
 
     // Chroma: the same modules, ".9wCoef" files.
@@ -317,7 +359,10 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
         EXPECT_EQ(FileCoefs(chromaFiles + QLatin1Char('/') + name, true, 32 * m, 0, 32, 32).size(), size_t(32 * 32 * 9))
             << name.toStdString();
     }
-    Shot(run, QStringLiteral("chroma-modules-read"));
+    const QImage chromaRead = Shot(run, QStringLiteral("chroma-modules-read"));
+    const auto greenChroma = StatusRowsOf(chromaRead, true);
+    EXPECT_GE(greenChroma.second - greenChroma.first, 7 * 30);
+    EXPECT_EQ(StatusRowsOf(chromaRead, false).first, -1);
     CloseDialog(run);
 
     run.Command(QStringLiteral("close"));
