@@ -2,6 +2,7 @@
 
 #include "calibration/CaliRowInfo.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -78,10 +79,22 @@ void CCaliDataListDelegate::PaintSerial(QPainter* painter, const QStyleOptionVie
     painted.style()->drawControl(QStyle::CE_PushButton, &button, painter, &painted);
 }
 
+void CCaliDataListDelegate::PaintCellBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const
+{
+    // The cell's text is painted by the callers, in their colours.
+    QStyleOptionViewItem plain(option);
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    const QWidget* widget = plain.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+}
+
 void CCaliDataListDelegate::PaintFile(QPainter* painter, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    PaintCellBackground(painter, option, index);
     const QString text = index.data(tqcali::kStatusRole).toString();
     const bool found = index.data(kFoundRole).toBool();
     painter->save();
@@ -99,7 +112,7 @@ void CCaliDataListDelegate::PaintFile(QPainter* painter, const QStyleOptionViewI
 void CCaliDataListDelegate::PaintStatus(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    PaintCellBackground(painter, option, index);
     const SRowStatusInfo status = tqcali::RowStatusOf(index.data(tqcali::kStatusRole));
     painter->save();
     QFont font = painter->font();

@@ -34,6 +34,7 @@ public:
 
 private:
     void PaintSerial(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void PaintCellBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintFile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintStatus(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 

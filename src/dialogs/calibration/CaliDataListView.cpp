@@ -172,10 +172,14 @@ QList<QStandardItem*> CCaliDataListView::MakeRowItems(const SCaliRowInfo& row, b
     type->setData(typeName, Qt::DisplayRole);
     type->setData(typeName, Qt::ToolTipRole);
     QStandardItem* file = NewCell();
+    // The texts are shown in the display role too (the delegate paints
+    // them itself), for whoever reads the list as text.
+    file->setData(row.strFileName, Qt::DisplayRole);
     file->setData(row.strFileName, kFirstRole);
     file->setData(row.bFileFound, kSecondRole);
     file->setData(row.strFileName, Qt::ToolTipRole);
     QStandardItem* status = NewCell();
+    status->setData(row.strStatus, Qt::DisplayRole);
     status->setData(tqcali::RowStatusValue(row), tqcali::kStatusRole);
     items << type << file << status;
     return items;

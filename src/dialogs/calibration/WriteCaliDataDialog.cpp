@@ -421,6 +421,7 @@ void CWriteCaliDataDialog::InitConnections()
     connect(m_pTargetSelector, &CMultiSelectOneBase::SignalChecked, this, &CWriteCaliDataDialog::OnTargetChecked);
     for (int t = 0; t < kTabCount; ++t)
         connect(m_mapTabButton[t], &QAbstractButton::clicked, this, [this, t]() { OnTabClicked(t); });
+    connect(this, &CWriteCaliDataDialog::RowWritten, m_pListView, &CCaliDataListView::SetRowResult);
     connect(this, &CWriteCaliDataDialog::UpdateListShow, this, &CWriteCaliDataDialog::OnWriteEnd);
     connect(m_mapButton[enBtnBrowse], &QPushButton::clicked, this, &CWriteCaliDataDialog::OnBrowse);
     connect(m_mapButton[enBtnClear], &QPushButton::clicked, this, &CWriteCaliDataDialog::OnClear);
@@ -592,11 +593,9 @@ void CWriteCaliDataDialog::OnWriteStart()
 
 void CWriteCaliDataDialog::MarkRow(int tab, int index, bool ok)
 {
-    // The list belongs to the GUI thread: the mark is queued there, ahead
-    // of the run's end.
-    CCaliDataListView* list = m_pListView;
-    QMetaObject::invokeMethod(list, [list, tab, index, ok]() { list->SetRowResult(tab, index, ok); },
-                              Qt::QueuedConnection);
+    // The list belongs to the GUI thread: the mark is queued there (the
+    // dialog lives there), ahead of the run's end.
+    emit RowWritten(tab, index, ok);
 }
 
 void CWriteCaliDataDialog::OnWriteEnd()

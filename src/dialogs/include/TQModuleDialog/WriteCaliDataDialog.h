@@ -89,6 +89,9 @@ public:
 
 signals:
     void UpdateListShow();
+    // From the run, queued to the GUI thread ahead of UpdateListShow: the
+    // write of checked row `index` of the tab succeeded or failed.
+    void RowWritten(int tab, int index, bool ok);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,450 @@
+// Protects the write-calibration dialog end to end: the real program on a
+// virtual display, in a network namespace of its own with a chain of four
+// simulated cards of two modules each, started on the chain's adapter.
+// Tools -> "Read/Write brightness calibration data" -> "Write...": a folder
+// of cabinet files made with the device library's writer for the cards'
+// serials (other coefficients per card) matches every row; Write -> Yes:
+// every row "Succeeded", and what "Read..." then reads from the cards
+// equals the files. Module files for two modules: those two rows alone
+// are checked and written. Chroma files likewise. A screenshot per state.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CardModules.h"
+#include "ProbeClient.h"
+#include "ProgramRun.h"
+#include "SimCard.h"
+#include "TQHVNDevice/CNewBrightCorrectCoef.h"
+#include "TQHVNDevice/CNewChromaCorrectCoef.h"
+#include "TQHVNDevice/CaliOperationData.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
+
+namespace {
+
+using tqtest::ProgramRun;
+using tqtest::SCardList;
+
+constexpr int kStartMs = 30000;
+constexpr int kWaitMs = 60000;
+constexpr int kCards = 4;
+constexpr int kCardWidth = 64;
+constexpr int kCardHeight = 32;
+constexpr int kCardSerialColumn = 2;
+const QString kWriteChain = QStringLiteral("caliwrite");
+// A card keeps a coefficient within one step of its byte image.
+constexpr float kCoefStep = 1.0f / 255 + 1.0f / 4096;
+
+QStringList CardArgs(const QStringList& more = {})
+{
+    return QStringList{QStringLiteral("--modules=2"), QStringLiteral("--width=%1").arg(kCardWidth),
+                       QStringLiteral("--height=%1").arg(kCardHeight)} +
+           more;
+}
+
+// The coefficient a file of pattern `seed` holds at (x, y), element e.
+float PatternCoef(int x, int y, int e, int seed)
+{
+    const int k = (x * 7 + y * 13 + e * 5 + seed * 19) % 32;
+    return e % 4 == 0 ? 0.5f + float(k) / 64.0f : float(k) / 160.0f;
+}
+
+struct SCoefStore {
+    explicit SCoefStore(bool chroma)
+    {
+        if (chroma)
+            coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
+        else
+            coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
+    }
+    CCaliOperationData data{65536};
+    std::unique_ptr<CColorCorrectCoef> coef;
+};
+
+struct SArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A coefficient file of the pattern over the area, with the serial in its
+// header and the module flag.
+bool WritePatternFile(const QString& path, bool chroma, const SArea& a, int seed, const QString& serial, bool module)
+{
+    SCoefStore s(chroma);
+    s.coef->SetSize(a.x + a.width, a.y + a.height);
+    std::vector<float> cells(size_t(a.width) * size_t(a.height) * 9, 0.0f);
+    for (int j = 0; j < a.height; ++j)
+        for (int i = 0; i < a.width; ++i)
+            for (int e = 0; e < 9; ++e)
+                cells[(size_t(j) * size_t(a.width) + size_t(i)) * 9 + size_t(e)] =
+                    chroma || e % 4 == 0 ? PatternCoef(a.x + i, a.y + j, e, seed) : 0.0f;
+    uint8_t text[16];
+    std::fill(std::begin(text), std::end(text), uint8_t(0));
+    const QByteArray bytes = serial.toUtf8().left(16);
+    std::copy(bytes.begin(), bytes.end(), text);
+    const SRect rect{a.x, a.y, a.x + a.width, a.y + a.height};
+    return s.coef->SetCoef(a.x, a.y, a.width, a.height, cells.data()) == 0 &&
+           s.coef->SaveCoefFile(QFile::encodeName(path).constData(), &rect, text, module ? 1 : 0) == 0;
+}
+
+// The coefficients of a file over the area (pixel by pixel, nine each).
+std::vector<float> FileCoefs(const QString& path, bool chroma, const SArea& a)
+{
+    SCoefStore s(chroma);
+    s.coef->SetSize(a.x + a.width, a.y + a.height);
+    SRect rect{a.x, a.y, a.x + a.width, a.y + a.height};
+    if (s.coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
+        return {};
+    std::vector<float> values;
+    for (int y = a.y; y < a.y + a.height; ++y)
+        for (int x = a.x; x < a.x + a.width; ++x)
+            for (int e = 0; e < 9; ++e)
+                values.push_back(s.coef->GetCoefValue(e, x, y));
+    return values;
+}
+
+// Values of the area that are off the pattern by more than a card's step
+// (-1 when the file gave none).
+int OffPattern(const std::vector<float>& values, bool chroma, const SArea& a, int seed)
+{
+    if (values.size() != size_t(a.width) * size_t(a.height) * 9)
+        return -1;
+    int off = 0;
+    size_t n = 0;
+    for (int y = a.y; y < a.y + a.height; ++y)
+        for (int x = a.x; x < a.x + a.width; ++x)
+            for (int e = 0; e < 9; ++e, ++n) {
+                if ((chroma || e % 4 == 0) && std::fabs(values[n] - PatternCoef(x, y, e, seed)) > kCoefStep)
+                    ++off;
+            }
+    return off;
+}
+
+// The serial a module gets: card and place in its table.
+QString ModuleSerial(int card, size_t module)
+{
+    return QStringLiteral("MOD%1X%2").arg(card).arg(module);
+}
+
+// Gives the modules of a stopped chain's card their serials (the block the
+// module serial reads take: text, zeros, CRC-32 of the first 252 bytes);
+// the module places of the card in table order.
+std::vector<cardsim::SModulePlace> GiveModuleSerials(ProgramRun& run, int card)
+{
+    constexpr uint8_t kSerialSector = 0xF4;
+    constexpr size_t kSerialContent = 252;
+    QFile file(run.CardChainFolder(kWriteChain) + QString::fromStdString(cardsim::CardStateFileName(card)));
+    if (!file.open(QIODevice::ReadWrite))
+        return {};
+    const QByteArray bytes = file.readAll();
+    cardsim::SSimCard sim;
+    if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), sim))
+        return {};
+    std::map<uint16_t, cardsim::SSimModule> modules = cardsim::LoadModules(sim);
+    const std::vector<std::pair<int, int>> table = cardsim::ModuleTable(sim);
+    for (size_t m = 0; m < table.size(); ++m) {
+        auto it = modules.find(cardsim::ModuleKey(table[m].first, table[m].second));
+        if (it == modules.end())
+            return {};
+        cardsim::Page page{};
+        const QByteArray text = ModuleSerial(card, m).toLatin1();
+        std::copy(text.begin(), text.end(), page.begin());
+        tq::StoreU32LE(page.data() + kSerialContent, Crc32(page.data(), kSerialContent));
+        it->second.pages[uint16_t(kSerialSector << 8)] = page;
+    }
+    cardsim::StoreModules(sim, modules);
+    const std::vector<uint8_t> saved = cardsim::SaveCard(sim);
+    if (!file.resize(0) || !file.seek(0) ||
+        file.write(reinterpret_cast<const char*>(saved.data()), qint64(saved.size())) != qint64(saved.size()))
+        return {};
+    return cardsim::ModulePlaces(sim);
+}
+
+// The rows of the active window's list ("w row <path> <n> | cells... | sel").
+QList<QStringList> ListRows(const QStringList& window)
+{
+    QList<QStringList> rows;
+    for (const QString& line : window) {
+        if (!line.startsWith(QLatin1String("w row ")))
+            continue;
+        QStringList cells = line.split(QStringLiteral(" | "));
+        cells.removeFirst();
+        cells.removeLast();
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList AllSucceeded()
+{
+    QStringList all;
+    for (int c = 0; c < kCards; ++c)
+        all << QStringLiteral("Succeeded");
+    return all;
+}
+
+class CaliWriteEndToEnd : public tqtest::DisplayRunTest {
+protected:
+    static void Shot(ProgramRun& run, const QString& name)
+    {
+        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
+        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
+        QFile::remove(shot);
+        run.Command(QStringLiteral("windowshot ") + shot);
+        ASSERT_TRUE(run.WaitForLine(QStringLiteral("windowshot ") + shot, 10000));
+        EXPECT_TRUE(run.HasLine(QStringLiteral("windowshot %1 ok").arg(shot)));
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+
+    static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
+    {
+        QStringList window;
+        tqtest::WaitUntil(
+            [&]() {
+                window = tqtest::Window(run);
+                return cond(window) || !run.Running();
+            },
+            kWaitMs);
+        return window;
+    }
+
+    static bool IsWindow(const QStringList& w, const char* dialogClass)
+    {
+        return w.value(0).startsWith(QStringLiteral("window ") + QLatin1String(dialogClass));
+    }
+
+    // Opens a calibration-data dialog from the Tools menu (after its
+    // module serial pass) and waits for its list of `rows`.
+    static QStringList Open(ProgramRun& run, const QString& entry, const char* dialogClass, int rows)
+    {
+        if (!tqtest::TriggerMenu(run, QStringLiteral("Tools/") + entry)) {
+            ADD_FAILURE() << entry.toStdString() << " could not be triggered";
+            return {};
+        }
+        return WaitForWindow(run, [&](const QStringList& w) { return IsWindow(w, dialogClass) && ListRows(w).size() == rows; });
+    }
+
+    // Escape until the main window is active again (a dialog refuses to
+    // close while its run lasts).
+    static void CloseDialog(ProgramRun& run)
+    {
+        bool closed = false;
+        for (int attempt = 0; attempt < 30 && !closed && run.Running(); ++attempt) {
+            EXPECT_EQ(run.Ask(QStringLiteral("key Escape"), QStringLiteral("key ")), QStringLiteral("key Escape sent"));
+            closed = tqtest::WaitUntil([&]() { return IsWindow(tqtest::Window(run), "CVelmoraTQ"); }, 2000);
+        }
+        EXPECT_TRUE(closed);
+    }
+
+    // Reads every cabinet's (or every module's) data through the read entry
+    // into `folder`: true when each expected file is there.
+    static bool ReadBack(ProgramRun& run, const QString& entry, bool modules, const QString& folder,
+                         const QStringList& paths)
+    {
+        QDir(folder).removeRecursively();
+        if (!QDir().mkpath(folder))
+            return false;
+        Open(run, entry, "CReadCaliDataDialog", kCards * 2);
+        EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Cabinet")));
+        WaitForWindow(run, [](const QStringList& w) { return ListRows(w).size() == kCards; });
+        if (modules) {
+            EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Module")));
+            WaitForWindow(run, [](const QStringList& w) { return ListRows(w).size() == kCards * 2; });
+        }
+        Ok(run, QStringLiteral("click CReadCaliListHeader | 20,18"), QStringLiteral("click CReadCaliListHeader | 20,18 clicked"));
+        Ok(run, QStringLiteral("file folder ") + folder, QStringLiteral("file folder queued"));
+        EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Read")));
+        const bool all = tqtest::WaitUntil(
+            [&]() {
+                for (const QString& path : paths) {
+                    if (!QFile::exists(path))
+                        return !run.Running();
+                }
+                return true;
+            },
+            kWaitMs);
+        if (!all) {
+            QStringList found;
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+            ADD_FAILURE() << "read files: " << found.join(QLatin1Char(' ')).toStdString() << "\n"
+                          << tqtest::Window(run).join(QLatin1Char('\n')).toStdString() << "\n"
+                          << run.LogLines().mid(run.LogLines().size() - 40).join(QLatin1Char('\n')).toStdString();
+        }
+        CloseDialog(run);
+        return all && run.Running();
+    }
+
+    static void Ok(ProgramRun& run, const QString& command, const QString& reply)
+    {
+        const QString word = command.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        EXPECT_EQ(run.Ask(command, word), reply) << command.toStdString();
+    }
+
+    // The target of the active dialog, then the folder through Browse; the
+    // list's rows once `rows` of them show a file.
+    static QStringList Import(ProgramRun& run, const QString& target, const QString& folder, int found)
+    {
+        EXPECT_TRUE(tqtest::Press(run, target));
+        Ok(run, QStringLiteral("file folder ") + folder, QStringLiteral("file folder queued"));
+        EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Browse")));
+        return WaitForWindow(run, [&](const QStringList& w) {
+            int n = 0;
+            for (const QStringList& row : ListRows(w))
+                n += row.value(row.size() - 2).endsWith(QLatin1String("Coef")) ? 1 : 0;
+            return n == found;
+        });
+    }
+
+    // Checks every row with the header's box, answers Yes to the question
+    // of the button and waits until `rows` rows show their result.
+    static QStringList CheckAllAndPress(ProgramRun& run, const char* header, const QString& button, int rows)
+    {
+        Ok(run, QStringLiteral("click %1 | 20,18").arg(QLatin1String(header)),
+           QStringLiteral("click %1 | 20,18 clicked").arg(QLatin1String(header)));
+        Ok(run, QStringLiteral("msgbox Yes"), QStringLiteral("msgbox Yes queued"));
+        EXPECT_TRUE(tqtest::Press(run, button));
+        return WaitForWindow(run, [&](const QStringList& w) {
+            int done = 0;
+            for (const QStringList& row : ListRows(w)) {
+                const QString status = row.value(row.size() - 1);
+                done += status == QLatin1String("Succeeded") || status == QLatin1String("Fail") ? 1 : 0;
+            }
+            return done == rows;
+        });
+    }
+
+    static QStringList Statuses(const QStringList& window)
+    {
+        QStringList out;
+        for (const QStringList& row : ListRows(window))
+            out << row.value(row.size() - 1);
+        return out;
+    }
+};
+
+TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBack)
+{
+    ProgramRun run(place, QStringLiteral("caliwrite"));
+    ASSERT_TRUE(run.HasNamespace());
+    // Started and stopped once: the state files place the modules, which
+    // then get serials.
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    ASSERT_TRUE(run.StopCardChain(kWriteChain));
+    std::vector<std::vector<cardsim::SModulePlace>> places;
+    for (int c = 0; c < kCards; ++c) {
+        places.push_back(GiveModuleSerials(run, c));
+        ASSERT_EQ(places.back().size(), 2u) << c;
+    }
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
+    QStringList serials;
+    for (const QStringList& row : list.rows)
+        serials << row.value(kCardSerialColumn);
+
+    const QString files = TestFolder() + QStringLiteral("/files/");
+    const QString cabinets = files + QStringLiteral("cabinets");
+    const QString modules = files + QStringLiteral("modules");
+    const QString chroma = files + QStringLiteral("chroma");
+    const QString back = TestFolder() + QStringLiteral("/back");
+    for (const QString& folder : {cabinets, modules, chroma, back})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const SArea whole{0, 0, kCardWidth, kCardHeight};
+    for (int c = 0; c < kCards; ++c) {
+        ASSERT_TRUE(WritePatternFile(cabinets + QStringLiteral("/cabinet%1.3wCoef").arg(c), false, whole, c + 1,
+                                     serials[c], false));
+        ASSERT_TRUE(WritePatternFile(chroma + QStringLiteral("/cabinet%1.9wCoef").arg(c), true, whole, c + 11,
+                                     serials[c], false));
+    }
+
+    // Cabinets: every row matched, written and read back equal.
+    QStringList window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."),
+                              "CWriteCaliDataDialog", kCards * 2);
+    ASSERT_TRUE(IsWindow(window, "CWriteCaliDataDialog")) << window.join('\n').toStdString();
+    // The module rows: every module by its serial.
+    QStringList moduleSerials;
+    for (const QStringList& row : ListRows(window))
+        moduleSerials << row.value(0);
+    moduleSerials.sort();
+    EXPECT_EQ(moduleSerials, (QStringList{"MOD0X0", "MOD0X1", "MOD1X0", "MOD1X1", "MOD2X0", "MOD2X1", "MOD3X0", "MOD3X1"}));
+    window = Import(run, QStringLiteral("Cabinet"), cabinets, kCards);
+    ASSERT_EQ(ListRows(window).size(), kCards) << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("cabinet-files-matched"));
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards);
+    EXPECT_EQ(Statuses(window), AllSucceeded()) << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("cabinets-written"));
+    CloseDialog(run);
+
+    const QString readFolder = back + QStringLiteral("/CalibrationParam/Normal/");
+    auto readPaths = [&](const char* suffix) {
+        QStringList paths;
+        for (const QString& serial : serials)
+            paths << readFolder + QStringLiteral("C_") + serial + QLatin1String(suffix);
+        return paths;
+    };
+    const QStringList brightPaths = readPaths(".3wCoef");
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), false, back, brightPaths));
+    for (int c = 0; c < kCards; ++c)
+        EXPECT_EQ(OffPattern(FileCoefs(brightPaths[c], false, whole), false, whole, c + 1), 0) << c;
+
+    // Modules: files for the first module of cards 0 and 2 only; those two
+    // rows alone can be checked and are written.
+    for (int card : {0, 2}) {
+        const cardsim::SModulePlace& p = places[size_t(card)][0];
+        const QString serial = ModuleSerial(card, 0);
+        ASSERT_TRUE(WritePatternFile(modules + QStringLiteral("/module-%1.3wCoef").arg(serial), false,
+                                     SArea{p.x, p.y, p.width, p.height}, 30 + card, serial, true));
+    }
+    window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."), "CWriteCaliDataDialog",
+                  kCards * 2);
+    window = Import(run, QStringLiteral("Module"), modules, 2);
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to module"), 2);
+    QStringList moduleResults;
+    for (const QStringList& row : ListRows(window))
+        moduleResults << row.value(0) + QLatin1Char(' ') + row.value(row.size() - 1);
+    EXPECT_EQ(moduleResults, (QStringList{"MOD0X0 Succeeded", "MOD0X1 ", "MOD1X0 ", "MOD1X1 ", "MOD2X0 Succeeded",
+                                          "MOD2X1 ", "MOD3X0 ", "MOD3X1 "}))
+        << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("modules-written"));
+    CloseDialog(run);
+
+    // Chroma cabinets likewise.
+    window = Open(run, QStringLiteral("Read/Write chroma calibration data/Write..."), "CWriteCaliDataDialog",
+                  kCards * 2);
+    window = Import(run, QStringLiteral("Cabinet"), chroma, kCards);
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards);
+    EXPECT_EQ(Statuses(window), AllSucceeded()) << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("chroma-written"));
+    CloseDialog(run);
+    const QStringList chromaPaths = readPaths(".9wCoef");
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write chroma calibration data/Read..."), false, back, chromaPaths));
+    for (int c = 0; c < kCards; ++c)
+        EXPECT_EQ(OffPattern(FileCoefs(chromaPaths[c], true, whole), true, whole, c + 11), 0) << c;
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
