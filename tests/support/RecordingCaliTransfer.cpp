@@ -88,6 +88,11 @@ int32_t CRecordingCaliTransfer::SetCoefOrigin(int32_t x, int32_t y)
     return Note(__func__, {x, y});
 }
 
+int32_t CRecordingCaliTransfer::SetUseCoefOrigin(bool use)
+{
+    return Note(__func__, {use ? 1 : 0});
+}
+
 int32_t CRecordingCaliTransfer::SetTransferOption(uint8_t option)
 {
     return Note(__func__, {option});

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "TQHVNDevice/ColorCorrectCoef.h"
+#include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
 
 namespace tqctl::coef {
@@ -21,6 +22,16 @@ bool IsOneOf(const QString& type, std::initializer_list<const char*> types)
 }
 
 } // namespace
+
+CCardSizedTransfer::CCardSizedTransfer(IReceiverOP* op) : m_op(op)
+{
+    m_op->CaliSetUseCoefOrigin(false);
+}
+
+CCardSizedTransfer::~CCardSizedTransfer()
+{
+    m_op->CaliSetUseCoefOrigin(true);
+}
 
 bool SplitCardSize(uint64_t cardSize, SCardSize& size)
 {

@@ -11,6 +11,7 @@
 #include "VelmoraTQControl/RcvOperationRecords.h"
 
 class CColorCorrectCoef;
+class IReceiverOP;
 struct SRect;
 
 namespace tqctl::coef {
@@ -59,5 +60,20 @@ void SerialBytes(const std::string& serial, uint8_t out[kSerialBytes]);
 // is 0x80000008.
 int32_t LoadCoefFileByType(CColorCorrectCoef* store, bool chroma, const QString& type, const std::string& path,
                            SRect& rect);
+
+// The stores hold the one card in hand, so for as long as this lives the
+// card operations' transfer takes every card's rectangle from (0, 0) of the
+// store instead of from the card's place on the screen; on every way out the
+// transfer is set back to the screen-wide default.
+class CCardSizedTransfer {
+public:
+    explicit CCardSizedTransfer(IReceiverOP* op);
+    ~CCardSizedTransfer();
+    CCardSizedTransfer(const CCardSizedTransfer&) = delete;
+    CCardSizedTransfer& operator=(const CCardSizedTransfer&) = delete;
+
+private:
+    IReceiverOP* m_op;
+};
 
 } // namespace tqctl::coef

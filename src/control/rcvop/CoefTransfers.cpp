@@ -6,7 +6,9 @@
 // this thread follows the progress.
 //
 // A module is addressed by its key, jx index x 256 + in index, in reads and
-// writes alike. The stores are shared by the four transfers: one runs at a
+// writes alike. The stores are sized to the one card, so the transfer takes
+// the card's rectangle from (0, 0) of the store, not from the card's place on
+// the screen, while one of these runs. The stores are shared by the four transfers: one runs at a
 // time.
 #include "rcvop/RcvOperationControl.h"
 
@@ -182,6 +184,7 @@ int32_t CRcvOperationControl::ReadCoef(const SRcvCardKey& card, uint64_t cardSiz
     r = t.op->CaliAttachCoef(t.link, store);
     if (r < 0)
         return r;
+    const CCardSizedTransfer cardSized(t.op);
     std::vector<float> cells = IdentityCells(pixels);
     if (cells.empty())
         return kCoefFailure;
@@ -265,6 +268,7 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
     r = t.op->CaliAttachCoef(t.link, store);
     if (r < 0)
         return r;
+    const CCardSizedTransfer cardSized(t.op);
 
     const QString type = tqctl::CoefFileType(source);
     tqctl::CCoefHandOverFile handOver(type);
@@ -333,6 +337,7 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
     r = t.op->CaliAttachCoef(t.link, store);
     if (r < 0)
         return r;
+    const CCardSizedTransfer cardSized(t.op);
 
     // Every module's file into the store at its rectangle; the transfer
     // runs only when all of them loaded.

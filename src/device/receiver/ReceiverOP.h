@@ -120,6 +120,7 @@ public:
     // make it: without it their result is 0xE0830001.
     int32_t CaliAttachCoef(int32_t deviceNumber, CColorCorrectCoef* coef) override;
     int32_t CaliSetCoefOrigin(int32_t x, int32_t y) override;
+    int32_t CaliSetUseCoefOrigin(bool use) override;
     int32_t CaliSetTransferOption(uint8_t option) override;
     int32_t CaliSelectDevice(int32_t deviceNumber) override;
     int32_t RunCaliCoefTransfer(const int32_t* ports, const int32_t* cards, int32_t count,

@@ -45,6 +45,12 @@ int32_t CReceiverOP::CaliSetCoefOrigin(int32_t x, int32_t y)
     return m_pCali->SetCoefOrigin(x, y);
 }
 
+int32_t CReceiverOP::CaliSetUseCoefOrigin(bool use)
+{
+    MakeCaliTransfer();
+    return m_pCali->SetUseCoefOrigin(use);
+}
+
 int32_t CReceiverOP::CaliSetTransferOption(uint8_t option)
 {
     MakeCaliTransfer();

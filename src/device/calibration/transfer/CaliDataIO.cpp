@@ -11,6 +11,7 @@
 #include "TQHVNDevice/IProcessorOP.h"
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ProgressRange.h"
+#include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
@@ -327,6 +328,19 @@ void CaliDataIO::AddPendingPort(int32_t port)
     const auto at = std::lower_bound(m_pendingPorts.begin(), m_pendingPorts.end(), port);
     if (at == m_pendingPorts.end() || *at != port)
         m_pendingPorts.insert(at, port);
+}
+
+void CaliDataIO::CardCoefPlace(const SRcvCardRecord& r, int32_t sender, int64_t& x, int64_t& y) const
+{
+    x = 0;
+    y = 0;
+    if (!m_useCoefOrigin)
+        return;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (m_pProcessorInfo)
+        m_pProcessorInfo->GetPortRect(sender, rcvcard::PortIndex(r), &left, &top, &right, &bottom);
+    x = int64_t(rcvcard::GetI32(r, rcvcard::kX)) + left + m_originX;
+    y = int64_t(rcvcard::GetI32(r, rcvcard::kY)) + top + m_originY;
 }
 
 void CaliDataIO::SetFailingCard(int32_t port, int32_t card)

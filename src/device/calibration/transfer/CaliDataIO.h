@@ -92,6 +92,13 @@ public:
     // Only the sending unit and its port count.
     int32_t SetSenderIndex(int32_t senderIndex);
     int32_t SetCoefOrigin(int32_t x, int32_t y);
+    // Whether the coefficient object covers the screen (set, the default): a
+    // card's rectangle then starts at its place on the screen, its place in
+    // its port plus the port's origin plus the coefficient origin. Clear, the
+    // object holds the one card in hand and its rectangle starts at (0, 0);
+    // a module's rectangle is then its place inside the card.
+    void SetUseCoefOrigin(bool use) { m_useCoefOrigin = use; }
+    bool UsesCoefOrigin() const { return m_useCoefOrigin; }
     int32_t SetTransferOption(uint8_t option);
     // Width x height 3x3 float matrices, row by row, into the coefficient
     // object at (x, y). 0xE0830000 bad arguments, 0xE0830001 no coefficient
@@ -135,6 +142,9 @@ public:
     // A port of the cards prepared for a module-level transfer (kept
     // ascending, each once).
     void AddPendingPort(int32_t port);
+    // Where the rectangle of card `r` starts in the coefficient object (see
+    // SetUseCoefOrigin); the port's origin is that of `sender`'s port.
+    void CardCoefPlace(const SRcvCardRecord& r, int32_t sender, int64_t& x, int64_t& y) const;
 
     // --- capability tests (false for an empty card list) ----------------------
     bool AreRcvsFlashReadCapable() const;
@@ -896,6 +906,7 @@ private:
     uint32_t m_senderIndex = 0;
     int32_t m_originX = 0;
     int32_t m_originY = 0;
+    bool m_useCoefOrigin = true;
     int32_t m_curPort = 0;
     int32_t m_portCount = 1;
     int32_t m_curCard = 0;

@@ -173,12 +173,12 @@ int32_t CaliDataIO::SaveCardsByBlocks(bool chroma, bool legacy, bool scaled)
         const int32_t w = rcvcard::GetI32(*r, rcvcard::kWidth);
         const int32_t h = rcvcard::GetI32(*r, rcvcard::kHeight);
         const int64_t length = imageBytes(*r);
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-        if (m_pProcessorInfo)
-            m_pProcessorInfo->GetPortRect(rcvcard::ScIndex(*r), rcvcard::PortIndex(*r), &left, &top, &right, &bottom);
-        // Without the origin option the builders read from (0, 0) themselves.
-        const int32_t x = rcvcard::GetI32(*r, rcvcard::kX) + left + m_originX;
-        const int32_t y = rcvcard::GetI32(*r, rcvcard::kY) + top + m_originY;
+        // Without the grid option the builders read from (0, 0) themselves.
+        int64_t placeX = 0;
+        int64_t placeY = 0;
+        CardCoefPlace(*r, rcvcard::ScIndex(*r), placeX, placeY);
+        const int32_t x = int32_t(placeX);
+        const int32_t y = int32_t(placeY);
         std::memset(image.get(), 0, size_t(mostPixels * 8));
         const int64_t pixels = int64_t(w) * h;
         const int32_t built = chroma ? BuildChromaCardImage(image.get(), chromaScratch->For(pixels), x, y, w, h, scaled)

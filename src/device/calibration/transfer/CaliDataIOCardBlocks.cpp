@@ -37,10 +37,10 @@ int32_t CaliDataIO::WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted)
     const SRcvCardRecord& r = *m_rcvInfos[size_t(n)];
     const int32_t port = rcvcard::PortIndex(r);
     SPortArea origin;
-    if (m_pProcessorInfo)
+    if (m_pProcessorInfo && m_useCoefOrigin)
         origin = m_pProcessorInfo->GetPortArea(int32_t(m_senderIndex), port);
-    const int64_t x = int64_t(rcvcard::GetI32(r, rcvcard::kX)) + origin.x;
-    const int64_t y = int64_t(rcvcard::GetI32(r, rcvcard::kY)) + origin.y;
+    const int64_t x = m_useCoefOrigin ? int64_t(rcvcard::GetI32(r, rcvcard::kX)) + origin.x : 0;
+    const int64_t y = m_useCoefOrigin ? int64_t(rcvcard::GetI32(r, rcvcard::kY)) + origin.y : 0;
     const int64_t objectWidth = m_pCoef->GetWidth();
     const int64_t objectHeight = m_pCoef->GetHeight();
     if (x < 0 || y < 0 || x >= objectWidth || y >= objectHeight)

@@ -75,11 +75,15 @@ int32_t CaliDataIO::SendCardDirect(int32_t n, bool chroma, bool scaled)
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     if (m_pProcessorInfo)
         m_pProcessorInfo->GetPortRect(processor, port, &left, &top, &right, &bottom);
-    int64_t sx = int64_t(cardX) + left;
-    int64_t sy = int64_t(cardY) + top;
-    if (m_gridOption) {
-        sx += m_originX;
-        sy += m_originY;
+    int64_t sx = 0;
+    int64_t sy = 0;
+    if (m_useCoefOrigin) {
+        sx = int64_t(cardX) + left;
+        sy = int64_t(cardY) + top;
+        if (m_gridOption) {
+            sx += m_originX;
+            sy += m_originY;
+        }
     }
     const int64_t coefWidth = m_pCoef->GetWidth();
     const int64_t coefHeight = m_pCoef->GetHeight();

@@ -184,17 +184,15 @@ int32_t CaliDataIO::RegisterModuleEntry(const SRcvModuleStateRecord& record, siz
     const int32_t size = int32_t(std::min<int64_t>(w * h * 18, limit));
     const int32_t port = record.portIndex;
     const int32_t card = record.rcvIndex;
-    // The module's place on the screen: the card's place in its port, the
-    // port's origin and the coefficient origin, as the card-level ways take them.
+    // The module's place in the coefficient object: inside its card's
+    // rectangle, which starts where the card-level ways take it.
     const SRcvCardRecord* r =
         m_pReceiverInfo ? m_pReceiverInfo->FindReceiver(int32_t(m_senderIndex), port, card) : nullptr;
     if (!r)
         return hvn::E_NO_USABLE_MODULE;
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (m_pProcessorInfo)
-        m_pProcessorInfo->GetPortRect(int32_t(m_senderIndex), port, &left, &top, &right, &bottom);
-    const int64_t x = int64_t(rcvcard::GetI32(*r, rcvcard::kX)) + left + m_originX;
-    const int64_t y = int64_t(rcvcard::GetI32(*r, rcvcard::kY)) + top + m_originY;
+    int64_t x = 0;
+    int64_t y = 0;
+    CardCoefPlace(*r, int32_t(m_senderIndex), x, y);
     if (x < 0 || y < 0 || x + rect.right > INT32_MAX || y + rect.bottom > INT32_MAX)
         return hvn::E_NO_USABLE_MODULE;
     const SRect place{int32_t(x + rect.left), int32_t(y + rect.top), int32_t(x + rect.right),

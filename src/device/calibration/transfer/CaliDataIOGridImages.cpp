@@ -105,13 +105,8 @@ int32_t CaliDataIO::GetCardCoefImage(int32_t n, uint8_t* destination, int32_t of
 
     int64_t x = 0;
     int64_t y = 0;
-    if (m_gridOption) {
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-        if (m_pProcessorInfo)
-            m_pProcessorInfo->GetPortRect(rcvcard::ScIndex(*r), rcvcard::PortIndex(*r), &left, &top, &right, &bottom);
-        x = int64_t(cx) + left + m_originX;
-        y = int64_t(cy) + top + m_originY;
-    }
+    if (m_gridOption)
+        CardCoefPlace(*r, rcvcard::ScIndex(*r), x, y);
     std::vector<uint8_t> image{};
     image.resize(size_t(imageSize));
     WriteImage3(m_gridBuf, image.data(), x, y, w, h, m_useGridBuf, 1040.0f);

@@ -103,11 +103,11 @@ int32_t CaliDataIO::SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool ch
         const int32_t h = rcvcard::GetI32(*r, rcvcard::kHeight);
         const int64_t pixels = int64_t(w) * h;
         const int64_t length = pixels * kPackPixelBytes;
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-        if (m_pProcessorInfo)
-            m_pProcessorInfo->GetPortRect(rcvcard::ScIndex(*r), rcvcard::PortIndex(*r), &left, &top, &right, &bottom);
-        const int32_t x = rcvcard::GetI32(*r, rcvcard::kX) + left + m_originX;
-        const int32_t y = rcvcard::GetI32(*r, rcvcard::kY) + top + m_originY;
+        int64_t placeX = 0;
+        int64_t placeY = 0;
+        CardCoefPlace(*r, rcvcard::ScIndex(*r), placeX, placeY);
+        const int32_t x = int32_t(placeX);
+        const int32_t y = int32_t(placeY);
         std::memset(image.get(), 0, size_t(length));
         const int32_t built = chroma ? BuildChromaCardImage(image.get(), chromaScratch->For(pixels), x, y, w, h, false)
                                      : BuildBrightSixBitRecords(image.get(), brightScratch->For(pixels), x, y, w, h);

@@ -21,6 +21,12 @@ int32_t CCaliDataIOTransfer::SetCoefOrigin(int32_t x, int32_t y)
     return m_io.SetCoefOrigin(x, y);
 }
 
+int32_t CCaliDataIOTransfer::SetUseCoefOrigin(bool use)
+{
+    m_io.SetUseCoefOrigin(use);
+    return 0;
+}
+
 int32_t CCaliDataIOTransfer::SetTransferOption(uint8_t option)
 {
     return m_io.SetTransferOption(option);

@@ -18,6 +18,7 @@ public:
 
     int32_t AttachBrightCoef(int32_t senderIndex, CColorCorrectCoef* coef) override;
     int32_t SetCoefOrigin(int32_t x, int32_t y) override;
+    int32_t SetUseCoefOrigin(bool use) override;
     int32_t SetTransferOption(uint8_t option) override;
     int32_t SetSenderIndex(int32_t senderIndex) override;
     int32_t CaliInit(int32_t width, int32_t height, int32_t senderIndex, bool chroma, bool virtualPixel) override;

@@ -25,6 +25,10 @@ public:
     // --- set-up ---------------------------------------------------------------
     virtual int32_t AttachBrightCoef(int32_t senderIndex, CColorCorrectCoef* coef) = 0;
     virtual int32_t SetCoefOrigin(int32_t x, int32_t y) = 0;
+    // Set: the coefficient object covers the screen and a card's rectangle
+    // starts at its screen place; clear: the object holds the one card and
+    // its rectangle starts at (0, 0). 0.
+    virtual int32_t SetUseCoefOrigin(bool use) = 0;
     virtual int32_t SetTransferOption(uint8_t option) = 0;
     // The sending card alone, the coefficient object untouched.
     virtual int32_t SetSenderIndex(int32_t senderIndex) = 0;

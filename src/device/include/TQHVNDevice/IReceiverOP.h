@@ -524,4 +524,13 @@ public:
     virtual int32_t SendCommandPack38(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t p, uint8_t q,
                                       uint8_t r, uint8_t s, uint8_t t, const uint8_t* body, int32_t bodyLength,
                                       uint8_t command) = 0;
+
+    // --- added after the slot order was fixed (280-) ---------------------------
+    // Whether the calibration transfer's coefficient object covers the screen
+    // (true, the default of a new transfer: a card's rectangle starts at its
+    // screen place, its place in its port + the port's origin + the
+    // coefficient origin) or holds the one card in hand (false: the card's
+    // rectangle starts at (0, 0), a module's at its place inside the card).
+    // 0.
+    virtual int32_t CaliSetUseCoefOrigin(bool use) = 0;
 };
