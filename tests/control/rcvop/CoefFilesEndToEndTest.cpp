@@ -3,8 +3,10 @@
 // chroma ("9wCoef") and brightness ("3wCoef") files written into a card
 // come back through the cabinet read within the card's step; on a card
 // whose module table holds modules (1, 0) and (0, 1), a file written to
-// module (1, 0) comes back from (1, 0) and leaves (0, 1) as it was; the
-// driver-chip type comes from the parameter image the card keeps.
+// module (1, 0) comes back from (1, 0) and leaves (0, 1) as it was; on a
+// chain of three cards side by side, files written to the third card and to
+// a module of the second come back from there while the other cards keep
+// theirs; the driver-chip type comes from the parameter image the card keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,29 +112,53 @@ int Off(const std::vector<float>& values, bool chroma, int32_t x0, int32_t y0, i
 
 class CoefEndToEnd : public EndToEnd {
 protected:
-    // One card of `kWidth` x `kHeight` on its adapter, detected.
-    bool StartCard(const std::string& chain)
+    // `cards` cards of `kWidth` x `kHeight` on its adapter, side by side
+    // (card k at x = k x kWidth of the port), detected.
+    bool StartCard(const std::string& chain, int cards = 1)
     {
-        if (!sim.StartFresh(chain, {"--cards=1", "--modules=2", "--width=" + std::to_string(kWidth),
-                                    "--height=" + std::to_string(kHeight)}))
+        if (!sim.StartFresh(chain, {"--cards=" + std::to_string(cards), "--modules=2",
+                                    "--width=" + std::to_string(kWidth), "--height=" + std::to_string(kHeight)}))
             return false;
         SNetAdapterInfo adapter;
         if (!FindAdapter(chain, adapter))
             return false;
         control->SetCurNetAdapter(adapter);
-        return Detected().size() == 1;
+        return Detected().size() == size_t(cards);
     }
-    // Card memory from (block, page) on, page by page.
-    bool WritePages(uint8_t block, uint8_t page, std::vector<uint8_t> bytes)
+    // Card memory of card `card` from (block, page) on, page by page.
+    bool WritePages(uint8_t block, uint8_t page, std::vector<uint8_t> bytes, int32_t card = 0)
     {
         IReceiverOP* op = Writer();
         if (!op)
             return false;
         bytes.resize((bytes.size() + cardflash::kPageSize - 1) / cardflash::kPageSize * cardflash::kPageSize, 0);
         for (size_t p = 0; p < bytes.size() / cardflash::kPageSize; ++p)
-            if (op->WriteRcvBlock(0, 0, 0, block, uint8_t(page + p), bytes.data() + p * cardflash::kPageSize) != 0)
+            if (op->WriteRcvBlock(0, 0, card, block, uint8_t(page + p), bytes.data() + p * cardflash::kPageSize)
+                != 0)
                 return false;
         return true;
+    }
+    // The module table of card `card`: module (1, 0) on the left half, (0, 1)
+    // on the right; then the cards detected again.
+    bool SplitModules(int32_t card)
+    {
+        std::vector<uint8_t> table(cardflash::kPageSize, 0);
+        table[modulestate::kTableCount] = 2;
+        const int places[2][6] = {{1, 0, 0, 0, 32, 32}, {0, 1, 32, 0, 32, 32}};
+        for (int m = 0; m < 2; ++m) {
+            uint8_t* e = table.data() + modulestate::kTableEntries + modulestate::kTableEntrySize * size_t(m);
+            e[0] = uint8_t(places[m][0]);
+            e[1] = uint8_t(places[m][1]);
+            for (int k = 0; k < 4; ++k)
+                tq::StoreU16BE(e + 2 + 2 * k, uint16_t(places[m][2 + k]));
+        }
+        if (!WritePages(cardflash::kModuleTableBlock, cardflash::kModuleTablePage, table, card))
+            return false;
+        const RcvStatusPortMap cards = Detected();
+        for (const auto& entry : cards)
+            if (entry.first == card)
+                return entry.second.moduleInfos.size() == 2;
+        return false;
     }
     QTemporaryDir dir;
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -218,6 +244,67 @@ TEST_F(CoefEndToEnd, AModuleWriteReachesOnlyItsModule)
                                           20.0),
               0);
     EXPECT_EQ(ReadFile(Path("right-after.3wCoef"), false, 32, 0, 32, 32), rightBefore);
+}
+
+// The stores hold one card, the cards of a chain sit side by side on the
+// screen: every card's file must be taken from and put to (0, 0) of the
+// store, not the card's place on the screen.
+TEST_F(CoefEndToEnd, FilesOfCardsFurtherAlongTheChainStayWithTheirCard)
+{
+    ASSERT_TRUE(StartCard("e2e-coef-chain", 3));
+    ASSERT_TRUE(SplitModules(1));
+    const float step = 1.0f / 255 + 1.0f / 4096;
+    const SCaliCoefFileOption bright{false, false, false, false, false, true, ""};
+    const SCaliCoefFileOption chroma{true, false, false, false, false, true, ""};
+    auto key = [](int32_t index) { return SRcvCardKey{SOutputMask{0, 0, 0, 0}, index}; };
+    auto readBack = [&](int32_t index, const SCaliCoefFileOption& option, const QString& path) {
+        if (control->ReadCabinetCaliCoef(key(index), SizeOf(kWidth, kHeight), path, option, 10.0) != 0)
+            return std::vector<float>{};
+        return ReadFile(path, option.bChroma, 0, 0, kWidth, kHeight);
+    };
+
+    // Each card its own brightness pattern; then the third card a chroma
+    // file (which takes the card's one coefficient area) and another
+    // brightness pattern.
+    for (int32_t index = 0; index < 3; ++index) {
+        const QString path = Path(("card" + std::to_string(index) + ".3wCoef").c_str());
+        ASSERT_TRUE(WriteFile(path, false, 0, 0, kWidth, kHeight, 10 + index));
+        ASSERT_EQ(control->WriteCabinetCaliCoef(key(index), SizeOf(kWidth, kHeight), path, bright, 10.0), 0) << index;
+    }
+    ASSERT_TRUE(WriteFile(Path("third.9wCoef"), true, 0, 0, kWidth, kHeight, 21));
+    ASSERT_EQ(control->WriteCabinetCaliCoef(key(2), SizeOf(kWidth, kHeight), Path("third.9wCoef"), chroma, 10.0), 0);
+    EXPECT_EQ(Off(readBack(2, chroma, Path("third-back.9wCoef")), true, 0, 0, kWidth, kHeight, 21, step), 0);
+    ASSERT_TRUE(WriteFile(Path("third.3wCoef"), false, 0, 0, kWidth, kHeight, 20));
+    ASSERT_EQ(control->WriteCabinetCaliCoef(key(2), SizeOf(kWidth, kHeight), Path("third.3wCoef"), bright, 10.0), 0);
+    EXPECT_EQ(Off(readBack(2, bright, Path("third-back.3wCoef")), false, 0, 0, kWidth, kHeight, 20, step), 0);
+    const std::vector<float> first = readBack(0, bright, Path("first-back.3wCoef"));
+    EXPECT_EQ(Off(first, false, 0, 0, kWidth, kHeight, 10, step), 0);
+    EXPECT_EQ(Off(readBack(1, bright, Path("second-back.3wCoef")), false, 0, 0, kWidth, kHeight, 11, step), 0);
+
+    // Module (1, 0) of the second card: both modules written, then (1, 0)
+    // again; (0, 1) and the other cards keep theirs.
+    const SModuleCoefRegion left{0, 0, 32, 32, 1, 0, {}};
+    const SModuleCoefRegion right{32, 0, 32, 32, 0, 1, {}};
+    ASSERT_TRUE(WriteFile(Path("m-left.3wCoef"), false, 0, 0, 32, 32, 30));
+    ASSERT_TRUE(WriteFile(Path("m-right.3wCoef"), false, 32, 0, 32, 32, 31));
+    const QList<SModuleCoefFile> both = {
+        SModuleCoefFile{0, 0, 32, 32, 1, 0, Path("m-left.3wCoef").toStdString()},
+        SModuleCoefFile{32, 0, 32, 32, 0, 1, Path("m-right.3wCoef").toStdString()},
+    };
+    ASSERT_EQ(control->WriteModuleCaliCoef(key(1), SizeOf(kWidth, kHeight), both, bright, 10.0), 0);
+    ASSERT_TRUE(WriteFile(Path("m-left2.3wCoef"), false, 0, 0, 32, 32, 32));
+    const QList<SModuleCoefFile> one = {SModuleCoefFile{0, 0, 32, 32, 1, 0, Path("m-left2.3wCoef").toStdString()}};
+    ASSERT_EQ(control->WriteModuleCaliCoef(key(1), SizeOf(kWidth, kHeight), one, bright, 10.0), 0);
+    ASSERT_EQ(control->ReadModuleCaliCoef(key(1), SizeOf(kWidth, kHeight), Path("m-left-back.3wCoef"), left, bright,
+                                          10.0),
+              0);
+    EXPECT_EQ(Off(ReadFile(Path("m-left-back.3wCoef"), false, 0, 0, 32, 32), false, 0, 0, 32, 32, 32, step), 0);
+    ASSERT_EQ(control->ReadModuleCaliCoef(key(1), SizeOf(kWidth, kHeight), Path("m-right-back.3wCoef"), right, bright,
+                                          10.0),
+              0);
+    EXPECT_EQ(Off(ReadFile(Path("m-right-back.3wCoef"), false, 32, 0, 32, 32), false, 32, 0, 32, 32, 31, step), 0);
+    EXPECT_EQ(readBack(0, bright, Path("first-again.3wCoef")), first);
+    EXPECT_EQ(Off(readBack(2, bright, Path("third-again.3wCoef")), false, 0, 0, kWidth, kHeight, 20, step), 0);
 }
 
 TEST_F(CoefEndToEnd, ChipTypeFromTheParameterImageTheCardKeeps)

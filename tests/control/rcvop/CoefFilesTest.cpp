@@ -641,6 +641,80 @@ TEST(CoefFiles, ModuleWriteKeysEveryModuleAndSendsOnce)
     EXPECT_TRUE(HandOverFiles().isEmpty());
 }
 
+// The stores hold one card: each transfer clears the transfer's origin flag
+// before the card operations start it, so the card's rectangle is taken
+// from (0, 0) of the store, and sets it back on every way out: after
+// success, a refused launch, a failed operation and a file refused after
+// the flag was cleared.
+TEST(CoefFiles, TransfersTakeTheCardFromTheStoreOriginAndSetTheFlagBack)
+{
+    CoefScene s;
+    bool useOrigin = true;
+    int flagCalls = 0;
+    s.cards.OnFill<bool>("CaliSetUseCoefOrigin", [&](bool& use) {
+        useOrigin = use;
+        ++flagCalls;
+    });
+    std::vector<int> launchedWith;   // the flag at each launch, 1 set
+    for (const char* launch : {"ReadbackCaliCoef", "ReadbackCaliCoefByList", "RunCaliCoefTransfer",
+                               "RunCaliCoefTransferByList"})
+        s.cards.OnCall(launch, [&] { launchedWith.push_back(useOrigin ? 1 : 0); });
+    const QString chromaFile = s.Path("card.9wCoef");
+    ASSERT_TRUE(WritePatternFile(chromaFile, true, false, 0, 0, 4, 4));
+    const QString junk = s.Path("junk.9wCoef");
+    ASSERT_TRUE(PutBytes(junk, QByteArray(400, 'j')));
+    const SCaliCoefFileOption option{true, false, false, false, false, true, "SN"};
+    const SModuleCoefRegion module{0, 0, 2, 2, 1, 0, {}};
+    const QList<SModuleCoefFile> modules = {SModuleCoefFile{0, 0, 4, 4, 1, 0, chromaFile.toStdString()}};
+    struct Row {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<int32_t()> run;
+        bool launched;
+        bool succeeds;
+        std::function<void()> restore;
+    } rows[] = {
+        {"cabinet read", [] {},
+         [&] { return s.control->ReadCabinetCaliCoef(Card(), CardSize(4, 4), s.Path("r.9wCoef"), option, 1.0); },
+         true, true, [] {}},
+        {"module read", [] {},
+         [&] {
+             return s.control->ReadModuleCaliCoef(Card(), CardSize(4, 4), s.Path("m.9wCoef"), module, option, 1.0);
+         },
+         true, true, [] {}},
+        {"cabinet write", [] {},
+         [&] { return s.control->WriteCabinetCaliCoef(Card(), CardSize(4, 4), chromaFile, option, 1.0); }, true,
+         true, [] {}},
+        {"module write", [] {},
+         [&] { return s.control->WriteModuleCaliCoef(Card(), CardSize(4, 4), modules, option, 1.0); }, true, true,
+         [] {}},
+        {"read launch refused", [&] { s.cards.SetResult("ReadbackCaliCoef", int32_t(0xE083123Bu)); },
+         [&] { return s.control->ReadCabinetCaliCoef(Card(), CardSize(4, 4), s.Path("r.9wCoef"), option, 1.0); },
+         true, false, [&] { s.cards.SetResult("ReadbackCaliCoef", 0); }},
+        {"send failed", [&] { s.manager.SetOperation(11, 0.0f, -7); },
+         [&] { return s.control->WriteCabinetCaliCoef(Card(), CardSize(4, 4), chromaFile, option, 1.0); }, true,
+         false, [&] { s.manager.SetOperation(11, 0.0f, 0); }},
+        {"file refused after the flag was cleared", [] {},
+         [&] { return s.control->WriteCabinetCaliCoef(Card(), CardSize(4, 4), junk, option, 1.0); }, false, false,
+         [] {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        launchedWith.clear();
+        flagCalls = 0;
+        row.arrange();
+        const int32_t result = row.run();
+        row.restore();
+        if (row.succeeds)
+            EXPECT_EQ(result, 0);
+        else
+            EXPECT_LT(result, 0);
+        EXPECT_EQ(launchedWith, row.launched ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(flagCalls, 2);
+        EXPECT_TRUE(useOrigin) << "set back";
+    }
+}
+
 // Progress: the record rises from its value at the start by fraction x
 // span (x the module count for modules), keeps its type and state, stops at
 // 99, and is polled every 10 ms until the operation is idle.
