@@ -6,13 +6,14 @@
 // -> "Read..." lists the eight modules and, in cabinet mode, the four
 // cabinets; the header's box checks them all and Read writes one file per
 // row under "CalibrationParam/Normal/" of the chosen folder, named by the
-// serial numbers the cards report, each a coefficient file the device
-// library loads at its module's place or the card's size, the modules'
-// holding their card's coefficients, and every row shows "Succeeded" in
-// green. With the dialog open the chain restarts with its fourth card
+// serial numbers the cards report, and every row shows "Succeeded" in
+// green. Each file, loaded with the device library's coefficient class at
+// its module's place or the card's size, holds value for value what the
+// test put into that module's flash or into the card's own coefficient
+// images. With the dialog open the chain restarts with its fourth card
 // silent: the next read leaves that card's file out, keeps the others and
-// shows "Fail" in red on that card's row alone. The chroma entry reads ".9wCoef" files
-// likewise. A screenshot per state.
+// shows "Fail" in red on that card's row alone. The chroma entry reads
+// ".9wCoef" files of modules and cabinets likewise. A screenshot per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,10 +21,14 @@
 #include <QFile>
 #include <QImage>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "CardModules.h"
 #include "ProbeClient.h"
@@ -34,6 +39,7 @@
 #include "TQHVNDevice/CaliOperationData.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
+#include "support/CardImageCoefs.h"
 
 namespace {
 
@@ -52,11 +58,64 @@ const QStringList kChainShape = {QStringLiteral("--modules=2"), QStringLiteral("
 constexpr uint8_t kSerialSector = 0xF4;
 constexpr size_t kBlockContentBytes = 252;  // then the CRC of these
 
-// Gives every module of the chain's cards a serial number in its flash
-// ("MOD<card><n>"), as a module that was labelled holds it; the chain is
-// stopped. False when a state file cannot be read or written.
-bool SeedModuleSerials(ProgramRun& run, int cards)
+// Where a card of the byte format that serves no flash requests (these
+// cards: page reads only) keeps its own brightness image, which is also the
+// first chroma image, and the second chroma image.
+constexpr uint32_t kCardFirstImageAt = 0x030000;
+constexpr uint32_t kCardSecondImageAt = 0x050000;
+constexpr size_t kCardImagePixelBytes = 4;
+
+// Byte `k` of the pixel at (x, y) of card `card`'s image number `image`:
+// not a plain function of the pixel's offset, so that pixels taken from
+// another module, row, card or image show as other bytes.
+uint8_t SeededByte(int image, int card, int x, int y, size_t k)
 {
+    const uint32_t v = uint32_t(x * 131 + y * 197 + card * 71 + int(k) * 29 + image * 53) ^ uint32_t(x * y * 7);
+    return uint8_t(v ^ (v >> 5));
+}
+
+std::vector<uint8_t> SeededImage(int image, int card, size_t pixelBytes)
+{
+    std::vector<uint8_t> bytes(size_t(kCardWidth) * kCardHeight * pixelBytes);
+    for (int y = 0; y < kCardHeight; ++y)
+        for (int x = 0; x < kCardWidth; ++x)
+            for (size_t k = 0; k < pixelBytes; ++k)
+                bytes[(size_t(y) * kCardWidth + size_t(x)) * pixelBytes + k] = SeededByte(image, card, x, y, k);
+    return bytes;
+}
+
+// What the test put into one card: the two card images of 4-byte pixels cut
+// into its modules (the first is the module brightness image and the first
+// chroma image, the second the second chroma image), the card's own two
+// images, and the place on the card of each module by its serial number.
+struct SSeededCard {
+    std::vector<uint8_t> moduleFirst;
+    std::vector<uint8_t> moduleSecond;
+    std::vector<uint8_t> cardFirst;
+    std::vector<uint8_t> cardSecond;
+    std::map<std::string, cardsim::SModulePlace> modules;
+};
+
+// `bytes` written into the card's own memory from byte address `address`.
+void PutIntoCardFlash(cardsim::SSimCard& sim, const std::vector<uint8_t>& bytes, uint32_t address)
+{
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint32_t at = address + uint32_t(i);
+        const uint16_t key = uint16_t(at >> 8);
+        if (sim.flash.count(key) == 0)
+            sim.flash[key].fill(0xFF);
+        sim.flash[key][at & 0xFF] = bytes[i];
+    }
+}
+
+// Gives every module of the chain's cards a serial number in its flash
+// ("MOD<card><n>"), as a module that was labelled holds it, coefficients
+// where the module reads find them, and each card coefficients of its own
+// where the card reads find them; the chain is stopped. False when a state
+// file cannot be read or written.
+bool SeedCards(ProgramRun& run, int cards, std::vector<SSeededCard>& seeded)
+{
+    seeded.assign(size_t(cards), SSeededCard{});
     for (int c = 0; c < cards; ++c) {
         const QString path = run.CardChainFolder(kChain) + QString::fromStdString(cardsim::CardStateFileName(c));
         QFile file(path);
@@ -67,7 +126,9 @@ bool SeedModuleSerials(ProgramRun& run, int cards)
         cardsim::SSimCard sim;
         if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), sim))
             return false;
+        SSeededCard& seed = seeded[size_t(c)];
         auto modules = cardsim::LoadModules(sim);
+        const std::vector<cardsim::SModulePlace> places = cardsim::ModulePlaces(sim);
         int n = 0;
         for (auto& entry : modules) {
             cardsim::Page page;
@@ -76,25 +137,34 @@ bool SeedModuleSerials(ProgramRun& run, int cards)
             std::copy(serial.begin(), serial.end(), page.begin());
             tq::StoreU32LE(page.data() + kBlockContentBytes, Crc32(page.data(), kBlockContentBytes));
             entry.second.pages[uint16_t(kSerialSector << 8)] = page;
+            for (const cardsim::SModulePlace& place : places) {
+                if (cardsim::ModuleKey(place.index, place.group) == entry.first)
+                    seed.modules[serial] = place;
+            }
         }
-        if (modules.empty())
+        if (modules.empty() || seed.modules.size() != modules.size())
             return false;
         cardsim::StoreModules(sim, modules);
-        // And coefficients in the modules' flash where the module reads find
-        // them: the card image of 4-byte and of 8-byte pixels cut into the
-        // modules (a pattern by card and pixel).
-        // Brightness and the chroma images' first and second halves.
+        // The module images: 4-byte pixels where cards of the byte format
+        // read them (brightness and the first chroma image at 0x010000, the
+        // second at 0x030000), and 8-byte ones of other bytes where cards of
+        // the word format would read them (a read of the wrong area shows).
+        seed.moduleFirst = SeededImage(0, c, kCardImagePixelBytes);
+        seed.moduleSecond = SeededImage(1, c, kCardImagePixelBytes);
         const struct {
+            std::vector<uint8_t> image;
             int pixelBytes;
             uint32_t address;
-        } images[] = {{4, 0x010000}, {4, 0x030000}, {8, 0x080000}, {8, 0x150000}};
+        } images[] = {{seed.moduleFirst, 4, 0x010000}, {seed.moduleSecond, 4, 0x030000},
+                      {SeededImage(2, c, 8), 8, 0x080000}, {SeededImage(3, c, 8), 8, 0x150000}};
         for (const auto& at : images) {
-            std::vector<uint8_t> image(size_t(kCardWidth) * kCardHeight * size_t(at.pixelBytes));
-            for (size_t i = 0; i < image.size(); ++i)
-                image[i] = uint8_t(0x40 + (i * 7 + size_t(c) * 13) % 64);
-            if (!cardsim::CutIntoModules(sim, image, kCardWidth, kCardHeight, at.pixelBytes, at.address))
+            if (!cardsim::CutIntoModules(sim, at.image, kCardWidth, kCardHeight, at.pixelBytes, at.address))
                 return false;
         }
+        seed.cardFirst = SeededImage(4, c, kCardImagePixelBytes);
+        seed.cardSecond = SeededImage(5, c, kCardImagePixelBytes);
+        PutIntoCardFlash(sim, seed.cardFirst, kCardFirstImageAt);
+        PutIntoCardFlash(sim, seed.cardSecond, kCardSecondImageAt);
         const std::vector<uint8_t> out = cardsim::SaveCard(sim);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size()))
@@ -103,11 +173,26 @@ bool SeedModuleSerials(ProgramRun& run, int cards)
     return true;
 }
 
-// The coefficients of a file as the device library's coefficient class
-// loads it at (x0, y0, w, h) of a store of the card's size, pixel by pixel;
-// empty when it does not load.
-std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, int w, int h)
+// The cell the test's images give for pixel (x, y) of the card: brightness
+// from the first image, chroma from both.
+tqtest::CoefCell SeededCell(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second, bool chroma, int x,
+                            int y)
 {
+    const size_t at = (size_t(y) * kCardWidth + size_t(x)) * kCardImagePixelBytes;
+    return chroma ? tqtest::ChromaBytesCell(first.data() + at, second.data() + at)
+                  : tqtest::BrightBytesCell(first.data() + at);
+}
+
+// Loads a coefficient file with the device library's coefficient class at
+// (x0, y0, w, h) of a store of the card's size and compares every value of
+// every pixel there with the cell `expected` gives for that pixel of the
+// card (the brightness class's gains 0, 1 and 2 with the red, green and blue
+// of the diagonal), within one step of the file's words. Reports the first
+// few values that differ and their count.
+void ExpectFileHolds(const QString& path, bool chroma, int x0, int y0, int w, int h,
+                     const std::function<tqtest::CoefCell(int, int)>& expected)
+{
+    SCOPED_TRACE(path.toStdString());
     CCaliOperationData data(65536);
     std::unique_ptr<CColorCorrectCoef> coef;
     if (chroma)
@@ -116,14 +201,25 @@ std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, i
         coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
     coef->SetSize(kCardWidth, kCardHeight);
     SRect rect{x0, y0, x0 + w, y0 + h};
-    if (coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
-        return {};
-    std::vector<float> values;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            for (int e = 0; e < 9; ++e)
-                values.push_back(coef->GetCoefValue(e, x, y));
-    return values;
+    ASSERT_EQ(coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1), 0);
+    const std::vector<int> brightElements = {tqtest::kRedElement, tqtest::kGreenElement, tqtest::kBlueElement};
+    constexpr float kTolerance = tqtest::kCoefFileStep + 1e-6f;
+    int wrong = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            const tqtest::CoefCell want = expected(x, y);
+            for (int e = 0; e < (chroma ? 9 : 3); ++e) {
+                const float value = coef->GetCoefValue(e, x, y);
+                const float wanted = want[size_t(chroma ? e : brightElements[size_t(e)])];
+                if (std::abs(value - wanted) <= kTolerance)
+                    continue;
+                if (++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") value " << e << ": " << value << ", wanted "
+                                  << wanted;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "values that differ from what the card keeps";
 }
 
 // The rows of a picture that hold pixels of the status texts' green
@@ -168,6 +264,16 @@ protected:
         const QImage image(shot);
         EXPECT_FALSE(image.isNull());
         return image;
+    }
+
+    // A screenshot `name` of the dialog after a read of `rows` rows: every
+    // row shows "Succeeded" in green (rows of 30 pixels), none "Fail" in red.
+    static void ExpectEveryRowSucceeded(ProgramRun& run, const QString& name, int rows)
+    {
+        const QImage image = Shot(run, name);
+        const auto green = StatusRowsOf(image, true);
+        EXPECT_GE(green.second - green.first, (rows - 1) * 30) << name.toStdString();
+        EXPECT_EQ(StatusRowsOf(image, false).first, -1) << name.toStdString();
     }
 
     // The S/N cells of the dialog's list in the active window's report.
@@ -239,9 +345,50 @@ protected:
         EXPECT_TRUE(ListEnabled(window)) << window.join('\n').toStdString();
     }
 
+    // The file names of `serials` with `prefix` and the type `type`, sorted.
+    static QStringList FileNames(const QStringList& serials, const QString& prefix, const QString& type)
+    {
+        QStringList names;
+        for (const QString& serial : serials)
+            names << prefix + serial + QLatin1Char('.') + type;
+        return Sorted(names);
+    }
+
     static QStringList FilesIn(const QString& folder)
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    // The module files of every card in `folder` ("M_<serial>.3wCoef" or
+    // ".9wCoef"), each against the module images at its module's place.
+    static void ExpectModuleFiles(const QString& folder, const std::vector<SSeededCard>& seeded, bool chroma)
+    {
+        for (const SSeededCard& card : seeded) {
+            for (const auto& [serial, m] : card.modules) {
+                const QString name = QStringLiteral("M_") + QString::fromStdString(serial) +
+                                     (chroma ? QStringLiteral(".9wCoef") : QStringLiteral(".3wCoef"));
+                ExpectFileHolds(folder + QLatin1Char('/') + name, chroma, m.x, m.y, m.width, m.height,
+                                [&card, chroma](int x, int y) {
+                                    return SeededCell(card.moduleFirst, card.moduleSecond, chroma, x, y);
+                                });
+            }
+        }
+    }
+    // The cabinet files of the first `cards` cards in `folder`, each named
+    // by its card's serial number, against the card's own images.
+    static void ExpectCabinetFiles(const QString& folder, const std::vector<SSeededCard>& seeded, bool chroma,
+                                   int cards)
+    {
+        for (int c = 0; c < cards; ++c) {
+            const SSeededCard& card = seeded[size_t(c)];
+            const QString name = QStringLiteral("C_") +
+                                 QString::fromStdString(cardsim::DefaultSerialNumber(kChain.toStdString(), c)) +
+                                 (chroma ? QStringLiteral(".9wCoef") : QStringLiteral(".3wCoef"));
+            ExpectFileHolds(folder + QLatin1Char('/') + name, chroma, 0, 0, kCardWidth, kCardHeight,
+                            [&card, chroma](int x, int y) {
+                                return SeededCell(card.cardFirst, card.cardSecond, chroma, x, y);
+                            });
+        }
     }
 
     static void CloseDialog(ProgramRun& run)
@@ -261,7 +408,8 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     // chain has made it.
     ASSERT_TRUE(run.StartCardChain(kChain, 4, kChainShape));
     ASSERT_TRUE(run.StopCardChain(kChain));
-    ASSERT_TRUE(SeedModuleSerials(run, 4));
+    std::vector<SSeededCard> seeded;
+    ASSERT_TRUE(SeedCards(run, 4, seeded));
     ASSERT_TRUE(run.StartCardChain(kChain, 4, kChainShape));
     run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kChain});
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
@@ -285,55 +433,32 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
 
     const QString base = TestFolder() + QStringLiteral("/export");
     ReadInto(run, base + QStringLiteral("/modules"));
-    QStringList expected;
-    for (const QString& m : modules)
-        expected << QStringLiteral("M_") + m + QStringLiteral(".3wCoef");
     const QString moduleFiles = base + QStringLiteral("/modules/CalibrationParam/Normal");
-    EXPECT_EQ(FilesIn(moduleFiles), Sorted(expected)) << run.StandardError().toStdString();
-    // Each module file loads at its module's place (two 32 x 32 modules side
-    // by side, the second serial's on the right) and holds its card's
-    // coefficients: the pattern seeded differs from card to card.
-    std::vector<std::vector<float>> firstModules;
-    for (int c = 0; c < 4; ++c) {
-        for (int m = 0; m < 2; ++m) {
-            const QString name = QStringLiteral("M_MOD%1%2.3wCoef").arg(c).arg(m);
-            const std::vector<float> values = FileCoefs(moduleFiles + QLatin1Char('/') + name, false, 32 * m, 0, 32, 32);
-            EXPECT_EQ(values.size(), size_t(32 * 32 * 9)) << name.toStdString();
-            if (m == 0)
-                firstModules.push_back(values);
-        }
-    }
-    for (int c = 1; c < 4; ++c)
-        EXPECT_NE(firstModules[size_t(c)], firstModules[0]) << c;
-    const QImage modulesRead = Shot(run, QStringLiteral("brightness-modules-read"));
-    const auto greenModules = StatusRowsOf(modulesRead, true);
-    EXPECT_GE(greenModules.second - greenModules.first, 7 * 30);
-    EXPECT_EQ(StatusRowsOf(modulesRead, false).first, -1);
+    EXPECT_EQ(FilesIn(moduleFiles), FileNames(modules, QStringLiteral("M_"), QStringLiteral("3wCoef")))
+        << run.StandardError().toStdString();
+    // Each module file, loaded at its module's place, holds what that
+    // module's flash keeps.
+    ExpectModuleFiles(moduleFiles, seeded, false);
+    ExpectEveryRowSucceeded(run, QStringLiteral("brightness-modules-read"), 8);
 
     SwitchMode(run, QStringLiteral("Cabinet"), 4);
     ReadInto(run, base + QStringLiteral("/cabinets"));
     const QString cabinetFiles = base + QStringLiteral("/cabinets/CalibrationParam/Normal");
-    expected.clear();
-    for (const QString& c : cards)
-        expected << QStringLiteral("C_") + c + QStringLiteral(".3wCoef");
-    EXPECT_EQ(FilesIn(cabinetFiles), Sorted(expected));
-    for (const QString& name : FilesIn(cabinetFiles))
-        EXPECT_EQ(FileCoefs(cabinetFiles + QLatin1Char('/') + name, false, 0, 0, kCardWidth, kCardHeight).size(),
-                  size_t(kCardWidth * kCardHeight * 9))
-            << name.toStdString();
-    // Every row shows "Succeeded" in green, none "Fail" in red.
-    const QImage read = Shot(run, QStringLiteral("brightness-cabinets-read"));
-    const auto greenRead = StatusRowsOf(read, true);
-    EXPECT_GE(greenRead.second - greenRead.first, 3 * 30);
-    EXPECT_EQ(StatusRowsOf(read, false).first, -1);
+    QStringList expected = FileNames(cards, QStringLiteral("C_"), QStringLiteral("3wCoef"));
+    EXPECT_EQ(FilesIn(cabinetFiles), expected);
+    // Each cabinet file holds what its card keeps in its own images.
+    ExpectCabinetFiles(cabinetFiles, seeded, false, 4);
+    ExpectEveryRowSucceeded(run, QStringLiteral("brightness-cabinets-read"), 4);
 
     // The fourth card stops answering while the dialog is open: only its
     // read fails (no file); the rows stay checked.
     ASSERT_TRUE(run.RestartCardChain(kChain, 4, kChainShape + QStringList{QStringLiteral("--silent-from=3")}));
     ReadInto(run, base + QStringLiteral("/silent"), false);
     const QString silentFiles = base + QStringLiteral("/silent/CalibrationParam/Normal");
-    expected.removeAt(3);
-    EXPECT_EQ(FilesIn(silentFiles), Sorted(expected)) << run.StandardError().toStdString();
+    expected.removeAll(QStringLiteral("C_%1.3wCoef")
+                           .arg(QString::fromStdString(cardsim::DefaultSerialNumber(kChain.toStdString(), 3))));
+    EXPECT_EQ(FilesIn(silentFiles), expected) << run.StandardError().toStdString();
+    ExpectCabinetFiles(silentFiles, seeded, false, 3);
     // The fourth row alone shows "Fail", below the three that succeeded.
     const QImage silent = Shot(run, QStringLiteral("brightness-card-silent"));
     const auto green = StatusRowsOf(silent, true);
@@ -349,20 +474,17 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     window = Open(run, QStringLiteral("chroma"), 8);
     ASSERT_EQ(Sorted(Serials(window)), Sorted(modules)) << window.join('\n').toStdString();
     ReadInto(run, base + QStringLiteral("/chroma"));
-    expected.clear();
-    for (const QString& m : modules)
-        expected << QStringLiteral("M_") + m + QStringLiteral(".9wCoef");
     const QString chromaFiles = base + QStringLiteral("/chroma/CalibrationParam/Normal");
-    EXPECT_EQ(FilesIn(chromaFiles), Sorted(expected));
-    for (const QString& name : FilesIn(chromaFiles)) {
-        const int m = name.at(name.indexOf(QLatin1Char('.')) - 1).digitValue();
-        EXPECT_EQ(FileCoefs(chromaFiles + QLatin1Char('/') + name, true, 32 * m, 0, 32, 32).size(), size_t(32 * 32 * 9))
-            << name.toStdString();
-    }
-    const QImage chromaRead = Shot(run, QStringLiteral("chroma-modules-read"));
-    const auto greenChroma = StatusRowsOf(chromaRead, true);
-    EXPECT_GE(greenChroma.second - greenChroma.first, 7 * 30);
-    EXPECT_EQ(StatusRowsOf(chromaRead, false).first, -1);
+    EXPECT_EQ(FilesIn(chromaFiles), FileNames(modules, QStringLiteral("M_"), QStringLiteral("9wCoef")));
+    ExpectModuleFiles(chromaFiles, seeded, true);
+    ExpectEveryRowSucceeded(run, QStringLiteral("chroma-modules-read"), 8);
+    // And the cabinets' chroma from the cards' own two images.
+    SwitchMode(run, QStringLiteral("Cabinet"), 4);
+    ReadInto(run, base + QStringLiteral("/chroma-cabinets"));
+    const QString chromaCabinetFiles = base + QStringLiteral("/chroma-cabinets/CalibrationParam/Normal");
+    EXPECT_EQ(FilesIn(chromaCabinetFiles), FileNames(cards, QStringLiteral("C_"), QStringLiteral("9wCoef")));
+    ExpectCabinetFiles(chromaCabinetFiles, seeded, true, 4);
+    ExpectEveryRowSucceeded(run, QStringLiteral("chroma-cabinets-read"), 4);
     CloseDialog(run);
 
     run.Command(QStringLiteral("close"));
