@@ -5,8 +5,11 @@
 // of cabinet files made with the device library's writer for the cards'
 // serials (other coefficients per card) matches every row; Write -> Yes:
 // every row "Succeeded", and what "Read..." then reads from the cards
-// equals the files. Module files for two modules: those two rows alone
-// are checked and written. Chroma files likewise. A screenshot per state.
+// equals the files. Module files for two modules (the modules' serials
+// and coefficients seeded into the cards' state): those two rows alone are
+// checked and written, and read back module by module they hold their files
+// while every other module holds what it held. Chroma files likewise. A
+// screenshot per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -21,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "CaliCardSeed.h"
 #include "CardModules.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
@@ -28,8 +32,6 @@
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
-#include "tqcommon/ByteReader.h"
-#include "tqcommon/Crc32.h"
 
 namespace {
 
@@ -97,20 +99,9 @@ bool WritePatternFile(const QString& path, bool chroma, const SArea& a, int seed
            s.coef->SaveCoefFile(QFile::encodeName(path).constData(), &rect, text, module ? 1 : 0) == 0;
 }
 
-// The coefficients of a file over the area (pixel by pixel, nine each).
 std::vector<float> FileCoefs(const QString& path, bool chroma, const SArea& a)
 {
-    SCoefStore s(chroma);
-    s.coef->SetSize(a.x + a.width, a.y + a.height);
-    SRect rect{a.x, a.y, a.x + a.width, a.y + a.height};
-    if (s.coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
-        return {};
-    std::vector<float> values;
-    for (int y = a.y; y < a.y + a.height; ++y)
-        for (int x = a.x; x < a.x + a.width; ++x)
-            for (int e = 0; e < 9; ++e)
-                values.push_back(s.coef->GetCoefValue(e, x, y));
-    return values;
+    return tqtest::FileCoefs(path, chroma, a.x, a.y, a.width, a.height, kCardWidth, kCardHeight);
 }
 
 // Values of the area that are off the pattern by more than a card's step
@@ -128,46 +119,6 @@ int OffPattern(const std::vector<float>& values, bool chroma, const SArea& a, in
                     ++off;
             }
     return off;
-}
-
-// The serial a module gets: card and place in its table.
-QString ModuleSerial(int card, size_t module)
-{
-    return QStringLiteral("MOD%1X%2").arg(card).arg(module);
-}
-
-// Gives the modules of a stopped chain's card their serials (the block the
-// module serial reads take: text, zeros, CRC-32 of the first 252 bytes);
-// the module places of the card in table order.
-std::vector<cardsim::SModulePlace> GiveModuleSerials(ProgramRun& run, int card)
-{
-    constexpr uint8_t kSerialSector = 0xF4;
-    constexpr size_t kSerialContent = 252;
-    QFile file(run.CardChainFolder(kWriteChain) + QString::fromStdString(cardsim::CardStateFileName(card)));
-    if (!file.open(QIODevice::ReadWrite))
-        return {};
-    const QByteArray bytes = file.readAll();
-    cardsim::SSimCard sim;
-    if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), sim))
-        return {};
-    std::map<uint16_t, cardsim::SSimModule> modules = cardsim::LoadModules(sim);
-    const std::vector<std::pair<int, int>> table = cardsim::ModuleTable(sim);
-    for (size_t m = 0; m < table.size(); ++m) {
-        auto it = modules.find(cardsim::ModuleKey(table[m].first, table[m].second));
-        if (it == modules.end())
-            return {};
-        cardsim::Page page{};
-        const QByteArray text = ModuleSerial(card, m).toLatin1();
-        std::copy(text.begin(), text.end(), page.begin());
-        tq::StoreU32LE(page.data() + kSerialContent, Crc32(page.data(), kSerialContent));
-        it->second.pages[uint16_t(kSerialSector << 8)] = page;
-    }
-    cardsim::StoreModules(sim, modules);
-    const std::vector<uint8_t> saved = cardsim::SaveCard(sim);
-    if (!file.resize(0) || !file.seek(0) ||
-        file.write(reinterpret_cast<const char*>(saved.data()), qint64(saved.size())) != qint64(saved.size()))
-        return {};
-    return cardsim::ModulePlaces(sim);
 }
 
 // The rows of the active window's list ("w row <path> <n> | cells... | sel").
@@ -338,14 +289,18 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
 {
     ProgramRun run(place, QStringLiteral("caliwrite"));
     ASSERT_TRUE(run.HasNamespace());
-    // Started and stopped once: the state files place the modules, which
-    // then get serials.
+    // Started and stopped once: the modules then get serials and
+    // coefficients of their own in the state files.
     ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
     ASSERT_TRUE(run.StopCardChain(kWriteChain));
-    std::vector<std::vector<cardsim::SModulePlace>> places;
-    for (int c = 0; c < kCards; ++c) {
-        places.push_back(GiveModuleSerials(run, c));
-        ASSERT_EQ(places.back().size(), 2u) << c;
+    std::vector<std::vector<tqtest::SSeededModule>> seeded;
+    ASSERT_TRUE(tqtest::SeedModuleSerials(run, kWriteChain, kCards, kCardWidth, kCardHeight, &seeded));
+    ASSERT_EQ(seeded.size(), size_t(kCards));
+    QStringList allModules;
+    for (const auto& card : seeded) {
+        ASSERT_EQ(card.size(), 2u);
+        for (const tqtest::SSeededModule& m : card)
+            allModules << m.serial;
     }
     ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
     run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
@@ -380,7 +335,7 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
     for (const QStringList& row : ListRows(window))
         moduleSerials << row.value(0);
     moduleSerials.sort();
-    EXPECT_EQ(moduleSerials, (QStringList{"MOD0X0", "MOD0X1", "MOD1X0", "MOD1X1", "MOD2X0", "MOD2X1", "MOD3X0", "MOD3X1"}));
+    EXPECT_EQ(moduleSerials, allModules);
     window = Import(run, QStringLiteral("Cabinet"), cabinets, kCards);
     ASSERT_EQ(ListRows(window).size(), kCards) << window.join('\n').toStdString();
     Shot(run, QStringLiteral("cabinet-files-matched"));
@@ -401,26 +356,56 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
     for (int c = 0; c < kCards; ++c)
         EXPECT_EQ(OffPattern(FileCoefs(brightPaths[c], false, whole), false, whole, c + 1), 0) << c;
 
-    // Modules: files for the first module of cards 0 and 2 only; those two
-    // rows alone can be checked and are written.
+    // Modules: what every module holds first, then files for the first
+    // module of cards 0 and 2 only; those two rows alone can be checked and
+    // are written, and read back they hold their files, every other module
+    // what it held.
+    QStringList modulePaths;
+    for (const auto& card : seeded)
+        for (const tqtest::SSeededModule& m : card)
+            modulePaths << readFolder + QStringLiteral("M_") + m.serial + QStringLiteral(".3wCoef");
+    const QString before = TestFolder() + QStringLiteral("/before");
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), true, back, modulePaths));
+    ASSERT_TRUE(QDir().rename(back, before));
+    auto areaOf = [](const tqtest::SSeededModule& m) {
+        return SArea{m.place.x, m.place.y, m.place.width, m.place.height};
+    };
     for (int card : {0, 2}) {
-        const cardsim::SModulePlace& p = places[size_t(card)][0];
-        const QString serial = ModuleSerial(card, 0);
-        ASSERT_TRUE(WritePatternFile(modules + QStringLiteral("/module-%1.3wCoef").arg(serial), false,
-                                     SArea{p.x, p.y, p.width, p.height}, 30 + card, serial, true));
+        const tqtest::SSeededModule& m = seeded[size_t(card)][0];
+        ASSERT_TRUE(WritePatternFile(modules + QStringLiteral("/module-%1.3wCoef").arg(m.serial), false, areaOf(m),
+                                     30 + card, m.serial, true));
     }
     window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."), "CWriteCaliDataDialog",
                   kCards * 2);
     window = Import(run, QStringLiteral("Module"), modules, 2);
     window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to module"), 2);
     QStringList moduleResults;
+    QStringList expectedResults;
     for (const QStringList& row : ListRows(window))
         moduleResults << row.value(0) + QLatin1Char(' ') + row.value(row.size() - 1);
-    EXPECT_EQ(moduleResults, (QStringList{"MOD0X0 Succeeded", "MOD0X1 ", "MOD1X0 ", "MOD1X1 ", "MOD2X0 Succeeded",
-                                          "MOD2X1 ", "MOD3X0 ", "MOD3X1 "}))
-        << window.join('\n').toStdString();
+    for (const QString& serial : allModules) {
+        const bool isWritten = serial == seeded[0][0].serial || serial == seeded[2][0].serial;
+        expectedResults << serial + (isWritten ? QStringLiteral(" Succeeded") : QStringLiteral(" "));
+    }
+    EXPECT_EQ(moduleResults, expectedResults) << window.join('\n').toStdString();
     Shot(run, QStringLiteral("modules-written"));
     CloseDialog(run);
+
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), true, back, modulePaths));
+    int path = 0;
+    for (int c = 0; c < kCards; ++c) {
+        for (size_t m = 0; m < seeded[size_t(c)].size(); ++m, ++path) {
+            const SArea area = areaOf(seeded[size_t(c)][m]);
+            const std::vector<float> now = FileCoefs(modulePaths[path], false, area);
+            if ((c == 0 || c == 2) && m == 0) {
+                EXPECT_EQ(OffPattern(now, false, area, 30 + c), 0) << "card " << c << " module " << m;
+            } else {
+                const std::vector<float> was = FileCoefs(QString(modulePaths[path]).replace(back, before), false, area);
+                EXPECT_FALSE(was.empty()) << "card " << c << " module " << m;
+                EXPECT_EQ(now, was) << "card " << c << " module " << m;
+            }
+        }
+    }
 
     // Chroma cabinets likewise.
     window = Open(run, QStringLiteral("Read/Write chroma calibration data/Write..."), "CWriteCaliDataDialog",
