@@ -8,16 +8,19 @@
 // equals the files. Module files for two modules (the modules' serials
 // and coefficients seeded into the cards' state): those two rows alone are
 // checked and written, and read back module by module they hold their files
-// while every other module holds what it held. Chroma files likewise. A
-// screenshot per state.
+// while every other module holds what it held. Chroma files likewise. With
+// the dialog open the chain restarts with its fourth card silent: that
+// card's row fails, the others are written. A screenshot per state.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -142,6 +145,21 @@ QStringList AllSucceeded()
     for (int c = 0; c < kCards; ++c)
         all << QStringLiteral("Succeeded");
     return all;
+}
+
+// Orange pixels in the band of a dialog shot that holds the tabs: the
+// selected tab's underline, and the failure icon beside a tab's name.
+int TabBandOrangePixels(const QString& shotName)
+{
+    const QImage shot(QStringLiteral(TQ_SHOT_FOLDER "/") + shotName + QStringLiteral(".png"));
+    int n = 0;
+    for (int y = 75; y < std::min(shot.height(), 130); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += c.red() > 200 && c.green() > 90 && c.green() < 190 && c.blue() < 90 ? 1 : 0;
+        }
+    }
+    return n;
 }
 
 class CaliWriteEndToEnd : public tqtest::DisplayRunTest {
@@ -419,6 +437,29 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
     ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write chroma calibration data/Read..."), false, back, chromaPaths));
     for (int c = 0; c < kCards; ++c)
         EXPECT_EQ(OffPattern(FileCoefs(chromaPaths[c], true, whole), true, whole, c + 11), 0) << c;
+
+    // The fourth card stops answering while the dialog is open: its row
+    // alone fails, the other three are written.
+    window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."), "CWriteCaliDataDialog",
+                  kCards * 2);
+    window = Import(run, QStringLiteral("Cabinet"), cabinets, kCards);
+    ASSERT_TRUE(run.RestartCardChain(kWriteChain, kCards, CardArgs({QStringLiteral("--silent-from=3")})));
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards);
+    QStringList silentResults;
+    QStringList expectedSilent;
+    for (const QStringList& row : ListRows(window))
+        silentResults << row.value(0) + QLatin1Char(' ') + row.value(row.size() - 1);
+    for (int c = 0; c < kCards; ++c)
+        expectedSilent << serials[c] + (c == 3 ? QStringLiteral(" Fail") : QStringLiteral(" Succeeded"));
+    silentResults.sort();
+    expectedSilent.sort();
+    EXPECT_EQ(silentResults, expectedSilent) << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("cabinet-card-silent"));
+    // The tab's failure icon (its tool tip is not in the probe's report):
+    // more orange in the tab band than after the write that failed nowhere.
+    EXPECT_GT(TabBandOrangePixels(QStringLiteral("cabinet-card-silent")),
+              TabBandOrangePixels(QStringLiteral("cabinets-written")) + 20);
+    CloseDialog(run);
 
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));

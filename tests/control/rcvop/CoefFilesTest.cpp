@@ -10,8 +10,10 @@
 // the driver-chip type of the first card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -639,6 +641,73 @@ TEST(CoefFiles, ModuleWriteKeysEveryModuleAndSendsOnce)
     EXPECT_EQ(s.control->WriteModuleCaliCoef(Card(), CardSize(w, h), {}, lowLayer, 10.0), kFailure);
     EXPECT_EQ(s.cards.CountOf("RunCaliCoefTransferByList") + s.cards.CountOf("RunCaliCoefTransferByListEx"), 0u);
     EXPECT_TRUE(HandOverFiles().isEmpty());
+}
+
+// The sends of a write expect no answer: a write the card operations
+// report done ends with a register read of the card, and a card that does
+// not answer it (after a bounded number of reads) fails the write with the
+// read's result. A card that answers keeps the write's result; a failed
+// send asks nothing.
+TEST(CoefFiles, WritesFailWhenTheCardNoLongerAnswers)
+{
+    CoefScene s;
+    constexpr int32_t kNoAnswer = int32_t(0xE0830030u);
+    const QString cabinetFile = s.Path("card.3wCoef");
+    ASSERT_TRUE(WritePatternFile(cabinetFile, false, false, 0, 0, 4, 4));
+    const QString moduleFile = s.Path("module.3wCoef");
+    ASSERT_TRUE(WritePatternFile(moduleFile, false, false, 0, 0, 2, 2));
+    const SCaliCoefFileOption normal{false, false, false, false, true, false, ""};
+    const SCaliCoefFileOption fccl{false, true, false, true, true, false, ""};
+    const QList<SModuleCoefFile> modules = {SModuleCoefFile{0, 0, 2, 2, 1, 0, moduleFile.toStdString()}};
+    struct Write {
+        const char* what;
+        const char* transfer;
+        std::function<int32_t()> run;
+    } writes[] = {
+        {"cabinet", "RunCaliCoefTransfer",
+         [&] { return s.control->WriteCabinetCaliCoef(Card(), CardSize(4, 4), cabinetFile, normal, 1.0); }},
+        {"cabinet, chip low brightness", "RunCaliCoefTransferByRcv",
+         [&] { return s.control->WriteCabinetCaliCoef(Card(), CardSize(4, 4), cabinetFile, fccl, 1.0); }},
+        {"module", "RunCaliCoefTransferByList",
+         [&] { return s.control->WriteModuleCaliCoef(Card(), CardSize(4, 4), modules, normal, 1.0); }},
+        {"module, chip low brightness", "RunCaliCoefTransferByListEx",
+         [&] { return s.control->WriteModuleCaliCoef(Card(), CardSize(4, 4), modules, fccl, 1.0); }},
+    };
+    struct Answer {
+        const char* what;
+        std::vector<int32_t> answers;   // the reads' results in turn
+        int32_t sendResult;
+        int32_t result;
+        size_t reads;
+    } answers[] = {
+        {"answers", {0}, 0, 0, 1},
+        {"answers the second read", {kNoAnswer, 0}, 0, 0, 2},
+        {"silent", {kNoAnswer, kNoAnswer, kNoAnswer}, 0, kNoAnswer, 3},
+        {"send failed", {}, -7, -7, 0},
+    };
+    for (const Write& write : writes) {
+        for (const Answer& card : answers) {
+            SCOPED_TRACE(std::string(write.what) + ", " + card.what);
+            s.cards.log.Clear();
+            s.cards.QueueResults("GetEnableCorrect", card.answers);
+            s.manager.SetOperation(11, 0.0f, card.sendResult);
+            EXPECT_EQ(write.run(), card.result);
+            s.manager.SetOperation(11, 0.0f, 0);
+            ASSERT_EQ(s.cards.CountOf(write.transfer), 1u);
+            const auto reads = s.cards.CallsOf("GetEnableCorrect");
+            ASSERT_EQ(reads.size(), card.reads);
+            for (const auto& read : reads) {
+                EXPECT_EQ(tqtest::IntArg(read, 0), int32_t(tqtest::kSceneLink));
+                EXPECT_EQ(tqtest::IntArg(read, 1), kPort);
+                EXPECT_EQ(tqtest::IntArg(read, 2), kCard);
+            }
+            if (!reads.empty()) {
+                const std::vector<std::string> names = s.cards.CallNames();
+                const auto sent = std::find(names.begin(), names.end(), write.transfer);
+                EXPECT_EQ(std::find(names.begin(), sent, "GetEnableCorrect"), sent) << "read before the send";
+            }
+        }
+    }
 }
 
 // The stores hold one card: each transfer clears the transfer's origin flag
