@@ -5,21 +5,12 @@
 // - a select-all of every row against showing them (ShowRows): within 3x.
 #include "calibration/CaliDataListView.h"
 
-#include "support/gui/FakeControls.h"
-#include "support/gui/FakeRuntimeControl.h"
-
-#include "VelmoraTQControl/VelmoraTQControl.h"
-
-#include <QApplication>
-#include <QStandardItemModel>
-
-#include <benchmark/benchmark.h>
+#include "CaliListBenchSupport.h"
 
 namespace {
 
 using namespace tqtest;
 
-constexpr int kCaliCardsPerPort = 50;
 constexpr int kCaliTab = 0;
 
 // The controls and one file per card (listed in reverse card order, so a
@@ -27,9 +18,8 @@ constexpr int kCaliTab = 0;
 struct SCaliControls {
     explicit SCaliControls(int cards)
     {
-        ControlCallLog::SetRecording(false);
-        receivers.wall.SetCards(CFakeCardWall::Make(cards / kCaliCardsPerPort, kCaliCardsPerPort, 0));
-        const QList<SReceiverStatus> all = receivers.wall.Cards();
+        common.receivers.wall.SetCards(tqbench::CaliListWall(cards, 0));
+        const QList<SReceiverStatus> all = common.receivers.wall.Cards();
         for (int i = all.size() - 1; i >= 0; --i) {
             const QString serial = QString::fromStdString(all[i].sSerialNum);
             const QString path = QStringLiteral("/coef/") + serial + QStringLiteral(".3wCoef");
@@ -37,16 +27,10 @@ struct SCaliControls {
             files << path;
         }
     }
-    ~SCaliControls() { ControlCallLog::SetRecording(true); }
 
-    CFakeRuntimeControl runtime;
-    CFakeReceiverControl receivers;
+    tqbench::SCaliListControls common;
     CFakeRcvOpControl rcvOp;
-    CFakeCabinetLibControl library;
-    ScopedRuntimeControl scopedRuntime{&runtime};
-    ScopedControl<IReceiverControl> scopedReceivers{g_pReceiverControl, &receivers};
     ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvOp};
-    ScopedControl<ICabinetLibraryControl> scopedLibrary{g_pCabinetLibControl, &library};
     QStringList files;
 };
 
@@ -92,13 +76,7 @@ void BM_SelectAll(benchmark::State& state)
     list.RefreshRows(kCaliTab);
     list.MatchFiles(kCaliTab, controls.files);
     list.ShowRows(kCaliTab);
-    for (auto _ : state) {
-        list.OnSelectAll(true);
-        state.PauseTiming();
-        list.OnSelectAll(false);
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = double(list.Model()->rowCount());
+    tqbench::TimeCaliListSelectAll(state, list);
 }
 BENCHMARK(BM_SelectAll)->Arg(12000)->Unit(benchmark::kMillisecond);
 
@@ -106,13 +84,5 @@ BENCHMARK(BM_SelectAll)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tqbench::RunCaliListBenchmarks(argc, argv);
 }
