@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kCellTextIndent = 12;
-constexpr int kUnwrittenStatusWidth = 101;
 constexpr int kCellHeight = 36;
 constexpr int kFoundRole = Qt::UserRole + 2;
 constexpr int kTabRole = Qt::UserRole + 2;
@@ -113,25 +112,5 @@ void CCaliDataListDelegate::PaintStatus(QPainter* painter, const QStyleOptionVie
                                         const QModelIndex& index) const
 {
     PaintCellBackground(painter, option, index);
-    const SRowStatusInfo status = tqcali::RowStatusOf(index.data(tqcali::kStatusRole));
-    painter->save();
-    QFont font = painter->font();
-    font.setPixelSize(12);
-    painter->setFont(font);
-    const QRect& cell = option.rect;
-    const int left = cell.left() + kCellTextIndent;
-    if (status.iStatus == 0) {
-        painter->drawText(QRect(left, cell.top(), kUnwrittenStatusWidth, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          status.strText);
-    } else {
-        if (status.iStatus == 2)
-            painter->setPen(FailedColor());
-        else if (status.iStatus == 1)
-            painter->setPen(SucceededColor());
-        if (left < cell.right()) {
-            painter->drawText(QRect(QPoint(left, cell.top()), cell.bottomRight()),
-                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, status.strText);
-        }
-    }
-    painter->restore();
+    tqcali::PaintStatusText(painter, option.rect, tqcali::RowStatusOf(index.data(tqcali::kStatusRole)));
 }

@@ -4,6 +4,8 @@
 // serial of a cabinet that cannot take double-layer data on the low-layer
 // tab, a file that was not found is red, and the status is green
 // (succeeded) or red (failed).
+#include "calibration/CaliListStatusPaint.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
@@ -22,8 +24,8 @@ public:
     int FileColumn() const { return m_bModule ? 6 : 4; }
     int StatusColumn() const { return m_bModule ? 7 : 5; }
 
-    static QColor FailedColor() { return QColor(0xC2, 0x41, 0x41); }
-    static QColor SucceededColor() { return QColor(0x43, 0xC2, 0x41); }
+    static QColor FailedColor() { return tqcali::StatusFailedColor(); }
+    static QColor SucceededColor() { return tqcali::StatusSucceededColor(); }
 
     // Where the tips icon of an S/N cell goes (an empty rectangle when the
     // cell shows none), for a text advance of textWidth pixels.

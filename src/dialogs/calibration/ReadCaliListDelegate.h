@@ -1,6 +1,8 @@
 #pragma once
 // Paints the read-calibration list's cells; the status column shows the
 // row's status text in green (succeeded) or red (failed).
+#include "calibration/CaliListStatusPaint.h"
+
 #include <QStyledItemDelegate>
 
 class CReadCaliListDelegate : public QStyledItemDelegate {
@@ -11,8 +13,8 @@ public:
     void SetModuleMode(bool moduleMode) { m_bModuleMode = moduleMode; }
     int StatusColumn() const { return m_bModuleMode ? 6 : 4; }
 
-    static QColor SucceededColor() { return QColor(67, 194, 65); }
-    static QColor FailedColor() { return QColor(194, 65, 65); }
+    static QColor SucceededColor() { return tqcali::StatusSucceededColor(); }
+    static QColor FailedColor() { return tqcali::StatusFailedColor(); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
