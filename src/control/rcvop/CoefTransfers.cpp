@@ -56,6 +56,23 @@ constexpr uint8_t kModuleFile = 1;
 // time-out.
 constexpr int32_t kAnswerTries = 3;
 
+// The one selected processor's card operations and link, and the device
+// manager; false when either is missing or the operation has no store.
+bool FindCoefTarget(const CColorCorrectCoef* store, tqctl::SCardWriteTarget& t, IDeviceManager*& manager)
+{
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return false;
+    manager = tqctl::DeviceManager();
+    return manager && store;
+}
+
+// Sizes the store to the card and attaches it to the card operations.
+int32_t AttachCardSizedStore(const tqctl::SCardWriteTarget& t, CColorCorrectCoef* store, const SCardSize& size)
+{
+    const int32_t r = store->SetSize(size.width, size.height);
+    return r < 0 ? r : t.op->CaliAttachCoef(t.link, store);
+}
+
 // The card operations' worker runs a transfer only when it is given a sink;
 // the control follows the operation table instead.
 class CQuietSink final : public IProgressSink {
@@ -185,11 +202,9 @@ int32_t CRcvOperationControl::ReadCoef(const SRcvCardKey& card, uint64_t cardSiz
         return kCoefFailure;
     std::lock_guard<std::mutex> transfers(m_coefLock);
     tqctl::SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
-        return kCoefFailure;
-    IDeviceManager* manager = tqctl::DeviceManager();
+    IDeviceManager* manager = nullptr;
     CColorCorrectCoef* store = CoefStore(option.bChroma);
-    if (!manager || !store)
+    if (!FindCoefTarget(store, t, manager))
         return kCoefFailure;
     const int32_t port = card.sPortMask.globalPortIndex;
     const int64_t pixels = int64_t(area.width) * area.height;
@@ -202,10 +217,7 @@ int32_t CRcvOperationControl::ReadCoef(const SRcvCardKey& card, uint64_t cardSiz
     if (!handOver.Usable())
         return handOver.Path().isEmpty() ? kCoefFailure : kNoLocalPath;
 
-    int32_t r = store->SetSize(size.width, size.height);
-    if (r < 0)
-        return r;
-    r = t.op->CaliAttachCoef(t.link, store);
+    int32_t r = AttachCardSizedStore(t, store, size);
     if (r < 0)
         return r;
     const CCardSizedTransfer cardSized(t.op);
@@ -280,16 +292,11 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
         return kCoefFailure;
     std::lock_guard<std::mutex> transfers(m_coefLock);
     tqctl::SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
-        return kCoefFailure;
-    IDeviceManager* manager = tqctl::DeviceManager();
+    IDeviceManager* manager = nullptr;
     CColorCorrectCoef* store = CoefStore(option.bChroma);
-    if (!manager || !store)
+    if (!FindCoefTarget(store, t, manager))
         return kCoefFailure;
-    int32_t r = store->SetSize(size.width, size.height);
-    if (r < 0)
-        return r;
-    r = t.op->CaliAttachCoef(t.link, store);
+    int32_t r = AttachCardSizedStore(t, store, size);
     if (r < 0)
         return r;
     const CCardSizedTransfer cardSized(t.op);
@@ -349,16 +356,11 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
     }
     std::lock_guard<std::mutex> transfers(m_coefLock);
     tqctl::SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
-        return kCoefFailure;
-    IDeviceManager* manager = tqctl::DeviceManager();
+    IDeviceManager* manager = nullptr;
     CColorCorrectCoef* store = CoefStore(option.bChroma);
-    if (!manager || !store)
+    if (!FindCoefTarget(store, t, manager))
         return kCoefFailure;
-    int32_t r = store->SetSize(size.width, size.height);
-    if (r < 0)
-        return r;
-    r = t.op->CaliAttachCoef(t.link, store);
+    int32_t r = AttachCardSizedStore(t, store, size);
     if (r < 0)
         return r;
     const CCardSizedTransfer cardSized(t.op);

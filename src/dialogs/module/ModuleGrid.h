@@ -39,6 +39,21 @@ void ForEachShownModule(const SReceiverStatus& card, const Shown& shown, Visit v
     }
 }
 
+// Whether the card shows at least one of `shown` and every such module
+// passes `same(module, pos)` (the read-back check after a write).
+template <class Shown, class Same>
+bool AllShownModulesMatch(const SReceiverStatus& card, const Shown& shown, Same same)
+{
+    bool passed = true;
+    int compared = 0;
+    ForEachShownModule(card, shown, [&](const SPModuleInfo& module, const GridPos& pos) {
+        ++compared;
+        passed = same(module, pos);
+        return passed;
+    });
+    return passed && compared > 0;
+}
+
 // The module record whose cell is pos (the first in key order); null
 // when none is.
 const SPModuleInfo* ModuleAtPos(const SReceiverStatus& card, const GridPos& pos);

@@ -388,17 +388,10 @@ void CRWModuleCurrentGainDialog::SaveModules()
             if (!receivers->GetRcvInfo(port, card, after))
                 after = SReceiverStatus();
         }
-        bool passed = written;
-        int compared = 0;
-        if (passed) {
-            tqmodule::ForEachShownModule(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
-                const SPModuleGain expected = sameGain ? common : gains.value(pos);
-                ++compared;
-                passed = module.gain == expected;
-                return passed;
+        const bool passed =
+            written && tqmodule::AllShownModulesMatch(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
+                return module.gain == (sameGain ? common : gains.value(pos));
             });
-        }
-        passed = passed && compared > 0;
         return [this, passed, sameGain, common]() { ShowWrite(passed, sameGain, common); };
     });
 }

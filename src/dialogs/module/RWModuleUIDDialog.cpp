@@ -722,16 +722,10 @@ void CRWModuleUIDDialog::SaveModules()
             if (!receivers->GetRcvInfo(port, card, after))
                 after = SReceiverStatus();
         }
-        bool passed = written;
-        int compared = 0;
-        if (passed) {
-            tqmodule::ForEachShownModule(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
-                ++compared;
-                passed = ModuleText(module) == QString::fromStdString(texts.value(pos));
-                return passed;
+        const bool passed =
+            written && tqmodule::AllShownModulesMatch(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
+                return ModuleText(module) == QString::fromStdString(texts.value(pos));
             });
-        }
-        passed = passed && compared > 0;
         return [this, passed]() { ShowWrite(passed); };
     });
 }
