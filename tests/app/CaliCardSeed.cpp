@@ -1,15 +1,14 @@
 #include "CaliCardSeed.h"
 
-#include "SimCard.h"
-#include "TQHVNDevice/CNewBrightCorrectCoef.h"
-#include "TQHVNDevice/CNewChromaCorrectCoef.h"
-#include "TQHVNDevice/CaliOperationData.h"
+#include "ProbeClient.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QFile>
 
-#include <memory>
 #include <string>
 
 namespace tqtest {
@@ -21,11 +20,9 @@ constexpr size_t kSeedBlockContentBytes = 252;  // then the CRC of these
 
 } // namespace
 
-bool SeedModuleSerials(ProgramRun& run, const QString& chain, int cards, int cardWidth, int cardHeight,
-                       std::vector<std::vector<SSeededModule>>* seeded)
+bool SeedCardStates(ProgramRun& run, const QString& chain, int cards,
+                    const std::function<bool(SCardSeed&)>& fill)
 {
-    if (seeded)
-        seeded->clear();
     for (int c = 0; c < cards; ++c) {
         const QString path = run.CardChainFolder(chain) + QString::fromStdString(cardsim::CardStateFileName(c));
         QFile file(path);
@@ -33,12 +30,12 @@ bool SeedModuleSerials(ProgramRun& run, const QString& chain, int cards, int car
             return false;
         const QByteArray bytes = file.readAll();
         file.close();
-        cardsim::SSimCard sim;
-        if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), sim))
+        SCardSeed seed;
+        seed.card = c;
+        if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), seed.sim))
             return false;
-        auto modules = cardsim::LoadModules(sim);
-        std::vector<SSeededModule> cardModules;
-        const std::vector<cardsim::SModulePlace> places = cardsim::ModulePlaces(sim);
+        auto modules = cardsim::LoadModules(seed.sim);
+        const std::vector<cardsim::SModulePlace> places = cardsim::ModulePlaces(seed.sim);
         int n = 0;
         for (auto& entry : modules) {
             cardsim::Page page;
@@ -49,53 +46,135 @@ bool SeedModuleSerials(ProgramRun& run, const QString& chain, int cards, int car
             entry.second.pages[uint16_t(kSeedSerialSector << 8)] = page;
             for (const cardsim::SModulePlace& p : places) {
                 if (cardsim::ModuleKey(p.index, p.group) == entry.first)
-                    cardModules.push_back({QString::fromStdString(serial), p});
+                    seed.modules.push_back({QString::fromStdString(serial), p});
             }
         }
         if (modules.empty())
             return false;
-        cardsim::StoreModules(sim, modules);
-        // Brightness and the chroma images' first and second halves.
-        const struct {
-            int pixelBytes;
-            uint32_t address;
-        } images[] = {{4, 0x010000}, {4, 0x030000}, {8, 0x080000}, {8, 0x150000}};
-        for (const auto& at : images) {
-            std::vector<uint8_t> image(size_t(cardWidth) * size_t(cardHeight) * size_t(at.pixelBytes));
-            for (size_t i = 0; i < image.size(); ++i)
-                image[i] = uint8_t(0x40 + (i * 7 + size_t(c) * 13) % 64);
-            if (!cardsim::CutIntoModules(sim, image, cardWidth, cardHeight, at.pixelBytes, at.address))
-                return false;
-        }
-        const std::vector<uint8_t> out = cardsim::SaveCard(sim);
+        seed.moduleCount = modules.size();
+        cardsim::StoreModules(seed.sim, modules);
+        if (!fill(seed))
+            return false;
+        const std::vector<uint8_t> out = cardsim::SaveCard(seed.sim);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size()))
             return false;
-        if (seeded)
-            seeded->push_back(cardModules);
     }
     return true;
+}
+
+bool CutModuleImages(cardsim::SSimCard& sim, const std::vector<uint8_t>& first4, const std::vector<uint8_t>& second4,
+                     const std::vector<uint8_t>& first8, const std::vector<uint8_t>& second8, int cardWidth,
+                     int cardHeight)
+{
+    const struct {
+        const std::vector<uint8_t>& image;
+        int pixelBytes;
+        uint32_t address;
+    } images[] = {{first4, 4, 0x010000}, {second4, 4, 0x030000}, {first8, 8, 0x080000}, {second8, 8, 0x150000}};
+    for (const auto& at : images) {
+        if (!cardsim::CutIntoModules(sim, at.image, cardWidth, cardHeight, at.pixelBytes, at.address))
+            return false;
+    }
+    return true;
+}
+
+bool SeedModuleSerials(ProgramRun& run, const QString& chain, int cards, int cardWidth, int cardHeight,
+                       std::vector<std::vector<SSeededModule>>* seeded)
+{
+    if (seeded)
+        seeded->clear();
+    auto pattern = [&](int card, int pixelBytes) {
+        std::vector<uint8_t> image(size_t(cardWidth) * size_t(cardHeight) * size_t(pixelBytes));
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = uint8_t(0x40 + (i * 7 + size_t(card) * 13) % 64);
+        return image;
+    };
+    return SeedCardStates(run, chain, cards, [&](SCardSeed& seed) {
+        const std::vector<uint8_t> narrow = pattern(seed.card, 4);
+        const std::vector<uint8_t> wide = pattern(seed.card, 8);
+        if (!CutModuleImages(seed.sim, narrow, narrow, wide, wide, cardWidth, cardHeight))
+            return false;
+        if (seeded)
+            seeded->push_back(seed.modules);
+        return true;
+    });
+}
+
+SCoefStore::SCoefStore(bool chroma)
+{
+    if (chroma)
+        coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
+    else
+        coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
 }
 
 std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, int w, int h, int cardWidth,
                              int cardHeight)
 {
-    CCaliOperationData data(65536);
-    std::unique_ptr<CColorCorrectCoef> coef;
-    if (chroma)
-        coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
-    else
-        coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
-    coef->SetSize(cardWidth, cardHeight);
+    SCoefStore s(chroma);
+    s.coef->SetSize(cardWidth, cardHeight);
     SRect rect{x0, y0, x0 + w, y0 + h};
-    if (coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
+    if (s.coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
         return {};
     std::vector<float> values;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x)
             for (int e = 0; e < 9; ++e)
-                values.push_back(coef->GetCoefValue(e, x, y));
+                values.push_back(s.coef->GetCoefValue(e, x, y));
     return values;
+}
+
+QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond, int timeoutMs)
+{
+    QStringList window;
+    WaitUntil(
+        [&]() {
+            window = Window(run);
+            return cond(window) || !run.Running();
+        },
+        timeoutMs);
+    return window;
+}
+
+bool IsWindow(const QStringList& window, const char* windowClass)
+{
+    return window.value(0).startsWith(QStringLiteral("window ") + QLatin1String(windowClass));
+}
+
+int ListRowCount(const QStringList& window)
+{
+    int rows = 0;
+    for (const QString& line : window)
+        rows += line.startsWith(QLatin1String("w row ")) ? 1 : 0;
+    return rows;
+}
+
+QStringList OpenFromTools(ProgramRun& run, const QString& entry, const char* dialogClass, int rows, int timeoutMs)
+{
+    const QString path = QStringLiteral("Tools/") + entry;
+    if (!TriggerMenu(run, path)) {
+        ADD_FAILURE() << path.toStdString() << " could not be triggered";
+        return {};
+    }
+    return WaitForWindow(
+        run, [&](const QStringList& w) { return IsWindow(w, dialogClass) && ListRowCount(w) == rows; }, timeoutMs);
+}
+
+QString RequestWindowShot(ProgramRun& run, const QString& folder, const QString& name)
+{
+    const QString shot = folder + QStringLiteral("/") + name + QStringLiteral(".png");
+    QDir().mkpath(folder);
+    QFile::remove(shot);
+    run.Command(QStringLiteral("windowshot ") + shot);
+    return shot;
+}
+
+void ExpectProgramClosesCleanly(ProgramRun& run)
+{
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
 } // namespace tqtest

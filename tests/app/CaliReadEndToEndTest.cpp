@@ -25,20 +25,15 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CaliCardSeed.h"
 #include "CardModules.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
 #include "SimCard.h"
-#include "TQHVNDevice/CNewBrightCorrectCoef.h"
-#include "TQHVNDevice/CNewChromaCorrectCoef.h"
-#include "TQHVNDevice/CaliOperationData.h"
-#include "tqcommon/ByteReader.h"
-#include "tqcommon/Crc32.h"
 #include "support/CardImageCoefs.h"
 
 namespace {
@@ -54,9 +49,6 @@ constexpr int kCardHeight = 32;
 const QString kChain = QStringLiteral("caliread");
 const QStringList kChainShape = {QStringLiteral("--modules=2"), QStringLiteral("--width=64"),
                                  QStringLiteral("--height=32")};
-
-constexpr uint8_t kSerialSector = 0xF4;
-constexpr size_t kBlockContentBytes = 252;  // then the CRC of these
 
 // Where a card of the byte format that serves no flash requests (these
 // cards: page reads only) keeps its own brightness image, which is also the
@@ -116,61 +108,27 @@ void PutIntoCardFlash(cardsim::SSimCard& sim, const std::vector<uint8_t>& bytes,
 bool SeedCards(ProgramRun& run, int cards, std::vector<SSeededCard>& seeded)
 {
     seeded.assign(size_t(cards), SSeededCard{});
-    for (int c = 0; c < cards; ++c) {
-        const QString path = run.CardChainFolder(kChain) + QString::fromStdString(cardsim::CardStateFileName(c));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = file.readAll();
-        file.close();
-        cardsim::SSimCard sim;
-        if (!cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), sim))
-            return false;
+    return tqtest::SeedCardStates(run, kChain, cards, [&](tqtest::SCardSeed& card) {
+        const int c = card.card;
         SSeededCard& seed = seeded[size_t(c)];
-        auto modules = cardsim::LoadModules(sim);
-        const std::vector<cardsim::SModulePlace> places = cardsim::ModulePlaces(sim);
-        int n = 0;
-        for (auto& entry : modules) {
-            cardsim::Page page;
-            page.fill(0);
-            const std::string serial = "MOD" + std::to_string(c) + std::to_string(n++);
-            std::copy(serial.begin(), serial.end(), page.begin());
-            tq::StoreU32LE(page.data() + kBlockContentBytes, Crc32(page.data(), kBlockContentBytes));
-            entry.second.pages[uint16_t(kSerialSector << 8)] = page;
-            for (const cardsim::SModulePlace& place : places) {
-                if (cardsim::ModuleKey(place.index, place.group) == entry.first)
-                    seed.modules[serial] = place;
-            }
-        }
-        if (modules.empty() || seed.modules.size() != modules.size())
+        for (const tqtest::SSeededModule& m : card.modules)
+            seed.modules[m.serial.toStdString()] = m.place;
+        if (seed.modules.size() != card.moduleCount)
             return false;
-        cardsim::StoreModules(sim, modules);
         // The module images: 4-byte pixels where cards of the byte format
-        // read them (brightness and the first chroma image at 0x010000, the
-        // second at 0x030000), and 8-byte ones of other bytes where cards of
-        // the word format would read them (a read of the wrong area shows).
+        // read them, and 8-byte ones of other bytes where cards of the word
+        // format would read them (a read of the wrong area shows).
         seed.moduleFirst = SeededImage(0, c, kCardImagePixelBytes);
         seed.moduleSecond = SeededImage(1, c, kCardImagePixelBytes);
-        const struct {
-            std::vector<uint8_t> image;
-            int pixelBytes;
-            uint32_t address;
-        } images[] = {{seed.moduleFirst, 4, 0x010000}, {seed.moduleSecond, 4, 0x030000},
-                      {SeededImage(2, c, 8), 8, 0x080000}, {SeededImage(3, c, 8), 8, 0x150000}};
-        for (const auto& at : images) {
-            if (!cardsim::CutIntoModules(sim, at.image, kCardWidth, kCardHeight, at.pixelBytes, at.address))
-                return false;
-        }
+        if (!tqtest::CutModuleImages(card.sim, seed.moduleFirst, seed.moduleSecond, SeededImage(2, c, 8),
+                                     SeededImage(3, c, 8), kCardWidth, kCardHeight))
+            return false;
         seed.cardFirst = SeededImage(4, c, kCardImagePixelBytes);
         seed.cardSecond = SeededImage(5, c, kCardImagePixelBytes);
-        PutIntoCardFlash(sim, seed.cardFirst, kCardFirstImageAt);
-        PutIntoCardFlash(sim, seed.cardSecond, kCardSecondImageAt);
-        const std::vector<uint8_t> out = cardsim::SaveCard(sim);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) != qint64(out.size()))
-            return false;
-    }
-    return true;
+        PutIntoCardFlash(card.sim, seed.cardFirst, kCardFirstImageAt);
+        PutIntoCardFlash(card.sim, seed.cardSecond, kCardSecondImageAt);
+        return true;
+    });
 }
 
 // The cell the test's images give for pixel (x, y) of the card: brightness
@@ -193,23 +151,17 @@ void ExpectFileHolds(const QString& path, bool chroma, int x0, int y0, int w, in
                      const std::function<tqtest::CoefCell(int, int)>& expected)
 {
     SCOPED_TRACE(path.toStdString());
-    CCaliOperationData data(65536);
-    std::unique_ptr<CColorCorrectCoef> coef;
-    if (chroma)
-        coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
-    else
-        coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
-    coef->SetSize(kCardWidth, kCardHeight);
-    SRect rect{x0, y0, x0 + w, y0 + h};
-    ASSERT_EQ(coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1), 0);
+    const std::vector<float> values = tqtest::FileCoefs(path, chroma, x0, y0, w, h, kCardWidth, kCardHeight);
+    ASSERT_EQ(values.size(), size_t(w) * size_t(h) * 9) << "the file does not load";
     const std::vector<int> brightElements = {tqtest::kRedElement, tqtest::kGreenElement, tqtest::kBlueElement};
     constexpr float kTolerance = tqtest::kCoefFileStep + 1e-6f;
     int wrong = 0;
+    size_t pixel = 0;
     for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
+        for (int x = x0; x < x0 + w; ++x, ++pixel) {
             const tqtest::CoefCell want = expected(x, y);
             for (int e = 0; e < (chroma ? 9 : 3); ++e) {
-                const float value = coef->GetCoefValue(e, x, y);
+                const float value = values[pixel * 9 + size_t(e)];
                 const float wanted = want[size_t(chroma ? e : brightElements[size_t(e)])];
                 if (std::abs(value - wanted) <= kTolerance)
                     continue;
@@ -255,10 +207,7 @@ class CaliReadEndToEnd : public tqtest::DisplayRunTest {
 protected:
     static QImage Shot(ProgramRun& run, const QString& name)
     {
-        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
-        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
-        QFile::remove(shot);
-        run.Command(QStringLiteral("windowshot ") + shot);
+        const QString shot = tqtest::RequestWindowShot(run, QStringLiteral(TQ_SHOT_FOLDER), name);
         EXPECT_TRUE(run.WaitForLine(QStringLiteral("windowshot ") + shot, 10000));
         EXPECT_TRUE(run.HasLine(QStringLiteral("windowshot %1 ok").arg(shot)));
         const QImage image(shot);
@@ -298,26 +247,13 @@ protected:
 
     static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
     {
-        QStringList window;
-        tqtest::WaitUntil(
-            [&]() {
-                window = tqtest::Window(run);
-                return cond(window) || !run.Running();
-            },
-            kWaitMs);
-        return window;
+        return tqtest::WaitForWindow(run, cond, kWaitMs);
     }
 
     static QStringList Open(ProgramRun& run, const QString& kind, int rows)
     {
-        const QString entry = QStringLiteral("Tools/Read/Write %1 calibration data/Read...").arg(kind);
-        if (!tqtest::TriggerMenu(run, entry)) {
-            ADD_FAILURE() << entry.toStdString() << " could not be triggered";
-            return {};
-        }
-        return WaitForWindow(run, [&](const QStringList& w) {
-            return w.value(0).startsWith(QLatin1String("window CReadCaliDataDialog")) && Serials(w).size() == rows;
-        });
+        return tqtest::OpenFromTools(run, QStringLiteral("Read/Write %1 calibration data/Read...").arg(kind),
+                                     "CReadCaliDataDialog", rows, kWaitMs);
     }
 
     static QStringList SwitchMode(ProgramRun& run, const QString& mode, int rows)
@@ -487,9 +423,7 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     ExpectEveryRowSucceeded(run, QStringLiteral("chroma-cabinets-read"), 4);
     CloseDialog(run);
 
-    run.Command(QStringLiteral("close"));
-    ASSERT_TRUE(run.WaitForExit(20000));
-    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    tqtest::ExpectProgramClosesCleanly(run);
 }
 
 } // namespace

@@ -24,7 +24,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "CaliCardSeed.h"
@@ -32,9 +31,6 @@
 #include "ProbeClient.h"
 #include "ProgramRun.h"
 #include "SimCard.h"
-#include "TQHVNDevice/CNewBrightCorrectCoef.h"
-#include "TQHVNDevice/CNewChromaCorrectCoef.h"
-#include "TQHVNDevice/CaliOperationData.h"
 
 namespace {
 
@@ -65,18 +61,6 @@ float PatternCoef(int x, int y, int e, int seed)
     return e % 4 == 0 ? 0.5f + float(k) / 64.0f : float(k) / 160.0f;
 }
 
-struct SCoefStore {
-    explicit SCoefStore(bool chroma)
-    {
-        if (chroma)
-            coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
-        else
-            coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
-    }
-    CCaliOperationData data{65536};
-    std::unique_ptr<CColorCorrectCoef> coef;
-};
-
 struct SArea {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -85,7 +69,7 @@ struct SArea {
 // header and the module flag.
 bool WritePatternFile(const QString& path, bool chroma, const SArea& a, int seed, const QString& serial, bool module)
 {
-    SCoefStore s(chroma);
+    tqtest::SCoefStore s(chroma);
     s.coef->SetSize(a.x + a.width, a.y + a.height);
     std::vector<float> cells(size_t(a.width) * size_t(a.height) * 9, 0.0f);
     for (int j = 0; j < a.height; ++j)
@@ -166,10 +150,7 @@ class CaliWriteEndToEnd : public tqtest::DisplayRunTest {
 protected:
     static void Shot(ProgramRun& run, const QString& name)
     {
-        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
-        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
-        QFile::remove(shot);
-        run.Command(QStringLiteral("windowshot ") + shot);
+        const QString shot = tqtest::RequestWindowShot(run, QStringLiteral(TQ_SHOT_FOLDER), name);
         ASSERT_TRUE(run.WaitForLine(QStringLiteral("windowshot ") + shot, 10000));
         EXPECT_TRUE(run.HasLine(QStringLiteral("windowshot %1 ok").arg(shot)));
         EXPECT_FALSE(QImage(shot).isNull());
@@ -177,30 +158,19 @@ protected:
 
     static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
     {
-        QStringList window;
-        tqtest::WaitUntil(
-            [&]() {
-                window = tqtest::Window(run);
-                return cond(window) || !run.Running();
-            },
-            kWaitMs);
-        return window;
+        return tqtest::WaitForWindow(run, cond, kWaitMs);
     }
 
     static bool IsWindow(const QStringList& w, const char* dialogClass)
     {
-        return w.value(0).startsWith(QStringLiteral("window ") + QLatin1String(dialogClass));
+        return tqtest::IsWindow(w, dialogClass);
     }
 
     // Opens a calibration-data dialog from the Tools menu (after its
     // module serial pass) and waits for its list of `rows`.
     static QStringList Open(ProgramRun& run, const QString& entry, const char* dialogClass, int rows)
     {
-        if (!tqtest::TriggerMenu(run, QStringLiteral("Tools/") + entry)) {
-            ADD_FAILURE() << entry.toStdString() << " could not be triggered";
-            return {};
-        }
-        return WaitForWindow(run, [&](const QStringList& w) { return IsWindow(w, dialogClass) && ListRows(w).size() == rows; });
+        return tqtest::OpenFromTools(run, entry, dialogClass, rows, kWaitMs);
     }
 
     // Escape until the main window is active again (a dialog refuses to
@@ -461,9 +431,7 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
               TabBandOrangePixels(QStringLiteral("cabinets-written")) + 20);
     CloseDialog(run);
 
-    run.Command(QStringLiteral("close"));
-    ASSERT_TRUE(run.WaitForExit(20000));
-    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    tqtest::ExpectProgramClosesCleanly(run);
 }
 
 } // namespace
