@@ -119,13 +119,49 @@ Result VInfo(const char* function, Result absent, Call&& call)
                                            std::forward<Call>(call));
 }
 
+// Whether the V information holds a processor under the key `processor`.
+bool Held(unsigned int processor)
+{
+    IDeviceManager* manager = hvnflat::Manager();
+    IProcessorVInfo* info = manager ? manager->GetProcessorVInfo() : nullptr;
+    return info && info->GetProcessorBasicInfo(processor) != nullptr;
+}
+
+// An operation on the processor held under `processor`: 0xE0830040, and
+// nothing sent, for a key that is not held.
+template <typename Call>
+int32_t VOpOn(const char* function, unsigned int processor, Call&& call)
+{
+    return VOp(function, [&](IProcessorVOP& op) {
+        return Held(processor) ? std::forward<Call>(call)(op) : hvn::E_NO_DEVICE_OBJECT;
+    });
+}
+
+// An operation on a list of keys: 0xE0830040, and nothing sent, when a key
+// of the list is not held (the one key 0xFFFFFFFF names every processor;
+// the operation refuses an empty or missing list itself).
+template <typename Call>
+int32_t VOpOnList(const char* function, const unsigned int* list, int count, Call&& call)
+{
+    return VOp(function, [&](IProcessorVOP& op) {
+        const bool every = list && count == 1 && list[0] == 0xFFFFFFFFu;
+        if (list && count > 0 && !every) {
+            for (int i = 0; i < count; ++i) {
+                if (!Held(list[i]))
+                    return hvn::E_NO_DEVICE_OBJECT;
+            }
+        }
+        return std::forward<Call>(call)(op);
+    });
+}
+
 // A setting of one processor: the operation gets the address of its own
 // record copied from `value`.
 template <typename Op, typename Flat>
 int32_t VSet(const char* function, int32_t (IProcessorVOP::*setter)(uint32_t, const Op*), unsigned int processor,
              const Flat& value)
 {
-    return VOp(function, [&](IProcessorVOP& op) {
+    return VOpOn(function, processor, [&](IProcessorVOP& op) {
         const Op record = Copied<Op>(value);
         return (op.*setter)(processor, &record);
     });
@@ -136,10 +172,24 @@ template <typename Op, typename Flat>
 int32_t VSetList(const char* function, int32_t (IProcessorVOP::*setter)(const int32_t*, int32_t, const Op*),
                  const unsigned int* list, int count, const Flat& value)
 {
-    return VOp(function, [&](IProcessorVOP& op) {
+    return VOpOnList(function, list, count, [&](IProcessorVOP& op) {
         const Op record = Copied<Op>(value);
         return (op.*setter)(Ids(list), count, &record);
     });
+}
+
+// The place in the information's list of the processor held under the key
+// `processor`; -1 when none is held under it.
+int32_t PlaceOf(IProcessorVInfo& info, unsigned int processor)
+{
+    if (!info.GetProcessorBasicInfo(processor))
+        return -1;
+    const int32_t count = info.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        if (static_cast<uint32_t>(info.GetIdByIndex(i)) == processor)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -148,7 +198,7 @@ int32_t VSetList(const char* function, int32_t (IProcessorVOP::*setter)(const in
 
 int HVNProcessorVDetectWebInfo(unsigned int processor, char* buffer, int& length)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         return op.DetectWebInfo(processor, reinterpret_cast<uint8_t*>(buffer), &length);
     });
 }
@@ -161,7 +211,13 @@ void HVNProcessorVGetTypeNameAndVersion(unsigned int processor, char* text, int&
     int* const out = address;
     hvnflat::RunVoid<IProcessorVInfo>(
         __func__, &IDeviceManager::GetProcessorVInfo,
-        [&](IProcessorVInfo& info) { info.GetTypeNameAndVersion(static_cast<int32_t>(processor), text, out); },
+        [&](IProcessorVInfo& info) {
+            // A key not held gets the absent answer too: no text, length 0.
+            if (info.GetProcessorBasicInfo(processor))
+                info.GetTypeNameAndVersion(static_cast<int32_t>(processor), text, out);
+            else if (out)
+                *out = 0;
+        },
         [&] {
             if (out)
                 *out = 0;
@@ -238,7 +294,7 @@ const char* HVNProcessorVGetScreenGroupSceneNameInfo(unsigned int processor, int
 
 int HVNProcessorVSetWebParam(unsigned int processor, char* data, int length)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         SVWebParam record{};
         record.data = reinterpret_cast<const uint8_t*>(data);
         record.length = length;
@@ -270,247 +326,251 @@ int HVNProcessorVDetectAll(void)
 
 int HVNProcessorVDetectOne(unsigned int processor, const int* depth)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         return op.DetectOne(processor, reinterpret_cast<const uint32_t*>(depth));
     });
 }
 
 int HVNProcessorVDetectInputVideoInfo(unsigned int processor, int kind, int mask, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         return op.DetectInputVideoInfo(processor, static_cast<uint32_t>(kind), static_cast<uint32_t>(mask), input);
     });
 }
 
 int HVNProcessorVDetectGroupSplicePortInfo(unsigned int processor, int group, int mask)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         return op.DetectGroupSplicePortInfo(processor, group, static_cast<uint32_t>(mask));
     });
 }
 
 int HVNProcessorVDetectSimpleInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectSimpleInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectSimpleInfo(processor); });
 }
 
 int HVNProcessorVDetectBasicInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectBasicInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectBasicInfo(processor); });
 }
 
 int HVNProcessorVDetectNetInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectNetInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectNetInfo(processor); });
 }
 
 int HVNProcessorVDetectVSyncInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectVSyncInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectVSyncInfo(processor); });
 }
 
 int HVNProcessorVDetectPortGroupInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectPortGroupInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectPortGroupInfo(processor); });
 }
 
 int HVNProcessorVDetectOtherInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectOtherInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectOtherInfo(processor); });
 }
 
 int HVNProcessorVDetectBoardCountInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectBoardCountInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectBoardCountInfo(processor); });
 }
 
 int HVNProcessorVDetectAllInputVideoInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllInputVideoInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllInputVideoInfo(processor); });
 }
 
 int HVNProcessorVDetectAllOutputVideoInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllOutputVideoInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllOutputVideoInfo(processor); });
 }
 
 int HVNProcessorVDetectAllOutputPortInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllOutputPortInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllOutputPortInfo(processor); });
 }
 
 int HVNProcessorVDetectAllBoardVersionInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllBoardVersionInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllBoardVersionInfo(processor); });
 }
 
 int HVNProcessorVDetectAllBoardTemperatureInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllBoardTemperatureInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllBoardTemperatureInfo(processor); });
 }
 
 int HVNProcessorVDetectGroupVaildCountForBuildObject(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectGroupVaildCountForBuildObject(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectGroupVaildCountForBuildObject(processor); });
 }
 
 int HVNProcessorVDetectCurrentGroupTotalInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectCurrentGroupTotalInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectCurrentGroupTotalInfo(processor); });
 }
 
 int HVNProcessorVDetectAllGroupTotalInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllGroupTotalInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllGroupTotalInfo(processor); });
 }
 
 int HVNProcessorVDetectAllScreenGroupNameInfo(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectAllScreenGroupNameInfo(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectAllScreenGroupNameInfo(processor); });
 }
 
 int HVNProcessorVDetectInputVideoNameInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoNameInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoNameInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoSignalInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoSignalInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoSignalInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoClipInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoClipInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoClipInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoSubtitleInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoSubtitleInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoSubtitleInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoLogoInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoLogoInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoLogoInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoEDIDInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoEDIDInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoEDIDInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoColorInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoColorInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoColorInfo(processor, input); });
 }
 
 int HVNProcessorVDetectInputVideoBalancedInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectInputVideoBalancedInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectInputVideoBalancedInfo(processor, input); });
 }
 
 int HVNProcessorVDetectOneInputVideoAllInfo(unsigned int processor, int input)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectOneInputVideoAllInfo(processor, input); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectOneInputVideoAllInfo(processor, input); });
 }
 
 int HVNProcessorVDetectOutputVideoSignalInfo(unsigned int processor, int output)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectOutputVideoSignalInfo(processor, output); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectOutputVideoSignalInfo(processor, output); });
 }
 
 int HVNProcessorVDetectOutputVideoNameInfo(unsigned int processor, int output)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectOutputVideoNameInfo(processor, output); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectOutputVideoNameInfo(processor, output); });
 }
 
 int HVNProcessorVDetectVersionInfo(unsigned int processor, int slot)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectVersionInfo(processor, slot); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectVersionInfo(processor, slot); });
 }
 
 int HVNProcessorVDetectOneGroupTotalInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectOneGroupTotalInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectOneGroupTotalInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupNameInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupNameInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupNameInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupEDIDInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupEDIDInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupEDIDInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupSubtitleInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupSubtitleInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupSubtitleInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupLogoInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupLogoInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupLogoInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupColorInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupColorInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupColorInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupExactColorInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupExactColorInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupExactColorInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupHdrInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupHdrInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupHdrInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupOutputSpliceInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupOutputSpliceInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupOutputSpliceInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupCuttingLineInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupCuttingLineInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupCuttingLineInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenStateInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenStateInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenStateInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupLayerInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupLayerInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupLayerInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupSceneTotalInfo(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupSceneTotalInfo(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupSceneTotalInfo(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupPresetSceneName(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupPresetSceneName(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupPresetSceneName(processor, group); });
 }
 
 int HVNProcessorVDetectScreenGroupPresetSceneContent(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.DetectScreenGroupPresetSceneContent(processor, group); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.DetectScreenGroupPresetSceneContent(processor, group); });
 }
 
 // ---- held data ----
 
 int HVNProcessorVGetPortCount(unsigned int processor)
 {
-    // The count as the processor's models give it (halving flag 0).
+    // The count as the processor's models give it (halving flag 0). The
+    // information counts ports by a processor's place in its list, so the
+    // key becomes that place first; a key not held has no ports (the list's
+    // place 0 would be another processor's).
     return VInfo<int32_t>(__func__, 0, [&](IProcessorVInfo& info) {
-        return info.GetPortCount(static_cast<int32_t>(processor), 0);
+        const int32_t place = PlaceOf(info, processor);
+        return place < 0 ? 0 : info.GetPortCount(place, 0);
     });
 }
 
@@ -586,20 +646,20 @@ const SScreenGroupOutputSplice* HVNProcessorVGetScreenGroupOutputSpliceInfo(unsi
 
 int HVNProcessorVSetVSyncSource(unsigned int processor, unsigned int source)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.SetVSyncSource(processor, &source); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.SetVSyncSource(processor, &source); });
 }
 
 int HVNProcessorVSetVSyncTimeInterval(unsigned int processor, SVSetVSyncTimeInterval value)
 {
     // The operation reads the interval alone.
-    return VOp(__func__, [&](IProcessorVOP& op) { return op.SetVSyncTimeInterval(processor, &value.interval); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) { return op.SetVSyncTimeInterval(processor, &value.interval); });
 }
 
 int HVNProcessorVSetComplexLayout(unsigned int processor, SVSetComplexLayout value)
 {
     // The operation writes the frame's leading fields into its record: the
     // function's own copy.
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         SVComplexLayout record = Copied<SVComplexLayout>(value);
         return op.SetComplexLayout(processor, &record);
     });
@@ -607,7 +667,7 @@ int HVNProcessorVSetComplexLayout(unsigned int processor, SVSetComplexLayout val
 
 int HVNProcessorVSetScreenGroupSwitchover(unsigned int processor, int group)
 {
-    return VOp(__func__, [&](IProcessorVOP& op) {
+    return VOpOn(__func__, processor, [&](IProcessorVOP& op) {
         SVGroupRef record{};
         record.group = group;
         return op.SetScreenGroupSwitchover(processor, &record);
@@ -626,7 +686,7 @@ int HVNProcessorVSetName(unsigned int processor, SVSetName value)
 
 int HVNProcessorVSetLoginFlag(unsigned int processor, unsigned char value)
 {
-    return VOp(__func__, [&](IProcessorVOP& o) { return o.SetLoginFlag(processor, &value); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& o) { return o.SetLoginFlag(processor, &value); });
 }
 
 int HVNProcessorVSetUserInfo(unsigned int processor, SVSetUserInfo value)
@@ -646,17 +706,17 @@ int HVNProcessorVSetVSyncInputSignal(unsigned int processor, SVSetVSyncInputSign
 
 int HVNProcessorVSaveSettings(const unsigned int* list, int count)
 {
-    return VOp(__func__, [&](IProcessorVOP& o) { return o.SaveSettings(Ids(list), count); });
+    return VOpOnList(__func__, list, count, [&](IProcessorVOP& o) { return o.SaveSettings(Ids(list), count); });
 }
 
 int HVNProcessorVSetRestoreFactorySet(const unsigned int* list, int count)
 {
-    return VOp(__func__, [&](IProcessorVOP& o) { return o.SetRestoreFactorySet(Ids(list), count); });
+    return VOpOnList(__func__, list, count, [&](IProcessorVOP& o) { return o.SetRestoreFactorySet(Ids(list), count); });
 }
 
 int HVNProcessorVSetBatchOperation(unsigned int processor)
 {
-    return VOp(__func__, [&](IProcessorVOP& o) { return o.SetBatchOperation(processor); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& o) { return o.SetBatchOperation(processor); });
 }
 
 int HVNProcessorVSetLayoutFromProcessor(const unsigned int* list, int count, SVSetLayoutFromProcessor value)
@@ -666,12 +726,12 @@ int HVNProcessorVSetLayoutFromProcessor(const unsigned int* list, int count, SVS
 
 int HVNProcessorVSetVideoAbnormalCloseOut(const unsigned int* list, int count, unsigned char value)
 {
-    return VOp(__func__, [&](IProcessorVOP& o) { return o.SetVideoAbnormalCloseOut(Ids(list), count, &value); });
+    return VOpOnList(__func__, list, count, [&](IProcessorVOP& o) { return o.SetVideoAbnormalCloseOut(Ids(list), count, &value); });
 }
 
 int HVNProcessorVSetPortGroupEnable(unsigned int processor, unsigned char value)
 {
-    return VOp(__func__, [&](IProcessorVOP& o) { return o.SetPortGroupEnable(processor, &value); });
+    return VOpOn(__func__, processor, [&](IProcessorVOP& o) { return o.SetPortGroupEnable(processor, &value); });
 }
 
 int HVNProcessorVSetPortGroupName(unsigned int processor, SVSetPortGroupName value)

@@ -11,6 +11,8 @@
  *                           TQ_TEST_NO_NETNS)
  *   flat_program vchain     a chain of three V processors (flat_vchain) on
  *                           127.0.0.1, reached by its address
+ *   flat_program vnet       the V processor velmora_vsim on the test network
+ *                           (run by flat_vnet), found by a plain search
  *
  * Each run has a temporary HOME of its own (removed at the end) and starts
  * its simulator as a child whose standard input it holds: closing it stops
@@ -78,6 +80,8 @@ typedef int (*VNameFn)(unsigned int, SVSetName);
 typedef int (*VListFn)(const unsigned int*, int);
 typedef int (*SByteFn)(int, int);
 typedef void (*TypeTextFn)(unsigned int, char*, int*);
+typedef void (*HelperFlagFn)(int);
+typedef int (*KeyFn)(unsigned int);
 
 static struct {
     ManagerFn GetHwDeviceManager;
@@ -104,6 +108,8 @@ static struct {
     VListFn HVNProcessorVSaveSettings;
     SByteFn HVNProcessorSSetScreenLocked;
     TypeTextFn HVNProcessorVGetTypeNameAndVersion;
+    HelperFlagFn FlatHelperSetAltClassFlag;
+    KeyFn HVNProcessorVDetectBasicInfo;
 } g_lib;
 
 /* Every receiving-card and module function, found by its plain name. */
@@ -276,6 +282,8 @@ static int LoadLibraries(void)
            FIND(device, HVNProcessorVSaveSettings, "HVNProcessorVSaveSettings") &&
            FIND(device, HVNProcessorSSetScreenLocked, "HVNProcessorSSetScreenLocked") &&
            FIND(device, HVNProcessorVGetTypeNameAndVersion, "_Z34HVNProcessorVGetTypeNameAndVersionjPcRi") &&
+           FIND(helper, FlatHelperSetAltClassFlag, "FlatHelperSetAltClassFlag") &&
+           FIND(device, HVNProcessorVDetectBasicInfo, "HVNProcessorVDetectBasicInfo") &&
            LoadReceiverFunctions(device);
 }
 
@@ -781,13 +789,125 @@ static int RunVChain(void)
     return 1;
 }
 
+/* ---- the V processor of the test network ---- */
+
+/* 192.0.2.2 as HVNGetCurDeviceIp writes it: first octet in the lowest byte. */
+#define VSIM_ADDRESS 0x020200C0u
+#define VSIM_PORTS 4
+#define VSIM_CHAIN_PORT 1
+#define VSIM_CARDS 3
+
+/* A plain search, again (three times at most) until it holds one device:
+ * a loaded machine can miss a reply window. */
+static int SearchOneDevice(void)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        g_lib.HVNSearchAllDevice();
+        if (g_lib.HVNGetAllDeviceIp(NULL) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+/* The processor's key found as the header tells: the device's address,
+ * then positions 0 to 31; 0xFFFFFFFF when none is held. */
+static unsigned int FindVKey(void)
+{
+    int address = 0;
+    if (g_lib.HVNGetCurDeviceIp(&address) == 0 &&
+        g_lib.HVNProcessorVGetProcessorBasicInfo((unsigned int)address) != NULL)
+        return (unsigned int)address;
+    for (unsigned int position = 0; position < 32; ++position) {
+        if (g_lib.HVNProcessorVGetProcessorBasicInfo(position) != NULL)
+            return position;
+    }
+    return 0xFFFFFFFFu;
+}
+
+/* The absent answers of the type text: no text, length 0. */
+static void CheckNoTypeText(unsigned int key)
+{
+    char text[32];
+    memset(text, 'k', sizeof text);
+    int length = (int)sizeof text;
+    g_lib.HVNProcessorVGetTypeNameAndVersion(key, text, &length);
+    CHECK_INT(length, 0);
+    CHECK(text[0] == 'k' && text[sizeof text - 1] == 'k');
+}
+
+/* The processor under `key` with its information, port count and cards;
+ * each of the `count` keys of `absent` answers as for no processor. */
+static void CheckVProcessor(unsigned int key, const unsigned int* absent, int count)
+{
+    CHECK(g_lib.HVNProcessorVGetProcessorBasicInfo(key) != NULL);
+    CHECK_INT(g_lib.HVNProcessorVGetPortCount(key), VSIM_PORTS);
+    CHECK_INT(g_lib.HVNProcessorVDetectBasicInfo(key), 0);
+    char text[64];
+    memset(text, 'x', sizeof text);
+    int length = (int)sizeof text;
+    g_lib.HVNProcessorVGetTypeNameAndVersion(key, text, &length);
+    CHECK(length > 0 && length < (int)sizeof text && text[length] == 0 && (int)strlen(text) == length);
+
+    CHECK_INT(g_rcv.HVNReceiverDefaultDetectAll((int)key, VSIM_CHAIN_PORT), 0);
+    CHECK_INT(g_rcv.HVNReceiverGetCountEx((int)key, VSIM_CHAIN_PORT), VSIM_CARDS);
+    CHECK(g_rcv.HVNReceiverGetInfoEx((int)key, VSIM_CHAIN_PORT, VSIM_CARDS - 1) != NULL);
+    CHECK(g_rcv.HVNReceiverGetInfoEx((int)key, VSIM_CHAIN_PORT, VSIM_CARDS) == NULL);
+
+    for (int i = 0; i < count; ++i) {
+        const int failures = g_failures;
+        CHECK(g_lib.HVNProcessorVGetProcessorBasicInfo(absent[i]) == NULL);
+        CHECK_INT(g_lib.HVNProcessorVGetPortCount(absent[i]), 0);
+        CHECK_INT(g_lib.HVNProcessorVDetectBasicInfo(absent[i]), NO_OBJECT);
+        CheckNoTypeText(absent[i]);
+        /* In the card look-ups -1 (0xFFFFFFFF) matches every sending card. */
+        if (absent[i] != 0xFFFFFFFFu)
+            CHECK_INT(g_rcv.HVNReceiverGetCountEx((int)absent[i], VSIM_CHAIN_PORT), 0);
+        if (g_failures != failures)
+            fprintf(stderr, "flat_program: (the checks above for key 0x%X, not held)\n", absent[i]);
+    }
+}
+
+/* velmora_vsim at 192.0.2.2 found by a plain search, first with the
+ * manager's defaults (alternative class codes on: the lone processor is
+ * held under its address), then with the alternative class codes off (held
+ * under its position 0). */
+static int RunVNet(void)
+{
+    if (!getenv("FLAT_VSIM_HOME")) {
+        fprintf(stderr, "flat_program: the vnet run is started by flat_vnet\n");
+        return 0;
+    }
+    /* Before any search: the absent answer. */
+    CheckNoTypeText(0);
+
+    CHECK(SearchOneDevice());
+    int family = -1;
+    CHECK_INT(g_lib.HVNGetDeviceClass(&family), 0);
+    CHECK_INT(family, 4);
+    unsigned int key = FindVKey();
+    CHECK_INT(key, VSIM_ADDRESS);
+    const unsigned int absentByAddress[] = {0, 1, 31, 0xFFFFFFFFu};
+    CheckVProcessor(VSIM_ADDRESS, absentByAddress, 4);
+
+    CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
+    g_lib.FlatHelperSetAltClassFlag(0);
+    CHECK(SearchOneDevice());
+    key = FindVKey();
+    CHECK_INT(key, 0);
+    const unsigned int absentByPosition[] = {1, 31, 0xFFFFFFFFu, VSIM_ADDRESS};
+    CheckVProcessor(0, absentByPosition, 4);
+    CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
+    return 1;
+}
+
 int main(int argc, char** argv)
 {
     const int cards = argc == 2 && strcmp(argv[1], "cards") == 0;
     const int processor = argc == 2 && strcmp(argv[1], "processor") == 0;
     const int vchain = argc == 2 && strcmp(argv[1], "vchain") == 0;
-    if (!cards && !processor && !vchain) {
-        fprintf(stderr, "usage: flat_program cards|processor|vchain\n");
+    const int vnet = argc == 2 && strcmp(argv[1], "vnet") == 0;
+    if (!cards && !processor && !vchain && !vnet) {
+        fprintf(stderr, "usage: flat_program cards|processor|vchain|vnet\n");
         return 2;
     }
     if (processor && getenv("TQ_TEST_NO_NETNS")) {
@@ -801,7 +921,7 @@ int main(int argc, char** argv)
     }
     int ran = LoadLibraries();
     if (ran)
-        ran = cards ? RunCards() : processor ? RunProcessor() : RunVChain();
+        ran = cards ? RunCards() : processor ? RunProcessor() : vchain ? RunVChain() : RunVNet();
     StopChild();
     RemoveHome();
     if (!ran)

@@ -18,6 +18,10 @@ FLAT_HELPER_API void* FlatHelperManager(void) { return GetHwDeviceManager(); }
 
 FLAT_HELPER_API int FlatHelperSetSearchMode(int mode) { return GetHwDeviceManager()->SetSearchMode(mode); }
 
+// Turns the alternative class codes on (non-zero) or off for the searches
+// that follow.
+FLAT_HELPER_API void FlatHelperSetAltClassFlag(int on) { GetHwDeviceManager()->SetAltClassFlag(on != 0); }
+
 // Waits (at most `timeoutMs`) until the manager lists the adapter named
 // `adapter`, then starts the sender on it. 0 when the sender runs there.
 FLAT_HELPER_API int FlatHelperStartSender(const char* adapter, int timeoutMs)

@@ -2,6 +2,7 @@
 // information with the caller's values in order and returns the answer
 // unchanged; records by value (also from C) arrive whole in the function's
 // own copy; without the V views every function gives its absent result.
+#include <algorithm>
 #include <cstring>
 
 #include "FlatFixture.h"
@@ -20,6 +21,8 @@ struct SGetterRow {
     const char* slot;
     std::vector<SArgCheck> args;
     std::function<void()> absent;
+    // The look-ups made before the slot (the key's place, whether it is held).
+    std::vector<std::string> before = {};
 };
 
 class FlatVFixture : public FlatFixture {
@@ -40,8 +43,12 @@ std::vector<SGetterRow> FlatVFixture::GetterRows()
     auto same = [a](const void* p) { EXPECT_EQ(p, a); };
     auto none = [](const void* p) { EXPECT_EQ(p, nullptr); };
     return {
-        {"HVNProcessorVGetPortCount", [=] { EXPECT_EQ(HVNProcessorVGetPortCount(5), 12); }, "GetPortCount",
-         {Val<int32_t>(5), Val<int32_t>(0)}, [] { EXPECT_EQ(HVNProcessorVGetPortCount(5), 0); }},
+        // The view's processor at place 0 is held under key 12 (the count
+        // the recording view gives for every question): the slot gets the
+        // place, not the key.
+        {"HVNProcessorVGetPortCount", [=] { EXPECT_EQ(HVNProcessorVGetPortCount(12), 12); }, "GetPortCount",
+         {Val<int32_t>(0), Val<int32_t>(0)}, [] { EXPECT_EQ(HVNProcessorVGetPortCount(5), 0); },
+         {"GetProcessorBasicInfo", "GetCount", "GetIdByIndex"}},
         {"HVNProcessorVGetPortUsePercent", [=] { EXPECT_EQ(HVNProcessorVGetPortUsePercent(5, 1920, 1080), 0.8125); },
          "GetPortUsePercent", {Val<int32_t>(5), Val<int32_t>(1920), Val<int32_t>(1080)},
          [] { EXPECT_EQ(HVNProcessorVGetPortUsePercent(5, 1920, 1080), 0.0); }},
@@ -51,7 +58,8 @@ std::vector<SGetterRow> FlatVFixture::GetterRows()
              HVNProcessorVGetTypeNameAndVersion(6, text, textLength);
              EXPECT_EQ(textLength, 0);
              EXPECT_STREQ(text, "keep");
-         }},
+         },
+         {"GetProcessorBasicInfo"}},
         {"HVNProcessorVGetPortGroupInfo", [=] { same(HVNProcessorVGetPortGroupInfo(5)); }, "GetPortGroupInfo",
          {Val<uint32_t>(5)}, [=] { none(HVNProcessorVGetPortGroupInfo(5)); }},
         {"HVNProcessorVGetProcessorBasicInfo", [=] { same(HVNProcessorVGetProcessorBasicInfo(5)); },
@@ -127,6 +135,7 @@ std::vector<SGetterRow> FlatVFixture::GetterRows()
 TEST_F(FlatVFixture, OperationsForward)
 {
     vOp.result = kVResult;
+    vInfo.address = answer;  // every key is held
     const std::vector<SOpRow> rows = ProcessorVRows();
     EXPECT_EQ(rows.size(), 143u);
     ExpectForwarded(rows, vOp.log, kVResult);
@@ -146,7 +155,48 @@ TEST_F(FlatVFixture, InformationGettersForward)
         SCOPED_TRACE(row.function);
         vInfo.log.Clear();
         row.present();
-        ExpectOneCall(vInfo.log, row.slot, row.args, row.function);
+        std::vector<std::string> names = vInfo.log.Names();
+        ASSERT_EQ(names.size(), row.before.size() + 1) << vInfo.log.Text();
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.end() - 1), row.before);
+        const std::vector<tqtest::SLoggedCall> calls = vInfo.log.Calls();
+        EXPECT_EQ(calls.back().name, row.slot);
+        ASSERT_EQ(calls.back().args.size(), row.args.size()) << vInfo.log.Text();
+        for (size_t i = 0; i < row.args.size(); ++i)
+            row.args[i].check(calls.back().args[i], std::string(row.function) + ", argument " + std::to_string(i + 1));
+    }
+}
+
+// Protects the one meaning of a processor argument: a key the information
+// does not hold (its basic record is absent) gives the answer for no
+// processor, without asking the slots that count by place, and the type
+// text's length is 0 with the text untouched.
+TEST_F(FlatVFixture, KeyNotHeldAnswersAsNoProcessor)
+{
+    vInfo.address = nullptr;
+    vInfo.count = 12;
+    for (unsigned int key : {0u, 1u, 31u, 0x020200C0u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(key);
+        vInfo.log.Clear();
+        EXPECT_EQ(HVNProcessorVGetPortCount(key), 0);
+        textLength = 16;
+        HVNProcessorVGetTypeNameAndVersion(key, text, textLength);
+        EXPECT_EQ(textLength, 0);
+        EXPECT_STREQ(text, "keep");
+        EXPECT_EQ(vInfo.log.Names(), (std::vector<std::string>{"GetProcessorBasicInfo", "GetProcessorBasicInfo"}));
+    }
+
+    // Every operation on a key, or a list of keys, not held: 0xE0830040
+    // and nothing reaches the operations (detection of the whole chain
+    // names no key).
+    vOp.result = kVResult;
+    vList[0] = 7;
+    for (const SOpRow& row : ProcessorVRows()) {
+        if (row.function == "HVNProcessorVDetectAll")
+            continue;
+        SCOPED_TRACE(row.function);
+        vOp.log.Clear();
+        EXPECT_EQ(row.call(), kNoObject);
+        EXPECT_TRUE(vOp.log.Calls().empty()) << vOp.log.Text();
     }
 }
 
@@ -228,13 +278,20 @@ TEST_F(FlatVFixture, CallersInCReachTheViews)
     EXPECT_EQ(out.webParam, kVResult);
     EXPECT_EQ(out.colorTemperatureSwitch, kVResult);
 
-    EXPECT_EQ(vInfo.log.Names(),
+    // Besides the look-ups that tell whether a key is held.
+    std::vector<std::string> names = vInfo.log.Names();
+    names.erase(std::remove(names.begin(), names.end(), "GetProcessorBasicInfo"), names.end());
+    EXPECT_EQ(names,
               (std::vector<std::string>{"GetTypeNameAndVersion", "GetBoardSlotNumIndex", "GetBoardVideoCount",
                                         "GetInputVideoName", "GetInputVideoSignalInfo", "GetInputVideoClipInfo",
                                         "GetInputVideoEDIDInfo", "GetInputVideoSubtitleInfo",
                                         "GetInputVideoLogoInfo", "GetInputVideoColorInfo", "GetIsEffectiveScene",
                                         "GetScreenGroupSceneNameInfo"}));
-    EXPECT_EQ(vInfo.log.Calls().at(0).args.at(2).address, &out.typeLength);
+    for (const tqtest::SLoggedCall& call : vInfo.log.Calls()) {
+        if (call.name == "GetTypeNameAndVersion") {
+            EXPECT_EQ(call.args.at(2).address, &out.typeLength);
+        }
+    }
     EXPECT_EQ(out.slotResult, 12);
     EXPECT_EQ(out.videoCount, 12);
     for (const void* input : out.inputs)

@@ -1028,9 +1028,20 @@ HVN_FLAT_API int HVNProcessorZSetInputAudioSwitch(const unsigned int* list, int 
 HVN_FLAT_API int HVNProcessorZSetPrcAudioParam(const unsigned int* list, int count, SZPrcAudioParam value);
 
 /* ---- V-family processors ----
- * processor: the processor's position in the device's chain (0 to 31);
- * list: `count` such numbers (the one number 0xFFFFFFFF: every processor of
- * the chain at once). Records returned by address are the library's; NULL
+ * processor: the key under which the library holds the processor, the same
+ * in every V function and in the receiving-card functions' scIndex behind
+ * it. For the processors of a chain it is their position in the chain (0 to
+ * 31). A lone processor that marks itself as the last one of its chain,
+ * found on a link of the alternative class codes (the manager's default,
+ * IDeviceManager::SetAltClassFlag), is held under its IPv4 address instead,
+ * in the form HVNGetCurDeviceIp writes (first octet in the lowest byte:
+ * 192.0.2.2 is 0x020200C0). HVNProcessorVGetProcessorBasicInfo(key) is not
+ * NULL exactly for the keys held: after HVNSearchAllDevice a program tries
+ * the device's address, then positions 0, 1, ... until one is not held.
+ * A key that is not held answers as without a processor: 0xE0830040 from
+ * the operations, NULL, 0 or 0.0 from the getters.
+ * list: `count` such keys (the one key 0xFFFFFFFF: every processor of the
+ * chain at once). Records returned by address are the library's; NULL
  * when it holds none. Without a V processor as the current device the
  * operations return 0xE0830040 and the getters NULL, 0 or 0.0. */
 
