@@ -11,6 +11,7 @@
 #include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
+#include "VelmoraTQControl/PoolTask.h"
 #include "VelmoraTQControl/RunStartAdapter.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
@@ -24,12 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOption>
-#include <QThreadPool>
 #include <QTimer>
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 std::atomic<bool> g_bBlockPrcFinished{false};
 std::atomic<bool> g_bRcvDetecting{false};
@@ -105,35 +101,12 @@ bool SameNodes(const std::vector<SProcessorNode>& a, const std::vector<SProcesso
     return true;
 }
 
-// Tasks handed to the pool: the pool's own hand-over is not one that thread
-// checkers see, so each task's data passes through this queue under our
-// own lock, and the pool runs a function without data that takes one.
-struct SPendingTask {
-    std::shared_ptr<CToolBarTaskLink> link;
-    unsigned int (*task)(void*) = nullptr;
-};
-// Never destroyed: a pool thread may still take the last task while the
+// Never destroyed: a pool thread may still end the last task while the
 // program's static objects are torn down at exit.
-std::mutex& g_pendingMutex = *new std::mutex;
-std::deque<SPendingTask>& g_pendingTasks = *new std::deque<SPendingTask>;
-std::condition_variable& g_tasksEnded = *new std::condition_variable;
-int g_runningTasks = 0;  // started and not yet finished
-
-void RunPendingTask()
+tqctl::CPoolTaskGroup& ToolBarTasks()
 {
-    SPendingTask pending;
-    {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        if (g_pendingTasks.empty())
-            return;
-        pending = std::move(g_pendingTasks.front());
-        g_pendingTasks.pop_front();
-    }
-    pending.task(pending.link.get());
-    pending.link.reset();
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    if (--g_runningTasks == 0)
-        g_tasksEnded.notify_all();
+    static auto* tasks = new tqctl::CPoolTaskGroup;
+    return *tasks;
 }
 
 // Takes the menu off the drop-down and deletes it once control is back in
@@ -445,24 +418,17 @@ void CTQToolBar::OnBusyTimeout()
 
 void CTQToolBar::StartTask(unsigned int (*task)(void*))
 {
-    {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        g_pendingTasks.push_back(SPendingTask{m_pTaskLink, task});
-        ++g_runningTasks;
-    }
-    QThreadPool::globalInstance()->start(&RunPendingTask);
+    ToolBarTasks().Start([link = m_pTaskLink, task]() { task(link.get()); });
 }
 
 int CTQToolBar::RunningTaskCount()
 {
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    return g_runningTasks;
+    return ToolBarTasks().RunningCount();
 }
 
 void CTQToolBar::WaitForTasks()
 {
-    std::unique_lock<std::mutex> lock(g_pendingMutex);
-    g_tasksEnded.wait(lock, [] { return g_runningTasks == 0; });
+    ToolBarTasks().WaitForAll();
 }
 
 // ---- processors ----

@@ -1,38 +1,15 @@
 #include "view/ResetTaskLink.h"
 
-#include <QThreadPool>
-
-#include <condition_variable>
-#include <deque>
+#include "VelmoraTQControl/PoolTask.h"
 
 namespace {
 
-struct SPendingTask {
-    std::shared_ptr<CResetTaskLink> link;
-    unsigned int (*task)(void*) = nullptr;
-};
-// Never destroyed: a pool thread may still take the last task while the
+// Never destroyed: a pool thread may still end the last task while the
 // program's static objects are torn down at exit.
-std::mutex& g_pendingMutex = *new std::mutex;
-std::deque<SPendingTask>& g_pendingTasks = *new std::deque<SPendingTask>;
-std::condition_variable& g_tasksEnded = *new std::condition_variable;
-int g_runningTasks = 0;  // started and not yet finished
-
-void RunPendingTask()
+tqctl::CPoolTaskGroup& ResetTasks()
 {
-    SPendingTask pending;
-    {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        if (g_pendingTasks.empty())
-            return;
-        pending = std::move(g_pendingTasks.front());
-        g_pendingTasks.pop_front();
-    }
-    pending.task(pending.link.get());
-    pending.link.reset();
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    if (--g_runningTasks == 0)
-        g_tasksEnded.notify_all();
+    static auto* tasks = new tqctl::CPoolTaskGroup;
+    return *tasks;
 }
 
 } // namespace
@@ -54,22 +31,15 @@ bool CResetTaskLink::WithHeader(const std::function<void(CReceiverListHeader*)>&
 
 void CResetTaskLink::Start(std::shared_ptr<CResetTaskLink> link, unsigned int (*task)(void*))
 {
-    {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        g_pendingTasks.push_back(SPendingTask{std::move(link), task});
-        ++g_runningTasks;
-    }
-    QThreadPool::globalInstance()->start(&RunPendingTask);
+    ResetTasks().Start([link = std::move(link), task]() { task(link.get()); });
 }
 
 int CResetTaskLink::RunningCount()
 {
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    return g_runningTasks;
+    return ResetTasks().RunningCount();
 }
 
 void CResetTaskLink::WaitForAll()
 {
-    std::unique_lock<std::mutex> lock(g_pendingMutex);
-    g_tasksEnded.wait(lock, [] { return g_runningTasks == 0; });
+    ResetTasks().WaitForAll();
 }

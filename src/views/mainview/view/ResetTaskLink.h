@@ -4,9 +4,8 @@
 // the link when it is destroyed or the application quits; a worker that
 // finishes afterwards finds it closed and touches nothing.
 //
-// The workers run on the global thread pool. Their link passes through a
-// queue under our own lock (the pool's own hand-over is not one that thread
-// checkers see), and the pool runs a function without data that takes it.
+// The workers run on the global thread pool as one counted group of the
+// control library's pool tasks (VelmoraTQControl/PoolTask.h).
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -1,7 +1,7 @@
 #pragma once
-// Runs a task on Qt's global thread pool. The task is handed over through
-// a queue of our own under a mutex, so the hand-over is seen by the thread
-// checker, which cannot look into the pool's own synchronisation.
+// Runs a task on Qt's global thread pool through the control library's one
+// hand-over queue (VelmoraTQControl/PoolTask.h), which the thread checker
+// sees; kept under this name for the widget library's callers.
 #include "TQCustomControl/TQCustomControlExport.h"
 
 #include <functional>
