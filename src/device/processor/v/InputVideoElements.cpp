@@ -208,7 +208,7 @@ void CInputVideoInfo::RenumberTypeIndexes()
 {
     int32_t previousPortType = 0;
     int32_t counter = 0;
-    for (auto& entry : m_inputs) {
+    for (auto& entry : m_records) {
         SInputVideoRecord& record = *entry.second;
         if (!record.signal.numbered) {
             record.id.typeIndex = 0;

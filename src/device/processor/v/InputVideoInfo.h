@@ -5,32 +5,20 @@
 // insert. The lock serialises the element fills and Clear; the port list
 // and the getters run on the detecting thread without it.
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
 
 #include "TQHVNDevice/ProcessorVRecords.h"
+#include "processor/v/VideoPortRecords.h"
 #include "tqcommon/ZeroPaddedBytes.h"
 
-struct SVPortListEntry;
-
-class CInputVideoInfo {
+class CInputVideoInfo : public CVideoPortRecords<SInputVideoRecord> {
 public:
-    CInputVideoInfo();
-    virtual ~CInputVideoInfo();
-    CInputVideoInfo(const CInputVideoInfo&) = delete;
-    CInputVideoInfo& operator=(const CInputVideoInfo&) = delete;
-
     // Holds exactly inputs 0 .. count - 1: an equal count keeps the records,
     // another one replaces them all by zeroed records.
-    void SetInputCount(int32_t count);
-    void Clear();
+    void SetInputCount(int32_t count) { SetCount(count); }
     // Sizes the inputs by the entry and writes each leading identification.
     // 0xE0830248 (inputs untouched) without pairs or with a count of 0 or less.
     int32_t SetPortList(const SBoardDescriptor& board, const SVPortListEntry& entry);
 
-    int32_t GetCount() const { return static_cast<int32_t>(m_inputs.size()); }
-    SInputVideoRecord* GetRecord(int32_t input);
     SInputVideoName* GetName(int32_t input);
     SInputVideoSignal* GetSignal(int32_t input);
     SInputVideoClip* GetClip(int32_t input);
@@ -61,7 +49,4 @@ public:
 private:
     // Numbers the inputs of each run of equal port types (lock held).
     void RenumberTypeIndexes();
-
-    std::map<int32_t, std::unique_ptr<SInputVideoRecord>> m_inputs;
-    std::mutex m_mutex;
 };

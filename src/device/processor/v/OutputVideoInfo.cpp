@@ -21,48 +21,14 @@ void WriteId(SOutputVideoId& id, const tq::ZeroPaddedBytes& e)
 
 } // namespace
 
-COutputVideoInfo::COutputVideoInfo() = default;
-
-COutputVideoInfo::~COutputVideoInfo()
-{
-    if (!m_outputs.empty())
-        Clear();
-}
-
-void COutputVideoInfo::SetOutputCount(int32_t count)
-{
-    if (count == GetCount())
-        return;
-    if (!m_outputs.empty())
-        Clear();
-    for (int32_t n = 0; n < count; ++n)
-        m_outputs.emplace(n, std::make_unique<SOutputVideoRecord>());
-}
-
-void COutputVideoInfo::Clear()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_outputs.clear();
-}
-
 int32_t COutputVideoInfo::SetPortList(const SBoardDescriptor& board, const SVPortListEntry& entry)
 {
     if (!entry.pairs || entry.count <= 0)
         return hvn::E_NO_PAIRS;
     const uint8_t firstPortType = entry.pairs[0];
     if (firstPortType == kPortVideoA || firstPortType == kPortVideoB) {
-        SetOutputCount(entry.count);
-        for (int32_t n = 0; n < entry.count; ++n) {
-            SOutputVideoRecord* record = GetRecord(n);
-            if (!record)
-                continue;
-            record->id.slot = static_cast<int32_t>(board.slot);
-            record->id.boardType = static_cast<int32_t>(board.boardType);
-            record->id.boardVariant = static_cast<int32_t>(board.boardVariant);
-            record->id.portType = entry.pairs[2 * n];
-            record->id.output = entry.pairs[2 * n + 1];
-        }
-    } else if (firstPortType == kPortPlain && !m_outputs.empty()) {
+        SetIds(board, entry, &SOutputVideoId::output);
+    } else if (firstPortType == kPortPlain && GetCount() > 0) {
         Clear();
     }
     return 0;
@@ -93,12 +59,6 @@ int32_t COutputVideoInfo::SetNameElement(const tq::ZeroPaddedBytes& element)
     WriteId(name->id, e);
     e.Copy(8, name->name, sizeof name->name);
     return 0;
-}
-
-SOutputVideoRecord* COutputVideoInfo::GetRecord(int32_t output)
-{
-    const auto it = m_outputs.find(output);
-    return it == m_outputs.end() ? nullptr : it->second.get();
 }
 
 SOutputVideoSignal* COutputVideoInfo::GetSignal(int32_t output)

@@ -5,27 +5,17 @@
 // never insert; the lock serialises the element fills and Clear.
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
 
 #include "TQHVNDevice/ProcessorVRecords.h"
+#include "processor/v/VideoPortRecords.h"
 #include "tqcommon/ZeroPaddedBytes.h"
 
-struct SVPortListEntry;
-
-class COutputVideoInfo {
+class COutputVideoInfo : public CVideoPortRecords<SOutputVideoRecord> {
 public:
     static constexpr size_t kSignalElementSize = 16;
     static constexpr size_t kNameElementSize = 72;
 
-    COutputVideoInfo();
-    virtual ~COutputVideoInfo();
-    COutputVideoInfo(const COutputVideoInfo&) = delete;
-    COutputVideoInfo& operator=(const COutputVideoInfo&) = delete;
-
-    void SetOutputCount(int32_t count);
-    void Clear();
+    void SetOutputCount(int32_t count) { SetCount(count); }
     // Port type of the first pair 160 or 161: sizes the outputs and writes
     // each leading identification; 130: drops the outputs; else nothing.
     // 0xE0830248 without pairs or with a count of 0 or less.
@@ -35,12 +25,6 @@ public:
     int32_t SetSignalElement(const tq::ZeroPaddedBytes& element);
     int32_t SetNameElement(const tq::ZeroPaddedBytes& element);
 
-    int32_t GetCount() const { return static_cast<int32_t>(m_outputs.size()); }
-    SOutputVideoRecord* GetRecord(int32_t output);
     SOutputVideoSignal* GetSignal(int32_t output);
     SOutputVideoName* GetName(int32_t output);
-
-private:
-    std::map<int32_t, std::unique_ptr<SOutputVideoRecord>> m_outputs;
-    std::mutex m_mutex;
 };
