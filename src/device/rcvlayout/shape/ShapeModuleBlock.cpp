@@ -164,182 +164,127 @@ int32_t StoredCount(const uint8_t* block, int at)
     return v > 0 ? v : 0;
 }
 
-} // namespace
-
-// ---- standard layout ---------------------------------------------------------------
-
-int64_t CShapeModuleLayout::GetBufferLength() const
+// Fields every type head starts with.
+template <typename Type>
+void WriteTypeStart(tq::RoomClampedWriter& w, const Type& t)
 {
-    int64_t len = kHeaderBytes + 4;
-    for (const auto& t : m_types.Items())
-        if (t->IsEnabled())
-            len += kStandardTypeHeaderBytes + StandardBody(t->width, t->height, t->lineCount);
-    for (const auto& m : m_modules.Items())
-        if (m->IsEnabled())
-            len += kStandardModuleBytes;
-    return len;
+    w.Field(t.id);
+    w.Field(t.flags);
+    w.Field(t.width);
+    w.Field(t.height);
+    w.Bytes(t.description, 32);
 }
 
-int CShapeModuleLayout::SaveToBuffer(uint8_t* dst, int& length) const
+template <typename Type>
+void ReadTypeStart(tq::RoomClampedReader& r, Type& t)
 {
-    if (!dst || length < 46)
-        return hvn::E_BAD_MAGIC;
-    const int64_t total = GetBufferLength();
-    if (total > kMaxPlainBytes)
-        return hvn::E_BAD_MAGIC;
-    std::vector<uint8_t> block(size_t(total), 0);
-    int modules = 0;
-    for (const auto& m : m_modules.Items())
-        modules += m->IsEnabled() ? 1 : 0;
-    WriteHeader(block.data(), uint32_t(total), kKind, m_types.GetEnabledCount(), modules, settings.rotation);
-    tq::RoomClampedWriter w(block.data() + kHeaderBytes, total - kHeaderBytes - 4);
-    for (const auto& t : m_types.Items()) {
-        if (!t->IsEnabled())
-            continue;
-        w.Field(t->id);
-        w.Field(t->flags);
-        w.Field(t->width);
-        w.Field(t->height);
-        w.Bytes(t->description, 32);
-        w.Field(t->lineCount);
-        w.Field(t->groupAdvance);
+    r.Field(t.id);
+    r.Field(t.flags);
+    r.Field(t.width);
+    r.Field(t.height);
+    r.Bytes(t.description, 32);
+}
+
+// What the standard layout stores of a type and a module beyond the shared
+// fields: line count and group advance in the head; line maps and two line
+// value runs behind the cells.
+struct SStandardShape {
+    using Type = CShapeModuleType;
+    using Module = CShapeModuleInfo;
+    using Types = CShapeModuleTypeList;
+    using Modules = CShapeModuleList;
+    static constexpr int64_t kTypeHeadBytes = kStandardTypeHeaderBytes;
+    static constexpr int64_t kModuleBytes = kStandardModuleBytes;
+
+    static int64_t Body(const Type& t) { return StandardBody(t.width, t.height, t.lineCount); }
+    static int64_t StoredBody(const tq::ZeroPaddedBytes& h, size_t at)
+    {
+        return StandardBody(int32_t(h.U32LE(at + 5)), int32_t(h.U32LE(at + 9)), int32_t(h.U32LE(at + 45)));
+    }
+
+    static void WriteHead(tq::RoomClampedWriter& w, const Type& t)
+    {
+        WriteTypeStart(w, t);
+        w.Field(t.lineCount);
+        w.Field(t.groupAdvance);
         w.Zeros(16);
     }
-    for (const auto& t : m_types.Items()) {
-        if (!t->IsEnabled())
-            continue;
-        const int64_t cells = Cells(t->width, t->height);
-        for (int64_t i = 0; i < cells; ++i)
-            WriteCell(w, size_t(i) < t->cells.size() ? t->cells[size_t(i)] : SShapeCell{});
-        const int64_t lines = std::max(t->lineCount, 0);
+    static void ReadHead(tq::RoomClampedReader& r, Type& t)
+    {
+        ReadTypeStart(r, t);
+        r.Field(t.lineCount);
+        r.Field(t.groupAdvance);
+        r.Skip(16);
+    }
+
+    static void WriteBody(tq::RoomClampedWriter& w, const Type& t)
+    {
+        const int64_t lines = std::max(t.lineCount, 0);
         for (int64_t b = 0; b < lines; ++b) {
             const size_t at = size_t(b) * kShapeLineMapBytes;
-            if (at + kShapeLineMapBytes <= t->lineMaps.size())
-                w.Bytes(t->lineMaps.data() + at, kShapeLineMapBytes);
+            if (at + kShapeLineMapBytes <= t.lineMaps.size())
+                w.Bytes(t.lineMaps.data() + at, kShapeLineMapBytes);
             else
                 w.Skip(kShapeLineMapBytes);
         }
         for (int64_t b = 0; b < lines; ++b)
-            w.Field(size_t(b) < t->lineValuesA.size() ? t->lineValuesA[size_t(b)] : 0);
+            w.Field(size_t(b) < t.lineValuesA.size() ? t.lineValuesA[size_t(b)] : 0);
         for (int64_t b = 0; b < lines; ++b)
-            w.Field(size_t(b) < t->lineValuesB.size() ? t->lineValuesB[size_t(b)] : 0);
+            w.Field(size_t(b) < t.lineValuesB.size() ? t.lineValuesB[size_t(b)] : 0);
     }
-    for (const auto& m : m_modules.Items())
-        if (m->IsEnabled())
-            WriteModule(w, *m);
-    return FinishBlock(block, dst, length);
-}
-
-int CShapeModuleLayout::LoadFromBuffer(const uint8_t* block, int length)
-{
-    std::vector<uint8_t> work;
-    const uint8_t* payload = nullptr;
-    int64_t payloadLen = 0;
-    if (int rc = OpenBlock(block, length, CShapeModuleLayoutEx::kKind, work, payload, payloadLen))
-        return rc;
-    const int32_t typeCount = StoredCount(block, 33);
-    const int32_t moduleCount = StoredCount(block, 37);
-
-    // Sizes first: every body must fit in the bytes that remain.
-    const int64_t headersPresent = std::min<int64_t>(typeCount, (payloadLen + kStandardTypeHeaderBytes - 1) / kStandardTypeHeaderBytes);
-    int64_t bodies = 0;
-    tq::ZeroPaddedBytes h(payload, size_t(payloadLen));
-    for (int64_t i = 0; i < headersPresent; ++i) {
-        const size_t at = size_t(i * kStandardTypeHeaderBytes);
-        bodies += StandardBody(int32_t(h.U32LE(at + 5)), int32_t(h.U32LE(at + 9)), int32_t(h.U32LE(at + 45)));
-        if (bodies > payloadLen - std::min(payloadLen, headersPresent * kStandardTypeHeaderBytes))
-            return hvn::E_BAD_MAGIC;
-    }
-
-    CShapeModuleTypeList types;
-    tq::RoomClampedReader r(payload, payloadLen);
-    for (int64_t i = 0; i < headersPresent; ++i) {
-        CShapeModuleType t;
-        r.Field(t.id);
-        r.Field(t.flags);
-        r.Field(t.width);
-        r.Field(t.height);
-        r.Bytes(t.description, 32);
-        r.Field(t.lineCount);
-        r.Field(t.groupAdvance);
-        r.Skip(16);
-        types.Items().push_back(std::make_unique<CShapeModuleType>(std::move(t)));
-    }
-    for (auto& t : types.Items()) {
-        t->MakeArrays();
-        for (SShapeCell& c : t->cells)
-            ReadCell(r, c);
-        r.Bytes(t->lineMaps.data(), int64_t(t->lineMaps.size()));
-        for (int32_t& v : t->lineValuesA)
+    static void ReadBody(tq::RoomClampedReader& r, Type& t)
+    {
+        r.Bytes(t.lineMaps.data(), int64_t(t.lineMaps.size()));
+        for (int32_t& v : t.lineValuesA)
             r.Field(v);
-        for (int32_t& v : t->lineValuesB)
+        for (int32_t& v : t.lineValuesB)
             r.Field(v);
     }
-    CShapeModuleList modules;
-    for (int32_t i = 0; i < moduleCount && r.Left() > 0; ++i) {
-        CShapeModuleInfo m;
-        ReadModule(r, m);
-        modules.Items().push_back(std::make_unique<CShapeModuleInfo>(m));
+
+    static void WriteModuleTail(tq::RoomClampedWriter&, const Module&) {}
+    static void ReadModuleTail(tq::RoomClampedReader&, Module&) {}
+};
+
+// The extended layout: entry rows, entry columns and a spare word in the
+// head; a grid of chain entries behind the cells; pixels per line and a
+// spare word behind each module.
+struct SExtendedShape {
+    using Type = CShapeModuleTypeEx;
+    using Module = CShapeModuleInfoEx;
+    using Types = CShapeModuleTypeListEx;
+    using Modules = CShapeModuleListEx;
+    static constexpr int64_t kTypeHeadBytes = kExtendedTypeHeaderBytes;
+    static constexpr int64_t kModuleBytes = kExtendedModuleBytes;
+
+    static int64_t Body(const Type& t) { return ExtendedBody(t.width, t.height, t.entryRows, t.entryCols); }
+    static int64_t StoredBody(const tq::ZeroPaddedBytes& h, size_t at)
+    {
+        return ExtendedBody(int32_t(h.U32LE(at + 5)), int32_t(h.U32LE(at + 9)), int32_t(h.U32LE(at + 45)),
+            int32_t(h.U32LE(at + 49)));
     }
-    types.SortById();
-    modules.SortByType();
-    for (const auto& t : types.Items())
-        if (t->IsEnabled())
-            modules.NumberByType(t->id);
-    m_types.Items().swap(types.Items());
-    m_modules.Items().swap(modules.Items());
-    return 0;
-}
 
-// ---- extended layout ------------------------------------------------------------------
-
-int64_t CShapeModuleLayoutEx::GetBufferLength() const
-{
-    int64_t len = kHeaderBytes + 4;
-    for (const auto& t : m_types.Items())
-        if (t->IsEnabled())
-            len += kExtendedTypeHeaderBytes + ExtendedBody(t->width, t->height, t->entryRows, t->entryCols);
-    for (const auto& m : m_modules.Items())
-        if (m->IsEnabled())
-            len += kExtendedModuleBytes;
-    return len;
-}
-
-int CShapeModuleLayoutEx::SaveToBuffer(uint8_t* dst, int& length) const
-{
-    if (!dst || length < 46)
-        return hvn::E_BAD_MAGIC;
-    const int64_t total = GetBufferLength();
-    if (total > kMaxPlainBytes)
-        return hvn::E_BAD_MAGIC;
-    std::vector<uint8_t> block(size_t(total), 0);
-    int modules = 0;
-    for (const auto& m : m_modules.Items())
-        modules += m->IsEnabled() ? 1 : 0;
-    WriteHeader(block.data(), uint32_t(total), kKind, m_types.GetEnabledCount(), modules, settings.rotation);
-    tq::RoomClampedWriter w(block.data() + kHeaderBytes, total - kHeaderBytes - 4);
-    for (const auto& t : m_types.Items()) {
-        if (!t->IsEnabled())
-            continue;
-        w.Field(t->id);
-        w.Field(t->flags);
-        w.Field(t->width);
-        w.Field(t->height);
-        w.Bytes(t->description, 32);
-        w.Field(t->entryRows);
-        w.Field(t->entryCols);
-        w.Field(t->spare);
+    static void WriteHead(tq::RoomClampedWriter& w, const Type& t)
+    {
+        WriteTypeStart(w, t);
+        w.Field(t.entryRows);
+        w.Field(t.entryCols);
+        w.Field(t.spare);
         w.Zeros(8);
     }
-    for (const auto& t : m_types.Items()) {
-        if (!t->IsEnabled())
-            continue;
-        const int64_t cells = Cells(t->width, t->height);
-        for (int64_t i = 0; i < cells; ++i)
-            WriteCell(w, size_t(i) < t->cells.size() ? t->cells[size_t(i)] : SShapeCell{});
-        const int64_t entries = Cells(t->entryRows, t->entryCols);
+    static void ReadHead(tq::RoomClampedReader& r, Type& t)
+    {
+        ReadTypeStart(r, t);
+        r.Field(t.entryRows);
+        r.Field(t.entryCols);
+        r.Field(t.spare);
+        r.Skip(8);
+    }
+
+    static void WriteBody(tq::RoomClampedWriter& w, const Type& t)
+    {
+        const int64_t entries = Cells(t.entryRows, t.entryCols);
         for (int64_t i = 0; i < entries; ++i) {
-            const SShapeChainEntry e = size_t(i) < t->entries.size() ? t->entries[size_t(i)] : SShapeChainEntry{};
+            const SShapeChainEntry e = size_t(i) < t.entries.size() ? t.entries[size_t(i)] : SShapeChainEntry{};
             w.Field(e.line);
             w.Field(e.pixelIndex);
             w.Field(e.chainIndex);
@@ -348,57 +293,9 @@ int CShapeModuleLayoutEx::SaveToBuffer(uint8_t* dst, int& length) const
             w.Field(e.row);
         }
     }
-    for (const auto& m : m_modules.Items()) {
-        if (!m->IsEnabled())
-            continue;
-        WriteModule(w, *m);
-        w.Field(m->pixelsPerLine);
-        w.Field(m->spare);
-    }
-    return FinishBlock(block, dst, length);
-}
-
-int CShapeModuleLayoutEx::LoadFromBuffer(const uint8_t* block, int length)
-{
-    std::vector<uint8_t> work;
-    const uint8_t* payload = nullptr;
-    int64_t payloadLen = 0;
-    if (int rc = OpenBlock(block, length, CShapeModuleLayout::kKind, work, payload, payloadLen))
-        return rc;
-    const int32_t typeCount = StoredCount(block, 33);
-    const int32_t moduleCount = StoredCount(block, 37);
-
-    const int64_t headersPresent = std::min<int64_t>(typeCount, (payloadLen + kExtendedTypeHeaderBytes - 1) / kExtendedTypeHeaderBytes);
-    int64_t bodies = 0;
-    tq::ZeroPaddedBytes h(payload, size_t(payloadLen));
-    for (int64_t i = 0; i < headersPresent; ++i) {
-        const size_t at = size_t(i * kExtendedTypeHeaderBytes);
-        bodies += ExtendedBody(int32_t(h.U32LE(at + 5)), int32_t(h.U32LE(at + 9)), int32_t(h.U32LE(at + 45)),
-            int32_t(h.U32LE(at + 49)));
-        if (bodies > payloadLen - std::min(payloadLen, headersPresent * kExtendedTypeHeaderBytes))
-            return hvn::E_BAD_MAGIC;
-    }
-
-    CShapeModuleTypeListEx types;
-    tq::RoomClampedReader r(payload, payloadLen);
-    for (int64_t i = 0; i < headersPresent; ++i) {
-        CShapeModuleTypeEx t;
-        r.Field(t.id);
-        r.Field(t.flags);
-        r.Field(t.width);
-        r.Field(t.height);
-        r.Bytes(t.description, 32);
-        r.Field(t.entryRows);
-        r.Field(t.entryCols);
-        r.Field(t.spare);
-        r.Skip(8);
-        types.Items().push_back(std::make_unique<CShapeModuleTypeEx>(std::move(t)));
-    }
-    for (auto& t : types.Items()) {
-        t->MakeArrays();
-        for (SShapeCell& c : t->cells)
-            ReadCell(r, c);
-        for (SShapeChainEntry& e : t->entries) {
+    static void ReadBody(tq::RoomClampedReader& r, Type& t)
+    {
+        for (SShapeChainEntry& e : t.entries) {
             // Packed fields are read into plain values, never through a reference.
             uint8_t line = e.line;
             uint16_t pixelIndex = e.pixelIndex, chainIndex = e.chainIndex, colour = e.colour;
@@ -412,20 +309,153 @@ int CShapeModuleLayoutEx::LoadFromBuffer(const uint8_t* block, int length)
             e = SShapeChainEntry{line, pixelIndex, chainIndex, colour, subColumn, row};
         }
     }
-    CShapeModuleListEx modules;
-    for (int32_t i = 0; i < moduleCount && r.Left() > 0; ++i) {
-        CShapeModuleInfoEx m;
-        ReadModule(r, m);
+
+    static void WriteModuleTail(tq::RoomClampedWriter& w, const Module& m)
+    {
+        w.Field(m.pixelsPerLine);
+        w.Field(m.spare);
+    }
+    static void ReadModuleTail(tq::RoomClampedReader& r, Module& m)
+    {
         r.Field(m.pixelsPerLine);
         r.Field(m.spare);
-        modules.Items().push_back(std::make_unique<CShapeModuleInfoEx>(m));
+    }
+};
+
+template <typename Shape>
+int64_t LayoutLength(const typename Shape::Types& types, const typename Shape::Modules& modules)
+{
+    int64_t len = kHeaderBytes + 4;
+    for (const auto& t : types.Items())
+        if (t->IsEnabled())
+            len += Shape::kTypeHeadBytes + Shape::Body(*t);
+    for (const auto& m : modules.Items())
+        if (m->IsEnabled())
+            len += Shape::kModuleBytes;
+    return len;
+}
+
+// The block: header, enabled type heads, their cells and bodies, enabled
+// module records, checksum.
+template <typename Shape>
+int SaveLayout(const typename Shape::Types& types, const typename Shape::Modules& modules, uint8_t kind,
+    uint8_t rotation, uint8_t* dst, int& length)
+{
+    if (!dst || length < 46)
+        return hvn::E_BAD_MAGIC;
+    const int64_t total = LayoutLength<Shape>(types, modules);
+    if (total > kMaxPlainBytes)
+        return hvn::E_BAD_MAGIC;
+    std::vector<uint8_t> block(size_t(total), 0);
+    int enabledModules = 0;
+    for (const auto& m : modules.Items())
+        enabledModules += m->IsEnabled() ? 1 : 0;
+    WriteHeader(block.data(), uint32_t(total), kind, types.GetEnabledCount(), enabledModules, rotation);
+    tq::RoomClampedWriter w(block.data() + kHeaderBytes, total - kHeaderBytes - 4);
+    for (const auto& t : types.Items())
+        if (t->IsEnabled())
+            Shape::WriteHead(w, *t);
+    for (const auto& t : types.Items()) {
+        if (!t->IsEnabled())
+            continue;
+        const int64_t cells = Cells(t->width, t->height);
+        for (int64_t i = 0; i < cells; ++i)
+            WriteCell(w, size_t(i) < t->cells.size() ? t->cells[size_t(i)] : SShapeCell{});
+        Shape::WriteBody(w, *t);
+    }
+    for (const auto& m : modules.Items()) {
+        if (!m->IsEnabled())
+            continue;
+        WriteModule(w, *m);
+        Shape::WriteModuleTail(w, *m);
+    }
+    return FinishBlock(block, dst, length);
+}
+
+// Reads a block into fresh lists and swaps them in only when it was whole.
+template <typename Shape>
+int LoadLayout(const uint8_t* block, int length, uint8_t refusedKind, typename Shape::Types& keptTypes,
+    typename Shape::Modules& keptModules)
+{
+    std::vector<uint8_t> work;
+    const uint8_t* payload = nullptr;
+    int64_t payloadLen = 0;
+    if (int rc = OpenBlock(block, length, refusedKind, work, payload, payloadLen))
+        return rc;
+    const int32_t typeCount = StoredCount(block, 33);
+    const int32_t moduleCount = StoredCount(block, 37);
+
+    // Sizes first: every body must fit in the bytes that remain.
+    const int64_t headersPresent =
+        std::min<int64_t>(typeCount, (payloadLen + Shape::kTypeHeadBytes - 1) / Shape::kTypeHeadBytes);
+    int64_t bodies = 0;
+    tq::ZeroPaddedBytes h(payload, size_t(payloadLen));
+    for (int64_t i = 0; i < headersPresent; ++i) {
+        bodies += Shape::StoredBody(h, size_t(i * Shape::kTypeHeadBytes));
+        if (bodies > payloadLen - std::min(payloadLen, headersPresent * Shape::kTypeHeadBytes))
+            return hvn::E_BAD_MAGIC;
+    }
+
+    typename Shape::Types types;
+    tq::RoomClampedReader r(payload, payloadLen);
+    for (int64_t i = 0; i < headersPresent; ++i) {
+        typename Shape::Type t;
+        Shape::ReadHead(r, t);
+        types.Items().push_back(std::make_unique<typename Shape::Type>(std::move(t)));
+    }
+    for (auto& t : types.Items()) {
+        t->MakeArrays();
+        for (SShapeCell& c : t->cells)
+            ReadCell(r, c);
+        Shape::ReadBody(r, *t);
+    }
+    typename Shape::Modules modules;
+    for (int32_t i = 0; i < moduleCount && r.Left() > 0; ++i) {
+        typename Shape::Module m;
+        ReadModule(r, m);
+        Shape::ReadModuleTail(r, m);
+        modules.Items().push_back(std::make_unique<typename Shape::Module>(m));
     }
     types.SortById();
     modules.SortByType();
     for (const auto& t : types.Items())
         if (t->IsEnabled())
             modules.NumberByType(t->id);
-    m_types.Items().swap(types.Items());
-    m_modules.Items().swap(modules.Items());
+    keptTypes.Items().swap(types.Items());
+    keptModules.Items().swap(modules.Items());
     return 0;
+}
+
+} // namespace
+
+// ---- the two layouts ------------------------------------------------------------------
+
+int64_t CShapeModuleLayout::GetBufferLength() const
+{
+    return LayoutLength<SStandardShape>(m_types, m_modules);
+}
+
+int CShapeModuleLayout::SaveToBuffer(uint8_t* dst, int& length) const
+{
+    return SaveLayout<SStandardShape>(m_types, m_modules, kKind, settings.rotation, dst, length);
+}
+
+int CShapeModuleLayout::LoadFromBuffer(const uint8_t* block, int length)
+{
+    return LoadLayout<SStandardShape>(block, length, CShapeModuleLayoutEx::kKind, m_types, m_modules);
+}
+
+int64_t CShapeModuleLayoutEx::GetBufferLength() const
+{
+    return LayoutLength<SExtendedShape>(m_types, m_modules);
+}
+
+int CShapeModuleLayoutEx::SaveToBuffer(uint8_t* dst, int& length) const
+{
+    return SaveLayout<SExtendedShape>(m_types, m_modules, kKind, settings.rotation, dst, length);
+}
+
+int CShapeModuleLayoutEx::LoadFromBuffer(const uint8_t* block, int length)
+{
+    return LoadLayout<SExtendedShape>(block, length, CShapeModuleLayout::kKind, m_types, m_modules);
 }
