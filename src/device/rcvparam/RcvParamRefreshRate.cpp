@@ -324,3 +324,45 @@ int CHWParamRcvGeneral::GetChipSendRegNum() const
         return 5;
     return 1;
 }
+
+namespace {
+
+constexpr unsigned short kChipMBI5264 = 228;
+
+// Bits the module data path shifts for one frame: every scan line's grey
+// values (8 bits each on the MBI5264, 16 otherwise) plus the register
+// groups, three times over on a serial chip.
+long long ModuleFrameBits(CHWParamRcvGeneral& p)
+{
+    const long long group = p.GetOneDataGroupDataLen();
+    const long long bits = p.GetChipType() == kChipMBI5264 ? 8 : 16;
+    long long b = group * p.GetScanMode() * bits + group * p.GetChipSendRegNum();
+    if (p.GetSerialType() != 0)
+        b *= 3;
+    return b;
+}
+
+} // namespace
+
+unsigned int CHWParamRcvGeneral::GetModuleMaxFrame()
+{
+    const unsigned short sclk = GetSerialClockFrequency();
+    const long long b = ModuleFrameBits(*this);
+    if (sclk == 0 || b <= 0)
+        return 0;
+    float frames = 125.0f / float(sclk) * 1e6f / float(b);
+    if (chipType == kChipMBI5264)
+        frames /= 2.0f;
+    return unsigned(std::floor(frames));
+}
+
+unsigned int CHWParamRcvGeneral::GetModuleMinDCLK(int frames)
+{
+    const long long b = ModuleFrameBits(*this);
+    if (frames <= 0 || b <= 0)
+        return 0;
+    float dclk = 1.25e8f / (float(b) * float(frames));
+    if (chipType == kChipMBI5264)
+        dclk /= 2.0f;
+    return unsigned(std::floor(dclk));
+}

@@ -437,3 +437,57 @@ TEST(RefreshRate, BrightnessByGreyLevel)
     h->ChangeBrightToHalf();
     EXPECT_EQ(h->minOEWidth, h->GetMaxInLineDir() / 2);
 }
+
+// The module data path limits, worked by hand from the generic set: a data
+// group of 4 modules x 64 points = 256 entries, 1/8 scan, DCLK setting 3, so
+// B = 256 x 8 x 16 + 256 x 1 = 33024 bits a frame and the most frames are
+// 125 / 3 x 1e6 / 33024 = 1261.7.
+TEST(RefreshRate, ModuleMaxFrameAndMinDclk)
+{
+    struct SRow {
+        const char* name;
+        int chip;
+        uint8_t serialType;
+        unsigned short sclk;
+        unsigned maxFrame;
+        unsigned minDclk60;
+    };
+    const SRow rows[] = {
+        // 125 / 3 is not 41: the setting divides in floating point.
+        {"generic", 0, 0x00, 3, 1261, 63},
+        // 1.25e8 / (33024 x 60) = 63.08; at setting 5: 25e6 / 33024 = 757.0.
+        {"generic, setting 5", 0, 0x00, 5, 757, 63},
+        // MBI5264: 8 bits a value, B = 16640; 2504.0 / 2 and 125.2 / 2.
+        {"MBI5264", 228, 0x00, 3, 1252, 62},
+        // A serial chip with a serial type triples B = 99072: 420.6 and 21.0.
+        {"serial type 1", 0, 0x11, 3, 420, 21},
+        // Bit 0 without a type, or a type without bit 0, is no serial chip.
+        {"serial bit without type", 0, 0x01, 3, 1261, 63},
+        {"type without serial bit", 0, 0x10, 3, 1261, 63},
+        // ICN2055: five register groups, B = 32768 + 1280 = 34048: 1223.8, 61.2.
+        {"ICN2055", 193, 0x00, 3, 1223, 61},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto p = GenericSet(row.chip);
+        p->serialType = row.serialType;
+        p->serialClockFrequency = row.sclk;
+        ASSERT_EQ(p->GetOneDataGroupDataLen(), 256);
+        ASSERT_EQ(p->GetSerialClockFrequency(), row.sclk);
+        EXPECT_EQ(p->GetModuleMaxFrame(), row.maxFrame);
+        EXPECT_EQ(p->GetModuleMinDCLK(60), row.minDclk60);
+    }
+
+    auto p = GenericSet();
+    // One frame a second: 1.25e8 / 33024 = 3785.1.
+    EXPECT_EQ(p->GetModuleMinDCLK(1), 3785u);
+    // Nothing to divide by gives 0, not a crash or a huge number.
+    EXPECT_EQ(p->GetModuleMinDCLK(0), 0u);
+    EXPECT_EQ(p->GetModuleMinDCLK(-5), 0u);
+    p->serialClockFrequency = 0;
+    EXPECT_EQ(p->GetModuleMaxFrame(), 0u);
+    p->serialClockFrequency = 3;
+    p->lineDir = 6; // no data group
+    EXPECT_EQ(p->GetModuleMaxFrame(), 0u);
+    EXPECT_EQ(p->GetModuleMinDCLK(60), 0u);
+}

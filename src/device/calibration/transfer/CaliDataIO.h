@@ -155,6 +155,8 @@ public:
     bool IsHighModuleAddress() const;
     bool IsWordCoefFormat() const;
     bool IsLargeCoefMemory() const;
+    // Every card lays its shaped modules out from the extended start index.
+    bool IsAllExtendedModuleLayout() const;
     bool IsType45Card(int32_t sender, int32_t port, int32_t card) const;
     bool AreAllType45Cards() const;
 

@@ -27,6 +27,7 @@ constexpr size_t kSecondFeatures = rcvcard::kExtFlags;    // bits 2-1: low half;
 constexpr uint8_t kHighAreaBit = 0x10;
 constexpr size_t kHighModuleAddress = rcvcard::kCapBit3;  // 0/1
 constexpr int32_t kNewFormatLeastType = 28;               // the new formats need a type code above 27
+constexpr uint8_t kExtendedLayoutBit = 0x40;              // of rcvcard::kShapeFlags
 
 // The S-family unit record's capability bit that allows flash reads.
 constexpr uint32_t kUnitFlashReadBit = 1u << 5;
@@ -157,6 +158,12 @@ bool CaliDataIO::IsWordCoefFormat() const
 bool CaliDataIO::IsLargeCoefMemory() const
 {
     return AllListed([](const SRcvCardRecord& r) { return (rcvcard::GetU8(r, kSecondFeatures) & 0x06) != 0; });
+}
+
+bool CaliDataIO::IsAllExtendedModuleLayout() const
+{
+    return AllListed(
+        [](const SRcvCardRecord& r) { return (rcvcard::GetU8(r, rcvcard::kShapeFlags) & kExtendedLayoutBit) != 0; });
 }
 
 bool CaliDataIO::IsType45Card(int32_t sender, int32_t port, int32_t card) const

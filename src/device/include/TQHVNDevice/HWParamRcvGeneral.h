@@ -899,6 +899,11 @@ public:
     // Register groups the chips send per data group (5 for the ICN2055,
     // ICN2065 and ICND2153, else 1).
     int GetChipSendRegNum() const;
+    // Most frames a second the module data path carries at the DCLK setting,
+    // and the DCLK setting that carries `frames` a second; 0 when the setting,
+    // the data group or the frame count is 0.
+    unsigned int GetModuleMaxFrame();
+    unsigned int GetModuleMinDCLK(int frames);
 
     // --- currents ------------------------------------------------------------
     // A factor 0..1 as a 12-bit code left-aligned in 16 bits (1.0 -> 0xFFF0).

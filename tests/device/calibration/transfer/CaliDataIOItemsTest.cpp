@@ -28,6 +28,7 @@ struct SCard {
     uint8_t memoryHigh = 0; // bits 2-1 of 0xD6
     uint8_t second = 0;     // 0xD7: bits 2-1 memory code, bit 4 high area
     uint8_t highModule = 0; // 0x100
+    uint8_t shape = 0;      // 0x104: bit 6 extended module layout
 };
 
 SRcvCardRecord Make(const SCard& c)
@@ -41,6 +42,7 @@ SRcvCardRecord Make(const SCard& c)
     rcvcard::SetU8(r, rcvcard::kLoadCodeBits, uint8_t(c.memoryHigh << 1));
     rcvcard::SetU8(r, rcvcard::kExtFlags, c.second);
     rcvcard::SetU8(r, rcvcard::kCapBit3, c.highModule);
+    r.bytes[0x104] = c.shape;
     return r;
 }
 
@@ -347,6 +349,8 @@ TEST(CaliDataIOItems, CapabilityTests)
     large.second = 0x04;
     SCard type45;
     type45.type = 45;
+    SCard extendedLayout;
+    extendedLayout.shape = 0x40 | 0x01;
     const std::vector<SRow> rows = {
         {"flash reads", [](const CaliDataIO& io) { return io.AreRcvsFlashReadCapable(); }, flash},
         {"word format", [](const CaliDataIO& io) { return io.IsWordCoefFormat(); }, wordFormat},
@@ -355,6 +359,8 @@ TEST(CaliDataIOItems, CapabilityTests)
         {"high module address", [](const CaliDataIO& io) { return io.IsHighModuleAddress(); }, highModule},
         {"large memory", [](const CaliDataIO& io) { return io.IsLargeCoefMemory(); }, large},
         {"type 45", [](const CaliDataIO& io) { return io.AreAllType45Cards(); }, type45},
+        {"extended module layout", [](const CaliDataIO& io) { return io.IsAllExtendedModuleLayout(); },
+         extendedLayout},
     };
     ItemsFixture s;
     for (const SRow& row : rows) {
@@ -376,6 +382,11 @@ TEST(CaliDataIOItems, CapabilityTests)
     EXPECT_FALSE(s.io->IsHighModuleAddress());
     s.Hand({highModule});
     EXPECT_FALSE(s.io->IsHighCoefArea());
+    // The layout flag is bit 6 alone: the shape byte's other bits are not it.
+    SCard otherShapeBits;
+    otherShapeBits.shape = 0xBF;
+    s.Hand({otherShapeBits});
+    EXPECT_FALSE(s.io->IsAllExtendedModuleLayout());
 
     s.Hand({type45, SCard{}});
     s.records[1].bytes[rcvcard::kRcvIndex] = 1;
