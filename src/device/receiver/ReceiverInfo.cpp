@@ -511,13 +511,13 @@ int32_t CReceiverInfo::AddReceiver(SRcvCardRecord* record)
 {
     if (!record)
         return 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
     const int32_t key[3] = {ScIndex(*record), PortIndex(*record), RcvIndex(*record)};
-    if (key[0] == -1 || key[1] == -1 || key[2] == -1) {
-        // A wildcard in the record's own keys removes what RemoveReceivers
-        // would remove for them.
-        RemoveCards(key[0], key[1], key[2], record);
-    }
+    // A stored card has real keys: a -1 would make the record stand for every
+    // card a remove selects with it, so such a record is refused (and stays
+    // the caller's) before it can replace or shadow any held card.
+    if (key[0] == -1 || key[1] == -1 || key[2] == -1)
+        return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
     // Binary-search insertion keeps the order; detection adds in ascending
     // order, so the place is usually the end. A record with the same keys is
     // freed and the new one takes its place.

@@ -241,9 +241,9 @@ int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIn
     std::memset(stored->bytes, 0, sizeof stored->bytes);
     CReceiverInfo::ConvertDetectData(card, *stored);
     rcvcard::SetKeys(*stored, scIndex, portIndex, rcvIndex);
-    SRcvCardRecord* kept = stored.release();
-    m_pReceiverInfo->AddReceiver(kept);
-    *record = kept;
+    if (!m_pReceiverInfo->AddReceiver(stored.get()))
+        return hvn::E_BAD_ARG;
+    *record = stored.release();
     return result;
 }
 
@@ -300,9 +300,9 @@ void CReceiverOP::StoreQuickReply(CQuickDetectMan& parser, int32_t scIndex, int3
         std::memset(stored->bytes, 0, sizeof stored->bytes);
         CReceiverInfo::ConvertDetectData(cards[size_t(k)], *stored);
         rcvcard::SetKeys(*stored, scIndex, portIndex, k);
-        SRcvCardRecord* kept = stored.release();
-        m_pReceiverInfo->AddReceiver(kept);
-        HandOut(param, entries, found, kept);
+        if (!m_pReceiverInfo->AddReceiver(stored.get()))
+            continue; // a sending card or port of -1 names no card to keep
+        HandOut(param, entries, found, stored.release());
     }
 }
 

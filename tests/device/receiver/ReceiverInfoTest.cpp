@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -190,6 +191,24 @@ TEST(ReceiverInfo, RemoveReceivers)
         EXPECT_EQ((std::vector<Key>{{0, 0, 0}, {1, 0, 0}}), Keys(info));
         EXPECT_EQ(1, (info.*remove)(-1, 5, 5));
         EXPECT_EQ(0, info.GetCount());
+    }
+}
+
+// A record with -1 in one of its own keys is refused: nothing held is
+// removed or replaced, the record is not listed, and it stays the caller's.
+TEST(ReceiverInfo, RecordWithAWildcardKeyIsRefused)
+{
+    for (Key k : {Key{-1, 0, 0}, Key{0, -1, 0}, Key{0, 0, -1}, Key{-1, -1, -1}}) {
+        SCOPED_TRACE(std::to_string(std::get<0>(k)) + "," + std::to_string(std::get<1>(k)) + "," +
+                     std::to_string(std::get<2>(k)));
+        CReceiverInfo info;
+        AddSix(info);
+        const std::vector<Key> before = Keys(info);
+        std::unique_ptr<SRcvCardRecord> odd(Card(std::get<0>(k), std::get<1>(k), std::get<2>(k)));
+        EXPECT_EQ(0, info.AddReceiver(odd.get()));
+        EXPECT_EQ(before, Keys(info));
+        for (int32_t i = 0; i < info.GetCount(); ++i)
+            EXPECT_NE(odd.get(), info.GetInfo(i));
     }
 }
 

@@ -120,7 +120,9 @@ public:
     // First selected module-state record (-1) or null.
     virtual SRcvModuleStateRecord* FindModuleStateInfo(int32_t scIndex, int32_t portIndex, int32_t rcvIndex) = 0;
     // Takes ownership: the card record with the same keys (if any) is freed
-    // and the new one takes its place in key order. 0 for null, else 1.
+    // and the new one takes its place in key order. 0 for null and for a
+    // record with -1 in one of its keys (not taken: it stays the caller's);
+    // else 1.
     virtual int32_t AddReceiver(SRcvCardRecord* record) = 0;
     // Take ownership: the records with the same keys are removed (as the
     // list's first remove operation does) and the new one is appended.
