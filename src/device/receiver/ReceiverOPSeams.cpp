@@ -7,6 +7,7 @@
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
+#include "calibration/transfer/CaliDataIO.h"
 #include "rcvpacket/ControlPacks.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/Clock.h"
@@ -255,6 +256,10 @@ int32_t CReceiverOP::SeamCardArea(int32_t scIndex, int32_t portIndex, int32_t rc
     width = rcvcard::GetI32(*record, rcvcard::kWidth);
     height = rcvcard::GetI32(*record, rcvcard::kHeight);
     if (width <= 0 || height <= 0)
+        return hvn::E_BAD_ARG;
+    // The size comes from the card: no card holds more pixels than the
+    // coefficient transfers take, and nothing larger is allocated for it.
+    if (int64_t(width) * int64_t(height) > CaliDataIO::ONE_RCV_COEF_PIXEL_MAX_COUNT)
         return hvn::E_BAD_ARG;
     return 0;
 }

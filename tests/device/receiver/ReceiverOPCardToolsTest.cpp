@@ -531,6 +531,18 @@ TEST(CardSeams, WholeCardRefusals)
     rcvcard::SetI32(*card, rcvcard::kWidth, 0);
     rcvcard::SetI32(*card, rcvcard::kHeight, 16);
     f.store.AddReceiver(card);
+    // Card sizes past the card limit of 0x80000 pixels: one row over it, and
+    // the largest sizes a record holds (their product does not fit 32 bits).
+    const auto addSized = [&](int32_t rcv, int32_t width, int32_t height) {
+        SRcvCardRecord* sized = new SRcvCardRecord();
+        std::memset(sized->bytes, 0, sizeof sized->bytes);
+        rcvcard::SetKeys(*sized, 0, 1, rcv);
+        rcvcard::SetI32(*sized, rcvcard::kWidth, width);
+        rcvcard::SetI32(*sized, rcvcard::kHeight, height);
+        f.store.AddReceiver(sized);
+    };
+    addSized(4, 1024, 513);
+    addSized(6, 0x7FFFFFFF, 0x7FFFFFFF);
     std::vector<float> coef(64, 1.0f);
     struct SRow {
         const char* name;
@@ -546,6 +558,8 @@ TEST(CardSeams, WholeCardRefusals)
         {"every card", 1, -1, coef.data(), 64, hvn::E_CHIP_UNSUPPORTED},
         {"no record", 1, 3, coef.data(), 64, hvn::E_NULL_ARG},
         {"no width", 1, 2, coef.data(), 64, hvn::E_BAD_ARG},
+        {"one row over the card limit", 1, 4, coef.data(), 64, hvn::E_BAD_ARG},
+        {"largest sizes", 1, 6, coef.data(), 64, hvn::E_BAD_ARG},
     };
     for (const SRow& r : rows) {
         SCOPED_TRACE(r.name);
