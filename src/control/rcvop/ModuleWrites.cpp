@@ -129,7 +129,8 @@ bool CRcvOperationControl::WriteModuleCurrentGain(int32_t port, int32_t card, in
 }
 
 // Every module of the card as the model knows it, in ascending module
-// number; a refused module does not stop the others.
+// number; a refused module does not stop the others. A card the model does
+// not hold has nothing written to it, which is no success.
 bool CRcvOperationControl::WriteAllModuleCurrentGain(int32_t port, int32_t card, const SPModuleGain& gain)
 {
     SCardWriteTarget t;
@@ -137,7 +138,7 @@ bool CRcvOperationControl::WriteAllModuleCurrentGain(int32_t port, int32_t card,
         return false;
     SReceiverStatus status;
     if (!g_pReceiverControl || !g_pReceiverControl->GetRcvInfo(port, card, status))
-        return true;
+        return false;
     const SModuleCurrentGain record = tqctl::CurrentGainRecord(gain);
     bool all = true;
     for (const auto& entry : status.moduleInfos) {

@@ -380,9 +380,17 @@ TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)
     EXPECT_EQ(s.clock.TotalSleptUs(), 900000);
 
     EXPECT_TRUE(s.control->WriteAllModuleCurrentGain(0, 4, gain));
-    // A card without modules: nothing sent, true.
+    // A card the model holds without modules: nothing sent, true.
     s.cards.log.Clear();
+    SReceiverStatus bare;
+    bare.sPortMask = CRcvOpScene::Port(0);
+    bare.index = 5;
+    s.Status()->SetRcvStatus(bare.sPortMask, bare);
     EXPECT_TRUE(s.control->WriteAllModuleCurrentGain(0, 5, gain));
+    EXPECT_TRUE(s.cards.CallNames().empty());
+    // A card the model does not hold: nothing sent, and no success.
+    EXPECT_FALSE(s.control->WriteAllModuleCurrentGain(0, 6, gain));
+    EXPECT_FALSE(s.control->WriteAllModuleCurrentGain(1, 4, gain));
     EXPECT_TRUE(s.cards.CallNames().empty());
 
     s.cards.SetResult("SendModuleCurrentGain", -1);
