@@ -2,6 +2,8 @@
 // into the receiver-status model: origin (selector 0) and after (selector 1).
 #include "rcvop/RcvOperationControl.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <memory>
 
@@ -23,6 +25,10 @@ namespace {
 constexpr int32_t kProgressType = 8;
 constexpr int32_t kDetectQuick = 5;
 constexpr int32_t kDetectingPollMs = 50;
+// A card detection over every port ends well within this; a flag still set
+// after it is a detection that never finished, and the read does not start.
+constexpr int64_t kDetectingWaitMs = 60000;
+constexpr int32_t kProgressFailed = 2;
 
 // One card's two gamut blocks.
 struct SGamutBlocks {
@@ -44,10 +50,21 @@ bool FirstSelectedLink(int32_t& link)
     return true;
 }
 
-void WaitWhileDetecting()
+// Waits while a card detection runs; false when it is still running after
+// the time-out.
+bool WaitWhileDetecting()
 {
-    while (g_pRuntimeControl && g_pRuntimeControl->IsDetecting())
+    const int64_t end = tq::NowMs() + kDetectingWaitMs;
+    while (g_pRuntimeControl && g_pRuntimeControl->IsDetecting()) {
+        if (tq::NowMs() >= end) {
+            qWarning().noquote() << QStringLiteral("The colour gamut read did not start: a card detection "
+                                                   "was still running after %1 s.")
+                                        .arg(kDetectingWaitMs / 1000);
+            return false;
+        }
         tq::SleepMs(kDetectingPollMs);
+    }
+    return true;
 }
 
 // The module gamuts of a read into the model, each under the port its
@@ -113,7 +130,10 @@ void CRcvOperationControl::DetectColorGamut()
     if (g_pRuntimeControl)
         g_pRuntimeControl->GetSelectedRcvList(cards);
     const double step = cards.empty() ? 0.0 : 100.0 / double(cards.size()) * 0.5;
-    WaitWhileDetecting();
+    if (!WaitWhileDetecting()) {
+        Report(kProgressType, kProgressFailed, 0);
+        return;
+    }
     double sum = 0.0;
     auto detect = std::make_unique<SQuickDetectRcvsParam>();
     for (const SRcvCardKey& key : cards) {
@@ -142,6 +162,7 @@ void CRcvOperationControl::DetectCabinetColorGamut(const SRcvCardKey& card)
     int32_t link = 0;
     if (!status || !FirstSelectedLink(link))
         return;
-    WaitWhileDetecting();
+    if (!WaitWhileDetecting())
+        return;
     ReadCardGamuts(op, status, link, card.sPortMask.globalPortIndex, card.index, [] {});
 }

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "RcvOpScene.h"
@@ -321,6 +323,42 @@ TEST(Detection, GamutReadStoresBothModuleGamuts)
     EXPECT_EQ(IntArg(reads[0], 2), 2);
     EXPECT_EQ(BlockByte(reads[1], 3, 8197), 1);   // selector of the after gamut
     EXPECT_EQ(Text(s.progress.Records()), "{8,0,0}{8,0,50}{8,0,100}{8,1,100}");
+}
+
+// A detection whose flag never clears: both gamut reads give up after their
+// time-out (on the scene's virtual clock), read nothing, and the card-list
+// read reports the failure on its progress record. Each call runs on its
+// own thread under a real-time bound, so a wait with no end fails here
+// instead of hanging the suite.
+TEST(Detection, GamutReadsGiveUpWhenADetectionNeverEnds)
+{
+    CRcvOpScene s({true, true});
+    const SRcvCardKey key{CRcvOpScene::Port(1), 2};
+    g_pRuntimeData->SetSelectedRcvList({key});
+    g_pRuntimeData->SetDetecting(true);
+    const auto bounded = [&](const char* name, std::function<void()> call) {
+        SCOPED_TRACE(name);
+        s.progress.Clear();
+        const int64_t start = s.clock.NowUs();
+        auto done = std::async(std::launch::async, std::move(call));
+        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            g_pRuntimeData->SetDetecting(false);
+            done.get();
+            g_pRuntimeData->SetDetecting(true);
+            ADD_FAILURE() << "the read waited for the detection without end";
+            return;
+        }
+        const int64_t waitedMs = (s.clock.NowUs() - start) / 1000;
+        EXPECT_GE(waitedMs, 60000);
+        EXPECT_LT(waitedMs, 61000);
+    };
+    bounded("cards", [&] { s.control->DetectColorGamut(); });
+    EXPECT_EQ(Text(s.progress.Records()), "{8,0,0}{8,2,0}");
+    bounded("cabinet", [&] { s.control->DetectCabinetColorGamut(key); });
+    EXPECT_TRUE(s.progress.Records().empty());
+    EXPECT_TRUE(s.cards.CallsOf("DetectAll").empty());
+    EXPECT_TRUE(s.cards.CallsOf("DetectColorGamut").empty());
+    g_pRuntimeData->SetDetecting(false);
 }
 
 TEST(Detection, CableErrorsAreClearedOnEveryCardOfTheOneSelectedProcessor)
