@@ -192,3 +192,30 @@ TEST(DropDownCombox, ArrowOnlyMode)
 }
 
 } // namespace
+
+// Protects: a menu made as the button's own child (the usual Qt ownership)
+// goes with the button; the button's wiring to it must not outlive the
+// button's own members. Also a child menu deleted first, and a child menu
+// set, replaced and re-set.
+TEST(DropDownCombox, MenuOwnedByTheButton)
+{
+    for (int round = 0; round < 50; ++round) {
+        auto* btn = new CDropDownCombox;
+        auto* menu = new QMenu(btn);
+        menu->addAction("a")->setData(1);
+        menu->addAction("b")->setData(2);
+        btn->SetMenu(menu, 1, false);
+        auto* spare = new QMenu(btn);
+        spare->addAction("c")->setData(3);
+        btn->SetMenu(spare, 0, false);
+        btn->SetMenu(menu, 0, false);
+        QDoubleSpinBox box;
+        btn->BindSpinBox(&box);
+        if (round % 2) {
+            delete spare;
+            menu->actions().at(1)->trigger();
+            EXPECT_EQ(btn->GetCurSelData(), QVariant(2));
+        }
+        delete btn;
+    }
+}

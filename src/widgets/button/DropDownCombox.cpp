@@ -15,6 +15,12 @@ CDropDownCombox::CDropDownCombox(QWidget* parent)
     setProperty("TextAlign", "left");
 }
 
+CDropDownCombox::~CDropDownCombox()
+{
+    for (QMenu* menu : qAsConst(m_setConnectedMenus))
+        disconnect(menu, nullptr, this, nullptr);
+}
+
 void CDropDownCombox::setText(const QString& text)
 {
     m_strText = text;

@@ -19,6 +19,9 @@ public:
     enum EShowFormat { enShowAll = 0, enShowDigits = 1, enShowHostAddress = 3 };
 
     explicit CDropDownCombox(QWidget* parent = nullptr);
+    // Cuts the wiring to its menus first: a menu that is the button's own
+    // child goes only after the button's members.
+    ~CDropDownCombox() override;
 
     void setText(const QString& text);
     void setEnabled(bool on);
