@@ -16,7 +16,28 @@ fi
 CARDSIM="$BUILD_DIR/bin/Simulator/velmora_cardsim"
 if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
   cardsim_pid=""
+  tee_pid=""
   said=""
+  # However the script ends (the window closed, the program failing, Ctrl-C,
+  # a simulator that has already ended), the simulator is stopped, the tee
+  # waited for and the temporary file removed; the script keeps the status
+  # it ends with: 0 after a normal close, the program's status otherwise.
+  cleanup() {
+    local status=$?
+    set +e
+    if [ -n "$cardsim_pid" ]; then
+      kill "$cardsim_pid" 2>/dev/null
+      wait "$cardsim_pid" 2>/dev/null
+    fi
+    if [ -n "$tee_pid" ]; then
+      wait "$tee_pid" 2>/dev/null
+    fi
+    if [ -n "$said" ]; then
+      rm -f "$said"
+    fi
+    exit "$status"
+  }
+  trap cleanup EXIT
   if [ -x "$CARDSIM" ]; then
     said=$(mktemp)
     # What the simulator says goes to the terminal and into $said, through a
@@ -29,19 +50,20 @@ if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then
     "$CARDSIM" --name=cards --cards=4 </dev/null 2>&"$to_tee" &
     cardsim_pid=$!
     exec {to_tee}>&-
-    trap '[ -n "$cardsim_pid" ] && kill "$cardsim_pid" 2>/dev/null; wait "$cardsim_pid" 2>/dev/null; wait "$tee_pid" 2>/dev/null; rm -f "$said"; true' EXIT
     # Its adapter is listed once it says so; the program's first adapter
     # list comes a few seconds after its window, but a slow start is waited
-    # for (at most 5 s).
+    # for (at most 5 s), and no longer than the simulator runs.
     for _ in $(seq 50); do
       if grep -q -e " on adapter " -e "runs already" "$said" 2>/dev/null; then
         break
       fi
+      kill -0 "$cardsim_pid" 2>/dev/null || break
       sleep 0.1
     done
   fi
-  "$BUILD_DIR/bin/VelmoraTQ" --adapter velmora-cards-cards "$@"
-  exit $?
+  status=0
+  "$BUILD_DIR/bin/VelmoraTQ" --adapter velmora-cards-cards "$@" || status=$?
+  exit "$status"
 fi
 echo "The program VelmoraTQ was not built (a build without the GUI, -DTQ_BUILD_GUI=OFF?)."
 echo "A processor simulator can be started by hand: $BUILD_DIR/bin/Simulator/velmora_sim 9099[port] (see the README)."
