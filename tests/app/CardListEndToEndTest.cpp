@@ -34,6 +34,7 @@ constexpr int kWaitMs = 30000;
 const QString kChain = QStringLiteral("wall");
 
 // Columns of network-interface mode.
+constexpr int kTypeColumn = 1;
 constexpr int kSerialColumn = 2;
 constexpr int kFirmwareColumn = 3;
 constexpr int kErrorColumn = 4;
@@ -51,6 +52,8 @@ struct SExpectedCard {
     QString humidity;
     uint32_t errors = 0;
     uint32_t total = 0;  // counted in units of 256 packets
+    int type = 0;                // card type code
+    int voltageReading = 0;      // the fourth voltage sensor's raw reading
 };
 
 bool LoadCard(ProgramRun& run, int index, cardsim::SSimCard& card)
@@ -73,6 +76,8 @@ SExpectedCard Expected(const cardsim::SSimCard& card)
     e.humidity = QStringLiteral("%1%").arg(int(r[kHumidity] + r[kHumidityHundredths] / 100.0));
     e.errors = card.frameErrors;
     e.total = card.framesReceived / 256u * 256u;
+    e.type = r[kTypeCode];
+    e.voltageReading = int(tq::LoadU16BE(r + kVoltage4BE));
     return e;
 }
 
@@ -139,9 +144,14 @@ TEST_F(CardListEndToEnd, TheChainsCardsTheirResetSelectionMoreCardsAndFahrenheit
         EXPECT_EQ(row.at(kFirmwareColumn), expected[size_t(i)].firmware);
         EXPECT_EQ(row.at(kTemperatureColumn), QString::asprintf("%.2f", expected[size_t(i)].celsius) + QStringLiteral("°C"));
         EXPECT_EQ(row.at(kHumidityColumn), expected[size_t(i)].humidity);
-        // Every module answered; the card type has no voltage to show.
+        // Every module answered. The simulator's cards are of a type the
+        // program names, whose fourth voltage sensor it shows: the cards'
+        // 12-bit reading of half the supply (3300 mV full scale) is 5.0 V.
         EXPECT_EQ(row.at(kFailedModuleColumn), QStringLiteral("N/A"));
-        EXPECT_EQ(row.at(kVoltageColumn), QStringLiteral("--"));
+        EXPECT_EQ(expected[size_t(i)].type, 84);
+        EXPECT_EQ(row.at(kTypeColumn), QStringLiteral("TQ-R84"));
+        EXPECT_EQ(expected[size_t(i)].voltageReading, 3100);
+        EXPECT_EQ(row.at(kVoltageColumn), QStringLiteral("5.0V"));
         const QString counts = Counts(expected[size_t(i)].errors, expected[size_t(i)].total);
         EXPECT_TRUE(row.at(kErrorColumn) == counts || row.at(kErrorColumn) == counts + QStringLiteral(" red"))
             << row.at(kErrorColumn).toStdString();

@@ -126,7 +126,7 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
     ASSERT_TRUE(run.HasNamespace());
     // The cabinet library of the run's HOME holds the fixture package.
     tqtest::SFixturePackage package;
-    package.cabinets.front().cardType = 33;
+    package.cabinets.front().cardType = 84;  // the simulated cards' type
     package.firmware = PanelFirmware();
     const QString library = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
     ASSERT_TRUE(QDir().mkpath(library));

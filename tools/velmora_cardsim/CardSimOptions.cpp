@@ -122,7 +122,7 @@ bool ParseShapeOption(const std::string& name, const std::string& value, SChainS
 
 std::string ShapeUsage()
 {
-    return "  --type=CODE           card type code (default 33)\n"
+    return "  --type=CODE           card type code (default 84)\n"
            "  --width=PX            pixels across each card, 1..4096 (default 128)\n"
            "  --height=PX           pixels down each card, 1..4096 (default 128)\n"
            "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"

@@ -100,6 +100,9 @@ SSimCard MakeDefaultCard(const std::string& chainName, int index, const SChainSh
     tq::StoreU16BE(r + kCardIndexBE, static_cast<uint16_t>(index));
     r[kVoltage1] = 5;
     r[kVoltage1 + 1] = 0;
+    // The fourth sensor, the one the card list shows: a 12-bit reading of
+    // half the supply, 3300 mV full scale (3100 is 5.0 V).
+    tq::StoreU16BE(r + kVoltage4BE, kDefaultVoltage4Reading);
     r[kFirmwareMajor] = 3;
     r[kFirmwareMinor] = 10;
     const std::string serial = DefaultSerialNumber(chainName, index);

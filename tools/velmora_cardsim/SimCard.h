@@ -27,12 +27,16 @@ constexpr size_t kMaxStateFileBytes = kMaxFlashPages * 258 + kMaxSections * (8 +
 // Status bits of a card's record (byte 0x80): the card runs and is ready.
 constexpr uint8_t kStatusRunning = 0x01;
 constexpr uint8_t kStatusReady = 0x02;
+// The default cards' fourth voltage sensor (rcvdetect::kVoltage4BE).
+constexpr uint16_t kDefaultVoltage4Reading = 3100;
 
 using Page = std::array<uint8_t, cardflash::kPageSize>;
 
 struct SChainShape {
     int cards = 4;
-    int type = 33;        // card type code
+    // Card type code: one the program names (TQ-R84), whose voltage entry
+    // the card list shows.
+    int type = 84;
     int width = 128;      // pixels of each card
     int height = 128;
     int modules = 4;      // LED modules behind each card

@@ -78,7 +78,7 @@ TEST_F(EndToEnd, NetworkInterfaceModeReachesTheSimulatedCards)
         EXPECT_EQ(card.sSerialNum.size(), 16u);
         EXPECT_EQ(card.sSerialNum.substr(0, 2), "VC");
         EXPECT_EQ(card.sSerialNum.substr(10), "00000" + std::to_string(index));
-        EXPECT_EQ(card.type, 33);
+        EXPECT_EQ(card.type, 84);  // the simulator's default card type
         EXPECT_TRUE(card.bTemperatureValid);
         EXPECT_DOUBLE_EQ(card.dTemperature, 38.5 + index);
         EXPECT_EQ(card.uiErrorFrameCount, uint32_t(index));
