@@ -27,6 +27,10 @@
         <source>%1</source>
         <translation>%1</translation>
     </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>文件 %1 不存在。</translation>
+    </message>
 </context>
 <context>
     <name>CCabinetLibraryDialog</name>
@@ -718,6 +722,10 @@
     <message>
         <source>Configure cabinet parameters...</source>
         <translation>配置箱体参数...</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>文件 %1 不存在。</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -211,6 +213,29 @@ TEST_F(CabinetConfigEndToEnd, ToolFromTheProgramFolderHoldsTheWindowUntilItEnds)
     ASSERT_TRUE(run.WaitForExit(20000));
     EXPECT_TRUE(run.ExitedNormally());
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+// The tool started by hand without the launcher's line: its usage on
+// standard error, then it ends at once (nothing configured, no window).
+TEST(CabinetConfigTool, StartedWithoutArgumentsPrintsItsUsage)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(TQ_TOOL), QStringList());
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    const bool ended = tool.waitForFinished(20000);
+    if (!ended)
+        tool.kill();
+    ASSERT_TRUE(ended) << "the tool did not end";
+    const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("Usage: RcvParamKeeper \"<adapter id>;<language>;<mode>;<address>;\"")))
+        << err.toStdString();
+    EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
 }
 
 } // namespace

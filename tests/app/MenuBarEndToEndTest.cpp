@@ -9,13 +9,15 @@
 // temperature unit, is still set after a restart; Network interface mode
 // goes back; 中文 retitles every menu and the tool bar, English back; the
 // user manual of each language reaches the desktop's opener (a recording
-// xdg-open first on PATH) as one file URL; closing ends the program with 0
+// xdg-open first on PATH) as one file URL, and a missing one is told in a
+// message naming the file; closing ends the program with 0
 // and leaves no simulator running. A screenshot is saved per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QUrl>
 
@@ -231,9 +233,40 @@ TEST_F(MenuBarEndToEnd, PackagesModesUnitLanguagesAndManualThroughTheMenus)
     EXPECT_TRUE(WaitForEntry(run, QStringLiteral("Send mode/Network interface mode"), QStringLiteral("enabled | checked")));
     EXPECT_EQ(ToolBarLabels(run), QStringList{QStringLiteral("Select network interface")});
 
-    // One argument, the file's URL, whether the file is there or not.
+    // Missing: a message names the file, the opener is not started.
+    const QString manuals = documents + QStringLiteral("/Halvane/VelmoraTQ/Config/");
+    const QString englishManual = manuals + QStringLiteral("Velmora TQ User Manual V1.2.pdf");
+    ASSERT_FALSE(QFile::exists(englishManual));
+    {
+        QFile::remove(opened);
+        const int before = run.LogLines().size();
+        EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+        ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Help/User manual")));
+        QString shown;
+        tqtest::WaitUntil(
+            [&]() {
+                const QStringList lines = run.LogLines();
+                for (int i = before; i < lines.size(); ++i) {
+                    if (lines.at(i).startsWith(QLatin1String("msgbox-shown ")))
+                        shown = lines.at(i);
+                }
+                return !shown.isEmpty() || !run.Running();
+            },
+            kWaitMs);
+        EXPECT_TRUE(shown.contains(QStringLiteral("The file %1 does not exist.").arg(englishManual))) << shown.toStdString();
+        EXPECT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
+        EXPECT_FALSE(QFile::exists(opened)) << "nothing handed to the desktop";
+    }
+    // There: one argument, the file's URL.
+    const auto putManual = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
+    };
+    ASSERT_TRUE(putManual(englishManual));
     EXPECT_EQ(OpenManual(run, QStringLiteral("Help/User manual")),
               QStringList{ManualUrl(QStringLiteral("Velmora TQ User Manual V1.2.pdf"))});
+    ASSERT_TRUE(putManual(manuals + QString::fromUtf8("Velmora TQ用户手册V1.2.pdf")));
 
     // The English catalogue titles the language menu in Chinese.
     ASSERT_TRUE(tqtest::TriggerMenu(run, QString::fromUtf8("语言/中文")));

@@ -4,7 +4,8 @@
 // to local time (only the fields the text has); a wrong root keeps the
 // built-in texts, missing parts show empty ones; whatever the file holds
 // (not XML, cut short, deeply nested, megabytes, a pipe) it never does
-// more. The licence link opens the licence text only when it is there; the
+// more. The licence link opens the licence text only when it is there, and
+// else names the missing file in a message; the
 // web link opens the maker's address; losing the focus hides the box; a
 // language change retranslates the captions and the licence link.
 #include "TQModuleDialog/AboutDialog.h"
@@ -13,9 +14,12 @@
 
 #include "support/TempHome.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
 #include "support/gui/UrlRecorder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -204,9 +208,33 @@ TEST_F(AboutDialogTest, LicenceLinkOpensTheTextOnlyWhenItIsThereAndTheWebLinkThe
     tqtest::UrlRecorder files(QStringLiteral("file"));
     tqtest::UrlRecorder web(QStringLiteral("https"));
     CAboutDialog& box = Make();
+    // Missing: a message names the file the link would open, and the box
+    // stays up behind it (the message takes the focus).
+    box.show();
+    auto told = std::make_shared<QStringList>();
+    auto boxUp = std::make_shared<bool>(false);
+    tqtest::ModalAnswer::Then([&box, told, boxUp](QDialog* message) {
+        for (QLabel* label : message->findChildren<QLabel*>())
+            *told << label->text();
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&box, &out);
+        *boxUp = box.isVisible();
+        if (QAbstractButton* ok = tqtest::FindButton(message, QStringLiteral("OK")))
+            ok->click();
+        else
+            message->reject();
+    });
     emit box.Label(6)->linkActivated(QStringLiteral(" "));
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !told->isEmpty(); }));
+    EXPECT_TRUE(told->contains(QStringLiteral("The file %1 does not exist.").arg(Config() + "ThirdPartyLicense.txt")))
+        << told->join('|').toStdString();
+    EXPECT_TRUE(*boxUp);
     EXPECT_TRUE(files.urls.isEmpty());
     EXPECT_TRUE(CAboutDialog::GetThirdPartyInfoTextPath().isEmpty());
+    // Once the message is gone, losing the focus hides the box again.
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&box, &out);
+    EXPECT_FALSE(box.isVisible());
 
     ASSERT_TRUE(WriteConfigFile(QStringLiteral("ThirdPartyLicense.txt"), "terms\n"));
     EXPECT_EQ(CAboutDialog::GetThirdPartyInfoTextPath(), Config() + QStringLiteral("ThirdPartyLicense.txt"));

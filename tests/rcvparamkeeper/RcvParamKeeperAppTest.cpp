@@ -168,6 +168,36 @@ TEST_F(RcvParamKeeperRun, WithoutDocumentsTheFoldersHangBelowTheTool)
     EXPECT_TRUE(std::filesystem::is_directory(place.toolFolder + "WallSetup"));
 }
 
+// Started by hand without the launcher's line (or with a line too short
+// for a run) the tool prints its usage on standard error and configures
+// nothing; a full line prints nothing of it.
+TEST_F(RcvParamKeeperRun, ALineTooShortForARunPrintsTheUsage)
+{
+    const struct {
+        const char* line;
+        bool usage;
+    } cases[] = {
+        {"", true},
+        {"   ", true},
+        {"{1A2B};English;TRUE;", true},
+        {"{1A2B};English;TRUE;0", true},  // the last field is not closed
+        {"{1A2B};English;TRUE;0;", false},
+        {";English;FALSE;3232235777;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("line \"") + c.line + "\"");
+        stubbridge::Reset();
+        CRcvParamKeeperApp app(place);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(app.InitInstance(c.line));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("Usage: RcvParamKeeper \"<adapter id>;<language>;<mode>;<address>;\"") != std::string::npos,
+                  c.usage)
+            << err;
+        EXPECT_EQ(stubbridge::LastRun().ran, !c.usage);
+    }
+}
+
 TEST_F(RcvParamKeeperRun, ToolFolderThatIsNotAbsoluteCallsNothing)
 {
     // Every file would be looked up from the working folder.

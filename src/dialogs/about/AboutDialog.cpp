@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "TQCustomControl/MessageBox.h"
+
 namespace {
 
 constexpr int kCaptions = 4;
@@ -158,8 +160,17 @@ QString CAboutDialog::MakerWebAddress()
 void CAboutDialog::openFile(QString)
 {
     const QString path = GetThirdPartyInfoTextPath();
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
+    // Said, not left to the desktop's standard error.
+    const QString missing = Documents() + QLatin1String(kConfigFolder) + QLatin1String(kLicenceFile);
+    m_bTelling = true;
+    CMessageBox::information(this, tr("License"),
+                             tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(missing)), CMB_Ok,
+                             CMB_Ok);
+    m_bTelling = false;
 }
 
 void CAboutDialog::openUrl(QString)
@@ -170,7 +181,8 @@ void CAboutDialog::openUrl(QString)
 void CAboutDialog::focusOutEvent(QFocusEvent*)
 {
     // Kept for the next time; the owner shows it again.
-    hide();
+    if (!m_bTelling)
+        hide();
 }
 
 void CAboutDialog::paintEvent(QPaintEvent*)

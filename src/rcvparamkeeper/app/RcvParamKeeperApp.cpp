@@ -17,6 +17,14 @@ constexpr const char* kBaseParamFile = "baseParam.rcvbp";
 constexpr const char* kLanguageFolder = "Language/";
 constexpr const char* kHwLanguageFolder = "Language/Hw/vRange/";
 constexpr const char* kNetworkMode = "TRUE";
+constexpr const char* kUsage =
+    "Usage: RcvParamKeeper \"<adapter id>;<language>;<mode>;<address>;\"\n"
+    "  The receiver-parameter tool, started by VelmoraTQ's \"Configure cabinet parameters...\".\n"
+    "  <adapter id>  the network interface in network-interface mode (may be empty)\n"
+    "  <language>    the interface language, for example English or Chinese\n"
+    "  <mode>        TRUE: network-interface mode, anything else: processor mode\n"
+    "  <address>     the processor's IPv4 address as an unsigned 32-bit number\n"
+    "  Each field ends with \";\"; without all four the tool configures nothing.\n";
 
 } // namespace
 
@@ -29,6 +37,11 @@ CRcvParamKeeperApp::~CRcvParamKeeperApp() = default;
 
 bool CRcvParamKeeperApp::InitInstance(const std::string& commandLine)
 {
+    const std::vector<std::string> fields = SplitArgumentLine(commandLine);
+    // Started by hand without the launcher's line: say what it takes (the
+    // steps below run as always, and configure nothing).
+    if (fields.size() < kNeededFields)
+        std::fputs(kUsage, stderr);
     // Every file the tool names lies below its own folder or Documents;
     // nothing is taken from the working folder.
     if (m_place.toolFolder.empty() || m_place.toolFolder.front() != '/') {
@@ -43,7 +56,6 @@ bool CRcvParamKeeperApp::InitInstance(const std::string& commandLine)
     if (!m_pHwBridge)
         return false;
 
-    const std::vector<std::string> fields = SplitArgumentLine(commandLine);
     if (fields.size() >= kNeededFields) {
         const bool networkMode = fields[kModeField] == kNetworkMode;
         m_config.SetLanguage(fields[kLanguageField]);

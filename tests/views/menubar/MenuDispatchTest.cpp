@@ -2,24 +2,31 @@
 // entry only, stores the mode and tells the window once; a language choice
 // is stored and installed even when it is the one shown; the temperature
 // unit stores the new check state and tells the view; the manual of the
-// stored language is handed to the desktop as a file URL, also when the
-// file is missing and its path holds spaces and Chinese; and the start-up
+// stored language is handed to the desktop as a file URL, also when its
+// path holds spaces and Chinese, and a missing manual is told in a message
+// naming the file (nothing handed to the desktop); and the start-up
 // import offers the library folder's regular "*.cbp" files, in name order,
 // before any action exists.
 #include "MenuBarFixture.h"
 
 #include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
 #include "support/gui/UrlRecorder.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QObject>
 #include <QSignalSpy>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +138,30 @@ TEST_F(MenuBarTest, UserManualOfTheStoredLanguageReachesTheDesktopAsOneFileUrl)
         desktop.urls.clear();
         const QString expected = c.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/Config/") + c.file;
         ASSERT_FALSE(QFile::exists(expected));
+        // Missing: the message names the file; the desktop gets nothing.
+        auto told = std::make_shared<QStringList>();
+        tqtest::ModalAnswer::Then([told](QDialog* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                *told << label->text();
+            if (QAbstractButton* ok = tqtest::FindButton(box, QStringLiteral("OK")))
+                ok->click();
+            else
+                box->reject();
+        });
+        bar.Action(CTQMenuBar::enActUserManual)->trigger();
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return !told->isEmpty(); }));
+        EXPECT_TRUE(told->contains(QStringLiteral("The file %1 does not exist.").arg(expected)))
+            << told->join('|').toStdString();
+        EXPECT_TRUE(told->contains(QStringLiteral("User manual"))) << "the box's title";
+        EXPECT_TRUE(desktop.urls.isEmpty());
+
+        // There: handed to the desktop, no message.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(expected).path()));
+        {
+            QFile manual(expected);
+            ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+            manual.write("%PDF-1.4\n");
+        }
         bar.Action(CTQMenuBar::enActUserManual)->trigger();
         ASSERT_EQ(desktop.urls.size(), 1);
         const QUrl url = desktop.urls.front();
@@ -139,6 +170,7 @@ TEST_F(MenuBarTest, UserManualOfTheStoredLanguageReachesTheDesktopAsOneFileUrl)
         // Encoded it is one word, as the desktop's opener takes it.
         EXPECT_FALSE(url.toEncoded().contains(' '));
         EXPECT_EQ(QUrl::fromEncoded(url.toEncoded()).toLocalFile(), expected);
+        ASSERT_TRUE(QFile::remove(expected));
     }
 }
 

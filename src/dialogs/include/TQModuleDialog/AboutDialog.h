@@ -64,4 +64,7 @@ private:
     QPixmap m_pixBackground;
     QPixmap m_pixLogo;
     bool m_bEnglish = true;
+    // True while the box tells of a missing file: losing the focus to that
+    // message does not hide the box.
+    bool m_bTelling = false;
 };

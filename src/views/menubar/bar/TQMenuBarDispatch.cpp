@@ -7,11 +7,13 @@
 #include "launcher/MiddleDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "TQCustomControl/MessageBox.h"
 #include "TQCustomControl/PoolTask.h"
 #include "TQModuleDialog/AboutDialog.h"
 #include "TQModuleDialog/CabinetLibraryDialog.h"
@@ -105,10 +107,17 @@ void CTQMenuBar::SwitchLanguage(bool english)
 void CTQMenuBar::OpenUserManual()
 {
     const bool english = !g_pPreferenceControl || g_pPreferenceControl->GetUseEnglish();
-    // Handed to the desktop also when the file is missing: its handler
-    // tells the user. A local-file URL keeps spaces and Chinese names in one
-    // argument.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(tqmenubar::UserManualPath(english)));
+    const QString path = tqmenubar::UserManualPath(english);
+    // A missing manual is told here; the desktop's handler would say so
+    // only on standard error.
+    if (!QFileInfo(path).isFile()) {
+        CMessageBox::information(this, tr("User manual"),
+                                 tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(path)), CMB_Ok,
+                                 CMB_Ok);
+        return;
+    }
+    // A local-file URL keeps spaces and Chinese names in one argument.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void CTQMenuBar::ShowAbout()
