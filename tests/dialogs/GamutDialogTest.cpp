@@ -14,12 +14,15 @@
 #include "TQCustomControl/DropDownCombox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -230,8 +233,12 @@ TEST_F(GamutDialogTest, RereadAndWriteWaitForTheRunningOneAndRereadReplacesEdits
     Edit(kOrigin, 2, 1, QStringLiteral("60"));
     ASSERT_TRUE(Enabled(kWrite));
     rcvop.gamutGate.Close();
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     dialog.Button(kReread)->click();
     ASSERT_TRUE(tqtest::WaitFor([&]() { return rcvop.gamutGate.Inside() == 1; }));
+    // The pointer shows the dialog at work while the cards are read.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     dialog.Button(kReread)->click();
     dialog.Button(kWrite)->click();
     EXPECT_TRUE(dialog.IsWorking());
@@ -245,6 +252,9 @@ TEST_F(GamutDialogTest, RereadAndWriteWaitForTheRunningOneAndRereadReplacesEdits
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteCabinetColorGamut"), 0);
     EXPECT_EQ(Cell(kOrigin, 2, 1), QStringLiteral("56.000"));
     EXPECT_FALSE(Enabled(kWrite));
+    // The values are in: the pointer is the plain one again (once, though
+    // Reread was pressed twice).
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The calibration-mode menu: the common mode shown (none when the cards
@@ -260,13 +270,17 @@ TEST_F(GamutDialogTest, ModeMenuShowsTheCommonModeAndSendsOnlyWhatIsPicked)
     EXPECT_EQ(dialog.ModeCombox()->FullText(), QString());
     EXPECT_EQ(ShownModes(dialog).size(), 5);
     // Showing again rebuilds the menu and sends nothing.
+    QSignalSpy told(&dialog, &CRWChromaDataDialog::CalibrationModeChanged);
     dialog.hide();
     dialog.show();
     ProcessEvents();
     EXPECT_TRUE(rcvop.CardCommandsNamed("SetRcvCaliMode").empty());
+    EXPECT_EQ(told.count(), 0) << "a rebuilt menu changes no mode";
 
     dialog.ModeCombox()->menu()->actions().at(4)->trigger();
     ASSERT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), 1u);
+    // Told after the cards have it, so a view reading their records shows it.
+    EXPECT_EQ(told.count(), 1);
     const auto call = rcvop.CardCommandsNamed("SetRcvCaliMode").front();
     EXPECT_EQ(call.value, double(enRcvColorCabi));
     EXPECT_EQ(call.extra, 0.0);
@@ -440,6 +454,35 @@ TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
     EXPECT_EQ(Cell(kOrigin, 0, 1), QStringLiteral("9999.000"));
     EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.8000"));
     EXPECT_EQ(Cell(kOrigin, 0, 3), QStringLiteral("0.9000"));
+}
+
+// An export answer without a suffix is saved as a gamut file, one with a
+// suffix of its own as given; the import's filter then finds the file.
+TEST_F(GamutDialogTest, ExportAddsTheGamutSuffixToANameWithoutOne)
+{
+    const struct {
+        const char* answer;
+        const char* saved;
+    } cases[] = {
+        {"/tmp/gamut1", "/tmp/gamut1.tqcgf"},
+        {"/tmp/gamut1.", "/tmp/gamut1.tqcgf"},
+        {"/tmp/gamut1.tqcgf", "/tmp/gamut1.tqcgf"},
+        {"/tmp/gamut1.TQCGF", "/tmp/gamut1.TQCGF"},
+        {"/tmp/gamut1.xml", "/tmp/gamut1.xml"},
+        {"/tmp/a.dir/gamut1", "/tmp/a.dir/gamut1.tqcgf"},
+        {"/tmp/Rot Grün 色域", "/tmp/Rot Grün 色域.tqcgf"},
+    };
+    UseCards(Cards(1, 0));
+    CRWChromaDataDialog& dialog = Shown();
+    tqtest::ScriptedFileDialogs files;
+    for (const auto& c : cases)
+        files.Answer(tqtest::ScriptedFileDialogs::SaveFile, QString::fromUtf8(c.answer));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].answer);
+        dialog.Button(kExport)->click();
+        ASSERT_EQ(rcvop.exports().size(), i + 1);
+        EXPECT_EQ(rcvop.exports()[i].path, QString::fromUtf8(cases[i].saved));
+    }
 }
 
 // Closing the dialog reads its first card again.

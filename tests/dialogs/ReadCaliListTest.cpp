@@ -14,10 +14,12 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace tqtest {
@@ -332,6 +334,40 @@ TEST_F(ReadCaliListTest, HeaderOfAnEmptyListShowsNoCheckBox)
     }
     EXPECT_EQ(header->Labels().value(0), "Module S/N");
     EXPECT_EQ(header->Labels().size(), 7);
+}
+
+// With rows and none of them ticked the header draws the empty box, so the
+// operator sees it before ticking a row (the pointer nowhere near it); the
+// grey of the empty box's frame is in the box's place.
+TEST_F(ReadCaliListTest, HeaderDrawsTheEmptyBoxBeforeARowIsTicked)
+{
+    receivers.wall.SetCards({CaliCard(0, 0, "A"), CaliCard(0, 1, "B")});
+    CReadCaliListView& view = Make(false);
+    view.show();
+    ProcessEvents();
+    CReadCaliListHeader* header = view.Header();
+    EXPECT_TRUE(view.CheckedRows().isEmpty());
+    EXPECT_EQ(header->CheckState(), 0);
+    EXPECT_EQ(header->CheckIcon(), CReadCaliListHeader::enIconHover);
+    const QImage image = header->grab().toImage();
+    ASSERT_TRUE(header->CheckRect().isValid());
+    int frame = 0;
+    const QRect box = header->CheckRect().intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            frame += (std::abs(c.red() - 0x6A) < 24 && std::abs(c.green() - 0x70) < 24 &&
+                      std::abs(c.blue() - 0x7C) < 24)
+                         ? 1
+                         : 0;
+        }
+    }
+    EXPECT_GT(frame, 20) << "the empty box is drawn";
+    // The pointer passing over the header leaves it drawn.
+    QMouseEvent move(QEvent::MouseMove, QPointF(header->width() - 5, header->height() / 2), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(header->viewport(), &move);
+    EXPECT_EQ(header->CheckIcon(), CReadCaliListHeader::enIconHover);
 }
 
 // The header's box: a click while all are checked unchecks them and shows

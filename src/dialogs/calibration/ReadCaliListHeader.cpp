@@ -58,7 +58,7 @@ void CReadCaliListHeader::SetModuleMode(bool moduleMode)
     }
 }
 
-void CReadCaliListHeader::SetCheckState(int state, bool hover)
+void CReadCaliListHeader::SetCheckState(int state, bool)
 {
     m_nCheckState = state;
     if (state == 2)
@@ -66,7 +66,7 @@ void CReadCaliListHeader::SetCheckState(int state, bool hover)
     else if (state == 1)
         m_nIconIndex = enIconSome;
     else
-        m_nIconIndex = hover ? enIconHover : enIconNone;
+        m_nIconIndex = enIconHover;
     if (m_bEmpty)
         m_nIconIndex = enIconNone;
     m_iconCheck = m_listCheckIcons.value(m_nIconIndex);
@@ -168,9 +168,9 @@ void CReadCaliListHeader::mouseMoveEvent(QMouseEvent* event)
     QHeaderView::mouseMoveEvent(event);
     const QPoint pos = event->localPos().toPoint();
     if (m_nCheckState == 0) {
-        // The empty box shows while the pointer is over it; repainted only
+        // The empty box shows whenever the list has rows; repainted only
         // when that changes.
-        const int wanted = (!m_bEmpty && m_rectCheck.contains(pos)) ? enIconHover : enIconNone;
+        const int wanted = m_bEmpty ? enIconNone : enIconHover;
         if (wanted != m_nIconIndex) {
             m_nIconIndex = wanted;
             m_iconCheck = m_listCheckIcons.value(wanted);

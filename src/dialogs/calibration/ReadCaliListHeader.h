@@ -12,14 +12,15 @@
 class CReadCaliListHeader : public QHeaderView {
     Q_OBJECT
 public:
-    // The check-box icons, by index.
+    // The check-box icons, by index (enIconHover is the empty box).
     enum EnCheckIcon { enIconAll = 0, enIconSome = 1, enIconHover = 2, enIconNone = 3 };
 
     explicit CReadCaliListHeader(QWidget* parent);
 
     void SetModuleMode(bool moduleMode);
-    // 0 no row checked, 1 some, 2 all; hover shows the empty box under the
-    // pointer while none is checked.
+    // 0 no row checked, 1 some, 2 all. While none is checked the empty box
+    // shows, so the operator sees there is a box to tick (hover is kept
+    // for the callers; it no longer decides); an empty list shows none.
     void SetCheckState(int state, bool hover);
     // Neither repaints.
     void SetEmpty(bool empty);

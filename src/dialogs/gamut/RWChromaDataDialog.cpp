@@ -5,6 +5,8 @@
 #include "gamut/RWChromaTableDelegate.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +36,7 @@ const char* const kIconImport = ":/image/control/import/import.svg";
 const char* const kIconExport = ":/image/control/export/export.svg";
 const char* const kIconExportOff = ":/image/control/export/export_disable.svg";
 const QString kGamutFilter = QStringLiteral("File(*.tqcgf)");
+const QString kGamutSuffix = QStringLiteral("tqcgf");
 
 // What the meter dialog's settings are given.
 constexpr int kMeterOption1 = 5;
@@ -183,9 +186,12 @@ CRWChromaDataDialog::CRWChromaDataDialog(QWidget* parent)
 
 CRWChromaDataDialog::~CRWChromaDataDialog()
 {
-    // A task on the pool still reads the records and emits to the dialog.
-    std::unique_lock<std::mutex> lock(m_workerMutex);
-    m_workerEnded.wait(lock, [this]() { return !m_bWorking.load(); });
+    {
+        // A task on the pool still reads the records and emits to the dialog.
+        std::unique_lock<std::mutex> lock(m_workerMutex);
+        m_workerEnded.wait(lock, [this]() { return !m_bWorking.load(); });
+    }
+    EndBusyCursor();
 }
 
 QString CRWChromaDataDialog::GetTextByID(int id) const
@@ -363,6 +369,7 @@ void CRWChromaDataDialog::DealActionTriggered(int id)
         if (entry.id == id) {
             if (g_pRcvOpControl)
                 g_pRcvOpControl->SetRcvCaliMode(Cards(), entry.mode, entry.source);
+            emit CalibrationModeChanged();
             return;
         }
     }
@@ -375,6 +382,7 @@ std::vector<SRcvCardKey> CRWChromaDataDialog::Cards() const
 
 void CRWChromaDataDialog::UpdateCabinetData()
 {
+    EndBusyCursor();
     m_bFirstMerge = true;
     for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
         const SReceiverStatus status = CardRecord(key);
@@ -507,12 +515,29 @@ void CRWChromaDataDialog::ExportGamutData()
     GetControlStatus();
     const QString proposed =
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/New");
-    const QString path = CFileDialogs::GetSaveFileName(this, QString(), proposed, kGamutFilter);
-    if (path.isEmpty())
+    const QString answer = CFileDialogs::GetSaveFileName(this, QString(), proposed, kGamutFilter);
+    if (answer.isEmpty())
         return;
+    // Saved where the import's filter finds it again.
+    const QString path = ExportPath(answer);
     if (g_pRcvOpControl && g_pRcvOpControl->ExportColorGamut(path, m_sOrigin, m_sTarget))
         return;
     CMessageBox::information(this, tr("Cannot export file"), tr("Fail to export the file."), CMB_Ok, CMB_Ok);
+}
+
+QString CRWChromaDataDialog::ExportPath(const QString& answer)
+{
+    if (answer.isEmpty() || !QFileInfo(answer).suffix().isEmpty())
+        return answer;
+    return answer + (answer.endsWith(QLatin1Char('.')) ? kGamutSuffix : QLatin1Char('.') + kGamutSuffix);
+}
+
+void CRWChromaDataDialog::EndBusyCursor()
+{
+    if (!m_bBusyCursor)
+        return;
+    m_bBusyCursor = false;
+    QApplication::restoreOverrideCursor();
 }
 
 bool CRWChromaDataDialog::ClaimWorker()
@@ -543,6 +568,11 @@ void CRWChromaDataDialog::ReReadGamutData()
     // the first one is writing.
     if (!ClaimWorker())
         return;
+    // The cards answer in a few seconds: the pointer shows the dialog works.
+    if (!m_bBusyCursor) {
+        m_bBusyCursor = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     StartWorker([this]() { DetectColorGamut(); });
 }
 

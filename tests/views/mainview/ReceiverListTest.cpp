@@ -481,5 +481,46 @@ TEST_F(ListTest, ALanguageChangeRetitlesTheColumns)
     EXPECT_EQ(Header()->Titles().front(), QStringLiteral("String position"));
 }
 
+// A language change rebuilds the rows but keeps the results the progress
+// column shows, told in the new language both ways; a column that showed
+// no results (after a refill) stays without them.
+TEST_F(ListTest, ALanguageChangeKeepsTheShownProgressResultsInTheNewLanguage)
+{
+    Make(false, TwoPorts());
+    const SRcvCardKey succeeded = Key(SOutputMask{1, 2, 1, 1}, 0);
+    const SRcvCardKey failed = Key(SOutputMask{1, 2, 3, 3}, 1);
+    rcvOp.SetProgress(succeeded, 1.0f, 0);
+    rcvOp.SetProgress(failed, 0.3f, -1);
+    rcvOp.operationState = 2;
+    view->ProgressFinished();
+    auto texts = [this]() {
+        QStringList shown;
+        for (int row = 0; row < Rows(); ++row)
+            shown << Data(row, 6, kExtraRole).value<SRowProgressInfo>().strText;
+        return shown;
+    };
+    ASSERT_EQ(texts(), (QStringList{"Succeeded", "N/A", "N/A", "Failed"}));
+
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(texts(), (QStringList{QString::fromUtf8("成功"), "N/A", "N/A", QString::fromUtf8("失败")}));
+    EXPECT_EQ(Data(0, 6, kExtraRole).value<SRowProgressInfo>().nValue, 100);
+    QCoreApplication::removeTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(texts(), (QStringList{"Succeeded", "N/A", "N/A", "Failed"}));
+
+    // Refilled in place: no results shown, and none come back with a
+    // language change.
+    view->UpdateShow();
+    ASSERT_EQ(texts(), (QStringList{"N/A", "N/A", "N/A", "N/A"}));
+    QCoreApplication::installTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(texts(), (QStringList{"N/A", "N/A", "N/A", "N/A"}));
+    QCoreApplication::removeTranslator(&chinese);
+    ProcessEvents();
+}
+
 } // namespace
 } // namespace tqtest

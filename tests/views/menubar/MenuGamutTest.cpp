@@ -13,6 +13,8 @@
 #include "TQCustomControl/DropDownCombox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
@@ -54,21 +56,28 @@ TEST_F(MenuGamutTest, GamutEntryDetectsOnThePoolThenRunsOneKeptDialogUnderTheToo
     runtime.ClearCalls();
     auto opened = std::make_shared<QString>();
     auto flagWhileOpen = std::make_shared<bool>(false);
-    ModalAnswer::Then([&, opened, flagWhileOpen](QDialog* d) {
+    auto cursorWhileOpen = std::make_shared<bool>(true);
+    ModalAnswer::Then([&, opened, flagWhileOpen, cursorWhileOpen](QDialog* d) {
         *opened = QString::fromLatin1(d->metaObject()->className());
         *flagWhileOpen = runtime.IsModalDialogOpen();
+        *cursorWhileOpen = QApplication::overrideCursor() != nullptr;
         d->close();
     });
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
-    // The detection runs off the GUI thread: the bar is back at once.
+    // The detection runs off the GUI thread: the bar is back at once, the
+    // pointer busy until the dialog shows.
     ASSERT_TRUE(WaitFor([&]() { return rcvop.gamutGate.Inside() == 1; }));
     EXPECT_TRUE(runtime.IsModalDialogOpen());
     EXPECT_TRUE(menu.IsGamutDetecting());
     EXPECT_EQ(menu.ChromaDataDialog(), nullptr);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     rcvop.gamutGate.Open();
     ASSERT_TRUE(WaitFor([&]() { return !opened->isEmpty(); }));
     EXPECT_EQ(*opened, QStringLiteral("CRWChromaDataDialog"));
     EXPECT_TRUE(*flagWhileOpen);
+    EXPECT_FALSE(*cursorWhileOpen) << "the plain pointer in the dialog";
     ASSERT_TRUE(WaitFor([&]() { return !runtime.IsModalDialogOpen(); }));
     CRWChromaDataDialog* first = menu.ChromaDataDialog();
     ASSERT_NE(first, nullptr);
@@ -84,6 +93,39 @@ TEST_F(MenuGamutTest, GamutEntryDetectsOnThePoolThenRunsOneKeptDialogUnderTheToo
     ASSERT_TRUE(WaitFor([&]() { return *again && !runtime.IsModalDialogOpen(); }));
     EXPECT_EQ(menu.ChromaDataDialog(), first);
     EXPECT_EQ(rcvop.gamutDetections(), 2);
+}
+
+// The side panel is told when the dialog's calibration mode was sent to
+// the cards (while the dialog is open) and when the dialog has closed; a
+// dialog closed without a pick tells once.
+TEST_F(MenuGamutTest, ModePickedInTheDialogAndItsCloseTellTheCardStatesChanged)
+{
+    CTQMenuBar& menu = Make();
+    Select(2);
+    QSignalSpy told(&menu, &CTQMenuBar::CardStatesChanged);
+    auto whileOpen = std::make_shared<int>(-1);
+    ModalAnswer::Then([&, whileOpen](QDialog* d) {
+        auto* dialog = qobject_cast<CRWChromaDataDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        const int before = told.count();
+        for (QAction* action : dialog->ModeCombox()->menu()->actions()) {
+            if (action->text() == QStringLiteral("Chroma(from receiver)"))
+                action->trigger();
+        }
+        *whileOpen = told.count() - before;
+        d->close();
+    });
+    menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+    ASSERT_TRUE(WaitFor([&]() { return *whileOpen >= 0 && !runtime.IsModalDialogOpen(); }));
+    EXPECT_EQ(*whileOpen, 1) << "told at once, the dialog still open";
+    EXPECT_EQ(told.count(), 2) << "and once more when it closed";
+    ASSERT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), 1u);
+    EXPECT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").front().value, double(enRcvColorCabi));
+
+    ModalAnswer::Then([](QDialog* d) { d->close(); });
+    menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+    ASSERT_TRUE(WaitFor([&]() { return told.count() == 3 && !runtime.IsModalDialogOpen(); }));
+    EXPECT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), 1u);
 }
 
 // Without a selected card the entry reads nothing and opens nothing.

@@ -8,7 +8,12 @@
 
 #include "support/gui/GuiTest.h"
 
+#include <QFile>
+#include <QImage>
+#include <QTranslator>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace tqtest {
@@ -193,6 +198,118 @@ TEST_F(SidePanelTest, TextsByIdAndTheLanguageChange)
     QCoreApplication::sendEvent(panel.get(), &change);
     EXPECT_EQ(Button(11)->text(), QStringLiteral("Update firmware"));
     EXPECT_EQ(Entries(DropDown(8)).size(), 22) << "the hidden entry stays hidden";
+}
+
+// A language change shows the test-pattern and calibration boxes and their
+// menus in the new language, both ways; where the cards differ the boxes
+// stay empty, and during an update (controls off) the boxes follow too.
+TEST_F(SidePanelTest, ALanguageChangeRetitlesThePatternAndCalibrationBoxes)
+{
+    EditCard(0, [](SReceiverStatus& s) {
+        s.eRcvTestMode = enTest_Red;
+        s.eRcvCaliMode = enRcvColorCabi;
+    });
+    Select({0});
+    ASSERT_EQ(DropDown(8)->FullText(), QStringLiteral("Red"));
+    ASSERT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from receiver)"));
+
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(DropDown(8)->FullText(), QString::fromUtf8("红"));
+    EXPECT_EQ(DropDown(9)->FullText(), QString::fromUtf8("色度校正（来自接收卡）"));
+    EXPECT_TRUE(Entries(DropDown(9)).contains(QString::fromUtf8("关闭"))) << Entries(DropDown(9)).join(',').toStdString();
+    EXPECT_FALSE(Entries(DropDown(9)).contains(QStringLiteral("Disable")));
+    // Rebuilding the menus sent nothing to the cards.
+    EXPECT_TRUE(rcvOp.CardCommandsNamed("SetRcvCaliMode").empty());
+    EXPECT_TRUE(rcvOp.CardCommandsNamed("SetRcvTestMode").empty());
+
+    QCoreApplication::removeTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(DropDown(8)->FullText(), QStringLiteral("Red"));
+    EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from receiver)"));
+    EXPECT_TRUE(Entries(DropDown(9)).contains(QStringLiteral("Disable")));
+
+    // Two cards that differ in both: nothing shown before or after.
+    EditCard(1, [](SReceiverStatus& s) {
+        s.eRcvTestMode = enTest_Blue;
+        s.eRcvCaliMode = enRcvBrightCali;
+    });
+    Select({0, 1});
+    ASSERT_TRUE(DropDown(8)->FullText().isEmpty());
+    ASSERT_TRUE(DropDown(9)->FullText().isEmpty());
+    QCoreApplication::installTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_TRUE(DropDown(8)->FullText().isEmpty()) << DropDown(8)->FullText().toStdString();
+    EXPECT_TRUE(DropDown(9)->FullText().isEmpty()) << DropDown(9)->FullText().toStdString();
+    QCoreApplication::removeTranslator(&chinese);
+    ProcessEvents();
+
+    // While an update runs every control is off; the boxes still follow.
+    Select({0});
+    Access::Upgrading(*panel) = true;
+    panel->SetUpgradeControlEnable(false);
+    QCoreApplication::installTranslator(&chinese);
+    ProcessEvents();
+    EXPECT_EQ(DropDown(9)->FullText(), QString::fromUtf8("色度校正（来自接收卡）"));
+    EXPECT_EQ(DropDown(8)->FullText(), QString::fromUtf8("红"));
+    QCoreApplication::removeTranslator(&chinese);
+    ProcessEvents();
+    Access::Upgrading(*panel) = false;
+}
+
+// The check box keeps its tick whatever the panel does with it: a refresh
+// of no card, one card or a running update only turns it on or off, and
+// ticked it is drawn ticked also while it is off (the program's style).
+TEST_F(SidePanelTest, TheCheckBoxStaysAsTheOperatorLeftItAndLooksSo)
+{
+    QFile sheet(QStringLiteral(":/qss/stylesheet.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    panel->setStyleSheet(QString::fromUtf8(sheet.readAll()).arg(QStringLiteral("DejaVu Sans")));
+    panel->show();
+    QCheckBox* check = Access::Check(*panel);
+    // The indicator: the 16 x 16 pixels at the box's left, centred in height.
+    auto indicator = [check]() {
+        const QImage image = check->grab().toImage();
+        return image.copy(0, (image.height() - 16) / 2, 16, 16);
+    };
+    // Pixels of the tick's orange fill (the checked pictures fill the box).
+    auto orange = [](const QImage& box) {
+        int n = 0;
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x) {
+                const QColor c = box.pixelColor(x, y);
+                n += (c.red() > c.blue() + 40 && c.red() > 90) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"no card", [&]() { Select({}); }, false},
+        {"one card", [&]() { Select({0}); }, true},
+        {"an update running", [&]() { panel->SetUpgradeControlEnable(false); }, false},
+        {"the update's end", [&]() { Select({0}); }, true},
+    };
+    for (bool ticked : {true, false}) {
+        check->setChecked(ticked);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (ticked ? " ticked" : " unticked"));
+            step.act();
+            ProcessEvents();
+            EXPECT_EQ(check->isEnabled(), step.enabled);
+            EXPECT_EQ(check->isChecked(), ticked);
+            if (ticked)
+                EXPECT_GT(orange(indicator()), 40) << "drawn ticked";
+            else
+                EXPECT_EQ(orange(indicator()), 0) << "drawn empty";
+        }
+    }
 }
 
 } // namespace

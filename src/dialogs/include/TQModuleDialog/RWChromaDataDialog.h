@@ -102,9 +102,15 @@ public:
     // Whether the Export button shows its enabled picture.
     bool ExportIconEnabled() const { return m_bExportIconOn; }
 
+    // The name a save answer is written under: ".tqcgf" added when the
+    // file name has no suffix of its own.
+    static QString ExportPath(const QString& answer);
+
 signals:
     void RefreshData();
     void WriteAnswer(bool bRet);
+    // The operator chose a calibration mode and it was sent to the cards.
+    void CalibrationModeChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -131,6 +137,8 @@ private:
     // The answer of a write, on the GUI thread.
     void WriteDone(bool ok);
     void ReleaseWorker();
+    // The busy cursor of a read-back, off again when its values are in.
+    void EndBusyCursor();
 
     QMap<int, QPushButton*> m_mapBtn;
     QMap<int, CRWChromaDataTableWidget*> m_mapTable;
@@ -151,6 +159,7 @@ private:
     bool m_bMenuBusy = false;
 
     bool m_bExportIconOn = false;
+    bool m_bBusyCursor = false;
     std::atomic<bool> m_bWorking{false};
     std::mutex m_workerMutex;
     std::condition_variable m_workerEnded;

@@ -109,6 +109,7 @@ void CReceiverListView::LoadRows()
 {
     m_lstRows.clear();
     m_lstProgress.clear();
+    m_bProgressShown = false;
     const QList<SReceiverStatus> cards = CardList();
     rcvlist::CabinetTypeMap types;
     if (g_pCabinetLibControl)
@@ -344,6 +345,7 @@ void CReceiverListView::UpdateProgress()
             item->setData(QVariant::fromValue(info), kExtraRole);
     }
     m_portCache.clear();
+    m_bProgressShown = true;
 }
 
 void CReceiverListView::Retitle()

@@ -47,6 +47,9 @@ public:
     // Titles in the interface language, the error column wide enough for
     // its title and icon.
     void Retitle();
+    // Whether the progress column shows the operation's results (from the
+    // last UpdateProgress on), not "N/A" since the last fill.
+    bool ProgressShown() const { return m_bProgressShown; }
 
     CReceiverListHeader* Header() const { return m_pHeader; }
     QStandardItemModel* SourceModel() const { return m_pModel; }
@@ -98,6 +101,7 @@ private:
     bool m_bPrevNetworkMode = false;
     // Set while the view fills itself: selection changes are its own.
     bool m_bRefreshing = false;
+    bool m_bProgressShown = false;
     // Port records asked of the control during one pass.
     QHash<int, SOutputMask> m_portCache;
 };

@@ -75,8 +75,12 @@ void CTQMainView::paintEvent(QPaintEvent* event)
 void CTQMainView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        // Results the progress column shows stay, in the new language.
+        const bool progressShown = m_pListView->ProgressShown();
         m_pListView->Retitle();
         m_pListView->RefreshRows();
+        if (progressShown)
+            m_pListView->UpdateProgress();
         return;
     }
     QWidget::changeEvent(event);

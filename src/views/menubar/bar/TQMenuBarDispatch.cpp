@@ -217,6 +217,11 @@ void CTQMenuBar::StartGamutDetection()
         return;
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(true);
+    // The read takes a few seconds before the dialog can show.
+    if (!m_bGamutBusyCursor) {
+        m_bGamutBusyCursor = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     tqpool::Start([this]() { DetectColorGamut(); });
 }
 
@@ -235,11 +240,20 @@ void CTQMenuBar::DetectColorGamut()
 
 void CTQMenuBar::RunChromaDataDialog()
 {
-    if (!m_pChromaDataDialog)
+    if (!m_pChromaDataDialog) {
         m_pChromaDataDialog = new CRWChromaDataDialog(this);
+        connect(m_pChromaDataDialog, &CRWChromaDataDialog::CalibrationModeChanged, this,
+                &CTQMenuBar::CardStatesChanged);
+    }
+    if (m_bGamutBusyCursor) {
+        m_bGamutBusyCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
     m_pChromaDataDialog->exec();
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(false);
+    // Closing read the first card again: the side panel shows what it holds.
+    emit CardStatesChanged();
 }
 
 void CTQMenuBar::OnlyDetectColorGamut()

@@ -468,11 +468,11 @@ void CTQSidePanelView::RefreshWindow()
     type->setToolTip(shortName);
 
     const bool beacon = m_pRcvStatus->bBeaconEnable;
-    QString pattern = samePattern ? GetTextByID(PatternIdOfMode(m_pRcvStatus->eRcvTestMode)) : QString();
+    m_nShownPatternId = samePattern ? PatternIdOfMode(m_pRcvStatus->eRcvTestMode) : -1;
     if (beacon)
-        pattern = samePattern ? GetTextByID(kIdentifyId) : QString();
-    DropDown(8)->setText(pattern);
-    DropDown(9)->setText(sameCalibration ? GetTextByID(CalibrationIdOfMode(m_pRcvStatus->eRcvCaliMode)) : QString());
+        m_nShownPatternId = samePattern ? kIdentifyId : -1;
+    m_nShownCalibrationId = sameCalibration ? CalibrationIdOfMode(m_pRcvStatus->eRcvCaliMode) : -1;
+    ShowPatternAndCalibration();
 
     QLineEdit* serial = m_mapLineEdit.value(15);
     serial->clear();
@@ -505,6 +505,13 @@ void CTQSidePanelView::RefreshWindow()
     m_bRefreshing = false;
 }
 
+// Steps 8 and 9 of the refresh: the entries the cards share, or nothing.
+void CTQSidePanelView::ShowPatternAndCalibration()
+{
+    DropDown(8)->setText(m_nShownPatternId < 0 ? QString() : GetTextByID(m_nShownPatternId));
+    DropDown(9)->setText(m_nShownCalibrationId < 0 ? QString() : GetTextByID(m_nShownCalibrationId));
+}
+
 void CTQSidePanelView::changeEvent(QEvent* event)
 {
     if (event->type() != QEvent::LanguageChange)
@@ -515,7 +522,20 @@ void CTQSidePanelView::changeEvent(QEvent* event)
         it.value()->setText(GetTextByID(it.key()));
     for (auto it = m_mapCheckBox.begin(); it != m_mapCheckBox.end(); ++it)
         it.value()->setText(GetTextByID(it.key()));
+    // The test-pattern and calibration menus in the new language, and the
+    // two boxes showing what the last refresh found in it (a box never
+    // keeps a text of the other language, nor shows one the cards do not
+    // share). The menus' own triggers are ignored as during a refresh.
+    const bool refreshing = m_bRefreshing;
+    m_bRefreshing = true;
+    const bool patternBlocked = DropDown(8)->blockSignals(true);
+    const bool calibrationBlocked = DropDown(9)->blockSignals(true);
     UpdateTestPattern();
+    UpdateCalibration();
+    ShowPatternAndCalibration();
+    DropDown(8)->blockSignals(patternBlocked);
+    DropDown(9)->blockSignals(calibrationBlocked);
+    m_bRefreshing = refreshing;
     m_pTipIcon->setToolTip(TipText());
 }
 

@@ -108,6 +108,9 @@ public:
 
 signals:
     void RefreshSidePanel();
+    // A tool dialog changed what the selected cards show (the gamut
+    // dialog's calibration mode, or the cards read again when it closed).
+    void CardStatesChanged();
     void ShowColorGamut();
     void ModeChanged();
     void ShowFahrenheit();
@@ -168,6 +171,8 @@ private:
     CRWChromaDataDialog* m_pChromaDataDialog = nullptr;
     // One gamut detection at a time; the destructor waits for it.
     std::atomic<bool> m_bGamutDetecting{false};
+    // The busy cursor from the gamut entry until its dialog shows (GUI thread).
+    bool m_bGamutBusyCursor = false;
     std::mutex m_gamutMutex;
     std::condition_variable m_gamutEnded;
     // One calibration-data entry at a time (pass and dialog); the destructor

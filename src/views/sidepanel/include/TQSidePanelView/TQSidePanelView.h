@@ -114,6 +114,7 @@ private:
     void ReadSelection(bool& samePattern, bool& sameCalibration);
     void SetEnabledBySelection(int count);
     void FillBrightness(int count);
+    void ShowPatternAndCalibration();
 
     // Operator actions.
     void OnUpdateFirmwareClicked();
@@ -144,6 +145,10 @@ private:
     std::vector<SRcvCardKey> m_lstSelectedRcv;
     std::unique_ptr<SCabinetParam> m_pCabinetParam;
     bool m_bRefreshing = false;
+    // The test-pattern and calibration entries the last refresh showed (-1:
+    // none, the cards differ); a language change shows them again.
+    int m_nShownPatternId = -1;
+    int m_nShownCalibrationId = -1;
     QMap<int, QLabel*> m_mapLabel;
     QMap<int, CDropDownCombox*> m_mapDropDown;
     QMap<int, QPushButton*> m_mapButton;
