@@ -77,7 +77,7 @@ TEST_F(CardOpsOnSim, DetectAllStoresEveryCard)
         EXPECT_EQ(cardsim::DefaultSerialNumber(name, k),
                   std::string(reinterpret_cast<const char*>(r->bytes + rcvcard::kSerialNumber), 16));
         EXPECT_EQ(card.detect.bytes[rcvdetect::kTypeCode], rcvcard::TypeCode(*r));
-        EXPECT_EQ(33, rcvcard::TypeCode(*r));
+        EXPECT_EQ(84, rcvcard::TypeCode(*r));  // the simulator's default card type
         EXPECT_FLOAT_EQ(float(card.detect.bytes[rcvdetect::kTemperature]) + 0.5f,
                         rcvcard::GetF32(*r, rcvcard::kTemperature));
         EXPECT_EQ(card.framesReceived / 256u, rcvcard::GetU32(*r, rcvcard::kFramesReceived));

@@ -56,10 +56,12 @@ protected:
     tqtest::TempHome home;
 };
 
+// The shape of a chain started with --cards=N --type=33.
 cardsim::SChainShape Shape(int cards)
 {
     cardsim::SChainShape s;
     s.cards = cards;
+    s.type = 33;
     return s;
 }
 
