@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -93,6 +94,55 @@ TEST_F(ModuleGainDialogTest, BuildsTheGridWithPlaceholdersLogsEachPlaceAndSizesI
     const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
     EXPECT_LT(at("RcvOp.DetectOneReceiver"), at("Receiver.ReadModuleCurrentGains"));
     EXPECT_LT(at("Receiver.ReadModuleCurrentGains"), at("Receiver.GetRcvInfo"));
+}
+
+// Reopened, the dialog comes back where the last one was left (its
+// centre), also once the read has grown it for the card; a place that
+// would put the grown dialog past the screen's edge is pulled back onto
+// the screen.
+TEST_F(ModuleGainDialogTest, ReopenedItComesBackWhereTheLastWasLeftAndStaysOnTheScreen)
+{
+    SetFullGrid(2, 1);  // grown from 460 x 410 to 460 x 534 by the read
+    const auto centreAt = [](QWidget& w, const QPoint& centre) {
+        QRect place(QPoint(0, 0), w.size());
+        place.moveCenter(centre);
+        w.move(place.topLeft());
+    };
+    auto first = std::make_unique<GainDialog>(nullptr, 0, 0);
+    first->show();
+    ASSERT_TRUE(WaitIdle(*first));
+    tqtest::ProcessEvents();
+    ASSERT_EQ(first->size(), QSize(460, 534));
+    const QRect area = first->screen()->availableGeometry();
+    ASSERT_GE(area.height(), 560) << "the screen is too small for the cases";
+    EXPECT_TRUE(area.contains(first->geometry())) << "grown on the screen";
+    const QPoint left(area.left() + 300, area.top() + 290);
+    centreAt(*first, left);
+    first->reject();
+    first.reset();
+
+    auto second = std::make_unique<GainDialog>(nullptr, 0, 0);
+    second->show();
+    EXPECT_EQ(second->geometry().center(), left) << "at its place before the read";
+    ASSERT_TRUE(WaitIdle(*second));
+    tqtest::ProcessEvents();
+    EXPECT_EQ(second->size(), QSize(460, 534));
+    EXPECT_EQ(second->geometry().center(), left) << "and after the read grew it";
+
+    // Left low on the screen: the grown dialog would cross the bottom edge.
+    const QPoint low(area.left() + 300, area.bottom() - 220);
+    centreAt(*second, low);
+    second->reject();
+    second.reset();
+    auto third = std::make_unique<GainDialog>(nullptr, 0, 0);
+    third->show();
+    EXPECT_EQ(third->geometry().center(), low) << "the empty dialog fits there";
+    ASSERT_TRUE(WaitIdle(*third));
+    tqtest::ProcessEvents();
+    EXPECT_TRUE(area.contains(third->geometry())) << "pulled back onto the screen";
+    EXPECT_EQ(third->geometry().bottom(), area.bottom());
+    EXPECT_EQ(third->geometry().center().x(), low.x());
+    third->reject();
 }
 
 TEST_F(ModuleGainDialogTest, AnUnknownCardGivesAnEmptyGridAndOnlyReread)

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -32,6 +34,10 @@ namespace {
 constexpr int kAfterModuleWriteMs = 300;
 constexpr int kCellSpacingX = 8;
 constexpr int kCellSpacingY = 12;
+
+// Where the last current-gain dialog of this run was left (its centre);
+// null before the first has closed. GUI thread only.
+QPoint g_lastCentre;
 
 SPModuleGain GainsOf(const CModuleCurrentGainWidget* cell)
 {
@@ -270,7 +276,13 @@ void CRWModuleCurrentGainDialog::ShowRead(const SReceiverStatus& card)
     SwitchViews();
     if (!m_bSized) {
         m_bSized = true;
+        // Grown for the card around the same centre, and on the screen: a
+        // dialog that grew off the screen's edge would be put back by the
+        // window manager wherever it likes.
+        const QPoint centre = geometry().center();
         resize(InitialSize());
+        if (isVisible())
+            PlaceAt(centre);
     }
     m_bUpdating = false;
     SetBusy(false);
@@ -448,5 +460,38 @@ void CRWModuleCurrentGainDialog::done(int result)
 {
     if (IsBusy())
         return;
+    if (isVisible())
+        g_lastCentre = geometry().center();
     CCustomDialog::done(result);
+}
+
+void CRWModuleCurrentGainDialog::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    // Reopened where the operator left the last one, not where the frame
+    // would centre it.
+    if (!g_lastCentre.isNull())
+        PlaceAt(g_lastCentre);
+}
+
+void CRWModuleCurrentGainDialog::PlaceAt(const QPoint& centre)
+{
+    QScreen* on = QGuiApplication::screenAt(centre);
+    if (!on)
+        on = screen();
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(centre);
+    if (on) {
+        const QRect area = on->availableGeometry();
+        if (place.right() > area.right())
+            place.moveRight(area.right());
+        if (place.bottom() > area.bottom())
+            place.moveBottom(area.bottom());
+        // A dialog larger than the area keeps its title bar and left edge on it.
+        if (place.left() < area.left())
+            place.moveLeft(area.left());
+        if (place.top() < area.top())
+            place.moveTop(area.top());
+    }
+    move(place.topLeft());
 }

@@ -60,8 +60,10 @@ public:
     int MaxCol() const { return m_nMaxCol; }
 
 protected:
-    // Not closed while the card is being read or written.
+    // Not closed while the card is being read or written. The place it
+    // leaves is where the next opening shows it.
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     using GridPos = QPair<int, int>;
@@ -79,6 +81,9 @@ private:
     bool FirstValidGains(SPModuleGain& gains) const;
     bool IsBackView() const;
     QSize InitialSize() const;
+    // Moves the dialog so that its centre is at `centre`, kept inside the
+    // available area of the screen it is on.
+    void PlaceAt(const QPoint& centre);
 
     QMap<int, QPushButton*> m_mapButtons;
     QMap<GridPos, CModuleCurrentGainWidget*> m_mapModules;
