@@ -25,44 +25,5 @@ CCNewBrightCorrectCoef::~CCNewBrightCorrectCoef()
     m_pCoefStore.reset();
 }
 
-CCaliBuf* CCNewBrightCorrectCoef::GetCaliBuf() const
-{
-    return m_pCaliOperation ? m_pCaliOperation->m_pCaliBuf : nullptr;
-}
-
-int32_t CCNewBrightCorrectCoef::SetSize(int32_t width, int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::SetSize(GetCaliBuf(), width, height);
-}
-
-int32_t CCNewBrightCorrectCoef::GetWidth()
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? int32_t(buf->GetWidth()) : 0;
-}
-
-int32_t CCNewBrightCorrectCoef::GetHeight()
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? int32_t(buf->GetHeight()) : 0;
-}
-
-uint32_t CCNewBrightCorrectCoef::GetTileCount()
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? buf->GetTileCount() : 0;
-}
-
-uint32_t CCNewBrightCorrectCoef::GetRectTileCount(const SRect& rect)
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? buf->GetRectTileCount(rect) : 0;
-}
-
-void CCNewBrightCorrectCoef::SetLargeMemory(bool large)
-{
-    if (CCaliBuf* buf = GetCaliBuf())
-        buf->SetLargeMemory(large);
-}
+using Coef = CCNewBrightCorrectCoef;
+#include "calibration/TiledCoefSizing.inc"

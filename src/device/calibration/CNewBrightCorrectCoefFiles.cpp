@@ -78,17 +78,8 @@ int32_t CCNewBrightCorrectCoef::GetSizeFrom9fCoefFile(const char* path, int32_t*
     return ::GetSizeFrom9fCoefFile(path, width, height);
 }
 
-int32_t CCNewBrightCorrectCoef::CopyStoreToTiles(const SRect& dest, int32_t srcX, int32_t srcY)
-{
-    if (!m_pCaliOperation)
-        return E_POINTER;
-    return Paths::CopyStoreToTiles(GetCaliBuf(), m_pCoefStore.get(), dest, srcX, srcY);
-}
-
-int32_t CCNewBrightCorrectCoef::LoadRawCoefFileToTiles(const char* path)
-{
-    return Paths::LoadRaw(GetCaliBuf(), m_pCoefStore.get(), path);
-}
+using Coef = CCNewBrightCorrectCoef;
+#include "calibration/NewCoefFiles.inc"
 
 int32_t CCNewBrightCorrectCoef::LoadFloatCoefFileRect(const char* path, SRect* rect, int32_t clipFlag)
 {

@@ -30,14 +30,5 @@ int32_t CCNewBrightCorrectCoef::SaveCoefSetFileRect(const char* path, const std:
     return SaveCoefSet(path, coefmagic::kBrightSet, ids, objects, rect, E_HANDLE);
 }
 
-int32_t CCNewBrightCorrectCoef::LoadCoefSetFile(const char* path, std::vector<uint32_t>* ids,
-                                                const std::vector<CColorCorrectCoef*>& objects,
-                                                const SCoefPoint* origin)
-{
-    return LoadCoefSet(path, ids, objects, origin);
-}
-
-int32_t CCNewBrightCorrectCoef::LoadCoefSetPart(const char* path, int32_t id, const SCoefPoint* origin)
-{
-    return LoadCoefSetRegion(path, GetCaliBuf(), id, origin);
-}
+using Coef = CCNewBrightCorrectCoef;
+#include "calibration/NewCoefSet.inc"

@@ -8,21 +8,8 @@
 using namespace tqcoef;
 using Tiles = CCoefTiles<SChromaKind>;
 
-bool CCNewChromaCorrectCoef::SetCoefValue(int32_t element, int32_t x, int32_t y, float value, int32_t operation)
-{
-    if (!m_pCaliOperation)
-        return false;
-    return Tiles::SetValue(GetCaliBuf(), m_pCaliOperationData, element, x, y, value, operation);
-}
-
-bool CCNewChromaCorrectCoef::SetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height,
-                                              float value, int32_t operation, SProgressRange* progress)
-{
-    if (!m_pCaliOperation)
-        return false;
-    return Tiles::SetRectValue(*this, GetCaliBuf(), m_pCaliOperationData, element, x, y, width, height, value,
-                               operation, progress);
-}
+using Coef = CCNewChromaCorrectCoef;
+#include "calibration/TiledCoefAccess.inc"
 
 int32_t CCNewChromaCorrectCoef::FillChromaCoef(int32_t x, int32_t y, int32_t width, int32_t height,
                                                const S9WordCoef* record, SProgressRange* progress)
@@ -72,14 +59,6 @@ int32_t CCNewChromaCorrectCoef::SetCoefFromBytes(int32_t x, int32_t y, int32_t w
     });
 }
 
-int32_t CCNewChromaCorrectCoef::ScaleCoef(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height,
-                                          int32_t factorWidth, int32_t factorHeight, const float* factors)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::Scale(GetCaliBuf(), x, y, width, height, factorWidth, factorHeight, factors);
-}
-
 S9WordCoef CCNewChromaCorrectCoef::GetPixelChromaCoefData(int32_t x, int32_t y)
 {
     if (!m_pCaliOperation)
@@ -109,42 +88,4 @@ int32_t CCNewChromaCorrectCoef::GetRectCoefValue(int32_t element, int32_t x, int
     if (!m_pCaliOperation)
         return E_FAIL;
     return Tiles::ReadValues(GetCaliBuf(), element, x, y, width, height, out, false);
-}
-
-int32_t CCNewChromaCorrectCoef::CopyRect(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
-                                         int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::CopyRect(GetCaliBuf(), dstX, dstY, srcX, srcY, width, height, Tiles::ECopyOrder::Forward);
-}
-
-int32_t CCNewChromaCorrectCoef::CopyRectRightToLeft(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY,
-                                                    int32_t width, int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::CopyRect(GetCaliBuf(), dstX, dstY, srcX, srcY, width, height, Tiles::ECopyOrder::RightToLeft);
-}
-
-int32_t CCNewChromaCorrectCoef::CopyRectBottomUp(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY,
-                                                 int32_t width, int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::CopyRect(GetCaliBuf(), dstX, dstY, srcX, srcY, width, height, Tiles::ECopyOrder::BottomUp);
-}
-
-int32_t CCNewChromaCorrectCoef::CopyCoefTo(CCaliBuf* other)
-{
-    if (!m_pCaliOperation)
-        return E_POINTER;
-    return Tiles::CopyCoef(GetCaliBuf(), other, true);
-}
-
-int32_t CCNewChromaCorrectCoef::CopyCoefFrom(CCaliBuf* other)
-{
-    if (!m_pCaliOperation)
-        return E_POINTER;
-    return Tiles::CopyCoef(GetCaliBuf(), other, false);
 }

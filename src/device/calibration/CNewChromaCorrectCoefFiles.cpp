@@ -78,17 +78,8 @@ int32_t CCNewChromaCorrectCoef::GetSizeFrom9fCoefFile(const char* path, int32_t*
     return ReadClassOrFloatFileSize(path, coefmagic::kChroma, width, height);
 }
 
-int32_t CCNewChromaCorrectCoef::CopyStoreToTiles(const SRect& dest, int32_t srcX, int32_t srcY)
-{
-    if (!m_pCaliOperation)
-        return E_POINTER;
-    return Paths::CopyStoreToTiles(GetCaliBuf(), m_pCoefStore.get(), dest, srcX, srcY);
-}
-
-int32_t CCNewChromaCorrectCoef::LoadRawCoefFileToTiles(const char* path)
-{
-    return Paths::LoadRaw(GetCaliBuf(), m_pCoefStore.get(), path);
-}
+using Coef = CCNewChromaCorrectCoef;
+#include "calibration/NewCoefFiles.inc"
 
 int32_t CCNewChromaCorrectCoef::LoadFloatCoefFileRect(const char* path, SRect* rect, int32_t clipFlag)
 {

@@ -8,29 +8,8 @@
 using namespace tqcoef;
 using Tiles = CCoefTiles<SVirtualBrightKind>;
 
-bool CVirtualGreenBrightCorrectCoef::SetCoefValue(int32_t element, int32_t x, int32_t y, float value, int32_t operation)
-{
-    if (!m_pCaliOperation)
-        return false;
-    return Tiles::SetValue(GetCaliBuf(), m_pCaliOperationData, element, x, y, value, operation);
-}
-
-bool CVirtualGreenBrightCorrectCoef::SetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width, int32_t height,
-                                              float value, int32_t operation, SProgressRange* progress)
-{
-    if (!m_pCaliOperation)
-        return false;
-    return Tiles::SetRectValue(*this, GetCaliBuf(), m_pCaliOperationData, element, x, y, width, height, value,
-                               operation, progress);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::ScaleCoef(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height,
-                                          int32_t factorWidth, int32_t factorHeight, const float* factors)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::Scale(GetCaliBuf(), x, y, width, height, factorWidth, factorHeight, factors);
-}
+using Coef = CVirtualGreenBrightCorrectCoef;
+#include "calibration/TiledCoefAccess.inc"
 
 int32_t CVirtualGreenBrightCorrectCoef::GetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width,
                                                  int32_t height, float* out)
@@ -38,44 +17,6 @@ int32_t CVirtualGreenBrightCorrectCoef::GetRectCoefValue(int32_t element, int32_
     if (!m_pCaliOperation)
         return E_FAIL;
     return Tiles::ReadValues(GetCaliBuf(), element, x, y, width, height, out, true);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::CopyRect(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t width,
-                                         int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::CopyRect(GetCaliBuf(), dstX, dstY, srcX, srcY, width, height, Tiles::ECopyOrder::Forward);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::CopyRectRightToLeft(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY,
-                                                    int32_t width, int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::CopyRect(GetCaliBuf(), dstX, dstY, srcX, srcY, width, height, Tiles::ECopyOrder::RightToLeft);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::CopyRectBottomUp(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY,
-                                                 int32_t width, int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::CopyRect(GetCaliBuf(), dstX, dstY, srcX, srcY, width, height, Tiles::ECopyOrder::BottomUp);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::CopyCoefTo(CCaliBuf* other)
-{
-    if (!m_pCaliOperation)
-        return E_POINTER;
-    return Tiles::CopyCoef(GetCaliBuf(), other, true);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::CopyCoefFrom(CCaliBuf* other)
-{
-    if (!m_pCaliOperation)
-        return E_POINTER;
-    return Tiles::CopyCoef(GetCaliBuf(), other, false);
 }
 
 // ---- virtual-pixel records ----

@@ -10,34 +10,5 @@ using namespace tqcoef;
 using Ops = CRegionOps<SVirtualBrightKind>;
 using Preview = CPreview<SVirtualBrightKind>;
 
-int32_t CVirtualGreenBrightCorrectCoef::GetChannelImage(int32_t index, float* image, int32_t x, int32_t y,
-                                                        int32_t width, int32_t height)
-{
-    return Ops::ChannelImage(m_pCaliOperation != nullptr, GetCaliBuf(), index, image, x, y, width, height);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::AdjustByMask(const uint8_t* mask, const SCoefMask* param)
-{
-    return Ops::AdjustByMask(m_pCaliOperation != nullptr, GetCaliBuf(), mask, param);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::RenderPreview(int32_t originX, int32_t originY, int32_t x, int32_t y,
-                                                      int32_t width, int32_t height, int32_t reserved, void* image,
-                                                      void* image2, int32_t imageWidth, int32_t imageHeight, bool,
-                                                      bool raw)
-{
-    CPreviewDoneMark done(m_bPreviewDone);
-    const SPreviewArea area{originX, originY, x, y, width, height, reserved, image, image2, imageWidth, imageHeight};
-    return Preview::Preview(*this, m_pCaliOperation != nullptr, GetCaliBuf(), area, raw);
-}
-
-int32_t CVirtualGreenBrightCorrectCoef::RenderMaskPreview(const SCoefMask* mask, int32_t originX, int32_t originY,
-                                                          int32_t x, int32_t y, int32_t width, int32_t height,
-                                                          int32_t reserved, void* image, void* image2,
-                                                          int32_t imageWidth, int32_t imageHeight, bool flagA,
-                                                          bool flagB, bool raw)
-{
-    CPreviewDoneMark done(m_bPreviewDone);
-    const SPreviewArea area{originX, originY, x, y, width, height, reserved, image, image2, imageWidth, imageHeight};
-    return Preview::MaskPreview(*this, m_pCaliOperation != nullptr, GetCaliBuf(), mask, area, flagA, flagB, raw);
-}
+using Coef = CVirtualGreenBrightCorrectCoef;
+#include "calibration/TiledCoefRegion.inc"

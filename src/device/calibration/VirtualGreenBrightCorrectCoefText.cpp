@@ -28,23 +28,8 @@ S4WordCoef Unpack(uint64_t v)
 
 } // namespace
 
-int32_t CVirtualGreenBrightCorrectCoef::ExportTextCoefFile(const char*, const CMassiveBuf*)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
-int32_t CVirtualGreenBrightCorrectCoef::ExportTextCoefFileEx(const SProgressRange*, const char*, const CMassiveBuf*)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
-int32_t CVirtualGreenBrightCorrectCoef::ImportTextCoefFile(const char*, int32_t, int32_t, int32_t*, int32_t*, bool)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
-int32_t CVirtualGreenBrightCorrectCoef::ImportTextCoefFileEx(SProgressRange*, const char*, int32_t, int32_t, int32_t*,
-                                                             int32_t*, bool)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
+using Coef = CVirtualGreenBrightCorrectCoef;
+#include "calibration/VirtualCoefText.inc"
 
 int32_t CVirtualGreenBrightCorrectCoef::ImportBareTextCoefFile(const char* path, int32_t x, int32_t y, int32_t* width,
                                                                int32_t* height, bool)

@@ -21,44 +21,5 @@ CVirtualGreenChromaCorrectCoef::~CVirtualGreenChromaCorrectCoef()
     m_pCaliOperation.reset();
 }
 
-CCaliBuf* CVirtualGreenChromaCorrectCoef::GetCaliBuf() const
-{
-    return m_pCaliOperation ? m_pCaliOperation->m_pCaliBuf : nullptr;
-}
-
-int32_t CVirtualGreenChromaCorrectCoef::SetSize(int32_t width, int32_t height)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::SetSize(GetCaliBuf(), width, height);
-}
-
-int32_t CVirtualGreenChromaCorrectCoef::GetWidth()
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? int32_t(buf->GetWidth()) : 0;
-}
-
-int32_t CVirtualGreenChromaCorrectCoef::GetHeight()
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? int32_t(buf->GetHeight()) : 0;
-}
-
-uint32_t CVirtualGreenChromaCorrectCoef::GetTileCount()
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? buf->GetTileCount() : 0;
-}
-
-uint32_t CVirtualGreenChromaCorrectCoef::GetRectTileCount(const SRect& rect)
-{
-    CCaliBuf* buf = GetCaliBuf();
-    return buf ? buf->GetRectTileCount(rect) : 0;
-}
-
-void CVirtualGreenChromaCorrectCoef::SetLargeMemory(bool large)
-{
-    if (CCaliBuf* buf = GetCaliBuf())
-        buf->SetLargeMemory(large);
-}
+using Coef = CVirtualGreenChromaCorrectCoef;
+#include "calibration/TiledCoefSizing.inc"

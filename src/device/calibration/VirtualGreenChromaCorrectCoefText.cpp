@@ -24,23 +24,8 @@ bool Diagonal(int32_t e) { return e == 0 || e == 4 || e == 8; }
 
 } // namespace
 
-int32_t CVirtualGreenChromaCorrectCoef::ExportTextCoefFile(const char*, const CMassiveBuf*)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
-int32_t CVirtualGreenChromaCorrectCoef::ExportTextCoefFileEx(const SProgressRange*, const char*, const CMassiveBuf*)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
-int32_t CVirtualGreenChromaCorrectCoef::ImportTextCoefFile(const char*, int32_t, int32_t, int32_t*, int32_t*, bool)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
-int32_t CVirtualGreenChromaCorrectCoef::ImportTextCoefFileEx(SProgressRange*, const char*, int32_t, int32_t, int32_t*,
-                                                             int32_t*, bool)
-{
-    return hvn::E_CHIP_UNSUPPORTED;
-}
+using Coef = CVirtualGreenChromaCorrectCoef;
+#include "calibration/VirtualCoefText.inc"
 
 int32_t CVirtualGreenChromaCorrectCoef::ImportBareTextCoefFile(const char* path, int32_t x, int32_t y, int32_t* width,
                                                                int32_t* height, bool diagonalOnly)
