@@ -11,6 +11,7 @@
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "flatapi/FlatFrame.h"
+#include "rcvpacket/RcvParamKeeper.h"
 #include "tqcommon/Clock.h"
 
 using hvnflat::Byte;
@@ -26,6 +27,8 @@ constexpr int64_t kRegisterSaveWaitMs = 350;
 // What a card needs after saving its seam coefficients.
 constexpr int64_t kSeamSaveWaitMs = 8000;
 constexpr int32_t kNameSize = 20;
+// The colour-gamut coefficients: nine, each stored as a 16-bit fraction of 1.
+constexpr int kGamutCoefs = 9;
 
 // Calibration-correction bytes on the card.
 constexpr uint8_t kCorrectOn = 0x77;
@@ -63,6 +66,26 @@ template <typename Call>
 int32_t LayoutFlag(const char* function, Call&& call)
 {
     return Layout(function, 0, 0, std::forward<Call>(call));
+}
+
+// Whether every gamut coefficient lies in 0 to 1, what the card's words hold
+// (NaN does not).
+bool GamutStorable(const float* coef)
+{
+    for (int i = 0; i < kGamutCoefs; ++i) {
+        if (!(coef[i] >= 0.0f && coef[i] <= 1.0f))
+            return false;
+    }
+    return true;
+}
+
+// Whether the keeper holds a set worth sending: this library's keeper knows
+// whether one was loaded from a file or a card (its default set is none);
+// a keeper of another kind is taken at its word.
+bool HoldsSet(IRcvParamKeeper& keeper)
+{
+    const auto* ours = dynamic_cast<const CRcvParamKeeper*>(&keeper);
+    return !ours || ours->HoldsLoadedSet();
 }
 
 using SwitchWrite = int32_t (IReceiverOP::*)(int32_t, int32_t, int32_t, uint8_t);
@@ -220,10 +243,12 @@ int HVNReceiverGetName(int scIndex, int portIndex, int rcvIndex, char* text, int
 int HVNReceiverSetName(int scIndex, int portIndex, int rcvIndex, const char* text)
 {
     return CardOp(__func__, [&](IReceiverOP& op) {
+        // No name is no name to write (not 20 zero bytes over the card's).
+        if (!text)
+            return hvn::E_BAD_ARG;
         char name[kNameSize] = {};
         // Reads no further than the 20 bytes a name has.
-        if (text)
-            std::memcpy(name, text, strnlen(text, kNameSize));
+        std::memcpy(name, text, strnlen(text, kNameSize));
         return op.SetName(scIndex, portIndex, rcvIndex, name);
     });
 }
@@ -249,6 +274,9 @@ int HVNReceiverGetColorGamutCoef(int scIndex, int portIndex, int rcvIndex, float
 int HVNReceiverSetColorGamutCoef(int scIndex, int portIndex, int rcvIndex, const float* coef)
 {
     return CardOp(__func__, [&](IReceiverOP& op) {
+        // A value the card's words cannot hold is refused, not clipped.
+        if (!coef || !GamutStorable(coef))
+            return hvn::E_BAD_ARG;
         const int32_t written = op.SetColorGamutCoef(scIndex, portIndex, rcvIndex, coef);
         if (written != 0)
             return written;
@@ -600,7 +628,15 @@ int HVNReceiverRcvParamInitFromFile(const char* path)
 int HVNReceiverSaveBasicParamToFile(const char* path, int scIndex, int portIndex, int rcvIndex)
 {
     return Keeper(__func__, [&](IRcvParamKeeper& keeper) {
+        // Nothing is read for a file that cannot be named or a card that is
+        // not one card.
+        if (!path || scIndex == -1 || portIndex == -1 || rcvIndex == -1)
+            return hvn::E_BAD_ARG;
         const int32_t read = keeper.RcvParamInitFromRcv(scIndex, portIndex, rcvIndex);
+        // The arguments were good: a refused read is a card whose stored
+        // record is no parameter set (an erased one has no usable length).
+        if (read == hvn::E_BAD_ARG)
+            return hvn::E_BAD_MAGIC;
         return read != 0 ? read : keeper.SaveToFile(path);
     });
 }
@@ -619,6 +655,10 @@ int HVNReceiverRcvParamSetResistance(int red, int green, int blue)
 int HVNReceiverRcvParamSaveToDevice(int scIndex, int portIndex, const int* cards, int count, int sendOnly)
 {
     return Keeper(__func__, [&](IRcvParamKeeper& keeper) {
+        // The default set of a keeper that never loaded one would overwrite
+        // the cards' parameters (and reset their calibration switches).
+        if (!HoldsSet(keeper))
+            return hvn::E_BAD_ARG;
         return keeper.RcvParamSaveToDevice(scIndex, portIndex, cards, count, Byte(sendOnly));
     });
 }
@@ -711,7 +751,12 @@ int HVNReceiverRcvLayoutGetRcvCount(void)
 
 int HVNReceiverRcvLayoutGetRcvInfo(SRcvLayoutInfo* cards, int* count)
 {
-    return LayoutFlag(__func__, [&](IRcvLayoutManager& layout) { return layout.GetRcvInfo(cards, count); });
+    const int32_t written =
+        LayoutFlag(__func__, [&](IRcvLayoutManager& layout) { return layout.GetRcvInfo(cards, count); });
+    // A C caller reads *count entries: none when none were written.
+    if (written == 0 && count)
+        *count = 0;
+    return written;
 }
 
 void HVNReceiverRcvLayoutInit(int portCount)

@@ -67,6 +67,7 @@ int32_t CRcvParamKeeper::LoadFromFile(const char* path)
     const int32_t loaded = m_pParam->LoadFromFile(path);
     if (loaded != 0)
         return loaded;
+    m_holdsLoadedSet = true;
     return ConvertModuleDataAfterLoad();
 }
 

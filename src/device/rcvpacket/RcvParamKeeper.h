@@ -84,6 +84,9 @@ public:
     CHWParamRcvGeneral& Param() { return *m_pParam; }
     CShutterSyncManager& ShutterSync() { return *m_pShutterSync; }
     bool IsShutterFileLoaded() const { return m_shutterFileLoaded != 0; }
+    // Whether the kept set was loaded whole from a file or a card; a new
+    // keeper holds the default set only.
+    bool HoldsLoadedSet() const { return m_holdsLoadedSet; }
 
     // The module-data conversions a set needs after a load from a file.
     int32_t ConvertModuleDataAfterLoad();
@@ -119,4 +122,5 @@ private:
     std::unique_ptr<CRcvCommandManager> m_pCommands;
     std::unique_ptr<CFrameRateRetuner> m_pRetuner;
     uint8_t m_shutterFileLoaded = 0;
+    bool m_holdsLoadedSet = false;
 };

@@ -95,7 +95,10 @@ int32_t CRcvParamKeeper::RcvParamInitFromRcv(int32_t sender, int32_t port, int32
             (result = read(&IReceiverOP::ReadStoredParamPart3, kBackupBytes)) != 0)
             return result;
     }
-    return m_pParam->LoadFromBuffer(buffer.data(), (unsigned long)total, false);
+    const int32_t loaded = m_pParam->LoadFromBuffer(buffer.data(), (unsigned long)total, false);
+    if (loaded == 0)
+        m_holdsLoadedSet = true;
+    return loaded;
 }
 
 // --- send and save --------------------------------------------------------------------

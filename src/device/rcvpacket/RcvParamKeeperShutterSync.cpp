@@ -51,6 +51,7 @@ int32_t CRcvParamKeeper::LoadShutterSyncParamFile(const char* folder, float rate
     const int32_t loaded = m_pParam->LoadFromFile((base + name).c_str());
     if (loaded != 0)
         return loaded;
+    m_holdsLoadedSet = true;
     (void)ConvertModuleDataAfterLoad();
     return 0;
 }

@@ -4,11 +4,14 @@
 // part a line in hex: "frames N", "detect ...", "registers ...",
 // "registersB ...", "page KEY ..." for each written page, "section KIND ..."
 // for each tagged section. Exit status 1 when the card has no state file.
+// With "journal" for INDEX: "journal N", the number of frames of the chain's
+// journal (--journal) so far.
 //
-//   flat_cardstate CHAIN INDEX
+//   flat_cardstate CHAIN INDEX|journal
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "support/CardSimState.h"
 
@@ -27,8 +30,17 @@ void PrintHex(const char* label, const uint8_t* bytes, size_t count)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: flat_cardstate CHAIN INDEX\n");
+        std::fprintf(stderr, "usage: flat_cardstate CHAIN INDEX|journal\n");
         return 2;
+    }
+    if (std::strcmp(argv[2], "journal") == 0) {
+        std::vector<std::vector<uint8_t>> frames;
+        if (!tqtest::ReadCardJournal(argv[1], frames)) {
+            std::fprintf(stderr, "flat_cardstate: no whole journal for %s\n", argv[1]);
+            return 1;
+        }
+        std::printf("journal %zu\n", frames.size());
+        return 0;
     }
     cardsim::SSimCard card;
     if (!tqtest::LoadCardState(argv[1], std::atoi(argv[2]), card)) {

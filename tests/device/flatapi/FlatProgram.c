@@ -21,6 +21,7 @@
 #define _XOPEN_SOURCE 700
 #include <dlfcn.h>
 #include <errno.h>
+#include <math.h>
 #include <ftw.h>
 #include <signal.h>
 #include <stdint.h>
@@ -575,8 +576,176 @@ static void CheckCards(void)
     memset(back, 0x77, sizeof back);
     count = 2;
     CHECK_INT(g_rcv.HVNReceiverRcvLayoutGetRcvInfo(back, &count), 0);
-    CHECK_INT(count, 2);
+    CHECK_INT(count, 0);
     CHECK(back[0].sender == 0x77777777 && back[1].height == 0x77777777);
+
+    /* A file that does not load leaves no layout: nothing to read, the
+     * count 0; reading the layout from the cards needs a layout first. */
+    char missing[160];
+    snprintf(missing, sizeof missing, "%s/no-such-layout.rcvl", g_home);
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutInitFromFile(missing), 0);
+    count = 4;
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutGetRcvInfo(back, &count), 0);
+    CHECK_INT(count, 0);
+    CHECK_INT(g_rcv.HVNReceiverRcvLayoutInitFromRcv(0, 0), (int)0xE0830001u);
+}
+
+/* ---- refusals, seen in the cards' state files ---- */
+
+#define BAD_ARG ((int)0xE0830000u)
+
+/* What flat_cardstate prints for `what` (a card's index, or "journal") of
+ * the chain: a string to free, NULL when it failed. */
+static char* CardState(const char* chain, const char* what)
+{
+    char command[512];
+    snprintf(command, sizeof command, "'%s' '%s' %s", CARDSTATE_PROGRAM, chain, what);
+    FILE* out = popen(command, "r");
+    if (!out)
+        return NULL;
+    size_t size = 0, room = 1 << 16;
+    char* text = malloc(room);
+    size_t n;
+    while (text && (n = fread(text + size, 1, room - size - 1, out)) > 0) {
+        size += n;
+        if (room - size < 4096) {
+            char* bigger = realloc(text, room * 2);
+            if (!bigger) {
+                free(text);
+                text = NULL;
+                break;
+            }
+            text = bigger;
+            room *= 2;
+        }
+    }
+    const int status = pclose(out);
+    if (text)
+        text[size] = 0;
+    if (status != 0) {
+        free(text);
+        return NULL;
+    }
+    return text;
+}
+
+static char* CardStateOf(const char* chain, int card)
+{
+    char index[16];
+    snprintf(index, sizeof index, "%d", card);
+    return CardState(chain, index);
+}
+
+/* The frames of the chain's journal so far; -1 when it cannot be read. */
+static long JournalFrames(const char* chain)
+{
+    char* text = CardState(chain, "journal");
+    long frames = -1;
+    if (text && sscanf(text, "journal %ld", &frames) != 1)
+        frames = -1;
+    free(text);
+    return frames;
+}
+
+/* Names card `card` anew and waits (2 s at most) until its state file shows
+ * the change: the simulator writes what it took in order, so every change
+ * made before is in the state files too. */
+static int NameAndWait(const char* chain, int card, const char* name)
+{
+    char* before = CardStateOf(chain, card);
+    int changed = 0;
+    if (before && g_rcv.HVNReceiverSetName(0, 0, card, name) == 0) {
+        const long long end = NowMs() + 2000;
+        while (!changed && NowMs() < end) {
+            char* now = CardStateOf(chain, card);
+            changed = now && strcmp(now, before) != 0;
+            free(now);
+            if (!changed)
+                SleepMs(20);
+        }
+    }
+    free(before);
+    return changed;
+}
+
+/* The journal's frame count once it holds still for 300 ms (3 s at most). */
+static long SettledJournal(const char* chain)
+{
+    long frames = JournalFrames(chain);
+    const long long end = NowMs() + 3000;
+    long long still = NowMs();
+    while (NowMs() < end && NowMs() - still < 300) {
+        SleepMs(50);
+        const long now = JournalFrames(chain);
+        if (now != frames) {
+            frames = now;
+            still = NowMs();
+        }
+    }
+    return frames;
+}
+
+/* Bad arguments on the four cards: each refusal answers 0xE0830000 before
+ * anything is sent (the journal takes no frame) and leaves every card's
+ * state as it was; a good gamut write shows the state files see a change. */
+static void CheckRefusals(const char* chain)
+{
+    char* before[4];
+    for (int k = 0; k < 4; ++k) {
+        before[k] = CardStateOf(chain, k);
+        CHECK(before[k] != NULL);
+    }
+    const long framesBefore = SettledJournal(chain);
+    CHECK(framesBefore > 0);
+
+    const float nan = NAN;
+    const float over[9] = {0.5f, 0.5f, 0.5f, 0.5f, 1.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    const float two[9] = {2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const float negative[9] = {0, 0, 0, -0.25f, 0, 0, 0, 0, 0};
+    const float notNumber[9] = {0, 0, 0, 0, 0, 0, 0, 0, nan};
+    char path[160];
+    snprintf(path, sizeof path, "%s/card-param.rcvp", g_home);
+    CHECK_INT(g_rcv.HVNReceiverSetName(0, 0, 2, NULL), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(0, 0, 2, over), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(0, 0, 2, two), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(0, 0, 2, negative), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(0, 0, 2, notNumber), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(0, 0, 2, NULL), BAD_ARG);
+    /* The keeper never loaded a set: its default one is not sent. */
+    CHECK_INT(g_rcv.HVNReceiverRcvParamSaveToDevice(-1, 0, NULL, 0, 0), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverRcvParamSaveToDevice(0, 0, NULL, 0, 1), BAD_ARG);
+    CHECK_INT(g_rcv.HVNReceiverSaveBasicParamToFile(NULL, 0, 0, 1), BAD_ARG);
+    struct stat st;
+    CHECK(stat(path, &st) != 0);
+    CHECK_INT(SettledJournal(chain), framesBefore);
+
+    /* Card 3 renamed: once its state shows it, the others' would show any
+     * change sent before. */
+    CHECK(NameAndWait(chain, 3, "flat-barrier"));
+    for (int k = 0; k < 3; ++k) {
+        char* after = CardStateOf(chain, k);
+        CHECK(after != NULL && before[k] != NULL && strcmp(after, before[k]) == 0);
+        free(after);
+    }
+
+    /* A card that holds no parameter set says so, and no file is left. */
+    CHECK_INT(g_rcv.HVNReceiverSaveBasicParamToFile(path, 0, 0, 1), (int)0xE0830010u);
+    CHECK(stat(path, &st) != 0);
+
+    /* The bounds are what the card's words hold: 0 and 1 are written, and
+     * the state file sees the change. */
+    const float bounds[9] = {0, 1, 0, 1, 0, 1, 0, 1, 0.5f};
+    CHECK_INT(g_rcv.HVNReceiverSetColorGamutCoef(0, 0, 2, bounds), 0);
+    float back[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    CHECK_INT(g_rcv.HVNReceiverGetColorGamutCoef(0, 0, 2, back), 0);
+    for (int i = 0; i < 9; ++i)
+        CHECK(back[i] > bounds[i] - 0.0001f && back[i] < bounds[i] + 0.0001f);
+    CHECK(NameAndWait(chain, 3, "flat-barrier-2"));
+    char* written = CardStateOf(chain, 2);
+    CHECK(written != NULL && before[2] != NULL && strcmp(written, before[2]) != 0);
+    free(written);
+    for (int k = 0; k < 4; ++k)
+        free(before[k]);
 }
 
 /* A raw-Ethernet processor reached through the card simulator's adapter. */
@@ -586,7 +755,7 @@ static int RunCards(void)
     snprintf(name, sizeof name, "flat-%ld", (long)getpid());
     char nameOption[48];
     snprintf(nameOption, sizeof nameOption, "--name=%s", name);
-    char* argv[] = {(char*)CARDSIM_PROGRAM, nameOption, (char*)"--cards=4", NULL};
+    char* argv[] = {(char*)CARDSIM_PROGRAM, nameOption, (char*)"--cards=4", (char*)"--journal", NULL};
     if (!StartChild(argv))
         return 0;
 
@@ -609,6 +778,7 @@ static int RunCards(void)
     CheckNoSOrZ();
     CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
     CheckCards();
+    CheckRefusals(name);
 
     CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
     family = -1;

@@ -3,7 +3,10 @@
 // conversions of the card switches and the waits and saves around them (on
 // a virtual clock); the functions of two steps; names and labels; and what
 // every function answers without its object.
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "FlatCCallers.h"
 #include "FlatFixture.h"
@@ -120,6 +123,14 @@ TEST_F(ReceiverFlat, LayoutFunctionsForward)
         EXPECT_EQ(row.call(), row.result) << row.function;
         ExpectOneCall(layout.log, row.slot, row.args, row.function);
     }
+
+    // Nothing written (no layout, too little room): the count a C caller
+    // reads entries by is 0, not its room.
+    layout.SetResult<int32_t>("GetRcvInfo", 0);
+    count = 5;
+    EXPECT_EQ(HVNReceiverRcvLayoutGetRcvInfo(cards, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(HVNReceiverRcvLayoutGetRcvInfo(cards, nullptr), 0);
 }
 
 // Protects: the information getters pass their arguments on and hand back
@@ -395,6 +406,62 @@ TEST_F(ReceiverFlat, TwoStepFunctionsRunTheSecondStepAfterSuccess)
     Same(path).check(keeper.log.Calls()[1].args.at(0), "path");
 }
 
+// Protects the refusals of arguments a card cannot take: a null name, gamut
+// coefficients outside 0 to 1 (NaN too) and a null coefficient list, a save
+// of a card's set to no file or to a card that is not one card: each gets
+// 0xE0830000 and reaches neither the card operations nor the keeper. The
+// bounds themselves (0 and 1) are written.
+TEST_F(ReceiverFlat, BadArgumentsAreRefusedBeforeAnything)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Gamut {
+        const char* what;
+        float coef[9];
+    };
+    const Gamut refused[] = {
+        {"1.5", {0.5f, 0.5f, 0.5f, 0.5f, 1.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"2.0", {2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f}},
+        {"just above 1", {0, 0, 0, 0, 0, 0, 0, 0, std::nextafter(1.0f, 2.0f)}},
+        {"-0.25", {-0.25f, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"NaN", {0, 0, nan, 0, 0, 0, 0, 0, 0}},
+    };
+    const char* path = "card.rcvp";
+    struct Call {
+        const char* what;
+        std::function<int32_t()> call;
+    };
+    std::vector<Call> calls = {
+        {"null name", [] { return HVNReceiverSetName(0, 0, 1, nullptr); }},
+        {"null gamut", [] { return HVNReceiverSetColorGamutCoef(0, 0, 1, nullptr); }},
+        {"null path", [] { return HVNReceiverSaveBasicParamToFile(nullptr, 0, 0, 1); }},
+        {"every sending card", [=] { return HVNReceiverSaveBasicParamToFile(path, -1, 0, 1); }},
+        {"every port", [=] { return HVNReceiverSaveBasicParamToFile(path, 0, -1, 1); }},
+        {"every card", [=] { return HVNReceiverSaveBasicParamToFile(path, 0, 0, -1); }},
+    };
+    for (const Gamut& g : refused)
+        calls.push_back({g.what, [&g] { return HVNReceiverSetColorGamutCoef(0, 0, 1, g.coef); }});
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        rcvOp.log.Clear();
+        keeper.log.Clear();
+        EXPECT_EQ(c.call(), int32_t(0xE0830000));
+        EXPECT_TRUE(rcvOp.log.Calls().empty()) << rcvOp.log.Text();
+        EXPECT_TRUE(keeper.log.Calls().empty()) << keeper.log.Text();
+    }
+
+    const float bounds[9] = {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f};
+    rcvOp.log.Clear();
+    EXPECT_EQ(HVNReceiverSetColorGamutCoef(0, 0, 1, bounds), 0);
+    EXPECT_EQ(rcvOp.log.Names(), (std::vector<std::string>{"SetColorGamutCoef", "SaveToFlash"}));
+
+    // A card whose stored record the read refuses holds no parameter set:
+    // 0xE0830010, and no file is written.
+    keeper.log.Clear();
+    keeper.SetResult<int32_t>("RcvParamInitFromRcv", int32_t(0xE0830000));
+    EXPECT_EQ(HVNReceiverSaveBasicParamToFile(path, 0, 0, 1), int32_t(0xE0830010));
+    EXPECT_EQ(keeper.log.Names(), (std::vector<std::string>{"RcvParamInitFromRcv"}));
+}
+
 // Protects: a name is written as 20 bytes holding at most the first 20 of
 // the text (never read beyond them), and read back as min(length, 20)
 // bytes after a good read only; a length of 0 or below copies nothing.
@@ -575,7 +642,7 @@ TEST_F(ReceiverFlat, ManagersAbsent)
     EXPECT_EQ(HVNReceiverRcvLayoutInitFromFile("layout"), 0);
     EXPECT_EQ(HVNReceiverRcvLayoutGetRcvCount(), 0);
     EXPECT_EQ(HVNReceiverRcvLayoutGetRcvInfo(cards, &count), 0);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 0);  // nothing written
     HVNReceiverRcvLayoutInit(2);
     EXPECT_EQ(HVNReceiverRcvLayoutSetSenderInfo(nullptr, 0), 0);
     EXPECT_EQ(HVNReceiverRcvLayoutSetRcvInfo(nullptr, 0), 0);

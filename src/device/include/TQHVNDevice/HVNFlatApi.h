@@ -1277,11 +1277,14 @@ HVN_FLAT_API int HVNReceiverKorvishDetectModuleStateInfos(int scIndex, int portI
  * when it fills them. */
 /* Copies min(length, 20) name bytes after a good read; nothing for a length of 0 or below. */
 HVN_FLAT_API int HVNReceiverGetName(int scIndex, int portIndex, int rcvIndex, char* text, int length);
-/* Writes the first 20 bytes of `text` at most. */
+/* Writes the first 20 bytes of `text` at most; 0xE0830000 (nothing sent)
+ * for a NULL text. */
 HVN_FLAT_API int HVNReceiverSetName(int scIndex, int portIndex, int rcvIndex, const char* text);
 HVN_FLAT_API int HVNReceiverMarkPositionEnable(int scIndex, int portIndex, int rcvIndex, int flag);
 HVN_FLAT_API int HVNReceiverMarkNumberEnable(int scIndex, int portIndex, int rcvIndex, int flag);
-/* Nine floats. */
+/* Nine floats, each 0 to 1 (the card keeps a 16-bit fraction of 1). The
+ * setter refuses a NULL list and a value outside 0 to 1 or NaN with
+ * 0xE0830000 before anything is sent: it never clips. */
 HVN_FLAT_API int HVNReceiverGetColorGamutCoef(int scIndex, int portIndex, int rcvIndex, float* coef);
 HVN_FLAT_API int HVNReceiverSetColorGamutCoef(int scIndex, int portIndex, int rcvIndex, const float* coef);
 
@@ -1357,12 +1360,25 @@ HVN_FLAT_API int HVNReceiverSendKorvishModuleInfo(const SKorvishModuleInfo* entr
 HVN_FLAT_API int HVNReceiverClearKorvishModuleInfo(const SKorvishModuleInfo* entries, int count,
                                                    SModuleLableOPParam* param);
 
-/* The parameter keeper: one parameter set held for this interface. */
+/* The parameter keeper: one parameter set held for this interface. It holds
+ * no set until one is loaded: from a file (HVNReceiverRcvParamInitFromFile,
+ * HVNReceiverGetCommandFromFile, HVNReceiverInitParamFromShutterSyncFile)
+ * or from a card (HVNReceiverSaveBasicParamToFile). A file that does not
+ * load leaves the set as it was. */
 HVN_FLAT_API int HVNReceiverRcvParamInitFromFile(const char* path);
-/* Reads the set from the card, then (when that worked) saves it to `path`. */
+/* Reads the set from one card (no -1 in the target), then (when that
+ * worked) saves it to `path`. 0xE0830000 for a NULL path or a -1 in the
+ * target, before the card is read; 0xE0830010 when the card holds no
+ * parameter set (nothing is saved); 0xE0831221 when the card does not
+ * answer its detection. */
 HVN_FLAT_API int HVNReceiverSaveBasicParamToFile(const char* path, int scIndex, int portIndex, int rcvIndex);
 HVN_FLAT_API int HVNReceiverInitParamFromShutterSyncFile(SShutterSyncInitParam param);
 HVN_FLAT_API int HVNReceiverRcvParamSetResistance(int red, int green, int blue);
+/* Sends the set to the cards, and saves it there unless sendOnly: every
+ * card (scIndex -1), the cards of one port (cards NULL, count 0) or the
+ * listed cards of one port. Needs a loaded set: 0xE0830000, and nothing
+ * sent, while the keeper holds none (its default set would overwrite the
+ * cards' parameters); also 0xE0830000 for a send-only to listed cards. */
 HVN_FLAT_API int HVNReceiverRcvParamSaveToDevice(int scIndex, int portIndex, const int* cards, int count, int sendOnly);
 HVN_FLAT_API int HVNReceiverGetRcvBasicParam(SRcvBasicParamInfo* info);
 HVN_FLAT_API int HVNReceiverSetCabinetSettingParam(const SCabinetSettingParam* param);
@@ -1379,20 +1395,28 @@ HVN_FLAT_API int HVNReceiverGetSeamSwitchCMDData(SRcvSwitchCmdRequest* request);
 HVN_FLAT_API int HVNReceiverGetShutterSyncSwitchCMDData(SRcvShutterSyncSwitchRequest* request);
 HVN_FLAT_API int HVNReceiverSetGammaSeperateFlag(int flag);
 
-/* The layout manager: one layout held for this interface. */
-/* 0xE0830040 without the manager. */
+/* The layout manager: one layout held for this interface. It holds none
+ * until HVNReceiverRcvLayoutInit makes one or HVNReceiverRcvLayoutInitFromFile
+ * loads one; a file that does not load leaves none. The functions that
+ * need a layout answer for none as each says. */
+/* Reads the layout kept on card 0 of the port into the layout held: needs
+ * one (call HVNReceiverRcvLayoutInit first), else 0xE0830001; 0xE0830041
+ * without card operations, 0xE0830040 without the manager. */
 HVN_FLAT_API int HVNReceiverRcvLayoutInitFromRcv(int scIndex, int portIndex);
-/* 1 when the file loaded, else 0. */
+/* 1 when the file loaded into a new layout, else 0 (and no layout). */
 HVN_FLAT_API int HVNReceiverRcvLayoutInitFromFile(const char* path);
+/* Placed cards; 0 without a layout. */
 HVN_FLAT_API int HVNReceiverRcvLayoutGetRcvCount(void);
-/* *count: the room on entry, the cards written on return; 0 (nothing
- * written) when the room is smaller than the card count. */
+/* *count: the room on entry, the cards written on return. 1 when all were
+ * written; 0, with *count set to 0, when nothing was written (no layout,
+ * no manager, or the room smaller than HVNReceiverRcvLayoutGetRcvCount). */
 HVN_FLAT_API int HVNReceiverRcvLayoutGetRcvInfo(SRcvLayoutInfo* cards, int* count);
 /* A new, empty layout with that many ports per sender. */
 HVN_FLAT_API void HVNReceiverRcvLayoutInit(int portCount);
+/* Both need a layout (0 without one); 1 when every entry was taken. */
 HVN_FLAT_API int HVNReceiverRcvLayoutSetSenderInfo(const SLayoutSenderEntry* entries, int count);
 HVN_FLAT_API int HVNReceiverRcvLayoutSetRcvInfo(const SRcvLayoutInfo* cards, int count);
-/* 0xE0830001 without the manager (so is the save to a file). */
+/* Both need a layout: 0xE0830001 without one, and without the manager. */
 HVN_FLAT_API int HVNReceiverRcvLayoutSaveToDevice(int senderCount, int sendOnly, int sendPortAreas);
 HVN_FLAT_API int HVNReceiverRcvLayoutSaveToFile(const char* path);
 
