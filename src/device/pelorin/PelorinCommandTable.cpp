@@ -2,6 +2,7 @@
 
 #include "manager/CmdReply.h"
 #include "pelorin/PelorinFrame.h"
+#include "pelorin/PelorinMessage.h"
 #include "pelorin/PelorinOP.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -105,7 +106,16 @@ int32_t CPelorinOP::QueryCommandRaw(const GUID& id, const SPelorinCommandRow& ro
 {
     std::unique_ptr<SCmdReply> reply;
     const int32_t result = QueryOneFrame(id, row.id, request, row.timeoutMs, reply);
-    if (result >= 0 && reply && reply->result >= 0 && reply->pData && reply->dataLength > 0)
-        answer.assign(reply->pData, reply->pData + reply->dataLength);
+    if (result < 0 || !reply)
+        return result;
+    if (reply->result < 0)
+        return reply->result;
+    if (!reply->pData || reply->dataLength <= 0)
+        return result;
+    // A processor that refuses the query answers with its acknowledgement
+    // naming the command and a non-zero result, not with the data asked for.
+    if (pelorin::IsRefusalOf(row.id, reply->pData, size_t(reply->dataLength)))
+        return hvn::E_REPLY_REJECTED;
+    answer.assign(reply->pData, reply->pData + reply->dataLength);
     return result;
 }

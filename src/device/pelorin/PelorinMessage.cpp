@@ -41,4 +41,14 @@ uint32_t AnsweredCommand(const ResponseFrame::CSyncResponse& ack)
            uint32_t(ack.original_op_grandframe() & 0xFF);
 }
 
+bool IsRefusalOf(uint32_t commandId, const uint8_t* data, size_t n)
+{
+    if (!data || n == 0 || n > size_t(INT_MAX))
+        return false;
+    ResponseFrame::CSyncResponse ack;
+    if (!ack.ParseFromArray(data, int(n)))
+        return false;
+    return AnsweredCommand(ack) == (commandId & 0xFFFFFF) && ack.op_result() != 0;
+}
+
 } // namespace pelorin

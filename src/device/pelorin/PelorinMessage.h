@@ -27,4 +27,10 @@ int32_t DecodeAnswer(const uint8_t* data, size_t n, google::protobuf::MessageLit
 // The command id (0xMMSSGG) an acknowledgement answers.
 uint32_t AnsweredCommand(const ResponseFrame::CSyncResponse& ack);
 
+// Whether the answer bytes to the query `commandId` are the processor's
+// refusal of it: an acknowledgement naming that command with a non-zero
+// result. Data answers never name a command there (their first field is a
+// byte string, not the number an acknowledgement begins with).
+bool IsRefusalOf(uint32_t commandId, const uint8_t* data, size_t n);
+
 } // namespace pelorin

@@ -82,6 +82,7 @@ typedef int (*VListFn)(const unsigned int*, int);
 typedef int (*SByteFn)(int, int);
 typedef void (*TypeTextFn)(unsigned int, char*, int*);
 typedef void (*HelperFlagFn)(int);
+typedef int (*HelperExportFn)(int, int, const char*, unsigned char*, int*, int);
 typedef int (*KeyFn)(unsigned int);
 
 static struct {
@@ -111,6 +112,7 @@ static struct {
     TypeTextFn HVNProcessorVGetTypeNameAndVersion;
     HelperFlagFn FlatHelperSetAltClassFlag;
     KeyFn HVNProcessorVDetectBasicInfo;
+    HelperExportFn FlatHelperExport;
 } g_lib;
 
 /* Every receiving-card and module function, found by its plain name. */
@@ -284,6 +286,7 @@ static int LoadLibraries(void)
            FIND(device, HVNProcessorSSetScreenLocked, "HVNProcessorSSetScreenLocked") &&
            FIND(device, HVNProcessorVGetTypeNameAndVersion, "_Z34HVNProcessorVGetTypeNameAndVersionjPcRi") &&
            FIND(helper, FlatHelperSetAltClassFlag, "FlatHelperSetAltClassFlag") &&
+           FIND(helper, FlatHelperExport, "FlatHelperExport") &&
            FIND(device, HVNProcessorVDetectBasicInfo, "HVNProcessorVDetectBasicInfo") &&
            LoadReceiverFunctions(device);
 }
@@ -833,6 +836,22 @@ static int RunProcessor(void)
     CheckNoSOrZ();
     CheckNoCards();
     CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
+
+    /* Exports of a project and a pack the processor does not hold: it
+     * refuses them, a failure code comes back and the record keeps what it
+     * held. */
+    const char* ids[2] = {"{00000000-0000-0000-0000-0000000000AB}", "no-such-pack"};
+    for (int pack = 0; pack < 2; ++pack) {
+        unsigned char data[64];
+        memset(data, 0x5A, sizeof data);
+        int length = 16;
+        CHECK_INT(g_lib.FlatHelperExport(9099, pack, ids[pack], data, &length, (int)sizeof data), (int)0xE0830035u);
+        CHECK_INT(length, 16);
+        size_t changed = 0;
+        for (size_t i = 0; i < sizeof data; ++i)
+            changed += data[i] != 0x5A;
+        CHECK_INT(changed, 0);
+    }
     CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
     return 1;
 }

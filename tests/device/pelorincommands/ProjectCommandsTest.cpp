@@ -176,6 +176,42 @@ TEST(PelorinProjectCommands, ExportLeavesRecordOnFailure)
     EXPECT_EQ(out.data, (std::vector<uint8_t>{9, 9}));
 }
 
+// Exports the processor refuses (an id it does not hold): its
+// acknowledgement naming the command with a non-zero result is a failure,
+// and the record stays as it was; an acknowledgement of another command, or
+// one with result 0, is no refusal of this export and is handed over.
+TEST(PelorinProjectCommands, RefusedExportLeavesRecord)
+{
+    struct Case {
+        const char* what;
+        bool project;
+        std::vector<uint8_t> answer;  // mainframe (1), subframe (2), grandframe (3), result (4)
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"project refused", true, {0x08, 0x03, 0x10, 0x06, 0x18, 0x00, 0x20, 0x02}, hvn::E_REPLY_REJECTED},
+        {"project refused, negative result", true,
+         {0x08, 0x03, 0x10, 0x06, 0x20, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},
+         hvn::E_REPLY_REJECTED},
+        {"pack refused", false, {0x08, 0x04, 0x10, 0x02, 0x20, 0x01}, hvn::E_REPLY_REJECTED},
+        {"another command's refusal", true, {0x08, 0x04, 0x10, 0x02, 0x20, 0x01}, 0},
+        {"acknowledged", true, {0x08, 0x03, 0x10, 0x06, 0x20, 0x00}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedBench b;
+        SPrcExport out;
+        out.id = "X-1";
+        out.data = {9, 9};
+        b.path.Script({0, c.answer});
+        const int32_t r =
+            c.project ? b.op.ExportProject(ProcessorId(), out) : b.op.ExportCabinetParamPack(ProcessorId(), out);
+        EXPECT_EQ(r, c.result);
+        const std::vector<uint8_t> kept = {9, 9};
+        EXPECT_EQ(out.data, c.result == 0 ? c.answer : kept);
+    }
+}
+
 // Files handed over without their bytes, or with a negative length, are refused before anything is sent.
 TEST(PelorinProjectCommands, BadFilesRefused)
 {

@@ -107,7 +107,9 @@ public:
     virtual int32_t DeleteProject(const GUID& id, const std::string& projectId) = 0;
     virtual int32_t ImportProject(const GUID& id, const SPrcProjectImport& file) = 0;
     // The processor's answer bytes go to `out.data` (untouched when the
-    // answer fails or is empty); the query's result.
+    // answer fails or is empty); the query's result. A processor that
+    // refuses the export (an id it does not hold) answers with its refusal:
+    // 0xE0830035, `out.data` untouched. ExportCabinetParamPack alike.
     virtual int32_t ExportProject(const GUID& id, SPrcExport& out) = 0;
     virtual int32_t RenameProject(const GUID& id, const std::string& projectId, const std::string& name) = 0;
     virtual int32_t SaveCurProject(const GUID& id) = 0;
