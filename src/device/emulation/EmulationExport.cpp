@@ -7,6 +7,9 @@
 #include "emulation/ReceiverEmulationSource.h"
 #include "rcvlayout/shape/ShapeModuleData.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -34,6 +37,30 @@ bool ReadTemplate(const std::string& path, std::string& out)
         return false;
     }
     return true;
+}
+
+std::string CodeFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&CodeFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    const std::string file = info.dli_fname;
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+std::string FindTemplate(const std::string& programFolder)
+{
+    const std::string beside = programFolder + kTemplateFileName;
+    if (::access(beside.c_str(), R_OK) == 0)
+        return beside;
+    const std::string library = CodeFolder();
+    if (!library.empty()) {
+        const std::string path = library + kTemplateFileName;
+        if (::access(path.c_str(), R_OK) == 0)
+            return path;
+    }
+    return beside;
 }
 
 void PrepareEmulationParameters(CHWParamReceiver& receiver)

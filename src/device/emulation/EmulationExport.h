@@ -21,6 +21,20 @@ constexpr int32_t kExportCannotWrite = -3;
 // A template larger than this is refused as unreadable.
 constexpr size_t kMaxTemplateBytes = size_t(64) << 20;
 
+constexpr char kTemplateFileName[] = "data_emu.txt";
+
+// The folder (with a trailing slash) of the shared library, or the program,
+// whose code this is; empty when it cannot be told.
+std::string CodeFolder();
+
+// The template the export reads: the one in `programFolder` (the running
+// program's folder, with a trailing slash) when it can be read there, else
+// the one beside the device library itself (a program elsewhere that loads
+// the library finds the template the build put there); the program
+// folder's path when neither can be read, so the export answers as for a
+// missing template.
+std::string FindTemplate(const std::string& programFolder);
+
 // The template's bytes; false when it cannot be read or is over the cap.
 bool ReadTemplate(const std::string& path, std::string& out);
 

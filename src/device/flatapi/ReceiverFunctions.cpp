@@ -30,6 +30,13 @@ constexpr int32_t kNameSize = 20;
 // The colour-gamut coefficients: nine, each stored as a 16-bit fraction of 1.
 constexpr int kGamutCoefs = 9;
 
+// The record offsets the header gives C callers are the record's own.
+static_assert(HVN_RCV_RECORD_SIZE == RCV_CARD_RECORD_SIZE && HVN_RCV_RECORD_SERIAL == rcvcard::kSerialNumber &&
+                  HVN_RCV_RECORD_SERIAL_SIZE == rcvcard::kSerialNumberSize &&
+                  HVN_RCV_RECORD_FIRMWARE_MAJOR == rcvcard::kFirmwareMajor &&
+                  HVN_RCV_RECORD_FIRMWARE_MINOR == rcvcard::kFirmwareMinor,
+              "the card record's offsets in HVNFlatApi.h");
+
 // Calibration-correction bytes on the card.
 constexpr uint8_t kCorrectOn = 0x77;
 constexpr uint8_t kCorrectSecondMode = 0x99;

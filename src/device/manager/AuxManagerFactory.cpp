@@ -34,6 +34,6 @@ int32_t RunEmulationExport(CDeviceManager* manager, CHWParamReceiver* receiver, 
     // No folder is looked up (and so none created) for a null receiver.
     if (!receiver)
         return emulation::kExportNullParameters;
-    return emulation::ExportReceiverEmulation(receiver, flag, manager, GetModuleDirectory() + "data_emu.txt",
+    return emulation::ExportReceiverEmulation(receiver, flag, manager, emulation::FindTemplate(GetModuleDirectory()),
                                               GetUserConfigDirectory() + "data_emu.vhd");
 }

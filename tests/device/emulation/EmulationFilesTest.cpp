@@ -231,3 +231,19 @@ TEST(EmulationFiles, ManagerSlotRefusesANullReceiver)
     EXPECT_EQ(manager.ExportEmulationData(nullptr, 1), -1);
     EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Documents/Halvane"));
 }
+
+// Protects where the template is looked for: in the program's folder when
+// it is there; otherwise beside the code that exports (this test program's
+// folder, where the build puts the shipped template).
+TEST(EmulationFiles, TemplateFoundInTheProgramFolderThenBesideTheLibrary)
+{
+    const std::string code = CodeFolder();
+    ASSERT_FALSE(code.empty());
+    ASSERT_EQ(code.back(), '/');
+    TempDir program;
+    const std::string folder = program.Path() + "/";
+    ASSERT_TRUE(std::filesystem::exists(code + "data_emu.txt")) << code;
+    EXPECT_EQ(FindTemplate(folder), code + "data_emu.txt");
+    WriteFile(folder + "data_emu.txt", "-- the program's own\n");
+    EXPECT_EQ(FindTemplate(folder), folder + "data_emu.txt");
+}

@@ -13,6 +13,10 @@
  *                           127.0.0.1, reached by its address
  *   flat_program vnet       the V processor velmora_vsim on the test network
  *                           (run by flat_vnet), found by a plain search
+ *   flat_program emulation  a copy of the program in a folder of its own exports
+ *                           the emulation bench (the template lies beside the
+ *                           library only) and runs it in ghdl to its last frame
+ *                           (exit 77, a skip, without ghdl)
  *
  * Each run has a temporary HOME of its own (removed at the end) and starts
  * its simulator as a child whose standard input it holds: closing it stops
@@ -35,6 +39,7 @@
 #include <unistd.h>
 
 #include "TQHVNDevice/HVNFlatApi.h"
+#include "TQHVNDevice/SearchModes.h"
 
 #define NO_OBJECT ((int)0xE0830040u)
 #define SKIP_STATUS 77
@@ -83,6 +88,7 @@ typedef int (*SByteFn)(int, int);
 typedef void (*TypeTextFn)(unsigned int, char*, int*);
 typedef void (*HelperFlagFn)(int);
 typedef int (*HelperExportFn)(int, int, const char*, unsigned char*, int*, int);
+typedef int (*HelperEmulationFn)(int);
 typedef int (*KeyFn)(unsigned int);
 
 static struct {
@@ -113,6 +119,7 @@ static struct {
     HelperFlagFn FlatHelperSetAltClassFlag;
     KeyFn HVNProcessorVDetectBasicInfo;
     HelperExportFn FlatHelperExport;
+    HelperEmulationFn FlatHelperExportEmulation;
 } g_lib;
 
 /* Every receiving-card and module function, found by its plain name. */
@@ -287,6 +294,7 @@ static int LoadLibraries(void)
            FIND(device, HVNProcessorVGetTypeNameAndVersion, "_Z34HVNProcessorVGetTypeNameAndVersionjPcRi") &&
            FIND(helper, FlatHelperSetAltClassFlag, "FlatHelperSetAltClassFlag") &&
            FIND(helper, FlatHelperExport, "FlatHelperExport") &&
+           FIND(helper, FlatHelperExportEmulation, "FlatHelperExportEmulation") &&
            FIND(device, HVNProcessorVDetectBasicInfo, "HVNProcessorVDetectBasicInfo") &&
            LoadReceiverFunctions(device);
 }
@@ -595,6 +603,8 @@ static void CheckCards(void)
 
 /* ---- refusals, seen in the cards' state files ---- */
 
+static int HexValue(char c);
+
 #define BAD_ARG ((int)0xE0830000u)
 
 /* What flat_cardstate prints for `what` (a card's index, or "journal") of
@@ -688,6 +698,54 @@ static long SettledJournal(const char* chain)
     return frames;
 }
 
+/* The bytes at `offset` of a state line "label HEX..." of flat_cardstate's
+ * output; 1 when all `count` were there. */
+static int StateBytes(const char* state, const char* label, size_t offset, unsigned char* out, size_t count)
+{
+    char prefix[32];
+    snprintf(prefix, sizeof prefix, "\n%s ", label);
+    const char* at = strstr(state, prefix);
+    if (!at)
+        return 0;
+    at += strlen(prefix) + 2 * offset;
+    for (size_t i = 0; i < count; ++i, at += 2) {
+        if (HexValue(at[0]) < 0 || HexValue(at[1]) < 0)
+            return 0;
+        out[i] = (unsigned char)(HexValue(at[0]) * 16 + HexValue(at[1]));
+    }
+    return 1;
+}
+
+static long RecordInt(const unsigned char* record, size_t offset)
+{
+    return (long)((unsigned long)record[offset] | (unsigned long)record[offset + 1] << 8 |
+                  (unsigned long)record[offset + 2] << 16 | (unsigned long)record[offset + 3] << 24);
+}
+
+/* Each card's serial number and firmware version read from its record at
+ * the header's offsets are the ones its state file's information record
+ * holds (serial at 0xBD, 16 bytes; firmware major and minor at 0x6D, 0x6E). */
+static void CheckSerialAndFirmware(const char* chain)
+{
+    for (int k = 0; k < 4; ++k) {
+        const unsigned char* record = (const unsigned char*)g_rcv.HVNReceiverGetInfoEx(0, 0, k);
+        char* state = CardStateOf(chain, k);
+        unsigned char serial[HVN_RCV_RECORD_SERIAL_SIZE];
+        unsigned char firmware[2];
+        CHECK(record != NULL && state != NULL);
+        if (record && state && StateBytes(state, "detect", 0xBD, serial, sizeof serial) &&
+            StateBytes(state, "detect", 0x6D, firmware, sizeof firmware)) {
+            CHECK(memcmp(record + HVN_RCV_RECORD_SERIAL, serial, sizeof serial) == 0);
+            CHECK(serial[0] != 0 && serial[0] != 0xFF);
+            CHECK_INT(RecordInt(record, HVN_RCV_RECORD_FIRMWARE_MAJOR), firmware[0]);
+            CHECK_INT(RecordInt(record, HVN_RCV_RECORD_FIRMWARE_MINOR), firmware[1]);
+        } else {
+            CHECK(!"the card's record and its state file's information record");
+        }
+        free(state);
+    }
+}
+
 /* Bad arguments on the four cards: each refusal answers 0xE0830000 before
  * anything is sent (the journal takes no frame) and leaves every card's
  * state as it was; a good gamut write shows the state files see a change. */
@@ -764,7 +822,7 @@ static int RunCards(void)
 
     char adapter[64];
     snprintf(adapter, sizeof adapter, "velmora-cards-%s", name);
-    CHECK_INT(g_lib.FlatHelperSetSearchMode(3), 0);
+    CHECK_INT(g_lib.FlatHelperSetSearchMode(HVN_SEARCH_MODE_RAW_ETHERNET), 0);
     CHECK_INT(g_lib.FlatHelperStartSender(adapter, 5000), 0);
     CHECK(ChildRunning());
 
@@ -781,6 +839,7 @@ static int RunCards(void)
     CheckNoSOrZ();
     CHECK((void*)g_lib.GetHwDeviceManager() == g_lib.FlatHelperManager());
     CheckCards();
+    CheckSerialAndFirmware(name);
     CheckRefusals(name);
 
     CHECK_INT(g_lib.HVNDisconnectAllDevice(), 0);
@@ -1089,14 +1148,141 @@ static int RunVNet(void)
     return 1;
 }
 
+/* ---- the emulation bench ---- */
+
+/* Copies the file `from` to `to` with the mode `mode`; 1 when whole. */
+static int CopyFile(const char* from, const char* to, mode_t mode)
+{
+    FILE* in = fopen(from, "rb");
+    FILE* out = in ? fopen(to, "wb") : NULL;
+    int whole = in && out;
+    char buffer[65536];
+    size_t n;
+    while (whole && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
+        whole = fwrite(buffer, 1, n, out) == n;
+    if (in && ferror(in))
+        whole = 0;
+    if (in)
+        fclose(in);
+    if (out && fclose(out) != 0)
+        whole = 0;
+    return whole && chmod(to, mode) == 0;
+}
+
+/* The number of the bench's last frame: the N of its "elsif y >= N then"
+ * line; -1 when there is none. */
+static long LastFrame(const char* path)
+{
+    FILE* in = fopen(path, "r");
+    if (!in)
+        return -1;
+    static char line[1 << 20];
+    long last = -1;
+    while (last < 0 && fgets(line, sizeof line, in)) {
+        const char* at = strstr(line, "elsif y >= ");
+        if (at && sscanf(at, "elsif y >= %ld", &last) != 1)
+            last = -1;
+    }
+    fclose(in);
+    return last;
+}
+
+/* Whether the file `path` holds the text `what`. */
+static int FileHolds(const char* path, const char* what)
+{
+    FILE* in = fopen(path, "r");
+    if (!in)
+        return 0;
+    static char line[4096];
+    int found = 0;
+    while (!found && fgets(line, sizeof line, in))
+        found = strstr(line, what) != NULL;
+    fclose(in);
+    return found;
+}
+
+/* Run by the copy of the program in a folder without the template. */
+static int RunEmulationHere(void)
+{
+    const char* home = getenv("HOME");
+    char path[512];
+    snprintf(path, sizeof path, "%s/Documents", home);
+    CHECK(mkdir(path, 0700) == 0 || errno == EEXIST);
+    CHECK_INT(g_lib.FlatHelperExportEmulation(0), 0);
+    snprintf(path, sizeof path, "%s/Documents/Halvane/TANDREL/WallSetup/data_emu.vhd", home);
+    struct stat st;
+    CHECK(stat(path, &st) == 0 && st.st_size > 0);
+    const long last = LastFrame(path);
+    CHECK(last > 77);
+    if (system("command -v ghdl >/dev/null 2>&1") != 0) {
+        printf("flat_program: ghdl is not installed (scripts/install-deps.sh installs it): the bench is not run\n");
+        return g_failures == 0 ? SKIP_STATUS : 1;
+    }
+    /* One byte clock of 8 ns, 1400 clocks a frame: stop one frame after
+     * the last one began. */
+    const long long stopNs = (long long)(last + 2) * 1400 * 8;
+    char command[2048];
+    snprintf(command, sizeof command,
+             "mkdir -p '%s/ghdl' && cd '%s/ghdl' && ghdl -a --std=93 '%s' > ghdl.log 2>&1 && "
+             "ghdl -e --std=93 data_emu >> ghdl.log 2>&1 && "
+             "ghdl -r --std=93 data_emu --stop-time=%lldns > run.log 2>&1",
+             home, home, path, stopNs);
+    const int ran = system(command);
+    CHECK_INT(ran, 0);
+    snprintf(path, sizeof path, "%s/ghdl/run.log", home);
+    CHECK(FileHolds(path, "every frame sent"));
+    if (ran != 0) {
+        snprintf(command, sizeof command, "cat '%s/ghdl/ghdl.log' '%s/ghdl/run.log' >&2", home, home);
+        if (system(command) != 0)
+            fprintf(stderr, "flat_program: no ghdl log\n");
+    }
+    return 1;
+}
+
+/* Copies the program into a folder of its own in the temporary HOME and
+ * runs the copy there; its status. */
+static int RunEmulation(void)
+{
+    char folder[160], copy[192];
+    snprintf(folder, sizeof folder, "%s/elsewhere", g_home);
+    snprintf(copy, sizeof copy, "%s/flat_program", folder);
+    if (mkdir(folder, 0700) != 0 || !CopyFile("/proc/self/exe", copy, 0700)) {
+        fprintf(stderr, "flat_program: cannot copy the program to %s\n", folder);
+        return 1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(copy, copy, "emulation-here", (char*)NULL);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 1;
+    return WEXITSTATUS(status);
+}
+
 int main(int argc, char** argv)
 {
     const int cards = argc == 2 && strcmp(argv[1], "cards") == 0;
     const int processor = argc == 2 && strcmp(argv[1], "processor") == 0;
     const int vchain = argc == 2 && strcmp(argv[1], "vchain") == 0;
     const int vnet = argc == 2 && strcmp(argv[1], "vnet") == 0;
+    if (argc == 2 && strcmp(argv[1], "emulation-here") == 0) {
+        if (!LoadLibraries())
+            return 1;
+        const int status = RunEmulationHere();
+        printf("flat_program emulation: %d checks, %d failed\n", g_checks, g_failures);
+        return g_failures != 0 ? 1 : status == SKIP_STATUS ? SKIP_STATUS : 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "emulation") == 0) {
+        if (!MakeHome())
+            return 1;
+        const int status = RunEmulation();
+        RemoveHome();
+        return status;
+    }
     if (!cards && !processor && !vchain && !vnet) {
-        fprintf(stderr, "usage: flat_program cards|processor|vchain|vnet\n");
+        fprintf(stderr, "usage: flat_program cards|processor|vchain|vnet|emulation\n");
         return 2;
     }
     if (processor && getenv("TQ_TEST_NO_NETNS")) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "TQHVNDevice/HWParamReceiver.h"
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IDeviceOP.h"
 #include "TQHVNDevice/IDeviceSet.h"
@@ -100,4 +101,12 @@ FLAT_HELPER_API int FlatHelperExport(int udpPort, int pack, const char* id, unsi
         return result;
     }
     return -1000;
+}
+
+// The manager's emulation export of a receiver with the default parameters;
+// its result.
+FLAT_HELPER_API int FlatHelperExportEmulation(int flag)
+{
+    CHWParamReceiver receiver;
+    return GetHwDeviceManager()->ExportEmulationData(&receiver, flag);
 }

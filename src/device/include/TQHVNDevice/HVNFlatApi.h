@@ -28,6 +28,20 @@
  *   (0x80004005), or its neutral value for a getter.
  * - Pointers the library does not write itself reach the operations as the
  *   caller gave them; the operations check what they check.
+ *
+ * What the flat functions do not reach
+ * - The search mode and the raw-Ethernet sender are the device manager's
+ *   own (IDeviceManager::SetSearchMode with the values of
+ *   TQHVNDevice/SearchModes.h, GetNetAdapters, StartSender), as are the
+ *   alternative class codes (SetAltClassFlag) and searches of given
+ *   addresses (SearchDevicesByAddress). HVNSearchAllDevice searches as the
+ *   manager was set up: by default the network, so a pure C program finds
+ *   no receiving card behind one of the PC's adapters. A program reaches
+ *   these calls through a few lines of C++ of its own on GetHwDeviceManager()
+ *   (the README, "Driving devices from another program", shows them).
+ * - A card's serial number and firmware version have no functions: read
+ *   them from the card record HVNReceiverGetInfo or HVNReceiverGetInfoEx
+ *   returns, at the byte offsets HVN_RCV_RECORD_* below.
  */
 #include <stddef.h>
 #include <stdint.h>
@@ -1265,6 +1279,14 @@ HVN_FLAT_API int HVNReceiverDetectAll(int scIndex, int portIndex, SQuickDetectRc
 HVN_FLAT_API int HVNReceiverDetectOne(int scIndex, int portIndex, int rcvIndex, SRcvCardRecord* unused);
 HVN_FLAT_API int HVNReceiverGetCount(void);
 HVN_FLAT_API int HVNReceiverGetCountEx(int scIndex, int portIndex);
+/* A card's record is HVN_RCV_RECORD_SIZE bytes; a C program reads the
+ * serial number and firmware version (the version shown as the card's ARM
+ * version) through a byte pointer at these offsets. */
+#define HVN_RCV_RECORD_SIZE 412
+#define HVN_RCV_RECORD_SERIAL 0x11A       /* 16 characters, not terminated when all are used */
+#define HVN_RCV_RECORD_SERIAL_SIZE 16
+#define HVN_RCV_RECORD_FIRMWARE_MAJOR 0x1C /* int32, little-endian */
+#define HVN_RCV_RECORD_FIRMWARE_MINOR 0x20 /* int32, little-endian */
 HVN_FLAT_API SRcvCardRecord* HVNReceiverGetInfo(int index);
 HVN_FLAT_API SRcvCardRecord* HVNReceiverGetInfoEx(int scIndex, int portIndex, int rcvIndex);
 /* 0, or E_FAIL (0x80004005) when no card matches. */

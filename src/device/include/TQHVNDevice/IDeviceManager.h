@@ -15,6 +15,7 @@
 #include "TQHVNDevice/IR7Lock.h"
 #include "TQHVNDevice/NetAdapter.h"
 #include "TQHVNDevice/ProgressRange.h"
+#include "TQHVNDevice/SearchModes.h"
 #include "TQHVNDevice/TQHVNDeviceExport.h"
 #include "tqcommon/Guid.h"
 
@@ -59,7 +60,7 @@ public:
     // operation. Needs no lock: call it holding none that a host operation
     // may take (the manager's lock included).
     virtual int32_t SetHostCallBack(IHostCallBack* sink) = 0;
-    // 12
+    // 12: a mode of TQHVNDevice/SearchModes.h.
     virtual int32_t SetSearchMode(int32_t mode) = 0;
     // 13: 1 when the device at that address answers and its connection is up, else 0.
     virtual int32_t SearchOneDeviceByIp(uint32_t address) = 0;
