@@ -168,7 +168,7 @@ TEST_F(VProcessorRun, TheProcessorAndItsCardsAreListedAndComeBackAsTheyWere)
     // Stopped: the next refresh empties the list. Every datagram the program
     // sent was one the processor knows.
     ASSERT_EQ(sim.Stop(), 0) << sim.Log();
-    EXPECT_NE(sim.Log().find(" (0 ignored, 0 from other networks)"), std::string::npos) << sim.Log();
+    EXPECT_NE(sim.Log().find(" (0 ignored, 0 of them from other networks)"), std::string::npos) << sim.Log();
     EXPECT_TRUE(waitFor([](const SView& v) { return v.entries.isEmpty() && v.tree0.isEmpty(); }))
         << view.entries.join(QLatin1Char(';')).toStdString();
     EXPECT_TRUE(view.registry.isEmpty());

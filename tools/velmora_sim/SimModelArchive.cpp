@@ -157,12 +157,30 @@ bool CSimModelArchiveBuilder::Build(const SSimArchiveSource& source, std::vector
     project.hour = p.hour;
     project.minute = p.minute;
     project.second = p.second;
+    // The new project's record names its first layer: left empty, the
+    // model would begin the layout with a layer of the null id and no name.
+    const SScreenLayer* first = nullptr;
     if (source.screen) {
         project.canvasSelectItem = source.screen->canvas.selectItem;
         project.canvasWidth = source.screen->canvas.width;
         project.canvasHeight = source.screen->canvas.height;
+        for (const SScreenLayer& l : source.screen->layers) {
+            if (IdOf(l.id) != SUUID()) {
+                first = &l;
+                break;
+            }
+        }
+    }
+    if (first) {
+        project.layerId = IdOf(first->id);
+        project.layerName = first->name;
     }
     status->CreateProject(project);
+    // Without a layer of its own the layout stays empty.
+    if (!first) {
+        if (auto* layout = Feature<ICabinetLayout>(device.get(), tqiid::ICabinetLayout))
+            layout->DeleteLayer(SUUID());
+    }
     if (source.screen)
         PutScreen(device.get(), *source.screen);
 

@@ -152,8 +152,10 @@ int main(int argc, char** argv)
 
     g_server = nullptr;
     std::remove(ready.c_str());
-    std::fprintf(stderr, "velmora_vsim: stopped after %llu datagrams (%llu ignored, %llu from other networks)\n",
-                 static_cast<unsigned long long>(server.Taken()), static_cast<unsigned long long>(processor.Ignored()),
+    // Datagrams from senders of other networks are ignored ones too.
+    std::fprintf(stderr, "velmora_vsim: stopped after %llu datagrams (%llu ignored, %llu of them from other networks)\n",
+                 static_cast<unsigned long long>(server.Taken()),
+                 static_cast<unsigned long long>(processor.Ignored() + server.IgnoredSenders()),
                  static_cast<unsigned long long>(server.IgnoredSenders()));
     return 0;
 }

@@ -368,7 +368,7 @@ TEST_F(VSimNetwork, SendersFromOtherNetworksAreIgnored)
     EXPECT_TRUE(askFrom(CNamespacePair::kFirstAddress));
     EXPECT_FALSE(askFrom("10.231.8.1"));
     EXPECT_EQ(m_sim.Stop(), 0);
-    EXPECT_NE(m_sim.Log().find("(0 ignored, 1 from other networks)"), std::string::npos) << m_sim.Log();
+    EXPECT_NE(m_sim.Log().find("(1 ignored, 1 of them from other networks)"), std::string::npos) << m_sim.Log();
 }
 
 } // namespace
