@@ -1,28 +1,17 @@
 // Changes of the library other than imports and exports: the preferred
 // package of a type, deletion, display order and the restore of the
 // built-in packages. Each goes to the current processor first (when there
-// is one) and reaches the library and its folder only when the processor
-// accepted it.
+// is one to take it, see ProcessorOP) and reaches the library and its
+// folder only when the processor accepted it.
 #include "cabinetlib/CabinetLibraryControl.h"
 
 #include "TQHVNDevice/IPelorinOP.h"
-#include "VelmoraTQControl/IPreferenceControl.h"
-#include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/ICabinetLibrary.h"
 #include "base/ModelAccess.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "tqxmlarchive/FileHelpers.h"
 
 namespace {
-
-// The processor is told nothing of display orders while the program works
-// with receiving cards through the network adapter.
-bool NetworkInterfaceMode()
-{
-    if (g_pPreferenceControl)
-        return g_pPreferenceControl->GetDefaultNetworkMode();
-    return g_pConfigData && g_pConfigData->GetDefaultNetworkMode();
-}
 
 std::string IdText(const SUUID& id) { return tq::GuidToText(id); }
 
@@ -34,8 +23,9 @@ bool CCabinetLibraryControl::SetFirstPack(uint32_t typeKey, const SUUID& packId)
     if (!library)
         return false;
     Refresh();
-    if (m_pPelorinOP &&
-        m_pPelorinOP->SetCabinetParamFirstPack(tqctl::CurPrcId(), static_cast<int32_t>(typeKey), IdText(packId)) < 0)
+    const SUUID processor = tqctl::CurPrcId();
+    IPelorinOP* op = ProcessorOP(processor);
+    if (op && op->SetCabinetParamFirstPack(processor, static_cast<int32_t>(typeKey), IdText(packId)) < 0)
         return false;
     return library->SelectParamPackage(typeKey, packId);
 }
@@ -52,7 +42,9 @@ bool CCabinetLibraryControl::DeletePack(const SUUID& packId)
     // deletion may take it out of the library before the command returns.
     const bool held = library->GetPackage(packId).PackId == packId;
     Refresh();
-    if (m_pPelorinOP && m_pPelorinOP->DeleteCabinetParamPack(tqctl::CurPrcId(), IdText(packId)) < 0)
+    const SUUID processor = tqctl::CurPrcId();
+    IPelorinOP* op = ProcessorOP(processor);
+    if (op && op->DeleteCabinetParamPack(processor, IdText(packId)) < 0)
         return false;
     if (!held)
         return true;
@@ -95,11 +87,11 @@ bool CCabinetLibraryControl::MovePack(const SUUID& packId, bool towardFront)
     }
     if (!foundFirst || !foundSecond)
         return false;
-    const bool tellProcessor = m_pPelorinOP && !NetworkInterfaceMode();
     const SUUID processor = tqctl::CurPrcId();
-    if (!tellProcessor || m_pPelorinOP->SetCabinetParamPackZOrder(processor, IdText(first), to) >= 0)
+    IPelorinOP* op = ProcessorOP(processor);
+    if (!op || op->SetCabinetParamPackZOrder(processor, IdText(first), to) >= 0)
         library->SetPackageZOrder(first, to);
-    if (!tellProcessor || m_pPelorinOP->SetCabinetParamPackZOrder(processor, IdText(second), from) >= 0)
+    if (!op || op->SetCabinetParamPackZOrder(processor, IdText(second), from) >= 0)
         library->SetPackageZOrder(second, from);
     return false;
 }
@@ -110,7 +102,9 @@ bool CCabinetLibraryControl::RestoreDefaultPack()
     if (!library)
         return false;
     Refresh();
-    if (m_pPelorinOP && m_pPelorinOP->RestoreDefaultParamPack(tqctl::CurPrcId()) < 0)
+    const SUUID processor = tqctl::CurPrcId();
+    IPelorinOP* op = ProcessorOP(processor);
+    if (op && op->RestoreDefaultParamPack(processor) < 0)
         return false;
     library->RestoreDefaultPackages();
     return true;

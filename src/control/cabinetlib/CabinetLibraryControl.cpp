@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/ICabinetLibrary.h"
+#include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
@@ -31,7 +34,23 @@ void SortByShortName(QList<SCabinetParam>& types)
     });
 }
 
+// Whether the program works with receiving cards through the network
+// adapter (the run's mode, else the stored one).
+bool NetworkInterfaceMode()
+{
+    if (g_pPreferenceControl)
+        return g_pPreferenceControl->GetDefaultNetworkMode();
+    return g_pConfigData && g_pConfigData->GetDefaultNetworkMode();
+}
+
 } // namespace
+
+IPelorinOP* CCabinetLibraryControl::ProcessorOP(const SUUID& processorId) const
+{
+    if (processorId == SUUID() || NetworkInterfaceMode())
+        return nullptr;
+    return m_pPelorinOP;
+}
 
 ICabinetLibrary* CCabinetLibraryControl::LibraryOf(const SUUID& processorId)
 {

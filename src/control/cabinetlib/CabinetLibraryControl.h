@@ -35,4 +35,10 @@ private:
     static ICabinetLibrary* LibraryOf(const SUUID& processorId);
     // LibraryOf the current processor.
     static ICabinetLibrary* CurLibrary();
+    // The cached Pelorin operations object when a command has a processor
+    // to go to (after Refresh): a processor id, outside the
+    // network-interface mode, whose stand-in processor for the adapter's
+    // cards takes no commands. Null otherwise: the operation then works on
+    // the library and its folder alone.
+    IPelorinOP* ProcessorOP(const SUUID& processorId) const;
 };

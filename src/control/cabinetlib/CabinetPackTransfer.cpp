@@ -163,7 +163,9 @@ bool CCabinetLibraryControl::ImportPack(const SUUID& processorId, const QString&
         return false;
     TakeInto(*library, *scratch.Get(), pack);
 
-    if (!m_pPelorinOP)
+    // Without a processor to take it the package is imported once it is here.
+    IPelorinOP* op = ProcessorOP(processorId);
+    if (!op)
         return true;
     QByteArray bytes;
     if (!tqctl::ReadWholeFile(base + kPackSuffix, bytes))
@@ -172,7 +174,7 @@ bool CCabinetLibraryControl::ImportPack(const SUUID& processorId, const QString&
     data.packageId = tq::GuidToText(pack.PackId);
     data.length = static_cast<int32_t>(bytes.size());
     data.data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    return m_pPelorinOP->ImportCabinetParamPack(processorId, data) >= 0;
+    return op->ImportCabinetParamPack(processorId, data) >= 0;
 }
 
 bool CCabinetLibraryControl::ExportPack(const SUUID& packId, const QString& destination)
@@ -180,7 +182,9 @@ bool CCabinetLibraryControl::ExportPack(const SUUID& packId, const QString& dest
     Refresh();
     SPrcExport exported;
     exported.id = tq::GuidToText(packId);
-    if (m_pPelorinOP && m_pPelorinOP->ExportCabinetParamPack(tqctl::CurPrcId(), exported) < 0)
+    const SUUID processor = tqctl::CurPrcId();
+    IPelorinOP* op = ProcessorOP(processor);
+    if (op && op->ExportCabinetParamPack(processor, exported) < 0)
         return false;
     ICabinetLibrary* library = CurLibrary();
     if (!library || destination.isEmpty())

@@ -706,4 +706,37 @@ TEST_F(CabinetLibraryControlTest, WithoutAProcessorTheApplicationsLibraryServes)
     EXPECT_TRUE(device.pelorin.Calls().empty());
 }
 
+// Network-interface mode: the processor selected stands in for the
+// adapter's cards and takes no commands (its commands would all fail, as
+// the Pelorin link knows no such processor). Every operation works on the
+// library and its folder alone, reports success and sends nothing.
+TEST_F(CabinetLibraryControlTest, NetworkInterfaceModeSendsNothingToTheStandInProcessor)
+{
+    preference.OverrideNetworkModeForRun(true);
+    for (const char* name : {"SetCabinetParamFirstPack", "DeleteCabinetParamPack", "SetCabinetParamPackZOrder",
+                             "RestoreDefaultParamPack", "ImportCabinetParamPack", "ExportCabinetParamPack"})
+        device.pelorin.SetResult(name, -1);
+    const QString source = Source("stage.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(source));
+    const SUUID id = SFixturePackage().id;
+
+    ASSERT_TRUE(control.ImportPackFile(source, true));
+    EXPECT_EQ(library->GetPackage(id).Name, "Stage line");
+    EXPECT_EQ(Entries(), (QStringList{Text(id), Text(id) + ".cbp"}));
+    const SUUID other = Seed(library, 1, 1);
+    EXPECT_FALSE(control.MovePack(other, true));
+    EXPECT_EQ(library->GetPackage(other).order, 0);
+    EXPECT_EQ(library->GetPackage(id).order, 1);
+    ASSERT_TRUE(control.SetFirstPack(0x000a0345, id));
+    const QString exported = QString::fromStdString(sources.Path()) + "/exported";
+    ASSERT_TRUE(control.ExportPack(id, exported));
+    EXPECT_EQ(ReadFile(exported + ".cbp"), ReadFile(source));
+    ASSERT_TRUE(control.DeletePack(id));
+    EXPECT_EQ(library->GetPackage(id).PackId, SUUID());
+    EXPECT_TRUE(Entries().isEmpty());
+    ASSERT_TRUE(control.RestoreDefaultPack());
+    EXPECT_EQ(library->GetPackageCount(), 0);
+    EXPECT_TRUE(device.pelorin.Calls().empty());
+}
+
 } // namespace
