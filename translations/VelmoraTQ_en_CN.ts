@@ -1245,6 +1245,22 @@
         <source>Cabinet firmware has been updated successfully. Please power off and restart.</source>
         <translation>Cabinet firmware has been updated successfully. Please power off and restart.</translation>
     </message>
+    <message>
+        <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>
+        <translation>The receiving-card parameter file of %1 is missing from its cabinet pack.</translation>
+    </message>
+    <message>
+        <source>The receiving-card parameter file of %1 cannot be read.</source>
+        <translation>The receiving-card parameter file of %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>The receiving-card parameter file of %1 is invalid: it does not load.</source>
+        <translation>The receiving-card parameter file of %1 is invalid: it does not load.</translation>
+    </message>
+    <message>
+        <source>The cabinet parameters were not sent to the receiving cards.</source>
+        <translation>The cabinet parameters were not sent to the receiving cards.</translation>
+    </message>
 </context>
 <context>
     <name>CReadCaliListHeader</name>

@@ -1242,6 +1242,22 @@
         <source>Cabinet firmware has been updated successfully. Please power off and restart.</source>
         <translation>箱体固件更新成功，请断电重启。</translation>
     </message>
+    <message>
+        <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>
+        <translation>箱体参数包中缺少 %1 的接收卡参数文件。</translation>
+    </message>
+    <message>
+        <source>The receiving-card parameter file of %1 cannot be read.</source>
+        <translation>无法读取 %1 的接收卡参数文件。</translation>
+    </message>
+    <message>
+        <source>The receiving-card parameter file of %1 is invalid: it does not load.</source>
+        <translation>%1 的接收卡参数文件无效：无法载入。</translation>
+    </message>
+    <message>
+        <source>The cabinet parameters were not sent to the receiving cards.</source>
+        <translation>箱体参数未发送到接收卡。</translation>
+    </message>
 </context>
 <context>
     <name>CReadCaliListHeader</name>

@@ -84,11 +84,31 @@ void CRcvOperationControl::StartCabinetConfig(const SCabinetParam& cabinet, bool
             m_bConfiguring = true;
             m_cabinetConfig = cabinet;
             m_bSendParamAndLayout = sendParamAndLayout;
+            m_configPackageFault = enPackageLoaded;
             m_portCounter = 0;
             m_bCounterArmed = false;
             return true;
         },
         [this] { ConfigWorker(); });
+}
+
+int32_t CRcvOperationControl::GetConfigPackageFault()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_bConfiguring ? enPackageLoaded : m_configPackageFault;
+}
+
+int32_t CRcvOperationControl::ConfigPackageFault(const SCabinetPackKey& key)
+{
+    auto receiver = std::make_unique<CHWParamReceiver>();
+    const tqctl::SPackageLoad load = tqctl::LoadParamPackage(GetRcvParamPackPath(key.typeKey, ToQUuid(key.packId)),
+                                                             *receiver);
+    switch (load.state) {
+    case EPackageLoad::Loaded: return enPackageLoaded;
+    case EPackageLoad::Unreadable: return enPackageUnreadable;
+    case EPackageLoad::Refused: return enPackageInvalid;
+    default: return enPackageMissing;
+    }
 }
 
 int32_t CRcvOperationControl::SendCabinetRcvParam(int32_t port, const int32_t* cards, int32_t count,

@@ -107,6 +107,12 @@ bool CRcvOperationControl::RunConfiguration()
     const bool allCards = int32_t(keys.size()) == total;
 
     if (sends) {
+        // The sends tell only that they failed: why, is kept for the operator.
+        const int32_t fault = ConfigPackageFault(package);
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_configPackageFault = fault;
+        }
         int32_t result = 0;
         for (const SPortGroup& group : groups) {
             result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),

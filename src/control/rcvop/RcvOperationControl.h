@@ -135,6 +135,7 @@ public:
     int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QList<SModuleCoefFile>& modules,
                                 const SCaliCoefFileOption& option, double progressSpan) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
+    int32_t GetConfigPackageFault() override;
 
     // State, read under the control's lock.
     bool IsNetworkMode() const;
@@ -149,6 +150,8 @@ public:
     bool WaitForWorkers(int timeoutMs = -1);
 
 private:
+    // How the cabinet type's parameter package loads (EConfigPackageFault).
+    int32_t ConfigPackageFault(const SCabinetPackKey& key);
     // Starts `work` on the global thread pool unless a worker already runs
     // or `prepare`, run first under the control's lock, refuses;
     // false when refused.
@@ -211,6 +214,8 @@ private:
     // A standard mutex, which the thread checker sees (Qt's locks it cannot).
     mutable std::recursive_mutex m_lock;
     bool m_bSendParamAndLayout = false;
+    // Why the running or last configuration's parameter package did not load.
+    int32_t m_configPackageFault = enPackageLoaded;
     // The workers' own per-card results, the ports whose layout and
     // parameter sends were issued, and the smoothing of the parameter
     // phase's progress.

@@ -522,6 +522,51 @@ TEST(CabinetConfig, NetworkInterfaceModeStopsOnARefusedSendAndALostLink)
     }
 }
 
+// Why the parameter package did not go out is kept for the operator after
+// the configuration: missing, unreadable, not a parameter file (also where
+// network-interface mode stops at the refused send); nothing when it loads
+// or no sends were asked for.
+TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
+{
+    const auto notParameters = [](ConfigScene& c) {
+        QFile f(c.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    };
+    using I = IRcvOperationControl;
+    struct Row {
+        const char* what;
+        std::function<void(ConfigScene&)> arrange;
+        bool sends, network;
+        int32_t fault;
+    } rows[] = {
+        {"a package that loads", [](ConfigScene&) {}, true, false, I::enPackageLoaded},
+        {"missing", [](ConfigScene& c) { QFile::remove(c.path); }, true, false, I::enPackageMissing},
+        {"unreadable: a folder in its place",
+         [](ConfigScene& c) {
+             QFile::remove(c.path);
+             QDir().mkpath(c.path);
+         },
+         true, false, I::enPackageUnreadable},
+        {"not a parameter file", notParameters, true, false, I::enPackageInvalid},
+        {"not a parameter file, network-interface mode", notParameters, true, true, I::enPackageInvalid},
+        {"not a parameter file, no sends asked for", notParameters, false, false, I::enPackageLoaded},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ConfigScene c;
+        c.stepper.Free();
+        r.arrange(c);
+        g_pConfigData->SetDefaultNetworkMode(r.network);
+        c.Run(c.every, r.sends);
+        g_pConfigData->SetDefaultNetworkMode(false);
+        EXPECT_EQ(c.s.control->GetConfigPackageFault(), r.fault);
+        // The library folder outlives the scene: the next one writes its file.
+        QFile::remove(c.path);
+        QDir(c.path).removeRecursively();
+    }
+}
+
 TEST(ConfigProgress, PhasesPollByPoll)
 {
     // Some cards over two ports (P = 2): each port's layout, then its

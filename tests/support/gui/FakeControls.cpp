@@ -585,6 +585,12 @@ int32_t CFakeRcvOpControl::GetOperationState()
     return operationState;
 }
 
+int32_t CFakeRcvOpControl::GetConfigPackageFault()
+{
+    Record("GetConfigPackageFault");
+    return configPackageFault;
+}
+
 std::vector<bool> CFakeRcvOpControl::appliedModes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

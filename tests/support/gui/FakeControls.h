@@ -197,6 +197,9 @@ public:
     float GetRcvProgressValue(const SRcvCardKey& card) override;
     int32_t GetRcvOperationResult(const SRcvCardKey& card) override;
     int32_t GetOperationState() override;
+    // GetConfigPackageFault answers `configPackageFault`.
+    std::atomic<int32_t> configPackageFault{0};
+    int32_t GetConfigPackageFault() override;
 
     // Module writes land in the wall's module records (matched by jx and
     // in index) and are kept in order; WriteAllModuleCurrentGain writes

@@ -160,6 +160,12 @@ public:
     // a field as 0). Both records stay untouched on false.
     virtual bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin,
                                        SPColorGamutInfo& after) = 0;                                   // 59
+    // Why the last cabinet configuration with the parameter sends could not
+    // send the cabinet type's receiving-card parameter package: one of
+    // EConfigPackageFault (none while one runs, or when it loaded or no
+    // sends were asked for).
+    enum EConfigPackageFault { enPackageLoaded = 0, enPackageMissing = 1, enPackageUnreadable = 2, enPackageInvalid = 3 };
+    virtual int32_t GetConfigPackageFault() = 0;                                                       // 60
 
 protected:
     ~IRcvOperationControl() = default;

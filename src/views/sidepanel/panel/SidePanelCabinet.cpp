@@ -58,6 +58,25 @@ void CTQSidePanelView::OnTypePicked(const SCabinetParam& cabinet)
     DropDown(6)->setToolTip(QString::fromStdString(cabinet.paramName));
 }
 
+void CTQSidePanelView::KeepChosenType(const SCabinetParam& cabinet)
+{
+    if (m_lstSelectedRcv.empty())
+        return;
+    // As a refresh shows a type, without the menus' own picks.
+    m_bRefreshing = true;
+    *m_pCabinetParam = cabinet;
+    UpdateCabinetType();
+    UpdateCabinetPack();
+    CDropDownCombox* type = DropDown(6);
+    const QString shortName = QString::fromStdString(cabinet.paramName);
+    type->setText(fontMetrics().elidedText(shortName, Qt::ElideMiddle, type->width() - 30));
+    type->setToolTip(shortName);
+    const bool typed = cabinet.paramID != 0;
+    Button(12)->setEnabled(typed);
+    Button(11)->setEnabled(typed);
+    m_bRefreshing = false;
+}
+
 void CTQSidePanelView::UpdateCabinetPack()
 {
     CDropDownCombox* dropDown = DropDown(7);

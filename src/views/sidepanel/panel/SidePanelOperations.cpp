@@ -207,11 +207,35 @@ void CTQSidePanelView::UpgradeDetectFinishedSlot()
 
 void CTQSidePanelView::ConfigDetectFinishedSlot()
 {
-    if (IRcvOperationControl* op = g_pRcvOpControl)
+    IRcvOperationControl* op = g_pRcvOpControl;
+    if (op)
         op->UpdateConfigProgress();
+    const int32_t fault = op ? op->GetConfigPackageFault() : IRcvOperationControl::enPackageLoaded;
+    const SCabinetParam chosen = *m_pCabinetParam;
     emit ProgressFinished();
     m_bConfiguring = false;
     RefreshWindow();
+    if (fault == IRcvOperationControl::enPackageLoaded)
+        return;
+    // The cards did not take the type: the operator's choice stays for a
+    // second try, and the message says why.
+    KeepChosenType(chosen);
+    const QString name = QString::fromStdString(chosen.paramName);
+    QString why;
+    switch (fault) {
+    case IRcvOperationControl::enPackageMissing:
+        why = tr("The receiving-card parameter file of %1 is missing from its cabinet pack.").arg(name);
+        break;
+    case IRcvOperationControl::enPackageUnreadable:
+        why = tr("The receiving-card parameter file of %1 cannot be read.").arg(name);
+        break;
+    default:
+        why = tr("The receiving-card parameter file of %1 is invalid: it does not load.").arg(name);
+        break;
+    }
+    CMessageBox::information(this, GetTextByID(12),
+                             tr("The cabinet parameters were not sent to the receiving cards.") + QLatin1Char('\n') + why,
+                             CMB_Ok, CMB_Ok);
 }
 
 void CTQSidePanelView::OnErrorMessage(const QString& text)

@@ -72,6 +72,9 @@ public:
 
     void UpdateCabinetType();
     void UpdateCabinetPack();
+    // Shows that cabinet type again as the working one (after a
+    // configuration the cards did not take).
+    void KeepChosenType(const SCabinetParam& cabinet);
     void UpdateTestPattern();
     void UpdateCalibration();
     // Sends the calibration mode of a calibration entry (41 to 45).
