@@ -1414,6 +1414,61 @@
     </message>
 </context>
 <context>
+    <name>CCaliFailureText</name>
+    <message>
+        <source>The file is cut short or damaged: its coefficients do not load.</source>
+        <translation>The file is cut short or damaged: its coefficients do not load.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>No calibration data on the module.</source>
+        <translation>No calibration data on the module.</translation>
+    </message>
+    <message>
+        <source>No calibration data on the receiving card.</source>
+        <translation>No calibration data on the receiving card.</translation>
+    </message>
+    <message>
+        <source>No valid calibration data on the module: what it gives back fails its checks.</source>
+        <translation>No valid calibration data on the module: what it gives back fails its checks.</translation>
+    </message>
+    <message>
+        <source>The calibration data read from the cabinet fails its check.</source>
+        <translation>The calibration data read from the cabinet fails its check.</translation>
+    </message>
+    <message>
+        <source>The receiving card reports no such module.</source>
+        <translation>The receiving card reports no such module.</translation>
+    </message>
+    <message>
+        <source>The receiving card is no longer in the card list.</source>
+        <translation>The receiving card is no longer in the card list.</translation>
+    </message>
+    <message>
+        <source>The receiving card does not answer.</source>
+        <translation>The receiving card does not answer.</translation>
+    </message>
+    <message>
+        <source>Error code 0x%1.</source>
+        <translation>Error code 0x%1.</translation>
+    </message>
+    <message>
+        <source>The serial number cannot be used as a file name.</source>
+        <translation>The serial number cannot be used as a file name.</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file&apos;s header.</source>
+        <translation>%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file&apos;s header.</translation>
+    </message>
+</context>
+<context>
     <name>CWriteCaliDataDialog</name>
     <message>
         <source>Normal</source>
@@ -1490,6 +1545,10 @@
     <message>
         <source>Failed to write calibration data to %1 modules</source>
         <translation>Failed to write calibration data to %1 modules</translation>
+    </message>
+    <message>
+        <source>These files cannot be read: they cannot be opened, or they are shorter than a coefficient file&apos;s header.</source>
+        <translation>These files cannot be read: they cannot be opened, or they are shorter than a coefficient file&apos;s header.</translation>
     </message>
 </context>
 </TS>

@@ -1411,6 +1411,61 @@
     </message>
 </context>
 <context>
+    <name>CCaliFailureText</name>
+    <message>
+        <source>The file is cut short or damaged: its coefficients do not load.</source>
+        <translation>文件被截断或已损坏：无法载入其中的校正系数。</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>No calibration data on the module.</source>
+        <translation>模组中没有校正数据。</translation>
+    </message>
+    <message>
+        <source>No calibration data on the receiving card.</source>
+        <translation>接收卡中没有校正数据。</translation>
+    </message>
+    <message>
+        <source>No valid calibration data on the module: what it gives back fails its checks.</source>
+        <translation>模组中没有有效的校正数据：读回的数据未通过校验。</translation>
+    </message>
+    <message>
+        <source>The calibration data read from the cabinet fails its check.</source>
+        <translation>从箱体读取的校正数据未通过校验。</translation>
+    </message>
+    <message>
+        <source>The receiving card reports no such module.</source>
+        <translation>接收卡上没有该模组。</translation>
+    </message>
+    <message>
+        <source>The receiving card is no longer in the card list.</source>
+        <translation>接收卡已不在接收卡列表中。</translation>
+    </message>
+    <message>
+        <source>The receiving card does not answer.</source>
+        <translation>接收卡无应答。</translation>
+    </message>
+    <message>
+        <source>Error code 0x%1.</source>
+        <translation>错误码 0x%1。</translation>
+    </message>
+    <message>
+        <source>The serial number cannot be used as a file name.</source>
+        <translation>该序列号不能用作文件名。</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file&apos;s header.</source>
+        <translation>无法读取 %1：文件无法打开，或比校正系数文件的文件头还短。</translation>
+    </message>
+</context>
+<context>
     <name>CWriteCaliDataDialog</name>
     <message>
         <source>Normal</source>
@@ -1487,6 +1542,10 @@
     <message>
         <source>Failed to write calibration data to %1 modules</source>
         <translation>存在%1个校正数据写入失败的模组</translation>
+    </message>
+    <message>
+        <source>These files cannot be read: they cannot be opened, or they are shorter than a coefficient file&apos;s header.</source>
+        <translation>以下文件无法读取：文件无法打开，或比校正系数文件的文件头还短。</translation>
     </message>
 </context>
 </TS>

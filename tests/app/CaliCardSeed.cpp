@@ -125,23 +125,6 @@ std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, i
     return values;
 }
 
-QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond, int timeoutMs)
-{
-    QStringList window;
-    WaitUntil(
-        [&]() {
-            window = Window(run);
-            return cond(window) || !run.Running();
-        },
-        timeoutMs);
-    return window;
-}
-
-bool IsWindow(const QStringList& window, const char* windowClass)
-{
-    return window.value(0).startsWith(QStringLiteral("window ") + QLatin1String(windowClass));
-}
-
 int ListRowCount(const QStringList& window)
 {
     int rows = 0;

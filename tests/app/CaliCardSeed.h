@@ -4,6 +4,7 @@
 // files, the coefficients of a file as the device library loads it, and the
 // steps that drive the program's calibration-data dialogs.
 #include "CardModules.h"
+#include "ProbeClient.h"
 #include "ProgramRun.h"
 #include "SimCard.h"
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
@@ -72,13 +73,6 @@ struct SCoefStore {
 // (nine each); empty when it does not load.
 std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, int w, int h, int cardWidth,
                              int cardHeight);
-
-// The active window's report, asked until `cond` holds for it, the program
-// has ended or `timeoutMs` has passed; the last report.
-QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond, int timeoutMs);
-
-// Whether the report is of a window of class `windowClass`.
-bool IsWindow(const QStringList& window, const char* windowClass);
 
 // The lines of the active window's list rows ("w row ...").
 int ListRowCount(const QStringList& window);

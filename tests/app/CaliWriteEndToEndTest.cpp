@@ -434,6 +434,151 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
     tqtest::ExpectProgramClosesCleanly(run);
 }
 
+// Read into a folder, write back choosing the same folder: the write
+// dialog finds the read's files in its "CalibrationParam/Normal/" and every
+// cabinet is written. Failures say why in the rows' tool tips: the modules
+// of a card without coefficient data on the read, and on the write a file
+// cut short (it matches, then fails) and one too short for its header
+// (named after its cabinet, it is said to be unreadable, not missing).
+TEST_F(CaliWriteEndToEnd, ReadIntoAFolderWrittenBackFromItAndFailuresSayWhy)
+{
+    ProgramRun run(place, QStringLiteral("caliroundtrip"));
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    ASSERT_TRUE(run.StopCardChain(kWriteChain));
+    // Coefficients for the modules of the cards in `cards`; every module a serial.
+    const auto seed = [&](const std::vector<int>& cards) {
+        return tqtest::SeedCardStates(run, kWriteChain, kCards, [&](tqtest::SCardSeed& card) {
+            if (std::find(cards.begin(), cards.end(), card.card) == cards.end())
+                return true;
+            std::vector<uint8_t> narrow(size_t(kCardWidth) * kCardHeight * 4), wide(narrow.size() * 2);
+            for (size_t i = 0; i < wide.size(); ++i) {
+                const uint8_t v = uint8_t(0x40 + (i * 5 + size_t(card.card) * 11) % 64);
+                wide[i] = v;
+                if (i < narrow.size())
+                    narrow[i] = v;
+            }
+            return tqtest::CutModuleImages(card.sim, narrow, narrow, wide, wide, kCardWidth, kCardHeight);
+        });
+    };
+    ASSERT_TRUE(seed({0, 1, 2}));
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
+    QStringList serials;
+    for (const QStringList& row : list.rows)
+        serials << row.value(kCardSerialColumn);
+
+    // The modules: the last card's two say there is no data on them.
+    const QString modules = TestFolder() + QStringLiteral("/modules");
+    ASSERT_TRUE(QDir().mkpath(modules));
+    QStringList window =
+        Open(run, QStringLiteral("Read/Write brightness calibration data/Read..."), "CReadCaliDataDialog", kCards * 2);
+    ASSERT_TRUE(IsWindow(window, "CReadCaliDataDialog")) << window.join('\n').toStdString();
+    Ok(run, QStringLiteral("click CReadCaliListHeader | 20,18"), QStringLiteral("click CReadCaliListHeader | 20,18 clicked"));
+    Ok(run, QStringLiteral("file folder ") + modules, QStringLiteral("file folder queued"));
+    EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Read")));
+    const QString noData = QStringLiteral("No valid calibration data on the module: what it gives back fails its checks.");
+    QList<QStringList> tips;
+    tqtest::WaitUntil(
+        [&]() {
+            tips = tqtest::RowTips(run, QStringLiteral("CReadCaliListView"));
+            int told = 0;
+            for (const QStringList& row : tips)
+                told += row.value(6).isEmpty() ? 0 : 1;
+            return told == 2 || !run.Running();
+        },
+        kWaitMs);
+    ASSERT_EQ(tips.size(), kCards * 2);
+    for (int r = 0; r < tips.size(); ++r)
+        EXPECT_EQ(tips[r].value(6), r >= 6 ? noData : QString()) << "row " << r;
+    Shot(run, QStringLiteral("modules-without-data"));
+    CloseDialog(run);
+
+    // The last card gets its coefficients; its cabinet is read with the others.
+    ASSERT_TRUE(run.SetModalDialogOpen(true));
+    ASSERT_TRUE(run.StopCardChain(kWriteChain));
+    ASSERT_TRUE(seed({3}));
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    ASSERT_TRUE(run.SetModalDialogOpen(false));
+    for (int press = 0; press < 3 && list.rows.size() != kCards; ++press) {
+        tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, 5000);
+        list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, 10000);
+    }
+    list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kCards);
+    const QString folder = TestFolder() + QStringLiteral("/wall");
+    const QString normal = folder + QStringLiteral("/CalibrationParam/Normal/");
+    QStringList read;
+    for (const QString& serial : serials)
+        read << normal + QStringLiteral("C_") + serial + QStringLiteral(".3wCoef");
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), false, folder, read));
+
+    // Written back from the folder chosen for the read.
+    window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."), "CWriteCaliDataDialog",
+                  kCards * 2);
+    window = Import(run, QStringLiteral("Cabinet"), folder, kCards);
+    QStringList files;
+    for (const QStringList& row : ListRows(window))
+        files << row.value(0) + QLatin1Char(' ') + row.value(row.size() - 2);
+    QStringList expectedFiles;
+    for (const QString& serial : serials)
+        expectedFiles << serial + QStringLiteral(" C_") + serial + QStringLiteral(".3wCoef");
+    files.sort();
+    expectedFiles.sort();
+    EXPECT_EQ(files, expectedFiles) << window.join('\n').toStdString();
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards);
+    EXPECT_EQ(Statuses(window), AllSucceeded()) << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("read-folder-written-back"));
+    CloseDialog(run);
+
+    // One file cut short, one shorter than its header.
+    QFile cut(read[1]);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    ASSERT_GT(cut.size(), 168 + 64);
+    ASSERT_TRUE(cut.resize(cut.size() - 64));
+    cut.close();
+    ASSERT_TRUE(QFile::resize(read[2], 100));
+    window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."), "CWriteCaliDataDialog",
+                  kCards * 2);
+    window = Import(run, QStringLiteral("Cabinet"), folder, kCards);
+    const QString unreadable = QStringLiteral("Cannot be read: C_") + serials[2] + QStringLiteral(".3wCoef");
+    int serialAt = -1;
+    const QList<QStringList> rows = ListRows(window);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].value(0) == serials[2])
+            serialAt = r;
+    }
+    ASSERT_GE(serialAt, 0) << window.join('\n').toStdString();
+    EXPECT_EQ(rows[serialAt].value(rows[serialAt].size() - 2), unreadable);
+    tips = tqtest::RowTips(run, QStringLiteral("CCaliDataListView"));
+    ASSERT_EQ(tips.size(), kCards);
+    EXPECT_EQ(tips[serialAt].value(4), read[2] + QStringLiteral(" cannot be read: it cannot be opened, or it is shorter "
+                                                                 "than a coefficient file's header."));
+    Shot(run, QStringLiteral("damaged-files-matched"));
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards - 1);
+    tips = tqtest::RowTips(run, QStringLiteral("CCaliDataListView"));
+    QStringList results;
+    const QList<QStringList> written = ListRows(window);
+    for (int r = 0; r < written.size(); ++r) {
+        const QStringList& row = written[r];
+        results << row.value(0) + QLatin1Char(' ') + row.value(row.size() - 1) + QLatin1Char(' ') + tips.value(r).value(5);
+    }
+    QStringList expectedResults;
+    expectedResults << serials[0] + QStringLiteral(" Succeeded ")
+                    << serials[1] + QStringLiteral(" Fail The file is cut short or damaged: its coefficients do not load.")
+                    << serials[2] + QStringLiteral("  ") << serials[3] + QStringLiteral(" Succeeded ");
+    results.sort();
+    expectedResults.sort();
+    EXPECT_EQ(results, expectedResults) << window.join('\n').toStdString();
+    Shot(run, QStringLiteral("damaged-files-written"));
+    CloseDialog(run);
+
+    tqtest::ExpectProgramClosesCleanly(run);
+}
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -53,14 +53,7 @@ protected:
 
     static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
     {
-        QStringList window;
-        tqtest::WaitUntil(
-            [&]() {
-                window = tqtest::Window(run);
-                return cond(window) || !run.Running();
-            },
-            kWaitMs);
-        return window;
+        return tqtest::WaitForWindow(run, cond, kWaitMs);
     }
 
     // The rows a list of that class shows, each as its cells joined by " | ".

@@ -22,6 +22,37 @@ QStringList AskBlock(ProgramRun& run, const QString& command, const QString& end
     return complete ? block : QStringList();
 }
 
+QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond, int timeoutMs)
+{
+    QStringList window;
+    WaitUntil(
+        [&]() {
+            window = Window(run);
+            return cond(window) || !run.Running();
+        },
+        timeoutMs);
+    return window;
+}
+
+bool IsWindow(const QStringList& window, const char* windowClass)
+{
+    return window.value(0).startsWith(QStringLiteral("window ") + QLatin1String(windowClass));
+}
+
+QList<QStringList> RowTips(ProgramRun& run, const QString& list)
+{
+    const QString command = list.isEmpty() ? QStringLiteral("tips") : QStringLiteral("tips ") + list;
+    QList<QStringList> rows;
+    for (const QString& line : AskBlock(run, command, QStringLiteral("tips-end"))) {
+        if (!line.startsWith(QLatin1String("tips-row ")))
+            continue;
+        QStringList cells = line.split(QStringLiteral(" | "));
+        cells.removeFirst();
+        rows << cells;
+    }
+    return rows;
+}
+
 QStringList Menus(ProgramRun& run)
 {
     return AskBlock(run, QStringLiteral("menus"), QStringLiteral("menus-end"));

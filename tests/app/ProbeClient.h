@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tqtest {
 
 // Sends a command whose report ends with `endLine` and returns the
@@ -24,10 +26,20 @@ QString EntryState(const QStringList& menus, const QString& path);
 // The titles of the menu bar, left to right.
 QStringList MenuTitles(const QStringList& menus);
 
+// The active window's report, asked until `cond` holds for it, the program
+// has ended or `timeoutMs` has passed; the last report.
+QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond, int timeoutMs);
+// Whether the report is of a window of class `windowClass`.
+bool IsWindow(const QStringList& window, const char* windowClass);
+
 // Triggers a menu entry; false when it is missing or cannot be reached.
 bool TriggerMenu(ProgramRun& run, const QString& path);
 // Clicks a button of the active window; false when it is missing or off.
 bool Press(ProgramRun& run, const QString& key);
+
+// The tool tips of the rows of a list of the active window, each row's
+// cells in order ("tips"); empty when the report did not come in time.
+QList<QStringList> RowTips(ProgramRun& run, const QString& list = QString());
 
 // The lines of a text file (empty when it cannot be read).
 QStringList FileLines(const QString& path);

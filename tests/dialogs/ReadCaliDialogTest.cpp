@@ -427,5 +427,45 @@ TEST_F(ReadCaliDialogTest, WhileReadingTheDialogHoldsStill)
     EXPECT_FALSE(d.isVisible());
 }
 
+// Each failed row says why in its status tool tip: a module the card says
+// holds no data, one whose rows keep failing their checks, a card that does
+// not answer, a serial number that cannot name a file; the first failure
+// of a row read twice is the one told.
+TEST_F(ReadCaliDialogTest, FailedRowsSayWhy)
+{
+    receivers.wall.SetCards({CaliCard(0, 0, "CAB",
+                                      {CaliModule(0, 0, "EMPTY", 0, 0), CaliModule(1, 0, "BAD", 1, 0),
+                                       CaliModule(2, 0, "QUIET", 2, 0), CaliModule(3, 0, "a/b", 3, 0),
+                                       CaliModule(4, 0, "GOOD", 4, 0)})});
+    CReadCaliDataDialog& d = Make(false, 21);
+    CheckRows(d, {0, 1, 2, 3, 4});
+    rcvop.coefReadResult = [](int, const CFakeRcvOpControl::SCoefRead& read) {
+        if (read.option.strSN == "EMPTY")
+            return read.option.bLowBright ? int32_t(0xE0830033u) : int32_t(0xE0830035u);
+        if (read.option.strSN == "BAD")
+            return int32_t(0x80004005u);
+        return read.option.strSN == "QUIET" ? int32_t(0xE0830033u) : 0;
+    };
+    ASSERT_TRUE(ReadInto(d, base));
+    const QStandardItemModel* model = d.ListView()->Model();
+    QStringList tips;
+    for (int r = 0; r < model->rowCount(); ++r)
+        tips << model->item(r, 0)->text() + ": " + model->item(r, 6)->toolTip();
+    EXPECT_EQ(tips, (QStringList{"EMPTY: No calibration data on the module.",
+                                 "BAD: No valid calibration data on the module: what it gives back fails its checks.",
+                                 "QUIET: The receiving card does not answer.",
+                                 "a/b: The serial number cannot be used as a file name.", "GOOD: "}));
+    EXPECT_EQ(Statuses(), (QStringList{"Fail", "Fail", "Fail", "Fail", "Succeeded"}));
+
+    // A cabinet read's plain failure is told by its code.
+    CReadCaliDataDialog& cabinets = Make(false, 7);
+    emit cabinets.ModeSelect()->SignalChecked(1);
+    ASSERT_FALSE(cabinets.IsModuleMode());
+    CheckRows(cabinets, {0});
+    rcvop.coefReadResult = [](int, const CFakeRcvOpControl::SCoefRead&) { return int32_t(0x80004005u); };
+    ASSERT_TRUE(ReadInto(cabinets, base));
+    EXPECT_EQ(cabinets.ListView()->Model()->item(0, 4)->toolTip(), QStringLiteral("Error code 0x80004005."));
+}
+
 } // namespace
 } // namespace tqtest

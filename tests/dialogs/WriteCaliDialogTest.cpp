@@ -222,5 +222,71 @@ TEST_F(WriteCaliDialogTest, ClearForgetsTheCurrentTabsFolder)
     EXPECT_TRUE(dialog->ListView()->TabRows(1)[0].bFileFound);
 }
 
+// A folder a read wrote into offers the files of the tab's kind from the
+// read's tree ("CalibrationParam/<kind>/"), after the chosen folder's own;
+// the read's "CalibrationParam/" chosen itself offers its kind folder too.
+// Other kinds' folders are not looked into.
+TEST_F(WriteCaliDialogTest, AReadsFolderOffersTheFilesOfTheTabsKind)
+{
+    WallOfCards(2);
+    const QString own = CoefFile("r", "own.3wCoef", 1, "C1-M0");
+    const QString normal = CoefFile("r/CalibrationParam/Normal", "M_C0-M0.3wCoef", 1, "C0-M0");
+    CoefFile("r/CalibrationParam/HighLayer", "M_C0-M1.3wCoef", 1, "C0-M1");
+    const QString low = CoefFile("r/CalibrationParam/LowBrightness", "M_C1-M1.3wLowCoef", 1, "C1-M1");
+    rcvOp.chipType = 21;
+
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(dialog->IsSingleLayer());
+    Browse(*dialog, FolderPath("r"));
+    EXPECT_EQ(dialog->ImportFiles(), (QStringList{own, normal}));
+    QStringList matched;
+    for (const SCaliRowInfo& row : dialog->ListView()->TabRows(0))
+        matched << QString::fromStdString(row.sModuleSN) + " " + (row.bFileFound ? row.strFilePath : row.strFileName);
+    EXPECT_EQ(matched, (QStringList{"C0-M0 " + normal, "C0-M1 Not found", "C1-M0 " + own, "C1-M1 Not found"}));
+    dialog->DealImportFile(FolderPath("r/CalibrationParam/"));
+    EXPECT_EQ(dialog->ImportFiles(), QStringList{normal});
+    dialog->TabButton(CWriteCaliDataDialog::enTabLowBright)->click();
+    dialog->DealImportFile(FolderPath("r") + "/");
+    EXPECT_EQ(dialog->ImportFiles(), QStringList{low});
+
+    WallOfCards(2, true);
+    auto layers = MakeDialog();
+    ASSERT_FALSE(layers->IsSingleLayer());
+    layers->DealImportFile(FolderPath("r") + "/");
+    EXPECT_EQ(layers->ImportFiles(), (QStringList{own, FolderPath("r") + "/CalibrationParam/HighLayer/M_C0-M1.3wCoef"}));
+    layers->TabButton(CWriteCaliDataDialog::enTabLowLayer)->click();
+    layers->DealImportFile(FolderPath("r") + "/");
+    EXPECT_EQ(layers->ImportFiles(), QStringList{own});
+}
+
+// A file whose header cannot be read: the row named after it says so in
+// its file cell and tool tip and cannot be checked; files named after no
+// row are listed in a message.
+TEST_F(WriteCaliDialogTest, FilesThatCannotBeReadSaySo)
+{
+    WallOfCards(3);
+    const QString broken = CoefFile("u", "C_C0.3wCoef", 255, "");
+    CoefFile("u", "stray.3wCoef", 255, "");
+    CoefFile("u", "C1.3wCoef", 255, "");
+    CoefFile("u", "good.3wCoef", 0, "C2");
+    auto dialog = MakeDialog();
+    emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetCabinet);
+    auto box = AnswerBox(true);
+    Browse(*dialog, FolderPath("u"));
+    ASSERT_TRUE(WaitFor([&]() { return box->answered; }));
+    EXPECT_EQ(box->texts.join('|'), QStringLiteral("These files cannot be read: they cannot be opened, or they are "
+                                                   "shorter than a coefficient file's header.\nstray.3wCoef"));
+    const QStandardItemModel* model = dialog->ListView()->Model();
+    const int file = dialog->ListView()->FileColumn();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->item(0, file)->text(), QStringLiteral("Cannot be read: C_C0.3wCoef"));
+    EXPECT_EQ(model->item(0, file)->toolTip(), broken + QStringLiteral(" cannot be read: it cannot be opened, or it "
+                                                                       "is shorter than a coefficient file's header."));
+    EXPECT_FALSE(model->item(0, 0)->isCheckable());
+    EXPECT_EQ(model->item(1, file)->text(), QStringLiteral("Cannot be read: C1.3wCoef"));
+    EXPECT_EQ(model->item(2, file)->text(), QStringLiteral("good.3wCoef"));
+    EXPECT_TRUE(model->item(2, 0)->isCheckable());
+}
+
 } // namespace
 } // namespace tqtest

@@ -245,5 +245,35 @@ TEST_F(WriteCaliRunTest, TheDialogHoldsStillWhileWritingAndTheOptionTabWritesIts
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Each failed row says why in its status tool tip: a file cut short, a
+// card that does not answer, any other code by its number; a row that was
+// written has no tip, and a new write forgets the old reasons.
+TEST_F(WriteCaliRunTest, FailedRowsSayWhy)
+{
+    WallOfCards(4);
+    CabinetFiles("c", 4);
+    auto dialog = CabinetDialog();
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    rcvOp.SetCoefWriteResult(0, 1, int32_t(0xE0830010u));
+    rcvOp.SetCoefWriteResult(0, 2, int32_t(0xE0830033u));
+    rcvOp.SetCoefWriteResult(0, 3, int32_t(0x80004005u));
+    ASSERT_TRUE(WriteAll(*dialog));
+    const QStandardItemModel* model = dialog->ListView()->Model();
+    const int status = dialog->ListView()->StatusColumn();
+    QStringList tips;
+    for (int r = 0; r < model->rowCount(); ++r)
+        tips << model->item(r, 0)->text() + ": " + model->item(r, status)->text() + " " + model->item(r, status)->toolTip();
+    EXPECT_EQ(tips, (QStringList{"C0: Succeeded ",
+                                 "C1: Fail The file is cut short or damaged: its coefficients do not load.",
+                                 "C2: Fail The receiving card does not answer.", "C3: Fail Error code 0x80004005."}));
+    rcvOp.coefWriteResult = 0;
+    for (int card = 1; card < 4; ++card)
+        rcvOp.SetCoefWriteResult(0, card, 0);
+    ASSERT_TRUE(WriteAll(*dialog));
+    for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_TRUE(model->item(r, status)->toolTip().isEmpty()) << r;
+}
+
 } // namespace
 } // namespace tqtest

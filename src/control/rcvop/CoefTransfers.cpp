@@ -40,6 +40,7 @@
 #include "rcvop/CoefTransferParts.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
+#include "tqcommon/ResultCodes.h"
 
 using namespace tqctl::coef;
 
@@ -127,6 +128,19 @@ int64_t ModuleCells(IReceiverInfo* info, int32_t link, int32_t port, int32_t car
         return w > 0 && h > 0 ? w * h : 0;
     }
     return -1;
+}
+
+// A source file whose coefficients do not load fails as a file, so the
+// dialogs can say why: one that cannot be opened, or one cut short or
+// damaged (the loaders answer E_FAIL or the bad-magic code for those).
+// Other refusals, a file of the wrong kind among them, keep their code.
+int32_t SourceLoadFailure(int32_t r)
+{
+    if (r == E_HANDLE || r == hvn::E_FILE_OPEN)
+        return hvn::E_FILE_OPEN;
+    if (r == E_FAIL || r == hvn::E_BAD_MAGIC)
+        return hvn::E_BAD_MAGIC;
+    return r;
 }
 
 // Whether a read-back of `held` cells fits a buffer of `cells`: a card (or
@@ -310,7 +324,7 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
     SRect rect{0, 0, size.width, size.height};
     r = LoadCoefFileByType(store, option.bChroma, type, handOver.LocalPath(), rect);
     if (r < 0)
-        return r;
+        return SourceLoadFailure(r);
 
     t.op->CaliSelectDevice(t.link);
     t.op->CaliSetCoefOrigin(0, 0);
@@ -375,7 +389,7 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
         SRect rect{m.iOffsetX, m.iOffsetY, m.iOffsetX + m.iWidth, m.iOffsetY + m.iHeight};
         r = LoadCoefFileByType(store, option.bChroma, tqctl::CoefFileType(path), local.toStdString(), rect);
         if (r < 0)
-            return r;
+            return SourceLoadFailure(r);
     }
 
     t.op->CaliSelectDevice(t.link);

@@ -2,8 +2,10 @@
 
 #include "calibration/CaliDataListDelegate.h"
 #include "calibration/CaliDataListHeader.h"
+#include "calibration/CaliFailureText.h"
 #include "calibration/CaliRows.h"
 
+#include <QFileInfo>
 #include <QStandardItemModel>
 
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -127,6 +129,7 @@ void CCaliDataListView::MatchFiles(int tab, const QStringList& files)
     const QString notFound = tr("Not found");
     for (SCaliRowInfo& row : m_mapTabRows[tab]) {
         row.bFileFound = false;
+        row.strFileTip.clear();
         const QString serial = QString::fromStdString(m_bModule ? row.sModuleSN : row.sCabinetSN);
         const auto found = serial.isEmpty() ? firstFile.constEnd() : firstFile.constFind(serial);
         if (found != firstFile.constEnd()) {
@@ -140,6 +143,29 @@ void CCaliDataListView::MatchFiles(int tab, const QStringList& files)
             row.strFileName = notFound;
         }
     }
+}
+
+QStringList CCaliDataListView::MarkUnreadableFiles(int tab, const QStringList& files)
+{
+    QStringList loose;
+    for (const QString& path : files) {
+        const QString base = QFileInfo(path).completeBaseName();
+        bool named = false;
+        for (SCaliRowInfo& row : m_mapTabRows[tab]) {
+            const QString serial = QString::fromStdString(m_bModule ? row.sModuleSN : row.sCabinetSN);
+            if (row.bFileFound || serial.isEmpty() ||
+                (base != serial && base != QStringLiteral("C_") + serial && base != QStringLiteral("M_") + serial))
+                continue;
+            named = true;
+            if (row.strFileTip.isEmpty()) {
+                row.strFileName = CCaliFailureText::UnreadableLabel(QFileInfo(path).fileName());
+                row.strFileTip = CCaliFailureText::UnreadableTip(path);
+            }
+        }
+        if (!named)
+            loose << path;
+    }
+    return loose;
 }
 
 QList<QStandardItem*> CCaliDataListView::MakeRowItems(const SCaliRowInfo& row, bool& checkable) const
@@ -177,9 +203,11 @@ QList<QStandardItem*> CCaliDataListView::MakeRowItems(const SCaliRowInfo& row, b
     file->setData(row.strFileName, Qt::DisplayRole);
     file->setData(row.strFileName, kFirstRole);
     file->setData(row.bFileFound, kSecondRole);
-    file->setData(row.strFileName, Qt::ToolTipRole);
+    file->setData(row.strFileTip.isEmpty() ? row.strFileName : row.strFileTip, Qt::ToolTipRole);
     QStandardItem* status = NewCell();
     status->setData(row.strStatus, Qt::DisplayRole);
+    if (row.iStatus == enFailed && !row.strReason.isEmpty())
+        status->setData(row.strReason, Qt::ToolTipRole);
     status->setData(tqcali::RowStatusValue(row), tqcali::kStatusRole);
     items << type << file << status;
     return items;
@@ -351,7 +379,7 @@ void CCaliDataListView::FilterRows(QString text)
     ShowHeaderCheckState();
 }
 
-void CCaliDataListView::SetRowResult(int tab, int index, bool ok)
+void CCaliDataListView::SetRowResult(int tab, int index, bool ok, const QString& reason)
 {
     QList<SCaliRowInfo>& checked = m_mapCheckedRows[tab];
     if (index < 0 || index >= checked.size())
@@ -363,9 +391,11 @@ void CCaliDataListView::SetRowResult(int tab, int index, bool ok)
     if (ok) {
         rows[d].strStatus = tr("Succeeded");
         rows[d].iStatus = enSucceeded;
+        rows[d].strReason.clear();
     } else {
         rows[d].strStatus = tr("Fail");
         rows[d].iStatus = enFailed;
+        rows[d].strReason = reason;
         m_mapTabFailed[tab] = true;
     }
     QHash<SCaliRowInfo, int>& countIndex = m_mapCheckedIndex[tab];
@@ -382,10 +412,12 @@ void CCaliDataListView::ClearStatusTexts()
         for (SCaliRowInfo& row : m_mapTabRows[t]) {
             row.iStatus = enNotWritten;
             row.strStatus.clear();
+            row.strReason.clear();
         }
         for (SCaliRowInfo& row : m_mapCheckedRows[t]) {
             row.iStatus = enNotWritten;
             row.strStatus.clear();
+            row.strReason.clear();
         }
         RebuildCheckedIndex(t);
     }

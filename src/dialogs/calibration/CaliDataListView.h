@@ -48,13 +48,18 @@ public:
     // Gives each row of the tab the first file whose header holds the row's
     // serial; the others show "Not found". Each file's header is read once.
     void MatchFiles(int tab, const QStringList& files);
+    // Files whose header cannot be read: a row still without a file that
+    // one of them is named after (its serial, or "C_"/"M_" and its serial,
+    // as a read names its files) shows that it cannot be read. The files
+    // named after no row are returned.
+    QStringList MarkUnreadableFiles(int tab, const QStringList& files);
     // Refills the model from the tab's rows.
     void ShowRows(int tab);
     // The checked rows of every tab, each tab's in the order checked.
     void GetCheckedRows(QMap<int, QList<SCaliRowInfo>>& rows) const;
-    // The write of checked row `index` of the tab succeeded or failed; the
-    // model shows it at the next ShowRows.
-    void SetRowResult(int tab, int index, bool ok);
+    // The write of checked row `index` of the tab succeeded or failed (and
+    // why); the model shows it at the next ShowRows.
+    void SetRowResult(int tab, int index, bool ok, const QString& reason = QString());
     // Every row and checked row of every tab back to "not written".
     void ClearStatusTexts();
     // Hides the rows whose S/N and type both lack the text (any case).

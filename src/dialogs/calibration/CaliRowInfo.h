@@ -39,9 +39,15 @@ struct SCaliRowInfo {
     bool bFCCLChipSpecial = false;
     int32_t iStatus = 0;  // 0 not done, 1 succeeded, 2 failed
     QString strStatus = QStringLiteral("N/A");
+    // Why the last read or write of the row failed (the status cell's tool
+    // tip), and why the file named after the row cannot be used (the file
+    // cell's); they go with the status and the file name.
+    QString strReason;
+    QString strFileTip;
 };
 
-// Every field but bChecked, bFileFound, bFCCLChip and bFCCLChipSpecial.
+// Every field but bChecked, bFileFound, bFCCLChip, bFCCLChipSpecial,
+// strReason and strFileTip.
 bool operator==(const SCaliRowInfo& a, const SCaliRowInfo& b);
 inline bool operator!=(const SCaliRowInfo& a, const SCaliRowInfo& b) { return !(a == b); }
 // Over the fields the equality compares, so equal rows hash alike (for

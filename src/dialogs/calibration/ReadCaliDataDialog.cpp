@@ -1,5 +1,6 @@
 #include "TQModuleDialog/ReadCaliDataDialog.h"
 
+#include "calibration/CaliFailureText.h"
 #include "calibration/CaliReadPlan.h"
 #include "calibration/CaliRowInfo.h"
 #include "calibration/ReadCaliListView.h"
@@ -258,12 +259,12 @@ void CReadCaliDataDialog::ReadCaliData(QString folder)
     for (const tqcali::SCaliRead& read : reads) {
         const SCaliRowInfo& row = rows[read.row];
         bool ok = false;
+        int32_t result = -1;
         if (!read.refused && control) {
             SRcvCardKey card;
             card.sPortMask = SOutputMask{0, 0, 0, row.iPort};
             card.index = row.iStringPos;
             const uint64_t size = (uint64_t(uint32_t(row.iCabinetHeight)) << 32) | uint32_t(row.iCabinetWidth);
-            int32_t result = -1;
             if (m_bModuleMode) {
                 SModuleCoefRegion region;
                 region.offsetX = row.iOffsetX;
@@ -280,7 +281,12 @@ void CReadCaliDataDialog::ReadCaliData(QString folder)
         }
         // The list belongs to the GUI thread: the result goes there, ahead
         // of the end of the read.
-        emit ReadResult(read.row, ok);
+        QString reason;
+        if (read.refused)
+            reason = CCaliFailureText::SerialNotAFileName();
+        else if (!ok)
+            reason = CCaliFailureText::Reason(result, m_bModuleMode, true);
+        emit ReadResult(read.row, ok, reason);
         sum += step;
         report(0, int(sum));
     }

@@ -122,6 +122,8 @@ void CReadCaliListView::FillModel()
         items << TextItem(row.sType);
         QStandardItem* status = MakeItem();
         status->setData(tqcali::RowStatusValue(row), tqcali::kStatusRole);
+        if (row.iStatus == 2 && !row.strReason.isEmpty())
+            status->setData(row.strReason, Qt::ToolTipRole);
         items << status;
         if (row.bChecked)
             ++m_nCheckedCount;
@@ -247,17 +249,19 @@ void CReadCaliListView::ResetStatus()
     for (SCaliRowInfo& row : m_listRows) {
         row.iStatus = 0;
         row.strStatus.clear();
+        row.strReason.clear();
     }
     m_hashChecked.clear();
     for (SCaliRowInfo& row : m_listChecked) {
         row.iStatus = 0;
         row.strStatus.clear();
+        row.strReason.clear();
         ++m_hashChecked[row];
     }
     m_bHasFailed = false;
 }
 
-void CReadCaliListView::SetReadResult(int index, bool ok)
+void CReadCaliListView::SetReadResult(int index, bool ok, const QString& reason)
 {
     if (index < 0 || index >= m_listChecked.size())
         return;
@@ -272,6 +276,8 @@ void CReadCaliListView::SetReadResult(int index, bool ok)
         row.strStatus = tr("Succeeded");
         row.iStatus = 1;
     } else {
+        if (row.iStatus != 2)
+            row.strReason = reason;
         row.strStatus = tr("Fail");
         row.iStatus = 2;
         m_bHasFailed = true;

@@ -41,8 +41,9 @@ public:
     // the next FillModel.
     void ResetStatus();
     // The result of one read of checked row `index` (its place in the
-    // checked rows): a failure sticks until the next reset.
-    void SetReadResult(int index, bool ok);
+    // checked rows), and why it failed: a failure sticks until the next
+    // reset, and so does the reason of the first failure.
+    void SetReadResult(int index, bool ok, const QString& reason = QString());
     // Makes the next failed row (after the one located last) current.
     void LocateNextFailed();
     // Checks (or unchecks) every visible row.

@@ -1,6 +1,7 @@
 #include "TQModuleDialog/WriteCaliDataDialog.h"
 
 #include "calibration/CaliDataListView.h"
+#include "calibration/CaliFailureText.h"
 #include "calibration/CaliRowInfo.h"
 
 #include <QButtonGroup>
@@ -46,7 +47,11 @@ enum EnTextId {
     enTextWriteQuestion,
     enTextFailedCabinets,
     enTextFailedModules,
+    enTextUnreadableFiles,
 };
+
+// The most file names a message lists.
+constexpr int kListedFiles = 10;
 
 const char* const kFailIcon = ":/image/control/writeCaliData/information.png";
 const char* const kBrowseIcon = ":/image/control/writeCaliData/browse.svg";
@@ -130,6 +135,9 @@ QString CWriteCaliDataDialog::GetTextByID(int id) const
         return tr("Failed to write calibration data to %1 cabinets");
     case enTextFailedModules:
         return tr("Failed to write calibration data to %1 modules");
+    case enTextUnreadableFiles:
+        return tr("These files cannot be read: they cannot be opened, or they are shorter than a coefficient "
+                  "file's header.");
     default:
         return QString();
     }
@@ -518,11 +526,27 @@ void CWriteCaliDataDialog::OnBrowse()
     DealImportFile(folder);
     m_pListView->RefreshRows(m_nCurTab);
     m_pListView->MatchFiles(m_nCurTab, m_listImportFiles);
+    const QStringList loose = m_pListView->MarkUnreadableFiles(m_nCurTab, m_listUnreadableFiles);
     m_pListView->ShowRows(m_nCurTab);
     m_pSearchBox->clear();
     m_bAllWritten = false;
     UpdateShow();
     blockSignals(blocked);
+    TellUnreadableFiles(loose);
+}
+
+void CWriteCaliDataDialog::TellUnreadableFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    QStringList names;
+    for (int i = 0; i < files.size() && i < kListedFiles; ++i)
+        names << QFileInfo(files[i]).fileName();
+    if (files.size() > kListedFiles)
+        names << QStringLiteral("...");
+    CMessageBox::information(this, GetTextByID(m_bChroma ? enTextChromaTitle : enTextBrightTitle),
+                             GetTextByID(enTextUnreadableFiles) + QStringLiteral("\n") + names.join(QLatin1Char('\n')),
+                             CMB_Ok, CMB_Ok);
 }
 
 void CWriteCaliDataDialog::OnClear()
@@ -543,21 +567,40 @@ QStringList CWriteCaliDataDialog::CandidateSuffixes(bool chroma, int tab)
     return {kind + layer, kind + QStringLiteral("BCoef"), kind + QStringLiteral("fCoef")};
 }
 
+QStringList CWriteCaliDataDialog::ImportFolders(const QString& folder, int tab)
+{
+    static const char* const kKinds[kTabCount] = {"Normal", "HighLayer", "LowLayer", "LowBrightness"};
+    QStringList folders{folder};
+    if (tab < 0 || tab >= kTabCount)
+        return folders;
+    const QString kind = QString::fromLatin1(kKinds[tab]) + QLatin1Char('/');
+    for (const QString& inner : {folder + QStringLiteral("CalibrationParam/") + kind, folder + kind}) {
+        if (QFileInfo(inner).isDir())
+            folders << inner;
+    }
+    return folders;
+}
+
 void CWriteCaliDataDialog::DealImportFile(QString folder)
 {
     m_listImportFiles.clear();
+    m_listUnreadableFiles.clear();
     const QStringList suffixes = CandidateSuffixes(m_bChroma, m_nCurTab);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     IRcvOperationControl* control = g_pRcvOpControl;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() || !suffixes.contains(entry.suffix(), Qt::CaseSensitive))
-            continue;
-        const QString path = QDir(folder).filePath(entry.fileName());
-        const int kind = control ? control->GetCoefFileType(path) : 255;
-        // 1 a module file, 0 a cabinet file; anything else cannot be read.
-        if ((kind == 1 && m_bModule) || (kind == 0 && !m_bModule))
-            m_listImportFiles << path;
+    for (const QString& place : ImportFolders(folder, m_nCurTab)) {
+        const QFileInfoList entries = QDir(place).entryInfoList(
+            QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir() || !suffixes.contains(entry.suffix(), Qt::CaseSensitive))
+                continue;
+            const QString path = QDir(place).filePath(entry.fileName());
+            const int kind = control ? control->GetCoefFileType(path) : 255;
+            // 1 a module file, 0 a cabinet file; anything else cannot be read.
+            if ((kind == 1 && m_bModule) || (kind == 0 && !m_bModule))
+                m_listImportFiles << path;
+            else if (kind != 0 && kind != 1)
+                m_listUnreadableFiles << path;
+        }
     }
 }
 
@@ -591,11 +634,12 @@ void CWriteCaliDataDialog::OnWriteStart()
     });
 }
 
-void CWriteCaliDataDialog::MarkRow(int tab, int index, bool ok)
+void CWriteCaliDataDialog::MarkRow(int tab, int index, int32_t result)
 {
     // The list belongs to the GUI thread: the mark is queued there (the
     // dialog lives there), ahead of the run's end.
-    emit RowWritten(tab, index, ok);
+    const bool ok = result >= 0;
+    emit RowWritten(tab, index, ok, ok ? QString() : CCaliFailureText::Reason(result, m_bModule, false));
 }
 
 void CWriteCaliDataDialog::OnWriteEnd()

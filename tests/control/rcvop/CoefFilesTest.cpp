@@ -29,6 +29,7 @@
 #include "support/RecordingReceiverObjects.h"
 #include "support/control/ModelProcessor.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/ResultCodes.h"
 #include "tqcommon/UserDirs.h"
 
 namespace coef_files_test {
@@ -574,6 +575,22 @@ TEST(CoefFiles, CabinetWriteLoadsTheFileByItsTypeBeforeTheTransfer)
     EXPECT_LT(s.control->WriteCabinetCaliCoef(Card(), CardSize(w, h), junk, chromaNormal, 1.0), 0);
     EXPECT_EQ(s.cards.CountOf("RunCaliCoefTransfer"), 0u);
     EXPECT_TRUE(HandOverFiles().isEmpty());
+    // A file cut short after its header fails as a file that does not load
+    // (the code the dialogs tell "cut short or damaged" by), for a cabinet
+    // and for a module write alike; nothing is sent.
+    const QString whole = s.Path("whole.3wCoef");
+    ASSERT_TRUE(WritePatternFile(whole, false, false, 0, 0, w, h));
+    const QByteArray bytes = FileBytes(whole);
+    ASSERT_GT(bytes.size(), 168 + 16);
+    const QString cut = s.Path("cut.3wCoef");
+    ASSERT_TRUE(PutBytes(cut, bytes.left(bytes.size() - 16)));
+    EXPECT_EQ(s.control->WriteCabinetCaliCoef(Card(), CardSize(w, h), cut, brightHigh, 1.0), hvn::E_BAD_MAGIC);
+    SModuleCoefFile module;
+    module.iWidth = w;
+    module.iHeight = h;
+    module.strFilePath = cut.toStdString();
+    EXPECT_EQ(s.control->WriteModuleCaliCoef(Card(), CardSize(w, h), {module}, brightHigh, 1.0), hvn::E_BAD_MAGIC);
+    EXPECT_EQ(s.cards.CountOf("RunCaliCoefTransfer") + s.cards.CountOf("RunCaliCoefTransferByList"), 0u);
 }
 
 // Module writes: every module's file at its rectangle of the card-sized

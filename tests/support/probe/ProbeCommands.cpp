@@ -103,6 +103,8 @@ bool CProbeCommands::Run(const QString& command)
         Click(rest);
     } else if (command == QLatin1String("library")) {
         Library();
+    } else if (Word(command, "tips", rest)) {
+        Tips(rest);
     } else {
         return false;
     }
@@ -392,6 +394,19 @@ void CProbeCommands::Library()
                    .arg(QString::fromStdString(tq::GuidToText(pack.PackId)), QString::fromStdString(pack.Name)));
     }
     Report(QStringLiteral("library-end"));
+}
+
+void CProbeCommands::Tips(const QString& selector)
+{
+    QAbstractItemView* view = FindList(ActiveWindow(), selector);
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    for (int r = 0; model && r < model->rowCount(); ++r) {
+        QStringList tips;
+        for (int c = 0; c < model->columnCount(); ++c)
+            tips << model->index(r, c).data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Report(QStringLiteral("tips-row %1 | %2").arg(r).arg(tips.join(QStringLiteral(" | "))));
+    }
+    Report(QStringLiteral("tips-end"));
 }
 
 void CProbeCommands::Poll()

@@ -55,6 +55,10 @@
 //                        saves a picture of the active window, or of the
 //                        first visible window of that class
 //                        -> windowshot <file> ok|failed|missing
+//   tips [<list>]        reports the tool tips of the cells of a list of
+//                        the active window (the first visible one without
+//                        a selector), row by row:
+//                        tips-row <r> | <tip> | <tip>..., then tips-end
 //   library              reports the cabinet library:
 //                        library-pack <id> | <name>, then library-end
 // Clicks, menu entries and keys may open a modal dialog: they run once the
@@ -95,6 +99,7 @@ private:
     void WindowShot(const QString& arg);
     void File(const QString& arg);
     void Library();
+    void Tips(const QString& selector);
 
     CProbeFileDialogs m_fileDialogs;
     QQueue<QString> m_boxAnswers;

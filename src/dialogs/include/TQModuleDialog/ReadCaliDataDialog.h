@@ -60,9 +60,9 @@ public:
 
 signals:
     void UpdateListShow();
-    // One read's result for read row `index` (emitted on the read's thread,
-    // taken by the list on the GUI thread).
-    void ReadResult(int index, bool ok);
+    // One read's result for read row `index`, and why it failed (emitted
+    // on the read's thread, taken by the list on the GUI thread).
+    void ReadResult(int index, bool ok, const QString& reason);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -51,7 +51,10 @@ public:
     void UpdateShow();
     void InitLayout();
     void InitConnections();
-    // Keeps the files of the folder that fit the current tab and target.
+    // Keeps the files of the folder that fit the current tab and target,
+    // and those of the tab's kind that a read into that folder wrote
+    // (ImportFolders); the candidates whose header cannot be read go into
+    // UnreadableFiles.
     void DealImportFile(QString folder);
     // The write run (on a pool thread).
     void WriteCaliData();
@@ -61,6 +64,12 @@ public:
     static QStringList CandidateSuffixes(bool chroma, int tab);
     // A folder as the dialog stores it: ending with one "/".
     static QString NormalisedFolder(QString folder);
+    // Where a tab's files are looked for: the chosen folder, then the
+    // folder of the tab's kind that a read into it made
+    // ("CalibrationParam/Normal/", ".../HighLayer/", ".../LowLayer/",
+    // ".../LowBrightness/"), or that kind's folder when the chosen folder
+    // is the read's "CalibrationParam/" itself; only folders that exist.
+    static QStringList ImportFolders(const QString& folder, int tab);
     // The option record a tab writes with.
     static SCaliCoefFileOption TabOption(int tab, bool chroma, bool fccl);
 
@@ -78,6 +87,7 @@ public:
     bool HasArrow() const { return m_bArrow; }
     QString OptionTabText() const { return m_strOptionText; }
     QStringList ImportFiles() const { return m_listImportFiles; }
+    QStringList UnreadableFiles() const { return m_listUnreadableFiles; }
     QString Folder(int tab) const { return m_mapFolder.value(tab); }
     int CurrentTab() const { return m_nCurTab; }
     bool IsModuleTarget() const { return m_bModule; }
@@ -90,8 +100,8 @@ public:
 signals:
     void UpdateListShow();
     // From the run, queued to the GUI thread ahead of UpdateListShow: the
-    // write of checked row `index` of the tab succeeded or failed.
-    void RowWritten(int tab, int index, bool ok);
+    // write of checked row `index` of the tab succeeded or failed (why).
+    void RowWritten(int tab, int index, bool ok, const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,7 +124,9 @@ private:
     void PlaceArrowZone();
     void ShowTab(int tab);
     void ShowFailIcons();
-    void MarkRow(int tab, int index, bool ok);
+    void MarkRow(int tab, int index, int32_t result);
+    // Tells which of the chosen files cannot be read (and fit no row).
+    void TellUnreadableFiles(const QStringList& files);
     void SendProgress(int state, int value);
 
     QMap<int, CToolButton*> m_mapTabButton;
@@ -135,6 +147,7 @@ private:
     // Which tab buttons were shown when the write started (read by the run).
     QMap<int, bool> m_mapTabShown;
     QStringList m_listImportFiles;
+    QStringList m_listUnreadableFiles;
     QMap<int, QString> m_mapFolder;
     QString m_strOptionText;
     bool m_bSingleLayer = true;

@@ -1,0 +1,71 @@
+#include "calibration/CaliFailureText.h"
+
+#include "tqcommon/ResultCodes.h"
+
+namespace {
+
+QString Hex(int32_t result) { return QString::number(uint32_t(result), 16).toUpper().rightJustified(8, QLatin1Char('0')); }
+
+} // namespace
+
+QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
+{
+    if (read) {
+        switch (result) {
+        case hvn::E_REPLY_REJECTED:
+            // The card answers that it holds no coefficients there.
+            return module ? tr("No calibration data on the module.") : tr("No calibration data on the receiving card.");
+        case hvn::E_CHECK_FAILED:
+        case E_FAIL:
+            // A module read ends so when its rows still fail their checks
+            // after the repeats, as a module that never took coefficients
+            // gives them.
+            if (module)
+                return tr("No valid calibration data on the module: what it gives back fails its checks.");
+            if (result == hvn::E_CHECK_FAILED)
+                return tr("The calibration data read from the cabinet fails its check.");
+            break;
+        default:
+            break;
+        }
+    } else {
+        switch (result) {
+        case hvn::E_BAD_MAGIC:
+            return tr("The file is cut short or damaged: its coefficients do not load.");
+        case hvn::E_FILE_OPEN:
+            return tr("The file cannot be opened.");
+        default:
+            break;
+        }
+    }
+    switch (result) {
+    case hvn::E_NO_MODULE_INFO:
+    case hvn::E_NO_USABLE_MODULE:
+        return tr("The receiving card reports no such module.");
+    case hvn::E_NO_RECEIVER:
+        return tr("The receiving card is no longer in the card list.");
+    case hvn::E_REPLY_TIMEOUT:
+    case hvn::E_REPLY_INCOMPLETE:
+    case hvn::E_REPLY_MISMATCH:
+    case hvn::E_NO_ANSWER:
+    case hvn::E_CARD_NOT_FINISHED:
+        return tr("The receiving card does not answer.");
+    default:
+        return tr("Error code 0x%1.").arg(Hex(result));
+    }
+}
+
+QString CCaliFailureText::SerialNotAFileName()
+{
+    return tr("The serial number cannot be used as a file name.");
+}
+
+QString CCaliFailureText::UnreadableLabel(const QString& fileName)
+{
+    return tr("Cannot be read: %1").arg(fileName);
+}
+
+QString CCaliFailureText::UnreadableTip(const QString& path)
+{
+    return tr("%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file's header.").arg(path);
+}
