@@ -94,8 +94,9 @@ int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 void CReceiverOP::ReportUnits(int64_t units, int64_t total)
 {
+    // A wait longer than the caller planned for stays at the end of the bar.
     if (total > 0)
-        ReportProgress(kOpUpgrade, static_cast<float>(double(units) / double(total)));
+        ReportProgress(kOpUpgrade, static_cast<float>(std::min(1.0, double(units) / double(total))));
 }
 
 void CReceiverOP::WaitCounted(int32_t ms, int32_t stepMs, int64_t& units, int64_t total, int32_t everyMs)
@@ -351,11 +352,13 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
     if (written != 0)
         return written;
 
-    // The cards come back: checks from T on, a second apart, within W.
+    // The cards come back: checks from T on, a second apart, within W. A
+    // small image's window would end before the first check; it is kept
+    // open until then, so every image written ends with the cards' answer.
     const int64_t sectors = CeilDiv(param.length, kSectorBytes);
     const int64_t pages = CeilDiv(param.length, kPageBytes);
-    const int64_t window = 3 * pages + 500 * sectors;
     const int64_t firstCheck = std::max<int64_t>(150 * sectors, 1000);
+    const int64_t window = param.length > 0 ? std::max<int64_t>(3 * pages + 500 * sectors, firstCheck) : 0;
     const int64_t expectedEnd = units + window;
     int32_t checks = 0;
     int32_t lastReady = 0;

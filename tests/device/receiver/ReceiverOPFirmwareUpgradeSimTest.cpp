@@ -292,15 +292,42 @@ TEST_F(FirmwareOnSim, FastUpgrade)
         EXPECT_EQ(image, Area(state[k], kArea4));
         EXPECT_EQ(second, Area(state[k], kArea13));
         EXPECT_EQ(21, state[k].detect.bytes[rcvdetect::kFpgaMinor]);
-        EXPECT_EQ(0, state[k].detect.bytes[rcvdetect::kStatusFlags] & 0x03) << "the second image awaits its finish";
+        // Asked once at the check (no card listed, so "no card ready"): ready,
+        // and not running, as the second image awaits its finish.
+        EXPECT_EQ(0x02, state[k].detect.bytes[rcvdetect::kStatusFlags] & 0x03);
         EXPECT_EQ(0u, state[k].frameErrors - uint32_t(k)) << "every pack taken";
     }
 }
 
+// A 1024-byte image: its own window (512 ms) would end before the first
+// check; the upgrade waits for that check all the same, the cards answer
+// ready there and the upgrade ends with the write's result.
+TEST_F(FirmwareOnSim, SmallImageWaitsForTheCards)
+{
+    ASSERT_TRUE(Start("fwsmall"));
+    const Bytes image = Image(1024, 5);
+    std::vector<SRcvUpgradeItem> cards = Cards(3);
+    SQuickUpgradeRcvParam p = Quick(image, cards);
+    EXPECT_EQ(0, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
+    const auto ends = path->Stamps([](const auto& s) { return IsFlash(s, cardpack::kFlashClose); });
+    ASSERT_EQ(1u, ends.size());
+    const auto queries = path->Stamps(IsCardQuery);
+    ASSERT_EQ(4u, queries.size());   // one check: three cards and the end of the cable
+    EXPECT_EQ(ends[0].ms + 1 + 1000, queries[0].ms);
+    const std::vector<float> reported = progress.Of(18);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_LE(*std::max_element(reported.begin(), reported.end()), 1.0f);
+    Frames frames;
+    cardsim::SSimCard state[3];
+    Finish(frames, state);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(image, Area(state[k], kArea4)) << k;
+}
+
 // Cards that take longer than the window: 200 KiB gives checks at 1000,
 // 2000, 3000 and 4000 ms of the 4400 ms window, none finds a ready card,
-// "no card ready". A 1024-byte image's window (512 ms) ends before the first
-// check (1000 ms): no check at all, "no card ready".
+// "no card ready". A 1024-byte image is checked once, at 1000 ms: still
+// "no card ready".
 TEST_F(FirmwareOnSim, NoCardReady)
 {
     ASSERT_TRUE(Start("fwslowcards", {"--upgrade-queries=100"}));
@@ -320,9 +347,13 @@ TEST_F(FirmwareOnSim, NoCardReady)
     path->Clear();
     const int64_t before = NowMs();
     EXPECT_EQ(kNoCardReady, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
-    EXPECT_TRUE(path->Stamps(IsCardQuery).empty());
-    // The pack, the phases, the 512 ms window and the finishing steps.
-    EXPECT_GE(NowMs() - before, 3 + 3 + 512);
+    const auto smallEnds = path->Stamps([](const auto& s) { return IsFlash(s, cardpack::kFlashClose); });
+    const auto smallQueries = path->Stamps(IsCardQuery);
+    ASSERT_EQ(1u, smallEnds.size());
+    ASSERT_EQ(4u, smallQueries.size());
+    EXPECT_EQ(smallEnds[0].ms + 1 + 1000, smallQueries[0].ms);
+    // The pack, the phases, the wait until the check and the finishing steps.
+    EXPECT_GE(NowMs() - before, 3 + 3 + 1000);
     Frames frames;
     Finish(frames);
 }
@@ -433,8 +464,9 @@ TEST_F(FirmwareOnSim, QuickReadBack)
     std::vector<SRcvUpgradeItem> cards = Cards(3);
     const Bytes program = Program(4096, 6);
     SQuickUpgradeRcvParam p = Quick(program, cards);
-    // A window of 548 ms ends before the first check.
-    ASSERT_EQ(kNoCardReady, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
+    // Its own window of 548 ms is held open until the check at 1000 ms,
+    // where the cards answer ready.
+    ASSERT_EQ(0, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
 
     Bytes back(5000, 0xEE);
     SQuickReadRcvUpgradeProgramParam read;
@@ -449,7 +481,7 @@ TEST_F(FirmwareOnSim, QuickReadBack)
     Bytes broken = program;
     broken[4095] ^= 0x40;
     p = Quick(broken, cards);
-    ASSERT_EQ(kNoCardReady, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
+    ASSERT_EQ(0, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
     read.length = 4096;
     EXPECT_EQ(kTrailer, op->QuickReadRcvUpgradeProgram(0, 0, 1, read));
     EXPECT_EQ(broken, Bytes(back.begin(), back.begin() + 4096));

@@ -293,7 +293,8 @@ TEST(ReceiverOPFirmwareUpgrade, ProgramTrailer)
 // With the single-send flag clear the image goes once per run of entries on
 // one port (ports 0, 0, 1, 1, 0: three passes), each start first or data
 // first; the first failing pass ends the upgrade with its result; a window
-// shorter than the first check makes no check and ends "no card ready".
+// shorter than the first check still waits for that check, and cards that
+// do not answer ready end it "no card ready".
 TEST(ReceiverOPFirmwareUpgrade, FastUpgradePasses)
 {
     for (const bool startFirst : {true, false}) {
@@ -326,8 +327,11 @@ TEST(ReceiverOPFirmwareUpgrade, FastUpgradePasses)
             EXPECT_EQ(sends[data].ms + 3, sends[data + 1].ms);
             EXPECT_EQ(2048u, tq::LoadU16BE(sends[data + 2].cmd.data.data() + 8));
         }
-        // No check within a 536 ms window: no detection was asked.
-        EXPECT_EQ(15u, rig.stamped.size());
+        // The 536 ms window is held open until the check at 1000 ms: one
+        // detection, after the last pass's end pack.
+        ASSERT_EQ(16u, rig.stamped.size());
+        EXPECT_EQ(0x8081u, rig.stamped[15].cmd.cmd);   // the detection's card query
+        EXPECT_EQ(rig.stamped[14].ms + 1 + 1000, rig.stamped[15].ms);
     }
 
     SRig rig;
