@@ -618,8 +618,9 @@ public:
     // nothing sent; E_FAIL a pack that cannot be built; a failing send's
     // code, nothing sent after it.
     int32_t RestoreFactoryCaliCoef(int32_t sender, int32_t port, int32_t card, SFactoryCaliCoefData& block);
-    // waitMs in 200 ms sleeps with reports, then the port detected again:
-    // true when the card is found with its ready bit.
+    // waitMs in 200 ms sleeps with reports, then the port detected again,
+    // once a second for up to 10 s: true as soon as the card is found with
+    // its ready bit.
     bool WaitAndCheckCard(int32_t sender, int32_t port, int32_t card, int32_t waitMs, SFactoryCaliCoefData& block);
 
     // --- virtual-pixel coefficient files (no transfer state used) --------------------

@@ -1,7 +1,7 @@
 // A block of factory coefficients put back into one card's flash: the
 // factory area is erased, filled with 1 KiB data packs and saved; after a
-// wait of one second per started 64 KiB the card's port is detected again
-// and the card must be back and ready.
+// wait of one second per started 64 KiB the card's port is detected again,
+// once a second for a bounded time, until the card is back and ready.
 #include "calibration/transfer/CaliDataIO.h"
 #include "calibration/transfer/FactoryCaliCoefData.h"
 
@@ -34,6 +34,10 @@ constexpr int32_t kStoreUnitMs = 1000;
 constexpr int32_t kStepMs = 200;
 constexpr int32_t kDetectType = 2;
 constexpr int32_t kReadyBit = 0x02;
+// A card still busy with its save is asked again once a second, for at most
+// this long after the fixed wait.
+constexpr int32_t kReadyPollEveryMs = 1000;
+constexpr int64_t kReadyPollLimitMs = 10000;
 
 } // namespace
 
@@ -102,15 +106,22 @@ bool CaliDataIO::WaitAndCheckCard(int32_t sender, int32_t port, int32_t card, in
     block.numerator += 30;
     if (!m_pReceiverOP || !m_pReceiverInfo)
         return false;
-    // The whole port, inline (no window); what it found is looked up below.
-    auto detect = std::make_unique<SQuickDetectRcvsParam>();
-    detect->detectType = kDetectType;
-    detect->count = RCV_DETECT_RESULT_ENTRIES;
-    (void)m_pReceiverOP->DetectAll(sender, port, *detect);
-    // The detection replaced the store's records: those in hand are taken anew.
-    SelectCards(m_curPort, m_curCard);
-    if (m_pReceiverInfo->GetCountEx(sender, -1) <= 0)
-        return false;
-    const SRcvCardRecord* r = m_pReceiverInfo->FindReceiver(sender, port, card);
-    return r && (rcvcard::GetI32(*r, rcvcard::kStatusFlags) & kReadyBit) != 0;
+    const int64_t pollStart = tq::NowMs();
+    for (;;) {
+        // The whole port, inline (no window); what it found is looked up below.
+        auto detect = std::make_unique<SQuickDetectRcvsParam>();
+        detect->detectType = kDetectType;
+        detect->count = RCV_DETECT_RESULT_ENTRIES;
+        (void)m_pReceiverOP->DetectAll(sender, port, *detect);
+        // The detection replaced the store's records: those in hand are taken anew.
+        SelectCards(m_curPort, m_curCard);
+        if (m_pReceiverInfo->GetCountEx(sender, -1) > 0) {
+            const SRcvCardRecord* r = m_pReceiverInfo->FindReceiver(sender, port, card);
+            if (r && (rcvcard::GetI32(*r, rcvcard::kStatusFlags) & kReadyBit) != 0)
+                return true;
+        }
+        if (tq::NowMs() - pollStart + kReadyPollEveryMs > kReadyPollLimitMs)
+            return false;
+        tq::SleepMs(kReadyPollEveryMs);
+    }
 }

@@ -238,19 +238,33 @@ TEST(CaliDataIOFactoryRestore, RefusalsAndFailures)
 
 // Protects, end to end: the block lands in the simulated card's factory
 // area, named by its first byte; the port is detected again after the
-// wait; a card that stays busy gives 0xE083120E.
+// wait, and once a second while the card is still busy with its save (two
+// answers not ready: two more detections, two more seconds); a card that
+// stays busy is given up after 10 s of asking with 0xE083120E.
 TEST(CaliDataIOFactoryRestore, OnTheCardSimulator)
 {
     tqtest::TempHome home;
     const Bytes block = FactoryBlock(70000);
-    for (const bool busy : {false, true}) {
-        SCOPED_TRACE(busy);
-        const std::string name = busy ? "factbusy" : "factstored";
+    struct SRow {
+        const char* name;
+        const char* saveBusy;
+        int32_t result;
+        int detections;
+        int64_t sleptUs;
+    };
+    const SRow rows[] = {
+        {"factstored", nullptr, 0, 1, 2000000},
+        {"factslow", "--save-busy=2", 0, 3, 4000000},
+        {"factbusy", "--save-busy=never", hvn::E_CARD_NOT_FINISHED, 11, 12000000},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = row.name;
         tqtest::CardSimChild sim;
         tqtest::CCardSimSet set;
         std::vector<std::string> options = {"--cards=2"};
-        if (busy)
-            options.push_back("--save-busy=never");
+        if (row.saveBusy)
+            options.push_back(row.saveBusy);
         ASSERT_TRUE(sim.Start(name, options));
         ASSERT_TRUE(set.Open(name));
         COperationTable table;
@@ -271,11 +285,12 @@ TEST(CaliDataIOFactoryRestore, OnTheCardSimulator)
         tq::VirtualClock clock;
         tq::ScopedClock scoped(&clock);
         SFactoryCaliCoefData p = FactoryParams(block);
-        EXPECT_EQ(busy ? hvn::E_CARD_NOT_FINISHED : 0, io->RestoreFactoryCaliCoef(0, 0, 1, p));
+        EXPECT_EQ(row.result, io->RestoreFactoryCaliCoef(0, 0, 1, p));
         EXPECT_EQ(100, p.numerator);
-        // Two started 64 KiB: two seconds before the detection.
-        EXPECT_EQ(2000000, clock.TotalSleptUs());
-        EXPECT_EQ(before + 1, detections.load());
+        // Two started 64 KiB: two seconds before the first detection, then
+        // a second before each further one.
+        EXPECT_EQ(row.sleptUs, clock.TotalSleptUs());
+        EXPECT_EQ(before + row.detections, detections.load());
         ASSERT_EQ(0, sim.Stop());
         cardsim::SSimCard card;
         ASSERT_TRUE(tqtest::LoadCardState(name, 1, card));
