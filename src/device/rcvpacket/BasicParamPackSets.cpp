@@ -23,7 +23,6 @@ namespace pp = parampack;
 
 namespace {
 
-constexpr uint8_t kKindGamma8Tail = 0x73;
 constexpr uint8_t kKindCardArea = 0x02;
 constexpr size_t kCardAreaPackBytes = 1284;
 constexpr int kCardAreaRecords = 128;
@@ -419,8 +418,8 @@ private:
     void AddEightBit(CPackBuffer& packs)
     {
         if (!m_p.IsSCL8080Series()) {
-            packs.At(1)[0] = kKindGamma8Tail;
-            packs.At(2)[0] = kKindGamma8Tail;
+            packs.At(1)[0] = pp::gammapack::kKindTail8;
+            packs.At(2)[0] = pp::gammapack::kKindTail8;
         }
         m_out.Add(packs, packs.Count());
     }

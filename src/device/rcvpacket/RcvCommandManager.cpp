@@ -26,7 +26,8 @@ constexpr int kPixelSequencePacks = 64;
 constexpr int kVoidLinePacks = 4;
 constexpr int kAntiVoidLinePacks = 8;
 constexpr int kGammaCaliPacks = 24;
-constexpr int kGammaCaliDeltaPacks = 48;
+constexpr int kGammaCali24Packs = 48;
+constexpr int kGammaCaliDeltaPacks = 6;
 constexpr int kRemappingPacks = 64;
 constexpr int kMultiModulePacks = 32;
 constexpr int kEepromPacks = 256;
@@ -181,9 +182,16 @@ int CRcvCommandManager::AppendGammaCalibration(CSendAndSaveRcvParam& b, CPacketL
     int result = b.GetGammaCalibrationPack(packs.data(), &count);
     if (result < 0 || (result = out.AppendFirst(packs, pp::kGammaCalibration, count)) < 0)
         return result;
-    std::vector<uint8_t> delta = Prepared(pp::kGammaCali24bit, kGammaCaliDeltaPacks);
-    result = b.GetGammaCali24bitPack(delta.data());
-    return result < 0 ? result : out.AppendFirst(delta, pp::kGammaCali24bit, kGammaCaliDeltaPacks);
+    // Then the 24-bit packs of an extended calibration, else the delta
+    // packs: the packs a parameter send gives the cards.
+    if (m_pParam->gammaCaliEnable) {
+        std::vector<uint8_t> wide = Prepared(pp::kGammaCali24bit, kGammaCali24Packs);
+        result = b.GetGammaCali24bitPack(wide.data());
+        return result < 0 ? result : out.AppendFirst(wide, pp::kGammaCali24bit, kGammaCali24Packs);
+    }
+    std::vector<uint8_t> delta = Prepared(pp::kGammaCaliNewDelta, kGammaCaliDeltaPacks);
+    result = b.GetGammaCaliNewDeltaPack(delta.data());
+    return result < 0 ? result : out.AppendFirst(delta, pp::kGammaCaliNewDelta, kGammaCaliDeltaPacks);
 }
 
 int CRcvCommandManager::AppendGammaDepth(CSendAndSaveRcvParam& b, int family, int bits, bool checkRoom,
@@ -217,17 +225,14 @@ int CRcvCommandManager::AppendGammaDepth(CSendAndSaveRcvParam& b, int family, in
         return result;
     if (bits != 8)
         return out.AppendFirst(packs, pp::kGamma, packCount);
-    // The three 8-bit packets: in order for the SCL8080 series, else the
-    // last first when they go out separately, else the first alone.
-    if (scl8080)
-        return out.AppendFirst(packs, pp::kGamma, 3);
-    if (!m_separateGamma)
-        return out.AppendRange(packs, pp::kGamma, 0, 1);
-    for (int i = 2; i >= 0; --i) {
-        if ((result = out.AppendRange(packs, pp::kGamma, i, 1)) < 0)
-            return result;
+    // The three 8-bit packets in table order, as a parameter send gives
+    // them: each carries a third of the table, so none is left out, and the
+    // second and third go as the 8-bit tail but for the SCL8080 series.
+    if (!scl8080) {
+        packs[pp::kGamma.size * 1] = pp::gammapack::kKindTail8;
+        packs[pp::kGamma.size * 2] = pp::gammapack::kKindTail8;
     }
-    return 0;
+    return out.AppendFirst(packs, pp::kGamma, pp::gammapack::kPacks8);
 }
 
 int CRcvCommandManager::AppendGammaFamily(CSendAndSaveRcvParam& b, int family, CPacketList& out)

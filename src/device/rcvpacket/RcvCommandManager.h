@@ -47,8 +47,9 @@ public:
     // Stores the request's value as the shutter-sync switch byte and writes
     // the one shutter-sync packet into the request's first slot.
     int32_t GetShutterSyncSwitchCMDData(SRcvShutterSyncSwitchRequest* request);
-    // Whether the 8-bit gamma packs go out as three packets (last first) or
-    // as the first one only; on at construction.
+    // Kept for the callers that set it (on at construction). The 8-bit gamma
+    // packs go out as a parameter send gives them whatever it says: all
+    // three in table order, so a list never carries a third of a table.
     int32_t SetGammaSeperateFlag(bool separate);
     // Copies one packet into the next slot (index *count) and counts it.
     static int32_t AppendPacket(const uint8_t* packet, int32_t length, uint8_t** buffers, int32_t* sizes,

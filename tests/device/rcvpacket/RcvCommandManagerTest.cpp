@@ -1,5 +1,5 @@
 // The packet lists of the command manager: which packets a parameter set
-// gives, in which order, the 8-bit gamma order, the refusals of a full list
+// gives, in which order, the 8-bit gamma packets, the refusals of a full list
 // or a small slot (the count keeps its input), the module-position packet
 // left out when its builder fails, the remapping capacity of the detected
 // card, and the shutter-sync lists.
@@ -103,7 +103,7 @@ TEST(RcvCommandManagerPackets, DefaultSetOrder)
     for (uint8_t k : kinds)
         if (runs.empty() || runs.back() != k)
             runs.push_back(k);
-    const std::vector<uint8_t> order = {0x05, 0x10, 0x03, 0x1F, 0x32, 0x76, 0x18, 0x41, 0x83, 0x17, 0x37, 0x1B, 0x2B};
+    const std::vector<uint8_t> order = {0x05, 0x10, 0x03, 0x1F, 0x32, 0x76, 0x73, 0x18, 0x41, 0x83, 0x17, 0x37, 0x1B, 0x2B};
     std::vector<uint8_t> seen;
     for (uint8_t k : runs)
         if (std::find(order.begin(), order.end(), k) != order.end())
@@ -133,36 +133,35 @@ TEST(RcvCommandManagerPackets, DefaultSetOrder)
 }
 
 // Protects the gamma part at depth code 2: eight 10-bit packets, then the
-// 8-bit ones last first while they go out separately, the first alone
-// after SetGammaSeperateFlag(false); every one keeps kind 0x76.
+// three 8-bit ones in table order as a parameter send gives them (kinds
+// 0x76, 0x73, 0x73), whether the separate-gamma flag is on or off.
 TEST(RcvCommandManagerPackets, GammaDepthAndSeparateFlag)
 {
-    const struct {
-        bool separate;
-        std::vector<int> eightBitOrder;
-    } cases[] = {{true, {2, 1, 0}}, {false, {0}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.separate);
+    for (const bool separate : {true, false}) {
+        SCOPED_TRACE(separate);
         SManager m;
         m.param->videoSourceBit = 2;
-        m.manager.SetGammaSeperateFlag(c.separate);
+        m.manager.SetGammaSeperateFlag(separate);
         SCommandSlots slots(600);
         const int n = FullList(m, slots);
         const int first = FirstOf(slots, n, 0x76);
         ASSERT_GE(first, 0);
         int gamma = 0;
-        while (first + gamma < n && slots.Kind(first + gamma) == 0x76)
+        while (first + gamma < n && (slots.Kind(first + gamma) == 0x76 || slots.Kind(first + gamma) == 0x73))
             ++gamma;
-        ASSERT_EQ(8 + int(c.eightBitOrder.size()), gamma);
+        ASSERT_EQ(8 + 3, gamma);
         for (int i = 0; i < 8; ++i) {
             const Bytes p = slots.Packet(first + i);
             EXPECT_EQ(1159u, p.size());
+            EXPECT_EQ(0x76, p[0]);
             EXPECT_EQ(pp::gammapack::kDepth10, p[pp::gammapack::kDepth]) << i;
             EXPECT_EQ(i, p[pp::kSequence]);
         }
-        for (size_t i = 0; i < c.eightBitOrder.size(); ++i) {
-            const Bytes p = slots.Packet(first + 8 + int(i));
-            EXPECT_EQ(c.eightBitOrder[i], p[pp::kSequence]) << i;
+        const uint8_t kinds[3] = {0x76, 0x73, 0x73};
+        for (int i = 0; i < 3; ++i) {
+            const Bytes p = slots.Packet(first + 8 + i);
+            EXPECT_EQ(kinds[i], p[0]) << i;
+            EXPECT_EQ(i, p[pp::kSequence]) << i;
             EXPECT_NE(pp::gammapack::kDepth10, p[pp::gammapack::kDepth]);
         }
     }
@@ -333,7 +332,7 @@ TEST(RcvCommandManagerPackets, ShutterSyncLists)
         EXPECT_EQ(79, slots.sizes[size_t(count - 1)]);
         int gamma = 0;
         for (int i = 0; i < count; ++i) {
-            if (slots.Kind(i) == 0x76) {
+            if (slots.Kind(i) == 0x76 || slots.Kind(i) == 0x73) {
                 ++gamma;
                 EXPECT_EQ(c.curve, slots.Packet(i)[pp::gammapack::kCurve]);
             }

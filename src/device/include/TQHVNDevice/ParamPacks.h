@@ -106,6 +106,9 @@ constexpr uint8_t kCurveHlg = 3;
 constexpr int kPacks8 = 3;
 constexpr int kPacks10 = 8;
 constexpr int kPacks12 = 48;
+// Kind of the second and third 8-bit pack as they go out (the SCL8080
+// series keeps the gamma kind on all three).
+constexpr uint8_t kKindTail8 = 0x73;
 constexpr size_t kTable8Bytes = 2304;
 constexpr size_t kTable10Bytes = 9216;
 constexpr size_t kTable12Bytes = 36864;
