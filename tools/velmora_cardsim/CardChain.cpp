@@ -347,7 +347,7 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
             WritePage(pack, n, targets, key);
         return;
     case cardpack::kItemListSet:
-        TakeFinishList(pack, targets);
+        TakeFinishList(pack, n, targets);
         return;
     case cardpack::kParamSave:
     case cardpack::kParamSaveNothing:

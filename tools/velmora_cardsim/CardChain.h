@@ -139,7 +139,9 @@ private:
     void HandleFlashRequest(const uint8_t* pack, size_t n, const std::vector<int>& targets, std::vector<Frame>& out);
     void ProgramAreaOpened(int card);
     void ProgramAreaClosed(int card);
-    void TakeFinishList(const uint8_t* pack, const std::vector<int>& targets);
+    // An item list naming the checksum of a card's last program image: the
+    // card runs it. A pack too short for the checksum is refused.
+    void TakeFinishList(const uint8_t* pack, size_t n, const std::vector<int>& targets);
     void CountCardQuery(int card);
     // EEPROM packs (kinds 0x1B and 0x2B): the data at its register address.
     void HandleEepromPack(const uint8_t* pack, size_t n, const std::vector<int>& targets);

@@ -98,8 +98,12 @@ void CCardChain::CountCardQuery(int card)
     m_changed.insert(card);
 }
 
-void CCardChain::TakeFinishList(const uint8_t* pack, const std::vector<int>& targets)
+void CCardChain::TakeFinishList(const uint8_t* pack, size_t n, const std::vector<int>& targets)
 {
+    if (n < kItemListValue + 4) {
+        Refuse(targets);
+        return;
+    }
     const uint32_t value = tq::LoadU32LE(pack + kItemListValue);
     for (int k : targets) {
         SSimCard& card = m_cards[size_t(k)];

@@ -143,6 +143,34 @@ TEST(CardProgram, UpdateInformation)
     }
 }
 
+// A finish item list cut before the end of its checksum (bytes 11-14) is
+// refused and changes nothing, even when the bytes behind the frame's end
+// happen to hold the image's checksum; the whole pack still takes effect.
+TEST(CardProgram, FinishListCutBeforeItsChecksum)
+{
+    for (const size_t packBytes : {size_t(10), size_t(11), size_t(13), size_t(14)}) {
+        SCOPED_TRACE(packBytes);
+        cardsim::CCardChain chain("cutlist", Cards(1));
+        const Bytes image = Image(3000, 7);
+        SendImage(chain, 4, image, true);
+        const uint8_t status = Status(chain, 0);
+        const uint8_t minor = chain.Card(0).detect.bytes[rcvdetect::kFpgaMinor];
+        const uint32_t errors = chain.Card(0).frameErrors;
+        Bytes f(12);
+        hvnnic::WriteCardAddresses(f.data());
+        const Bytes pack = ItemListPack(6, 0xFFFF, Crc32(image.data(), image.size()));
+        f.insert(f.end(), pack.begin(), pack.end());
+        // The frame ends inside the checksum; the buffer goes on behind it.
+        EXPECT_TRUE(chain.HandleFrame(f.data(), 12 + packBytes).empty());
+        EXPECT_EQ(status, Status(chain, 0));
+        EXPECT_EQ(minor, chain.Card(0).detect.bytes[rcvdetect::kFpgaMinor]);
+        EXPECT_EQ(errors + 1, chain.Card(0).frameErrors);
+        EXPECT_TRUE(chain.HandleFrame(f.data(), 12 + 15).empty());
+        EXPECT_EQ(0x01, Status(chain, 0) & 0x01);
+        EXPECT_EQ(minor + 1, chain.Card(0).detect.bytes[rcvdetect::kFpgaMinor]);
+    }
+}
+
 // An image sent start first or data first lands whole in its program area;
 // the start clears the card's running and ready bits, the ready bit comes
 // back once the given number of card queries passed, and the finish item
