@@ -40,9 +40,11 @@ constexpr int32_t kMaxCard = 1023;
 constexpr int32_t kAllCards = 0xFFFF;
 constexpr int32_t kSettleMs = 10;
 constexpr int32_t kProgressType = 6;
-// The device class of the set the device library makes for the cards on
-// the raw-Ethernet adapter.
-constexpr int32_t kRawEthernetClass = 16;
+// The set the device library makes for the cards on the raw-Ethernet
+// adapter: the raw-Ethernet device class with the adapter's own processor
+// type (a processor reached over raw Ethernet has the class but its own type).
+constexpr int32_t kRawEthernetClass = 51;
+constexpr int32_t kAdapterProcessorType = 16;
 
 // The blocks of one detection, zeroed before each call.
 struct SDetectionBlocks {
@@ -115,7 +117,7 @@ bool FindAdapterSet(IDeviceManager* manager, GUID& id)
     std::vector<SDeviceBrief> sets(static_cast<size_t>(count));
     const int32_t filled = std::min(count, manager->GetAllDeviceIp(sets.data()));
     for (int32_t i = 0; i < filled; ++i) {
-        if (sets[size_t(i)].deviceClass == kRawEthernetClass) {
+        if (sets[size_t(i)].deviceClass == kRawEthernetClass && sets[size_t(i)].processorType == kAdapterProcessorType) {
             id = sets[size_t(i)].id;
             return true;
         }
@@ -134,7 +136,7 @@ void SelectAdapterSet(IDeviceManager* manager)
         return;
     R7AutoLock managerLock(manager);
     IDeviceSet* current = manager->GetCurDeviceSet();
-    if (current && current->GetDeviceClass() == kRawEthernetClass)
+    if (current && current->GetDeviceClass() == kRawEthernetClass && current->GetProcessorType() == kAdapterProcessorType)
         return;
     GUID id;
     if (!FindAdapterSet(manager, id)) {

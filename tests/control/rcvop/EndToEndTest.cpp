@@ -8,7 +8,8 @@
 // read; cleared cable errors show in the next detection; a simulator killed
 // mid-detection ends it cleanly; a restarted chain of six cards gives six;
 // with a processor simulator current first, the switch to network-interface
-// mode and the adapter chosen still reach the cards. The control's writes
+// mode and the adapter chosen still reach the cards; a direct detection
+// finds the adapter's card set without searching the devices again. The control's writes
 // (serial, parameter id, luminance, cabinet gamut, beacon, test pattern,
 // colour correction, brightness, calibration mode; module serials, gamuts,
 // gains and parameter ids) show in the next detection of the card and in
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IDeviceSet.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ModuleDataParams.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -35,6 +37,7 @@
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
 #include "outputport/OutputPortControl.h"
 #include "prcbasic/ProcessorBasicControl.h"
@@ -45,6 +48,8 @@
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/UserDirs.h"
+
+#include "SearchCountingManager.h"
 
 #include "CardReadback.h"
 #include "SimCard.h"
@@ -59,8 +64,19 @@ namespace {
 
 using rcvop_e2e::CardFolder;
 using rcvop_e2e::EndToEnd;
+using rcvop_e2e::CSearchCountingManager;
 using rcvop_e2e::LoadCardState;
 using Clock = std::chrono::steady_clock;
+
+// The manager the controls take while a test counts searches (set once
+// with a non-null argument).
+IDeviceManager* CountingEntry(IDeviceManager* set = nullptr)
+{
+    static IDeviceManager* held = nullptr;
+    if (set)
+        held = set;
+    return held;
+}
 
 TEST_F(EndToEnd, NetworkInterfaceModeReachesTheSimulatedCards)
 {
@@ -344,6 +360,40 @@ TEST_F(EndToEnd, ProcessorCurrentFirstThenTheAdapterReachesTheCards)
     control->SetCurNetAdapter(adapter);
     EXPECT_EQ(Detected().size(), 4u);
     manager->RemoveLocalPort(port);
+}
+
+// The adapter's card set as the device library makes it over the card
+// simulator: the raw-Ethernet device class (51) with the adapter's own
+// processor type (16). A direct detection finds that set and makes it
+// current without searching the devices again; only the first detection,
+// before the set exists, may search.
+TEST_F(EndToEnd, DirectDetectionFindsTheAdapterSetWithoutSearchingAgain)
+{
+    ASSERT_TRUE(sim.StartFresh("e2e-set", {"--cards=2"}));
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter("e2e-set", adapter));
+    control->SetCurNetAdapter(adapter);
+    CSearchCountingManager counting(GetHwDeviceManager());
+    CountingEntry(&counting);
+    const tqctl::ManagerEntry previous = tqctl::SetManagerEntry([] { return CountingEntry(); });
+    struct SRestore {
+        tqctl::ManagerEntry entry;
+        ~SRestore() { tqctl::SetManagerEntry(entry); }
+    } restore{previous};
+
+    EXPECT_EQ(Detected().size(), 2u);
+    const int first = counting.Searches();
+    EXPECT_LE(first, 1);
+    std::vector<SDeviceBrief> sets(size_t(std::max(0, counting.GetAllDeviceIp(nullptr))));
+    ASSERT_EQ(sets.size(), 1u);
+    counting.GetAllDeviceIp(sets.data());
+    EXPECT_EQ(sets[0].deviceClass, 51);
+    EXPECT_EQ(sets[0].processorType, 16);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Detected().size(), 2u);
+        EXPECT_EQ(counting.Searches(), first) << "the detection searched the devices again";
+    }
 }
 
 } // namespace
