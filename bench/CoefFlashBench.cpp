@@ -36,6 +36,7 @@
 #include "manager/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 #include "receiver/ReceiverOP.h"
+#include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/UserDirs.h"
 
@@ -115,6 +116,11 @@ public:
             r[rcvdetect::kControllerBlock + 4] = 0x02;       // memory-size code 7: high half 1
             r[rcvdetect::kExtFlags] = 0x06;                  // low half 3
             r[rcvdetect::kCaliFlashRegion] = 32;             // second image at 4 MiB
+            // One above the other, as the screen's halves the object holds.
+            tq::StoreU16BE(r + rcvdetect::kAreaLeftBE, 0);
+            tq::StoreU16BE(r + rcvdetect::kAreaTopBE, uint16_t(k * kCardHeight));
+            tq::StoreU16BE(r + rcvdetect::kAreaRightBE, uint16_t(kCardWidth));
+            tq::StoreU16BE(r + rcvdetect::kAreaBottomBE, uint16_t((k + 1) * kCardHeight));
         }
         m_server = std::make_unique<cardsim::CCardSimServer>(*m_chain, cardsim::SCardSimSwitches{}, nullptr);
         std::string error;

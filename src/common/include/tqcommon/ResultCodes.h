@@ -120,6 +120,7 @@ constexpr int32_t E_TOO_MANY_ENTRIES   = code(0xE083123C); // more than 4 entrie
 constexpr int32_t E_MULTI_REFUSED      = code(0xE0831240); // the command IO refused the multi-target detection query
 constexpr int32_t E_QUICK_DETECT_BAD   = code(0xE0831241); // a quick-detect reply too short or malformed
 constexpr int32_t E_QUICK_DETECT_HEAD  = code(0xE0831243); // quick-detect record head invalid
+constexpr int32_t E_COEF_NOT_HELD      = code(0xE0831246); // the coefficient object does not hold a card it is sent to (smaller than the card, or the card's place outside it)
 constexpr int32_t E_FLASH_NOT_CONFIRMED= code(0xE0831502); // the processor did not confirm after a flash area was closed
 constexpr int32_t E_LINK_DOWN          = code(0xE0831506); // link down
 constexpr int32_t E_NOTHING_WRITTEN_DOWN = code(0xE0831513); // nothing written and link down

@@ -343,6 +343,54 @@ void CaliDataIO::CardCoefPlace(const SRcvCardRecord& r, int32_t sender, int64_t&
     y = int64_t(rcvcard::GetI32(r, rcvcard::kY)) + top + m_originY;
 }
 
+int32_t CaliDataIO::CardReadPlace(const SRcvCardRecord& r, int64_t& x, int64_t& y) const
+{
+    x = 0;
+    y = 0;
+    if (!m_pCoef)
+        return hvn::E_NULL_ARG;
+    const int64_t width = rcvcard::GetI32(r, rcvcard::kWidth);
+    const int64_t height = rcvcard::GetI32(r, rcvcard::kHeight);
+    if (width <= 0 || height <= 0)
+        return hvn::E_BAD_ARG;
+    const int64_t objectWidth = m_pCoef->GetWidth();
+    const int64_t objectHeight = m_pCoef->GetHeight();
+    if (objectWidth < width || objectHeight < height)
+        return hvn::E_COEF_NOT_HELD;
+    // An object of the card's own size holds that card's coefficients.
+    if (objectWidth != width || objectHeight != height)
+        CardCoefPlace(r, rcvcard::ScIndex(r), x, y);
+    if (x < 0 || y < 0 || x + width > objectWidth || y + height > objectHeight)
+        return hvn::E_COEF_NOT_HELD;
+    return 0;
+}
+
+int32_t CaliDataIO::CardReadRect(const SRcvCardRecord& r, SRect& source) const
+{
+    int64_t x = 0;
+    int64_t y = 0;
+    const int32_t placed = ItemPlace(r, x, y);
+    if (placed != 0)
+        return placed;
+    const int64_t right = x + rcvcard::GetI32(r, rcvcard::kWidth);
+    const int64_t bottom = y + rcvcard::GetI32(r, rcvcard::kHeight);
+    if (right > INT32_MAX || bottom > INT32_MAX)
+        return hvn::E_BAD_ARG;
+    source = {int32_t(x), int32_t(y), int32_t(right), int32_t(bottom)};
+    return 0;
+}
+
+int32_t CaliDataIO::ItemPlace(const SRcvCardRecord& r, int64_t& x, int64_t& y) const
+{
+    // Without an object there is nothing to read yet, and a send refuses
+    // for that itself.
+    if (!m_pCoef) {
+        CardCoefPlace(r, rcvcard::ScIndex(r), x, y);
+        return 0;
+    }
+    return CardReadPlace(r, x, y);
+}
+
 void CaliDataIO::SetFailingCard(int32_t port, int32_t card)
 {
     m_failSender = uint16_t(m_senderIndex);

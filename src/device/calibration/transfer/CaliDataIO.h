@@ -145,6 +145,21 @@ public:
     // Where the rectangle of card `r` starts in the coefficient object (see
     // SetUseCoefOrigin); the port's origin is that of `sender`'s port.
     void CardCoefPlace(const SRcvCardRecord& r, int32_t sender, int64_t& x, int64_t& y) const;
+    // The placement rule every way reads a card by: where card `r`'s
+    // rectangle (its width x height) starts in the coefficient object.
+    // (0, 0) with the origin flag clear (the object holds the card in hand),
+    // and for an object of the card's own size (that card's coefficients);
+    // a larger object holds the screen, and the card is read at its screen
+    // place (CardCoefPlace, with its own sending unit's port). 0xE0830001
+    // without an object, 0xE0830000 for a card without pixels, 0xE0831246
+    // when the object is smaller than the card or the rectangle at that
+    // place is not wholly inside it: a way refuses then, before it sends.
+    int32_t CardReadPlace(const SRcvCardRecord& r, int64_t& x, int64_t& y) const;
+    // Where the items of card `r` are read: CardReadPlace, or without an
+    // object (nothing to read yet) the card's screen place; as the
+    // rectangle read (right and bottom exclusive).
+    int32_t ItemPlace(const SRcvCardRecord& r, int64_t& x, int64_t& y) const;
+    int32_t CardReadRect(const SRcvCardRecord& r, SRect& source) const;
 
     // --- capability tests (false for an empty card list) ----------------------
     bool AreRcvsFlashReadCapable() const;
@@ -164,6 +179,8 @@ public:
     void GetTypeCoefLimits(int32_t& first, int32_t& second) const;
     void GetCardCoefLimits(int32_t& first, int32_t& second) const;
     void GetDefaultCardCoefLimits(int32_t& first, int32_t& second) const;
+    // Card items of the cards in hand, each read where CardReadPlace puts
+    // it; a card it refuses ends the preparation with its code.
     int32_t PrepareWordCardItems(bool chroma);
     int32_t PrepareByteCardItems(bool chroma);
     int32_t PrepareStoreCardItems(bool byteForm);
@@ -274,9 +291,9 @@ public:
     // The card's own second-image offset (code x 0x20000; 0x200000 for code
     // 0 or a card not in the store).
     int32_t GetCardSecondImageOffset(int32_t port, int32_t card) const;
-    // Card n's image of its screen area (the card's offset plus its port's
-    // origin, cut to the coefficient object) into card memory blocks 16 to
-    // 18, 256 bytes a block.
+    // Card n's image, read where CardReadPlace puts it (its refusal is the
+    // result, nothing written), into card memory blocks 16 to 18, 256
+    // bytes a block.
     int32_t WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted);
 
     // --- module coefficients (CaliDataIOModuleSends.cpp, CaliDataIOModulePrograms.cpp) ------
@@ -489,15 +506,16 @@ public:
     // left (a count of 0 when the row fills its frames).
     static void BuildDirectFrames(std::vector<SDirectFrame>& frames, const uint8_t* pixels, int32_t processor,
                                   int32_t port, int32_t x, int32_t firstRow, int32_t width, int32_t rows, bool chroma);
-    // Card n of the list in bands of 16 rows, cut to the coefficient object.
-    // 0xE0830000 bad position or area outside the object; 0xE0830001 no
-    // coefficient object; 0xE0830003 the cards' image form has not the
-    // frame's pixel size; 0xE0831021 cancelled after a frame; a failing
-    // build or send.
+    // Card n of the list in bands of 16 rows, read where CardReadPlace puts
+    // it (its refusal is the result, nothing sent). 0xE0830000 bad
+    // position; 0xE0830001 no coefficient object; 0xE0830003 the cards'
+    // image form has not the frame's pixel size; 0xE0831021 cancelled after
+    // a frame; a failing build or send.
     int32_t SendCardDirect(int32_t n, bool chroma, bool scaled);
     // Every card of (port, card) (255 / 0xFFFF all): 0, 0xE0831025 some
     // failed, E_FAIL all failed; 0xE0830000 port not below the port count,
-    // 0xE0830037 no card, 0xE0831021 cancelled.
+    // 0xE0830037 no card, 0xE0831021 cancelled; a card CardReadPlace
+    // refuses: its code before the first frame.
     int32_t SendOrSaveCaliCoefDirect(int32_t port, int32_t card, bool chroma, bool scaled);
 
     // --- selection and progress of the card flash-pack sends (CaliDataIOCardSelect.cpp) ---------
@@ -526,7 +544,9 @@ public:
     // The listed cards' images page by page into their coefficient sectors
     // (from 181 on word-format cards, else 16), then one save per port. A
     // card whose image exceeds its area is left out before the erase:
-    // 0xE0831025 when others were written, E_FAIL when none.
+    // 0xE0831025 when others were written, E_FAIL when none. A card the
+    // coefficient object does not hold (CardReadPlace) refuses the send
+    // before the erase.
     int32_t SaveCardsByBlocks(bool chroma, bool legacy, bool scaled);
 
     // --- the pack way (CaliDataIOPackWay.cpp) ----------------------------------------------------
@@ -534,7 +554,9 @@ public:
     int32_t SendOrSaveCaliCoefByRcvEx(SProgressRange* range, bool chroma, uint8_t port, uint16_t card, bool packWay,
                                       bool scaled);
     // Each card's 4-byte image in 1 KiB data packs, then one close pack a
-    // card. 0xE0830000 port neither 255 nor below the port count, bad area;
+    // card, each read where CardReadPlace puts it (a card it refuses
+    // refuses the send before the first pack). 0xE0830000 port neither 255
+    // nor below the port count, bad area;
     // 0xE0830003 chroma on word-format cards; 0xE0831221 no card;
     // 0xE0830041 missing record; a failing build or send.
     int32_t SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool chroma);
@@ -573,8 +595,10 @@ public:
                                         uint8_t o1, uint8_t o2, uint8_t o3);
     int32_t ProgramOneModule(int32_t port, int32_t card, uint16_t id, bool chroma);
     // Registration of the listed modules (present, inside their card, at
-    // most 0x80000 pixels) with the capped size min(w x h x 18, limit):
-    // 0xE0831224 when none was registered, else the last attempt's result.
+    // most 0x80000 pixels) with the capped size min(w x h x 18, limit),
+    // each read at its card's place (CardReadPlace) plus its rectangle:
+    // 0xE0831224 when none was registered, the placement's code at once for
+    // a card the object does not hold, else the last attempt's result.
     int32_t AddModuleItems8(bool chroma, int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids);
     int32_t AddModuleItems14(bool chroma, int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids);
     int32_t AddModuleItemsCardLayout(int32_t n, const int32_t* ports, const int32_t* cards, const uint16_t* ids);
@@ -808,7 +832,8 @@ private:
     enum class EModuleItems { Bytes8, Words14, CardLayout };
     void BeginEntry(SProgressRange* range, int32_t port, int32_t card);
     // Registers module entry k of `record` (one of the listed ids);
-    // 0xE0831224 when it is not usable.
+    // 0xE0831224 when it is not usable, the placement's code when its card
+    // cannot be placed.
     int32_t RegisterModuleEntry(const SRcvModuleStateRecord& record, size_t k, EModuleItems kind, bool chroma);
     int32_t AddModuleItemsBy(EModuleItems kind, bool chroma, int32_t n, const int32_t* ports, const int32_t* cards,
                              const uint16_t* ids);

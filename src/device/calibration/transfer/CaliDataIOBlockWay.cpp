@@ -103,6 +103,13 @@ int32_t CaliDataIO::SaveCardsByBlocks(bool chroma, bool legacy, bool scaled)
         TQ_ASSERT_MSG(w > 0 && h > 0, "pHwInfoRcv->GetWidth() > 0 && pHwInfoRcv->GetHeight() > 0");
         if (x < 0 || y < 0 || w <= 0 || h <= 0)
             return hvn::E_BAD_ARG;
+        // A card the coefficient object does not hold refuses the send
+        // before anything is erased.
+        int64_t placeX = 0;
+        int64_t placeY = 0;
+        const int32_t placed = CardReadPlace(*r, placeX, placeY);
+        if (placed != 0)
+            return placed;
     }
 
     const bool word = IsWordCoefFormat();
@@ -156,8 +163,8 @@ int32_t CaliDataIO::SaveCardsByBlocks(bool chroma, bool legacy, bool scaled)
     if (IsTransferCancelled())
         return hvn::E_CANCELLED;
 
-    // One image buffer and scratch array for the largest card; the scratch
-    // is preset, so pixels outside the coefficient object are neutral.
+    // One image buffer and scratch array for the largest card (every card's
+    // rectangle lies inside the coefficient object).
     int64_t mostPixels = 0;
     for (const SRcvCardRecord* r : cards)
         mostPixels = std::max<int64_t>(mostPixels,
@@ -176,7 +183,7 @@ int32_t CaliDataIO::SaveCardsByBlocks(bool chroma, bool legacy, bool scaled)
         // Without the grid option the builders read from (0, 0) themselves.
         int64_t placeX = 0;
         int64_t placeY = 0;
-        CardCoefPlace(*r, rcvcard::ScIndex(*r), placeX, placeY);
+        CardReadPlace(*r, placeX, placeY);
         const int32_t x = int32_t(placeX);
         const int32_t y = int32_t(placeY);
         std::memset(image.get(), 0, size_t(mostPixels * 8));

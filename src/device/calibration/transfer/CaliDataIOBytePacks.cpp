@@ -282,7 +282,7 @@ int32_t CaliDataIO::SendBrightBytePacks()
     if (!scratch)
         return E_FAIL;
     plan.build = [this, scratch](const SRcvCoefItem& item, SCoefBufPair& images) {
-        return BuildBrightBytePixels(images, scratch.get(), item.rect, false);
+        return BuildBrightBytePixels(images, scratch.get(), item.source, false);
     };
     return SendBytePacks(plan);
 }
@@ -308,7 +308,7 @@ int32_t CaliDataIO::SendChromaBytePacks()
     if (!scratch)
         return E_FAIL;
     plan.build = [this, scratch](const SRcvCoefItem& item, SCoefBufPair& images) {
-        return BuildChromaBytePixels(images, scratch.get(), item.rect, false);
+        return BuildChromaBytePixels(images, scratch.get(), item.source, false);
     };
     return SendBytePacks(plan);
 }
@@ -330,14 +330,14 @@ int32_t CaliDataIO::SendBrightWordPacks()
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch](const SRcvCoefItem& item, SCoefBufPair& images) {
-            return BuildVirtualBrightPixels(images, scratch.get(), item.rect, false);
+            return BuildVirtualBrightPixels(images, scratch.get(), item.source, false);
         };
     } else {
         const auto scratch = NewScratch(pixels, NeutralBright());
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch](const SRcvCoefItem& item, SCoefBufPair& images) {
-            return BuildBrightWordPixels(images, scratch.get(), item.rect, false, false);
+            return BuildBrightWordPixels(images, scratch.get(), item.source, false, false);
         };
     }
     return SendBytePacks(plan);
@@ -367,14 +367,14 @@ int32_t CaliDataIO::SendChromaWordPacks()
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch](const SRcvCoefItem& item, SCoefBufPair& images) {
-            return BuildVirtualChromaPixels(images, scratch.get(), item.rect, false);
+            return BuildVirtualChromaPixels(images, scratch.get(), item.source, false);
         };
     } else {
         const auto scratch = NewScratch(pixels, NeutralChroma());
         if (!scratch)
             return E_FAIL;
         plan.build = [this, scratch](const SRcvCoefItem& item, SCoefBufPair& images) {
-            return BuildChromaWordPixels(images, scratch.get(), item.rect, false);
+            return BuildChromaWordPixels(images, scratch.get(), item.source, false);
         };
     }
     return SendBytePacks(plan);

@@ -36,19 +36,13 @@ int32_t CaliDataIO::WriteCardCoefBlocks(int32_t n, bool chroma, bool shifted)
         return hvn::E_NULL_ARG;
     const SRcvCardRecord& r = *m_rcvInfos[size_t(n)];
     const int32_t port = rcvcard::PortIndex(r);
-    SPortArea origin;
-    if (m_pProcessorInfo && m_useCoefOrigin)
-        origin = m_pProcessorInfo->GetPortArea(int32_t(m_senderIndex), port);
-    const int64_t x = m_useCoefOrigin ? int64_t(rcvcard::GetI32(r, rcvcard::kX)) + origin.x : 0;
-    const int64_t y = m_useCoefOrigin ? int64_t(rcvcard::GetI32(r, rcvcard::kY)) + origin.y : 0;
-    const int64_t objectWidth = m_pCoef->GetWidth();
-    const int64_t objectHeight = m_pCoef->GetHeight();
-    if (x < 0 || y < 0 || x >= objectWidth || y >= objectHeight)
-        return hvn::E_BAD_ARG;
-    const int64_t width = std::min<int64_t>(rcvcard::GetI32(r, rcvcard::kWidth), objectWidth - x);
-    const int64_t height = std::min<int64_t>(rcvcard::GetI32(r, rcvcard::kHeight), objectHeight - y);
-    if (width <= 0 || height <= 0)
-        return hvn::E_BAD_ARG;
+    int64_t x = 0;
+    int64_t y = 0;
+    const int32_t placed = CardReadPlace(r, x, y);
+    if (placed != 0)
+        return placed;
+    const int64_t width = rcvcard::GetI32(r, rcvcard::kWidth);
+    const int64_t height = rcvcard::GetI32(r, rcvcard::kHeight);
 
     // The card image's own bytes a pixel (8 on word-format cards, else 3);
     // the memory keeps 3 a pixel for brightness and 6 for chroma, so the

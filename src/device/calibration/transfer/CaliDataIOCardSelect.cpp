@@ -41,7 +41,7 @@ void CaliDataIO::SplitCardItems(CCCoefData& plain, CCCoefData& flagged)
         if (!r)
             continue;
         CCCoefData& to = (rcvcard::GetU8(*r, kSecondFeatures) & kImagesApartBit) != 0 ? flagged : plain;
-        to.SetItem(item->port, item->card, item->rect, item->length);
+        to.SetItem(item->port, item->card, item->rect, item->length, item->source);
     }
 }
 

@@ -72,26 +72,14 @@ int32_t CaliDataIO::SendCardDirect(int32_t n, bool chroma, bool scaled)
     const int32_t port = rcvcard::PortIndex(r);
     const int32_t cardX = rcvcard::GetI32(r, rcvcard::kX);
     const int32_t cardY = rcvcard::GetI32(r, rcvcard::kY);
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (m_pProcessorInfo)
-        m_pProcessorInfo->GetPortRect(processor, port, &left, &top, &right, &bottom);
     int64_t sx = 0;
     int64_t sy = 0;
-    if (m_useCoefOrigin) {
-        sx = int64_t(cardX) + left;
-        sy = int64_t(cardY) + top;
-        if (m_gridOption) {
-            sx += m_originX;
-            sy += m_originY;
-        }
-    }
-    const int64_t coefWidth = m_pCoef->GetWidth();
-    const int64_t coefHeight = m_pCoef->GetHeight();
-    if (sx < 0 || sy < 0 || sx >= coefWidth || sy >= coefHeight)
-        return hvn::E_BAD_ARG;
-    const int64_t w = std::min<int64_t>(rcvcard::GetI32(r, rcvcard::kWidth), coefWidth - sx);
-    const int64_t h = std::min<int64_t>(rcvcard::GetI32(r, rcvcard::kHeight), coefHeight - sy);
-    if (w <= 0 || h <= 0 || w * kBandRows > ONE_RCV_COEF_PIXEL_MAX_COUNT)
+    const int32_t placed = CardReadPlace(r, sx, sy);
+    if (placed != 0)
+        return placed;
+    const int64_t w = rcvcard::GetI32(r, rcvcard::kWidth);
+    const int64_t h = rcvcard::GetI32(r, rcvcard::kHeight);
+    if (w * kBandRows > ONE_RCV_COEF_PIXEL_MAX_COUNT)
         return hvn::E_BAD_ARG;
 
     // The frame carries 3 bytes a brightness pixel and 8 a chroma pixel; the
@@ -156,6 +144,15 @@ int32_t CaliDataIO::SendOrSaveCaliCoefDirect(int32_t port, int32_t card, bool ch
     for (const SRcvCardRecord* r : m_rcvInfos)
         m_progressTotal += pixels(r);
 
+    // A card the coefficient object does not hold refuses the send before
+    // the first frame.
+    for (const SRcvCardRecord* r : m_rcvInfos) {
+        int64_t x = 0;
+        int64_t y = 0;
+        const int32_t placed = r ? CardReadPlace(*r, x, y) : hvn::E_NO_RECEIVER;
+        if (placed != 0)
+            return placed;
+    }
     size_t good = 0;
     for (size_t i = 0; i < m_rcvInfos.size(); ++i) {
         const int32_t sent = SendCardDirect(int32_t(i), chroma, scaled);

@@ -184,15 +184,17 @@ int32_t CaliDataIO::RegisterModuleEntry(const SRcvModuleStateRecord& record, siz
     const int32_t size = int32_t(std::min<int64_t>(w * h * 18, limit));
     const int32_t port = record.portIndex;
     const int32_t card = record.rcvIndex;
-    // The module's place in the coefficient object: inside its card's
-    // rectangle, which starts where the card-level ways take it.
+    // The module's place in the coefficient object: its card's place by the
+    // placement rule of the card ways, plus its rectangle inside the card.
     const SRcvCardRecord* r =
         m_pReceiverInfo ? m_pReceiverInfo->FindReceiver(int32_t(m_senderIndex), port, card) : nullptr;
     if (!r)
         return hvn::E_NO_USABLE_MODULE;
     int64_t x = 0;
     int64_t y = 0;
-    CardCoefPlace(*r, int32_t(m_senderIndex), x, y);
+    const int32_t placed = ItemPlace(*r, x, y);
+    if (placed != 0)
+        return placed;
     if (x < 0 || y < 0 || x + rect.right > INT32_MAX || y + rect.bottom > INT32_MAX)
         return hvn::E_NO_USABLE_MODULE;
     const SRect place{int32_t(x + rect.left), int32_t(y + rect.top), int32_t(x + rect.right),
@@ -240,6 +242,9 @@ int32_t CaliDataIO::AddModuleItemsBy(EModuleItems kind, bool chroma, int32_t n, 
             if (w * h > ONE_RCV_COEF_PIXEL_MAX_COUNT)
                 continue;
             last = RegisterModuleEntry(*record, k, kind, chroma);
+            // A card the coefficient object does not hold refuses the whole list.
+            if (last == hvn::E_COEF_NOT_HELD)
+                return last;
             if (last >= 0)
                 ++counted;
         }

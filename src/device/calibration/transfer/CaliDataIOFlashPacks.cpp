@@ -579,11 +579,11 @@ size_t BufferBytes(int64_t blocks, int64_t pixels, int64_t bytesPerPixel)
 }
 
 // The records of an item's area its scratch array holds preset before the
-// read: none for an area inside the coefficient object, which the read
+// read: none for an area read inside the coefficient object, which the read
 // fills whole.
 int64_t PresetPixels(CColorCorrectCoef* coef, const SRcvCoefItem& item)
 {
-    const SRect& r = item.rect;
+    const SRect& r = item.source;
     if (coef && r.left >= 0 && r.top >= 0 && r.right <= coef->GetWidth() && r.bottom <= coef->GetHeight())
         return 0;
     return AreaPixels(item);
@@ -669,7 +669,7 @@ int32_t CaliDataIO::SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted)
                                int32_t w = 0;
                                int32_t h = 0;
                                size(item, w, h);
-                               return BuildChromaCardImage(out.first, scratch, item.rect.left, item.rect.top, w, h,
+                               return BuildChromaCardImage(out.first, scratch, item.source.left, item.source.top, w, h,
                                                            shifted);
                            })
                : MakeBuild(m_pCoef, records, NeutralBright(), plan.build,
@@ -678,7 +678,7 @@ int32_t CaliDataIO::SendCardCoefToFlash(bool chroma, bool sixBit, bool shifted)
                                int32_t w = 0;
                                int32_t h = 0;
                                size(item, w, h);
-                               return BuildBrightCardImage(out.first, scratch, item.rect.left, item.rect.top, w, h,
+                               return BuildBrightCardImage(out.first, scratch, item.source.left, item.source.top, w, h,
                                                            sixBit, shifted);
                            });
     return made ? RunFlashSend(plan) : E_FAIL;
@@ -713,12 +713,12 @@ int32_t CaliDataIO::SendCardCoefToFlashEx(bool modulePath, bool halfLength, int3
     const bool made =
         isVirtual ? MakeBuild(m_pCoef, pixels, NeutralVirtualBright(), plan.build,
                               [this, modulePath](SCoefBufPair& out, S4WordCoef* scratch, const SRcvCoefItem& item) {
-                                  return BuildVirtualBrightPixels(out, scratch, item.rect, modulePath);
+                                  return BuildVirtualBrightPixels(out, scratch, item.source, modulePath);
                               })
                   : MakeBuild(m_pCoef, pixels, NeutralBright(), plan.build,
                               [this, modulePath, halfLength](SCoefBufPair& out, S3WordCoef* scratch,
                                                              const SRcvCoefItem& item) {
-                                  return BuildBrightWordPixels(out, scratch, item.rect, modulePath, halfLength);
+                                  return BuildBrightWordPixels(out, scratch, item.source, modulePath, halfLength);
                               });
     return made ? RunFlashSend(plan) : E_FAIL;
 }
@@ -741,7 +741,7 @@ int32_t CaliDataIO::SendBrightCoefToFlash(bool modulePath, int32_t e)
     plan.Buffers(pixels, 4);
     const bool made = MakeBuild(m_pCoef, pixels, NeutralBright(), plan.build,
                                 [this, modulePath](SCoefBufPair& out, S3WordCoef* scratch, const SRcvCoefItem& item) {
-                                    return BuildBrightBytePixels(out, scratch, item.rect, modulePath);
+                                    return BuildBrightBytePixels(out, scratch, item.source, modulePath);
                                 });
     return made ? RunFlashSend(plan) : E_FAIL;
 }
@@ -762,7 +762,7 @@ int32_t CaliDataIO::SendMarkedCoefToFlash(bool modulePath, bool sixBit, bool shi
     const bool made = MakeBuild(m_pCoef, pixels, NeutralBright(), plan.build,
                                 [this, modulePath, sixBit, shifted](SCoefBufPair& out, S3WordCoef* scratch,
                                                                     const SRcvCoefItem& item) {
-                                    return BuildBrightMarkedImage(out, scratch, item.rect, modulePath, true, sixBit,
+                                    return BuildBrightMarkedImage(out, scratch, item.source, modulePath, true, sixBit,
                                                                   shifted);
                                 });
     return made ? RunFlashSend(plan) : E_FAIL;
@@ -793,7 +793,7 @@ int32_t CaliDataIO::SendChromaCoefToFlash(bool modulePath, int32_t e)
     plan.Buffers(pixels, 4);
     const bool made = MakeBuild(m_pCoef, pixels, NeutralChroma(), plan.build,
                                 [this, modulePath](SCoefBufPair& out, S9WordCoef* scratch, const SRcvCoefItem& item) {
-                                    return BuildChromaBytePixels(out, scratch, item.rect, modulePath);
+                                    return BuildChromaBytePixels(out, scratch, item.source, modulePath);
                                 });
     return made ? RunFlashSend(plan) : E_FAIL;
 }
@@ -804,11 +804,11 @@ bool CaliDataIO::ChromaWordBuilder(int64_t pixels, bool modulePath,
     if (m_pCoef && m_pCoef->IsVirtualCoef())
         return MakeBuild(m_pCoef, pixels, NeutralVirtualChroma(), build,
                          [this, modulePath](SCoefBufPair& out, S12WordCoef* scratch, const SRcvCoefItem& item) {
-                             return BuildVirtualChromaPixels(out, scratch, item.rect, modulePath);
+                             return BuildVirtualChromaPixels(out, scratch, item.source, modulePath);
                          });
     return MakeBuild(m_pCoef, pixels, NeutralChroma(), build,
                      [this, modulePath](SCoefBufPair& out, S9WordCoef* scratch, const SRcvCoefItem& item) {
-                         return BuildChromaWordPixels(out, scratch, item.rect, modulePath);
+                         return BuildChromaWordPixels(out, scratch, item.source, modulePath);
                      });
 }
 

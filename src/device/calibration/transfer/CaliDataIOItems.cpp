@@ -48,7 +48,8 @@ bool IsNewFormatCard(const SRcvCardRecord& r)
     return rcvcard::TypeCode(r) >= kNewFormatLeastType && (rcvcard::GetU8(r, kFeatureFlags) & kNewFormatBit) != 0;
 }
 
-// A card's area as a card item takes it: from the card's own origin.
+// A card's area as a card item takes it: from the card's own origin. Where
+// the builders read it in the coefficient object is the item's source.
 SRect CardArea(const SRcvCardRecord& r)
 {
     return {0, 0, rcvcard::GetI32(r, rcvcard::kWidth), rcvcard::GetI32(r, rcvcard::kHeight)};
@@ -260,10 +261,14 @@ int32_t CaliDataIO::PrepareWordCardItems(bool chroma)
             continue;
         if (limit / 8 < pixels)
             return hvn::E_CHIP_UNSUPPORTED;
+        SRect source;
+        const int32_t placed = CardReadRect(*r, source);
+        if (placed != 0)
+            return placed;
         const int32_t length = int32_t(pixels * 8);
-        m_ccpData.SetItem2(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length);
+        m_ccpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length, source);
         if (chroma)
-            m_chcpData.SetItem2(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length);
+            m_chcpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length, source);
     }
     return 0;
 }
@@ -282,10 +287,14 @@ int32_t CaliDataIO::PrepareByteCardItems(bool chroma)
         // Only chroma is held to the card's memory; brightness always fits.
         if (chroma && int64_t(first) / 4 < pixels)
             return hvn::E_CHIP_UNSUPPORTED;
+        SRect source;
+        const int32_t placed = CardReadRect(*r, source);
+        if (placed != 0)
+            return placed;
         const int32_t length = int32_t(pixels * 4);
-        m_ccpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length);
+        m_ccpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length, source);
         if (chroma)
-            m_chcpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length);
+            m_chcpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r), length, source);
     }
     return 0;
 }
@@ -299,8 +308,12 @@ int32_t CaliDataIO::PrepareStoreCardItems(bool byteForm)
         const int64_t pixels = CardPixels(*r);
         if (pixels < 0)
             continue;
+        SRect source;
+        const int32_t placed = CardReadRect(*r, source);
+        if (placed != 0)
+            return placed;
         m_ccpData.SetItem(rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r), CardArea(*r),
-                          int32_t(pixels * bytesPerPixel));
+                          int32_t(pixels * bytesPerPixel), source);
     }
     return 0;
 }

@@ -74,6 +74,13 @@ int32_t CaliDataIO::SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool ch
         TQ_ASSERT_MSG(w > 0 && h > 0, "pHwInfoRcv->GetWidth() > 0 && pHwInfoRcv->GetHeight() > 0");
         if (x < 0 || y < 0 || w <= 0 || h <= 0 || int64_t(w) * h > ONE_RCV_COEF_PIXEL_MAX_COUNT)
             return hvn::E_BAD_ARG;
+        // A card the coefficient object does not hold refuses the send
+        // before the first pack.
+        int64_t placeX = 0;
+        int64_t placeY = 0;
+        const int32_t placed = CardReadPlace(*r, placeX, placeY);
+        if (placed != 0)
+            return placed;
         mostPixels = std::max<int64_t>(mostPixels, int64_t(w) * h);
     }
     // Word-format cards build 8-byte chroma pixels, which 4-byte packs
@@ -105,7 +112,7 @@ int32_t CaliDataIO::SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool ch
         const int64_t length = pixels * kPackPixelBytes;
         int64_t placeX = 0;
         int64_t placeY = 0;
-        CardCoefPlace(*r, rcvcard::ScIndex(*r), placeX, placeY);
+        CardReadPlace(*r, placeX, placeY);
         const int32_t x = int32_t(placeX);
         const int32_t y = int32_t(placeY);
         std::memset(image.get(), 0, size_t(length));

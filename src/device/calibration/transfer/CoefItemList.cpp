@@ -48,6 +48,11 @@ int32_t CCCoefData::FindItemIndex(int32_t port, int32_t card) const
 
 void CCCoefData::SetItem(int32_t port, int32_t card, const SRect& rect, int32_t length)
 {
+    SetItem(port, card, rect, length, rect);
+}
+
+void CCCoefData::SetItem(int32_t port, int32_t card, const SRect& rect, int32_t length, const SRect& source)
+{
     const int32_t old = FindItemIndex(port, card);
     if (old >= 0) {
         delete m_items[size_t(old)];
@@ -58,6 +63,7 @@ void CCCoefData::SetItem(int32_t port, int32_t card, const SRect& rect, int32_t 
     item->card = uint16_t(card);
     item->length = length;
     item->rect = rect;
+    item->source = source;
     m_items.push_back(item);
 }
 

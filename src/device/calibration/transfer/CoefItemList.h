@@ -28,6 +28,10 @@ struct SRcvCoefItem {
     uint16_t card = 0;
     int32_t length = 0;   // bytes of this card's data (card-level sends)
     SRect rect;           // the card's area from its own origin
+    // Where the builders read the card's area in the coefficient object:
+    // the area moved to the card's place by the placement rule (see
+    // CaliDataIO::CardReadPlace); the area itself when the caller gave none.
+    SRect source;
     std::vector<SModuleCoefItem*> m_itemMoudleDatas; // owned
     // Tick (ms) of the last module data pack sent to this card, by the
     // module's first id; 0 when none was sent.
@@ -54,8 +58,9 @@ public:
     // Index of the first card item of (port, card), -1 when none.
     int32_t FindItemIndex(int32_t port, int32_t card) const;
     // Replaces the card item of (port, card) (with its modules) by a new one
-    // without modules, appended last.
+    // without modules, appended last, read at `source` (or at its area).
     void SetItem(int32_t port, int32_t card, const SRect& rect, int32_t length);
+    void SetItem(int32_t port, int32_t card, const SRect& rect, int32_t length, const SRect& source);
     void SetItem2(int32_t port, int32_t card, const SRect& rect, int32_t length) { SetItem(port, card, rect, length); }
     // Adds a module to the card item of (port, card) (the last one when
     // several match; a new empty card item, appended, when none does); a

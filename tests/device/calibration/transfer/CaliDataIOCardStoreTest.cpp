@@ -227,9 +227,11 @@ TEST(CardStoreDirect, FramesOfARow)
     }
 }
 
-// Three cards of a port whose origin is (4, 2) on a 509 x 20 object: the
-// first in bands of 16 and 1 rows of 500 pixels, the second cut to the 5
-// columns inside, the third starting outside.
+// Three cards of a port whose origin is (4, 2). On a 509 x 20 object the
+// second card's screen place leaves the object and the third's lies outside
+// it: the send is refused before a frame goes out, for every card and for
+// each of those alone. On a 620 x 20 object: the first in bands of 16 and 1
+// rows of 500 pixels, then the second and the third whole.
 TEST(CardStoreDirect, CardsOfAPort)
 {
     tq::VirtualClock clock;
@@ -242,10 +244,15 @@ TEST(CardStoreDirect, CardsOfAPort)
     s.HandCards();
     s.MakeCoef(false, false, 509, 20);
     CaliDataIO& io = *s.io;
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, io.SendOrSaveCaliCoefDirect(255, 0xFFFF, false, false));
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, io.SendOrSaveCaliCoefDirect(0, 1, false, false));
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, io.SendOrSaveCaliCoefDirect(0, 2, false, false));
+    EXPECT_TRUE(s.Sent().empty());
 
-    EXPECT_EQ(hvn::E_SOME_CARDS_FAILED, io.SendOrSaveCaliCoefDirect(255, 0xFFFF, false, false));
+    s.MakeCoef(false, false, 620, 20);
+    EXPECT_EQ(0, io.SendOrSaveCaliCoefDirect(255, 0xFFFF, false, false));
     const std::vector<SStoreDirect> frames = StoreDirectFrames(s.Sent());
-    ASSERT_EQ(17u * 2 + 3, frames.size());
+    ASSERT_EQ(17u * 2 + 3 + 2, frames.size());
     size_t f = 0;
     for (uint16_t row = 0; row < 17; ++row) {
         SCOPED_TRACE(row);
@@ -264,17 +271,21 @@ TEST(CardStoreDirect, CardsOfAPort)
     for (uint16_t row = 0; row < 3; ++row, ++f) {
         EXPECT_EQ(1 + row, frames[f].row);
         EXPECT_EQ(500, frames[f].column);
-        EXPECT_EQ(5, frames[f].count);
-        EXPECT_EQ(StoreImageRow(io, false, 504, 3 + row, 5), frames[f].pixels);
+        EXPECT_EQ(10, frames[f].count);
+        EXPECT_EQ(StoreImageRow(io, false, 504, 3 + row, 10), frames[f].pixels);
     }
-    EXPECT_EQ(hvn::E_BAD_ARG, io.SendCardDirect(2, false, false));
+    for (uint16_t row = 0; row < 2; ++row, ++f) {
+        EXPECT_EQ(row, frames[f].row);
+        EXPECT_EQ(600, frames[f].column);
+        EXPECT_EQ(8, frames[f].count);
+        EXPECT_EQ(StoreImageRow(io, false, 604, 2 + row, 8), frames[f].pixels);
+    }
 
     // One card alone; then every card failing.
     s.ClearSent();
     EXPECT_EQ(0, io.SendOrSaveCaliCoefDirect(0, 1, false, false));
     EXPECT_EQ(3u, StoreDirectFrames(s.Sent()).size());
     s.ClearSent();
-    EXPECT_EQ(E_FAIL, io.SendOrSaveCaliCoefDirect(0, 2, false, false));
     EXPECT_EQ(E_FAIL, io.SendOrSaveCaliCoefDirect(255, 0xFFFF, true, false)) << "3-byte chroma pixels";
     EXPECT_TRUE(s.Sent().empty());
     EXPECT_EQ(hvn::E_BAD_ARG, io.SendOrSaveCaliCoefDirect(1, 0xFFFF, false, false));

@@ -1,8 +1,9 @@
 // Where the ways read a card's rectangle from the coefficient object: with
 // the origin flag set (the default) at the card's place on the screen, its
-// place in its port plus the port's origin plus the coefficient origin; with
-// it clear at (0, 0), the object then holding only that card, and a module
-// at its place inside the card. The card under test sits at (6, 3) of a port
+// place in its port plus the port's origin plus the coefficient origin, or
+// at (0, 0) for an object of the card's own size; with it clear at (0, 0),
+// the object then holding only that card, and a module at its place inside
+// the card. The card under test sits at (6, 3) of a port
 // whose origin is (1, 1), with the coefficient origin (2, 3): its screen
 // place is (9, 7).
 #include "calibration/transfer/CaliDataIO.h"
@@ -111,6 +112,26 @@ Bytes DirectWayBytes(SendFixture& s)
     return out;
 }
 
+// The card ways with what each sent card 1.
+struct SWay {
+    const char* name;
+    bool sixBitRecords;
+    std::function<int32_t(CaliDataIO&)> send;
+    std::function<Bytes(SendFixture&)> sent;
+};
+
+std::vector<SWay> CardWays()
+{
+    const size_t imageBytes = size_t(kOriginCardSide * kOriginCardSide) * 3;
+    return {
+        {"block way", false, [](CaliDataIO& io) { return io.SaveCardsPrepared(0, 1, false, false, false); },
+         [imageBytes](SendFixture& s) { return BlockWayBytes(s, imageBytes); }},
+        {"pack way", true, [](CaliDataIO& io) { return io.SendOrSaveCaliCoefByPack(0, 1, false); }, PackWayBytes},
+        {"direct way", false, [](CaliDataIO& io) { return io.SendOrSaveCaliCoefDirect(0, 1, false, false); },
+         DirectWayBytes},
+    };
+}
+
 } // namespace
 
 // Each card way, with the flag set and clear, sends card 1 the image of its
@@ -118,21 +139,7 @@ Bytes DirectWayBytes(SendFixture& s)
 // (or takes the screen place without it) fails its row.
 TEST(CaliDataIOCoefOrigin, CardWaysTakeTheScreenPlaceOrTheStoreOrigin)
 {
-    struct SWay {
-        const char* name;
-        bool sixBitRecords;
-        std::function<int32_t(CaliDataIO&)> send;
-        std::function<Bytes(SendFixture&)> sent;
-    };
-    const size_t imageBytes = size_t(kOriginCardSide * kOriginCardSide) * 3;
-    const SWay ways[] = {
-        {"block way", false, [](CaliDataIO& io) { return io.SaveCardsPrepared(0, 1, false, false, false); },
-         [imageBytes](SendFixture& s) { return BlockWayBytes(s, imageBytes); }},
-        {"pack way", true, [](CaliDataIO& io) { return io.SendOrSaveCaliCoefByPack(0, 1, false); }, PackWayBytes},
-        {"direct way", false, [](CaliDataIO& io) { return io.SendOrSaveCaliCoefDirect(0, 1, false, false); },
-         DirectWayBytes},
-    };
-    for (const SWay& way : ways) {
+    for (const SWay& way : CardWays()) {
         for (bool useOrigin : {true, false}) {
             SCOPED_TRACE(std::string(way.name) + (useOrigin ? ", flag set" : ", flag clear"));
             tq::VirtualClock clock;
@@ -151,24 +158,50 @@ TEST(CaliDataIOCoefOrigin, CardWaysTakeTheScreenPlaceOrTheStoreOrigin)
     }
 }
 
-// A card at (x, y) whose screen place lies outside a card-sized object is
-// refused by the direct way with the flag set, and sent from (0, 0) with it
-// clear: the control's card-sized stores depend on that.
-TEST(CaliDataIOCoefOrigin, CardSizedObjectOnlyWithTheFlagClear)
+// The object's size against the card: an object of the card's own size
+// holds that card and is read from (0, 0) whatever the flag (the card's
+// screen place lies outside it); one smaller than the card is refused; one
+// larger that does not hold the card's screen place whole is refused with
+// the flag set and read from (0, 0) with it clear. A refusal sends nothing.
+TEST(CaliDataIOCoefOrigin, ObjectSizesAgainstTheCard)
 {
-    tq::VirtualClock clock;
-    tq::ScopedClock scoped(&clock);
-    SendFixture s(2);
-    PlaceOriginCard(s, 0, 0, 0, kOriginCardSide);
-    PlaceOriginCard(s, 1, uint16_t(kOriginCardX), uint16_t(kOriginCardY), kOriginCardSide);
-    s.HandCards();
-    s.MakeCoef(false, false, kOriginCardSide, kOriginCardSide);
-    CaliDataIO& io = *s.io;
-    EXPECT_EQ(hvn::E_BAD_ARG, io.SendCardDirect(1, false, false));
-    EXPECT_TRUE(s.Sent().empty());
-    io.SetUseCoefOrigin(false);
-    EXPECT_EQ(0, io.SendCardDirect(1, false, false));
-    EXPECT_EQ(OriginImage(io, 0, 0, false), DirectWayBytes(s));
+    struct SObject {
+        const char* name;
+        int32_t width, height;
+        bool useOrigin;
+        int32_t result;   // 0: sent from (0, 0)
+    };
+    const SObject objects[] = {
+        {"card-sized, flag set", kOriginCardSide, kOriginCardSide, true, 0},
+        {"card-sized, flag clear", kOriginCardSide, kOriginCardSide, false, 0},
+        {"narrower than the card", kOriginCardSide - 1, 16, true, hvn::E_COEF_NOT_HELD},
+        {"narrower, flag clear", kOriginCardSide - 1, 16, false, hvn::E_COEF_NOT_HELD},
+        {"lower than the card", 16, kOriginCardSide - 1, true, hvn::E_COEF_NOT_HELD},
+        {"screen place leaves it", kOriginScreenX + kOriginCardSide - 1, 16, true, hvn::E_COEF_NOT_HELD},
+        {"screen place leaves it, flag clear", kOriginScreenX + kOriginCardSide - 1, 16, false, 0},
+    };
+    for (const SWay& way : CardWays()) {
+        for (const SObject& object : objects) {
+            SCOPED_TRACE(std::string(way.name) + ", " + object.name);
+            tq::VirtualClock clock;
+            tq::ScopedClock scoped(&clock);
+            SendFixture s(2);
+            PlaceOriginCard(s, 0, 0, 0, kOriginCardSide);
+            PlaceOriginCard(s, 1, uint16_t(kOriginCardX), uint16_t(kOriginCardY), kOriginCardSide);
+            s.f.processorInfo.areas[{0, 0}] = SPortArea{1, 1, 256, 256};
+            s.HandCards();
+            s.MakeCoef(false, false, object.width, object.height);
+            CaliDataIO& io = *s.io;
+            ASSERT_EQ(0, io.SetCoefOrigin(2, 3));
+            io.SetUseCoefOrigin(object.useOrigin);
+            EXPECT_EQ(object.result, way.send(io));
+            if (object.result != 0) {
+                EXPECT_TRUE(s.Sent().empty());
+                continue;
+            }
+            EXPECT_EQ(OriginImage(io, 0, 0, way.sixBitRecords), way.sent(s));
+        }
+    }
 }
 
 // A module registered for the module ways: inside its card's screen place

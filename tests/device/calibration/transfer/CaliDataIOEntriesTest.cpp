@@ -165,7 +165,8 @@ TEST(CaliDataIOEntries, RegisteredBlockSizes)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         ModuleFlashFixture m(1);
-        m.s.MakeCoef(false, false, 8, 8);
+        // An object of the card's size: its modules are read inside it.
+        ASSERT_EQ(0, m.s.io->CaliInit(2048, 1024, 0, false, false));
         m.s.SetCardArea(0, 0, 2048, 1024);
         if (row.wordCard)
             m.s.SetCardByte(0, rcvdetect::kFeatureFlags, 0x80);

@@ -348,8 +348,8 @@ TEST(CaliDataIOFlashPacks, DispatcherChoosesThePath)
 // Protects: the card-memory block writer: the image sized by the form it is
 // built in (8 bytes a pixel on word-format cards, else 3 for brightness and
 // 6 for chroma), blocks 16 + i / 256 at i mod 256, 20 ms before each, the
-// area at the card's offset plus its port's origin and cut to the object,
-// and refusals before anything is sent.
+// area at the card's offset plus its port's origin, and refusals before
+// anything is sent (a card the object does not hold whole among them).
 TEST(CaliDataIOFlashPacks, CardCoefBlocks)
 {
     struct SRow {
@@ -369,7 +369,7 @@ TEST(CaliDataIOFlashPacks, CardCoefBlocks)
         tq::VirtualClock clock;
         tq::ScopedClock scoped(&clock);
         SendFixture s;
-        s.SetCardArea(0, 8, 24, 12);   // at x 8; the object leaves 16 of its 24 columns
+        s.SetCardArea(0, 8, 16, 12);   // at x 8: its screen place (12, 2) ends at the object's edge
         s.SetCardByte(0, rcvdetect::kFeatureFlags, row.word ? 0x80 : 0);
         s.f.processorInfo.areas[{0, 0}] = SPortArea{4, 2, 256, 256};
         s.MakeCoef(row.chroma, false, 28, 40);
@@ -412,7 +412,10 @@ TEST(CaliDataIOFlashPacks, CardCoefBlocks)
     EXPECT_EQ(hvn::E_BAD_ARG, s.io->WriteCardCoefBlocks(0, true, false));
     s.SetCardArea(0, 256, 16, 16);   // outside the object
     s.HandCards();
-    EXPECT_EQ(hvn::E_BAD_ARG, s.io->WriteCardCoefBlocks(0, false, false));
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, s.io->WriteCardCoefBlocks(0, false, false));
+    s.SetCardArea(0, 250, 16, 16);   // partly outside it
+    s.HandCards();
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, s.io->WriteCardCoefBlocks(0, false, false));
     EXPECT_TRUE(s.Sent().empty());
 }
 

@@ -216,6 +216,8 @@ TEST(CaliDataIOItems, CardItemPreparations)
     huge.width = 0x10000;
     huge.height = 0x10000;
     s.Hand({fits, tooLarge, empty, huge});
+    // Every card here lies inside this object from (0, 0), where its item is read.
+    ASSERT_EQ(0, io.CaliInit(1024, 512, 0, false, false));
     EXPECT_EQ(0, io.PrepareStoreCardItems(false));
     ASSERT_EQ(1, io.Items().GetCount());
     EXPECT_EQ(0x80000 * 3, io.Items().GetItem(0)->length);

@@ -289,7 +289,8 @@ TEST_F(CardSends, BrightnessByEveryMember)
 
 // Chroma by every member: byte and word packs (both images), the card
 // image, both byte images by the two lists, the word images by the module
-// path, together, and apart, and the block writer over half the rows.
+// path, together, and apart; the block writer refuses an object of half the
+// rows.
 TEST_F(CardSends, ChromaByEveryMember)
 {
     ASSERT_TRUE(Start("sendchroma"));
@@ -338,18 +339,13 @@ TEST_F(CardSends, ChromaByEveryMember)
         e[k].areas[Area(1, 1, 0x81)] = words.second;
     }
 
-    // The block writer takes 256 x 128 of chroma (768 blocks): an object of half the rows.
+    // The block writer takes at most 768 blocks, 256 x 128 of chroma: less
+    // than these cards. An object of half the rows does not hold them: both
+    // are refused and keep nothing of it.
     MakeCoef(true, kSide / 2);
     Items(6);
-    Run("blocks", true, false, [&] {
-        const int32_t first = io->WriteCardCoefBlocks(0, true, false);
-        return first != 0 ? first : io->WriteCardCoefBlocks(1, true, false);
-    });
-    for (int k = 0; k < 2; ++k) {
-        Bytes image(kPixels * 3, 0);
-        ASSERT_EQ(0, io->BuildChromaCardImage(image.data(), s9.data(), k * kSide, 0, kSide, kSide / 2, false));
-        Pages(e[k], image, [](size_t u) { return int(16 + u); });
-    }
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, io->WriteCardCoefBlocks(0, true, false));
+    EXPECT_EQ(hvn::E_COEF_NOT_HELD, io->WriteCardCoefBlocks(1, true, false));
     Compare(e);
 }
 
