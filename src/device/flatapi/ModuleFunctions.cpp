@@ -125,7 +125,7 @@ int HVNModuleReadLabel(SModuleLabelRead* read)
     });
 }
 
-int HVNModuleSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height, const void* coef,
+int HVNModuleSendOrSaveCaliCoef(int port, int card, int x, int y, int width, int height, const void* coef,
                                 int optionA, int optionB, int optionC)
 {
     return ModuleOp(__func__, [&](IReceiverOP& op) {
@@ -136,18 +136,18 @@ int HVNModuleSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int wi
         param.option1 = Byte(optionA);
         param.option2 = Byte(optionB);
         param.option3 = Byte(optionC);
-        return op.SendOrSaveModuleCaliCoef(scIndex, portIndex, param);
+        return op.SendOrSaveModuleCaliCoef(port, card, param);
     });
 }
 
-int HVNModuleReadbackCaliCoef(int scIndex, int portIndex, void* buffer, int optionA, int optionB)
+int HVNModuleReadbackCaliCoef(int port, int card, void* buffer, int optionA, int optionB)
 {
     return ModuleOp(__func__, [&](IReceiverOP& op) {
         SReadCaliCoefParam param;
         param.option1 = Byte(optionA);
         param.option2 = Byte(optionB);
         param.target = buffer;
-        return op.ReadbackModuleCaliCoef(scIndex, portIndex, param);
+        return op.ReadbackModuleCaliCoef(port, card, param);
     });
 }
 

@@ -127,28 +127,28 @@ int32_t ReadSwitch(const char* function, SwitchRead read, int32_t scIndex, int32
     });
 }
 
-// The coefficients taken last go to the one port (sending card, port), on
-// this thread, with the three option bytes.
-int32_t TransferToCard(IReceiverOP& op, int32_t scIndex, int32_t portIndex, int optionA, int optionB, int optionC)
+// The coefficient object goes to card `card` of port `port` (0xFFFF: every
+// card of the port), on this thread, with the three option bytes.
+int32_t TransferToCard(IReceiverOP& op, int32_t port, int32_t card, int optionA, int optionB, int optionC)
 {
-    const int32_t senders[1] = {scIndex};
-    const int32_t ports[1] = {portIndex};
+    const int32_t ports[1] = {port};
+    const int32_t cards[1] = {card};
     SSendOrSaveCaliCoefParam param;
     param.option1 = Byte(optionA);
     param.option2 = Byte(optionB);
     param.option3 = Byte(optionC);
-    return op.RunCaliCoefTransfer(senders, ports, 1, param);
+    return op.RunCaliCoefTransfer(ports, cards, 1, param);
 }
 
-int32_t ReadbackFromCard(IReceiverOP& op, int32_t scIndex, int32_t portIndex, void* buffer, int optionA, int optionB)
+int32_t ReadbackFromCard(IReceiverOP& op, int32_t port, int32_t card, void* buffer, int optionA, int optionB)
 {
-    const int32_t senders[1] = {scIndex};
-    const int32_t ports[1] = {portIndex};
+    const int32_t ports[1] = {port};
+    const int32_t cards[1] = {card};
     SReadCaliCoefParamEx param;
     param.option1 = Byte(optionA);
     param.option2 = Byte(optionB);
     param.target = buffer;
-    return op.ReadbackCaliCoef(senders, ports, 1, param);
+    return op.ReadbackCaliCoef(ports, cards, 1, param);
 }
 
 // The show-mode functions take 255 and 65535 for every port.
@@ -403,47 +403,43 @@ int HVNReceiverVirtualCaliGetShowMode(int scIndex, int portIndex, int rcvIndex, 
 
 // ---- calibration coefficients ----
 
-int HVNReceiverCaliInit(int scIndex, int portIndex, int rcvIndex, int mode)
+int HVNReceiverCaliInit(int device, int width, int height, int mode)
 {
     return CardOp(__func__,
-                  [&](IReceiverOP& op) { return op.CaliInit(scIndex, portIndex, rcvIndex, Byte(mode) != 0, false); });
+                  [&](IReceiverOP& op) { return op.CaliInit(device, width, height, Byte(mode) != 0, false); });
 }
 
-int HVNReceiverVirtualCaliInit(int scIndex, int portIndex, int rcvIndex, int mode)
+int HVNReceiverVirtualCaliInit(int device, int width, int height, int mode)
+{
+    return CardOp(__func__, [&](IReceiverOP& op) { return op.CaliInit(device, width, height, Byte(mode) != 0, true); });
+}
+
+int HVNReceiverReadbackCaliCoef(int port, int card, void* buffer, int optionA, int optionB)
 {
     return CardOp(__func__,
-                  [&](IReceiverOP& op) { return op.CaliInit(scIndex, portIndex, rcvIndex, Byte(mode) != 0, true); });
+                  [&](IReceiverOP& op) { return ReadbackFromCard(op, port, card, buffer, optionA, optionB); });
 }
 
-int HVNReceiverReadbackCaliCoef(int scIndex, int portIndex, void* buffer, int optionA, int optionB)
+int HVNReceiverReadbackVirtualCaliCoef(int port, int card, void* buffer, int optionA)
 {
-    return CardOp(__func__, [&](IReceiverOP& op) {
-        return ReadbackFromCard(op, scIndex, portIndex, buffer, optionA, optionB);
-    });
+    return CardOp(__func__, [&](IReceiverOP& op) { return ReadbackFromCard(op, port, card, buffer, optionA, 0); });
 }
 
-int HVNReceiverReadbackVirtualCaliCoef(int scIndex, int portIndex, void* buffer, int optionA)
-{
-    return CardOp(__func__, [&](IReceiverOP& op) {
-        return ReadbackFromCard(op, scIndex, portIndex, buffer, optionA, 0);
-    });
-}
-
-int HVNReceiverSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height, const void* coef,
+int HVNReceiverSendOrSaveCaliCoef(int port, int card, int x, int y, int width, int height, const void* coef,
                                   int optionA, int optionB, int optionC)
 {
     return CardOp(__func__, [&](IReceiverOP& op) {
         const int32_t taken = op.SendOrSaveCaliCoef(x, y, width, height, coef);
-        return taken != 0 ? taken : TransferToCard(op, scIndex, portIndex, optionA, optionB, optionC);
+        return taken != 0 ? taken : TransferToCard(op, port, card, optionA, optionB, optionC);
     });
 }
 
-int HVNReceiverSendOrSaveVirtualCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height,
-                                         const void* coef, int optionA, int optionB)
+int HVNReceiverSendOrSaveVirtualCaliCoef(int port, int card, int x, int y, int width, int height, const void* coef,
+                                         int optionA, int optionB)
 {
     return CardOp(__func__, [&](IReceiverOP& op) {
         const int32_t taken = op.SendOrSaveVirtualCaliCoef(x, y, width, height, coef);
-        return taken != 0 ? taken : TransferToCard(op, scIndex, portIndex, optionA, optionB, 0);
+        return taken != 0 ? taken : TransferToCard(op, port, card, optionA, optionB, 0);
     });
 }
 

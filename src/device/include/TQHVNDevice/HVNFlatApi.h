@@ -1258,11 +1258,19 @@ HVN_FLAT_API int HVNModuleClearLabel(const SModuleLable* labels, int count);
  * module named into `read->label`; the detection's result. A module the
  * card does not report leaves the label as it was. */
 HVN_FLAT_API int HVNModuleReadLabel(SModuleLabelRead* read);
-/* Takes the coefficients of the rectangle, then (when that worked) sends
- * or saves them module by module with the three option bytes. */
-HVN_FLAT_API int HVNModuleSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height,
+/* Puts `coef` (width x height 3x3 float matrices) into the calibration
+ * object at (x, y) (see HVNReceiverCaliInit for which objects a card is
+ * read from), then (when that worked) sends it module by module to every
+ * module of card `card` of port `port` (card 0xFFFF: every card of the
+ * port); each module is read at its card's place plus its rectangle in the
+ * card. optionB non-zero: chroma; optionC: the send's first option byte;
+ * optionA is not read by this send. */
+HVN_FLAT_API int HVNModuleSendOrSaveCaliCoef(int port, int card, int x, int y, int width, int height,
                                              const void* coef, int optionA, int optionB, int optionC);
-HVN_FLAT_API int HVNModuleReadbackCaliCoef(int scIndex, int portIndex, void* buffer, int optionA, int optionB);
+/* Every module of card `card` of port `port` into `buffer`, matrices of the
+ * card's own size (each module at its rectangle in the card): optionA
+ * non-zero reads chroma, optionB the read's option byte. */
+HVN_FLAT_API int HVNModuleReadbackCaliCoef(int port, int card, void* buffer, int optionA, int optionB);
 
 /* ---- receiving cards ----
  * Operations give 0xE0830040 without card operations, getters 0 or NULL;
@@ -1331,14 +1339,43 @@ HVN_FLAT_API int HVNReceiverSetDoubleCaliEnable(int scIndex, int portIndex, int 
 HVN_FLAT_API int HVNReceiverVirtualCaliSetShowMode(int scIndex, int portIndex, int rcvIndex, int mode);
 HVN_FLAT_API int HVNReceiverVirtualCaliGetShowMode(int scIndex, int portIndex, int rcvIndex, unsigned char* mode);
 
-/* Calibration coefficients. */
-HVN_FLAT_API int HVNReceiverCaliInit(int scIndex, int portIndex, int rcvIndex, int mode);
-HVN_FLAT_API int HVNReceiverVirtualCaliInit(int scIndex, int portIndex, int rcvIndex, int mode);
-HVN_FLAT_API int HVNReceiverReadbackCaliCoef(int scIndex, int portIndex, void* buffer, int optionA, int optionB);
-HVN_FLAT_API int HVNReceiverReadbackVirtualCaliCoef(int scIndex, int portIndex, void* buffer, int optionA);
-HVN_FLAT_API int HVNReceiverSendOrSaveCaliCoef(int scIndex, int portIndex, int x, int y, int width, int height,
+/* Calibration coefficients. One coefficient object at a time: CaliInit makes
+ * it for a sending unit, the SendOrSave functions put a rectangle of 3x3
+ * float matrices (row by row; brightness reads their diagonals) into it at
+ * (x, y) and then send the object, on the caller's thread. Where a card is
+ * read from the object, the same for every way the cards take:
+ *  - an object of the card's own size holds that card's coefficients: one
+ *    card-sized object per cabinet, sent to that card;
+ *  - a larger object holds the screen: each card is read at its screen
+ *    place (its place in its port plus the port's origin), so one
+ *    screen-wide object serves every card of a port, or card by card;
+ *  - an object smaller than a card it is sent to, or a card whose screen
+ *    place is not wholly inside it, is refused with 0xE0831246 before
+ *    anything is sent.
+ * The read-backs fill a buffer of the card's own size (its width x height
+ * matrices); a caller keeping a screen-wide object puts it at the card's
+ * screen place. */
+/* A new object of width x height pixels (16-bit each) for sending unit
+ * `device`: `mode` non-zero for chroma (3x3 matrices), 0 for brightness. */
+HVN_FLAT_API int HVNReceiverCaliInit(int device, int width, int height, int mode);
+/* The same with virtual-pixel coefficients (12-word records). */
+HVN_FLAT_API int HVNReceiverVirtualCaliInit(int device, int width, int height, int mode);
+/* Card `card` of port `port` into `buffer`, card width x height matrices:
+ * optionA non-zero reads chroma, optionB the byte form. */
+HVN_FLAT_API int HVNReceiverReadbackCaliCoef(int port, int card, void* buffer, int optionA, int optionB);
+/* The same into the card's width x height virtual-pixel records (optionA:
+ * chroma). */
+HVN_FLAT_API int HVNReceiverReadbackVirtualCaliCoef(int port, int card, void* buffer, int optionA);
+/* Puts `coef` (width x height matrices) into the object at (x, y), then sends
+ * the object to card `card` of port `port` (card 0xFFFF: every card of the
+ * port): a card-sized object to its card, a screen-wide object to each card
+ * at its screen place. optionB non-zero: chroma; optionC: the send's option
+ * byte (the half-length word form on new-format cards); optionA is not read
+ * by this send. */
+HVN_FLAT_API int HVNReceiverSendOrSaveCaliCoef(int port, int card, int x, int y, int width, int height,
                                                const void* coef, int optionA, int optionB, int optionC);
-HVN_FLAT_API int HVNReceiverSendOrSaveVirtualCaliCoef(int scIndex, int portIndex, int x, int y, int width,
+/* The same with virtual-pixel records; the send's option byte is 0. */
+HVN_FLAT_API int HVNReceiverSendOrSaveVirtualCaliCoef(int port, int card, int x, int y, int width,
                                                       int height, const void* coef, int optionA, int optionB);
 HVN_FLAT_API int HVNReceiverCaliGetSizeFromCoefFile(const char* path, int* width, int* height, int kind);
 HVN_FLAT_API int HVNReceiverCaliGetSizeFromVirtualCoefFile(const char* path, int kind, int* width, int* height);
