@@ -14,8 +14,6 @@
 
 #include "TQHVNDevice/HWParamReceiver.h"
 #include "TQHVNDevice/IDeviceManager.h"
-#include "TQHVNDevice/IDeviceOP.h"
-#include "TQHVNDevice/IDeviceSet.h"
 #include "TQHVNDevice/IPelorinOP.h"
 #include "TQHVNDevice/PelorinProjectArgs.h"
 
@@ -65,42 +63,28 @@ FLAT_HELPER_API int FlatHelperReachByAddress(int port)
 }
 
 // Asks the Pelorin processor whose search port on 127.0.0.1 is `udpPort`
-// (found by a search before) to export the project (`pack` 0) or cabinet
-// parameter pack (`pack` 1) with the id text `id`. The export record starts
-// with the caller's *length bytes of `data`; its bytes come back there (at
-// most `room`, *length set to their number). The export's result, or -1000
-// when no Pelorin operations lead to that processor.
+// (the current device, found by a search before) to export the project
+// (`pack` 0) or cabinet parameter pack (`pack` 1) with the id text `id`.
+// The export record starts with the caller's *length bytes of `data`; its
+// bytes come back there (at most `room`, *length set to their number). The
+// export's result, or -1000 when the current device leads to no such
+// processor.
 FLAT_HELPER_API int FlatHelperExport(int udpPort, int pack, const char* id, unsigned char* data, int* length, int room)
 {
     IDeviceManager* manager = GetHwDeviceManager();
-    std::vector<IPelorinOP*> ops;
-    if (IPelorinOP* current = manager->GetPelorinOP())
-        ops.push_back(current);
-    const int32_t n = manager->GetAllDeviceIp(nullptr);
-    std::vector<SDeviceBrief> sets(size_t(n > 0 ? n : 0));
-    manager->GetAllDeviceIp(sets.data());
-    for (const SDeviceBrief& b : sets) {
-        IDeviceSet* set = manager->GetDeviceSetById(&b.id);
-        IPelorinOP* p = set && set->GetDeviceOP() ? set->GetDeviceOP()->GetPelorinOP() : nullptr;
-        if (p && std::find(ops.begin(), ops.end(), p) == ops.end())
-            ops.push_back(p);
-    }
-    const uint32_t loopback = htonl(INADDR_LOOPBACK);
+    IPelorinOP* op = manager->GetPelorinOP();
+    GUID processor{};
     const int32_t tcpPort = manager->GetTcpPortByUdpPort(udpPort);
-    for (IPelorinOP* op : ops) {
-        GUID processor{};
-        if (op->DetectPrcBasicInfoByLink(loopback, uint32_t(tcpPort), uint32_t(udpPort), processor) != 0)
-            continue;
-        SPrcExport out;
-        out.id = id;
-        out.data.assign(data, data + *length);
-        const int result = pack ? op->ExportCabinetParamPack(processor, out) : op->ExportProject(processor, out);
-        *length = int(std::min<size_t>(out.data.size(), size_t(room)));
-        if (*length > 0)
-            std::memcpy(data, out.data.data(), size_t(*length));
-        return result;
-    }
-    return -1000;
+    if (!op || op->DetectPrcBasicInfoByLink(htonl(INADDR_LOOPBACK), uint32_t(tcpPort), uint32_t(udpPort), processor) != 0)
+        return -1000;
+    SPrcExport out;
+    out.id = id;
+    out.data.assign(data, data + *length);
+    const int result = pack ? op->ExportCabinetParamPack(processor, out) : op->ExportProject(processor, out);
+    *length = int(std::min<size_t>(out.data.size(), size_t(room)));
+    if (*length > 0)
+        std::memcpy(data, out.data.data(), size_t(*length));
+    return result;
 }
 
 // The manager's emulation export of a receiver with the default parameters;
