@@ -1423,7 +1423,10 @@ HVN_FLAT_API int HVNReceiverClearKorvishModuleInfo(const SKorvishModuleInfo* ent
  * no set until one is loaded: from a file (HVNReceiverRcvParamInitFromFile,
  * HVNReceiverGetCommandFromFile, HVNReceiverInitParamFromShutterSyncFile)
  * or from a card (HVNReceiverSaveBasicParamToFile). A file that does not
- * load leaves the set as it was. */
+ * load leaves the set as it was. While none is loaded, the functions that
+ * build command lists from the set (HVNReceiverGet...CMDData) build them
+ * from the keeper's default set, and HVNReceiverRcvParamSaveToDevice
+ * refuses. */
 HVN_FLAT_API int HVNReceiverRcvParamInitFromFile(const char* path);
 /* Reads the set from one card (no -1 in the target), then (when that
  * worked) saves it to `path`. 0xE0830000 for a NULL path or a -1 in the
