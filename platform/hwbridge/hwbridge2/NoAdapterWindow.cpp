@@ -69,6 +69,21 @@ void CNoAdapterWindow::SetText()
     m_pAddressName->setText(tr("Processor address"));
     m_pAddress->setText(DottedAddress(m_run.ipAddress));
     m_pClose->setText(tr("Close"));
+    KeepContentsInside();
+}
+
+void CNoAdapterWindow::KeepContentsInside()
+{
+    // The wrapped message takes more lines in a narrower window, and the
+    // least size a window manager is told leaves such lines out: the least
+    // height is what the narrowest window needs, so no size the window is
+    // given cuts its bottom off.
+    QLayout* box = layout();
+    box->activate();
+    setMinimumHeight(box->totalHeightForWidth(minimumWidth()));
+    const int needed = box->totalHeightForWidth(width());
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void CNoAdapterWindow::changeEvent(QEvent* event)

@@ -32,6 +32,9 @@ protected:
 
 private:
     void SetText();
+    // The least height the texts need at the least width, and at least the
+    // height they need now.
+    void KeepContentsInside();
 
     SNoAdapterRun m_run;
     QLabel* m_pMessage = nullptr;

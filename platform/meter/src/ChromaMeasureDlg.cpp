@@ -1,8 +1,16 @@
 #include "ChromaMeasureDlg.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kMinimumWidth = 360;
+} // namespace
 
 CChromaMeasureDlg::CChromaMeasureDlg(QWidget* parent) : QDialog(parent)
 {
@@ -19,7 +27,11 @@ CChromaMeasureDlg::CChromaMeasureDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_pStatus);
     layout->addWidget(m_pSupported);
     layout->addWidget(m_pOk, 0, Qt::AlignRight);
-    setMinimumWidth(360);
+    // The supported meters read on one line.
+    const QMargins margins = layout->contentsMargins();
+    m_pSupported->ensurePolished();
+    const qreal line = QFontMetricsF(m_pSupported->font()).horizontalAdvance(m_pSupported->text());
+    setMinimumWidth(std::max(kMinimumWidth, int(std::ceil(line)) + margins.left() + margins.right()));
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     // Every way the dialog ends (OK, Escape, the window's close) tells the
     // caller once.

@@ -13,9 +13,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/TextFit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +36,13 @@ const char* const kVersionFile = "versioninfo.xml";
 // for examples.
 const char* const kDefaultWebAddress = "https://www.example.com/";
 const char* const kLinkStart = "<a style='color: rgb(20,150,255);' href=' '>";
+
+// The logo's painted place; the rows keep clear of it and of the right
+// edge.
+const QRect kLogoRect(18, 44, 101, 100);
+constexpr int kLogoGap = 6;
+constexpr int kRightMargin = 4;
+constexpr int kColumnSpacing = 18;
 
 QString Documents()
 {
@@ -53,6 +64,7 @@ CAboutDialog::CAboutDialog(QWidget* parent, bool bEnglish)
     InitControl();
     InitLayout();
     ReadVersionXml();
+    FitValues();
 }
 
 CAboutDialog::~CAboutDialog() = default;
@@ -92,16 +104,42 @@ void CAboutDialog::InitLayout()
     auto* grid = new QGridLayout();
     grid->setContentsMargins(0, 40, 0, 40);
     grid->setVerticalSpacing(10);
-    grid->setHorizontalSpacing(18);
+    grid->setHorizontalSpacing(kColumnSpacing);
     for (int row = 0; row < kCaptions; ++row) {
         grid->addWidget(m_mapLabels.value(row), row, 0, Qt::AlignRight);
         grid->addWidget(m_mapLabels.value(row + kCaptions), row, 1, Qt::AlignLeft);
     }
     // The grid sits right of the logo.
     auto* main = new QHBoxLayout(this);
+    QMargins margins = main->contentsMargins();
+    margins.setLeft(kLogoRect.right() + 1 + kLogoGap);
+    margins.setRight(kRightMargin);
+    main->setContentsMargins(margins);
     main->addStretch(3);
     main->addLayout(grid, 6);
     main->addStretch(1);
+}
+
+void CAboutDialog::FitValues()
+{
+    int captions = 0;
+    for (int id = 0; id < kCaptions; ++id) {
+        QLabel* caption = m_mapLabels.value(id);
+        caption->ensurePolished();
+        captions = std::max(captions, caption->sizeHint().width());
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - captions - kColumnSpacing;
+    for (int id = kBuildNumber; id <= kWebLink; ++id) {
+        QLabel* value = m_mapLabels.value(id);
+        value->ensurePolished();
+        // The links are rich text; what shows is their plain text.
+        const QString shown = id >= kLicenceLink ? QTextDocumentFragment::fromHtml(value->text()).toPlainText()
+                                                 : value->text();
+        const QFont fitted = tqlook::FittingFont(value->font(), {shown}, room);
+        if (fitted.stretch() != value->font().stretch())
+            value->setFont(fitted);
+    }
 }
 
 void CAboutDialog::ReadVersionXml()
@@ -190,7 +228,7 @@ void CAboutDialog::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawPixmap(QRect(0, 0, width(), height()), m_pixBackground);
-    painter.drawPixmap(QRect(18, 44, 101, 100), m_pixLogo);
+    painter.drawPixmap(kLogoRect, m_pixLogo);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     QFont font;
     font.setWeight(75);
@@ -205,6 +243,7 @@ void CAboutDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         SetText();
         m_mapLabels.value(kLicenceLink)->setText(LicenceLinkText());
+        FitValues();
     }
     QDialog::changeEvent(event);
 }

@@ -17,6 +17,7 @@
 
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/TextFit.h"
 #include "TQCustomControl/PureImageBtn.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -192,6 +193,7 @@ void CRWModuleCurrentGainDialog::SetText()
         const QList<QAction*> actions = m_pViewCombox->menu()->actions();
         for (QAction* action : actions)
             action->setText(GetTextByID(action->data().toInt()));
+        tqlook::FitDropDown(m_pViewCombox, {GetTextByID(0), GetTextByID(1)});
         m_pViewCombox->setText(GetTextByID(m_pViewCombox->GetCurSelData().toInt()));
     }
 }

@@ -17,6 +17,7 @@
 
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/TextFit.h"
 #include "TQCustomControl/PureImageBtn.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -239,6 +240,7 @@ void CRWModuleUIDDialog::SetText()
     if (m_pViewCombox && m_pViewCombox->menu()) {
         for (QAction* action : m_pViewCombox->menu()->actions())
             action->setText(GetTextByID(action->data().toInt()));
+        tqlook::FitDropDown(m_pViewCombox, {GetTextByID(0), GetTextByID(1)});
         m_pViewCombox->setText(GetTextByID(m_pViewCombox->GetCurSelData().toInt()));
     }
     if (m_pScanCombox && m_pScanCombox->menu()) {

@@ -2,6 +2,7 @@
 
 #include "TQCustomControl/MessageBox.h"
 #include "progress/MainOperationProgressThread.h"
+#include "TQCustomControl/TextFit.h"
 
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -62,6 +63,7 @@ void CMainOperationProgressBar::InitControl()
     m_pLabelTip->setFixedSize(200, 32);
     m_pLabelTip->setWordWrap(true);
     m_pLabelTip->setAlignment(Qt::AlignCenter);
+    tqlook::FitLabel(m_pLabelTip);
 
     m_pLabelBar = new QLabel(m_pWidgetMid);
     m_pLabelBar->setFixedSize(332, 8);
@@ -133,6 +135,7 @@ void CMainOperationProgressBar::SetCurrentType(EProgressType type)
 {
     m_nCurType = type;
     m_pLabelTip->setText(GetTextByID(type));
+    tqlook::FitLabel(m_pLabelTip);
     m_pBtnCancel->setVisible(type == enProgressCancellable);
 }
 
@@ -250,6 +253,7 @@ void CMainOperationProgressBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         m_pLabelTip->setText(GetTextByID(m_nCurType));
+        tqlook::FitLabel(m_pLabelTip);
         m_pBtnCancel->setText(tr("Cancel"));
         if (m_colorBar == FailedColor())
             m_pLabelPercent->setText(tr("Operation Failed"));

@@ -58,6 +58,9 @@ protected:
 
 private:
     QString LicenceLinkText() const;
+    // Condenses the values' fonts where a value is wider than the room
+    // right of the captions.
+    void FitValues();
 
     QMap<int, QLabel*> m_mapLabels;
     QString m_strVersion;

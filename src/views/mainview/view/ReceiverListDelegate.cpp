@@ -2,6 +2,8 @@
 
 #include "view/ReceiverRows.h"
 
+#include "TQCustomControl/TextFit.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -50,6 +52,17 @@ QColor CReceiverListDelegate::ProgressColour(int state)
     default:
         return QColor();
     }
+}
+
+int CReceiverListDelegate::ProgressWidth(const QFont& font, const QStringList& texts)
+{
+    QFont cellFont = font;
+    cellFont.setPixelSize(12);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, tqlook::TextWidth(cellFont, text));
+    // The text runs from the gap after the bar to the cell's last pixel.
+    return kIndent + kBarWidth + kTextGap + widest + 1;
 }
 
 void CReceiverListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -5,6 +5,7 @@
 // update or configuration as a bar with its text.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
     static SErrorTexts ErrorTexts(const QVariant& sortKey);
     // The fill of a progress bar in a state; invalid for a state without one.
     static QColor ProgressColour(int state);
+    // The width a progress cell needs to show its bar and every one of the
+    // texts beside it, painted from `font`.
+    static int ProgressWidth(const QFont& font, const QStringList& texts);
 
 private:
     void PaintProgress(QPainter* painter, const QRect& r, const QModelIndex& index) const;

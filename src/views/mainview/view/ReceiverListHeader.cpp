@@ -2,6 +2,7 @@
 
 #include "view/ResetTaskLink.h"
 
+#include "TQCustomControl/TextFit.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
@@ -40,6 +41,8 @@ constexpr int kArrowTop = 3;
 constexpr int kArrowWidth = 9;
 constexpr int kArrowHeight = 5;
 constexpr int kSeparatorInset = 6;
+// Room kept between a title and the separator lines at the section's end.
+constexpr int kTitleEnd = 4;
 
 const QColor kSectionFill(0x2D, 0x32, 0x37);
 const QColor kTitleColour(0xE3, 0xE5, 0xE8);
@@ -93,6 +96,14 @@ int CReceiverListHeader::ErrorColumnWidth() const
     const int needed = kTitleIndent + metrics.horizontalAdvance(m_lstTitle.value(ErrorColumn())) + kIconGap +
                        kIconSize + kIconGap;
     return std::max(kUsualWidth, needed);
+}
+
+int CReceiverListHeader::TitleWidth(int section) const
+{
+    const QString title = m_lstTitle.value(section);
+    if (title.isEmpty())
+        return 0;
+    return kTitleIndent + tqlook::TextWidth(TitleFont(), title) + kTitleEnd;
 }
 
 void CReceiverListHeader::SetShowPort(bool bShowPort)

@@ -46,6 +46,9 @@ public:
     // The width the error column needs: its usual 160 pixels, more when its
     // title and the icon after it take more in the font at hand.
     int ErrorColumnWidth() const;
+    // The width a section needs to show its whole title (0 for a section
+    // without one).
+    int TitleWidth(int section) const;
 
     // Reset workers of all headers started and not yet finished, and a wait
     // for them (the program waits before its controls are torn down).

@@ -4,6 +4,7 @@
 #include "view/RcvCellItem.h"
 #include "view/ReceiverListHeader.h"
 
+#include "TQCustomControl/TextFit.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -14,6 +15,8 @@
 #include <QItemSelection>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <cmath>
@@ -92,12 +95,47 @@ void CReceiverListView::InitColumns()
 {
     m_pDelegate->SetShowPort(m_bShowPort);
     m_pModel->setColumnCount(ColumnCount());
+    // The titles first: the widths follow them.
+    m_pHeader->SetShowPort(m_bShowPort);
     for (int logical = m_nColOffset; logical < enColCount; ++logical)
-        m_pHeader->resizeSection(logical - m_nColOffset, ColumnWidth(logical));
+        m_pHeader->resizeSection(logical - m_nColOffset, FittingWidth(logical));
     m_pHeader->setMinimumSectionSize(100);
     m_pHeader->setSectionResizeMode(ErrorColumn(), QHeaderView::Fixed);
-    m_pHeader->SetShowPort(m_bShowPort);
     FitErrorColumn();
+}
+
+int CReceiverListView::FittingWidth(int logical) const
+{
+    int width = std::max(ColumnWidth(logical), m_pHeader->TitleWidth(logical - m_nColOffset));
+    if (logical == enColProgress) {
+        const QStringList texts = {tr("Succeeded"), tr("Failed"), QStringLiteral("100%")};
+        width = std::max(width, CReceiverListDelegate::ProgressWidth(viewport()->font(), texts));
+    }
+    return width;
+}
+
+int CReceiverListView::CellWidthFor(const QString& text) const
+{
+    QStyleOptionViewItem option = viewOptions();
+    constexpr int kProbeWidth = 1000;
+    option.rect = QRect(0, 0, kProbeWidth, kRowHeight);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    // The style draws the text inside its text rectangle less a margin on
+    // each side, and shortens it when it is wider.
+    const QRect textRect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return kProbeWidth - textRect.width() + 2 * margin + tqlook::TextWidth(option.font, text);
+}
+
+void CReceiverListView::FitSerialColumn()
+{
+    int needed = 0;
+    for (const SRcvRowInfo& row : m_lstRows)
+        needed = std::max(needed, CellWidthFor(Utf8(row.strCabinetSN)));
+    const int column = enColSerial - m_nColOffset;
+    if (needed > m_pHeader->sectionSize(column))
+        m_pHeader->resizeSection(column, needed);
 }
 
 void CReceiverListView::FitErrorColumn()
@@ -205,6 +243,7 @@ void CReceiverListView::RefreshRows()
     }
     m_pProxy->setSourceModel(m_pModel);
     m_pHeader->restoreState(sections);
+    FitSerialColumn();
 
     // The same logical column stays sorted across a change of layout.
     const bool network = !m_bShowPort;
@@ -351,6 +390,12 @@ void CReceiverListView::UpdateProgress()
 void CReceiverListView::Retitle()
 {
     m_pHeader->SetShowPort(m_bShowPort);
+    for (int logical = m_nColOffset; logical < enColCount; ++logical) {
+        const int column = logical - m_nColOffset;
+        const int needed = FittingWidth(logical);
+        if (column != ErrorColumn() && m_pHeader->sectionSize(column) < needed)
+            m_pHeader->resizeSection(column, needed);
+    }
     FitErrorColumn();
 }
 

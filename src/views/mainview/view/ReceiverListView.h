@@ -44,8 +44,9 @@ public:
     void UpdateCableError();
     // Header sort clicks and reset icon on or off.
     void SetEnabled(bool bEnable);
-    // Titles in the interface language, the error column wide enough for
-    // its title and icon.
+    // Titles in the interface language; columns narrower than their title
+    // (or the progress column than its texts) are widened, the error column
+    // fits its title and icon.
     void Retitle();
     // Whether the progress column shows the operation's results (from the
     // last UpdateProgress on), not "N/A" since the last fill.
@@ -72,6 +73,14 @@ private:
     void LoadRows();
     void InitColumns();
     void FitErrorColumn();
+    // The default width of a logical column: the usual one, more where its
+    // title or (progress column) its texts need more in the font at hand.
+    int FittingWidth(int logical) const;
+    // Widens the serial-number column to the widest serial of the rows.
+    void FitSerialColumn();
+    // The width a cell needs to show `text` whole (the style's padding and
+    // text margins included).
+    int CellWidthFor(const QString& text) const;
     // Writes one cell of a row from its records.
     static void FillItem(CRcvCellItem* item, int logical, const SRcvRowInfo& info, const SRowProgressInfo& progress);
     // The card of a source row (its port and string position cells) and of

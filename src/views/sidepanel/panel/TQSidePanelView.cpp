@@ -8,6 +8,7 @@
 #include "TQCustomControl/CustomSlider.h"
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/Separator.h"
+#include "TQCustomControl/TextFit.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
@@ -140,6 +141,7 @@ void CTQSidePanelView::InitControl()
         auto* label = new QLabel(GetTextByID(id), this);
         label->setFixedSize(110, 28);
         SetTitleStyle(label, Qt::AlignRight);
+        tqlook::FitLabel(label);
         m_mapLabel.insert(id, label);
     }
     // Object names let an operator's script (and the style sheet) find them.
@@ -173,6 +175,7 @@ void CTQSidePanelView::InitControl()
     auto* rateLabel = new QLabel(this);
     rateLabel->setFixedSize(75, 28);
     SetTitleStyle(rateLabel, Qt::AlignLeft);
+    tqlook::FitLabel(rateLabel);
     m_mapLabel.insert(17, rateLabel);
     auto* rateBox = new QDoubleSpinBox(this);
     rateBox->setObjectName(QStringLiteral("FrameRateSpinBox"));
@@ -516,8 +519,10 @@ void CTQSidePanelView::changeEvent(QEvent* event)
 {
     if (event->type() != QEvent::LanguageChange)
         return;
-    for (auto it = m_mapLabel.begin(); it != m_mapLabel.end(); ++it)
+    for (auto it = m_mapLabel.begin(); it != m_mapLabel.end(); ++it) {
         it.value()->setText(GetTextByID(it.key()));
+        tqlook::FitLabel(it.value());
+    }
     for (auto it = m_mapButton.begin(); it != m_mapButton.end(); ++it)
         it.value()->setText(GetTextByID(it.key()));
     for (auto it = m_mapCheckBox.begin(); it != m_mapCheckBox.end(); ++it)
