@@ -20,6 +20,21 @@ QStringList Menus(ProgramRun& run);
 // The report of the active window, or of the main window ("window main").
 QStringList Window(ProgramRun& run, bool main = false);
 
+// Asks for the active window's report until `done` holds for it (or the
+// program has ended); the last report asked.
+template <typename Done>
+QStringList WaitForWindow(ProgramRun& run, Done done, int timeoutMs)
+{
+    QStringList window;
+    WaitUntil(
+        [&]() {
+            window = Window(run);
+            return done(window) || !run.Running();
+        },
+        timeoutMs);
+    return window;
+}
+
 // The line of a menus report for that entry path, from " | " on
 // ("enabled | checked"); empty when the entry is not listed.
 QString EntryState(const QStringList& menus, const QString& path);

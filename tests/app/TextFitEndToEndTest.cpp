@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QImage>
 
-#include <functional>
-
 #include "ProbeClient.h"
 #include "ProgramRun.h"
 #include "support/control/CabinetPackFixture.h"
@@ -45,23 +43,11 @@ protected:
         EXPECT_FALSE(QImage(shot).isNull());
     }
 
-    static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
-    {
-        QStringList window;
-        tqtest::WaitUntil(
-            [&]() {
-                window = tqtest::Window(run);
-                return cond(window) || !run.Running();
-            },
-            kWaitMs);
-        return window;
-    }
-
     static QStringList WaitForClass(ProgramRun& run, const QString& windowClass)
     {
-        return WaitForWindow(run, [&](const QStringList& w) {
-            return w.value(0).startsWith(QStringLiteral("window ") + windowClass);
-        });
+        return tqtest::WaitForWindow(
+            run, [&](const QStringList& w) { return w.value(0).startsWith(QStringLiteral("window ") + windowClass); },
+            kWaitMs);
     }
 
     // Closes the active dialog with Escape; true once it is no longer the
