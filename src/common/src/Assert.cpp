@@ -1,6 +1,7 @@
 #include "tqcommon/Assert.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -11,6 +12,39 @@ AssertSink& sinkRef()
 {
     static AssertSink sink;
     return sink;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const char* space = " \t\r\n";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(space);
+    return text.substr(first, last - first + 1);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether the name part of a rule ('*' allowed at either end) matches `category`.
+bool NameMatches(std::string pattern, const std::string& category)
+{
+    const bool anyStart = !pattern.empty() && pattern.front() == '*';
+    if (anyStart)
+        pattern.erase(0, 1);
+    const bool anyEnd = !pattern.empty() && pattern.back() == '*';
+    if (anyEnd)
+        pattern.pop_back();
+    if (anyStart && anyEnd)
+        return category.find(pattern) != std::string::npos;
+    if (anyStart)
+        return EndsWith(category, pattern);
+    if (anyEnd)
+        return category.compare(0, pattern.size(), pattern) == 0;
+    return category == pattern;
 }
 } // namespace
 
@@ -30,9 +64,42 @@ std::string FileBaseName(const char* path)
     return name;
 }
 
-void ReportAssert(const char* expression, const char* file, int line)
+bool CheckCategoryOn(const std::string& rules, const std::string& category)
 {
-    AssertReport report{expression ? expression : "", FileBaseName(file), line};
+    bool on = false;
+    size_t start = 0;
+    while (start <= rules.size()) {
+        size_t end = rules.find_first_of(";\n", start);
+        if (end == std::string::npos)
+            end = rules.size();
+        const std::string rule = rules.substr(start, end - start);
+        start = end + 1;
+        const auto equals = rule.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string name = Trimmed(rule.substr(0, equals));
+        const std::string value = Trimmed(rule.substr(equals + 1));
+        if (value != "true" && value != "false")
+            continue;
+        // A rule naming a message type applies to that type only; checks are warnings.
+        bool otherType = false;
+        for (const char* type : {".debug", ".info", ".critical"}) {
+            if (EndsWith(name, type))
+                otherType = true;
+        }
+        if (otherType)
+            continue;
+        if (EndsWith(name, ".warning"))
+            name.erase(name.size() - 8);
+        if (!name.empty() && NameMatches(name, category))
+            on = value == "true";
+    }
+    return on;
+}
+
+void ReportCheck(const char* category, const char* expression, const char* file, int line)
+{
+    AssertReport report{expression ? expression : "", FileBaseName(file), line, category ? category : ""};
     AssertSink sink;
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
@@ -42,7 +109,11 @@ void ReportAssert(const char* expression, const char* file, int line)
         sink(report);
         return;
     }
-    std::fprintf(stderr, "check failed: %s (%s:%d)\n", report.expression.c_str(), report.file.c_str(), line);
+    const char* rules = std::getenv("QT_LOGGING_RULES");
+    if (!rules || !CheckCategoryOn(rules, report.category))
+        return;
+    std::fprintf(stderr, "%s: check failed: %s (%s:%d)\n", report.category.c_str(), report.expression.c_str(),
+                 report.file.c_str(), line);
 }
 
 AssertSink SetAssertSink(AssertSink sink)

@@ -2,6 +2,8 @@
 // The clock seam: every time-out, poll, pacing sleep and timestamp of the
 // libraries goes through here. Production uses steady_clock; tests install a
 // VirtualClock so long waits cost nothing and their length can be asserted.
+// The clock in force lives in the shared state library (TQCommonState), so a
+// process has one, whichever of its libraries installs or reads it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,9 +11,11 @@
 #include <memory>
 #include <mutex>
 
+#include "tqcommon/TQCommonStateExport.h"
+
 namespace tq {
 
-class IClock {
+class TQCOMMONSTATE_EXPORT IClock {
 public:
     virtual ~IClock() = default;
     // Microseconds since an arbitrary fixed start.
@@ -20,17 +24,17 @@ public:
 };
 
 // The clock in force (the real one unless a test installed another).
-IClock& Clock();
+TQCOMMONSTATE_EXPORT IClock& Clock();
 // Installs a clock (nullptr restores the real one). Not for use while
 // other threads are sleeping on the old clock.
-void SetClock(IClock* clock);
+TQCOMMONSTATE_EXPORT void SetClock(IClock* clock);
 
 inline int64_t NowUs() { return Clock().NowUs(); }
 inline int64_t NowMs() { return Clock().NowUs() / 1000; }
 inline void SleepUs(int64_t us) { Clock().SleepUs(us); }
 inline void SleepMs(int64_t ms) { Clock().SleepUs(ms * 1000); }
 
-class SteadyClock : public IClock {
+class TQCOMMONSTATE_EXPORT SteadyClock : public IClock {
 public:
     int64_t NowUs() override;
     void SleepUs(int64_t us) override;
@@ -38,7 +42,7 @@ public:
 
 // Time moves only when a test advances it, or when code sleeps on it (a sleep
 // advances the clock by its length at once, so paced loops run instantly).
-class VirtualClock : public IClock {
+class TQCOMMONSTATE_EXPORT VirtualClock : public IClock {
 public:
     explicit VirtualClock(int64_t startUs = 0) : m_now(startUs) {}
     int64_t NowUs() override;
