@@ -6,6 +6,8 @@
 // about one copy of the whole list.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <vector>
 
 #include "cabinet/CabinetLayout.h"
@@ -126,4 +128,4 @@ BENCHMARK(BM_PlainCopyOfTheList)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

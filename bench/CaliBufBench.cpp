@@ -7,6 +7,8 @@
 #include "TQHVNDevice/CaliBuf.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchRun.h"
 #include <lz4.h>
 #include <sys/resource.h>
 
@@ -381,4 +383,4 @@ BENCHMARK(BM_BareLz4DecompressPlanes) TQ_SCREEN_ARGS;
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -22,9 +22,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,16 +187,18 @@ BENCHMARK(BareCardQueries)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!tqbench::Initialize(&argc, argv))
         return 1;
     CDetectRig rig;
     const bool open = rig.Open();
+    size_t errors = 0;
     if (open) {
         g_rig = &rig;
-        benchmark::RunSpecifiedBenchmarks();
+        errors = tqbench::RunAndCountErrors();
+    } else {
+        std::fprintf(stderr, "bench_carddetect: the simulated chain could not be set up\n");
     }
     rig.Close();
     benchmark::Shutdown();
-    return open ? 0 : 1;
+    return open ? tqbench::ExitStatus(errors) : 1;
 }

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -122,4 +124,4 @@ BENCHMARK(SeqpacketPingPong)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

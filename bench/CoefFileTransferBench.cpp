@@ -8,6 +8,8 @@
 // 8 MiB.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <malloc.h>
 
 #include <chrono>
@@ -182,4 +184,4 @@ BENCHMARK(BM_WriteCabinet)->Args({512, 512})->Args({1024, 512})->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

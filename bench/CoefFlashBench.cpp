@@ -42,6 +42,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -384,8 +386,7 @@ BENCHMARK(CardImagesOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!tqbench::Initialize(&argc, argv))
         return 1;
     // One virtual clock for the whole run, the simulator's thread included:
     // the send's timed waits cost nothing.
@@ -397,7 +398,7 @@ int main(int argc, char** argv)
         return 1;
     }
     g_rig = &rig;
-    benchmark::RunSpecifiedBenchmarks();
+    const size_t errors = tqbench::RunAndCountErrors();
     g_rig = nullptr;
     rig.Close();
     benchmark::Shutdown();
@@ -406,5 +407,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_coefflash: %s\n", problem.c_str());
         return 1;
     }
-    return 0;
+    return tqbench::ExitStatus(errors);
 }

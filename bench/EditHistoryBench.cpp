@@ -9,6 +9,8 @@
 // resident growth is reported beside it.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -172,4 +174,4 @@ BENCHMARK(BM_AddHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

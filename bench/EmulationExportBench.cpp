@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -134,4 +136,4 @@ BENCHMARK(BM_SnprintfAndOneFwriteBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

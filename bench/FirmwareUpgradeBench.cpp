@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -175,4 +177,4 @@ BENCHMARK(BM_BareFlashPacks)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

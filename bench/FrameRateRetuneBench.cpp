@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <memory>
 
 namespace {
@@ -105,4 +107,4 @@ BENCHMARK(BM_BareShowTimeCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

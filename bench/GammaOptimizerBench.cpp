@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <vector>
 
 namespace {
@@ -35,4 +37,4 @@ BENCHMARK(BM_DisplayOrderBaseline);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

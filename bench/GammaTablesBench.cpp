@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -71,4 +73,4 @@ BENCHMARK(BM_PowPerEntryBaseline);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -215,4 +217,4 @@ BENCHMARK(BM_BarePacks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

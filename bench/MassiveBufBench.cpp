@@ -2,6 +2,8 @@
 #include "tqcommon/MassiveBuf.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchRun.h"
 #include <zlib.h>
 
 #include <cstring>
@@ -100,4 +102,4 @@ void BM_Memcpy(benchmark::State& state)
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

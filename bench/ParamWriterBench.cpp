@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -182,4 +184,4 @@ BENCHMARK(BM_BareFramesSameWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -8,6 +8,8 @@
 //   copy the records at all.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <vector>
 
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -204,4 +206,4 @@ BENCHMARK(BM_RcvCount)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

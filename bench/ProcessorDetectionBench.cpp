@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include "TQHVNDevice/IDeviceManager.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IDevicesData.h"
@@ -115,10 +117,9 @@ BENCHMARK(BM_SearchDevicesByAddress)->Arg(1)->Arg(32)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!tqbench::Initialize(&argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const size_t errors = tqbench::RunAndCountErrors();
     benchmark::Shutdown();
-    return 0;
+    return tqbench::ExitStatus(errors);
 }

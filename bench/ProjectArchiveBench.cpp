@@ -10,6 +10,8 @@
 // it on some virtual machines.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -381,4 +383,4 @@ BENCHMARK(BM_MinizipUnzip) TQ_PROJECT_ARGS;
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 // small multiple (3x) of it, and grow with the port count, not faster.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -178,4 +180,4 @@ BENCHMARK(BM_StoreThroughModel)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -7,6 +7,8 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchRun.h"
 #include <zlib.h>
 
 #include <cmath>
@@ -130,4 +132,4 @@ BENCHMARK(BM_ZlibUncompressBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

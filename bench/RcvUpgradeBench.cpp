@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <QList>
 #include <QUuid>
 
@@ -241,4 +243,4 @@ BENCHMARK(BM_QuickUpgradeRcv1MiB)->UseManualTime()->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -76,4 +78,4 @@ BENCHMARK(BM_VectorAppendAndSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

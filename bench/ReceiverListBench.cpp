@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <memory>
 
 namespace {
@@ -115,10 +117,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!tqbench::Initialize(&argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const size_t errors = tqbench::RunAndCountErrors();
     benchmark::Shutdown();
-    return 0;
+    return tqbench::ExitStatus(errors);
 }

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <cstring>
 #include <vector>
 
@@ -133,4 +135,4 @@ BENCHMARK(BM_ShapeTableMemcpy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

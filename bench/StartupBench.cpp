@@ -7,6 +7,8 @@
 // medians: bench_startup --benchmark_repetitions=9.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -76,10 +78,6 @@ double StartOnce(const char* program, const char* mainClass)
 
 void Run(benchmark::State& state, const char* program, const char* mainClass)
 {
-    if (geteuid() != 0) {
-        state.SkipWithError("needs root: the program starts only in a network namespace of its own");
-        return;
-    }
     for (auto _ : state) {
         const double seconds = StartOnce(program, mainClass);
         if (seconds < 0) {
@@ -98,4 +96,11 @@ BENCHMARK(BM_VelmoraTQ)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (geteuid() != 0) {
+        std::fprintf(stderr, "bench_startup: needs root: the program starts only in a network namespace of its own\n");
+        return tqbench::kCannotRunHere;
+    }
+    return tqbench::RunMain(argc, argv);
+}

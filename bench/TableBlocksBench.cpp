@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <memory>
 #include <vector>
 
@@ -118,4 +120,4 @@ BENCHMARK(BM_BarePageSends)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <memory>
 #include <vector>
 
@@ -133,4 +135,4 @@ BENCHMARK(BareQueries)->Args({1, 1})->Args({8, 64})->Unit(benchmark::kMillisecon
 
 } // namespace
 
-BENCHMARK_MAIN();
+TQ_BENCHMARK_MAIN()
