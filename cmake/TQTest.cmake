@@ -73,10 +73,14 @@ endfunction()
 # replay program that runs every file of tests/fuzz/<name>/ through the entry
 # point under ctest; in a fuzzing build (-DTQ_FUZZ=ON, clang) the libFuzzer
 # program fuzz_<name> is built beside it from the same sources, include
-# folders and definitions (scripts/fuzz.sh runs them).
+# folders and definitions (scripts/fuzz.sh runs them). Both drop the
+# consistency-check reports (tests/fuzz/QuietChecks.cpp).
 function(tq_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/${name})
+  # Every fuzz program drops the consistency-check reports its inputs trip.
+  list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/QuietChecks.cpp)
+  list(APPEND ARG_LIBS TQCommon)
   add_executable(fuzz_replay_${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp)
   set(programs fuzz_replay_${name})
   add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay_${name} ${corpus})

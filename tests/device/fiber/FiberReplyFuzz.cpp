@@ -1,16 +1,16 @@
-// Fuzz entry: a fibre converter's information answer as received.
+// Fuzz entry: a fibre converter's information answer as received. The
+// parser gets exactly the answer's bytes, in a buffer of their size, so a
+// read past the answer is a read past the buffer.
 #include "fiber/FiberReply.h"
 
-#include <algorithm>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> reply(2048, 0);
-    std::copy(data, data + std::min<size_t>(size, reply.size()), reply.begin());
-    if (reply[kFiberInfoKindOffset] != kFiberInfoKind)
+    const std::vector<uint8_t> reply(data, data + size);
+    if (size > kFiberInfoKindOffset && reply[kFiberInfoKindOffset] != kFiberInfoKind)
         return 0;
     SFiberSRInfo info{};
-    ParseFiberSRInfo(reply.data(), std::min<size_t>(size, reply.size()), info);
+    ParseFiberSRInfo(reply.data(), reply.size(), info);
     return 0;
 }
