@@ -4,8 +4,9 @@
 // a detection) to the four cards of the card simulator program in
 // network-interface mode, beside the card operations' fast upgrade alone
 // (QuickUpgradeRcv) of the same image to the same cards through the same
-// device manager, in the same run, on the virtual clock: what the control
-// adds should stay within 1.1x. Runs in a network namespace of its own.
+// device manager, in the same run, on a clock that skips the long fixed
+// waits while the sends keep their real pacing (the simulator is a real
+// peer): what the control adds should stay within 1.1x. Runs in a network namespace of its own.
 // Counters: the image's bytes and the cards.
 #include "support/CardSimChild.h"
 #include "support/TempHome.h"
@@ -180,7 +181,7 @@ void BM_StartRcvUpgrade1MiB(benchmark::State& state)
         state.SkipWithError(s.error);
         return;
     }
-    tq::VirtualClock clock;
+    tq::FastForwardClock clock;
     tq::ScopedClock scoped(&clock);
     for (auto _ : state) {
         s.control->InitRcvProgress();
@@ -207,7 +208,7 @@ void BM_QuickUpgradeRcv1MiB(benchmark::State& state)
         state.SkipWithError(s.error);
         return;
     }
-    tq::VirtualClock clock;
+    tq::FastForwardClock clock;
     tq::ScopedClock scoped(&clock);
     IDeviceManager* manager = GetHwDeviceManager();
     for (auto _ : state) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 // Protects: the timer measures the clock seam's time, so injected time is what it reports.
 TEST(MicrosecondTimer, MeasuresInjectedTime)
 {
@@ -28,4 +30,24 @@ TEST(Clock, VirtualSleepAdvances)
     tq::SleepMs(3000);
     EXPECT_EQ(tq::NowMs(), 3000);
     EXPECT_EQ(clock.TotalSleptUs(), 3000000);
+}
+
+// Protects: the fast-forward clock skips a long sleep at once (the clock moves
+// on by it) and really sleeps a short one, so send pacing keeps its pace.
+TEST(Clock, FastForwardSkipsLongSleepsOnly)
+{
+    using Steady = std::chrono::steady_clock;
+    tq::FastForwardClock clock(10000);  // sleeps of 10 ms and more pass at once
+    tq::ScopedClock scope(&clock);
+    const int64_t before = tq::NowUs();
+    Steady::time_point start = Steady::now();
+    tq::SleepMs(60000);
+    EXPECT_LT(Steady::now() - start, std::chrono::seconds(5));
+    EXPECT_GE(tq::NowUs() - before, 60000000);
+    EXPECT_EQ(clock.TotalSkippedUs(), 60000000);
+
+    start = Steady::now();
+    tq::SleepUs(3000);
+    EXPECT_GE(Steady::now() - start, std::chrono::microseconds(3000));
+    EXPECT_EQ(clock.TotalSkippedUs(), 60000000);
 }

@@ -63,4 +63,19 @@ int64_t VirtualClock::TotalSleptUs() const
     return m_slept;
 }
 
+int64_t FastForwardClock::NowUs()
+{
+    return m_real.NowUs() + m_skipped.load(std::memory_order_acquire);
+}
+
+void FastForwardClock::SleepUs(int64_t us)
+{
+    if (us <= 0)
+        return;
+    if (us >= m_skipFromUs)
+        m_skipped.fetch_add(us, std::memory_order_acq_rel);
+    else
+        m_real.SleepUs(us);
+}
+
 } // namespace tq

@@ -2,8 +2,9 @@
 // The end-to-end scene of the receiving-card operation control in
 // network-interface mode: the card simulator program as a child on its
 // virtual adapter, the real device library and model, the controls the
-// operations ask, a virtual clock. Every test runs in the test's own
-// network namespace (skipped without one).
+// operations ask, a clock that skips the long fixed waits (sends and page
+// reads keep their real pace: the simulator is a real peer). Every test runs
+// in the test's own network namespace (skipped without one).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,7 +124,7 @@ protected:
         return manager->GetReceiverOP();
     }
 
-    tq::VirtualClock clock;
+    tq::FastForwardClock clock;
     tq::ScopedClock scopedClock{&clock};
     CardSim sim;
     CRuntimeControl runtime;

@@ -58,6 +58,25 @@ private:
     int64_t m_slept = 0;
 };
 
+// Real time, except that a sleep of at least `skipFromUs` passes at once and
+// moves the clock on by its length. For tests against a real peer (a
+// simulator program behind a network link): the long fixed waits of a
+// protocol (a card's save, a restart) cost nothing, while the short sleeps
+// that pace sends, space page reads and poll stay real, so the peer gets the
+// pace it was built for.
+class TQCOMMONSTATE_EXPORT FastForwardClock : public IClock {
+public:
+    explicit FastForwardClock(int64_t skipFromUs = 100000) : m_skipFromUs(skipFromUs) {}
+    int64_t NowUs() override;
+    void SleepUs(int64_t us) override;
+    int64_t TotalSkippedUs() const { return m_skipped.load(std::memory_order_acquire); }
+
+private:
+    const int64_t m_skipFromUs;
+    SteadyClock m_real;
+    std::atomic<int64_t> m_skipped{0};
+};
+
 // Installs a clock for the lifetime of a scope (tests).
 class ScopedClock {
 public:
