@@ -95,13 +95,32 @@ TEST(ChipDisplayRatio, ICN2055LineForms)
 
 TEST(ChipDisplayRatio, ICND3065RegisterSet)
 {
-    ChipParamSet p;
-    p.Chip(309).Scan(16).Clock(5);
-    p->icnd3065RegData.SetDefaultRegs();
-    const CICND3065ChipData reg = p->GetICND3065RegData();
-    const float expected = float(reg.GetReg7TimesFour()) / (reg.GetGclkFrequencyRatio() * float(reg.GetLineDclkCount()));
-    ASSERT_GT(expected, 0.0f);
-    EXPECT_NEAR(Ratio(p, 1920), std::min(expected, 1.0f), 1e-6);
+    // The ratio is H / (r x L) from the register set: H = 4 x register 7,
+    // r = register 5 / register 4 (prescaler code 1: no division), L = the
+    // longest colour line 1 + 2 x (r14 + 2 x r7 + 2 x r15 + r13) / r,
+    // rounded, plus 2. The default list has r4 = 2, r5 = 8, r6 = 1, r7 =
+    // 0x40, r13 = 2, r14 = 6, r15 = 1 in every colour.
+    struct Case {
+        const char* what;
+        int reg7;  // -1: the default's
+        float ratio;
+    };
+    const Case cases[] = {
+        // r = 8 / 2 = 4; L = 1 + 2 x 138 / 4 + 2 = 72; H = 256: 256 / 288.
+        {"default registers", -1, 8.0f / 9.0f},
+        // L = 1 + 2 x 74 / 4 + 2 = 40; H = 128: 128 / 160.
+        {"register 7 = 0x20", 0x20, 0.8f},
+        // H = 4 x 255 = 1020; L = 1 + 2 x 520 / 4 + 2 = 263: 1020 / 1052.
+        {"register 7 = 0xFF", 0xFF, 1020.0f / 1052.0f},
+    };
+    for (const Case& c : cases) {
+        ChipParamSet p;
+        p.Chip(309).Scan(16).Clock(5);
+        p->icnd3065RegData.SetDefaultRegs();
+        if (c.reg7 >= 0)
+            p->icnd3065RegData.SetReg7(c.reg7);
+        EXPECT_NEAR(Ratio(p, 1920), c.ratio, 1e-6) << c.what;
+    }
     // An empty register set gives 0 / 0: stored as no share, never NaN.
     ChipParamSet e;
     e.Chip(309).Scan(16).Clock(5);

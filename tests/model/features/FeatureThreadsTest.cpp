@@ -3,6 +3,8 @@
 // and handed-out buffers stay readable while their slots change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -111,6 +113,21 @@ TEST(FeatureThreadsTest, OutputPortsNetworkPresetsHealth)
     });
 }
 
+// One thread stores a two-line horizontal seam of 4 x 2 values (all 100) at
+// seven places in turn while another raises every stored seam with a falling
+// ramp; a third copies a changing picture from one view object into another
+// while a fourth compares the two. Afterwards:
+// - the seams hold what the storing thread's order alone decides: the first
+//   seam keeps the caller's id 0, each later one gets the largest id plus 1
+//   (so seam i has id i); storing a seam again releases the values of the
+//   first stored seam of that place, and erases it only where it still
+//   equals the caller's area (id 0 at place 0). So ids 1 to 199 remain, 1 to
+//   7 without values;
+// - every seam with values shows some number k of whole ramp steps: values
+//   0 to 3 untouched, value i of 4 to 7 raised by 255 x 0.01 x (8 - i) / 4
+//   per step, at most to 254;
+// - the last copy leaves both view objects equal, holding the last picture
+//   (32 bytes of 199) and its digest.
 TEST(FeatureThreadsTest, VRAXAndViewParam)
 {
     CVRAX vrax;
@@ -141,6 +158,41 @@ TEST(FeatureThreadsTest, VRAXAndViewParam)
             (void)other.IsEqual(&mine);
         },
     });
+
+    std::vector<SSeamRealData> seams;
+    vrax.GetSeamRealDataList(seams);
+    ASSERT_EQ(seams.size(), size_t(kRounds - 1));
+    for (size_t k = 0; k < seams.size(); ++k) {
+        const SSeamRealData& seam = seams[k];
+        const int id = int(k) + 1;
+        ASSERT_EQ(seam.area.id, id);
+        EXPECT_EQ(seam.area.areaX, id % 7) << id;
+        if (id <= 7) {
+            EXPECT_TRUE(seam.values.empty()) << id;
+            continue;
+        }
+        ASSERT_EQ(seam.values.size(), 8u) << id;
+        const double steps = std::round((seam.values[7] - 100.0) / (2.55 * 0.25));
+        EXPECT_GE(steps, 0.0) << id;
+        EXPECT_LE(steps, double(kRounds)) << id;
+        for (int v = 0; v < 8; ++v) {
+            const double raised = v < 4 ? 100.0 : std::min(254.0, 100.0 + steps * 2.55 * (8 - v) / 4.0);
+            EXPECT_NEAR(seam.values[size_t(v)], raised, 1e-6) << id << " value " << v;
+        }
+    }
+
+    EXPECT_TRUE(mine.IsEqual(&other));
+    SDeviceCommandList differences;
+    mine.GetDifferences(&other, differences);
+    EXPECT_TRUE(differences.empty());
+    for (const CViewParam* view : {&mine, &other}) {
+        const SharedBytes picture = view->GetBackgroundPictureData();
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(view->GetBackgroundPictureSize(), 32);
+        ASSERT_GE(picture->size(), 32u);
+        EXPECT_EQ(std::vector<uint8_t>(picture->begin(), picture->begin() + 32), std::vector<uint8_t>(32, 199));
+        EXPECT_EQ(view->GetBackgroundPictureDigest(), "c78d67430d675492c87d02171006550d");
+    }
 }
 
 // Digests are worked out on first use: many readers asking at once while a
