@@ -45,10 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CInputShowWork worker;
     worker.SetVideoPath(file.fileName());
     worker.SetDealImgFuntion(&CountFrame);
-    std::thread run([&worker] { worker.DoWork(); });
+    // Until the worker gives up on the file, shows 30 frames or 200 ms
+    // have passed: most inputs are no video, and waiting out the 200 ms for
+    // each would leave a handful of inputs a second.
+    std::atomic<bool> ended{false};
+    std::thread run([&worker, &ended] {
+        worker.DoWork();
+        ended = true;
+    });
     QElapsedTimer timer;
     timer.start();
-    while (g_frames.load() < 30 && timer.elapsed() < 200)
+    while (!ended.load() && g_frames.load() < 30 && timer.elapsed() < 200)
         QThread::msleep(1);
     worker.ThreadExit();
     run.join();

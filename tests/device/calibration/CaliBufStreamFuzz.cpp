@@ -1,5 +1,6 @@
 // Fuzz entry: untrusted tile streams (header and block table included) into a
-// small store. Byte 0 picks the record size, bytes 1-4 the load position
+// small store. Byte 0 picks the record size, the store's size and the
+// number of decoder threads, bytes 1-4 the load position
 // (x, y as signed 16-bit values, scaled to reach past the grid); the rest is
 // the stream.
 #include "TQHVNDevice/CaliBuf.h"
@@ -15,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t x = int32_t(int16_t(data[1] | (data[2] << 8))) * 4;
     const int32_t y = int32_t(int16_t(data[3] | (data[4] << 8))) * 2;
     CCaliBuf buf(kSizes[data[0] & 3]);
+    // One or two decoders: a stream of many blocks would otherwise start up
+    // to eight, each with scratch memory of a whole tile's planes, on every
+    // input; two already take the path that hands blocks between threads.
+    buf.SetDecodeThreads((data[0] & 8) ? 2 : 1);
     if (data[0] & 4)
         buf.SetSize(300, 130);
     else

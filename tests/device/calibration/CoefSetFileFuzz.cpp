@@ -4,7 +4,6 @@
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
-#include "tqcommon/Assert.h"
 
 #include "FuzzScratchFile.h"
 
@@ -16,21 +15,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    // The five objects are built once (their tables are most of what an
+    // input would cost, and no input byte reaches them) and sized afresh for
+    // every input, which resets their records. One tile each: a region of a
+    // file that reaches past 256 x 128 from its origin is clipped or refused.
     static CCaliOperationData table(16);
-    tq::SetAssertSink([](const tq::AssertReport&) {});
+    static std::vector<std::unique_ptr<CColorCorrectCoef>> owned = [] {
+        std::vector<std::unique_ptr<CColorCorrectCoef>> made;
+        for (int k = 0; k < 5; ++k) {
+            if (k % 2 == 0)
+                made.push_back(std::make_unique<CCNewBrightCorrectCoef>(&table));
+            else
+                made.push_back(std::make_unique<CCNewChromaCorrectCoef>(&table));
+        }
+        return made;
+    }();
     const uint8_t pick = data[0];
     const char* path = tqfuzz::WriteScratchFile(data + 1, size - 1);
-    std::vector<std::unique_ptr<CColorCorrectCoef>> owned;
     std::vector<CColorCorrectCoef*> objects;
-    for (int k = 0; k < 5; ++k) {
-        if (k % 2 == 0)
-            owned.push_back(std::make_unique<CCNewBrightCorrectCoef>(&table));
-        else
-            owned.push_back(std::make_unique<CCNewChromaCorrectCoef>(&table));
-        owned.back()->SetSize(300, 130);
-        objects.push_back(owned.back().get());
+    for (const auto& object : owned) {
+        object->SetSize(256, 128);
+        objects.push_back(object.get());
     }
-    const SCoefPoint origin{(pick & 3) * 50, ((pick >> 2) & 3) * 40};
+    const SCoefPoint origin{(pick & 3) * 50, ((pick >> 2) & 3) * 30};
     std::vector<uint32_t> ids;
     owned[0]->LoadCoefSetFile(path, &ids, objects, &origin);
     owned[1]->LoadCoefSetPart(path, pick >> 4, &origin);

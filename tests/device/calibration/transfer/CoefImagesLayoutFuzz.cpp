@@ -10,6 +10,8 @@
 
 #include "support/ReceiverOPFixture.h"
 
+#include "TQHVNDevice/CNewBrightCorrectCoef.h"
+#include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/CoefRecords.h"
 #include "TQHVNDevice/ColorCorrectCoef.h"
 #include "TQHVNDevice/ReceiverRecords.h"
@@ -41,9 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t option = data[2];
     size_t at = 3;
 
+    // The brightness object and its operation table are built once: that is
+    // most of what an input would cost, and no input byte reaches them. The
+    // object is sized afresh for every input, which resets its records.
+    static CCaliOperationData table(CaliDataIO::kOperationDataCount);
+    static CCNewBrightCorrectCoef coef(&table);
     tqtest::CReceiverOPFixture f;
     CaliDataIO& io = *f.op->GetCaliDataIO();
-    if (io.CaliInit(16, 8, 0, false, false) != 0)
+    if (coef.SetSize(16, 8) != 0 || io.AttachBrightCoef(0, &coef) != 0)
         return 0;
     io.SetTransferOption(option);
     if (at < size) {
