@@ -51,8 +51,7 @@ TEST(RuntimeControlContract, FakeKeepsTheProgressContract)
 
 TEST(RuntimeControlContract, ControlLibraryKeepsTheProgressContract)
 {
-    if (!g_pRuntimeControl)
-        GTEST_SKIP() << "the control library holds no run-time control yet";
+    ASSERT_NE(g_pRuntimeControl, nullptr) << "the control library publishes its run-time control when it loads";
     RunProgressContract(g_pRuntimeControl);
 }
 

@@ -2,8 +2,7 @@
 // model library's, in the fixed order below, and frees them in the reverse
 // order when it is unloaded. Each exported pointer is published once its
 // object is built and cleared together with it, so nothing reaches a freed
-// control through a pointer. Places whose control this build does not hold
-// yet keep their pointer null.
+// control through a pointer.
 #include <memory>
 
 #include "VelmoraTQControl/VelmoraTQControl.h"

@@ -7,7 +7,7 @@
 #include "processor/v/CmdAnalysisProtocolV.h"
 #include "processor/z/CmdAnalysisProtocolZ.h"
 
-// The family analysers are added here as their families are built.
+// The analyser of the link's processor family.
 std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link)
 {
     switch (link.processorType) {

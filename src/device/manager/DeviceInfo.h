@@ -1,7 +1,7 @@
 #pragma once
 // What detection learnt about one device, and one information object per
-// kind of hardware behind it (built through the family factories; a family
-// not built yet is null). Lives exactly as long as its device set.
+// kind of hardware behind it (built through the family factories; a kind the
+// device lacks is null). Lives exactly as long as its device set.
 #include <cstdint>
 #include <memory>
 

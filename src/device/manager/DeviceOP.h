@@ -1,6 +1,6 @@
 #pragma once
 // The operation objects of one device, one per kind of hardware (built
-// through the family factories; a family not built yet is null). Lives
+// through the family factories; a kind the device lacks is null). Lives
 // exactly as long as its device set.
 #include <memory>
 

@@ -1,13 +1,12 @@
 #pragma once
 // Where the device families plug into the device sets, and where the other
-// subsystems plug into the device manager: one factory per family. A family
-// whose code is not part of the library yet has a factory that returns an
-// empty object; the device set's accessors then return null, which is what a
-// device lacking that object reports.
+// subsystems plug into the device manager: one factory per family. A factory
+// returns an empty object where the device has no such object (a Pelorin
+// link has no V views and no card operations, say); the device set's
+// accessors then return null, which is what a device lacking that object
+// reports.
 //
 // The bodies live in one small file per family (manager/<Family>Factory.cpp).
-// The issue that builds a family replaces the body of its factory (or moves
-// that file into the family's folder); nothing else needs to change.
 //
 // Every object is owned through `owner` (a shared_ptr<void> that deletes the
 // object with its real type), so the family interfaces need no virtual
@@ -80,7 +79,7 @@ struct SFuncCardInfoObject : SFamilyObject<IFuncCardInfo> {
 
 // --- protocol analysers (AnalysisFactory.cpp) ---------------------------------
 // Type 1 sub-type 1 media player, other type 1 S, 2 Z, 4 sub-type 2 Pelorin,
-// other 4 V, 16 raw Ethernet; null for any other type or a family not built yet.
+// other 4 V, 16 raw Ethernet; null for any other type.
 std::unique_ptr<CCmdAnalysis> CreateCmdAnalysis(const SDeviceLink& link);
 
 // --- information objects --------------------------------------------------------

@@ -12,8 +12,8 @@
 #include "processor/z/ProcessorZOP.h"
 #include "tqcommon/Assert.h"
 
-// Processor families are added here as they are built; a family not built
-// yet gets no object.
+// The information object of the link's processor family; a Pelorin link and
+// an unknown type get none.
 SFamilyObject<IProcessorInfo> CreateProcessorInfo(const SDeviceLink& link, const uint8_t* detectData)
 {
     switch (link.processorType) {

@@ -18,7 +18,8 @@
 // goes through the clock seam; the replies are waited for by the command
 // path.
 //
-// Slots not built yet answer 0xE0830002 (CReceiverOPPending).
+// Every slot of both interfaces is built here; the table it derives from
+// (CReceiverOPPending) is empty.
 #include "manager/LongOperationLauncher.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The card operations whose work is built by later changes. Until then each
-// of these slots answers 0xE0830002 (not offered) and does nothing else.
-// CReceiverOP derives from this table and overrides what it builds; when an
-// operation is built, its row leaves this table and the test that lists it.
+// The table of card operations that answer 0xE0830002 (not offered) and do
+// nothing else: empty, since CReceiverOP builds every operation of both
+// interfaces. A slot added to the interfaces before its work gets a row here.
 // One row serves both interfaces where IReceiverUpgrade names the same
 // operation.
 #include "TQHVNDevice/IReceiverOP.h"

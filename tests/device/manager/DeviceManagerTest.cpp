@@ -422,7 +422,7 @@ TEST_F(ManagerFixture, DestroyingOperationsRefusedWhileLongOperationRuns)
     EXPECT_EQ(0, manager.GetAllDeviceIp(nullptr));
 }
 
-// The accessors walk the current device's objects; families not built give null.
+// The accessors walk the current device's objects; without a current device they give null.
 TEST_F(ManagerFixture, AccessorsOfCurrentDevice)
 {
     EXPECT_EQ(nullptr, manager.GetCurDeviceInfo());

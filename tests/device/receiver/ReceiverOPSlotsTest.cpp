@@ -1,6 +1,6 @@
 // The card operations' interfaces cross the library boundary: their slot
-// order is a contract. Slots whose operations are built by later work answer
-// 0xE0830002 and send nothing; the upgrade interface is the same object's
+// order is a contract. Every slot is built (a slot not offered would answer
+// 0xE0830002 and send nothing); the upgrade interface is the same object's
 // slots 219 to 227.
 #include "receiver/ReceiverOP.h"
 
@@ -60,7 +60,7 @@ struct SPendingSlot {
         #name, Slot(&IReceiverOP::name), [](IReceiverOP& op) { return CallWithZeros(op, &IReceiverOP::name); }         \
     }
 
-// The slots not built yet: each later change that builds one removes its row.
+// Slots not offered (0xE0830002): none today; a slot added before its work gets a row.
 const std::vector<SPendingSlot>& PendingSlots()
 {
     static const std::vector<SPendingSlot> slots = {
@@ -162,7 +162,7 @@ TEST(ReceiverOPSlots, UpgradeInterfaceIsSlots219To227)
     }
 }
 
-// Every slot not built yet answers 0xE0830002, sends nothing and leaves the
+// Every slot not offered answers 0xE0830002, sends nothing and leaves the
 // operation table alone; the table lists each such slot once.
 TEST(ReceiverOPSlots, PendingSlotsAnswerNotOffered)
 {

@@ -1,9 +1,7 @@
 #pragma once
 // The calibration transfer the card operations use: the calls of
 // ICaliCoefTransfer passed to one CaliDataIO (borrowed; its owner frees it
-// after this object). A call CaliDataIO does not offer yet answers
-// 0xE0830002 and does nothing; the change that builds it in CaliDataIO
-// forwards it here.
+// after this object); every call is forwarded as it is.
 #include "calibration/transfer/ICaliCoefTransfer.h"
 
 class CaliDataIO;

@@ -1,8 +1,8 @@
 #pragma once
 // Forward declarations of the per-family interfaces that the device manager,
 // the device sets and the information and operation objects hand out. Each
-// family declares its interface in its own header; a family not built yet is
-// only named here, and every accessor for it returns null.
+// family declares its interface in its own header; an accessor for a family
+// the current device lacks returns null.
 
 class IDeviceSet;
 class IDeviceInfo;

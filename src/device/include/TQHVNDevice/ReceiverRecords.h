@@ -302,7 +302,7 @@ static_assert(offsetof(SRcvUpgradeItem, rcvIndex) == 4, "SRcvUpgradeItem card at
 static_assert(offsetof(SRcvUpgradeItem, status) == 6, "SRcvUpgradeItem status at 6");
 static_assert(sizeof(SRcvUpgradeItem) == 9216, "SRcvUpgradeItem is 9216 bytes");
 
-// Records of operations built by later work: declared with their operations.
+// Parameter-set and layout classes the operations take, declared in their own headers.
 class CHWParamRcvGeneral;
 class CHWParamReceiver;
 class CRcvLayout;
