@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CInputShowWork worker;
     worker.SetVideoPath(file.fileName());
     worker.SetDealImgFuntion(&CountFrame);
-    // Until the worker gives up on the file, shows 30 frames or 200 ms
-    // have passed: most inputs are no video, and waiting out the 200 ms for
-    // each would leave a handful of inputs a second.
+    // Until the worker gives up on the file, shows 30 frames, has waited 2 s
+    // on the virtual clock (it sleeps a frame interval after every frame and
+    // after every pass over a file that gave none) or 200 ms have passed:
+    // most inputs are no video, and waiting out the 200 ms for each would
+    // leave a handful of inputs a second.
     std::atomic<bool> ended{false};
     std::thread run([&worker, &ended] {
         worker.DoWork();
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     QElapsedTimer timer;
     timer.start();
-    while (!ended.load() && g_frames.load() < 30 && timer.elapsed() < 200)
+    while (!ended.load() && g_frames.load() < 30 && clock.NowUs() < 2000000 && timer.elapsed() < 200)
         QThread::msleep(1);
     worker.ThreadExit();
     run.join();

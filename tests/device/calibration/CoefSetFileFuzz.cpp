@@ -1,4 +1,4 @@
-// Fuzz entry: untrusted coefficient-set files loaded into five small objects
+// Fuzz entry: untrusted coefficient-set files loaded into two small objects
 // (brightness and chroma), one region by id, and the header reader. The
 // first byte picks the origin and the id; the rest is the file.
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
@@ -15,14 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    // The five objects are built once (their tables are most of what an
-    // input would cost, and no input byte reaches them) and sized afresh for
-    // every input, which resets their records. One tile each: a region of a
-    // file that reaches past 256 x 128 from its origin is clipped or refused.
+    // The objects are built once (their tables are most of what an input
+    // would cost, and no input byte reaches them) and sized afresh for every
+    // input, which resets their records. One tile each: a region of a file
+    // that reaches past 256 x 128 from its origin is clipped or refused. Two
+    // objects: a file of more regions is refused before any is read, and
+    // each region read costs a scratch store of its own.
     static CCaliOperationData table(16);
     static std::vector<std::unique_ptr<CColorCorrectCoef>> owned = [] {
         std::vector<std::unique_ptr<CColorCorrectCoef>> made;
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < 2; ++k) {
             if (k % 2 == 0)
                 made.push_back(std::make_unique<CCNewBrightCorrectCoef>(&table));
             else
