@@ -108,6 +108,18 @@ bool CReceiverInfo::SKey::Any() const
 CReceiverInfo::CReceiverInfo() = default;
 CReceiverInfo::~CReceiverInfo() = default;
 
+CReceiverInfo::CRecordsHold::CRecordsHold(CReceiverInfo* store) : m_store(store)
+{
+    if (m_store)
+        m_store->m_holdMutex.lock();
+}
+
+CReceiverInfo::CRecordsHold::~CRecordsHold()
+{
+    if (m_store)
+        m_store->m_holdMutex.unlock();
+}
+
 // --- card records: selection ---------------------------------------------------
 
 std::pair<size_t, size_t> CReceiverInfo::CardRange(SKey sc, SKey port, SKey rcv) const
@@ -517,6 +529,7 @@ int32_t CReceiverInfo::AddReceiver(SRcvCardRecord* record)
     // the caller's) before it can replace or shadow any held card.
     if (key[0] == -1 || key[1] == -1 || key[2] == -1)
         return 0;
+    const CRecordsHold hold(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     // Binary-search insertion keeps the order; detection adds in ascending
     // order, so the place is usually the end. A record with the same keys is
@@ -534,6 +547,7 @@ int32_t CReceiverInfo::AddReceiver(SRcvCardRecord* record)
 
 int32_t CReceiverInfo::RemoveReceivers(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
 {
+    const CRecordsHold hold(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     RemoveCards(scIndex, portIndex, rcvIndex, nullptr);
     return 1;
@@ -546,6 +560,7 @@ int32_t CReceiverInfo::RemoveReceiversEx(int32_t scIndex, int32_t portIndex, int
 
 int32_t CReceiverInfo::ClearRcvDetectData()
 {
+    const CRecordsHold hold(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cards.clear();
     return 1;
@@ -611,6 +626,7 @@ int32_t CReceiverInfo::AddModuleState(SRcvModuleStateRecord* record)
 {
     if (!record)
         return 0;
+    const CRecordsHold hold(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     ReplaceByKey(m_moduleStates, record);
     return 1;
@@ -618,6 +634,7 @@ int32_t CReceiverInfo::AddModuleState(SRcvModuleStateRecord* record)
 
 int32_t CReceiverInfo::ClearModuleStateData()
 {
+    const CRecordsHold hold(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_moduleStates.clear();
     return 1;
@@ -625,6 +642,7 @@ int32_t CReceiverInfo::ClearModuleStateData()
 
 int32_t CReceiverInfo::RemoveModuleStates(int32_t scIndex, int32_t portIndex, int32_t rcvIndex)
 {
+    const CRecordsHold hold(this);
     std::lock_guard<std::mutex> lock(m_mutex);
     return RemoveStates(scIndex, portIndex, rcvIndex, nullptr) ? 1 : 0;
 }

@@ -8,6 +8,13 @@
 // other lock is taken under it, so callers may hold the device manager's lock
 // around any call. A record pointer handed out stays valid until its record is
 // removed; callers do not keep one across a new detection of its port.
+//
+// A caller that works on the card and module-state records it found for a
+// long time (a coefficient transfer) holds the store (CRecordsHold): until it
+// lets go, every call that deletes or replaces such records waits, unless it
+// comes from the holding thread itself (the holder's own re-detections, after
+// which it takes its records anew). Holds nest; the hold is taken before the
+// list mutex, never under it.
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/RcvDetectData.h"
 
@@ -142,6 +149,18 @@ public:
                           std::vector<SRcvModuleStateRecord*>& out) override;
     int32_t Reserved91() override;
 
+    // Keeps the card and module-state records valid for its life (see above).
+    class CRecordsHold {
+    public:
+        explicit CRecordsHold(CReceiverInfo* store);
+        ~CRecordsHold();
+        CRecordsHold(const CRecordsHold&) = delete;
+        CRecordsHold& operator=(const CRecordsHold&) = delete;
+
+    private:
+        CReceiverInfo* m_store;
+    };
+
     // One key argument and the values that make it match every record.
     struct SKey {
         int32_t value;
@@ -187,6 +206,9 @@ private:
     int32_t RemoveDataOp(EDataList list, int32_t scIndex, int32_t portIndex, int32_t rcvIndex);
     int32_t ClearData(EDataList list);
 
+    // Held by a CRecordsHold for its life, and by every call that deletes
+    // card or module-state records for the call.
+    std::recursive_mutex m_holdMutex;
     mutable std::mutex m_mutex;
     CardList m_cards;
     std::vector<std::unique_ptr<SRcvModuleStateRecord>> m_moduleStates;

@@ -58,6 +58,7 @@ CReceiverOP::CReceiverOP(IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSe
       m_pProcessorOP(processorOP),
       m_pProcessorInfo(info ? info->GetProcessorInfo() : nullptr),
       m_pReceiverInfo(info ? info->GetReceiverInfo() : nullptr),
+      m_pCardStore(dynamic_cast<CReceiverInfo*>(m_pReceiverInfo)),
       m_pTable(table ? table : &COperationTable::Global()),
       m_launcher(m_pTable, std::move(onProgress))
 {

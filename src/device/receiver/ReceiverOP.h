@@ -788,9 +788,15 @@ private:
     // Makes the calibration transfer (CaliDataIO or the test's).
     void MakeCaliTransfer();
     // Runs a coefficient transfer or read-back as a long operation of `kind`:
-    // 0xE0830001 when the transfer is gone.
+    // 0xE0830001 when the transfer is gone. It holds the card store while it
+    // runs (CardRecordsHold).
     int32_t LaunchCali(int32_t kind, const SProgressRange* progress,
                        const std::function<int32_t(ICaliCoefTransfer&)>& call);
+    // The transfers work on the store's card and module-state records for
+    // their whole run: while one holds them a detection of another thread
+    // waits for it, before it begins and whenever it would delete a record.
+    // No hold for a store of another kind.
+    CReceiverInfo::CRecordsHold CardRecordsHold() { return CReceiverInfo::CRecordsHold(m_pCardStore); }
     int32_t ReloadRcvFpgaWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
                                 STransparentSendLoadRcvFpga& param);
     // True when every entry's card is in the store and one of them says it
@@ -912,6 +918,8 @@ private:
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;
     IReceiverInfo* m_pReceiverInfo;
+    // The same store when it is the device library's own, else null.
+    CReceiverInfo* m_pCardStore;
     // The calibration transfer: owned, made at construction. The product
     // object is CaliDataIO (m_pCaliDataIO, freed after m_pCali); a test's
     // factory leaves m_pCaliDataIO null.

@@ -99,6 +99,7 @@ int32_t CReceiverOP::CaliSaveCoefToFile(const char* path, int32_t bufferWidth, i
 int32_t CReceiverOP::SendOrSaveModuleCaliCoef(int32_t port, int32_t card, SSendOrSaveCaliCoefParam& param)
 {
     MakeCaliTransfer();
+    const auto hold = CardRecordsHold();
     return m_pCali->SendOrSaveModuleCaliCoef(param.progress, port, card, param.option2, param.option3,
                                              param.option6);
 }
@@ -106,6 +107,7 @@ int32_t CReceiverOP::SendOrSaveModuleCaliCoef(int32_t port, int32_t card, SSendO
 int32_t CReceiverOP::ReadbackModuleCaliCoef(int32_t port, int32_t card, SReadCaliCoefParam& param)
 {
     MakeCaliTransfer();
+    const auto hold = CardRecordsHold();
     return m_pCali->ReadbackModuleCaliCoef(param.progress, param.option1, port, card, param.target, param.option2,
                                            param.option5);
 }
@@ -159,6 +161,7 @@ int32_t CReceiverOP::LaunchCali(int32_t kind, const SProgressRange* progress,
     // The body runs after the launcher returned on the threaded path: it
     // keeps its own copy of the call, and finds the transfer when it runs.
     return m_launcher.Launch(kind, progress != nullptr, [this, call] {
+        const auto hold = CardRecordsHold();
         return m_pCali ? call(*m_pCali) : hvn::E_NULL_ARG;
     });
 }

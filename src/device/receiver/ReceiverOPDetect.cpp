@@ -251,8 +251,13 @@ int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIn
 
 int32_t CReceiverOP::DetectAll(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param)
 {
-    return m_launcher.Launch(kOpDetectAll, param.async != 0,
-                             [this, scIndex, portIndex, &param] { return DetectAllWorker(scIndex, portIndex, param); });
+    // A running transfer ends before the detection begins (its own polls
+    // pass), and a transfer started meanwhile waits for the detection.
+    const auto waited = CardRecordsHold();
+    return m_launcher.Launch(kOpDetectAll, param.async != 0, [this, scIndex, portIndex, &param] {
+        const auto hold = CardRecordsHold();
+        return DetectAllWorker(scIndex, portIndex, param);
+    });
 }
 
 int32_t CReceiverOP::RunDetectAll(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param)

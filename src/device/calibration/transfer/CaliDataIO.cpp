@@ -114,7 +114,15 @@ int32_t CaliDataIO::SelectSender(int32_t senderIndex)
     const int32_t units = m_pProcessorInfo ? m_pProcessorInfo->GetDeviceCount() : 0;
     if (units < 1 || units > kMaxSenders)
         return hvn::E_BAD_ARG;
-    m_portCount = m_pProcessorInfo->GetPortCount(senderIndex, 0);
+    // A V processor's unit is named by its address (the link id of processor
+    // mode), which its port counts are not looked up by; the others' units
+    // by their place.
+    if (m_pProcessorVInfo)
+        m_portCount = m_pProcessorInfo->IsDeviceExist(senderIndex)
+                          ? m_pProcessorInfo->GetPortCount(m_pProcessorInfo->GetIndexById(senderIndex), 0)
+                          : 0;
+    else
+        m_portCount = m_pProcessorInfo->GetPortCount(senderIndex, 0);
     return 0;
 }
 
