@@ -26,9 +26,11 @@
 
 #include "TQHVNDevice/RcvDetectData.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CaliDataIO;
@@ -789,14 +791,22 @@ private:
     void MakeCaliTransfer();
     // Runs a coefficient transfer or read-back as a long operation of `kind`:
     // 0xE0830001 when the transfer is gone. It holds the card store while it
-    // runs (CardRecordsHold).
+    // runs (HoldCardRecords).
     int32_t LaunchCali(int32_t kind, const SProgressRange* progress,
                        const std::function<int32_t(ICaliCoefTransfer&)>& call);
     // The transfers work on the store's card and module-state records for
-    // their whole run: while one holds them a detection of another thread
-    // waits for it, before it begins and whenever it would delete a record.
-    // No hold for a store of another kind.
-    CReceiverInfo::CRecordsHold CardRecordsHold() { return CReceiverInfo::CRecordsHold(m_pCardStore); }
+    // their whole run, holding the store (no hold for a store of another
+    // kind). A transfer takes the hold only while no detection of these
+    // operations runs, and a detection begins only while no transfer of
+    // another thread holds it; so each waits for the other before it begins,
+    // and a transfer's own re-detections (on its thread) pass. Any other call
+    // that deletes records waits for the hold in the store.
+    std::unique_ptr<CReceiverInfo::CRecordsHold> HoldCardRecords();
+    // Counts a detection as running from its start until the token goes (the
+    // detection's body holds it; it goes with the body, run or refused).
+    class CRunningDetection;
+    std::shared_ptr<CRunningDetection> BeginDetection();
+    void EndDetection();
     int32_t ReloadRcvFpgaWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
                                 STransparentSendLoadRcvFpga& param);
     // True when every entry's card is in the store and one of them says it
@@ -920,6 +930,10 @@ private:
     IReceiverInfo* m_pReceiverInfo;
     // The same store when it is the device library's own, else null.
     CReceiverInfo* m_pCardStore;
+    // Detections running (BeginDetection), under their mutex.
+    std::mutex m_detectionsMutex;
+    std::condition_variable m_detectionsDone;
+    int32_t m_detections = 0;
     // The calibration transfer: owned, made at construction. The product
     // object is CaliDataIO (m_pCaliDataIO, freed after m_pCali); a test's
     // factory leaves m_pCaliDataIO null.

@@ -99,7 +99,7 @@ int32_t CReceiverOP::CaliSaveCoefToFile(const char* path, int32_t bufferWidth, i
 int32_t CReceiverOP::SendOrSaveModuleCaliCoef(int32_t port, int32_t card, SSendOrSaveCaliCoefParam& param)
 {
     MakeCaliTransfer();
-    const auto hold = CardRecordsHold();
+    const auto hold = HoldCardRecords();
     return m_pCali->SendOrSaveModuleCaliCoef(param.progress, port, card, param.option2, param.option3,
                                              param.option6);
 }
@@ -107,7 +107,7 @@ int32_t CReceiverOP::SendOrSaveModuleCaliCoef(int32_t port, int32_t card, SSendO
 int32_t CReceiverOP::ReadbackModuleCaliCoef(int32_t port, int32_t card, SReadCaliCoefParam& param)
 {
     MakeCaliTransfer();
-    const auto hold = CardRecordsHold();
+    const auto hold = HoldCardRecords();
     return m_pCali->ReadbackModuleCaliCoef(param.progress, param.option1, port, card, param.target, param.option2,
                                            param.option5);
 }
@@ -155,13 +155,53 @@ int32_t CReceiverOP::CaliSaveVirtualBrightCoefToFile(const char* path, int32_t b
 
 // --- launchers of kinds 11 and 13 ---------------------------------------------------
 
+std::unique_ptr<CReceiverInfo::CRecordsHold> CReceiverOP::HoldCardRecords()
+{
+    // The hold first, then the count: a detection counts itself in under the
+    // hold too, so the two never both go ahead.
+    for (;;) {
+        auto hold = std::make_unique<CReceiverInfo::CRecordsHold>(m_pCardStore);
+        std::unique_lock<std::mutex> lock(m_detectionsMutex);
+        if (m_detections == 0)
+            return hold;
+        hold.reset();
+        m_detectionsDone.wait(lock, [this] { return m_detections == 0; });
+    }
+}
+
+class CReceiverOP::CRunningDetection {
+public:
+    explicit CRunningDetection(CReceiverOP& op) : m_op(op) {}
+    ~CRunningDetection() { m_op.EndDetection(); }
+    CRunningDetection(const CRunningDetection&) = delete;
+    CRunningDetection& operator=(const CRunningDetection&) = delete;
+
+private:
+    CReceiverOP& m_op;
+};
+
+std::shared_ptr<CReceiverOP::CRunningDetection> CReceiverOP::BeginDetection()
+{
+    const CReceiverInfo::CRecordsHold waited(m_pCardStore);
+    std::lock_guard<std::mutex> lock(m_detectionsMutex);
+    ++m_detections;
+    return std::make_shared<CRunningDetection>(*this);
+}
+
+void CReceiverOP::EndDetection()
+{
+    std::lock_guard<std::mutex> lock(m_detectionsMutex);
+    --m_detections;
+    m_detectionsDone.notify_all();
+}
+
 int32_t CReceiverOP::LaunchCali(int32_t kind, const SProgressRange* progress,
                                 const std::function<int32_t(ICaliCoefTransfer&)>& call)
 {
     // The body runs after the launcher returned on the threaded path: it
     // keeps its own copy of the call, and finds the transfer when it runs.
     return m_launcher.Launch(kind, progress != nullptr, [this, call] {
-        const auto hold = CardRecordsHold();
+        const auto hold = HoldCardRecords();
         return m_pCali ? call(*m_pCali) : hvn::E_NULL_ARG;
     });
 }

@@ -180,7 +180,7 @@ int32_t CReceiverOP::PreviewPictureWorker(int32_t scIndex, int32_t portIndex, in
 int32_t CReceiverOP::SavePicture(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SPictureSaveParam& param)
 {
     return m_launcher.Launch(kOpPicture, param.progress != nullptr, [this, scIndex, portIndex, rcvIndex, &param] {
-        const auto hold = CardRecordsHold();
+        const auto hold = HoldCardRecords();
         return m_pCali ? m_pCali->WritePicture(scIndex, portIndex, rcvIndex, param) : hvn::E_NULL_ARG;
     });
 }

@@ -23,6 +23,7 @@
 #include "TQHVNDevice/IProcessorVInfo.h"
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
 #include "TQHVNDevice/ProcessorDetectParam.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/RcvDetectData.h"
