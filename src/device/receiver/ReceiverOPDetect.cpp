@@ -253,9 +253,10 @@ int32_t CReceiverOP::DetectAll(int32_t scIndex, int32_t portIndex, SQuickDetectR
 {
     // A running transfer ends before the detection begins (its own polls
     // pass), and a transfer started meanwhile waits for the detection.
-    return m_launcher.Launch(kOpDetectAll, param.async != 0, [this, scIndex, portIndex, &param, running = BeginDetection()] {
-        return DetectAllWorker(scIndex, portIndex, param);
-    });
+    return m_launcher.Launch(kOpDetectAll, param.async != 0,
+                             [this, scIndex, portIndex, &param, running = BeginDetection()] {
+                                 return DetectAllWorker(scIndex, portIndex, param);
+                             });
 }
 
 int32_t CReceiverOP::RunDetectAll(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param)

@@ -464,9 +464,10 @@ int32_t CReceiverOP::ReadModuleLabel(int32_t scIndex, int32_t portIndex, SDetect
 int32_t CReceiverOP::DetectPortReceivers(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param)
 {
     // Waits for a running transfer, and holds a transfer back, as DetectAll does.
-    return m_launcher.Launch(kOpDetectPort, param.threaded != 0, [this, scIndex, portIndex, &param, running = BeginDetection()] {
-        return DetectPortReceiversWorker(scIndex, portIndex, param);
-    });
+    return m_launcher.Launch(kOpDetectPort, param.threaded != 0,
+                             [this, scIndex, portIndex, &param, running = BeginDetection()] {
+                                 return DetectPortReceiversWorker(scIndex, portIndex, param);
+                             });
 }
 
 int32_t CReceiverOP::DetectPortReceiversWorker(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param)
