@@ -11,9 +11,9 @@
 // the screen, while one of these runs. The stores are shared by the four transfers: one runs at a
 // time.
 //
-// The sends of a write expect no answer from the card, so a card that has
-// stopped answering takes them without a word; a write ends with one
-// register read of the card and fails when the card does not answer it.
+// A card that has stopped answering fails a write in the card operations'
+// transfer itself (its sends ask the cards afterwards): the write's result is
+// the transfer's.
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
@@ -52,10 +52,6 @@ constexpr int32_t kPollMs = 10;
 constexpr int32_t kOneModule = 1;
 constexpr uint8_t kCabinetFile = 0;
 constexpr uint8_t kModuleFile = 1;
-// Register reads after a write: a card that has just been told to take its
-// new coefficients may miss the first; each read is bounded by its own
-// time-out.
-constexpr int32_t kAnswerTries = 3;
 
 // The one selected processor's card operations and link, and the device
 // manager; false when either is missing or the operation has no store.
@@ -147,22 +143,6 @@ int32_t SourceLoadFailure(int32_t r)
 // module) the card store knows must not be larger than the buffer; one it
 // does not know is refused by the read-back itself before it writes.
 bool FitsBuffer(int64_t held, int64_t cells) { return held <= cells; }
-
-// The result of a write that the card took: unchanged when the card answers
-// a register read afterwards, else the read's failure.
-int32_t ConfirmedByCard(int32_t written, IReceiverOP* op, int32_t link, int32_t port, int32_t card)
-{
-    if (written < 0)
-        return written;
-    int32_t answer = 0;
-    for (int32_t i = 0; i < kAnswerTries; ++i) {
-        uint8_t value = 0;
-        answer = op->GetEnableCorrect(link, port, card, &value);
-        if (answer >= 0)
-            return written;
-    }
-    return answer;
-}
 
 } // namespace
 
@@ -349,7 +329,7 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
     }
     if (r == 0)
         r = FollowCoefTransfer(manager, kKindSend, progressSpan);
-    return ConfirmedByCard(r, t.op, t.link, ports[0], cards[0]);
+    return r;
 }
 
 int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize,
@@ -415,5 +395,5 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
     }
     if (r == 0)
         r = FollowCoefTransfer(manager, kKindSend, progressSpan * double(count));
-    return ConfirmedByCard(r, t.op, t.link, card.sPortMask.globalPortIndex, card.index);
+    return r;
 }

@@ -660,12 +660,11 @@ TEST(CoefFiles, ModuleWriteKeysEveryModuleAndSendsOnce)
     EXPECT_TRUE(HandOverFiles().isEmpty());
 }
 
-// The sends of a write expect no answer: a write the card operations
-// report done ends with a register read of the card, and a card that does
-// not answer it (after a bounded number of reads) fails the write with the
-// read's result. A card that answers keeps the write's result; a failed
-// send asks nothing.
-TEST(CoefFiles, WritesFailWhenTheCardNoLongerAnswers)
+// A card that no longer answers fails a write in the card operations'
+// transfer, which asks the cards after its sends: the write's result is the
+// transfer's (a silent card's code, a failed send's), and the control reads
+// no register of its own after it.
+TEST(CoefFiles, WritesReportTheTransfersAnswerCheck)
 {
     CoefScene s;
     constexpr int32_t kNoAnswer = int32_t(0xE0830030u);
@@ -690,39 +689,15 @@ TEST(CoefFiles, WritesFailWhenTheCardNoLongerAnswers)
         {"module, chip low brightness", "RunCaliCoefTransferByListEx",
          [&] { return s.control->WriteModuleCaliCoef(Card(), CardSize(4, 4), modules, fccl, 1.0); }},
     };
-    struct Answer {
-        const char* what;
-        std::vector<int32_t> answers;   // the reads' results in turn
-        int32_t sendResult;
-        int32_t result;
-        size_t reads;
-    } answers[] = {
-        {"answers", {0}, 0, 0, 1},
-        {"answers the second read", {kNoAnswer, 0}, 0, 0, 2},
-        {"silent", {kNoAnswer, kNoAnswer, kNoAnswer}, 0, kNoAnswer, 3},
-        {"send failed", {}, -7, -7, 0},
-    };
     for (const Write& write : writes) {
-        for (const Answer& card : answers) {
-            SCOPED_TRACE(std::string(write.what) + ", " + card.what);
+        for (const int32_t sendResult : {0, kNoAnswer, -7}) {
+            SCOPED_TRACE(std::string(write.what) + ", " + std::to_string(sendResult));
             s.cards.log.Clear();
-            s.cards.QueueResults("GetEnableCorrect", card.answers);
-            s.manager.SetOperation(11, 0.0f, card.sendResult);
-            EXPECT_EQ(write.run(), card.result);
+            s.manager.SetOperation(11, 0.0f, sendResult);
+            EXPECT_EQ(write.run(), sendResult);
             s.manager.SetOperation(11, 0.0f, 0);
-            ASSERT_EQ(s.cards.CountOf(write.transfer), 1u);
-            const auto reads = s.cards.CallsOf("GetEnableCorrect");
-            ASSERT_EQ(reads.size(), card.reads);
-            for (const auto& read : reads) {
-                EXPECT_EQ(tqtest::IntArg(read, 0), int32_t(tqtest::kSceneLink));
-                EXPECT_EQ(tqtest::IntArg(read, 1), kPort);
-                EXPECT_EQ(tqtest::IntArg(read, 2), kCard);
-            }
-            if (!reads.empty()) {
-                const std::vector<std::string> names = s.cards.CallNames();
-                const auto sent = std::find(names.begin(), names.end(), write.transfer);
-                EXPECT_EQ(std::find(names.begin(), sent, "GetEnableCorrect"), sent) << "read before the send";
-            }
+            EXPECT_EQ(s.cards.CountOf(write.transfer), 1u);
+            EXPECT_TRUE(s.cards.CallsOf("GetEnableCorrect").empty());
         }
     }
 }

@@ -225,17 +225,28 @@ public:
     // total either way.
     int32_t WaitForCardsBack(int32_t waitMs);
 
+    // --- the answer check of the sends that expect no answer (CaliDataIOAnswers.cpp) ---
+    // One register read of card (sender, port, card), at most three times:
+    // 0 once it answers, else the last read's code (the card noted as the
+    // failing card).
+    int32_t ConfirmCardAnswers(int32_t sender, int32_t port, int32_t card);
+    // `sent` when it failed, else after every card item of `items` answered
+    // its read; the first silent card's code otherwise.
+    int32_t ConfirmListAnswers(int32_t sent, const CCCoefData& items);
+
     // --- paced byte-pack sends (CaliDataIOBytePacks.cpp) -------------------------------
     // The card images of the listed items in 256-byte parameter packs: an
     // erase of every 64 KiB region of the card memory the largest image
     // covers, each pass followed by the erase wait, then every 256-byte
     // chunk of the largest image to every card (a card's bytes past its own
     // image are zero), then command 102 to every pending port (whose last
-    // result is the send's result). Byte forms go to the cards' byte regions,
-    // word forms to the linear regions from 64 (second chroma image from
-    // 111). Nothing to send: 0xE0830000 (byte forms) or E_FAIL (word
-    // forms); cancelled after the erases or after a data pack: 0xE0831021;
-    // a failing build or send ends the send with its code.
+    // result is the send's result), then the answer check of every card
+    // (a card that answers none of its reads: the read's code). Byte forms
+    // go to the cards' byte regions, word forms to the linear regions from
+    // 64 (second chroma image from 111). Nothing to send: 0xE0830000 (byte
+    // forms) or E_FAIL (word forms); cancelled after the erases or after a
+    // data pack: 0xE0831021; a failing build or send ends the send with its
+    // code.
     int32_t SendBrightBytePacks();
     int32_t SendChromaBytePacks();
     int32_t SendBrightWordPacks();
@@ -317,8 +328,10 @@ public:
     int32_t ProgramModuleBright8();
     int32_t ProgramModuleBright14();
     int32_t ProgramModuleChroma8();
+    // The card layout's procedure, and the choice between the procedures
+    // above and the card-assisted sends: after the procedures every card is
+    // asked whether it still answers (ConfirmListAnswers).
     int32_t ProgramModuleCardLayout(uint8_t option1, uint8_t option2);
-    // The choice between the procedures above and the card-assisted sends.
     int32_t ProgramModules8(bool chroma, bool flashPack);
     int32_t ProgramModules14(bool chroma, bool flashPack, uint8_t option1, uint8_t option2);
 
@@ -546,7 +559,8 @@ public:
     // card whose image exceeds its area is left out before the erase:
     // 0xE0831025 when others were written, E_FAIL when none. A card the
     // coefficient object does not hold (CardReadPlace) refuses the send
-    // before the erase.
+    // before the erase; after the saves every card written is asked whether
+    // it still answers (ConfirmCardAnswers).
     int32_t SaveCardsByBlocks(bool chroma, bool legacy, bool scaled);
 
     // --- the pack way (CaliDataIOPackWay.cpp) ----------------------------------------------------
@@ -558,7 +572,8 @@ public:
     // refuses the send before the first pack). 0xE0830000 port neither 255
     // nor below the port count, bad area;
     // 0xE0830003 chroma on word-format cards; 0xE0831221 no card;
-    // 0xE0830041 missing record; a failing build or send.
+    // 0xE0830041 missing record; a failing build or send; after the close
+    // packs every card is asked whether it still answers (ConfirmCardAnswers).
     int32_t SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool chroma);
 
     // --- transfer entries over card and module lists (CaliDataIOEntries.cpp) -------------------

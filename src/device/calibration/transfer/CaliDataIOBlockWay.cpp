@@ -220,6 +220,13 @@ int32_t CaliDataIO::SaveCardsByBlocks(bool chroma, bool legacy, bool scaled)
     }
     if (saved < 0)
         return saved;
+    // The pages expect no answer: each card is asked whether it still does.
+    for (const SRcvCardRecord* r : cards) {
+        const int32_t answered =
+            ConfirmCardAnswers(rcvcard::ScIndex(*r), rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r));
+        if (answered < 0)
+            return answered;
+    }
     // The pause weight of the pages is in the total only: a send that went
     // through ends on the total.
     m_progressDone = m_progressTotal;

@@ -261,7 +261,8 @@ int32_t CaliDataIO::SendBytePacks(const SByteImages& plan)
         }
     }
     images.Release();
-    return SendCommand102ToPendingPorts();
+    // The packs expect no answer: the cards are asked whether they still do.
+    return ConfirmListAnswers(SendCommand102ToPendingPorts(), *plan.firstItems);
 }
 
 // --- the four sends ------------------------------------------------------------------------

@@ -262,7 +262,8 @@ int32_t CaliDataIO::ProgramModuleCardLayout(uint8_t option1, uint8_t option2)
         images.first = nullptr;
         return built;
     };
-    return ProgramOneArea(area, bufferBytes, false, true);
+    // The module packs expect no answer: the cards are asked afterwards.
+    return ConfirmListAnswers(ProgramOneArea(area, bufferBytes, false, true), m_ccpData);
 }
 
 int32_t CaliDataIO::ProgramModuleChroma8()
@@ -322,16 +323,20 @@ int32_t CaliDataIO::ProgramModuleChroma8()
     return CloseModulePorts(false, false, result);
 }
 
+// The module packs expect no answer: after them the cards are asked whether
+// they still answer. The flash sends end waiting for the cards themselves.
 int32_t CaliDataIO::ProgramModules8(bool chroma, bool flashPack)
 {
     if (chroma)
-        return flashPack ? SendChromaCoefToFlash(true, 0) : ProgramModuleChroma8();
-    return flashPack ? SendBrightCoefToFlash(true, 0) : ProgramModuleBright8();
+        return flashPack ? SendChromaCoefToFlash(true, 0) : ConfirmListAnswers(ProgramModuleChroma8(), m_ccpData);
+    return flashPack ? SendBrightCoefToFlash(true, 0) : ConfirmListAnswers(ProgramModuleBright8(), m_ccpData);
 }
 
 int32_t CaliDataIO::ProgramModules14(bool chroma, bool flashPack, uint8_t option1, uint8_t option2)
 {
     if (chroma)
-        return flashPack ? SendCardsByFlashPack(true, option2, 0) : SendModuleChromaCoef();
-    return flashPack ? SendCardCoefToFlashEx(true, option1 != 0, option2, 0) : ProgramModuleBright14();
+        return flashPack ? SendCardsByFlashPack(true, option2, 0)
+                         : ConfirmListAnswers(SendModuleChromaCoef(), m_ccpData);
+    return flashPack ? SendCardCoefToFlashEx(true, option1 != 0, option2, 0)
+                     : ConfirmListAnswers(ProgramModuleBright14(), m_ccpData);
 }

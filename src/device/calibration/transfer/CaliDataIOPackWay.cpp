@@ -162,6 +162,13 @@ int32_t CaliDataIO::SendOrSaveCaliCoefByPack(int32_t port, int32_t card, bool ch
         m_progressDone += 0.2f * kTotal / float(m_rcvInfos.size());
         ReportProgress(false);
     }
+    // The packs expect no answer: each card is asked whether it still does.
+    for (const SRcvCardRecord* r : m_rcvInfos) {
+        const int32_t answered =
+            ConfirmCardAnswers(rcvcard::ScIndex(*r), rcvcard::PortIndex(*r), rcvcard::RcvIndex(*r));
+        if (answered < 0)
+            return answered;
+    }
     m_progressDone = kTotal;
     ReportProgress(true);
     return result;

@@ -409,7 +409,10 @@ std::vector<std::string> ChainSwitches(const SKind& kind)
 }
 
 // One run on a new chain: the object(s) taken and sent through the entry.
-bool RunOnChain(const std::string& name, const SKind& kind, EEntry entry, EObject object, SOutcome& out)
+// With `silentFrom`, the chain starts again once the cards are detected, its
+// cards from that index on never answering.
+bool RunOnChain(const std::string& name, const SKind& kind, EEntry entry, EObject object, SOutcome& out,
+                int silentFrom = -1)
 {
     tqtest::CCardSimOpsRun run;
     if (!run.Start(name, kCards, ChainSwitches(kind)) || !run.Detect(kCards))
@@ -418,6 +421,12 @@ bool RunOnChain(const std::string& name, const SKind& kind, EEntry entry, EObjec
     states->mode = RCV_MODULE_STATE_BUILD;
     if (run.op->DetectModuleStateInfos(0, 0, *states) != 0 || states->count != kCards)
         return false;
+    if (silentFrom >= 0) {
+        std::vector<std::string> switches = ChainSwitches(kind);
+        switches.push_back("--silent-from=" + std::to_string(silentFrom));
+        if (!run.Restart(kCards, switches))
+            return false;
+    }
     IReceiverOP& op = *run.op;
 
     tqtest::CFakeDeviceSet flatSet;
@@ -677,6 +686,34 @@ TEST_P(PlacementRefusedOnSim, BeforeAnythingIsSent)
         EXPECT_EQ(hvn::E_COEF_NOT_HELD, out.results[0]);
         for (int k = 0; k < kCards; ++k)
             EXPECT_TRUE(Untouched(name, k, out.cards[k])) << k;
+    }
+}
+
+// The sends that expect no answer (byte packs, module packs, card memory
+// blocks, the pack way) ask every card afterwards: a card that stopped
+// answering fails the send, through the flat functions as through the card
+// operations, while the cards that answer keep their own slices.
+TEST(SilentCardOnSim, ASendTheCardDidNotTakeFails)
+{
+    const SKind kind = kKinds[0];
+    for (EEntry entry : {EEntry::FlatCard, EEntry::FlatModule, EEntry::CardList, EEntry::CardBlocks,
+                         EEntry::CardPacks, EEntry::ModuleList, EEntry::CardLayout}) {
+        const std::string name = std::string("sil") + EntryName(entry);
+        SCOPED_TRACE(name);
+        SOutcome out;
+        ASSERT_TRUE(RunOnChain(name, kind, entry, EObject::Screen, out, kCards - 1));
+        ASSERT_EQ(1u, out.results.size());
+        EXPECT_EQ(E_FAIL, out.results[0]);   // the silent read's code
+        const SImageAt at = Expected(kind, entry).at;
+        for (int k = 0; k < kCards - 1; ++k) {
+            SCOPED_TRACE(k);
+            std::vector<SPlace> pixels;
+            std::vector<int> quarters;
+            std::string why;
+            ASSERT_TRUE(CardPixels(out.cards[k], at, pixels, quarters, why)) << why;
+            EXPECT_EQ(ScreenValue(kPlaceX[k], kPlaceY[k]), pixels[0]);
+            EXPECT_EQ(ScreenValue(kPlaceX[k] + kCardW - 1, kPlaceY[k] + kCardH - 1), pixels.back());
+        }
     }
 }
 

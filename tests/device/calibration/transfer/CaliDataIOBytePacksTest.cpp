@@ -171,7 +171,9 @@ TEST(CaliDataIOBytePacks, PlannedWaitsOfOneCard)
     EXPECT_FLOAT_EQ(37610.0f, s.io->ProgressTotal());
     const int64_t before = clock.TotalSleptUs();
     ASSERT_EQ(0, s.io->SendBrightBytePacks());
-    EXPECT_EQ((4 * 3000 + 1024 * 5 + 10) * 1000, clock.TotalSleptUs() - before);
+    // The erase waits, the pack delays, command 102's pause and the pause
+    // before the card's answer read.
+    EXPECT_EQ((4 * 3000 + 1024 * 5 + 10 + CReceiverOP::kRegisterPauseMs) * 1000, clock.TotalSleptUs() - before);
     std::vector<int32_t> delays(1024, 5);
     delays.push_back(10);
     EXPECT_EQ(delays, s.pacer.delays);

@@ -453,7 +453,10 @@ TEST(CardStoreBlocks, SectorsPagesAndWaits)
         ASSERT_EQ(size_t(r.pages), pages.size());
         EXPECT_EQ(r.first + (r.pages - 1) / 256, pages.back().Region());
         EXPECT_EQ((r.pages - 1) % 256, pages.back().Chunk());
-        EXPECT_EQ(int64_t(r.sectors) * 6000 * 1000, clock.TotalSleptUs() - int64_t(r.pages) * 5000 - 10000);
+        // Beside the erase waits: the page pauses, the save's and the pause
+        // before the card's answer read.
+        EXPECT_EQ(int64_t(r.sectors) * 6000 * 1000,
+                  clock.TotalSleptUs() - int64_t(r.pages) * 5000 - 10000 - CReceiverOP::kRegisterPauseMs * 1000);
         EXPECT_EQ(float(r.pages * 20 + 5 * r.pages + r.sectors * 6000 + 10), io.ProgressTotal());
         EXPECT_EQ(io.ProgressTotal(), io.ProgressDone());
     }
