@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -384,6 +385,11 @@ bool IsFlat(EEntry e) { return e == EEntry::FlatCard || e == EEntry::FlatModule;
 struct SOutcome {
     std::vector<int32_t> results;
     cardsim::SSimCard cards[kCards];
+    // The screen put together from each card's read-back (card-sized
+    // buffers placed at the cards' screen places), when asked for; the
+    // reads' results.
+    std::vector<float> screen;
+    std::vector<int32_t> reads;
 };
 
 std::vector<std::string> ChainSwitches(const SKind& kind)
@@ -412,7 +418,7 @@ std::vector<std::string> ChainSwitches(const SKind& kind)
 // With `silentFrom`, the chain starts again once the cards are detected, its
 // cards from that index on never answering.
 bool RunOnChain(const std::string& name, const SKind& kind, EEntry entry, EObject object, SOutcome& out,
-                int silentFrom = -1)
+                int silentFrom = -1, bool readBack = false)
 {
     tqtest::CCardSimOpsRun run;
     if (!run.Start(name, kCards, ChainSwitches(kind)) || !run.Detect(kCards))
@@ -475,6 +481,21 @@ bool RunOnChain(const std::string& name, const SKind& kind, EEntry entry, EObjec
                 out.results.push_back(op.SendOrSaveCaliCoef(0, 0, kCardW, kCardH, m.data()) == 0
                                           ? Send(entry, kind, op, k)
                                           : E_FAIL);
+        }
+    }
+    if (ok && readBack) {
+        out.screen.assign(size_t(kScreenW) * kScreenH * 9, -1.0f);
+        for (int k = 0; k < kCards; ++k) {
+            std::vector<float> cells(size_t(kCardW) * kCardH * 9, -1.0f);
+            const int32_t port = 0;
+            const int32_t card = k;
+            SReadCaliCoefParamEx param{};
+            param.option1 = kind.chroma;
+            param.target = cells.data();
+            out.reads.push_back(op.ReadbackCaliCoef(&port, &card, 1, param));
+            for (int y = 0; y < kCardH; ++y)
+                std::copy_n(&cells[size_t(y) * kCardW * 9], size_t(kCardW) * 9,
+                            &out.screen[(size_t(kPlaceY[k] + y) * kScreenW + size_t(kPlaceX[k])) * 9]);
         }
     }
     hvnflat::SetManagerEntry(previous);
@@ -714,6 +735,40 @@ TEST(SilentCardOnSim, ASendTheCardDidNotTakeFails)
             EXPECT_EQ(ScreenValue(kPlaceX[k], kPlaceY[k]), pixels[0]);
             EXPECT_EQ(ScreenValue(kPlaceX[k] + kCardW - 1, kPlaceY[k] + kCardH - 1), pixels.back());
         }
+    }
+}
+
+// The read-backs fill a card-sized buffer each: after a screen-wide send
+// through the card list, each card read back and put at its screen place
+// gives back the whole screen, every pixel (chroma by byte packs: its cross
+// term too; the simulator keeps a flash area's second image only where it
+// follows the first, which these small cards' images do not). New-format
+// cards without flash reads take no card-level send and offer no card read.
+TEST(PlacementReadBack, CardsReadBackFillTheScreen)
+{
+    for (const SKind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        SOutcome out;
+        const std::string name = std::string("prb") + kind.name;
+        ASSERT_TRUE(RunOnChain(name, kind, EEntry::CardList, EObject::Screen, out, -1, true));
+        ASSERT_EQ(size_t(kCards), out.reads.size());
+        const bool offered = kind.flash || !kind.words;
+        for (int32_t r : out.reads)
+            EXPECT_EQ(offered ? 0 : hvn::E_CHIP_UNSUPPORTED, r);
+        if (!offered)
+            continue;
+        size_t wrong = 0;
+        for (int y = 0; y < kScreenH; ++y) {
+            for (int x = 0; x < kScreenW; ++x) {
+                const SPlace v = ScreenValue(x, y);
+                const float* c = &out.screen[(size_t(y) * kScreenW + size_t(x)) * 9];
+                const SPlace read{int(std::lround(c[0] * 63.0f)), int(std::lround(c[4] * 63.0f)),
+                                  int(std::lround(c[8] * 63.0f))};
+                if (!(read == v) || (kind.chroma && !kind.flash && std::lround(c[3] * 255.0f) != v.c))
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(0u, wrong);
     }
 }
 
