@@ -7,9 +7,9 @@
 
 #include "chip/AXS6018Lib.h"
 #include "chip/SC6618MultiLib.h"
-#include "rcvlayout/scan/ScanCalculator.h"
-#include "rcvlayout/scan/ScanCaliculatorEx.h"
-#include "rcvlayout/scan/ScanCaliculatorEx_5124.h"
+#include "chipcalc/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCaliculatorEx.h"
+#include "chipcalc/scan/ScanCaliculatorEx_5124.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "chipcalc/ChipMath.h"
-#include "rcvlayout/scan/GraySegTable.h"
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/GraySegTable.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include <algorithm>
 #include <cmath>

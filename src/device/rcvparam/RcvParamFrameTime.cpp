@@ -3,8 +3,8 @@
 // and the largest card scan length the high-refresh timing allows.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
-#include "rcvlayout/scan/ScanCalculator.h"
-#include "rcvlayout/scan/ScanCaliculatorEx.h"
+#include "chipcalc/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCaliculatorEx.h"
 
 #include <climits>
 #include <cmath>

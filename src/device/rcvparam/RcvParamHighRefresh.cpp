@@ -7,9 +7,9 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "chipcalc/ChipMath.h"
-#include "rcvlayout/scan/ScanCalculator.h"
-#include "rcvlayout/scan/ScanCaliculatorEx.h"
-#include "rcvlayout/scan/ScanCaliculatorEx_5124.h"
+#include "chipcalc/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCaliculatorEx.h"
+#include "chipcalc/scan/ScanCaliculatorEx_5124.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "chip/SC6660Lib.h"
 #include "chipcalc/ChipMath.h"
 #include "chipcalc/ChipTimingCalculator.h"
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // calculator built around it.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
-#include "rcvlayout/scan/RefreshTimeCalculator.h"
+#include "chipcalc/scan/RefreshTimeCalculator.h"
 
 int CHWParamRcvGeneral::GetOneRefreshTimeNormalScanNoBlank(double& refreshTime, double& part) const
 {

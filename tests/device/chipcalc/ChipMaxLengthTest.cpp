@@ -5,7 +5,7 @@
 #include "chip/AXS6018Lib.h"
 #include "chip/SC6618MultiLib.h"
 #include "chipcalc/ChipTimingCalculator.h"
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include <gtest/gtest.h>
 

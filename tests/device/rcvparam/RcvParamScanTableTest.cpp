@@ -7,7 +7,7 @@
 #include "chip/AXS6018Lib.h"
 #include "chip/SC6618MultiLib.h"
 #include "platform/UserFolders.h"
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 #include "rcvparam/ScanTableText.h"
 #include "support/AssertCapture.h"
 #include "support/ChipParamSet.h"

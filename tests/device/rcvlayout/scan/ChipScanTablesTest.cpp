@@ -1,7 +1,7 @@
 // Scan tables of chips with their own PWM engine: the FM6128 table and
 // timing, and the bit orders of the DP3263, D8027/GW6808, AXS6018 and
 // ICND2263.
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include "support/AssertCapture.h"
 

@@ -1,6 +1,6 @@
 // The gray-segment layouts: which slots each gray bit's pieces take for
 // every sub-frame count, style and split point.
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include "support/AssertCapture.h"
 

@@ -1,6 +1,6 @@
 // Frame time, OE times, scan-table image and the timing questions of the
 // gray-segment scan calculator.
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include "support/AssertCapture.h"
 

@@ -1,7 +1,7 @@
 // Double-buffer and MBI5124-type scan tables: fills from a timing table and
 // the timing questions answered from it.
-#include "rcvlayout/scan/ScanCaliculatorEx.h"
-#include "rcvlayout/scan/ScanCaliculatorEx_5124.h"
+#include "chipcalc/scan/ScanCaliculatorEx.h"
+#include "chipcalc/scan/ScanCaliculatorEx_5124.h"
 
 #include "support/AssertCapture.h"
 

@@ -1,5 +1,5 @@
 // Refresh time per driver chip.
-#include "rcvlayout/scan/RefreshTimeCalculator.h"
+#include "chipcalc/scan/RefreshTimeCalculator.h"
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "chipcalc/ChipTimingCalculator.h"

@@ -1,7 +1,7 @@
 // MBI5124-type scan tables and their timing.
-#include "rcvlayout/scan/ScanCaliculatorEx_5124.h"
+#include "chipcalc/scan/ScanCaliculatorEx_5124.h"
 
-#include "rcvlayout/scan/ScanTableImage.h"
+#include "chipcalc/scan/ScanTableImage.h"
 #include "tqcommon/Assert.h"
 
 #include <algorithm>

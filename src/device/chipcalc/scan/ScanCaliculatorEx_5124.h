@@ -3,7 +3,7 @@
 // shifted while the high bit is shown. Made on the caller's stack for one
 // sub-frame count and gray depth.
 #include "TQHVNDevice/ChipRecords.h"
-#include "rcvlayout/scan/TimingTables.h"
+#include "chipcalc/scan/TimingTables.h"
 
 class CScanCaliculatorEx_5124 {
 public:

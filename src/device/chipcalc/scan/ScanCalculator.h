@@ -8,7 +8,7 @@
 // data clocks takes n * sclk * 8 ns). The style word: bits 0-1 the split
 // variant, bit 4 the balanced layout, bit 5 the full-round layout.
 #include "TQHVNDevice/ChipRecords.h"
-#include "rcvlayout/scan/GraySegTable.h"
+#include "chipcalc/scan/GraySegTable.h"
 
 class CScanCalculator {
 public:

@@ -1,5 +1,5 @@
 // Records of the double-buffer and MBI5124-type scan-table images.
-#include "rcvlayout/scan/ScanTableImage.h"
+#include "chipcalc/scan/ScanTableImage.h"
 
 #include <cmath>
 

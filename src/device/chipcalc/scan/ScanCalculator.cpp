@@ -1,6 +1,6 @@
 // Frame time, OE times and scan table of the gray-segment layouts, and the
 // timing questions built on them.
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
 #include "tqcommon/Assert.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers the gray-segment layouts share.
-#include "rcvlayout/scan/GraySegTable.h"
+#include "chipcalc/scan/GraySegTable.h"
 
 namespace tqscan {
 

@@ -1,7 +1,7 @@
 // Double-buffer scan tables and their timing.
-#include "rcvlayout/scan/ScanCaliculatorEx.h"
+#include "chipcalc/scan/ScanCaliculatorEx.h"
 
-#include "rcvlayout/scan/ScanTableImage.h"
+#include "chipcalc/scan/ScanTableImage.h"
 #include "tqcommon/Assert.h"
 
 #include <cmath>

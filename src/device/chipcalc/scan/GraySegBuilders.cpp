@@ -1,8 +1,8 @@
 // The segment builders of the gray-segment table (1 to 32 sub-frames), the
 // full-round layout, the dispatcher and the table check.
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
-#include "rcvlayout/scan/GraySegLayout.h"
+#include "chipcalc/scan/GraySegLayout.h"
 #include "tqcommon/Assert.h"
 
 #include <algorithm>

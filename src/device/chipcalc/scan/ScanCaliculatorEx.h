@@ -2,7 +2,7 @@
 // Scan tables and timing of double-buffer scanning: the frame is built from
 // a precomputed per-sub-frame timing table. Made on the caller's stack.
 #include "TQHVNDevice/ChipRecords.h"
-#include "rcvlayout/scan/TimingTables.h"
+#include "chipcalc/scan/TimingTables.h"
 
 class CScanCaliculatorEx {
 public:

@@ -1,9 +1,9 @@
 // The balanced gray-segment layout: piece counts per bit from the bit times,
 // rebalanced between neighbours, placed in groups and spread so that no
 // sub-frame shows a bit twice.
-#include "rcvlayout/scan/ScanCalculator.h"
+#include "chipcalc/scan/ScanCalculator.h"
 
-#include "rcvlayout/scan/GraySegLayout.h"
+#include "chipcalc/scan/GraySegLayout.h"
 #include "tqcommon/Assert.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The timing tables that are known in full.
-#include "rcvlayout/scan/TimingTables.h"
+#include "chipcalc/scan/TimingTables.h"
 
 namespace {
 
