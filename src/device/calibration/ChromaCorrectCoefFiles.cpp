@@ -5,7 +5,7 @@
 #include "TQHVNDevice/ChromaCorrectCoef.h"
 
 #include "calibration/CoefFileMagic.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ByteWriter.h"
 #include "tqcommon/MassiveBuf.h"
@@ -280,7 +280,7 @@ int32_t CChromaCorrectCoef::LoadFrom3BCoefFile(const char* path, SRect& rect, bo
 int32_t CChromaCorrectCoef::WriteExchange(const char* path, ECoefGridKind kind, uint16_t width, uint16_t height,
                                           CMassiveBuf& grid) const
 {
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!file.Open(path))
         return hvn::E_FILE_OPEN;
     uint8_t magic[16];

@@ -3,7 +3,7 @@
 #include "TQHVNDevice/ChromaCorrectCoef.h"
 
 #include "calibration/CoefFileMagic.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ByteWriter.h"
 #include "tqcommon/MassiveBuf.h"
@@ -44,7 +44,7 @@ int32_t CChromaCorrectCoef::SaveToRawCoefFile(const char* path) const
         return hvn::E_BAD_ARG;
     if (m_width != 0 && m_height != 0 && !HasPixels())
         return E_FAIL;
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!file.Open(path))
         return hvn::E_FILE_OPEN;
     const int32_t rc = SaveToRawStream(file.Stream());

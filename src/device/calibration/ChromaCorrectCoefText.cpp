@@ -8,7 +8,7 @@
 #include "TQHVNDevice/ChromaCorrectCoef.h"
 
 #include "TQHVNDevice/ProgressRange.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "calibration/CoefTextLine.h"
 #include "tqcommon/MassiveBuf.h"
 #include "tqcommon/ResultCodes.h"
@@ -178,7 +178,7 @@ int32_t WriteText(const char* path, int32_t width, int32_t height, const std::fu
 {
     if (!path)
         return hvn::E_BAD_ARG;
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!file.Open(path))
         return hvn::E_FILE_OPEN;
     std::ofstream& out = file.Stream();

@@ -4,7 +4,7 @@
 #include "TQHVNDevice/CaliBuf.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "calibration/CoefFileMagic.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -64,7 +64,7 @@ int32_t ReadFileStart(const char* path, uint8_t* out, size_t size)
 int32_t SaveClassFile(const char* path, const SClassFileHeader& h, const CCaliBuf* buf, const SRect* rect,
                       int32_t openFailure)
 {
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!file.Open(path))
         return openFailure;
     uint8_t head[kClassHeaderSize];

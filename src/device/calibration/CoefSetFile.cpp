@@ -9,7 +9,7 @@
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "calibration/CoefClassFile.h"
 #include "calibration/CoefFileMagic.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -92,7 +92,7 @@ int32_t SaveCoefSet(const char* path, const GUID& magic, const std::vector<int32
                  rect->right > width || rect->bottom > height))
         return hvn::E_BAD_ARG;
 
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!file.Open(path))
         return openFailure;
     std::ofstream& out = file.Stream();

@@ -1,7 +1,7 @@
 #include "emulation/EmulationExport.h"
 
 #include "TQHVNDevice/HWParamReceiver.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "emulation/EmulationSections.h"
 #include "emulation/MarkerSubstitution.h"
 #include "emulation/ReceiverEmulationSource.h"
@@ -83,7 +83,7 @@ int32_t ExportEmulationFiles(IEmulationSource& source, int32_t flag, const std::
     std::string text;
     if (!ReadTemplate(templatePath, text))
         return kExportNoTemplate;
-    CCoefFileWriter result;
+    CWholeFileWriter result;
     if (!result.Open(resultPath.c_str()))
         return kExportCannotWrite;
     SEmulationTexts texts;

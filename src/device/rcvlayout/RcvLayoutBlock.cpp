@@ -3,7 +3,7 @@
 // are still read.
 #include "TQHVNDevice/RcvLayout.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ByteWriter.h"
@@ -408,7 +408,7 @@ int CRcvLayout::SaveToFile(const char* path) const
         return code;
     // Written beside the target and renamed over it when complete: a short
     // write (a full disk) is a failed save that leaves the old file as it was.
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!path || !file.Open(path))
         return hvn::E_FILE_CANNOT_OPEN;
     file.Stream().write(reinterpret_cast<const char*>(buf.data()), std::streamsize(len));

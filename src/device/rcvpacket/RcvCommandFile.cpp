@@ -1,6 +1,6 @@
 #include "rcvpacket/RcvCommandFile.h"
 
-#include "calibration/CoefFileWriter.h"
+#include "platform/WholeFileWriter.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -29,7 +29,7 @@ int32_t WriteReceiverCommandFile(const char* path, const SRcvTimedCommand* entri
         bytes.insert(bytes.end(), length, length + 2);
     }
     // The writer leaves the old file and no temporary behind on failure.
-    CCoefFileWriter file;
+    CWholeFileWriter file;
     if (!path || !file.Open(path))
         return hvn::E_FILE_CANNOT_OPEN;
     file.Stream().write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

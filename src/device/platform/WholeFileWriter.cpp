@@ -1,5 +1,5 @@
-// Coefficient files written whole or not at all.
-#include "calibration/CoefFileWriter.h"
+// Files written whole or not at all.
+#include "platform/WholeFileWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-CCoefFileWriter::~CCoefFileWriter()
+CWholeFileWriter::~CWholeFileWriter()
 {
     if (m_out.is_open())
         m_out.close();
@@ -15,7 +15,7 @@ CCoefFileWriter::~CCoefFileWriter()
         std::remove(m_temp.c_str());
 }
 
-bool CCoefFileWriter::Open(const char* path)
+bool CWholeFileWriter::Open(const char* path)
 {
     if (!path || !*path)
         return false;
@@ -35,7 +35,7 @@ bool CCoefFileWriter::Open(const char* path)
     return m_out.is_open();
 }
 
-bool CCoefFileWriter::Commit()
+bool CWholeFileWriter::Commit()
 {
     if (!m_out.is_open())
         return false;

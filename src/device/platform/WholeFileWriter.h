@@ -1,17 +1,18 @@
 #pragma once
-// Writes a coefficient file under a temporary name in the target's folder and
-// renames it over the target only when the whole file is written, so a failed
-// save leaves the old file as it was and no temporary behind.
+// Writes a file (coefficients, layouts, command lists, exports) under a
+// temporary name in the target's folder and renames it over the target only
+// when the whole file is written, so a failed save leaves the old file as it
+// was and no temporary behind.
 #include <fstream>
 #include <string>
 
-class CCoefFileWriter {
+class CWholeFileWriter {
 public:
-    CCoefFileWriter() = default;
-    CCoefFileWriter(const CCoefFileWriter&) = delete;
-    CCoefFileWriter& operator=(const CCoefFileWriter&) = delete;
+    CWholeFileWriter() = default;
+    CWholeFileWriter(const CWholeFileWriter&) = delete;
+    CWholeFileWriter& operator=(const CWholeFileWriter&) = delete;
     // Removes the temporary file unless Commit succeeded.
-    ~CCoefFileWriter();
+    ~CWholeFileWriter();
 
     // Creates the temporary file beside `path`; false when it cannot be created.
     bool Open(const char* path);
