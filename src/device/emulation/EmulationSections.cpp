@@ -1,6 +1,6 @@
 #include "emulation/EmulationSections.h"
 
-#include "rcvpacket/PackMath.h"
+#include "rcvparam/packs/PackMath.h"
 
 #include <algorithm>
 

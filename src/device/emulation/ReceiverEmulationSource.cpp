@@ -7,7 +7,7 @@
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "chip/SC6618MultiLib.h"
 #include "rcvpacket/SendAndSaveRcvLayout.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 namespace {
 // The mode the export asks the SC6618-multi library for its block lengths.

@@ -5,7 +5,7 @@
 // unchanged parameter set each of them is computed once and handed out
 // again. A writer makes it for its parameter set and forgets what
 // it holds at the start of each entry.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include <array>
 #include <cstdint>

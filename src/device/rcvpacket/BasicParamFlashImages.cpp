@@ -7,8 +7,7 @@
 
 #include "manager/DeviceSetIO.h"
 #include "rcvpacket/ControlPacks.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
-#include "receiver/ReceiverOP.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"

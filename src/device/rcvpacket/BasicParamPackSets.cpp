@@ -6,8 +6,7 @@
 
 #include "chip/SC6618MultiLib.h"
 #include "link/SendControl.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
-#include "receiver/ReceiverOP.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ChipRecords.h"
 #include "TQHVNDevice/ParamPacks.h"

@@ -2,8 +2,8 @@
 // set, and the shorter list of a camera-synchronised wall.
 #include "rcvpacket/RcvCommandManager.h"
 
-#include "rcvpacket/PackMath.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/PackMath.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/IDeviceManager.h"

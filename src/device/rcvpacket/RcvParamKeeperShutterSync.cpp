@@ -5,7 +5,7 @@
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "chipcalc/GammaTableCalculator.h"
-#include "rcvpacket/PackMath.h"
+#include "rcvparam/packs/PackMath.h"
 #include "rcvpacket/RcvCommandManager.h"
 #include "rcvpacket/ShutterSyncManager.h"
 #include "tqcommon/ResultCodes.h"

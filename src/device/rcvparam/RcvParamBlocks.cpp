@@ -5,7 +5,7 @@
 #include "rcvlayout/routes/MultiModuleData.h"
 #include "rcvlayout/shape/ShapeModuleData.h"
 #include "rcvlayout/smallcard/SmallCardData.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/ByteReader.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // pack builder made for this set around one call.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 int CHWParamRcvGeneral::GetRcvParamBufForSPIFlash(SRcvParamBufForSPIFlash* image)
 {

@@ -3,7 +3,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "rcvlayout/routes/MultiModuleData.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/Assert.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "calibration/transfer/CaliDataIO.h"
 #include "calibration/transfer/CaliDataIOTransfer.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/ResultCodes.h"

@@ -8,7 +8,7 @@
 #include "TQHVNDevice/ParamPacks.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/SendControl.h"
 #include "rcvpacket/ControlPacks.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"

@@ -11,7 +11,7 @@
 #include "manager/DeviceManager.h"
 #include "manager/OperationTable.h"
 #include "platform/UserFolders.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "receiver/ReceiverInfo.h"
 #include "support/FakeDeviceManager.h"
 #include "support/TempHome.h"

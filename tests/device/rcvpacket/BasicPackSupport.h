@@ -2,7 +2,7 @@
 // Helpers of the basic-pack and gamma-pack tests: a builder whose single
 // steps can be called on their own, and packs prepared as callers do.
 #include "TQHVNDevice/ParamPacks.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "chip/SC6618Lib.h"
 #include "chip/SC6618MultiLib.h"
 #include "chip/SC6660Lib.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "support/FakeChipLibFolder.h"
 #include "support/TempHome.h"
 #include "tqcommon/ByteReader.h"

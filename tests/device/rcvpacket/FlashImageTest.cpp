@@ -4,7 +4,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ParamPacks.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/ByteReader.h"
 
 #include "BasicPackSupport.h"

@@ -3,7 +3,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ParamPacks.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "PackTestSupport.h"
 
 #include <gtest/gtest.h>

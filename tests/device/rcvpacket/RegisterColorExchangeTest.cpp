@@ -1,7 +1,7 @@
 // Colour exchange of the chip-custom-plus register pack that the parameter
 // file applies on save and load.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "rcvparam/RcvParamBlocks.h"
 
 #include <gtest/gtest.h>

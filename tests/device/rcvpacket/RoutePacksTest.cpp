@@ -4,9 +4,9 @@
 #include "TQHVNDevice/ParamPacks.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "rcvlayout/routes/MultiModuleData.h"
-#include "rcvpacket/DataSwapCurve.h"
+#include "rcvparam/packs/DataSwapCurve.h"
 #include "tqcommon/ByteReader.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "PackTestSupport.h"
 

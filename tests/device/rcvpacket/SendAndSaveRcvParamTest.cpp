@@ -2,7 +2,7 @@
 // parameter set.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // null record.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include <gtest/gtest.h>
 

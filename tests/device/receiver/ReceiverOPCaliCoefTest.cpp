@@ -13,7 +13,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/SendControl.h"
 #include "processor/base/ProcessorNicOP.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/OwnedPtrs.h"

@@ -1,9 +1,9 @@
 // Colour exchange of the register packs: the red, green and blue values of
 // a register are moved to the driver the wall's wiring connects each colour
 // to.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
-#include "rcvpacket/ColourExchange.h"
+#include "rcvparam/packs/ColourExchange.h"
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"

@@ -1,8 +1,8 @@
 // The chip control block of the basic pack: the parameter set's block is
 // brought up to date for the chip (and keeps the changes), copied into the
 // pack, and the pack's copy gets the GCLK counts of the register blocks.
-#include "rcvpacket/PackBytes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/PackBytes.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"

@@ -1,7 +1,7 @@
 // The card's main SPI-flash parameter image (every pack the card needs at
 // start-up and the head of its parameter file, behind a directory) and the
 // two images that hold the rest of a long parameter file.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ParamPacks.h"
 #include "tqcommon/ByteReader.h"

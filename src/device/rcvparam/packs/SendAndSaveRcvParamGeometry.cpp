@@ -1,7 +1,7 @@
 // Geometry packs of a module: void points and void lines, the pixel
 // sequence (or its inverse), the scan table and the module positions; and
 // the flash images cut from the pixel sequence and its inverse.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ParamPacks.h"
 #include "tqcommon/Assert.h"

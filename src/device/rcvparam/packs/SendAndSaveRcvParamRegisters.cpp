@@ -1,13 +1,13 @@
 // Driver-IC register packs and images: the blocks a vendor chip library
 // generates, the register lists of the list-configured chips, the register
 // extension with its colour exchange, and the current exchange buffer.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ParamPacks.h"
 #include "chip/SC6618Lib.h"
 #include "chip/SC6618MultiLib.h"
 #include "chip/SC6660Lib.h"
-#include "rcvpacket/ColourExchange.h"
+#include "rcvparam/packs/ColourExchange.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"

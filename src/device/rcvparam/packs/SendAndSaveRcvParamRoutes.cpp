@@ -1,11 +1,11 @@
 // Routes of a multi-module cabinet and the data-remapping sheet, as packs
 // and as flash images.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ParamPacks.h"
 #include "rcvlayout/routes/MultiModuleData.h"
 #include "rcvparam/DataRemappingSheetBuilder.h"
-#include "rcvpacket/PackMath.h"
+#include "rcvparam/packs/PackMath.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 

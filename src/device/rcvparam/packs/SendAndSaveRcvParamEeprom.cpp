@@ -1,10 +1,10 @@
 // The card's EEPROM contents: the EEPROM packs (one entry each) and the
 // 128-byte EEPROM image, both from one set of values.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"
-#include "rcvpacket/PackMath.h"
+#include "rcvparam/packs/PackMath.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"

@@ -1,7 +1,7 @@
 // Gamma packs: the 8-, 10- and 12-bit gamma tables (standard, HDR and HLG)
 // cut into 1159-byte packs, the screen-shake offset of the standard tables,
 // and the gamma calibration tables cut into their packs.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ParamPacks.h"
 #include "tqcommon/Assert.h"

@@ -1,8 +1,8 @@
 // Driver-IC register fields of the basic pack: the line timing block of the
 // chips that need it, and the scan count and grey depth written into each
 // chip's own register bits.
-#include "rcvpacket/PackBytes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/PackBytes.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"

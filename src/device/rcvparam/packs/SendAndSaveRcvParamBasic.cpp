@@ -1,8 +1,8 @@
 // The basic parameter pack: module geometry, scan, grey depth, timing,
 // driver-IC identity, register bytes, output mapping and card switches in
 // one 260-byte record closed by a CRC-32.
-#include "rcvpacket/PackBytes.h"
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/PackBytes.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"

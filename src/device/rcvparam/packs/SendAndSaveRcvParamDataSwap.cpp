@@ -1,8 +1,8 @@
 // The data-swap pack: the swap of outputs 64-127, the decoding chip's
 // parameter block and the data-swap curve.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
-#include "rcvpacket/DataSwapCurve.h"
+#include "rcvparam/packs/DataSwapCurve.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"

@@ -1,11 +1,11 @@
 // Shutter synchronisation of a camera-synchronised wall: how often the
 // picture repeats per frame, how long one scan pass lasts and where the
 // blank interval falls, as a pack and as a flash image.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ParamPacks.h"
-#include "rcvpacket/PackMath.h"
+#include "rcvparam/packs/PackMath.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ChipRegCode.h"
 #include "tqcommon/ResultCodes.h"

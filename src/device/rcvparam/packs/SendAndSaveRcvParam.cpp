@@ -1,5 +1,5 @@
 // Packs of the pixel sequence's inverse and of the anti-void-line table.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ResultCodes.h"
 

@@ -1,9 +1,9 @@
 // Flash images of the gamma tables (standard, HDR and HLG), of the HLG
 // interpolation tables and of the gamma calibration tables.
-#include "rcvpacket/SendAndSaveRcvParam.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 
 #include "TQHVNDevice/ParamPacks.h"
-#include "rcvpacket/PackMath.h"
+#include "rcvparam/packs/PackMath.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 
