@@ -5,7 +5,6 @@
 // writer, a failed commit or save is returned once the others went out.
 #include "rcvpacket/BasicParamSendAndWriter.h"
 
-#include "receiver/ReceiverOP.h"
 
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"

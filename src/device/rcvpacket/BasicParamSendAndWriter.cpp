@@ -5,7 +5,6 @@
 #include "link/SendControl.h"
 #include "rcvpacket/BasicParamBuilder.h"
 #include "manager/DeviceSetIO.h"
-#include "receiver/ReceiverOP.h"
 
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ReceiverRecords.h"
@@ -40,7 +39,7 @@ void CBasicParamSendAndWriter::SFreeImages::operator()(SBasicParamImages* images
     std::free(images);
 }
 
-CBasicParamSendAndWriter::CBasicParamSendAndWriter(CReceiverOP* owner)
+CBasicParamSendAndWriter::CBasicParamSendAndWriter(IParamCardPort* owner)
     : m_pOwner(owner), m_images(static_cast<SBasicParamImages*>(std::calloc(1, sizeof(SBasicParamImages))))
 {
     if (!m_images)

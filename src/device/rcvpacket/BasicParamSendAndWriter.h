@@ -17,11 +17,14 @@
 //   BasicParamShapeTables.cpp     shaped-module and small-card tables, the timed block writer
 //
 // A writer serves one call: a card operation makes it on its stack over
-// itself (the command path, the card operations, the card store and the
-// progress report all come from there), calls one entry and drops it. It
+// itself as the card port (IParamCardPort.h: the command path, the card
+// commands, the card store and the progress report all come from there),
+// calls one entry and drops it. It
 // takes no lock. Nothing is read back from the cards: fixed pauses stand in
 // for acknowledgements, all through the clock seam. Progress counts
 // milliseconds of planned waiting plus 20 for every queued pack.
+#include "rcvpacket/IParamCardPort.h"
+
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/RcvParamImages.h"
@@ -32,7 +35,6 @@
 #include <vector>
 
 class CBasicParamBuilder;
-class CReceiverOP;
 class CSendAndSaveRcvParam;
 class CSendControl;
 struct SRcvCardRecord;
@@ -138,7 +140,7 @@ public:
     };
 
     // The owner is borrowed for the writer's life.
-    explicit CBasicParamSendAndWriter(CReceiverOP* owner);
+    explicit CBasicParamSendAndWriter(IParamCardPort* owner);
     ~CBasicParamSendAndWriter();
     CBasicParamSendAndWriter(const CBasicParamSendAndWriter&) = delete;
     CBasicParamSendAndWriter& operator=(const CBasicParamSendAndWriter&) = delete;
@@ -307,7 +309,7 @@ private:
     void WriteCardMemoryBlock(int32_t sender, int32_t port, uint8_t copyFlag);
     int32_t BuildShapeTableBlock(int32_t which, std::vector<uint8_t>& table, SFlashTableBlock& block);
 
-    CReceiverOP* m_pOwner;
+    IParamCardPort* m_pOwner;
     SProgressRange* m_pWatcher = nullptr;
     IProgressSink* m_pSink = nullptr;
     uint32_t m_mode = 0;

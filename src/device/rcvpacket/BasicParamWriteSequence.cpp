@@ -3,7 +3,6 @@
 // planned for the whole write before its first pack goes out.
 #include "rcvpacket/BasicParamSendAndWriter.h"
 
-#include "receiver/ReceiverOP.h"
 
 #include "tqcommon/ResultCodes.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The receiving-card operations of one device set (IReceiverOP and
-// IReceiverUpgrade). Built by the device set next to the processor
+// IReceiverUpgrade, and the card port the parameter writer below it calls,
+// IParamCardPort). Built by the device set next to the processor
 // operations; every pack and query goes through the set's command path, what
 // detection learns goes into the card store of the device information, and
 // long operations report into the device manager's operation table.
@@ -21,6 +22,7 @@
 // Every slot of both interfaces is built here; the table it derives from
 // (CReceiverOPPending) is empty.
 #include "manager/LongOperationLauncher.h"
+#include "rcvpacket/IParamCardPort.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"
 
@@ -46,7 +48,7 @@ class IProcessorOP;
 class IReceiverInfo;
 class IRcvLayoutManager;
 
-class CReceiverOP : public CReceiverOPPending {
+class CReceiverOP : public CReceiverOPPending, public IParamCardPort {
 public:
     // Long-operation kinds of the card operations.
     static constexpr int32_t kOpDetectAll = 3;
@@ -716,9 +718,9 @@ public:
     // What the writers an operation makes on its stack borrow: the command
     // path, the card store, and the progress report of a kind (stored in the
     // operation table and told to the progress observer).
-    CDeviceSetIO* DeviceSetIO() const { return m_pIO; }
-    IReceiverInfo* ReceiverInfo() const { return m_pReceiverInfo; }
-    void ReportKindProgress(int32_t kind, float fraction) { m_launcher.ReportProgress(kind, fraction); }
+    CDeviceSetIO* DeviceSetIO() const override { return m_pIO; }
+    IReceiverInfo* ReceiverInfo() const override { return m_pReceiverInfo; }
+    void ReportKindProgress(int32_t kind, float fraction) override { m_launcher.ReportProgress(kind, fraction); }
 
     // Waits for the worker of the last asynchronous start, if any.
     void JoinWorker() { m_launcher.Join(); }
