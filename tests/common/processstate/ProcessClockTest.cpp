@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "TQHVNDevice/CaliBuf.h"
 #include "TQHVNDevice/HVNFlatApi.h"
 #include "TQHVNDevice/IDeviceManager.h"
+#include "support/AssertCapture.h"
 #include "tqcommon/Clock.h"
 
 #include "CardSimProgram.h"
@@ -75,4 +77,19 @@ TEST(ProcessClock, DeviceLibraryWaitsOnTheInstalledVirtualClock)
     HVNDisconnectAllDevice();
     manager->StopSender();
     EXPECT_TRUE(sim.Stop());
+}
+
+// One check reporter for the whole process as well: a failed check inside
+// the shared device library (a tile store of a record size it has no
+// neutral record for) reaches the sink this program installed, under the
+// device library's category.
+TEST(ProcessChecks, DeviceLibraryChecksReachTheInstalledSink)
+{
+    tqtest::AssertCapture capture;
+    CCaliBuf store(7);
+    EXPECT_NE(store.SetSize(16, 16), 0);
+    const std::vector<tq::AssertReport> reports = capture.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].category, "tq.device.checks");
+    EXPECT_EQ(reports[0].file, "CaliBuf");
 }
