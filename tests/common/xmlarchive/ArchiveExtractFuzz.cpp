@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                    static_cast<std::streamsize>(size));
     CArchiveHelper helper;
     CArchiveHelper::SLimits limits;
-    limits.maxEntries = 64;
-    limits.maxEntryBytes = 1 << 20;
-    limits.maxTotalBytes = 4 << 20;
+    // Small caps: an input of a few kilobytes must not make every run
+    // inflate megabytes; the checks against them are the same at any size.
+    limits.maxEntries = 16;
+    limits.maxEntryBytes = 64 << 10;
+    limits.maxTotalBytes = 256 << 10;
     helper.SetLimits(limits);
     helper.UnzipToFolder(archive, base + "/out");
     tqfile::RemoveFolder(base);

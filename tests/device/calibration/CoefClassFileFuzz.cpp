@@ -6,27 +6,26 @@
 #include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
-#include "tqcommon/Assert.h"
 
 #include "FuzzScratchFile.h"
 
-#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    // One object of each class, built once (their tables are most of what an
+    // input would cost, and no input byte reaches them) and sized afresh for
+    // every input, which resets their records.
     static CCaliOperationData table(16);
-    tq::SetAssertSink([](const tq::AssertReport&) {});
+    static CCNewBrightCorrectCoef bright(&table);
+    static CCNewChromaCorrectCoef chroma(&table);
+    static CVirtualGreenBrightCorrectCoef virtualBright(&table);
+    static CVirtualGreenChromaCorrectCoef virtualChroma(&table);
+    CColorCorrectCoef* const classes[4] = {&bright, &chroma, &virtualBright, &virtualChroma};
     const uint8_t pick = data[0];
-    std::unique_ptr<CColorCorrectCoef> coef;
-    switch (pick & 3) {
-    case 0: coef = std::make_unique<CCNewBrightCorrectCoef>(&table); break;
-    case 1: coef = std::make_unique<CCNewChromaCorrectCoef>(&table); break;
-    case 2: coef = std::make_unique<CVirtualGreenBrightCorrectCoef>(&table); break;
-    default: coef = std::make_unique<CVirtualGreenChromaCorrectCoef>(&table); break;
-    }
+    CColorCorrectCoef* const coef = classes[pick & 3];
     coef->m_kind = (pick & 4) ? 2 : 0;
     coef->SetSize(300, 130);
     const char* path = tqfuzz::WriteScratchFile(data + 1, size - 1);

@@ -7,7 +7,6 @@
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
-#include "tqcommon/Assert.h"
 
 #include "FuzzScratchFile.h"
 
@@ -17,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    tq::SetAssertSink([](const tq::AssertReport&) {});
     const uint8_t pick = data[0];
     const char* path = tqfuzz::WriteScratchFile(data + 1, size - 1);
     CChromaCorrectCoef store;
@@ -44,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     if (pick & 1) {
+        // Built once (their tables are most of what an input would cost) and
+        // sized afresh for every input, which resets their records.
         static CCaliOperationData table(16);
-        CVirtualGreenBrightCorrectCoef vb(&table);
-        CVirtualGreenChromaCorrectCoef vc(&table);
+        static CVirtualGreenBrightCorrectCoef vb(&table);
+        static CVirtualGreenChromaCorrectCoef vc(&table);
         vb.SetSize(40, 30);
         vc.SetSize(40, 30);
         vb.SetVirtualGreenOnly(pick & 0x10);
