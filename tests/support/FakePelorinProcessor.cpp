@@ -1,6 +1,6 @@
 #include "FakePelorinProcessor.h"
 
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "tqcommon/ByteReader.h"

@@ -1,9 +1,9 @@
 #include "SimServer.h"
 
-#include "discovery/DetectFrames.h"
-#include "discovery/SearchFrames.h"
-#include "link/TcpFrames.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/DetectFrames.h"
+#include "wire/SearchFrames.h"
+#include "wire/TcpFrames.h"
+#include "wire/PelorinFrame.h"
 #include "tqcommon/Clock.h"
 
 #include <arpa/inet.h>

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "SimProcessor.h"
-#include "pelorin/PelorinFrame.h"
-#include "pelorin/PelorinPieceJoiner.h"
+#include "wire/PelorinFrame.h"
+#include "wire/PelorinPieceJoiner.h"
 
 namespace velmorasim {
 

@@ -1,7 +1,7 @@
 #include "VSimProcessor.h"
 
 #include "TQHVNDevice/CardPacks.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 #include "hvnnic/NicFrame.h"
 #include "tqcommon/ByteReader.h"
 

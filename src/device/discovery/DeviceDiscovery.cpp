@@ -2,13 +2,14 @@
 
 #include <poll.h>
 
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "discovery/DetectParsers.h"
 #include "discovery/DiscoveryHost.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
+#include "discovery/SearchReplyCodes.h"
 #include "link/DeviceChainIO.h"
 #include "link/SocketPlatform.h"
-#include "link/TcpFrames.h"
+#include "wire/TcpFrames.h"
 #include "manager/Transaction.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "tqcommon/Clock.h"

@@ -7,11 +7,11 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
-#include "link/TcpFrames.h"
+#include "wire/TcpFrames.h"
 #include "manager/DeviceManager.h"
 #include "manager/ThreadNotifyCallback.h"
 #include "manager/Transaction.h"
-#include "pelorin/IPelorinAsyncRecallBack.h"
+#include "link/IPelorinAsyncRecallBack.h"
 #include "tqcommon/Clock.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "link/DeviceChainIO.h"
 #include "link/LinkFrameStream.h"
 #include "link/SocketPlatform.h"
-#include "pelorin/PelorinPieceJoiner.h"
+#include "wire/PelorinPieceJoiner.h"
 
 class CDeviceChainIOTCP : public CDeviceChainIO {
 public:

@@ -1,6 +1,6 @@
 #include "link/LinkFrameStream.h"
 
-#include "link/TcpFrames.h"
+#include "wire/TcpFrames.h"
 #include "tqcommon/ByteReader.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "manager/CmdParam.h"
 #include "manager/Transaction.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 
 namespace {
 constexpr int32_t kProtocolPelorin = 4;

@@ -1,7 +1,7 @@
 #include "pelorin/PelorinCommandTable.h"
 
 #include "manager/CmdReply.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/PelorinOP.h"
 #include "tqcommon/ResultCodes.h"

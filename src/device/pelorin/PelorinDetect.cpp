@@ -14,7 +14,7 @@
 #include "manager/CmdReply.h"
 #include "manager/DeviceSetIO.h"
 #include "pelorin/PelorinDetectDelivery.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/proto/Detect.pb.h"
 #include "pelorin/proto/DetectAnswer.pb.h"

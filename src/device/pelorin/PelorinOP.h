@@ -27,7 +27,7 @@
 #include "TQHVNDevice/IPelorinOP.h"
 #include "manager/ChainKey.h"
 #include "manager/HostCallBackGuard.h"
-#include "pelorin/IPelorinAsyncRecallBack.h"
+#include "link/IPelorinAsyncRecallBack.h"
 #include "pelorin/PelorinLinkTable.h"
 
 class CDeviceSetIO;

@@ -1,7 +1,7 @@
 // The project (package ProjectManage, main id 0x03) and cabinet parameter
 // pack (package CabinetParamManage, main id 0x04) operations of CPelorinOP.
 #include "pelorin/PelorinCommandTable.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/CabinetParamManage.pb.h"
 #include "pelorin/proto/ProjectManage.pb.h"

@@ -4,7 +4,7 @@
 #include "TQHVNDevice/IHostCallBack.h"
 #include "TQHVNDevice/PrcStatusRecords.h"
 #include "pelorin/PelorinCommandTable.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"

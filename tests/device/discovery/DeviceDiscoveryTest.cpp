@@ -4,9 +4,9 @@
 #include "support/DiscoveryTestSupport.h"
 #include "support/FakeDevices.h"
 
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "tqcommon/ResultCodes.h"
 

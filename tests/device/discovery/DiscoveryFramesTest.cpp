@@ -1,8 +1,9 @@
 // Byte images of the search and detection frames, the parsers of their
 // replies and the media-player JSON, including bad input.
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "discovery/DiscoveryRecord.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
+#include "discovery/SearchReplyCodes.h"
 
 #include <gtest/gtest.h>
 

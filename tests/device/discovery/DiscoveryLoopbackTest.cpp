@@ -4,9 +4,9 @@
 #include "support/FakeDevices.h"
 #include "support/RepeatUntil.h"
 
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <gtest/gtest.h>

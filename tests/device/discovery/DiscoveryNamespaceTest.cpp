@@ -9,7 +9,7 @@
 #include "manager/DeviceManager.h"
 #include "manager/OperationTable.h"
 #include "TQHVNDevice/ProgressRange.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 #include "support/VethPairNamespace.h"
 #include "tqcommon/ResultCodes.h"
 

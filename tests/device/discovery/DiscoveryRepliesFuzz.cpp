@@ -1,10 +1,10 @@
 // Fuzz entry: untrusted search replies, media-player answers and detection
 // replies, all from one input; then the same bytes as a run of replies and
 // answers merged into one discovery's records.
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"
 #include "discovery/DiscoveryHost.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 
 #include <cstdint>
 #include <vector>

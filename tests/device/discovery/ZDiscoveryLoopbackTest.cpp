@@ -3,7 +3,7 @@
 #include "support/DiscoveryTestSupport.h"
 #include "support/FakeDevices.h"
 
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "discovery/DeviceDiscovery.h"
 #include "tqcommon/ResultCodes.h"
 

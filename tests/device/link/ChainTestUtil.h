@@ -10,7 +10,7 @@
 #include "link/DeviceChainIO.h"
 #include "manager/ThreadNotifyCallback.h"
 #include "manager/Transaction.h"
-#include "pelorin/IPelorinAsyncRecallBack.h"
+#include "link/IPelorinAsyncRecallBack.h"
 
 namespace chaintest {
 

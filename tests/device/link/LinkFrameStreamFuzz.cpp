@@ -3,7 +3,7 @@
 // the stream. It is parsed once in reads of random sizes and once in large
 // reads; both must give the same frames, and every link frame must check.
 #include "link/LinkFrameStream.h"
-#include "link/TcpFrames.h"
+#include "wire/TcpFrames.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // TCP stream parser: frames survive any cut into reads, and bad input is skipped without losing the
 // valid frames around it.
 #include "link/LinkFrameStream.h"
-#include "link/TcpFrames.h"
+#include "wire/TcpFrames.h"
 #include "support/FakeTcpPeer.h"
 
 #include <gtest/gtest.h>

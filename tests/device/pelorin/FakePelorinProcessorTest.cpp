@@ -3,9 +3,9 @@
 // that echo the request's tag, and pushes notifications.
 #include "support/FakePelorinProcessor.h"
 
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
-#include "pelorin/PelorinPieceJoiner.h"
+#include "wire/PelorinPieceJoiner.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Fuzz entry: untrusted bytes as a stream of Pelorin request frames (what a
 // processor reads) and of link frames (what the host reads), the pieces of
 // the link frames joined, and every joined or raw payload decoded as answers.
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
-#include "pelorin/PelorinPieceJoiner.h"
+#include "wire/PelorinPieceJoiner.h"
 
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"

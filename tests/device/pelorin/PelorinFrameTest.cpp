@@ -1,8 +1,8 @@
 // Request and link frames of the Pelorin link, byte by byte, and the joining
 // of pieces.
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
-#include "pelorin/PelorinPieceJoiner.h"
+#include "wire/PelorinPieceJoiner.h"
 
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"

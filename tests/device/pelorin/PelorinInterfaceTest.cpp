@@ -2,7 +2,7 @@
 // of the Pelorin link operations (the command families take their places
 // between them, so only the order, not the numbers, is fixed here).
 #include "TQHVNDevice/IPelorinOP.h"
-#include "pelorin/IPelorinAsyncRecallBack.h"
+#include "link/IPelorinAsyncRecallBack.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 
 #include "pelorin/PelorinCommandTable.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/FakePelorinProcessor.h"

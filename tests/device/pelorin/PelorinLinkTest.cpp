@@ -6,7 +6,7 @@
 #include "link/DeviceChainIOTCP.h"
 #include "manager/DeviceSetIONet.h"
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/FakePelorinProcessor.h"

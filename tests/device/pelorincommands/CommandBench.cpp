@@ -1,7 +1,7 @@
 #include "CommandBench.h"
 
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "tqcommon/ResultCodes.h"
 
 namespace pctest {

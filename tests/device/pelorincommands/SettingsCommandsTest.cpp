@@ -6,7 +6,7 @@
 
 #include "TQHVNDevice/PelorinTransferFile.h"
 #include "pelorin/PelorinCommandTable.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "support/TempHome.h"

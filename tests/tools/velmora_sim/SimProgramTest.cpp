@@ -1,7 +1,7 @@
 #include "SimTestSupport.h"
 
-#include "discovery/DetectFrames.h"
-#include "discovery/SearchFrames.h"
+#include "wire/DetectFrames.h"
+#include "wire/SearchFrames.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "pelorin/proto/PrcStatuSet.pb.h"
 #include "pelorin/proto/ResponseFrame.pb.h"

@@ -1,6 +1,6 @@
 #include "SimTestSupport.h"
 
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 #include "pelorin/proto/ResponseFrame.pb.h"
 #include "tqxmlarchive/ArchiveHelper.h"
 

@@ -11,7 +11,7 @@
 #include <google/protobuf/message_lite.h>
 
 #include "SimProcessor.h"
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 #include "tqcommon/Guid.h"
 
 namespace simtest {

@@ -12,7 +12,7 @@
 #include "VSimProcessor.h"
 
 #include "TQHVNDevice/RcvDetectData.h"
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // rectangles, filled through the real reply-block parsers.
 #include "processor/v/ProcessorVInfo.h"
 
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 #include "manager/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 #include "processor/v/HwProcessorInfo.h"

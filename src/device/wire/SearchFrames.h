@@ -38,10 +38,6 @@ std::vector<uint8_t> BuildSearchReply(const SSearchReply& reply);
 // 0xEA and byte 4 1. The output is written only then.
 bool ParseSearchReply(const uint8_t* data, size_t length, SSearchReply& out);
 
-// Class code and processor type of a reply as the search records it.
-int32_t SearchReplyClassCode(const SSearchReply& reply, bool altClass);
-int32_t SearchReplyProcessorType(const SSearchReply& reply);
-
 // The compact JSON player query {"mType":73,"netType":1} (24 bytes, no line end).
 std::string BuildPlayerQuery();
 

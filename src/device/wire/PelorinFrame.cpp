@@ -1,4 +1,4 @@
-#include "pelorin/PelorinFrame.h"
+#include "wire/PelorinFrame.h"
 
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"

@@ -1,4 +1,4 @@
-#include "discovery/DetectFrames.h"
+#include "wire/DetectFrames.h"
 
 #include "tqcommon/ByteReader.h"
 

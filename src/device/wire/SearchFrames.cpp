@@ -1,6 +1,5 @@
-#include "discovery/SearchFrames.h"
+#include "wire/SearchFrames.h"
 
-#include "discovery/DiscoveryRecord.h"
 #include "tqcommon/ByteReader.h"
 
 #include <json/json.h>
@@ -49,22 +48,6 @@ bool ParseSearchReply(const uint8_t* data, size_t length, SSearchReply& out)
     out.link = data[21];
     out.category = data[22];
     return true;
-}
-
-int32_t SearchReplyClassCode(const SSearchReply& reply, bool altClass)
-{
-    if (reply.link == 1)
-        return altClass ? kClassNetTcpAlt : kClassNetTcp;
-    return altClass ? kClassNetUdpAlt : kClassNetUdp;
-}
-
-int32_t SearchReplyProcessorType(const SSearchReply& reply)
-{
-    if (reply.category == kCategoryPlayer)
-        return kProcessorZ;
-    if (reply.category == kCategoryV)
-        return kProcessorV;
-    return 0;
 }
 
 std::string BuildPlayerQuery()

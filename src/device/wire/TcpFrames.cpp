@@ -1,4 +1,4 @@
-#include "link/TcpFrames.h"
+#include "wire/TcpFrames.h"
 
 #include "tqcommon/ByteReader.h"
 

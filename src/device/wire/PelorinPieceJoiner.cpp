@@ -1,4 +1,4 @@
-#include "pelorin/PelorinPieceJoiner.h"
+#include "wire/PelorinPieceJoiner.h"
 
 CPelorinPieceJoiner::CPelorinPieceJoiner(size_t maxMessageBytes) : m_maxBytes(maxMessageBytes) {}
 
