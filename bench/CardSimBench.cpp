@@ -8,8 +8,8 @@
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicCardSimLink.h"
 #include "link/DeviceChainIOPcap.h"
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "processor/base/CmdAnalysisProtocolNic.h"
 #include "tqcommon/UserDirs.h"
 

@@ -22,7 +22,7 @@
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 #include "receiver/ReceiverOP.h"
 #include "tqcommon/Clock.h"

@@ -20,7 +20,7 @@
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 

@@ -18,7 +18,7 @@
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "receiver/ReceiverOP.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"

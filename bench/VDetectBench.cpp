@@ -7,7 +7,7 @@
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "link/DeviceChainIOTCP.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSetIONet.h"
 #include "processor/v/CmdAnalysisProtocolV.h"
 #include "processor/v/ProcessorVInfo.h"

@@ -2,8 +2,8 @@
 
 #include "TQHVNDevice/CardPacks.h"
 #include "link/DeviceChainIOPcap.h"
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "processor/base/CmdAnalysisProtocolNic.h"
 
 #include <chrono>

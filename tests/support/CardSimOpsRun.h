@@ -15,7 +15,7 @@
 //   run.Modules(0) ...
 #include "CardModules.h"
 #include "SimCard.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "receiver/ReceiverOP.h"
 #include "support/CardSimChild.h"
 #include "support/CardSimState.h"

@@ -5,7 +5,7 @@
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicCardSimLink.h"
 #include "link/DeviceChainIOPcap.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSet.h"
 #include "tqcommon/ByteReader.h"
 

@@ -6,7 +6,7 @@
 #include "discovery/DiscoveryHost.h"
 #include "discovery/DiscoveryPlatform.h"
 #include "link/DeviceChainIO.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <arpa/inet.h>

@@ -1,6 +1,6 @@
 #include "support/ReceiverOPFixture.h"
 
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "rcvpacket/QuickDetectMan.h"
 #include "tqcommon/ByteReader.h"
 

@@ -12,7 +12,7 @@
 //   SQuickDetectRcvsParam block;
 //   block.detectType = 13;
 //   f.op->DetectAll(-1, -1, block);
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/base/ProcessorInfo.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOP.h"

@@ -1,6 +1,6 @@
 #include "support/ScriptedAnalysis.h"
 
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 
 namespace tqtest {
 

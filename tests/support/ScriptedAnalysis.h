@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "link/CmdAnalysis.h"
-#include "manager/CmdParam.h"
+#include "core/CmdParam.h"
 
 namespace tqtest {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 
 namespace tqtest {
 

@@ -3,8 +3,7 @@
 #include "discovery/DeviceDiscovery.h"
 #include "discovery/DiscoveryPlatform.h"
 #include "link/DeviceChainIO.h"
-#include "manager/DeviceLink.h"
-#include "manager/DeviceManager.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIO.h"
 #include "manager/DeviceInfo.h"
@@ -83,7 +82,7 @@ size_t ChainCount(CDeviceSet* set)
 
 } // namespace
 
-CDetectionRuns::CDetectionRuns(CDeviceManager* manager, CDiscoveryPlatform* platform)
+CDetectionRuns::CDetectionRuns(IDetectionManager* manager, CDiscoveryPlatform* platform)
     : m_pManager(manager), m_host(manager), m_pPlatform(platform ? platform : &CDiscoveryPlatform::Default())
 {
 }

@@ -3,21 +3,21 @@
 // their records are merged into the known links (each owning its chain),
 // and how the device sets are rebuilt from the known links so that a set
 // keeps its identity while its device keeps answering.
+#include "discovery/DetectionManager.h"
 #include "discovery/DiscoveryHost.h"
 #include "discovery/DiscoveryRecord.h"
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 #include <cstdint>
 #include <vector>
 
-class CDeviceManager;
 class CDeviceSet;
 class CDiscoveryPlatform;
 
 // The device manager seen by its discoveries.
 class CManagerDiscoveryHost : public IDiscoveryHost {
 public:
-    explicit CManagerDiscoveryHost(CDeviceManager* manager) : m_pManager(manager) {}
+    explicit CManagerDiscoveryHost(IDetectionManager* manager) : m_pManager(manager) {}
     int32_t GetSearchMode() override;
     int32_t GetDetectMask() override;
     bool GetAltClassFlag() override;
@@ -28,7 +28,7 @@ public:
     void SetOperationProgress(int32_t kind, float fraction) override;
 
 private:
-    CDeviceManager* m_pManager;
+    IDetectionManager* m_pManager;
 };
 
 class CDetectionRuns : public IDetectionRuns {
@@ -37,7 +37,7 @@ public:
     static constexpr int32_t kAddressGroups = 10;
 
     // platform: the machine's addresses and chains (null: the default).
-    explicit CDetectionRuns(CDeviceManager* manager, CDiscoveryPlatform* platform = nullptr);
+    explicit CDetectionRuns(IDetectionManager* manager, CDiscoveryPlatform* platform = nullptr);
     ~CDetectionRuns() override;
     CDetectionRuns(const CDetectionRuns&) = delete;
     CDetectionRuns& operator=(const CDetectionRuns&) = delete;
@@ -86,7 +86,7 @@ private:
     void DetachChainFromSets(CDeviceChainIO* chain);
     bool InSearchList(uint32_t ip) const;
 
-    CDeviceManager* m_pManager;
+    IDetectionManager* m_pManager;
     CManagerDiscoveryHost m_host;
     CDiscoveryPlatform* m_pPlatform;
     std::vector<SDiscoveryRecord*> m_knownLinks; // own their chains

@@ -10,7 +10,7 @@
 #include "link/DeviceChainIO.h"
 #include "link/SocketPlatform.h"
 #include "wire/TcpFrames.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"

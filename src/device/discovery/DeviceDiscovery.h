@@ -5,7 +5,7 @@
 // with their chains, are handed to the device manager by TakeResults.
 #include "discovery/DiscoveryRecord.h"
 #include "discovery/DiscoveryPlatform.h"
-#include "manager/ThreadNotifyCallback.h"
+#include "core/ThreadNotifyCallback.h"
 
 #include <cstdint>
 #include <functional>

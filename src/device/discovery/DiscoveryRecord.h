@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TQHVNDevice/IDeviceInfo.h" // kDetectDataSize
-#include "manager/DeviceLink.h"     // class codes and processor types
+#include "core/DeviceLink.h"     // class codes and processor types
 
 // Detail block of a discovery record. Zero-terminated texts; flag bytes and
 // reserved bytes after them. The first 388 bytes are what a device set keeps

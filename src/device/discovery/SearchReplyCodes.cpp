@@ -1,6 +1,6 @@
 #include "discovery/SearchReplyCodes.h"
 
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 int32_t SearchReplyClassCode(const SSearchReply& reply, bool altClass)
 {

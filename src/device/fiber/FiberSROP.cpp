@@ -3,7 +3,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "fiber/FiberReply.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/FiberPack.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"

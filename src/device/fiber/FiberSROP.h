@@ -6,7 +6,7 @@
 // command path as kind-212 fibre packs. No lock of its own.
 #include "TQHVNDevice/IFiberSROP.h"
 #include "TQHVNDevice/IFiberSRUpgrade.h"
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "funccard/FuncCardInfo.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/FuncCardPacks.h"
 #include "tqcommon/Clock.h"
 

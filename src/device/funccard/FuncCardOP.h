@@ -7,7 +7,7 @@
 // requests.
 #include "TQHVNDevice/IFuncCardOP.h"
 #include "TQHVNDevice/IFuncCardUpgrade.h"
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 
 #include <ctime>
 #include <functional>

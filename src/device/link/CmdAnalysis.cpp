@@ -5,7 +5,7 @@
 
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "tqcommon/Assert.h"
 
 CCmdAnalysis::CCmdAnalysis(const SDeviceLink& link) : m_subType(link.subType), m_typeCode(link.typeCode)

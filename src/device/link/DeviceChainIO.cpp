@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/Clock.h"
 
 CDeviceChainIO::CDeviceChainIO() : m_pSendTimer(new CMicrosecondTimer) {}

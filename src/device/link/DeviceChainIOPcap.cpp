@@ -2,7 +2,7 @@
 
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicFrame.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "wire/TcpFrames.h"
-#include "manager/DeviceManager.h"
-#include "manager/ThreadNotifyCallback.h"
-#include "manager/Transaction.h"
+#include "core/ManagerServices.h"
+#include "core/ThreadNotifyCallback.h"
+#include "core/Transaction.h"
 #include "link/IPelorinAsyncRecallBack.h"
 #include "tqcommon/Clock.h"
 
@@ -149,7 +149,7 @@ int32_t CDeviceChainIOTCP::SendHello()
 {
     if (!m_socket.IsReady())
         return E_FAIL;
-    const auto hello = tcpframe::BuildHello(m_hostType ? m_hostType() : CDeviceManager::GetInstance()->GetHostType());
+    const auto hello = tcpframe::BuildHello(m_hostType ? m_hostType() : ProcessManagerServices().GetHostType());
     const int n = m_socket.SendWithin(hello.data(), int(hello.size()), kHelloTimeoutMs);
     return n == int(hello.size()) ? 0 : E_FAIL;
 }

@@ -4,7 +4,7 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 

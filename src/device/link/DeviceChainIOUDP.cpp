@@ -5,8 +5,8 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "link/UdpFraming.h"
-#include "manager/ThreadNotifyCallback.h"
-#include "manager/Transaction.h"
+#include "core/ThreadNotifyCallback.h"
+#include "core/Transaction.h"
 #include "tqcommon/Clock.h"
 
 CDeviceChainIOUDP::CDeviceChainIOUDP(uint32_t address, uint16_t port)

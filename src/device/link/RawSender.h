@@ -3,7 +3,7 @@
 // capture check, the adapter list and the raw-Ethernet library's one sender.
 // The manager keeps the name of the adapter it started the sender on; the
 // callers hold the manager's lock.
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 class CRawSender : public IRawSenderControl {
 public:

@@ -1,6 +1,6 @@
 #include "link/ReplyRules.h"
 
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 
 namespace replyrules {
 

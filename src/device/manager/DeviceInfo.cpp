@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "TQHVNDevice/IProcessorInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 CDeviceInfo::CDeviceInfo(SDeviceLink& link)
     : m_deviceClass(link.deviceClass),

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "TQHVNDevice/IDeviceInfo.h"
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 struct SDeviceLink;
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "TQHVNDevice/IDeviceOP.h"
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 class CDeviceInfo;
 class CDeviceSetIO;

@@ -2,7 +2,7 @@
 
 #include "link/DeviceChainIO.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceOP.h"
 #include "manager/DeviceSetIONet.h"
 #include "manager/DeviceSetIOUSB.h"

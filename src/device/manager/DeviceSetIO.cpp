@@ -2,9 +2,9 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/DeviceChainIO.h"
-#include "manager/DeviceLink.h"
-#include "manager/FamilyFactories.h"
-#include "manager/ThreadNotifyCallback.h"
+#include "core/DeviceLink.h"
+#include "core/FamilyFactories.h"
+#include "core/ThreadNotifyCallback.h"
 
 #include <algorithm>
 

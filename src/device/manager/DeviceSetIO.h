@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "link/CmdAnalysis.h"
-#include "manager/ChainKey.h"
-#include "manager/CmdParam.h"
-#include "manager/CmdReply.h"
-#include "manager/Transaction.h"
+#include "core/ChainKey.h"
+#include "core/CmdParam.h"
+#include "core/CmdReply.h"
+#include "core/Transaction.h"
 
 class CDeviceChainIO;
 class CThreadNotifyCallback;

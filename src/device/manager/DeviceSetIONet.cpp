@@ -4,7 +4,7 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/DeviceChainIO.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 CDeviceSetIONet::CDeviceSetIONet(const SDeviceLink& link)
     : CDeviceSetIO(link),

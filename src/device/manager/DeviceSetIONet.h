@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "manager/DeviceSetIO.h"
-#include "manager/ThreadNotifyCallback.h"
+#include "core/ThreadNotifyCallback.h"
 
 class CDeviceSetIONet : public CDeviceSetIO, public CThreadNotifyCallback {
 public:

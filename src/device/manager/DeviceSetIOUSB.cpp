@@ -4,7 +4,7 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/DeviceChainIO.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 CDeviceSetIOUSB::CDeviceSetIOUSB(const SDeviceLink& link) : CDeviceSetIO(link), m_pChain(link.pChain) {}
 

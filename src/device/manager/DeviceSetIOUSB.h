@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "manager/DeviceSetIO.h"
-#include "manager/ThreadNotifyCallback.h"
+#include "core/ThreadNotifyCallback.h"
 
 class CDeviceSetIOUSB : public CDeviceSetIO {
 public:

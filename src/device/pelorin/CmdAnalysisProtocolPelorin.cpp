@@ -1,7 +1,7 @@
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "wire/PelorinFrame.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "pelorin/PelorinCommandTable.h"
 
-#include "manager/CmdReply.h"
+#include "core/CmdReply.h"
 #include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"
 #include "pelorin/PelorinOP.h"

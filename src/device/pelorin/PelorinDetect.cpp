@@ -11,7 +11,7 @@
 #include "pelorin/PelorinOP.h"
 
 #include "TQHVNDevice/IHostCallBack.h"
-#include "manager/CmdReply.h"
+#include "core/CmdReply.h"
 #include "manager/DeviceSetIO.h"
 #include "pelorin/PelorinDetectDelivery.h"
 #include "wire/PelorinFrame.h"

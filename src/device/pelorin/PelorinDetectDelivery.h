@@ -11,8 +11,8 @@
 
 #include "TQHVNDevice/IHostCallBack.h"
 #include "TQHVNDevice/PrcStatusRecords.h"
-#include "manager/ChainKey.h"
-#include "manager/CmdReply.h"
+#include "core/ChainKey.h"
+#include "core/CmdReply.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/DetectAnswer.pb.h"
 #include "tqcommon/ResultCodes.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "manager/ChainKey.h"
+#include "core/ChainKey.h"
 #include "tqcommon/Guid.h"
 
 // Link keys in order: address (unsigned), then port, then channel (signed).

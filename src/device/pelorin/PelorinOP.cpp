@@ -2,9 +2,9 @@
 
 #include "TQHVNDevice/IHostCallBack.h"
 #include "wire/TcpFrames.h"
-#include "manager/CmdReply.h"
+#include "core/CmdReply.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "link/DeviceChainIO.h"
 #include "wire/PelorinFrame.h"
 #include "pelorin/PelorinMessage.h"

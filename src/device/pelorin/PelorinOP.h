@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "TQHVNDevice/IPelorinOP.h"
-#include "manager/ChainKey.h"
-#include "manager/HostCallBackGuard.h"
+#include "core/ChainKey.h"
+#include "core/HostCallBackGuard.h"
 #include "link/IPelorinAsyncRecallBack.h"
 #include "pelorin/PelorinLinkTable.h"
 

@@ -9,7 +9,7 @@
 #include "pelorin/PelorinOP.h"
 
 #include "TQHVNDevice/IHostCallBack.h"
-#include "manager/CmdReply.h"
+#include "core/CmdReply.h"
 #include "pelorin/PelorinDetectDelivery.h"
 #include "pelorin/proto/Detect.pb.h"
 #include "pelorin/proto/DetectAnswer.pb.h"

@@ -2,7 +2,7 @@
 
 #include "link/SendControl.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/s/ProcessorSOP.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-class CDeviceManager;
+class IDeviceManager;
 
 class CRcvUpgradeCmdManager : public IRcvUpgradeCmdManager {
 public:
-    explicit CRcvUpgradeCmdManager(CDeviceManager* manager)
+    explicit CRcvUpgradeCmdManager(IDeviceManager* manager)
         : m_pDeviceManager(manager)
     {
     }
@@ -67,6 +67,6 @@ private:
                          rcvpacket::CTimedCommandList& list);
     int BuildRestartList(const SRcvRestartCmdRequest& request, rcvpacket::CTimedCommandList& list);
 
-    CDeviceManager* m_pDeviceManager;
+    IDeviceManager* m_pDeviceManager;
     rcvpacket::SWaitSums m_sums;
 };

@@ -10,7 +10,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 
 #include <algorithm>
 #include <cstring>

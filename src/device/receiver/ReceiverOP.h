@@ -21,7 +21,7 @@
 //
 // Every slot of both interfaces is built here; the table it derives from
 // (CReceiverOPPending) is empty.
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 #include "rcvpacket/IParamCardPort.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"

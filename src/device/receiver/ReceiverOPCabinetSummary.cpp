@@ -8,7 +8,7 @@
 #include "TQHVNDevice/IRcvParamKeeper.h"
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ReceiverRecords.h"
-#include "manager/DeviceManager.h"
+#include "core/ManagerServices.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ IRcvLayoutManager* CReceiverOP::CabinetLayoutManager()
 {
     if (m_layoutManagerSource)
         return m_layoutManagerSource();
-    return CDeviceManager::GetInstance()->GetRcvLayoutManager();
+    return ProcessManagerServices().GetRcvLayoutManager();
 }
 
 int32_t CReceiverOP::GetCabinetSummary(int32_t* count, SRcvCabinetSummary* entries)

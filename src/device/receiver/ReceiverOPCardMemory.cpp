@@ -10,7 +10,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/DeviceChainIO.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "rcvpacket/ControlPacks.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"

@@ -7,7 +7,7 @@
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"

@@ -16,7 +16,7 @@
 #include "TQHVNDevice/ModuleDataParams.h"
 #include "TQHVNDevice/ModuleStateData.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSetIO.h"
 #include "rcvpacket/ControlPacks.h"
 #include "rcvpacket/QuickDetectManForModuleState.h"

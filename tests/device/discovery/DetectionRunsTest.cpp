@@ -10,11 +10,11 @@
 #include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"
 #include "link/DeviceChainIO.h"
-#include "manager/DeviceLink.h"
-#include "manager/DeviceManager.h"
+#include "core/DeviceLink.h"
+#include "assembly/DeviceManager.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <gtest/gtest.h>

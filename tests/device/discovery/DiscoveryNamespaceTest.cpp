@@ -6,8 +6,8 @@
 
 #include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"
-#include "manager/DeviceManager.h"
-#include "manager/OperationTable.h"
+#include "assembly/DeviceManager.h"
+#include "core/OperationTable.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "wire/SearchFrames.h"
 #include "support/VethPairNamespace.h"

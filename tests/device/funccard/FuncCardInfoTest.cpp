@@ -1,5 +1,5 @@
 #include "funccard/FuncCardInfo.h"
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "funccard/FuncCardFrame.h"
 #include "funccard/FuncCardInfo.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
-#include "manager/FamilyFactories.h"
-#include "manager/OperationTable.h"
+#include "core/DeviceLink.h"
+#include "core/FamilyFactories.h"
+#include "core/OperationTable.h"
 #include "support/ScriptedCommandPath.h"
 #include "tqcommon/Clock.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "link/DeviceChainIO.h"
-#include "manager/ThreadNotifyCallback.h"
-#include "manager/Transaction.h"
+#include "core/ThreadNotifyCallback.h"
+#include "core/Transaction.h"
 #include "link/IPelorinAsyncRecallBack.h"
 
 namespace chaintest {

@@ -1,7 +1,7 @@
 // Reply-completion rules by command and chain variant: what is stored, when a transaction completes,
 // and which progress kind is reported.
 #include "link/ReplyRules.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "ChainTestUtil.h"
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/DeviceManager.h"
-#include "manager/OperationTable.h"
+#include "assembly/DeviceManager.h"
+#include "core/OperationTable.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/CmdAnalysis.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "support/AssertCapture.h"
 
 namespace {

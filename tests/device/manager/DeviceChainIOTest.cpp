@@ -3,8 +3,8 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/DeviceChainIO.h"
-#include "manager/OperationTable.h"
-#include "manager/Transaction.h"
+#include "core/OperationTable.h"
+#include "core/Transaction.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "TQHVNDevice/IDeviceInfo.h"
 #include "TQHVNDevice/IDeviceOP.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIONet.h"
 #include "manager/DeviceSetIOUSB.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "link/DeviceChainIOTCP.h"
-#include "manager/DeviceManager.h"
+#include "assembly/DeviceManager.h"
 #include "manager/DeviceSetIONet.h"
-#include "manager/FamilyFactories.h"
-#include "manager/HostCallBackGuard.h"
+#include "core/FamilyFactories.h"
+#include "core/HostCallBackGuard.h"
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 #include "pelorin/PelorinOP.h"
 #include "pelorin/proto/ResponseFrame.pb.h"

@@ -14,7 +14,7 @@
 #include "TQHVNDevice/IProcessorSInfo.h"
 #include "TQHVNDevice/IProcessorSOP.h"
 #include "TQHVNDevice/IProcessorZOP.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "support/NullHostCallBack.h"
 #include "support/InterfaceSlot.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/LongOperationLauncher.h"
-#include "manager/OperationTable.h"
+#include "core/LongOperationLauncher.h"
+#include "core/OperationTable.h"
 
 namespace {
 

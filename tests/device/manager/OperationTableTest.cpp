@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 
 namespace {
 

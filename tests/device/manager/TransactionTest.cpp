@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/ThreadNotifyCallback.h"
-#include "manager/Transaction.h"
+#include "core/ThreadNotifyCallback.h"
+#include "core/Transaction.h"
 #include "tqcommon/Clock.h"
 
 namespace {

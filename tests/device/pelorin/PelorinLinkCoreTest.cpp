@@ -3,8 +3,8 @@
 // events reported to the host.
 #include "pelorin/PelorinOP.h"
 
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 
 #include "pelorin/PelorinCommandTable.h"

@@ -1,8 +1,8 @@
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicLoop.h"
 #include "link/DeviceChainIOPcap.h"
-#include "manager/OperationTable.h"
-#include "manager/Transaction.h"
+#include "core/OperationTable.h"
+#include "core/Transaction.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"
 

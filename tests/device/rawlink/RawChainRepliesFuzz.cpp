@@ -7,7 +7,7 @@
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicLoop.h"
 #include "link/DeviceChainIOPcap.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "tqcommon/Clock.h"
 
 #include <cstdint>

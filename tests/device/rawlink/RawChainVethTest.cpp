@@ -1,7 +1,7 @@
 #include "hvnnic/HvnNic.h"
 #include "link/DeviceChainIOPcap.h"
 #include "link/RawSender.h"
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 #include "support/RawFramePort.h"
 #include "support/VethPairNamespace.h"
 #include "tqcommon/ResultCodes.h"

@@ -4,8 +4,8 @@
 // scripted command path (the V family over the scripted V chain), a writer
 // over them, the virtual clock, and layouts made card by card.
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
-#include "manager/OperationTable.h"
+#include "core/DeviceLink.h"
+#include "core/OperationTable.h"
 #include "processor/base/ProcessorNicOP.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "processor/s/ProcessorSOP.h"

@@ -21,7 +21,7 @@
 #include "receiver/ReceiverOP.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 

@@ -7,7 +7,7 @@
 // under the address sanitizer; a record count outside 0 .. replyLength / 64
 // aborts.
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "rcvpacket/QuickDetectManForUpdate.h"
 
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 

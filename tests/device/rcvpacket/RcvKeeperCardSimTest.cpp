@@ -16,7 +16,7 @@
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "hvnnic/NicCardSimLink.h"
-#include "manager/DeviceManager.h"
+#include "assembly/DeviceManager.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"
 

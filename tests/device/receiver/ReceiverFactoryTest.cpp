@@ -2,7 +2,7 @@
 // the clean-ups the processor detections call reach the store's lists; which
 // families get card operations.
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSet.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOP.h"

@@ -10,7 +10,7 @@
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "tqcommon/ByteReader.h"
 
 #include <gtest/gtest.h>

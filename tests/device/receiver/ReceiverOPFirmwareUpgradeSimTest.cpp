@@ -23,7 +23,7 @@
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/Crc32.h"

@@ -8,7 +8,7 @@
 
 #include "CardModules.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "support/CardSimChild.h"
 #include "support/CardSimState.h"
 #include "support/ReceiverOPFixture.h"

@@ -24,8 +24,8 @@
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ReceiverRecords.h"
-#include "manager/DeviceManager.h"
-#include "manager/OperationTable.h"
+#include "assembly/DeviceManager.h"
+#include "core/OperationTable.h"
 #include "receiver/ReceiverOP.h"
 
 #include <gtest/gtest.h>

@@ -15,9 +15,9 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 #include "receiver/ReceiverOP.h"
 

@@ -6,7 +6,7 @@
 #include "calibration/transfer/FactoryCaliCoefData.h"
 
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 #include "receiver/ReceiverOP.h"
 

@@ -10,7 +10,7 @@
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "tqcommon/Assert.h"
 
 #include <algorithm>

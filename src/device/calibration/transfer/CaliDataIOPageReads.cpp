@@ -6,7 +6,7 @@
 #include "calibration/transfer/CoefReadForms.h"
 
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 
 #include "TQHVNDevice/CardPacks.h"

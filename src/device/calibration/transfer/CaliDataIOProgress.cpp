@@ -6,7 +6,7 @@
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/Clock.h"
 
 #include <algorithm>

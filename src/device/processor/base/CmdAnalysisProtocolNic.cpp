@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "manager/CmdParam.h"
-#include "manager/DeviceLink.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/DeviceLink.h"
+#include "core/Transaction.h"
 #include "processor/base/CardCommandCodes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 #include "tqcommon/ResultCodes.h"
 

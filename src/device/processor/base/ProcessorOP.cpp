@@ -7,7 +7,7 @@
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IProcessorZOP.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSetIO.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "tqcommon/ResultCodes.h"

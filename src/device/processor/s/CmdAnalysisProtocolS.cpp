@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "manager/CmdParam.h"
-#include "manager/DeviceLink.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/DeviceLink.h"
+#include "core/Transaction.h"
 #include "processor/base/CardCommandCodes.h"
 #include "processor/base/ModelNames.h"
 #include "tqcommon/Assert.h"

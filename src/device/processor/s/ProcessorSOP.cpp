@@ -7,7 +7,7 @@
 #include "manager/DeviceInfo.h"
 #include "processor/base/ManagerLock.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "processor/s/ScDetectBack.h"
 #include "tqcommon/Clock.h"

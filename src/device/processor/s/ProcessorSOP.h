@@ -8,7 +8,7 @@
 
 #include "TQHVNDevice/IProcessorSOP.h"
 #include "TQHVNDevice/IProcessorSUpgrade.h"
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 #include "processor/base/ProcessorOP.h"
 
 class COperationTable;

@@ -13,7 +13,7 @@
 #include "manager/DeviceInfo.h"
 #include "processor/base/ManagerLock.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "rcvparam/HWParamSendingCard.h"
 #include "tqcommon/ByteReader.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "processor/v/VFrameHeader.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"

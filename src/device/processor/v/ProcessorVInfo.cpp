@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/VBasicFields.h"
 #include "processor/v/VModelNames.h"

@@ -22,7 +22,7 @@
 
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IProcessorVUpgrade.h"
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 #include "processor/base/ProcessorOP.h"
 
 class CHwProcessorInfo;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/CmdReply.h"
+#include "core/CmdReply.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSetIO.h"
 #include "processor/v/HwProcessorInfo.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/base/ManagerLock.h"
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/ProcessorVInfo.h"

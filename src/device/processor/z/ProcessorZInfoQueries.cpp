@@ -3,7 +3,7 @@
 #include "processor/z/ProcessorZInfo.h"
 
 #include "TQHVNDevice/ZProcessorRecord.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 #include <tqcommon/Assert.h>
 

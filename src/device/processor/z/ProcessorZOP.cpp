@@ -2,9 +2,9 @@
 
 #include "TQHVNDevice/ZProcessorRecord.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/base/ManagerLock.h"
 #include "processor/z/ProcessorZInfo.h"
 

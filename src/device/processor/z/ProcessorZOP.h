@@ -10,7 +10,7 @@
 
 #include "TQHVNDevice/IProcessorZOP.h"
 #include "TQHVNDevice/IProcessorZUpgrade.h"
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 #include "processor/base/ProcessorOP.h"
 
 class COperationTable;

@@ -6,7 +6,7 @@
 
 #include "TQHVNDevice/ZProcessorRecord.h"
 #include "manager/DeviceSetIO.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/base/ManagerLock.h"
 #include "processor/z/ProcessorZInfo.h"
 

@@ -18,7 +18,7 @@
 #include "TQHVNDevice/ProgressRange.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "receiver/ReceiverOP.h"
 
 #include <gtest/gtest.h>

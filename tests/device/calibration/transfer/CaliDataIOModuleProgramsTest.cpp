@@ -8,7 +8,7 @@
 
 #include "TQHVNDevice/ColorCorrectCoef.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/Clock.h"
 
 #include <gtest/gtest.h>

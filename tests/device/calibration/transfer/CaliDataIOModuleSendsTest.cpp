@@ -5,7 +5,7 @@
 #include "CoefSendFixture.h"
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/Clock.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceInfo.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "receiver/ReceiverOP.h"
 #include "tqcommon/Clock.h"
 

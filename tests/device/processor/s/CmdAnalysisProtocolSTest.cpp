@@ -2,8 +2,8 @@
 // and the reply rules it gives the chain.
 #include "processor/s/CmdAnalysisProtocolS.h"
 
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "processor/s/ProcessorSInfo.h"
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "processor/s/ScDetectBack.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 
 #include "support/AssertCapture.h"

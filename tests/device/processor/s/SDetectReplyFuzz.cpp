@@ -1,7 +1,7 @@
 // Fuzz entry: any 512 bytes as an S detection reply, parsed into a record
 // that is then held by the S information and asked every query.
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/s/ProcessorSInfo.h"
 #include "processor/s/ScDetectBack.h"
 

@@ -12,10 +12,10 @@
 #include "discovery/DetectionRuns.h"
 #include "discovery/DeviceDiscovery.h"
 #include "discovery/DiscoveryRecord.h"
-#include "manager/DeviceLink.h"
-#include "manager/DeviceManager.h"
+#include "core/DeviceLink.h"
+#include "assembly/DeviceManager.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "processor/base/ModelNames.h"
 #include "tqcommon/ResultCodes.h"
 

@@ -2,9 +2,9 @@
 // refusals, and the reply-header stripping.
 #include "processor/v/CmdAnalysisProtocolV.h"
 
-#include "manager/CmdParam.h"
-#include "manager/DeviceLink.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/DeviceLink.h"
+#include "core/Transaction.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "processor/v/ProcessorVInfo.h"
 
 #include "wire/DetectFrames.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 #include "processor/v/HwProcessorInfo.h"
 #include "VReplyBlocks.h"

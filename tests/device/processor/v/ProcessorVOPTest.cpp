@@ -6,7 +6,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "funccard/FuncCardInfo.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/v/HwProcessorInfo.h"
 #include "processor/v/ProcessorVInfo.h"
 #include "support/FakeVChain.h"

@@ -14,10 +14,10 @@
 #include "discovery/DeviceDiscovery.h"
 #include "discovery/DiscoveryRecord.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
-#include "manager/DeviceManager.h"
+#include "core/DeviceLink.h"
+#include "assembly/DeviceManager.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <gtest/gtest.h>

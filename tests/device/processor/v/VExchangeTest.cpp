@@ -5,7 +5,7 @@
 #include "processor/v/CmdAnalysisProtocolV.h"
 #include "support/FakeVProcessor.h"
 
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // as they were.
 #include "TQHVNDevice/FlashDataBlock.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/v/ProcessorVInfo.h"
 #include "processor/v/ProcessorVOP.h"
 #include "support/ScriptedCommandPath.h"

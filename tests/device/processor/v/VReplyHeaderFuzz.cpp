@@ -5,9 +5,9 @@
 // without exactly its header.
 #include "processor/v/CmdAnalysisProtocolV.h"
 
-#include "manager/CmdParam.h"
-#include "manager/DeviceLink.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/DeviceLink.h"
+#include "core/Transaction.h"
 
 #include <cstdlib>
 #include <cstring>

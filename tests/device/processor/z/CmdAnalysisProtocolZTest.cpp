@@ -2,8 +2,8 @@
 // kind, byte-exact, with the reply rules each kind gives the chain.
 #include "processor/z/CmdAnalysisProtocolZ.h"
 
-#include "manager/CmdParam.h"
-#include "manager/Transaction.h"
+#include "core/CmdParam.h"
+#include "core/Transaction.h"
 #include "support/AssertCapture.h"
 
 #include <gtest/gtest.h>

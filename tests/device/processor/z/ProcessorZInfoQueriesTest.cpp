@@ -6,7 +6,7 @@
 #include "TQHVNDevice/IProcessorZInfo.h"
 #include "TQHVNDevice/ZProcessorRecord.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 #include "support/InterfaceSlot.h"
 

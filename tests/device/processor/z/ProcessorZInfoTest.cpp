@@ -1,6 +1,6 @@
 // Z-family information replies: the basic and detail reply parsers and the
 // carry-over of detail fields between records.
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/z/ProcessorZInfo.h"
 #include "TQHVNDevice/ZProcessorRecord.h"
 

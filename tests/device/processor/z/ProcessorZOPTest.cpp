@@ -4,10 +4,10 @@
 #include "processor/z/ProcessorZOP.h"
 
 #include "TQHVNDevice/IProcessorZOP.h"
-#include "manager/CmdParam.h"
+#include "core/CmdParam.h"
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
-#include "manager/Transaction.h"
+#include "core/DeviceLink.h"
+#include "core/Transaction.h"
 #include "processor/z/CmdAnalysisProtocolZ.h"
 #include "support/InterfaceSlot.h"
 #include "support/ScriptedCommandPath.h"

@@ -5,8 +5,8 @@
 #include "processor/z/ProcessorZOP.h"
 
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
-#include "manager/OperationTable.h"
+#include "core/DeviceLink.h"
+#include "core/OperationTable.h"
 #include "processor/z/ProcessorZInfo.h"
 #include "support/ScriptedCommandPath.h"
 #include "support/ZReplyBlocks.h"

@@ -5,7 +5,7 @@
 // were; a successful one stays within the capacity and its data matches
 // the stored CRC-32.
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/z/ProcessorZOP.h"
 #include "support/ScriptedCommandPath.h"
 #include "tqcommon/ByteReader.h"

@@ -4,7 +4,7 @@
 // query of the Z information, for several link type codes and ports, and
 // every text must stay terminated inside its buffer.
 #include "discovery/DetectParsers.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "processor/z/ProcessorZInfo.h"
 #include "TQHVNDevice/ZProcessorRecord.h"
 

@@ -1,10 +1,10 @@
-#include "manager/LongOperationLauncher.h"
+#include "core/LongOperationLauncher.h"
 
 #include <exception>
 #include <utility>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/Assert.h"
 
 CLongOperationLauncher::CLongOperationLauncher(COperationTable* table)

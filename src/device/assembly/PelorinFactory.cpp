@@ -1,5 +1,5 @@
-#include "manager/DeviceManager.h"
-#include "manager/FamilyFactories.h"
+#include "assembly/DeviceManager.h"
+#include "core/FamilyFactories.h"
 #include "pelorin/PelorinOP.h"
 
 // Every device set gets the Pelorin operations object; it reports to the host

@@ -1,4 +1,4 @@
-#include "manager/HostCallBackGuard.h"
+#include "core/HostCallBackGuard.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "manager/ThreadNotifyCallback.h"
+#include "core/ThreadNotifyCallback.h"
 
 #include <algorithm>
 #include <chrono>

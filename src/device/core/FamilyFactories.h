@@ -6,7 +6,7 @@
 // accessors then return null, which is what a device lacking that object
 // reports.
 //
-// The bodies live in one small file per family (manager/<Family>Factory.cpp).
+// The bodies live in one small file per family (assembly/<Family>Factory.cpp).
 //
 // Every object is owned through `owner` (a shared_ptr<void> that deletes the
 // object with its real type), so the family interfaces need no virtual

@@ -1,7 +1,7 @@
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 #include "manager/DeviceInfo.h"
-#include "manager/DeviceLink.h"
+#include "core/DeviceLink.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOP.h"
 

@@ -1,5 +1,6 @@
 #include "discovery/DetectionRuns.h"
-#include "manager/FamilyFactories.h"
+#include "assembly/DeviceManager.h"
+#include "core/FamilyFactories.h"
 
 std::unique_ptr<IDetectionRuns> CreateDetectionRuns(CDeviceManager* manager)
 {

@@ -1,6 +1,6 @@
 #include "link/CmdAnalysis.h"
-#include "manager/DeviceLink.h"
-#include "manager/FamilyFactories.h"
+#include "core/DeviceLink.h"
+#include "core/FamilyFactories.h"
 #include "pelorin/CmdAnalysisProtocolPelorin.h"
 #include "processor/base/CmdAnalysisProtocolNic.h"
 #include "processor/s/CmdAnalysisProtocolS.h"

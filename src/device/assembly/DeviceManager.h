@@ -30,14 +30,15 @@
 #include <vector>
 
 #include "TQHVNDevice/IDeviceManager.h"
-#include "manager/FamilyFactories.h"
-#include "manager/HostCallBackGuard.h"
+#include "core/FamilyFactories.h"
+#include "core/HostCallBackGuard.h"
+#include "discovery/DetectionManager.h"
 #include "tqcommon/Guid.h"
 
 class CDeviceSet;
 class COperationTable;
 
-class CDeviceManager : public IDeviceManager {
+class CDeviceManager : public IDeviceManager, public IDetectionManager {
 public:
     // The UDP port of the first local simulator; always registered.
     static constexpr int32_t kDefaultLocalPort = 9099;
@@ -132,31 +133,31 @@ public:
     bool IsAllIdle() override;
 
     // --- used inside the library (no lock needed) ---
-    void SetOperationProgress(int32_t kind, float progress);
+    void SetOperationProgress(int32_t kind, float progress) override;
     void SetOperationResult(int32_t kind, int32_t result);
     COperationTable& Operations() { return *m_ops; }
     // The registered host sink, for comparisons; a report takes a lease instead.
     IHostCallBack* GetHostCallBack() const { return m_hostCallBack.Current(); }
     // The host sink for one report (empty when none is registered).
     CHostCallBackLease HostCallBackLease() { return m_hostCallBack.Lease(); }
-    int32_t GetDetectMask() { return m_detectMask.load(); }
-    int32_t GetHostType() { return m_hostType.load(); }
-    bool GetAltClassFlag() { return m_altClassFlag.load(); }
-    int32_t GetSearchMode() { return m_searchMode.load(); }
+    int32_t GetDetectMask() override { return m_detectMask.load(); }
+    int32_t GetHostType() override { return m_hostType.load(); }
+    bool GetAltClassFlag() override { return m_altClassFlag.load(); }
+    int32_t GetSearchMode() override { return m_searchMode.load(); }
     // A copy of the local simulator ports (true: added by AddLocalPorts, retried by the discovery).
-    std::map<int32_t, bool> GetLocalPorts();
+    std::map<int32_t, bool> GetLocalPorts() override;
     // The connection of the first known link of that class kind (bits 4..7),
     // address, processor type (bit in common with typeMask) and port; null when none.
-    CDeviceChainIO* FindLinkChain(int32_t deviceClass, uint32_t address, int32_t typeMask, int32_t port);
+    CDeviceChainIO* FindLinkChain(int32_t deviceClass, uint32_t address, int32_t typeMask, int32_t port) override;
     // This computer's host name, read at construction.
-    const char* GetHostName() const { return m_hostName; }
+    const char* GetHostName() const override { return m_hostName; }
     // The Pelorin link after it sent an upgrade selection; nothing to do here.
     void OnPrcUpgradeSelect(const GUID& id, int32_t value);
 
     // --- for the detection runs (callers hold the manager's lock) ---
-    std::vector<CDeviceSet*>& DeviceSetList() { return m_deviceSets; }
-    bool IsIpListChanged();
-    void SetIpListChanged(bool changed);
+    std::vector<CDeviceSet*>& DeviceSetList() override { return m_deviceSets; }
+    bool IsIpListChanged() override;
+    void SetIpListChanged(bool changed) override;
     // The current device identity (all zero when none was chosen).
     GUID GetCurDeviceId() const { return m_curDeviceId; }
     // Keeps the current identity when a set still has it, else takes the first set's.

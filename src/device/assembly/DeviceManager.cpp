@@ -1,4 +1,4 @@
-#include "manager/DeviceManager.h"
+#include "assembly/DeviceManager.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -11,7 +11,7 @@
 #include "TQHVNDevice/IProcessorOP.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceSet.h"
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/OwnedPtrs.h"
 

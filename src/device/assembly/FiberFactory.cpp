@@ -1,4 +1,4 @@
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 #include "fiber/FiberSRInfo.h"
 #include "fiber/FiberSROP.h"

@@ -1,10 +1,10 @@
-#include "manager/Transaction.h"
+#include "core/Transaction.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "TQHVNDevice/ResultCodes.h"
-#include "manager/ThreadNotifyCallback.h"
+#include "core/ThreadNotifyCallback.h"
 
 STransaction::STransaction()
 {

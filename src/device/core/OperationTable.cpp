@@ -1,4 +1,4 @@
-#include "manager/OperationTable.h"
+#include "core/OperationTable.h"
 
 #include "TQHVNDevice/ResultCodes.h"
 

@@ -1,8 +1,8 @@
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "emulation/EmulationExport.h"
-#include "manager/DeviceManager.h"
+#include "assembly/DeviceManager.h"
 #include "platform/UserFolders.h"
 #include "rcvpacket/RcvLayoutManager.h"
 #include "rcvpacket/RcvParamKeeper.h"

@@ -1,4 +1,4 @@
-#include "manager/FamilyFactories.h"
+#include "core/FamilyFactories.h"
 
 #include "funccard/FuncCardInfo.h"
 #include "funccard/FuncCardOP.h"
