@@ -1,3 +1,4 @@
+#include "assembly/DeviceManager.h"
 #include "discovery/DiscoveryRecord.h"
 #include "manager/DeviceInfo.h"
 #include "core/DeviceLink.h"
@@ -34,22 +35,32 @@ SFamilyObject<IProcessorInfo> CreateProcessorInfo(const SDeviceLink& link, const
     }
 }
 
+namespace {
+// A family's operations object, handed the process-wide manager's services.
+template <class T>
+SFamilyObject<IProcessorOP> MakeProcessorOP(T* op)
+{
+    op->SetManagerServices(CDeviceManager::GetInstance());
+    return MakeFamilyObject<IProcessorOP>(op);
+}
+} // namespace
+
 SFamilyObject<IProcessorOP> CreateProcessorOP(CDeviceInfo* info, CDeviceSetIO* path)
 {
     if (!info)
         return {};
     switch (info->GetProcessorType()) {
     case kProcessorS:
-        return MakeFamilyObject<IProcessorOP>(new CProcessorSOP(info, path));
+        return MakeProcessorOP(new CProcessorSOP(info, path));
     case kProcessorZ:
-        return MakeFamilyObject<IProcessorOP>(new CProcessorZOP(info, path));
+        return MakeProcessorOP(new CProcessorZOP(info, path));
     case kProcessorNic:
-        return MakeFamilyObject<IProcessorOP>(new CProcessorNicOP(info, path));
+        return MakeProcessorOP(new CProcessorNicOP(info, path));
     case kProcessorV:
         // Only a set with V information (not a Pelorin link) gets V operations.
         if (info->GetSubType() == kSubTypePelorin || !info->GetProcessorInfo())
             return {};
-        return MakeFamilyObject<IProcessorOP>(new CProcessorVOP(info, path));
+        return MakeProcessorOP(new CProcessorVOP(info, path));
     default:
         return {};
     }

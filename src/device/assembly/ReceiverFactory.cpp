@@ -1,5 +1,7 @@
 #include "core/FamilyFactories.h"
 
+#include "assembly/DeviceManager.h"
+
 #include "manager/DeviceInfo.h"
 #include "core/DeviceLink.h"
 #include "receiver/ReceiverInfo.h"
@@ -34,5 +36,7 @@ SFamilyOpObject<IReceiverOP, IReceiverUpgrade> CreateReceiverOP(IProcessorOP* pr
         || (type == kProcessorV && info->GetSubType() != 2);
     if (!family)
         return {};
-    return MakeFamilyOpObject<IReceiverOP, IReceiverUpgrade>(new CReceiverOP(processorOP, info, path));
+    auto* op = new CReceiverOP(processorOP, info, path);
+    op->SetManagerServices(CDeviceManager::GetInstance());
+    return MakeFamilyOpObject<IReceiverOP, IReceiverUpgrade>(op);
 }

@@ -6,7 +6,10 @@
 // accessors then return null, which is what a device lacking that object
 // reports.
 //
-// The bodies live in one small file per family (assembly/<Family>Factory.cpp).
+// The types are declared here, below every area; the bodies live in one
+// small file per family in the assembly (assembly/<Family>Factory.cpp), the
+// only place that includes every family. Objects made there are handed what
+// they need of the device manager (core/ManagerServices.h).
 //
 // Every object is owned through `owner` (a shared_ptr<void> that deletes the
 // object with its real type), so the family interfaces need no virtual

@@ -22,6 +22,7 @@
 // Every slot of both interfaces is built here; the table it derives from
 // (CReceiverOPPending) is empty.
 #include "core/LongOperationLauncher.h"
+#include "core/ManagerServices.h"
 #include "rcvpacket/IParamCardPort.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"
@@ -285,6 +286,11 @@ public:
     // manager's).
     using LayoutManagerSource = std::function<IRcvLayoutManager*()>;
     void SetLayoutManagerSource(LayoutManagerSource source);
+    // The device manager's services (the layout manager, the host type),
+    // handed over by the factory that made this object (none: the
+    // process-wide manager's).
+    void SetManagerServices(IManagerServices* services) { m_pServices = services; }
+    IManagerServices& ManagerServices() const { return m_pServices ? *m_pServices : ProcessManagerServices(); }
 
     // --- parameter, layout and picture transfers (ReceiverOPTransfers.cpp) --
     // The parameter writer's immediate send, on the caller's thread.
@@ -943,5 +949,6 @@ private:
     std::unique_ptr<ICaliCoefTransfer> m_pCali;
     COperationTable* m_pTable;
     LayoutManagerSource m_layoutManagerSource;
+    IManagerServices* m_pServices = nullptr;
     CLongOperationLauncher m_launcher; // last: its worker is joined before the rest goes
 };

@@ -8,7 +8,6 @@
 #include "TQHVNDevice/IRcvParamKeeper.h"
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ReceiverRecords.h"
-#include "core/ManagerServices.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <algorithm>
@@ -45,7 +44,7 @@ IRcvLayoutManager* CReceiverOP::CabinetLayoutManager()
 {
     if (m_layoutManagerSource)
         return m_layoutManagerSource();
-    return ProcessManagerServices().GetRcvLayoutManager();
+    return ManagerServices().GetRcvLayoutManager();
 }
 
 int32_t CReceiverOP::GetCabinetSummary(int32_t* count, SRcvCabinetSummary* entries)

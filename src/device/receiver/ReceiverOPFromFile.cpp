@@ -11,7 +11,6 @@
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/RcvLayout.h"
 #include "TQHVNDevice/ReceiverRecords.h"
-#include "core/ManagerServices.h"
 #include "rcvpacket/BasicParamSendAndWriter.h"
 #include "rcvpacket/RcvLayoutSendAndWriter.h"
 #include "rcvpacket/RcvParamKeeper.h"
@@ -99,7 +98,7 @@ int32_t CReceiverOP::SaveRcvLayoutFromFile(const char* path, uint8_t save, uint8
     range.startPercent = 0;
     range.endPercent = 100;
     CRcvLayoutSendAndWriter writer(m_pProcessorOP, this, m_pDeviceInfo, m_pIO, m_pTable);
-    writer.SetDirectMode(ProcessManagerServices().GetHostType() == kHostTypeDirect);
+    writer.SetDirectMode(ManagerServices().GetHostType() == kHostTypeDirect);
     const bool sendOnly = (save ^ 1u) & 1u;
     return writer.SendAndWriteLayout(layout.get(), &range, m_pProcessorInfo->GetDeviceCount(), sendPortAreas != 0,
                                      sendOnly, true);

@@ -10,7 +10,6 @@
 #include "TQHVNDevice/HWParamReceiver.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "core/ManagerServices.h"
 #include "rcvpacket/BasicParamSendAndWriter.h"
 #include "rcvpacket/ControlPacks.h"
 #include "rcvpacket/RcvLayoutSendAndWriter.h"
@@ -105,7 +104,7 @@ int32_t CReceiverOP::SaveRcvLayoutToDevice(SSetLayoutParam* param)
 int32_t CReceiverOP::SaveRcvLayoutWorker(SSetLayoutParam& param, SProgressRange* watcher)
 {
     CRcvLayoutSendAndWriter writer(m_pProcessorOP, this, m_pDeviceInfo, m_pIO, m_pTable);
-    writer.SetDirectMode(ProcessManagerServices().GetHostType() == kHostTypeDirect);
+    writer.SetDirectMode(ManagerServices().GetHostType() == kHostTypeDirect);
     return writer.SendAndWriteLayout(param.layout, watcher, param.senderCount, param.sendPortAreas != 0,
                                      param.sendOnly != 0, param.buildFrames != 0);
 }

@@ -6,7 +6,10 @@
 
 class CManagerLock {
 public:
-    CManagerLock() : m_services(ProcessManagerServices()) { m_services.Lock(); }
+    // The lock of the manager an object was handed (ManagerServices()).
+    explicit CManagerLock(IManagerServices& services) : m_services(services) { m_services.Lock(); }
+    // The process-wide manager's lock.
+    CManagerLock() : CManagerLock(ProcessManagerServices()) {}
     ~CManagerLock() { m_services.Unlock(); }
     CManagerLock(const CManagerLock&) = delete;
     CManagerLock& operator=(const CManagerLock&) = delete;

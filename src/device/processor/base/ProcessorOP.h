@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "TQHVNDevice/IProcessorOP.h"
+#include "core/ManagerServices.h"
 
 class CDeviceInfo;
 class CDeviceSetIO;
@@ -48,6 +49,11 @@ public:
     // The 8-bit sum of every byte but the last; 0 below two bytes.
     static uint8_t CalcCheckSum(const uint8_t* data, int32_t length);
 
+    // The device manager's services, handed over by the factory that made
+    // this object (none: the process-wide manager's).
+    void SetManagerServices(IManagerServices* services) { m_pServices = services; }
+    IManagerServices& ManagerServices() const { return m_pServices ? *m_pServices : ProcessManagerServices(); }
+
 protected:
     CDeviceInfo* m_pDeviceInfo = nullptr;
     IReceiverInfo* m_pReceiverInfo = nullptr;
@@ -57,4 +63,5 @@ protected:
     CProcessorSInfo* m_pSInfo = nullptr;
     IProcessorZInfo* m_pZInfo = nullptr;
     IProcessorVInfo* m_pVInfo = nullptr;
+    IManagerServices* m_pServices = nullptr;
 };

@@ -191,7 +191,7 @@ int32_t CProcessorSOP::DetectAll(const SPrcDetectFlag& param)
     }
 
     {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         m_pDeviceInfo->ClearProcessorDetectData();
         for (auto& record : found)
             m_pSInfo->AddRecord(record.release());
@@ -207,7 +207,7 @@ int32_t CProcessorSOP::DetectOne(int32_t id)
         return hvn::E_NULL_ARG;
     int32_t rc = 0;
     std::unique_ptr<SRcvLayoutSenderRecord> record(QueryRecord(id, &rc));
-    CManagerLock lock;
+    CManagerLock lock(ManagerServices());
     m_pSInfo->RemoveRecord(id);
     if (!record)
         return rc;

@@ -320,7 +320,7 @@ int32_t CProcessorSOP::ProgramFlashArea(int32_t id, const SSFlashParam& param)
     uint32_t base = 0;
     uint32_t capacity = 0;
     {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         const SRcvLayoutSenderRecord* r = m_pSInfo->GetInfo(IsAllProcessors(id) ? 0 : id);
         if (!r)
             return E_FAIL;
@@ -385,7 +385,7 @@ bool CProcessorSOP::StageDone(uint32_t processors, bool stageB)
 {
     if (processors == 0 || !m_pSInfo)
         return false;
-    CManagerLock lock;
+    CManagerLock lock(ManagerServices());
     uint32_t done = 0;
     for (uint32_t i = 0; i < processors; ++i) {
         const SRcvLayoutSenderRecord* r = m_pSInfo->GetInfo(int32_t(i));
@@ -535,7 +535,7 @@ int32_t CProcessorSOP::UpgradeFlashImageWorker(int32_t id, SSImageParam p)
     uint32_t base = 0;
     int64_t capacity = 0;
     {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         const SRcvLayoutSenderRecord* r = m_pSInfo->GetInfo(0);
         if (!r)
             return E_FAIL;

@@ -191,7 +191,7 @@ uint8_t CProcessorVOP::GetBoardProgramFlag(uint32_t processor, uint32_t slot, ui
         return 1;
     // The versions are refilled and read under the manager's lock, as every
     // refill of the processor records is.
-    CManagerLock lock;
+    CManagerLock lock(ManagerServices());
     if (DetectVersionInfo(processor, static_cast<int32_t>(slot)) < 0)
         return 0;
     const SProgramVersionEntry* entry =
@@ -370,7 +370,7 @@ int32_t CProcessorVOP::UpgradeBoardProgramWorker(uint32_t processor, const SVUpg
         }
         int32_t alive = 0;
         {
-            CManagerLock lock;
+            CManagerLock lock(ManagerServices());
             alive = DetectBasicInfo(processor);
         }
         if (alive < 0)

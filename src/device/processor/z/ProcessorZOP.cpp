@@ -107,7 +107,7 @@ int32_t CProcessorZOP::DetectAll(const SPrcDetectFlag& param)
     const bool cascade = deviceClass == kClassSingle || deviceClass == kClassNetTcp || deviceClass == kClassNetUdp;
     const bool network = deviceClass == kClassNetTcpAlt || deviceClass == kClassNetUdpAlt;
     if (!cascade && !network) {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         m_pDeviceInfo->ClearProcessorDetectData();
         if (clearFirst)
             ClearCardData();
@@ -170,7 +170,7 @@ int32_t CProcessorZOP::DetectAll(const SPrcDetectFlag& param)
     }
 
     {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         m_pDeviceInfo->ClearProcessorDetectData();
         for (auto& record : found)
             zInfo->AddRecord(record.release());
@@ -190,7 +190,7 @@ int32_t CProcessorZOP::DetectOne(int32_t number, uint16_t selector)
     if (rc < 0)
         return rc;
     if ((selector & 0xFF) != 0) {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         SZProcessorRecord* held = zInfo->GetInfoById(number);
         if (!held)
             return hvn::E_NO_DEVICE_OBJECT;
@@ -201,7 +201,7 @@ int32_t CProcessorZOP::DetectOne(int32_t number, uint16_t selector)
     if (record->typeCode != uint32_t(m_pDeviceInfo->GetTypeCode()))
         return hvn::E_REPLY_MISMATCH;
     {
-        CManagerLock lock;
+        CManagerLock lock(ManagerServices());
         if (const SZProcessorRecord* held = zInfo->GetInfoById(number))
             result = zInfo->MergeDetailFields(record.get(), held);
         zInfo->RemoveRecordById(number);

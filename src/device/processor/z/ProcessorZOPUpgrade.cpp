@@ -269,7 +269,7 @@ bool CProcessorZOP::WaitProgramStatus(int32_t number, int32_t progressTotal, int
         int32_t done = 0;
         const int64_t spentBefore = spent;
         if (pollCount > 0 && zInfo) {
-            CManagerLock lock;
+            CManagerLock lock(ManagerServices());
             for (int32_t j = 0; j < pollCount; ++j) {
                 const SZProcessorRecord* r = number == kAllProcessors ? zInfo->GetInfo(j) : zInfo->GetInfoById(number);
                 if (!r)
@@ -325,7 +325,7 @@ int32_t CProcessorZOP::CountBoardStatus(const std::vector<SZBoardTarget>& target
     CProcessorZInfo* zInfo = ZInfo();
     if (!zInfo)
         return 0;
-    CManagerLock lock;
+    CManagerLock lock(ManagerServices());
     int32_t count = 0;
     for (const SZBoardTarget& t : targets) {
         const SZProcessorRecord* r = zInfo->GetInfoById(t.number);
