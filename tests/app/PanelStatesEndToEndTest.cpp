@@ -237,7 +237,16 @@ TEST_F(PanelStatesEndToEnd, CalibrationModeAndLanguageReachThePanelAtOnceAndResu
               QStringLiteral("enabled | unchecked"));
     const QString succeeded = QStringLiteral("4 100 Succeeded");
     const QStringList allSucceeded = {succeeded, succeeded, succeeded, succeeded};
-    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
+    // The button is back once the panel has taken the chosen type (slower
+    // under the sanitizers than the clicks above).
+    tqtest::WaitUntil(
+        [&]() {
+            return MainLine(run, QStringLiteral("Configure")).section(QStringLiteral(" | "), 2, 2) ==
+                       QStringLiteral("enabled") ||
+                   !run.Running();
+        },
+        kStatesWaitMs);
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure"))) << MainLine(run, QStringLiteral("Configure")).toStdString();
     list = tqtest::WaitForCardList(run, [&](const SCardList& l) { return ProgressCells(l) == allSucceeded; }, 60000);
     ASSERT_EQ(ProgressCells(list), allSucceeded) << run.StandardError().toStdString();
     EXPECT_EQ(WaitForShown(run, QStringLiteral("TestPatternDropDown"), QStringLiteral("Red")), QStringLiteral("Red"));

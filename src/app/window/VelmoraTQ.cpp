@@ -104,7 +104,7 @@ void CVelmoraTQ::SetConnect()
     connect(m_pToolBar, &CTQToolBar::DataChanged, m_pMainView, &CTQMainView::RefreshShow);
     connect(m_pToolBar, &CTQToolBar::DataChanged, this, &CVelmoraTQ::RefreshRcvCount);
     // The side panel shows what the cards report after a detection.
-    connect(m_pToolBar, &CTQToolBar::DataChanged, m_pSidePanelView, &CTQSidePanelView::RefreshWindow);
+    connect(m_pToolBar, &CTQToolBar::DataChanged, m_pSidePanelView, &CTQSidePanelView::RefreshKeepingChoice);
     connect(m_pToolBar, &CTQToolBar::EnableActions, m_pMenuBar, &CTQMenuBar::EnableActions);
     connect(m_pMainView, &CTQMainView::RcvSelectChanged, this, [this]() {
         m_pSidePanelView->RefreshWindow();
@@ -113,7 +113,7 @@ void CVelmoraTQ::SetConnect()
     connect(m_pMainView, &CTQMainView::RcvSelectChanged, m_pMenuBar, &CTQMenuBar::RcvSelectChanged);
     connect(m_pMenuBar, &CTQMenuBar::RefreshSidePanel, m_pSidePanelView, &CTQSidePanelView::RefreshWindow);
     connect(m_pMenuBar, &CTQMenuBar::RefreshSidePanel, m_pMainView, &CTQMainView::RefreshShow);
-    connect(m_pMenuBar, &CTQMenuBar::CardStatesChanged, m_pSidePanelView, &CTQSidePanelView::RefreshWindow);
+    connect(m_pMenuBar, &CTQMenuBar::CardStatesChanged, m_pSidePanelView, &CTQSidePanelView::RefreshKeepingChoice);
     connect(m_pMenuBar, &CTQMenuBar::ModeChanged, m_pToolBar, &CTQToolBar::RefreshMode);
     connect(m_pMenuBar, &CTQMenuBar::ModeChanged, m_pMainView, &CTQMainView::RefreshShow);
     connect(m_pMenuBar, &CTQMenuBar::ModeChanged, this, &CVelmoraTQ::RefreshRcvCount);

@@ -232,6 +232,30 @@ TEST_F(SidePanelTest, PickedTypesAndPacksMakeTheWorkingRecord)
     EXPECT_TRUE(DropDown(7)->isEnabled());
 }
 
+// A detection (or a change of the cards' states) refreshes the panel while
+// the operator is choosing: the type picked for the same cards and not yet
+// sent stays chosen and Configure stays on; other cards show their own type.
+TEST_F(SidePanelTest, ARefreshAfterADetectionKeepsThePickedType)
+{
+    Select({0});
+    ASSERT_TRUE(Pick(DropDown(6), QStringLiteral("P3.9")));
+    ASSERT_TRUE(Button(12)->isEnabled());
+
+    panel->RefreshKeepingChoice();
+    EXPECT_EQ(DropDown(6)->FullText(), QStringLiteral("P3.9"));
+    EXPECT_EQ(Access::Working(*panel).paramID, kPanelOtherType);
+    EXPECT_TRUE(Button(12)->isEnabled());
+
+    // A refresh of the selection itself shows the card's own type again.
+    panel->RefreshWindow();
+    EXPECT_EQ(DropDown(6)->FullText(), QStringLiteral("P2.6"));
+    EXPECT_EQ(Access::Working(*panel).paramID, kPanelType);
+
+    // Without a pick a detection shows what the card reports.
+    panel->RefreshKeepingChoice();
+    EXPECT_EQ(DropDown(6)->FullText(), QStringLiteral("P2.6"));
+}
+
 TEST_F(SidePanelTest, SerialWriteKeepsWriteOnUntilTheCardReadsItBack)
 {
     Select({1});

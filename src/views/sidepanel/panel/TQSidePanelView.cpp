@@ -441,6 +441,20 @@ void CTQSidePanelView::FillBrightness(int count)
     rate->setValue(count == 0 ? 60.0 : ShownFrameRate(firstRate));
 }
 
+void CTQSidePanelView::RefreshKeepingChoice()
+{
+    if (m_bUpgrading || m_bConfiguring)
+        return;
+    const SCabinetParam picked = *m_pCabinetParam;
+    const std::vector<SRcvCardKey> selected = m_lstSelectedRcv;
+    RefreshWindow();
+    const auto same = [](const SRcvCardKey& a, const SRcvCardKey& b) { return !(a < b) && !(b < a); };
+    const bool sameCards = std::equal(selected.begin(), selected.end(), m_lstSelectedRcv.begin(),
+                                      m_lstSelectedRcv.end(), same);
+    if (picked.paramID != 0 && sameCards)
+        KeepChosenType(picked);
+}
+
 void CTQSidePanelView::RefreshWindow()
 {
     if (m_bUpgrading || m_bConfiguring)

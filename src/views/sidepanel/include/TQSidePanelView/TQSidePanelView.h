@@ -92,6 +92,10 @@ signals:
 
 public slots:
     void RefreshWindow();
+    // What the cards report after a detection or a change of their states;
+    // a cabinet type (and pack) the operator has picked for the same cards
+    // and not yet sent stays chosen.
+    void RefreshKeepingChoice();
     void UpgradeDetectFinishedSlot();
     void ConfigDetectFinishedSlot();
 
