@@ -1,9 +1,10 @@
 #pragma once
 // The receiving-card operations of one device set (IReceiverOP and
-// IReceiverUpgrade, and the card port the parameter writer below it calls,
-// IParamCardPort). Built by the device set next to the processor
-// operations; every pack and query goes through the set's command path, what
-// detection learns goes into the card store of the device information, and
+// IReceiverUpgrade, and the card ports the parameter writer and the
+// calibration transfer below it call, IParamCardPort and ICaliCardPort).
+// Built by the device set next to the processor operations; every pack and
+// query goes through the set's command path, what detection learns goes into
+// the card store of the device information, and
 // long operations report into the device manager's operation table.
 //
 // Long operations follow one rule (CLongOperationLauncher): a kind that runs
@@ -21,6 +22,7 @@
 //
 // Every slot of both interfaces is built here; the table it derives from
 // (CReceiverOPPending) is empty.
+#include "calibration/transfer/ICaliCardPort.h"
 #include "core/LongOperationLauncher.h"
 #include "core/ManagerServices.h"
 #include "rcvpacket/IParamCardPort.h"
@@ -49,7 +51,7 @@ class IProcessorOP;
 class IReceiverInfo;
 class IRcvLayoutManager;
 
-class CReceiverOP : public CReceiverOPPending, public IParamCardPort {
+class CReceiverOP : public CReceiverOPPending, public IParamCardPort, public ICaliCardPort {
 public:
     // Long-operation kinds of the card operations.
     static constexpr int32_t kOpDetectAll = 3;
@@ -57,7 +59,7 @@ public:
     static constexpr int32_t kOpBasicParam = 7;
     static constexpr int32_t kOpCaliSend = 11;
     static constexpr int32_t kOpCaliRead = 13;
-    static constexpr int32_t kOpPicture = 16;
+    static constexpr int32_t kOpPicture = ICaliCardPort::kOpPicture;
     static constexpr int32_t kOpSeamCoef = 8;
     static constexpr int32_t kOpFcclData = 12;
     static constexpr int32_t kOpTransfer = 18;   // also closed by ExchangeCommand

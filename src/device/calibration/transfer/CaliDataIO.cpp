@@ -19,7 +19,6 @@
 #include "manager/DeviceSetIO.h"
 #include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
-#include "receiver/ReceiverOP.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +47,7 @@ uint16_t ToWord(float v)
 
 } // namespace
 
-CaliDataIO::CaliDataIO(CReceiverOP* owner, IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSetIO* io,
+CaliDataIO::CaliDataIO(ICaliCardPort* owner, IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSetIO* io,
                        COperationTable* table)
     : m_pDeviceInfo(info),
       m_pDeviceSetIO(io),

@@ -14,6 +14,7 @@
 // which has its own mutex. Time (ticks, sleeps, the report throttle) goes
 // through the clock seam.
 #include "calibration/transfer/CoefItemList.h"
+#include "calibration/transfer/ICaliCardPort.h"
 #include "calibration/transfer/ModulePairSet.h"
 
 #include "TQHVNDevice/RcvLayoutTypes.h"
@@ -27,7 +28,6 @@ class CCaliOperationData;
 class CColorCorrectCoef;
 class CDeviceSetIO;
 class COperationTable;
-class CReceiverOP;
 class IDeviceInfo;
 class IProcessorInfo;
 class IProcessorOP;
@@ -69,7 +69,7 @@ public:
     // All handles borrowed. The owner runs the re-detections of the waits;
     // the table is where progress goes and cancellation is read (null: the
     // device manager's).
-    CaliDataIO(CReceiverOP* owner, IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSetIO* io,
+    CaliDataIO(ICaliCardPort* owner, IProcessorOP* processorOP, IDeviceInfo* info, CDeviceSetIO* io,
                COperationTable* table = nullptr);
     ~CaliDataIO();
     CaliDataIO(const CaliDataIO&) = delete;
@@ -926,7 +926,7 @@ private:
     CDeviceSetIO* m_pDeviceSetIO;
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;
-    CReceiverOP* m_pReceiverOP;
+    ICaliCardPort* m_pReceiverOP;
     IReceiverInfo* m_pReceiverInfo;
     COperationTable* m_pTable;
     IProcessorSOP* m_pProcessorSOP = nullptr;

@@ -7,7 +7,6 @@
 
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "receiver/ReceiverOP.h"
 
 namespace {
 

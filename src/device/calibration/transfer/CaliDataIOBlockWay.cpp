@@ -10,7 +10,6 @@
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "receiver/ReceiverOP.h"
 #include "tqcommon/Assert.h"
 
 #include <algorithm>

@@ -8,7 +8,6 @@
 #include "manager/DeviceSetIO.h"
 #include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
-#include "receiver/ReceiverOP.h"
 
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/IReceiverInfo.h"

@@ -12,7 +12,6 @@
 
 #include "TQHVNDevice/CoefRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "receiver/ReceiverOP.h"
 #include "tqcommon/Clock.h"
 
 #include <algorithm>

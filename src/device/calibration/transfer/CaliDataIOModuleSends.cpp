@@ -12,7 +12,6 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceSetIO.h"
 #include "rcvpacket/ControlPacks.h"
-#include "receiver/ReceiverOP.h"
 #include "tqcommon/Clock.h"
 
 #include <algorithm>

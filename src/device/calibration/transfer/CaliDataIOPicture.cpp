@@ -8,7 +8,6 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceSetIO.h"
 #include "rcvpacket/ControlPacks.h"
-#include "receiver/ReceiverOP.h"
 #include "tqcommon/Clock.h"
 
 #include <algorithm>
@@ -42,7 +41,7 @@ int32_t CaliDataIO::WritePicture(int32_t scIndex, int32_t portIndex, int32_t rcv
 
     const auto report = [&](double percent) {
         if (param.progress)
-            m_pReceiverOP->ReportKindProgress(CReceiverOP::kOpPicture, float(std::clamp(percent, 0.0, 100.0) / 100.0));
+            m_pReceiverOP->ReportKindProgress(ICaliCardPort::kOpPicture, float(std::clamp(percent, 0.0, 100.0) / 100.0));
     };
     const auto send = [&](uint8_t command, uint32_t address, const uint8_t* bytes, int32_t length) -> int32_t {
         int packLength = 0;

@@ -6,7 +6,6 @@
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ResultCodes.h"
-#include "receiver/ReceiverOP.h"
 #include "tqcommon/Clock.h"
 
 #include <algorithm>
