@@ -22,64 +22,57 @@ using namespace coefimage;
 
 // --- module images ----------------------------------------------------------------------
 
-int32_t CaliDataIO::BuildChromaWordImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area)
+namespace {
+
+// The shape of one kind of chroma image pair: bytes per pixel, the row
+// markers and how a pixel's nine words are spread over the two images.
+struct SChromaImageKind {
+    size_t pixelBytes;
+    const SMarkerTable* markers;
+    void (*encode)(const S9WordCoef& c, uint8_t* first, uint8_t* second);
+};
+
+const SChromaImageKind kChromaWordImages = {8, &kChromaWordMarkers, EncodeChromaWord};
+const SChromaImageKind kChromaByteImages = {4, &kChromaByteMarkers, EncodeChromaByte};
+const SChromaImageKind kChromaSplitImages = {8, &kChromaWordMarkers, EncodeChromaSplit};
+
+// The chroma images of one area, with row checks, in the given kind.
+int32_t BuildChromaImages(CColorCorrectCoef* coef, uint8_t option, SCoefBufPair& images, S9WordCoef* scratch,
+                          const SRect& area, const SChromaImageKind& kind)
 {
-    if (!images.first || !images.second || !scratch || !m_pCoef)
+    if (!images.first || !images.second || !scratch || !coef)
         return hvn::E_NULL_ARG;
     int32_t w = 0;
     int32_t h = 0;
     if (!AreaSize(area, w, h))
         return hvn::E_BAD_ARG;
-    const int32_t read = m_pCoef->GetChromaCoefData(area.left, area.top, w, h, scratch);
+    const int32_t read = coef->GetChromaCoefData(area.left, area.top, w, h, scratch);
     if (read < 0)
         return read;
     SImageShape shape;
-    shape.pixelBytes = 8;
+    shape.pixelBytes = kind.pixelBytes;
     shape.rowCheck = true;
-    shape.markers = &kChromaWordMarkers;
-    shape.option = m_transferOption;
-    WriteImages(scratch, w, h, shape, images.first, images.second, EncodeChromaWord);
+    shape.markers = kind.markers;
+    shape.option = option;
+    WriteImages(scratch, w, h, shape, images.first, images.second, kind.encode);
     return read;
+}
+
+} // namespace
+
+int32_t CaliDataIO::BuildChromaWordImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area)
+{
+    return BuildChromaImages(m_pCoef, m_transferOption, images, scratch, area, kChromaWordImages);
 }
 
 int32_t CaliDataIO::BuildChromaByteImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area)
 {
-    if (!images.first || !images.second || !scratch || !m_pCoef)
-        return hvn::E_NULL_ARG;
-    int32_t w = 0;
-    int32_t h = 0;
-    if (!AreaSize(area, w, h))
-        return hvn::E_BAD_ARG;
-    const int32_t read = m_pCoef->GetChromaCoefData(area.left, area.top, w, h, scratch);
-    if (read < 0)
-        return read;
-    SImageShape shape;
-    shape.pixelBytes = 4;
-    shape.rowCheck = true;
-    shape.markers = &kChromaByteMarkers;
-    shape.option = m_transferOption;
-    WriteImages(scratch, w, h, shape, images.first, images.second, EncodeChromaByte);
-    return read;
+    return BuildChromaImages(m_pCoef, m_transferOption, images, scratch, area, kChromaByteImages);
 }
 
 int32_t CaliDataIO::BuildChromaSplitImages(SCoefBufPair& images, S9WordCoef* scratch, const SRect& area)
 {
-    if (!images.first || !images.second || !scratch || !m_pCoef)
-        return hvn::E_NULL_ARG;
-    int32_t w = 0;
-    int32_t h = 0;
-    if (!AreaSize(area, w, h))
-        return hvn::E_BAD_ARG;
-    const int32_t read = m_pCoef->GetChromaCoefData(area.left, area.top, w, h, scratch);
-    if (read < 0)
-        return read;
-    SImageShape shape;
-    shape.pixelBytes = 8;
-    shape.rowCheck = true;
-    shape.markers = &kChromaWordMarkers;
-    shape.option = m_transferOption;
-    WriteImages(scratch, w, h, shape, images.first, images.second, EncodeChromaSplit);
-    return read;
+    return BuildChromaImages(m_pCoef, m_transferOption, images, scratch, area, kChromaSplitImages);
 }
 
 int32_t CaliDataIO::BuildBrightWordImage(SCoefBufPair& images, S3WordCoef* scratch, const SRect& area)
