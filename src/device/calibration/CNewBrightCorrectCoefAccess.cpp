@@ -9,6 +9,8 @@ using namespace tqcoef;
 using Tiles = CCoefTiles<SBrightKind>;
 
 using Coef = CCNewBrightCorrectCoef;
+// Whether a rectangle read reports the tiles it finds missing.
+constexpr bool kReportMissingTiles = false;
 #include "calibration/TiledCoefAccess.inc"
 
 int32_t CCNewBrightCorrectCoef::FillBrightCoef(int32_t x, int32_t y, int32_t width, int32_t height,
@@ -94,10 +96,3 @@ float CCNewBrightCorrectCoef::GetCoefValue(int32_t element, int32_t x, int32_t y
     return float(GetPixelBrightCoefData(x, y).w[word]) / 65535.0f;
 }
 
-int32_t CCNewBrightCorrectCoef::GetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width,
-                                                 int32_t height, float* out)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::ReadValues(GetCaliBuf(), element, x, y, width, height, out, false);
-}

@@ -31,41 +31,6 @@ int32_t CCNewBrightCorrectCoef::LoadCoefFileAt(const char* path, int32_t x, int3
     return LoadClassFileAt(path, GetCaliBuf(), x, y, E_HANDLE);
 }
 
-int32_t CCNewBrightCorrectCoef::LoadWholeCoefFile(const char* path)
-{
-    uint8_t magic[16];
-    const int32_t rc = ReadFileStart(path, magic, sizeof(magic));
-    if (rc != 0)
-        return rc;
-    if (coefmagic::Matches(coefmagic::kRaw, magic))
-        return LoadRawCoefFileToTiles(path);
-    if (coefmagic::Matches(coefmagic::k3f, magic))
-        return Paths::LoadFloatWhole(GetCaliBuf(), m_pCoefStore.get(), path, ECoefGridKind::F3);
-    if (coefmagic::Matches(coefmagic::kBright, magic))
-        return LoadCoefFileAt(path, 0, 0);
-    return hvn::E_BAD_MAGIC;
-}
-
-int32_t CCNewBrightCorrectCoef::LoadCoefFile(const char* path, SRect* rect, int32_t clipFlag)
-{
-    if (!rect)
-        return hvn::E_BAD_ARG;
-    uint8_t magic[16];
-    const int32_t rc = ReadFileStart(path, magic, sizeof(magic));
-    if (rc != 0)
-        return rc;
-    if (coefmagic::Matches(coefmagic::k3f, magic))
-        return LoadFloatCoefFileRect(path, rect, clipFlag);
-    if (!coefmagic::Matches(coefmagic::kBright, magic))
-        return hvn::E_BAD_MAGIC;
-    int32_t width = 0, height = 0;
-    if (GetSizeFrom3fCoefFile(path, &width, &height) == 0) {
-        rect->right = int32_t(std::min<int64_t>(GetWidth(), int64_t(rect->left) + width));
-        rect->bottom = int32_t(std::min<int64_t>(GetHeight(), int64_t(rect->top) + height));
-    }
-    return LoadCoefFileAt(path, rect->left, rect->top);
-}
-
 int32_t CCNewBrightCorrectCoef::GetSizeFrom3fCoefFile(const char* path, int32_t* width, int32_t* height)
 {
     return ReadClassOrFloatFileSize(path, coefmagic::kBright, width, height);
@@ -79,12 +44,11 @@ int32_t CCNewBrightCorrectCoef::GetSizeFrom9fCoefFile(const char* path, int32_t*
 }
 
 using Coef = CCNewBrightCorrectCoef;
+// This class's own class-file format, and the float file of its grid.
+namespace {
+constexpr const GUID& kOwnClassMagic = coefmagic::kBright;
+constexpr const GUID& kOwnFloatMagic = coefmagic::k3f;
+constexpr ECoefGridKind kOwnFloatGrid = ECoefGridKind::F3;
+constexpr int32_t (Coef::*kOwnFloatFileSize)(const char*, int32_t*, int32_t*) = &Coef::GetSizeFrom3fCoefFile;
+} // namespace
 #include "calibration/NewCoefFiles.inc"
-
-int32_t CCNewBrightCorrectCoef::LoadFloatCoefFileRect(const char* path, SRect* rect, int32_t clipFlag)
-{
-    if (!rect)
-        return hvn::E_BAD_ARG;
-    return Paths::LoadFloatRect(GetCaliBuf(), m_pCoefStore.get(), path, ECoefGridKind::F3, *rect,
-                                uint8_t(clipFlag) != 0);
-}

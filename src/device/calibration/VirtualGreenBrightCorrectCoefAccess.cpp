@@ -9,15 +9,9 @@ using namespace tqcoef;
 using Tiles = CCoefTiles<SVirtualBrightKind>;
 
 using Coef = CVirtualGreenBrightCorrectCoef;
+// Whether a rectangle read reports the tiles it finds missing.
+constexpr bool kReportMissingTiles = true;
 #include "calibration/TiledCoefAccess.inc"
-
-int32_t CVirtualGreenBrightCorrectCoef::GetRectCoefValue(int32_t element, int32_t x, int32_t y, int32_t width,
-                                                 int32_t height, float* out)
-{
-    if (!m_pCaliOperation)
-        return E_FAIL;
-    return Tiles::ReadValues(GetCaliBuf(), element, x, y, width, height, out, true);
-}
 
 // ---- virtual-pixel records ----
 
