@@ -140,8 +140,10 @@ TEST(UdpChain, DatagramFromAnotherSenderIgnored)
     const Bytes genuine = ZFrame(8, 0x01);
     const Bytes forged = ZFrame(8, 0x66);
     CDeviceChainIOUDP chain(peer.Address(), peer.Port());
-    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
-        intruder.SendTo(UdpIp("127.0.0.1"), chain.GetLocalPort(), forged);
+    // The chain's port is the request's source port (asking the chain would
+    // wait for its socket, which the exchange holds while it listens).
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram& request) {
+        intruder.SendTo(UdpIp("127.0.0.1"), request.fromPort, forged);
         SleepReal(20);
         p.Reply(genuine);
     });
@@ -152,9 +154,9 @@ TEST(UdpChain, DatagramFromAnotherSenderIgnored)
     EXPECT_EQ(x.Result(), 0);
     EXPECT_EQ(x.Replies(), std::vector<Bytes>{genuine});
 
-    peer.SetHandler([&](FakeUdpPeer&, const FakeUdpPeer::Datagram&) {
+    peer.SetHandler([&](FakeUdpPeer&, const FakeUdpPeer::Datagram& request) {
         for (int i = 0; i < 6; ++i) {
-            intruder.SendTo(UdpIp("127.0.0.1"), chain.GetLocalPort(), forged);
+            intruder.SendTo(UdpIp("127.0.0.1"), request.fromPort, forged);
             SleepReal(40);
         }
     });
