@@ -155,9 +155,7 @@ TEST_F(NetworkPackEndToEnd, PackImportedAndConfigurationWithItsInvalidParameterF
         << MainLine(run, QStringLiteral("Configure")).toStdString();
     tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("configure-type-kept"));
 
-    run.Command(QStringLiteral("close"));
-    ASSERT_TRUE(run.WaitForExit(20000));
-    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    tqtest::CloseProgram(run);
 }
 
 } // namespace

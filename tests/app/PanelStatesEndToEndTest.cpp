@@ -290,9 +290,7 @@ TEST_F(PanelStatesEndToEnd, CalibrationModeAndLanguageReachThePanelAtOnceAndResu
     ScrollListRight(run);
     Shot(run, QStringLiteral("english"));
 
-    run.Command(QStringLiteral("close"));
-    ASSERT_TRUE(run.WaitForExit(20000));
-    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    tqtest::CloseProgram(run);
 }
 
 } // namespace

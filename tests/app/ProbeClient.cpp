@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace tqtest {
 
 QStringList AskBlock(ProgramRun& run, const QString& command, const QString& endLine, int timeoutMs)
@@ -131,6 +133,13 @@ SCardList CardList(ProgramRun& run)
         }
     }
     return list;
+}
+
+void CloseProgram(ProgramRun& run)
+{
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
 } // namespace tqtest

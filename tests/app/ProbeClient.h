@@ -85,4 +85,7 @@ SCardList WaitForCardList(ProgramRun& run, Done done, int timeoutMs)
     return list;
 }
 
+// Closes the program through its probe; it must end within 20 s with 0.
+void CloseProgram(ProgramRun& run);
+
 } // namespace tqtest

@@ -190,9 +190,7 @@ TEST_F(TextFitEndToEnd, ListDialogsAndMeterInBothLanguages)
         kWaitMs));
     About(run, QStringLiteral("Help/About"), QStringLiteral("english-about"));
 
-    run.Command(QStringLiteral("close"));
-    ASSERT_TRUE(run.WaitForExit(20000));
-    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    tqtest::CloseProgram(run);
 }
 
 } // namespace
