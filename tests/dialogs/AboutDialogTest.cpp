@@ -148,6 +148,8 @@ TEST_F(AboutDialogTest, VersionFileGivesTheRevisionAndTheCommitTimeInLocalTime)
         {"date alone", VersionFile("6021", "2023-03-14"), "6021", "2023-03-14 08:00:00"},
         {"not a date", VersionFile("6021", "yesterday"), "6021", ""},
         {"no month", VersionFile("6021", "2023"), "6021", ""},
+        {"signed year", VersionFile("6021", "-023-03-14"), "6021", ""},
+        {"year moved past 9999", VersionFile("6021", "9999-12-31T23:00:00Z"), "6021", ""},
         {"other root", "<other><entry revision=\"1\"/></other>", "5613", "2022-06-8T01:23:02.458691Z"},
         {"info without entry", "<info><other revision=\"1\"/></info>", "", ""},
         {"entry without date", "<info><entry revision=\"9\"><commit/></entry></info>", "9", ""},

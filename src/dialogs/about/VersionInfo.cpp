@@ -89,7 +89,12 @@ QString LocalBuildTime(const QString& utcText)
     const QDateTime utc(QDate(year, month, day), QTime(hours, minutes, seconds, 0), Qt::UTC);
     if (!utc.isValid())
         return QString();
-    return utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // A year the four-digit form cannot show (a sign read as part of it, or
+    // one the time zone moves past 9999) is no build time.
+    const QDateTime local = utc.toLocalTime();
+    if (local.date().year() < 1 || local.date().year() > 9999)
+        return QString();
+    return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace tqabout

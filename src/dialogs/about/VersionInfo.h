@@ -26,7 +26,7 @@ SVersionInfo ParseVersionInfo(const QByteArray& document);
 // The commit time as local time, "yyyy-MM-dd HH:mm:ss". Year, month, day,
 // hours, minutes and seconds are read from the front of the text as far as
 // it keeps the form (fields not reached count 0); empty when they make no
-// valid date.
+// valid date or a year outside 1-9999.
 QString LocalBuildTime(const QString& utcText);
 
 } // namespace tqabout
