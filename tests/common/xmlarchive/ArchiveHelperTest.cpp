@@ -187,6 +187,39 @@ TEST(ArchiveHelper, PackAndUnpackRoundTrip)
 
 // Packing refuses what it cannot do and leaves no partial archive: a
 // missing folder, and an unreadable file in the folder.
+// The reader holds a small archive whole and a large one through a window
+// that moves with the reads: entries on both sides of the window's size,
+// and at the very end of a large archive, come back byte for byte.
+TEST(ArchiveHelper, SmallAndLargeArchivesUnpackWhole)
+{
+    tqtest::TempDir dir;
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+    } cases[] = {
+        {"one empty file", {{"empty", ""}}},
+        {"a few bytes", {{"a", "x"}, {"b", "yz"}}},
+        {"about the window's size", {{"near", Incompressible(256 * 1024 - 300, 3)}}},
+        {"three windows", {{"first", Incompressible(300000, 4)}, {"second", Incompressible(300001, 5)},
+                           {"small last", "end"}}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string src = dir.Path() + "/src" + std::to_string(k);
+        const std::string back = dir.Path() + "/back" + std::to_string(k);
+        const std::string archive = dir.Path() + "/a" + std::to_string(k++) + ".zip";
+        EnsureFolder(src + "/", false);
+        for (const auto& f : c.files)
+            WriteFile(src + "/" + f.first, f.second);
+        CArchiveHelper helper;
+        ASSERT_TRUE(helper.ZipFolder(src, archive));
+        ASSERT_TRUE(helper.UnzipToFolder(archive, back));
+        for (const auto& f : c.files)
+            EXPECT_EQ(ReadFile(back + "/" + f.first), f.second) << f.first;
+    }
+}
+
 TEST(ArchiveHelper, PackFailuresLeaveNoArchive)
 {
     tqtest::TempDir dir;

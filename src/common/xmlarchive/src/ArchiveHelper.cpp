@@ -139,7 +139,9 @@ bool AddContents(zipFile zf, const std::string& folder, const std::string& prefi
 
 // The archive is read through a buffer of its own: the kit asks for small
 // pieces and seeks before each one, which through stdio costs a seek and a
-// read call per piece.
+// read call per piece. An archive that fits the buffer is read once, whole
+// (the kit first searches the end of the file backwards, then reads from
+// the front); a larger one through a window starting at the piece asked for.
 constexpr size_t kReadBuffer = 256 * 1024;
 
 struct SArchiveFile {
@@ -161,7 +163,7 @@ SArchiveFile* NewArchiveFile(int fd)
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         try {
             file = new SArchiveFile;
-            file->buffer.resize(kReadBuffer);
+            file->buffer.resize(static_cast<size_t>(std::min<uint64_t>(kReadBuffer, std::max<off_t>(st.st_size, 1))));
         } catch (const std::bad_alloc&) {
             delete file;
             file = nullptr;
@@ -204,15 +206,18 @@ uLong ZCALLBACK ReadArchiveFile(voidpf, voidpf stream, void* out, uLong size)
             file->pos += n;
             continue;
         }
+        if (file->pos >= file->size)
+            break;
+        const uint64_t start = file->size <= file->buffer.size() ? 0 : file->pos;
         ssize_t n;
         do
-            n = ::pread(file->fd, file->buffer.data(), file->buffer.size(), static_cast<off_t>(file->pos));
+            n = ::pread(file->fd, file->buffer.data(), file->buffer.size(), static_cast<off_t>(start));
         while (n < 0 && errno == EINTR);
         if (n < 0)
             file->failed = true;
-        file->bufferStart = file->pos;
+        file->bufferStart = start;
         file->bufferLength = n > 0 ? static_cast<size_t>(n) : 0;
-        if (n <= 0)
+        if (n <= 0 || file->pos >= start + file->bufferLength)
             break;
     }
     return done;
