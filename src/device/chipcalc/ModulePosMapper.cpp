@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -135,27 +136,71 @@ bool CModulePosMapper::ModuleOrigin(int group, long long m, long long& x0, long 
     }
 }
 
+namespace {
+
+// The index of the pixel sequence a thread mapped with last. The points of
+// every card of a screen are usually read with the same parameter set, so a
+// sequence equal to the last one takes its index instead of sorting again.
+struct SLastIndex {
+    std::vector<uint32_t> keys;
+    std::shared_ptr<const std::vector<uint64_t>> index;
+    std::vector<uint32_t> scratch; // the keys of the sequence at hand
+};
+thread_local SLastIndex t_last;
+
+// (key << 32 | entry) sorted: a counting sort on the 24-bit key in two
+// stable passes of 12 bits, linear in the entries. The entries of one key
+// keep their sequence order, so each key's first entry comes first.
+std::vector<uint64_t> SortedIndex(const std::vector<uint32_t>& keys)
+{
+    constexpr size_t kDigit = size_t(1) << 12;
+    std::vector<uint64_t> in(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        in[i] = (uint64_t(keys[i]) << 32) | uint64_t(i);
+    std::vector<uint64_t> out(keys.size());
+    std::vector<size_t> start(kDigit + 1);
+    for (const int shift : {32, 44}) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const uint64_t v : in)
+            ++start[((v >> shift) & (kDigit - 1)) + 1];
+        for (size_t d = 1; d <= kDigit; ++d)
+            start[d] += start[d - 1];
+        for (const uint64_t v : in)
+            out[start[(v >> shift) & (kDigit - 1)]++] = v;
+        in.swap(out);
+    }
+    return in;
+}
+
+} // namespace
+
+void CModulePosMapper::BuildIndex()
+{
+    const std::vector<SPixelSeqEntry>& seq = m_pParam->pixelSequence;
+    const size_t n = std::min(seq.size(), size_t(CHWParamRcvGeneral::kPixelSeqEntries));
+    std::vector<uint32_t>& keys = t_last.scratch;
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = (uint32_t(seq[i].line) << 16) | seq[i].position;
+    if (!t_last.index || t_last.keys.size() != n
+        || (n > 0 && std::memcmp(t_last.keys.data(), keys.data(), n * sizeof(uint32_t)) != 0)) {
+        t_last.index = std::make_shared<const std::vector<uint64_t>>(SortedIndex(keys));
+        t_last.keys.swap(keys);
+    }
+    m_index = t_last.index;
+}
+
 int CModulePosMapper::FindInSequence(int line, unsigned order)
 {
     if (!m_bIndexed) {
         m_bIndexed = true;
-        m_index.clear();
-        m_index.reserve(CHWParamRcvGeneral::kPixelSeqEntries);
-        for (int i = 0; i < CHWParamRcvGeneral::kPixelSeqEntries; ++i) {
-            const SPixelSequence* e = m_pParam->GetPixelSequence(i);
-            if (!e)
-                break;
-            const uint64_t key = (uint64_t(e->line) << 16) | e->position;
-            m_index.push_back((key << 32) | uint64_t(i));
-        }
-        // Sorting by key, then index, puts each key's first entry first.
-        std::sort(m_index.begin(), m_index.end());
+        BuildIndex();
     }
     if (line < 0 || line > 0xFF)
         return -1;
     const uint64_t key = (uint64_t(line) << 16) | (order & 0xFFFFu);
-    const auto it = std::lower_bound(m_index.begin(), m_index.end(), key << 32);
-    if (it == m_index.end() || (*it >> 32) != key)
+    const auto it = std::lower_bound(m_index->begin(), m_index->end(), key << 32);
+    if (it == m_index->end() || (*it >> 32) != key)
         return -1;
     return int(*it & 0xFFFFFFFFu);
 }

@@ -4,8 +4,10 @@
 // module geometry and pixel sequence of the card's parameter set.
 //
 // A mapper belongs to one operation on one thread: the pixel sequence is
-// indexed on the first lookup and not read again.
+// indexed on the first lookup and not read again. A thread keeps the index
+// of the sequence it mapped with last and reuses it for an equal sequence.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CHWParamRcvGeneral;
@@ -29,11 +31,13 @@ private:
     // Index of the first sequence entry with this line and order number, -1
     // when there is none.
     int FindInSequence(int line, unsigned order);
+    // Fills m_index from the parameter set's pixel sequence.
+    void BuildIndex();
 
     CHWParamRcvGeneral* m_pParam;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    // (line << 16 | order) << 32 | entry index, sorted; built on first use.
-    std::vector<uint64_t> m_index;
+    // (line << 16 | order) << 32 | entry index, sorted; set on first use.
+    std::shared_ptr<const std::vector<uint64_t>> m_index;
     bool m_bIndexed = false;
 };

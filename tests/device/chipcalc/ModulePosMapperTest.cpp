@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -165,6 +166,67 @@ TEST(ModulePosMapper, HandBuiltSequence)
     const Point last = Split(mapper.MapPoint(0, 6, 9));
     EXPECT_EQ(last.x, 63);
     EXPECT_EQ(last.y, 255);
+}
+
+// Every entry holds a key of its own, spread over both lines and positions so
+// that the order of the keys has nothing in common with the order of the
+// entries: entry i is line i % 256, position (i / 256) x 0x401. A module of
+// 64 x 1024 at scan 1 takes each position as its order, so the mapped point
+// of (line, position) is the pixel of entry i: (i % 64, i / 64).
+TEST(ModulePosMapper, EveryEntryFoundByItsKey)
+{
+    auto p = Module(0, 0);
+    p->moduleWidth = 64;
+    p->moduleHeight = 1024;
+    p->scanMode = 1;
+    for (int i = 0; i < CHWParamRcvGeneral::kPixelSeqEntries; ++i)
+        p->pixelSequence[size_t(i)] = SPixelSeqEntry{uint8_t(i % 256), uint16_t((i / 256) * 0x401)};
+    // The same key again later in the sequence is not used.
+    p->pixelSequence[16383] = SPixelSeqEntry{uint8_t(77), uint16_t(5 * 0x401)};
+    CModulePosMapper mapper(p.get());
+    ASSERT_EQ(mapper.SetSize(64, 511), 1);
+    for (int i = 0; i < CHWParamRcvGeneral::kPixelSeqEntries - 1; ++i) {
+        const int line = i % 256;
+        const int position = (i / 256) * 0x401;
+        const Point at = Split(mapper.MapPoint(0, line, position));
+        ASSERT_EQ(at.x, i % 64) << "entry " << i;
+        ASSERT_EQ(at.y, i / 64) << "entry " << i;
+        // A neighbouring position shares the low bits of no entry's key.
+        ASSERT_EQ(mapper.MapPoint(0, line, position + 1), -1) << "entry " << i;
+    }
+    const Point dup = Split(mapper.MapPoint(0, 77, 5 * 0x401));
+    EXPECT_EQ(dup.x, (5 * 256 + 77) % 64);
+    EXPECT_EQ(dup.y, (5 * 256 + 77) / 64);
+}
+
+// Mappers on one thread: one over another sequence, and one made after the
+// sequence was changed, each answer from the sequence they were made for.
+TEST(ModulePosMapper, SequencesOfMappersOnOneThread)
+{
+    auto plain = Module(0, 0);
+    auto moved = Module(0, 0);
+    std::swap(moved->pixelSequence[0], moved->pixelSequence[64 * 5 + 3]); // line 0 order 0 <-> line 2 order 67
+    CModulePosMapper a(plain.get());
+    CModulePosMapper b(moved.get());
+    ASSERT_EQ(a.SetSize(256, 128), 1);
+    ASSERT_EQ(b.SetSize(256, 128), 1);
+    const Point a1 = Split(a.MapPoint(0, 0, 0));
+    const Point b1 = Split(b.MapPoint(0, 0, 0));
+    const Point a2 = Split(a.MapPoint(0, 2, 67));
+    EXPECT_EQ(a1.x, 0);
+    EXPECT_EQ(a1.y, 0);
+    EXPECT_EQ(b1.x, 3);
+    EXPECT_EQ(b1.y, 5);
+    EXPECT_EQ(a2.x, 3);
+    EXPECT_EQ(a2.y, 5);
+
+    plain->pixelSequence[64 * 7 + 9] = SPixelSeqEntry{200, 1};
+    CModulePosMapper c(plain.get());
+    ASSERT_EQ(c.SetSize(256, 128), 1);
+    const Point c1 = Split(c.MapPoint(0, 200, 1));
+    EXPECT_EQ(c1.x, 9);
+    EXPECT_EQ(c1.y, 7);
+    EXPECT_EQ(a.MapPoint(0, 200, 1), -1);
 }
 
 // Card replies carry any values: nothing reads outside the sequence and no
