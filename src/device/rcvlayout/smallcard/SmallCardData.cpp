@@ -254,11 +254,9 @@ int CSmallCardData::DoDataConversion()
     const int P = table.Planes();
     const int G = table.groupCount;
 
-    SSmallCardDataGroup blank;
-    blank.slots.resize(size_t(P) * size_t(S));
-    for (SSmallCardScanSlot& slot : blank.slots)
-        slot.entries.assign(size_t(L), kEmptyEntry);
-    table.typeMaps.assign(size_t(table.typeCount), std::vector<SSmallCardDataGroup>(size_t(G), blank));
+    // A group gets its slots when an item fills it; the others stay blank
+    // (number 0, no slots) and read as empty entries.
+    table.typeMaps.assign(size_t(table.typeCount), std::vector<SSmallCardDataGroup>(size_t(G)));
 
     for (int n = 0; n < table.typeCount; ++n) {
         CSmallCardTypeInfo* type = GetType(n);
@@ -274,6 +272,11 @@ int CSmallCardData::DoDataConversion()
             if (!mt || g < 1 || g > G)
                 continue;
             SSmallCardDataGroup& group = groups[size_t(g - 1)];
+            if (group.number != g) {
+                group.slots.resize(size_t(P) * size_t(S));
+                for (SSmallCardScanSlot& slot : group.slots)
+                    slot.entries.assign(size_t(L), kEmptyEntry);
+            }
             const SSmallCardRect rect = item->GetRect();
             group.number = g;
             group.x = rect.x;

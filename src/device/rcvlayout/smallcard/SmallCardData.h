@@ -20,6 +20,7 @@ struct SSmallCardScanSlot {
 };
 
 // One data group of a type map: P x S slots (slot p x S + s is plane p, line s).
+// A group no item fills keeps number 0 and no slots.
 struct SSmallCardDataGroup {
     int32_t number = 0;
     int32_t x = 0, y = 0;
