@@ -142,7 +142,7 @@ int32_t CReceiverOP::SendPackBytes(int32_t scIndex, int32_t portIndex, uint8_t m
 
 int32_t CReceiverOP::QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd, uint8_t mode, int32_t timeoutMs,
                                const std::function<int32_t(int*, uint8_t**)>& build, uint8_t* reply,
-                               int32_t capacity, int32_t* replyLength)
+                               int32_t capacity, int32_t* replyLength, ReplyState state)
 {
     *replyLength = -1;
     int length = 0;
@@ -152,7 +152,8 @@ int32_t CReceiverOP::QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd,
         return built;
     if (!m_pIO)
         return hvn::E_NULL_ARG;
-    std::memset(reply, 0, size_t(capacity));
+    if (state == ReplyState::kToClear)
+        std::memset(reply, 0, size_t(capacity));
     *replyLength = capacity;
     const int32_t result = m_pIO->QueryCmd(scIndex, cmd, 0, static_cast<uint16_t>(portIndex), mode, pack.get(), length,
                                            timeoutMs, reply, replyLength);

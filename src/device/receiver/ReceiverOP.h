@@ -765,12 +765,15 @@ private:
     // A register write (or a data-less register command) of `count` bytes.
     int32_t WriteRegisterBytes(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t command,
                                uint32_t address, const uint8_t* bytes, int32_t count);
+    // Whether a reply buffer handed to QueryPack is to be cleared or holds
+    // zeros already.
+    enum class ReplyState { kToClear, kZeroed };
     // Builds a query pack, sends it with `cmd` and waits for the reply in
-    // `reply` (`capacity` bytes, cleared first); `replyLength` the bytes
-    // that came.
+    // `reply` (`capacity` bytes, cleared first unless `state` says they are
+    // zero); `replyLength` the bytes that came.
     int32_t QueryPack(int32_t scIndex, int32_t portIndex, uint32_t cmd, uint8_t mode, int32_t timeoutMs,
                       const std::function<int32_t(int*, uint8_t**)>& build, uint8_t* reply, int32_t capacity,
-                      int32_t* replyLength);
+                      int32_t* replyLength, ReplyState state = ReplyState::kToClear);
     // Erase of (block, page), 200 ms, then the 256-byte page written.
     int32_t EraseWaitWrite(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
                            const uint8_t* page256);

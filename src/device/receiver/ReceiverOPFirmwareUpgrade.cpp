@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -177,17 +179,22 @@ int32_t CReceiverOP::DetectUpdateInfo(int32_t scIndex, int32_t portIndex, SRcvUp
         // Every card answers with a frame of its own; the read ends when the
         // line stays quiet. Entries come from what arrived, also when the
         // read failed.
-        std::vector<uint8_t> reply(size_t(kUpdateReplySize), 0);
+        // Zeroed memory from calloc: only the pages the frames that came
+        // fill are touched, not all of the 2 MiB a read may take.
+        const std::unique_ptr<uint8_t, void (*)(void*)> reply(
+            static_cast<uint8_t*>(std::calloc(size_t(kUpdateReplySize), 1)), &std::free);
+        if (!reply)
+            throw std::bad_alloc();
         int32_t replyLength = 0;
         const int32_t result = QueryPack(
             scIndex, portIndex, kCmdUpdateInfo, 0, kUpdateTimeoutMs,
             [&](int* length, uint8_t** pack) {
                 return BuildQuickDetectPack(length, pack, cardpack::kQuickUpdateInfo, body, sizeof body);
             },
-            reply.data(), kUpdateReplySize, &replyLength);
+            reply.get(), kUpdateReplySize, &replyLength, ReplyState::kZeroed);
         if (replyLength < 0)
             return result;   // the request was never built
-        query.count = TakeUpdateFrames(reply.data(), replyLength, scIndex, query.entries, room);
+        query.count = TakeUpdateFrames(reply.get(), replyLength, scIndex, query.entries, room);
         return result;
     }
 
