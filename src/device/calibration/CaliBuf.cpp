@@ -12,6 +12,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -36,6 +37,25 @@ const void* NeutralRecord(uint16_t recordSize)
     case 18: return &kNeutral9WordCoef;
     case 24: return &kNeutral12WordCoef;
     default: return nullptr;
+    }
+}
+
+// What a tile costs of the memory budget.
+uint64_t TileCharge(uint16_t recordSize)
+{
+    return uint64_t(recordSize) * CCaliBuf::kTileRecords + CCaliBuf::kTileOverhead;
+}
+
+// A tile's records all neutral: the neutral record once, then the filled part
+// doubled until the tile is full.
+void FillNeutral(SCaliTile& tile, const void* neutral, uint16_t recordSize)
+{
+    uint8_t* p = tile.records.get();
+    std::memcpy(p, neutral, recordSize);
+    for (size_t filled = recordSize; filled < tile.byteSize;) {
+        const size_t n = std::min<size_t>(filled, tile.byteSize - filled);
+        std::memcpy(p + filled, p, n);
+        filled += n;
     }
 }
 
@@ -137,6 +157,47 @@ unsigned CoresAvailable()
 
 constexpr size_t kNone = size_t(-1);
 
+// Scratch memory for the word planes of a whole tile (close to a megabyte for
+// the larger records), kept between loads and saves: taken afresh, it would
+// be zeroed and faulted in again for every thread of every load. The pool
+// keeps as many as a load's threads use at most; a lease takes one (or an
+// empty one, sized by its first use) and gives it back when it ends.
+class PlaneScratchPool {
+public:
+    std::vector<uint16_t> take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_count == 0)
+            return {};
+        return std::move(m_free[--m_count]);
+    }
+    void give(std::vector<uint16_t>&& planes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!planes.empty() && m_count < m_free.size())
+            m_free[m_count++] = std::move(planes);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::array<std::vector<uint16_t>, CCaliBuf::kMaxDecodeThreads> m_free;
+    size_t m_count = 0;
+};
+
+PlaneScratchPool& PlaneScratch()
+{
+    static PlaneScratchPool pool;
+    return pool;
+}
+
+struct PlaneScratchLease {
+    std::vector<uint16_t> planes = PlaneScratch().take();
+    PlaneScratchLease() = default;
+    PlaneScratchLease(const PlaneScratchLease&) = delete;
+    PlaneScratchLease& operator=(const PlaneScratchLease&) = delete;
+    ~PlaneScratchLease() { PlaneScratch().give(std::move(planes)); }
+};
+
 } // namespace
 
 // One part of a shifted block that falls into one tile of this store.
@@ -184,7 +245,10 @@ struct CCaliBuf::LoadPipeline {
     }
 };
 
-CCaliBuf::CCaliBuf(uint16_t recordSize) : m_tiles(kTileCount) { SetRecordSize(recordSize); }
+// The tile index grows with the highest tile added (up to kTileCount
+// entries): a store of a few tiles at the grid's start keeps a short one
+// instead of an entry for every tile of the grid.
+CCaliBuf::CCaliBuf(uint16_t recordSize) { SetRecordSize(recordSize); }
 
 CCaliBuf::~CCaliBuf() { Clear(); }
 
@@ -199,8 +263,7 @@ void CCaliBuf::SetLargeMemory(bool large) { m_budget = large ? kLargeBudget : kD
 
 uint32_t CCaliBuf::TilesWithinBudget(uint16_t recordSize, uint32_t budget)
 {
-    const uint64_t charge = uint64_t(recordSize) * kTileRecords + kTileOverhead;
-    return static_cast<uint32_t>(budget / charge);
+    return static_cast<uint32_t>(budget / TileCharge(recordSize));
 }
 
 void CCaliBuf::Clear()
@@ -213,16 +276,56 @@ void CCaliBuf::Clear()
 
 int32_t CCaliBuf::SetSize(uint16_t width, uint16_t height)
 {
-    Clear();
+    // A tile held so far at a place the new size covers stays in the index
+    // and is refilled instead of freed and taken afresh (sizing anew to the
+    // same size then takes no memory); the others are freed first. The new
+    // tiles are charged and listed in the same order as if all were added
+    // afresh; held tiles left out of the list are freed on every way out.
+    struct DropUnlisted {
+        std::vector<std::unique_ptr<SCaliTile>>& tiles;
+        const std::vector<uint32_t>& list; // ascending
+        std::vector<uint32_t> held;
+        ~DropUnlisted()
+        {
+            for (uint32_t index : held)
+                if (!std::binary_search(list.begin(), list.end(), index))
+                    tiles[index].reset();
+        }
+    } drop{m_tiles, m_tileList, std::move(m_tileList)};
+    m_tileList.clear();
+    m_usedBytes = 0;
+    const void* neutral = NeutralRecord(m_recordSize);
     m_width = width;
     m_height = height;
     const int64_t rows = CeilDiv(height, kTileHeight);
     const int64_t cols = CeilDiv(width, kTileWidth);
+    for (uint32_t index : drop.held) {
+        if (int64_t(index / kTileColumns) >= rows || int64_t(index % kTileColumns) >= cols)
+            m_tiles[index].reset();
+    }
+    if (rows > 0 && cols > 0) {
+        m_tileList.reserve(size_t(rows * cols));
+        m_tiles.reserve(size_t((rows - 1) * kTileColumns + cols));
+    }
     for (int64_t i = 0; i < rows; ++i) {
         for (int64_t j = 0; j < cols; ++j) {
-            const int32_t rc = AddTile(uint32_t(i * kTileColumns + j), int32_t(j * kTileWidth), int32_t(i * kTileHeight));
-            if (rc != 0)
-                return rc;
+            const uint32_t index = uint32_t(i * kTileColumns + j);
+            const int32_t left = int32_t(j * kTileWidth), top = int32_t(i * kTileHeight);
+            SCaliTile* held = index < m_tiles.size() ? m_tiles[index].get() : nullptr;
+            if (!held || !neutral) {
+                const int32_t rc = AddTile(index, left, top);
+                if (rc != 0)
+                    return rc;
+                continue;
+            }
+            const uint64_t charge = TileCharge(m_recordSize);
+            if (uint64_t(m_usedBytes) + charge > m_budget)
+                return hvn::E_UNKNOWN_SUBTYPE; // as AddTile answers
+            held->left = left;
+            held->top = top;
+            FillNeutral(*held, neutral, m_recordSize);
+            m_usedBytes += uint32_t(charge);
+            m_tileList.push_back(index);
         }
     }
     return 0;
@@ -236,7 +339,7 @@ uint8_t* CCaliBuf::GetTile(uint32_t index) const
 
 const SCaliTile* CCaliBuf::GetTileInfo(uint32_t index) const
 {
-    if (index > kMaxTileIndex)
+    if (index > kMaxTileIndex || index >= m_tiles.size())
         return nullptr;
     return m_tiles[index].get();
 }
@@ -259,9 +362,9 @@ int32_t CCaliBuf::AddTile(uint32_t index, int32_t left, int32_t top)
         TQ_ASSERT_MSG(false, "0");
         return E_FAIL;
     }
-    if (index > kMaxTileIndex || m_tiles[index])
+    if (index > kMaxTileIndex || GetTileInfo(index))
         return hvn::E_BAD_ARG;
-    const uint64_t charge = uint64_t(m_recordSize) * kTileRecords + kTileOverhead;
+    const uint64_t charge = TileCharge(m_recordSize);
     if (uint64_t(m_usedBytes) + charge > m_budget)
         return hvn::E_UNKNOWN_SUBTYPE; // 0xE0830004: the tile memory budget would be exceeded
     auto tile = std::make_unique<SCaliTile>();
@@ -270,14 +373,9 @@ int32_t CCaliBuf::AddTile(uint32_t index, int32_t left, int32_t top)
     tile->top = top;
     tile->byteSize = uint32_t(m_recordSize) * kTileRecords;
     tile->records.reset(new uint8_t[tile->byteSize]);
-    // The neutral record once, then the filled part doubled until the tile is full.
-    uint8_t* p = tile->records.get();
-    std::memcpy(p, neutral, m_recordSize);
-    for (size_t filled = m_recordSize; filled < tile->byteSize;) {
-        const size_t n = std::min<size_t>(filled, tile->byteSize - filled);
-        std::memcpy(p + filled, p, n);
-        filled += n;
-    }
+    FillNeutral(*tile, neutral, m_recordSize);
+    if (index >= m_tiles.size())
+        m_tiles.resize(size_t(index) + 1);
     m_usedBytes += uint32_t(charge);
     m_tiles[index] = std::move(tile);
     m_tileList.push_back(index);
@@ -287,8 +385,8 @@ int32_t CCaliBuf::AddTile(uint32_t index, int32_t left, int32_t top)
 int32_t CCaliBuf::CompressTile(const uint8_t* records, int32_t width, int32_t height, uint8_t* out,
                                size_t outCapacity, uint32_t* planeLengths, uint32_t* total) const
 {
-    std::vector<uint16_t> planes;
-    return compressRecords(records, width, height, out, outCapacity, planeLengths, total, planes);
+    PlaneScratchLease scratch;
+    return compressRecords(records, width, height, out, outCapacity, planeLengths, total, scratch.planes);
 }
 
 size_t CCaliBuf::planeScratchWords() const { return size_t(GetWordCount()) * PlaneStride(kTileRecords); }
@@ -308,7 +406,8 @@ int32_t CCaliBuf::compressRecords(const uint8_t* records, int32_t width, int32_t
     if (width <= 0 || height <= 0 || width > kTileWidth || height > kTileHeight)
         return E_FAIL;
     const int32_t count = width * height;
-    planes.resize(planeScratchWords());
+    if (planes.size() < planeScratchWords())
+        planes.resize(planeScratchWords());
     SplitPlanes(words, records, count, planes.data());
     size_t used = 0;
     for (int32_t i = 0; i < m_planeTableLength; ++i)
@@ -334,9 +433,9 @@ int32_t CCaliBuf::compressRecords(const uint8_t* records, int32_t width, int32_t
 int32_t CCaliBuf::DecompressTile(const SBlockHeader& header, const uint8_t* data, size_t dataSize,
                                  uint8_t* records) const
 {
-    std::vector<uint16_t> planes;
+    PlaneScratchLease scratch;
     bool wrongSize = false;
-    const int32_t rc = decompressRecords(header, data, dataSize, records, planes, &wrongSize);
+    const int32_t rc = decompressRecords(header, data, dataSize, records, scratch.planes, &wrongSize);
     if (wrongSize)
         TQ_ASSERT_MSG(false, "destLenTemp == pBlockHeader->width*pBlockHeader->height*sizeof(WORD)");
     return rc;
@@ -353,7 +452,8 @@ int32_t CCaliBuf::decompressRecords(const SBlockHeader& header, const uint8_t* d
     if (words == 0 || count <= 0 || count > kTileRecords)
         return E_FAIL;
     const int expected = count * 2;
-    planes.resize(planeScratchWords());
+    if (planes.size() < planeScratchWords())
+        planes.resize(planeScratchWords());
     // Every plane inflates before the first record is written.
     size_t pos = 0;
     for (int32_t w = 0; w < words; ++w) {
@@ -434,7 +534,8 @@ int32_t CCaliBuf::SaveToStream(std::ostream& out) const
     if (tablePos == std::streampos(-1))
         return E_FAIL;
     std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
-    std::vector<uint16_t> planes;
+    PlaneScratchLease scratch;
+    std::vector<uint16_t>& planes = scratch.planes;
     std::vector<SBlockHeader> headers;
     headers.reserve(n);
     for (uint32_t index : m_tileList) {
@@ -466,7 +567,8 @@ int32_t CCaliBuf::SaveRectToStream(std::ostream& out, const SRect& rect) const
         return E_FAIL;
     std::vector<uint8_t> buffer(size_t(m_recordSize) * 65536);
     std::vector<uint8_t> work(size_t(m_recordSize) * kTileRecords);
-    std::vector<uint16_t> planes;
+    PlaneScratchLease scratch;
+    std::vector<uint16_t>& planes = scratch.planes;
     std::vector<SBlockHeader> headers;
     headers.reserve(n);
     const int64_t colEnd = CeilDiv(rect.right, kTileWidth);
@@ -601,7 +703,7 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
                 if (col >= kTileColumns || row >= kTileRows)
                     continue;
                 const uint32_t index = uint32_t(row * kTileColumns + col);
-                if (!m_tiles[index])
+                if (!GetTileInfo(index))
                     continue;
                 Piece p;
                 p.tile = index;
@@ -649,7 +751,8 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
         pipe.slotFreed.notify_one();
     };
     auto decoder = [&] {
-        std::vector<uint16_t> planes;
+        PlaneScratchLease scratch;
+        std::vector<uint16_t>& planes = scratch.planes;
         std::unique_lock<std::mutex> lock(pipe.mutex);
         for (;;) {
             LoadPipeline::Job job;
@@ -687,7 +790,8 @@ int32_t CCaliBuf::LoadFromStream(std::istream& in, int32_t x, int32_t y)
     } catch (const std::bad_alloc&) {
     }
 
-    std::vector<uint16_t> planes;
+    PlaneScratchLease scratch;
+    std::vector<uint16_t>& planes = scratch.planes;
     std::vector<uint8_t> skipped; // the bytes of blocks that land on no tile
     size_t readFailure = kNone;   // the block whose bytes the stream could not give
     for (size_t b = 0; b < table.size(); ++b) {

@@ -5,29 +5,57 @@
 #include "TQHVNDevice/Gamma.h"
 #include "tqcommon/ResultCodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+namespace {
+
+// The gamma tables every object starts with (exponent 2.8), worked out once
+// per process: each object takes a copy of its own, as it may load its
+// secondary tables over them.
+struct SStartGamma {
+    CGamma gamma;
+    float lut[CGamma::kLevels];
+    int32_t inverseLut[CGamma::kInverseSize];
+
+    SStartGamma()
+    {
+        const double g = double(2.8f);
+        const double e = double(1.0f / 2.8f);
+        for (int32_t i = 0; i < CGamma::kLevels; ++i)
+            lut[i] = static_cast<float>(std::pow(i / 255.0, g));
+        for (int32_t i = 0; i < CGamma::kInverseSize; ++i) {
+            const float scaled = static_cast<float>(std::pow(i / 65536.0, e) * 255.0);
+            inverseLut[i] = static_cast<int32_t>(std::round(scaled));
+        }
+        gamma.SetExponent(2.8f);
+    }
+};
+
+const SStartGamma& StartGamma()
+{
+    static const SStartGamma tables;
+    return tables;
+}
+
+} // namespace
 
 CColorCorrectCoef::CColorCorrectCoef()
-    : m_pGamma(new CGamma()),
-      m_pGammaLut(new float[CGamma::kLevels]()),
-      m_pInvGammaLut(new int32_t[CGamma::kInverseSize]())
+    : m_pGamma(new CGamma(StartGamma().gamma)),
+      m_pGammaLut(new float[CGamma::kLevels]),
+      m_pInvGammaLut(new int32_t[CGamma::kInverseSize])
 {
     BuildGammaLuts();
-    m_pGamma->SetExponent(2.8f);
 }
 
 CColorCorrectCoef::~CColorCorrectCoef() = default;
 
 void CColorCorrectCoef::BuildGammaLuts()
 {
-    const double g = double(2.8f);
-    const double e = double(1.0f / 2.8f);
-    for (int32_t i = 0; i < CGamma::kLevels; ++i)
-        m_pGammaLut[i] = static_cast<float>(std::pow(i / 255.0, g));
-    for (int32_t i = 0; i < CGamma::kInverseSize; ++i) {
-        const float scaled = static_cast<float>(std::pow(i / 65536.0, e) * 255.0);
-        m_pInvGammaLut[i] = static_cast<int32_t>(std::round(scaled));
-    }
+    const SStartGamma& start = StartGamma();
+    std::copy(std::begin(start.lut), std::end(start.lut), m_pGammaLut.get());
+    std::copy(std::begin(start.inverseLut), std::end(start.inverseLut), m_pInvGammaLut.get());
 }
 
 void CColorCorrectCoef::LoadSecondaryGamma()

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 #include <lz4.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -170,6 +174,152 @@ TEST(CaliBuf, MemoryBudget)
     buf.Clear();
     EXPECT_EQ(0u, buf.GetUsedBytes());
     EXPECT_EQ(0u, buf.GetTileCount());
+}
+
+// Sizing a store anew, over tiles that hold data: the tiles of the new size
+// all hold the neutral record again, tiles outside it are gone, and a budget
+// that runs out keeps exactly the tiles before the one that would exceed it.
+TEST(CaliBuf, SizingAnewRefillsEveryTileAndDropsTheRest)
+{
+    // The 9-word neutral record as the file format stores it: 1.0 on the diagonal.
+    const uint8_t neutral[18] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    std::vector<uint8_t> neutralTile;
+    for (int r = 0; r < CCaliBuf::kTileRecords; ++r)
+        neutralTile.insert(neutralTile.end(), std::begin(neutral), std::end(neutral));
+    auto allNeutral = [&](const CCaliBuf& buf) {
+        for (uint32_t index : buf.GetTileList())
+            if (std::memcmp(buf.GetTile(index), neutralTile.data(), neutralTile.size()) != 0)
+                return false;
+        return true;
+    };
+    const uint32_t charge = 18u * CCaliBuf::kTileRecords + 24u;
+    const std::vector<uint32_t> grid3x2 = {0, 1, 2, 512, 513, 514};
+    struct Case {
+        const char* what;
+        uint16_t width, height;
+        std::vector<uint32_t> tiles;
+    };
+    const Case cases[] = {
+        {"the same size", 768, 256, grid3x2},
+        {"smaller", 300, 130, {0, 1, 512, 513}},
+        {"wider and taller", 1000, 300, {0, 1, 2, 3, 512, 513, 514, 515, 1024, 1025, 1026, 1027}},
+        {"one column, three rows", 200, 300, {0, 512, 1024}},
+        {"empty", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        CCaliBuf buf(18);
+        ASSERT_EQ(0, buf.SetSize(768, 256));
+        Scribble(buf, 11);
+        ASSERT_EQ(0, buf.SetSize(c.width, c.height)) << c.what;
+        EXPECT_EQ(c.tiles, buf.GetTileList()) << c.what;
+        EXPECT_EQ(c.tiles.size() * charge, buf.GetUsedBytes()) << c.what;
+        EXPECT_TRUE(allNeutral(buf)) << c.what;
+        for (uint32_t index : grid3x2) {
+            const bool listed = std::find(c.tiles.begin(), c.tiles.end(), index) != c.tiles.end();
+            EXPECT_EQ(listed, buf.GetTile(index) != nullptr) << c.what << ", tile " << index;
+        }
+        for (uint32_t index : buf.GetTileList()) {
+            const SCaliTile* tile = buf.GetTileInfo(index);
+            ASSERT_NE(nullptr, tile);
+            EXPECT_EQ(int32_t(index % 512) * 256, tile->left) << c.what << ", tile " << index;
+            EXPECT_EQ(int32_t(index / 512) * 128, tile->top) << c.what << ", tile " << index;
+        }
+    }
+
+    // Four tiles' budget over six held tiles: the first four stay, refilled; the other two are gone.
+    CCaliBuf buf(18);
+    ASSERT_EQ(0, buf.SetSize(768, 256));
+    Scribble(buf, 12);
+    buf.SetMemoryBudget(4 * charge + 100);
+    EXPECT_EQ(int32_t(0xE0830004), buf.SetSize(768, 256));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 512}), buf.GetTileList());
+    EXPECT_EQ(4 * charge, buf.GetUsedBytes());
+    EXPECT_EQ(nullptr, buf.GetTile(513));
+    EXPECT_EQ(nullptr, buf.GetTile(514));
+    EXPECT_TRUE(allNeutral(buf));
+    buf.SetMemoryBudget(CCaliBuf::kDefaultBudget);
+    ASSERT_EQ(0, buf.SetSize(768, 256));
+    EXPECT_EQ(grid3x2, buf.GetTileList());
+    EXPECT_TRUE(allNeutral(buf));
+
+    // A tile added out of order (its place not the one its index names) is refilled at its index's place.
+    CCaliBuf odd(18);
+    ASSERT_EQ(0, odd.AddTile(1, 0, 0));
+    Scribble(odd, 13);
+    ASSERT_EQ(0, odd.SetSize(512, 128));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1}), odd.GetTileList());
+    EXPECT_EQ(256, odd.GetTileInfo(1)->left);
+    EXPECT_TRUE(allNeutral(odd));
+}
+
+// Tiles at the far end of the grid: the last index can be added and found,
+// its neighbours stay absent, and a load whose blocks land there on a store
+// without them drops them.
+TEST(CaliBuf, TilesAtTheGridsFarEnd)
+{
+    CCaliBuf far(6);
+    ASSERT_EQ(0, far.AddTile(CCaliBuf::kMaxTileIndex, 511 * 256, 511 * 128));
+    EXPECT_NE(nullptr, far.GetTile(CCaliBuf::kMaxTileIndex));
+    EXPECT_EQ(nullptr, far.GetTile(CCaliBuf::kMaxTileIndex - 1));
+    EXPECT_EQ(nullptr, far.GetTile(0));
+    EXPECT_EQ(hvn::E_BAD_ARG, far.AddTile(CCaliBuf::kMaxTileIndex, 511 * 256, 511 * 128));
+    EXPECT_EQ(hvn::E_BAD_ARG, far.AddTile(CCaliBuf::kMaxTileIndex + 1, 0, 0));
+    Scribble(far, 21);
+    const std::string bytes = SaveWhole(far, 511 * 256, 511 * 128);
+
+    // Into a store of tile 0 only, at the stored place: nothing lands.
+    CCaliBuf near(6);
+    ASSERT_EQ(0, near.SetSize(256, 128));
+    const std::vector<uint8_t> before = Snapshot(near);
+    ASSERT_EQ(0, Load(near, bytes, 511 * 256, 511 * 128));
+    EXPECT_EQ(before, Snapshot(near));
+    EXPECT_EQ(nullptr, near.GetTile(CCaliBuf::kMaxTileIndex));
+    // At (0, 0) it lands on tile 0.
+    ASSERT_EQ(0, Load(near, bytes, 0, 0));
+    EXPECT_EQ(0, std::memcmp(far.GetTile(CCaliBuf::kMaxTileIndex), near.GetTile(0), 6 * CCaliBuf::kTileRecords));
+
+    // Sized anew, the far tile is gone.
+    ASSERT_EQ(0, far.SetSize(256, 128));
+    EXPECT_EQ(nullptr, far.GetTile(CCaliBuf::kMaxTileIndex));
+    EXPECT_EQ((std::vector<uint32_t>{0}), far.GetTileList());
+}
+
+// Loads into several stores on several threads at once, each with decoders
+// of its own: every store gets its source's records.
+TEST(CaliBuf, LoadsOnSeveralThreadsAtOnce)
+{
+    struct Source {
+        uint16_t recordSize;
+        std::unique_ptr<CCaliBuf> buf;
+        std::string bytes;
+    };
+    std::vector<Source> sources;
+    for (uint16_t size : kRecordSizes) {
+        Source s{size, std::make_unique<CCaliBuf>(size), {}};
+        EXPECT_EQ(0, s.buf->SetSize(512, 256));
+        Scribble(*s.buf, 30 + size);
+        s.bytes = SaveWhole(*s.buf);
+        sources.push_back(std::move(s));
+    }
+    std::vector<int> matched(sources.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < sources.size(); ++t) {
+        threads.emplace_back([&, t] {
+            const Source& s = sources[t];
+            for (int round = 0; round < 3; ++round) {
+                CCaliBuf b(s.recordSize);
+                if (b.SetSize(512, 256) != 0)
+                    return;
+                b.SetDecodeThreads(2);
+                if (Load(b, s.bytes, 0, 0) == 0 && SameRecords(*s.buf, b))
+                    ++matched[t];
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t t = 0; t < sources.size(); ++t)
+        EXPECT_EQ(3, matched[t]) << "record size " << sources[t].recordSize;
 }
 
 // Whole stores of every record size come back unchanged through the stream; the table has K plane lengths.

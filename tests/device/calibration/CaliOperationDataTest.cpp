@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -143,4 +145,40 @@ TEST(Gamma, ObjectCurvesAndSecondarySet)
     // Each level the 1/65536 steps resolve maps back onto itself through the secondary pair.
     for (int level = 16; level < 256; ++level)
         ASSERT_EQ(level, g.GetInverse2(g.GetForward2(uint8_t(level)))) << level;
+}
+
+// Every object starts with curves of its own: one that loaded its secondary
+// set leaves the next object's primary curves as built and its secondary set
+// unloaded, objects on several threads at once included.
+TEST(Gamma, EachObjectStartsWithItsOwnCurves)
+{
+    auto startsClean = [](CBareCoef& coef) {
+        const CGamma& g = *coef.GetGamma();
+        return g.IsInit() && g.GetExponent() == 2.8f && !coef.IsSecondaryGammaLoaded() && g.GetInverse2(0.5f) == 0 &&
+               g.GetForward2(255) == 0.0f && g.GetForward(255) == 1.0f && g.GetInverse(0.5f) == 199 &&
+               coef.GetGammaLut()[0] == 0.0f && coef.GetGammaLut()[255] == 1.0f && coef.GetInvGammaLut()[0] == 0 &&
+               coef.GetInvGammaLut()[32768] == 199 && coef.GetInvGammaLut()[65536] == 255;
+    };
+    auto first = std::make_unique<CBareCoef>();
+    ASSERT_TRUE(startsClean(*first));
+    first->LoadSecondaryGamma();
+    ASSERT_EQ(199, first->GetGamma()->GetInverse2(0.5f));
+    CBareCoef second;
+    EXPECT_TRUE(startsClean(second));
+    first.reset();
+    CBareCoef third;
+    EXPECT_TRUE(startsClean(third));
+
+    bool clean[4] = {};
+    std::vector<std::thread> threads;
+    for (bool& c : clean)
+        threads.emplace_back([&c, &startsClean] {
+            CBareCoef coef;
+            c = startsClean(coef);
+            coef.LoadSecondaryGamma();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (bool c : clean)
+        EXPECT_TRUE(c);
 }
