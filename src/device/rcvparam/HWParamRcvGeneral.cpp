@@ -35,12 +35,19 @@ void ZeroFill(std::vector<uint8_t>& buffer, size_t size)
     buffer.assign(size, 0);
 }
 
+// An empty pixel sequence, copied whole instead of built entry by entry.
+const std::vector<SPixelSeqEntry>& EmptyPixelSequence()
+{
+    static const std::vector<SPixelSeqEntry> empty(CHWParamRcvGeneral::kPixelSeqEntries, SPixelSeqEntry{0, 0});
+    return empty;
+}
+
 } // namespace
 
 CHWParamRcvGeneral::CHWParamRcvGeneral(IModify* owner, IRcvMaxSize* maxSize)
 {
     // Step 1: the zeroed blocks and the records with fixed starting bytes.
-    pixelSequence.assign(kPixelSeqEntries, SPixelSeqEntry{0, 0});
+    pixelSequence = EmptyPixelSequence();
     voidPointMode = 0;
     voidPointWord1 = 7;
     voidPointWord2 = 1;

@@ -3,6 +3,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include <algorithm>
+#include <cstring>
 
 int CHWParamRcvGeneral::GetSplitSegment()
 {
@@ -43,9 +44,17 @@ void CHWParamRcvGeneral::ResetPixelSequence()
     int per = scan > 0 ? count / scan : 0;
     if (per == 0)
         per = 1;
-    std::fill(pixelSequence.begin(), pixelSequence.end(), SPixelSeqEntry{0, 0});
-    for (int i = 0; i < count; ++i)
-        pixelSequence[size_t(i)] = SPixelSeqEntry{uint8_t(i / per), uint16_t(i % per)};
+    if (!pixelSequence.empty())
+        std::memset(pixelSequence.data(), 0, pixelSequence.size() * sizeof(SPixelSeqEntry));
+    // Entry i is line i / per, position i % per.
+    int line = 0, position = 0;
+    for (int i = 0; i < count; ++i) {
+        pixelSequence[size_t(i)] = SPixelSeqEntry{uint8_t(line), uint16_t(position)};
+        if (++position == per) {
+            position = 0;
+            ++line;
+        }
+    }
 }
 
 namespace {

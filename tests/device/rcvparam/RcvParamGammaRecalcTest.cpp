@@ -238,15 +238,22 @@ TEST(RcvParamGammaRecalc, ResetSequenceAndGamma)
         p->icn2053BrightLevel = 7;
         p->gammaCalcMethod = 0;
         std::fill(p->gammaTable8.begin(), p->gammaTable8.end(), 0);
+        const int count = c.width * c.height;
+        // Entries past the module's pixels are cleared.
+        p->pixelSequence[size_t(count)] = SPixelSeqEntry{9, 9};
+        p->pixelSequence.back() = SPixelSeqEntry{9, 9};
         p->ResetSeqAndGama();
 
-        const int count = c.width * c.height;
         const int per = std::max(count / c.scan, 1);
         for (int i = 0; i < count; ++i) {
             const SPixelSequence* e = p->GetPixelSequence(i);
             ASSERT_NE(e, nullptr);
             ASSERT_EQ(int(e->line), i / per) << c.type << " entry " << i;
             ASSERT_EQ(int(e->position), i % per) << c.type << " entry " << i;
+        }
+        for (const size_t past : {size_t(count), p->pixelSequence.size() - 1}) {
+            EXPECT_EQ(p->pixelSequence[past].line, 0) << c.type << " entry " << past;
+            EXPECT_EQ(p->pixelSequence[past].position, 0) << c.type << " entry " << past;
         }
         EXPECT_EQ(p->shakeGammaOffset, 0);
         EXPECT_EQ(p->icn2053BrightLevel, c.bright) << c.type;
