@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace chipcalc {
 
@@ -128,7 +130,9 @@ uint32_t DropLastGray(uint32_t value, int grayLevel)
     return low | ((gray > drop ? gray - drop : 0) << n);
 }
 
-void CommonGammaCurve(uint8_t* table, const SCommonCurve& c)
+namespace {
+
+void ComputeCommonCurve(uint8_t* table, const SCommonCurve& c)
 {
     if (!table || !ValidDepth(c.bits))
         return;
@@ -167,7 +171,7 @@ void CommonGammaCurve(uint8_t* table, const SCommonCurve& c)
     FillSingleCurve(table, c.bits);
 }
 
-void HdrGammaCurve(uint8_t* table, const SHdrCurve& c)
+void ComputeHdrCurve(uint8_t* table, const SHdrCurve& c)
 {
     if (!table || !ValidDepth(c.bits))
         return;
@@ -222,7 +226,7 @@ void HdrGammaCurve(uint8_t* table, const SHdrCurve& c)
     FillSingleCurve(table, c.bits);
 }
 
-void HlgGammaCurve(uint8_t* table, const SHlgCurve& c)
+void ComputeHlgCurve(uint8_t* table, const SHlgCurve& c)
 {
     if (!table || !ValidDepth(c.bits))
         return;
@@ -238,6 +242,84 @@ void HlgGammaCurve(uint8_t* table, const SHlgCurve& c)
         WriteGammaEntry(table, size_t(i), v);
     }
     FillSingleCurve(table, c.bits);
+}
+
+// Settings alike to the bit: a curve filled from them fills the same table.
+bool Same(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameSettings(const SCommonCurve& a, const SCommonCurve& b)
+{
+    return a.bits == b.bits && Same(a.maximum, b.maximum) && a.ceiling == b.ceiling && a.curveType == b.curveType
+           && Same(a.gamma, b.gamma) && a.dropLast == b.dropLast && a.grayLevel == b.grayLevel;
+}
+
+bool SameSettings(const SHdrCurve& a, const SHdrCurve& b)
+{
+    return a.bits == b.bits && a.maximum == b.maximum && a.ceiling == b.ceiling && Same(a.peak, b.peak)
+           && a.shift == b.shift && Same(a.gamma, b.gamma) && a.followGamma == b.followGamma
+           && a.toneMapping == b.toneMapping && a.lowGrayLift == b.lowGrayLift;
+}
+
+bool SameSettings(const SHlgCurve& a, const SHlgCurve& b)
+{
+    return a.bits == b.bits && a.ceiling == b.ceiling && Same(a.gamma, b.gamma) && a.followGamma == b.followGamma
+           && a.dropLast == b.dropLast && a.grayLevel == b.grayLevel;
+}
+
+// The tables a thread filled last, one for each curve and depth, with their
+// settings. A parameter set fills its tables again on every load and change,
+// mostly from the settings they had: those are copied, not calculated.
+template <class Settings>
+struct SLastTables {
+    struct SLast {
+        bool filled = false;
+        Settings settings;
+        std::vector<uint8_t> bytes;
+    };
+    SLast byDepth[3]; // 8, 10 and 12 bits
+};
+
+template <class Settings>
+void FillRemembered(uint8_t* table, const Settings& c, SLastTables<Settings>& last,
+                    void (*compute)(uint8_t*, const Settings&))
+{
+    if (!table || !ValidDepth(c.bits))
+        return;
+    // Each curve writes its three colours whole and nothing else.
+    const size_t bytes = size_t(9) * size_t(GammaEntriesPerColour(c.bits));
+    auto& slot = last.byDepth[c.bits == 8 ? 0 : c.bits == 10 ? 1 : 2];
+    if (slot.filled && SameSettings(slot.settings, c)) {
+        std::memcpy(table, slot.bytes.data(), bytes);
+        return;
+    }
+    compute(table, c);
+    slot.bytes.assign(table, table + bytes);
+    slot.settings = c;
+    slot.filled = true;
+}
+
+thread_local SLastTables<SCommonCurve> t_lastCommon;
+thread_local SLastTables<SHdrCurve> t_lastHdr;
+thread_local SLastTables<SHlgCurve> t_lastHlg;
+
+} // namespace
+
+void CommonGammaCurve(uint8_t* table, const SCommonCurve& curve)
+{
+    FillRemembered(table, curve, t_lastCommon, &ComputeCommonCurve);
+}
+
+void HdrGammaCurve(uint8_t* table, const SHdrCurve& curve)
+{
+    FillRemembered(table, curve, t_lastHdr, &ComputeHdrCurve);
+}
+
+void HlgGammaCurve(uint8_t* table, const SHlgCurve& curve)
+{
+    FillRemembered(table, curve, t_lastHlg, &ComputeHlgCurve);
 }
 
 int DefaultShiftGrayScale(int bits, uint32_t ceiling, int shakeBits, bool byCeiling, int grayLevel)

@@ -250,6 +250,85 @@ TEST(GammaCurves, HdrToneMappingAndLift)
     }
 }
 
+// Protects the tables a thread fills again from settings it filled before:
+// settings alternating, and repeated into a fresh buffer, still give each
+// its own curve, all three colours written.
+TEST(GammaCurves, SettingsFilledAgain)
+{
+    struct Power {
+        double gamma;
+        uint32_t ceiling;
+    };
+    const Power powers[] = {{2.5, 0xFFFFFF}, {2.2, 0xFFFFFF}, {2.5, 0x7FFFFF}, {2.5, 0xFFFFFF}, {2.5, 0xFFFFFF}};
+    for (const Power& p : powers) {
+        SCommonCurve c;
+        c.maximum = 65535.0;
+        c.curveType = kCurvePowerPlain1;
+        c.gamma = p.gamma;
+        c.ceiling = p.ceiling;
+        auto t = Table(8);
+        CommonGammaCurve(t.data(), c);
+        for (int i = 1; i < 255; ++i)
+            ASSERT_EQ(uint32_t(std::llround(double(p.ceiling) * std::pow(i / 255.0, p.gamma))), CurveEntry(t, i))
+                << p.gamma << "/" << p.ceiling << "/" << i;
+        ExpectColoursEqual(t, 8);
+    }
+
+    // Each HDR setting changes the table; going back gives the first one.
+    SHdrCurve base;
+    base.bits = 10;
+    base.maximum = 4000;
+    base.gamma = 2.0;
+    auto first = Table(10);
+    HdrGammaCurve(first.data(), base);
+    std::vector<SHdrCurve> changed(8, base);
+    changed[0].peak = 2000.0;
+    changed[1].shift = 10;
+    changed[2].followGamma = true;
+    changed[3].toneMapping = kToneMappingFilmic;
+    changed[4].lowGrayLift = true;
+    changed[5].ceiling = 0x7FFFFF;
+    changed[6].bits = 12;
+    changed[7] = changed[4];
+    changed[7].maximum = 1000;
+    auto lifted = Table(10);
+    HdrGammaCurve(lifted.data(), changed[4]);
+    for (size_t k = 0; k < changed.size(); ++k) {
+        auto t = Table(changed[k].bits);
+        HdrGammaCurve(t.data(), changed[k]);
+        EXPECT_NE(t, k == 7 ? lifted : first) << "setting " << k;
+        auto again = Table(10);
+        HdrGammaCurve(again.data(), base);
+        ASSERT_EQ(again, first) << "after setting " << k;
+    }
+    // The followed gamma, with the follow flag set.
+    SHdrCurve follow = changed[2];
+    auto followed = Table(10);
+    HdrGammaCurve(followed.data(), follow);
+    follow.gamma = 2.6;
+    auto t = Table(10);
+    HdrGammaCurve(t.data(), follow);
+    EXPECT_NE(t, followed);
+
+    // HLG: the ceiling and the follow flag (gamma 2.6) are part of the settings.
+    SHlgCurve h;
+    h.bits = 8;
+    auto plain = Table(8);
+    HlgGammaCurve(plain.data(), h);
+    for (const uint32_t ceiling : {0xFFFFFFu, 0x3FFFFFu, 0xFFFFFFu}) {
+        h.ceiling = ceiling;
+        auto u = Table(8);
+        HlgGammaCurve(u.data(), h);
+        const double x = 100.0 / 255.0;
+        EXPECT_EQ(uint32_t(std::llround(double(ceiling) * x * x / 3.0)), CurveEntry(u, 100)) << ceiling;
+    }
+    h.followGamma = true;
+    h.gamma = 2.6;
+    auto raised = Table(8);
+    HlgGammaCurve(raised.data(), h);
+    EXPECT_NE(raised, plain);
+}
+
 // Protects the default shift: 4, 17 and 67 for a conventional chip at grey
 // 16; the same from a ceiling of 16 grey bits; the limits of each depth.
 TEST(GammaCurves, DefaultShiftGrayScale)
