@@ -1,5 +1,6 @@
 // The 3D LUT as a cube text file: the file name, the title, the size and
 // one row of three components per table entry, CR LF line ends.
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -26,6 +27,17 @@ std::string Quoted(const std::string& line)
 
 float ToFloat(const std::string& text) { return float(tqxml::ParseLeadingDouble(text.c_str())); }
 
+// The longest float in fixed notation with six decimals: a sign, 39 digits
+// of FLT_MAX, the point and the decimals.
+constexpr size_t kFixedFloatChars = 1 + 39 + 1 + 6;
+
+// Writes v as "%f" does in the C locale ("nan", "-inf" included) at p and
+// returns the end of what was written.
+char* AppendFixed(char* p, float v)
+{
+    return std::to_chars(p, p + kFixedFloatChars, double(v), std::chars_format::fixed, 6).ptr;
+}
+
 } // namespace
 
 std::string CDeviceBase::FormatCubeFile()
@@ -37,11 +49,20 @@ std::string CDeviceBase::FormatCubeFile()
     out += "FILENAME \"" + m_lut3D->Get3DLUTFileName() + "\"\r\n";
     out += "TITLE \"" + m_lut3D->Get3DLUTTitle() + "\"\r\n";
     out += "LUT_3D_SIZE 17\r\n";
-    char row[160];
+    // Six decimals as "%f" writes them, but always with a decimal point
+    // whatever the process locale, and without printf's cost per value
+    // (4913 rows of three).
+    char row[3 * kFixedFloatChars + 4];
     for (const S3DLUTEntry& e : table) {
-        const int n = std::snprintf(row, sizeof row, "%f %f %f\r\n", double(e.r), double(e.g), double(e.b));
-        if (n > 0)
-            out.append(row, size_t(n) < sizeof row ? size_t(n) : sizeof row - 1);
+        char* p = row;
+        p = AppendFixed(p, e.r);
+        *p++ = ' ';
+        p = AppendFixed(p, e.g);
+        *p++ = ' ';
+        p = AppendFixed(p, e.b);
+        *p++ = '\r';
+        *p++ = '\n';
+        out.append(row, size_t(p - row));
     }
     return out;
 }

@@ -1,12 +1,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ProjectFixture.h"
+#include "support/ScopedCommaLocale.h"
 #include "support/TempHome.h"
 
 using tqtest::ProjectFixture;
@@ -112,6 +114,46 @@ TEST(CubeFile, ReaderRules)
         EXPECT_EQ(f.device.Get3DLUTTitle(), "TITLE plain");
         EXPECT_EQ(f.device.Get3DLUTFileName(), "only-one");
     }
+}
+
+// Each component with six decimals, rounded to the nearest and an exact
+// half to the even digit; the sign of a negative zero, every digit of a
+// large value and "nan"/"inf" as they are; the decimal point a point under
+// any process locale.
+TEST(CubeFile, RowText)
+{
+    struct Case {
+        S3DLUTEntry entry;
+        const char* row;
+    };
+    const Case cases[] = {
+        {{0.5f, 1.0f, 0.0f}, "0.500000 1.000000 0.000000"},
+        {{0.0078125f, 0.0234375f, 0.0000005f}, "0.007812 0.023438 0.000000"},  // 2^-7, 3 * 2^-7; 5e-7 is a hair below the half
+        {{-0.0f, -0.25f, -0.0000001f}, "-0.000000 -0.250000 -0.000000"},
+        {{16777216.0f, 1e20f, 0.1f}, "16777216.000000 100000002004087734272.000000 0.100000"},
+        {{std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()},
+         "340282346638528859811704183484516925440.000000 -inf nan"},
+    };
+    const auto check = [&cases](const char* what) {
+        ProjectFixture f;
+        std::vector<S3DLUTEntry> table(k3DLUTEntryCount, S3DLUTEntry{1.5f, 2.5f, 3.5f});
+        for (size_t i = 0; i < std::size(cases); ++i)
+            table[i] = cases[i].entry;
+        f.device.Set3DLUTTable(table.data());
+        f.device.Set3DLUTFileName("a.cube");
+        const std::string text = f.device.FormatCubeFile();
+        std::string want = "FILENAME \"a.cube\"\r\nTITLE \"\"\r\nLUT_3D_SIZE 17\r\n";
+        for (const Case& c : cases)
+            want += std::string(c.row) + "\r\n";
+        EXPECT_EQ(text.substr(0, want.size()), want) << what;
+        const std::string last = "1.500000 2.500000 3.500000\r\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << what;
+    };
+    check("C locale");
+    tqtest::ScopedCommaLocale comma;
+    if (comma.Ok())
+        check("comma locale");
 }
 
 } // namespace
