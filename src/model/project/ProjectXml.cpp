@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -22,12 +23,21 @@ std::string DocumentBytes(const XMLDocument& doc)
     doc.Print(&printer);
     const char* text = printer.CStr();
     const size_t size = static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    // Every LF that has no CR before it gets one; the text between line
+    // ends is copied whole.
     std::string out;
     out.reserve(size + size / 16);
-    for (size_t i = 0; i < size; ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+    size_t start = 0;
+    while (start < size) {
+        const void* found = std::memchr(text + start, '\n', size - start);
+        const size_t end = found ? size_t(static_cast<const char*>(found) - text) : size;
+        out.append(text + start, end - start);
+        if (end == size)
+            break;
+        if (end == 0 || text[end - 1] != '\r')
             out.push_back('\r');
-        out.push_back(text[i]);
+        out.push_back('\n');
+        start = end + 1;
     }
     return out;
 }

@@ -8,13 +8,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every input starts from the same fixture: its document is written once.
+    static const std::string before = tqtest::ProjectFixture().device.FormatFunctionsXml();
     tqtest::ProjectFixture f;
-    const std::string before = f.device.FormatFunctionsXml();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (!f.device.ApplyFunctionsXml(bytes) && f.device.FormatFunctionsXml() != before)
+    const bool read = f.device.ApplyFunctionsXml(bytes);
+    const std::string after = f.device.FormatFunctionsXml();
+    if (!read && after != before)
         __builtin_trap();
     // What was read is written again and reads back.
-    if (!f.device.ApplyFunctionsXml(f.device.FormatFunctionsXml()))
+    if (!f.device.ApplyFunctionsXml(after))
         __builtin_trap();
     return 0;
 }
