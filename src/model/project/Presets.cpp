@@ -35,9 +35,16 @@ using namespace tqxml;
 using namespace tqproject;
 
 namespace {
+// Bytes copied whole between the text and the byte forms of a document.
 SharedBytes ToBlock(const std::string& bytes)
 {
-    return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+    return std::make_shared<const std::vector<uint8_t>>(begin, begin + bytes.size());
+}
+
+std::string ToText(const std::vector<uint8_t>& bytes)
+{
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::string PresetFileName(const std::string& folder, int32_t n) { return folder + "Preset" + std::to_string(n); }
@@ -81,7 +88,7 @@ bool CDeviceBase::LoadPreset(int32_t index)
     const SPresetInfo slot = m_presets->GetPresetInfo(index);
     if (!slot.Valid || !slot.data)
         return false;
-    return ApplyPresetDocument(std::string(slot.data->begin(), slot.data->end()));
+    return ApplyPresetDocument(ToText(*slot.data));
 }
 
 // A valid slot without a document (named by the settings only) gets no
@@ -95,7 +102,7 @@ bool CDeviceBase::SavePresetFiles(const std::string& folder)
             continue;
         const std::string path = PresetFileName(folder, n);
         tqfile::EnsureFolder(path, true);
-        if (!tqfile::WriteFileReplace(path, std::string(slot.data->begin(), slot.data->end())))
+        if (!tqfile::WriteFileReplace(path, ToText(*slot.data)))
             return false;
     }
     return true;
