@@ -1,14 +1,17 @@
 // Fuzz target of the cabinet package reader: the input is the manifest and
-// the one cabinet description it may name, in a fresh package folder, read
-// into a library that only counts what it is given.
+// the one cabinet description it may name, in a package folder, read into a
+// library that only counts what it is given.
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "VelmoraTQModel/ICabinetLibrary.h"
+#include "FuzzInputFile.h"
 #include "cabinetlib/CabinetPackReader.h"
 
 namespace {
@@ -40,29 +43,52 @@ public:
     int32_t types = 0;
 };
 
-void Write(const QString& path, const uint8_t* data, size_t size)
-{
-    if (FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
+// The package folder, made once. The maker table and the description are
+// further names of the manifest (hard links), so one write per input
+// gives all three; where links cannot be made each is written.
+struct SPackageFolder {
+    SPackageFolder()
+    {
+        if (!dir.isValid())
+            return;
+        folder = dir.path().toStdString() + "/CabinetPackage/";
+        if (!QDir().mkpath(QString::fromStdString(folder + "types")))
+            return;
+        manifest = folder + "manifest.xml";
+        others = {folder + "types/p26.xml", folder + "manufacturers.xml"};
+        ok = tqfuzz::WriteInputFile(manifest.c_str(), nullptr, 0);
+        linked = true;
+        for (const std::string& other : others)
+            linked = linked && ::link(manifest.c_str(), other.c_str()) == 0;
     }
-}
+
+    void Put(const uint8_t* data, size_t size) const
+    {
+        tqfuzz::WriteInputFile(manifest.c_str(), data, size);
+        if (!linked) {
+            for (const std::string& other : others)
+                tqfuzz::WriteInputFile(other.c_str(), data, size);
+        }
+    }
+
+    QTemporaryDir dir;
+    std::string folder;
+    std::string manifest;
+    std::vector<std::string> others;
+    bool linked = false;
+    bool ok = false;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    static const SPackageFolder package;
+    if (!package.ok)
         return 0;
-    const QString folder = dir.path() + QStringLiteral("/CabinetPackage/");
-    QDir().mkpath(folder + QStringLiteral("types"));
-    Write(folder + QStringLiteral("manifest.xml"), data, size);
-    Write(folder + QStringLiteral("types/p26.xml"), data, size);
-    Write(folder + QStringLiteral("manufacturers.xml"), data, size);
+    package.Put(data, size);
     CCountingLibrary library;
     SCabinetPackInfo pack;
-    tqctl::ReadCabinetPackage(folder.toStdString(), library, pack);
+    tqctl::ReadCabinetPackage(package.folder, library, pack);
     return 0;
 }

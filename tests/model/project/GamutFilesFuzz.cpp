@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "FuzzInputFile.h"
 #include "ProjectFixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (folder.path.empty())
         return 0;
     const std::string path = folder.path + "/input.xml";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    tqfuzz::WriteInputFile(path.c_str(), data, size);
     tqtest::ProjectFixture f;
     f.device.LoadColorGamutXml(path);
     f.device.LoadParamListXml(path);
