@@ -20,7 +20,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +342,55 @@ TEST(InputShowWork, CutClipPlaysWhatItHas)
     QMutexLocker lock(&rec.frames.mutex);
     EXPECT_NEAR(Luma(rec.frames.images[2]), Grey(40), 2);
     EXPECT_EQ(rec.frames.images[3], rec.frames.images[0]) << "three whole frames, then the start again";
+}
+
+// Protects: a source whose passes give no picture waits at least 10 ms
+// before it is read again, even when its header claims 30000 frames a
+// second (a wait of one such frame, 33 us, would re-read the file at full
+// speed).
+TEST(InputShowWork, PictureLessPassesWaitAtLeastTenMs)
+{
+    // A clock that keeps the length of every wait.
+    class CRecordingClock : public tq::VirtualClock {
+    public:
+        void SleepUs(int64_t us) override
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_sleeps.push_back(us);
+            }
+            tq::VirtualClock::SleepUs(us);
+        }
+        std::vector<int64_t> Sleeps()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_sleeps;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::vector<int64_t> m_sleeps;
+    };
+
+    QTemporaryDir dir;
+    const QByteArray whole = tqtest::GreyClip(16, 16, 1, 30000, 1);
+    const QString path = MediaFile(dir, "fast.y4m", whole.left(whole.size() - 100));
+    CRecordingClock clock;
+    tq::ScopedClock scoped(&clock);
+    FrameRecorder rec;
+    CInputShowWork worker;
+    worker.SetVideoPath(path);
+    worker.SetDealImgFuntion(&RecordFrame);
+    WorkerThread run(&worker);
+    run.Start();
+    ASSERT_TRUE(tqtest::WaitFor([&] { return clock.NowUs() >= 200000 || run.done.load(); }, 5000));
+    worker.ThreadExit();
+    ASSERT_TRUE(run.Wait());
+    EXPECT_EQ(rec.frames.count.load(), 0);
+    const std::vector<int64_t> sleeps = clock.Sleeps();
+    ASSERT_GE(sleeps.size(), 10u) << "the worker kept trying";
+    for (int64_t us : sleeps)
+        ASSERT_EQ(us, 10000);
 }
 
 // Protects: an open of a TCP source that accepts but never answers ends

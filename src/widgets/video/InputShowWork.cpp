@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavdevice/avdevice.h>
@@ -55,6 +57,11 @@ QImage NewFrameImage(int width, int height)
         return QImage();
     return QImage(block, width, height, stride, QImage::Format_ARGB32, [](void* p) { av_free(p); }, block);
 }
+
+// The shortest wait after a pass over the source that gave no picture: a
+// stream claiming thousands of frames a second would otherwise read and
+// seek a dead or broken source as fast as the machine allows.
+constexpr int64_t kIdleWaitUs = 10000;
 
 bool PictureSizeAllowed(int width, int height)
 {
@@ -336,7 +343,7 @@ void CInputShowWork::DoWork()
             // The end of a file: play it again from the start with a
             // decoder that forgets the old position. A dead source, or one
             // whose whole pass gave no picture, waits a frame instead of
-            // spinning.
+            // spinning, and never less than kIdleWaitUs.
             av_packet_unref(m_pPacket);
             av_seek_frame(m_pFormatCtx, m_iVideoStream, 0, AVSEEK_FLAG_BACKWARD);
             avcodec_flush_buffers(m_pCodecCtx);
@@ -344,7 +351,7 @@ void CInputShowWork::DoWork()
             framesSinceSeek = false;
             const bool readAgain = av_read_frame(m_pFormatCtx, m_pPacket) >= 0;
             if (idlePass || !readAgain)
-                tq::SleepUs(m_iFrameInterval);
+                tq::SleepUs(std::max(m_iFrameInterval, kIdleWaitUs));
             if (!readAgain)
                 continue;
         }
