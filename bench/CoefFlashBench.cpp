@@ -202,6 +202,10 @@ public:
         return true;
     }
     // A card query to the last card, answered only once every frame before it was taken.
+    // The query's time-out runs on the virtual clock, which a wait moves on
+    // at once, while the simulator's thread may still be taking the frames
+    // before it (a busy or sanitized machine): asked again, for at most
+    // about 10 s of real time.
     bool LastCardAnswers()
     {
         int n = 0;
@@ -209,9 +213,14 @@ public:
         BuildCardQueryPack(&n, &raw, kCards - 1);
         std::unique_ptr<uint8_t[]> pack(raw);
         std::vector<uint8_t> reply(CReceiverOP::kCardQueryReplySize);
-        int32_t replyLength = int32_t(reply.size());
-        return m_set->GetSetIO()->QueryCmd(0, CReceiverOP::kCmdCardQuery, 0, 0, 0, pack.get(), n,
-                                          CReceiverOP::kCardQueryTimeoutMs, reply.data(), &replyLength) == 0;
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            int32_t replyLength = int32_t(reply.size());
+            if (m_set->GetSetIO()->QueryCmd(0, CReceiverOP::kCmdCardQuery, 0, 0, 0, pack.get(), n,
+                                            CReceiverOP::kCardQueryTimeoutMs, reply.data(), &replyLength) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     // After Close: every card holds its two images in the area of each way that ran.

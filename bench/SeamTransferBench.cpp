@@ -1,5 +1,6 @@
 // A whole card of 1024 x 512 seam coefficients written and read back (512
-// blocks of 1024 bytes on a virtual clock) through a raw-Ethernet device set
+// blocks of 1024 bytes; the long fixed waits skipped, the answers awaited in
+// real time) through a raw-Ethernet device set
 // on the card simulator program, beside 512 bare region packs of the same
 // size sent and 512 region queries on the same set. The whole-card transfer
 // converts once and copies block by block, so it should stay within about
@@ -71,15 +72,25 @@ void BM_SeamWholeCard(benchmark::State& state)
         state.SkipWithError("the card simulator did not start");
         return;
     }
-    tq::VirtualClock clock;
+    // The answers are awaited in real time. The 20 ms pause after each block
+    // and the end pause pass at once, except under a sanitizer: the
+    // simulator, sanitized too, runs several times slower and needs the
+    // pace the pauses give it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    tq::FastForwardClock clock;
+#else
+    tq::FastForwardClock clock(10000);
+#endif
     tq::ScopedClock scoped(&clock);
     std::vector<float> coef(kPixels, 1.0f);
     SSeamCoefFloatData data;
     data.coef = coef.data();
     data.count = kPixels;
     for (auto _ : state) {
-        if (c.op->SetSeamCoef(0, 0, 0, data) != 0 || c.op->ReadbackSeamCoef(0, 0, 0, data) != 0)
+        if (c.op->SetSeamCoef(0, 0, 0, data) != 0 || c.op->ReadbackSeamCoef(0, 0, 0, data) != 0) {
             state.SkipWithError("transfer failed");
+            return;
+        }
     }
 }
 
@@ -108,9 +119,14 @@ void BM_BareRegionPacks(benchmark::State& state)
             uint8_t* pack = nullptr;
             BuildRegionPack(&length, &pack, 0, 68, rect, nullptr, 0, 0);
             int32_t replyLength = int32_t(reply.size());
-            if (io->QueryCmd(0, 0xFF59, 0, 0, 2, pack, length, 200, reply.data(), &replyLength) != 0)
-                state.SkipWithError("query failed");
+            // The answer waits behind the packs sent before it: a generous
+            // time-out, as a slow (sanitized) simulator needs it.
+            const int32_t rc = io->QueryCmd(0, 0xFF59, 0, 0, 2, pack, length, 2000, reply.data(), &replyLength);
             delete[] pack;
+            if (rc != 0) {
+                state.SkipWithError("query failed");
+                return;
+            }
         }
         benchmark::DoNotOptimize(reply.data());
     }

@@ -48,7 +48,9 @@ double StartOnce(const char* program, const char* mainClass)
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         setenv("TMPDIR", tmp.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LD_PRELOAD", TQ_PROBE, 1);
+        // In a sanitizer build its run-time has to come first.
+        const std::string first = TQ_PRELOAD_FIRST;
+        setenv("LD_PRELOAD", (first.empty() ? std::string(TQ_PROBE) : first + ":" + TQ_PROBE).c_str(), 1);
         setenv("TQ_PROBE_LOG", log.c_str(), 1);
         setenv("TQ_PROBE_CLOSE_AFTER_EXPOSE", "1", 1);
         setenv("TQ_PROBE_MAIN_CLASS", mainClass, 1);

@@ -48,6 +48,22 @@ if(TQ_FUZZ)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# In a sanitizer build a library preloaded into a program (the test probe)
+# must come after the sanitizer's run-time: TQ_PRELOAD_FIRST names it (empty
+# in other builds), for the tests and benchmarks that preload the probe.
+set(TQ_PRELOAD_FIRST "")
+if(TQ_SANITIZE OR TQ_TSAN)
+  if(TQ_SANITIZE)
+    set(runtime libasan.so)
+  else()
+    set(runtime libtsan.so)
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+    OUTPUT_VARIABLE TQ_PRELOAD_FIRST OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(TQ_PRELOAD_FIRST ${TQ_PRELOAD_FIRST} REALPATH)
+  unset(runtime)
+endif()
+
 # Run-time options every test of a sanitizer build gets (see TQTest.cmake):
 # a report ends the test with a failure, and reports from outside libraries
 # are filtered by the suppression files beside this one.
