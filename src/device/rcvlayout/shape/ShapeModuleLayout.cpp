@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace shapeblock;
 
@@ -117,7 +118,9 @@ int CShapeModuleLayout::DoDataConversion()
         b.groupCount = 0;
         return hvn::E_UNKNOWN_SUBTYPE;
     }
-    // The lines of the last conversion are reused where they fit.
+    // The lines of the last conversion are reused where they fit. An item
+    // gets its 2 x L slots when a cell is placed in it; an item without
+    // slots has every slot empty.
     b.lines.resize(size_t(S));
     for (int a = 0; a < S; ++a) {
         b.lines[size_t(a)].line = a;
@@ -127,16 +130,12 @@ int CShapeModuleLayout::DoDataConversion()
             item.rank = g;
             item.base = 0;
             item.used = 0;
-            item.slots.assign(size_t(2) * size_t(L), SShapeSlot{});
+            item.slots.clear();
         }
     }
 
-    std::array<int, 129> rank{};
-    std::array<int, 129> chain{};
-    for (int g = 1; g <= 128; ++g) {
-        rank[size_t(g)] = m_modules.GetGroupRank(g);
-        chain[size_t(g)] = m_modules.GetGroupChainLength(g);
-    }
+    const std::array<int, 129> rank = m_modules.GetGroupRanks();
+    const std::array<int, 129> chain = m_modules.GetGroupChainLengths();
     std::vector<STypePlan> plans;
     for (const auto& t : m_types.Items())
         plans.push_back(t->IsEnabled() ? PlanType(*t, S) : STypePlan{});
@@ -163,6 +162,8 @@ int CShapeModuleLayout::DoDataConversion()
                 const int64_t slot = int64_t(plans[ti].lines[cell.line].Position(cell.index)) + item.base;
                 if (slot < 0 || slot >= 2 * int64_t(L))
                     continue;
+                if (item.slots.empty())
+                    item.slots.assign(size_t(2) * size_t(L), SShapeSlot{});
                 item.slots[size_t(slot)] = {int16_t(cell.x + m->x), int16_t(cell.y + m->y)};
             }
         }
@@ -174,6 +175,8 @@ int CShapeModuleLayout::DoDataConversion()
     if (b.sendType != 0 && b.sendType != 3) {
         for (CShapeScanLine& line : b.lines) {
             for (CLayoutCardItem& item : line.items) {
+                if (item.slots.empty())
+                    continue;
                 const int used = std::min(std::max(item.used, 0), L);
                 std::copy_backward(item.slots.begin(), item.slots.begin() + used, item.slots.begin() + L);
                 std::fill(item.slots.begin(), item.slots.begin() + (L - used), SShapeSlot{});
@@ -204,6 +207,15 @@ void PutEntry(uint8_t* dst, int64_t length, int64_t entry, const SShapeSlot s)
     dst[at + 1] = uint8_t(v >> 8);
     dst[at + 2] = uint8_t(v);
 }
+
+// `count` empty entries from `entry` on, those that fit the length.
+void PutEmptyEntries(uint8_t* dst, int64_t length, int64_t entry, int64_t count)
+{
+    const int64_t first = std::max<int64_t>(entry, 0);
+    const int64_t end = std::min(entry + count, length / 3);
+    if (end > first)
+        std::memset(dst + 3 * first, 0xFF, size_t(3 * (end - first)));
+}
 } // namespace
 
 void CShapeModuleLayout::FillMapTable(uint8_t* dst, int64_t length) const
@@ -216,14 +228,24 @@ void CShapeModuleLayout::FillMapTable(uint8_t* dst, int64_t length) const
     for (size_t a = 0; a < b.lines.size(); ++a) {
         for (int64_t g = 0; g < G; ++g) {
             const CLayoutCardItem& item = b.lines[a].items[size_t(g)];
-            auto entryOf = [&](int64_t t) { return int64_t(a) * L * G + ((t / 8) * G + g) * 8 + t % 8; };
+            // Position t (never negative) of the group is entry t % 8 of its
+            // run t / 8, after run t / 8 of the groups before it.
+            const int64_t first = int64_t(a) * L * G + g * 8;
+            auto entryOf = [&](int64_t t) { return first + (t >> 3) * G * 8 + (t & 7); };
+            const int64_t C = b.channels;
+            const int64_t n = C > 0 ? L / C : 0;
+            if (item.slots.empty()) {
+                // Positions 0 to T - 1, all empty, in runs of up to 8 entries.
+                const int64_t T = b.sendType != 1 ? 16 * (L / 16) : C * n;
+                for (int64_t t = 0; t < T; t += 8)
+                    PutEmptyEntries(dst, length, entryOf(t), std::min<int64_t>(8, T - t));
+                continue;
+            }
             if (b.sendType != 1) {
                 for (int64_t t = 0; t < 16 * (L / 16); ++t)
                     PutEntry(dst, length, entryOf(t), item.slots[size_t(t)]);
                 continue;
             }
-            const int64_t C = b.channels;
-            const int64_t n = C > 0 ? L / C : 0;
             for (int64_t ch = 0; ch < C && n > 0; ++ch)
                 for (int64_t k = 0; k < n; ++k)
                     PutEntry(dst, length, entryOf(ch * n + k), item.slots[size_t(k * C + ch)]);

@@ -81,9 +81,7 @@ int CShapeModuleLayoutEx::DoDataConversion()
         }
     }
 
-    std::array<int, 129> rank{};
-    for (int g = 1; g <= 128; ++g)
-        rank[size_t(g)] = m_modules.GetGroupRank(g);
+    const std::array<int, 129> rank = m_modules.GetGroupRanks();
     // Per type and line, the indexes of all its cells, sorted: a cell's map
     // index is the number of cells of its line with a smaller index.
     std::vector<std::map<int, std::vector<int>>> lineIndexes(m_types.Items().size());

@@ -237,6 +237,32 @@ int CShapeModuleListT<Info>::GetGroupChainLength(int g) const
 }
 
 template <typename Info>
+std::array<int, CShapeModuleListT<Info>::kMaxGroups + 1> CShapeModuleListT<Info>::GetGroupRanks() const
+{
+    bool used[kMaxGroups + 1] = {};
+    for (const auto& m : m_modules)
+        if (m->IsEnabled() && m->groupIndex >= 1 && m->groupIndex <= kMaxGroups)
+            used[m->groupIndex] = true;
+    std::array<int, kMaxGroups + 1> ranks{};
+    int rank = 0;
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        ranks[size_t(g)] = rank;
+        rank += used[g] ? 1 : 0;
+    }
+    return ranks;
+}
+
+template <typename Info>
+std::array<int, CShapeModuleListT<Info>::kMaxGroups + 1> CShapeModuleListT<Info>::GetGroupChainLengths() const
+{
+    const std::vector<int64_t> sums = GroupSums(false);
+    std::array<int, kMaxGroups + 1> lengths{};
+    for (int g = 1; g <= kMaxGroups; ++g)
+        lengths[size_t(g)] = int(sums[size_t(g)]);
+    return lengths;
+}
+
+template <typename Info>
 void CShapeModuleListT<Info>::SortByGroup()
 {
     std::sort(m_modules.begin(), m_modules.end(), [](const auto& a, const auto& b) {

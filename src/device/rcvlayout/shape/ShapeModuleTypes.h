@@ -2,6 +2,7 @@
 // Shaped (irregular) modules: the module types (cell grids, line maps or
 // chain entries) and the modules placed in a cabinet, for the standard and
 // the extended layout.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -139,6 +140,10 @@ public:
     void Clear() { m_modules.clear(); }
     int GetGroupRank(int g) const;
     int GetGroupChainLength(int g) const;
+    // GetGroupRank and GetGroupChainLength of every data group 1 to 128 in
+    // one pass over the modules (entry 0 is 0).
+    std::array<int, kMaxGroups + 1> GetGroupRanks() const;
+    std::array<int, kMaxGroups + 1> GetGroupChainLengths() const;
     void SortByGroup();
     void SortByType();
     void NumberByType(int typeId);

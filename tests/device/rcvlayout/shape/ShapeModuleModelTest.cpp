@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 // Protects: rotation codes and degrees at their edges.
 TEST(ShapeModel, RotationCodes)
 {
@@ -71,6 +73,21 @@ TEST(ShapeModel, RegroupRanksAndRange)
     EXPECT_EQ(ranks.GetGroupRank(9), 1);
     EXPECT_EQ(ranks.GetGroupRank(40), 2);
     EXPECT_EQ(ranks.GetGroupRank(129), 0);
+
+    // All groups at once: two modules of group 9 add their chains, a
+    // disabled module and a group past 128 count nowhere.
+    ranks.Add(Module(1, 0, 0, 1, 1, 9, 2, 6));
+    ranks.Add(Module(1, 0, 0, 1, 1, 20, 1, 50));
+    ranks.GetModule(ranks.GetCount() - 1)->flags = 0;
+    ranks.Add(Module(1, 0, 0, 1, 1, 200, 1, 70));
+    const std::array<int, 129> rankOf = ranks.GetGroupRanks();
+    const std::array<int, 129> chainOf = ranks.GetGroupChainLengths();
+    for (int g = 0; g <= 128; ++g) {
+        const int rank = g > 40 ? 3 : g > 9 ? 2 : g > 3 ? 1 : 0;
+        EXPECT_EQ(rankOf[size_t(g)], rank) << g;
+        const int chain = g == 9 ? 7 : (g == 3 || g == 40) ? 1 : 0;
+        EXPECT_EQ(chainOf[size_t(g)], chain) << g;
+    }
 }
 
 // Protects: turning a layout: module rectangles, a standard type's grid and

@@ -129,6 +129,32 @@ TEST(ShapeStandardTable, OutOfRangePlacementsAreSkipped)
     EXPECT_EQ(out[size_t(size)], 0xEE);
 }
 
+// Protects: the groups of lines without a placed cell are written as empty
+// entries, for serial and channel order, up to the last whole entry that
+// fits the given length and not a byte past it.
+TEST(ShapeStandardTable, LinesWithoutCellsUpToTheLength)
+{
+    for (const uint8_t sendType : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(sendType));
+        CShapeModuleData d;
+        RowExample(d, sendType);
+        d.SetChipChannels(16);
+        ASSERT_EQ(d.DoDataConversion(), 0);
+        const int64_t size = d.GetLayout()->GetMapTableSize();
+        ASSERT_EQ(size, 16 * 32 * 3);
+        // 510 whole entries fit, the last two do not.
+        const int64_t length = size - 5;
+        Bytes out(static_cast<size_t>(size), 0xEE);
+        d.GetLayout()->FillMapTable(out.data(), length);
+        for (size_t i = 32; i < 510; ++i)
+            ASSERT_EQ(Pixel(out, i), std::make_pair(-1, -1)) << i;
+        for (size_t at = 3 * 510; at < out.size(); ++at)
+            EXPECT_EQ(out[at], 0xEE) << at;
+        if (sendType == 0)
+            EXPECT_EQ(Pixel(out, 0), std::make_pair(0, 0));
+    }
+}
+
 namespace {
 
 void ExData(CShapeModuleData& d, uint8_t sendType)
