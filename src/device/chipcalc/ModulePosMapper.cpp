@@ -140,10 +140,11 @@ namespace {
 
 // The index of the pixel sequence a thread mapped with last. The points of
 // every card of a screen are usually read with the same parameter set, so a
-// sequence equal to the last one takes its index instead of sorting again.
+// sequence equal to the last one copies its index instead of sorting again.
 struct SLastIndex {
+    bool built = false;
     std::vector<uint32_t> keys;
-    std::shared_ptr<const std::vector<uint64_t>> index;
+    std::vector<uint64_t> index;
     std::vector<uint32_t> scratch; // the keys of the sequence at hand
 };
 thread_local SLastIndex t_last;
@@ -154,9 +155,10 @@ thread_local SLastIndex t_last;
 std::vector<uint64_t> SortedIndex(const std::vector<uint32_t>& keys)
 {
     constexpr size_t kDigit = size_t(1) << 12;
-    std::vector<uint64_t> in(keys.size());
+    std::vector<uint64_t> in;
+    in.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        in[i] = (uint64_t(keys[i]) << 32) | uint64_t(i);
+        in.push_back((uint64_t(keys[i]) << 32) | uint64_t(i));
     std::vector<uint64_t> out(keys.size());
     std::vector<size_t> start(kDigit + 1);
     for (const int shift : {32, 44}) {
@@ -179,13 +181,15 @@ void CModulePosMapper::BuildIndex()
     const std::vector<SPixelSeqEntry>& seq = m_pParam->pixelSequence;
     const size_t n = std::min(seq.size(), size_t(CHWParamRcvGeneral::kPixelSeqEntries));
     std::vector<uint32_t>& keys = t_last.scratch;
-    keys.resize(n);
+    if (keys.size() != n)
+        keys.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
         keys[i] = (uint32_t(seq[i].line) << 16) | seq[i].position;
-    if (!t_last.index || t_last.keys.size() != n
+    if (!t_last.built || t_last.keys.size() != n
         || (n > 0 && std::memcmp(t_last.keys.data(), keys.data(), n * sizeof(uint32_t)) != 0)) {
-        t_last.index = std::make_shared<const std::vector<uint64_t>>(SortedIndex(keys));
+        t_last.index = SortedIndex(keys);
         t_last.keys.swap(keys);
+        t_last.built = true;
     }
     m_index = t_last.index;
 }
@@ -199,8 +203,8 @@ int CModulePosMapper::FindInSequence(int line, unsigned order)
     if (line < 0 || line > 0xFF)
         return -1;
     const uint64_t key = (uint64_t(line) << 16) | (order & 0xFFFFu);
-    const auto it = std::lower_bound(m_index->begin(), m_index->end(), key << 32);
-    if (it == m_index->end() || (*it >> 32) != key)
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), key << 32);
+    if (it == m_index.end() || (*it >> 32) != key)
         return -1;
     return int(*it & 0xFFFFFFFFu);
 }

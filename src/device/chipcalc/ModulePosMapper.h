@@ -7,7 +7,6 @@
 // indexed on the first lookup and not read again. A thread keeps the index
 // of the sequence it mapped with last and reuses it for an equal sequence.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CHWParamRcvGeneral;
@@ -38,6 +37,6 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     // (line << 16 | order) << 32 | entry index, sorted; set on first use.
-    std::shared_ptr<const std::vector<uint64_t>> m_index;
+    std::vector<uint64_t> m_index;
     bool m_bIndexed = false;
 };
