@@ -252,8 +252,8 @@ TEST(RcvParamGammaRecalc, ResetSequenceAndGamma)
             ASSERT_EQ(int(e->position), i % per) << c.type << " entry " << i;
         }
         for (const size_t past : {size_t(count), p->pixelSequence.size() - 1}) {
-            EXPECT_EQ(p->pixelSequence[past].line, 0) << c.type << " entry " << past;
-            EXPECT_EQ(p->pixelSequence[past].position, 0) << c.type << " entry " << past;
+            EXPECT_EQ(int(p->pixelSequence[past].line), 0) << c.type << " entry " << past;
+            EXPECT_EQ(int(p->pixelSequence[past].position), 0) << c.type << " entry " << past;
         }
         EXPECT_EQ(p->shakeGammaOffset, 0);
         EXPECT_EQ(p->icn2053BrightLevel, c.bright) << c.type;
