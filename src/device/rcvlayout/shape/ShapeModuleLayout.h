@@ -23,7 +23,7 @@ struct SShapeSlot {
 // One data group in one scan line of the standard table.
 struct CLayoutCardItem {
     int32_t rank = 0;
-    int32_t base = 0;
+    int64_t base = 0; // the group advances of the modules before, summed whole
     int32_t used = 0;
     std::vector<SShapeSlot> slots; // 2 x L
 };

@@ -129,6 +129,23 @@ TEST(ShapeStandardTable, OutOfRangePlacementsAreSkipped)
     EXPECT_EQ(out[size_t(size)], 0xEE);
 }
 
+// Protects: the group advances of a group's modules add up without
+// wrapping: two advances of 2^31 - 1 put the third module 2^32 - 2 slots on,
+// past the table, not two slots before the first module's pixels.
+TEST(ShapeStandardTable, AdvancesPastThirtyTwoBits)
+{
+    CShapeModuleData d;
+    d.Reset();
+    d.SetScanMode(16);
+    d.GetLayout()->GetTypeList()->Add(RowType(1, 20, 16, 0x7FFFFFFF));
+    d.GetLayout()->GetModuleList()->Add(Module(1, 0, 0, 20, 1, 5, 1, 20));
+    d.GetLayout()->GetModuleList()->Add(Module(1, 0, 1, 20, 1, 5, 2, 20));
+    d.GetLayout()->GetModuleList()->Add(Module(1, 100, 2, 20, 1, 5, 3, 20));
+    const Bytes t = Table(d);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(Pixel(t, size_t(i)), (i < 20 ? std::make_pair(i, 0) : std::make_pair(-1, -1))) << i;
+}
+
 // Protects: the groups of lines without a placed cell are written as empty
 // entries, for serial and channel order, up to the last whole entry that
 // fits the given length and not a byte past it.
