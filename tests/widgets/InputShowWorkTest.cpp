@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -221,6 +222,40 @@ TEST(InputShowWork, PlaysClipPacedAndLooping)
     EXPECT_EQ(run.notifies.load(), rec.frames.count.load() + 1) << "one Notify per frame and one at the end";
     QMutexLocker imageLock(worker.GetImgMutex());
     EXPECT_TRUE(worker.GetImage().isNull());
+}
+
+// Protects: every frame a receiver still holds is a picture of its own,
+// written whole: each pixel of it (a width whose rows end in padding) is
+// its frame's grey, opaque.
+TEST(InputShowWork, HeldFramesAreWrittenWhole)
+{
+    QTemporaryDir dir;
+    const QString path = MediaFile(dir, "clip.y4m", tqtest::GreyClip(18, 10, 6, 30, 1));
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    FrameRecorder rec;
+    CInputShowWork worker;
+    worker.SetVideoPath(path);
+    worker.SetDealImgFuntion(&RecordFrame);
+    WorkerThread run(&worker);
+    run.Start();
+    ASSERT_TRUE(tqtest::WaitFor([&] { return rec.frames.count.load() >= 6; }, 5000));
+    worker.ThreadExit();
+    ASSERT_TRUE(run.Wait());
+    QMutexLocker lock(&rec.frames.mutex);
+    ASSERT_GE(rec.frames.images.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QImage& image = rec.frames.images[i];
+        ASSERT_EQ(image.size(), QSize(18, 10));
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                wrong += qAlpha(p) != 255 || std::abs(qGray(p) - Grey(20 + 10 * i)) > 2;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << i;
+    }
 }
 
 // Protects: PauseThread answers false then true; a paused worker told to

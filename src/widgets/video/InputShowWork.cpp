@@ -47,12 +47,13 @@ const QByteArray& DemuxerWhitelist()
 // A frame image whose rows start 64-byte aligned and whose block ends with
 // room to spare: the scaler's vector code writes whole blocks of pixels, so
 // a narrow picture in a tightly packed image would be overrun. The image
-// owns the block and frees it when its last copy goes.
-QImage NewFrameImage(int width, int height)
+// owns the block and frees it when its last copy goes. Only an image shown
+// before anything is written into it needs its pixels cleared.
+QImage NewFrameImage(int width, int height, bool cleared)
 {
     const qsizetype stride = (static_cast<qsizetype>(width) * 4 + 63) & ~qsizetype(63);
     const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height) + 256;
-    auto* block = static_cast<uchar*>(av_mallocz(bytes));
+    auto* block = static_cast<uchar*>(cleared ? av_mallocz(bytes) : av_malloc(bytes));
     if (!block)
         return QImage();
     return QImage(block, width, height, stride, QImage::Format_ARGB32, [](void* p) { av_free(p); }, block);
@@ -251,13 +252,13 @@ bool CInputShowWork::Initial()
 
     m_pFrame = av_frame_alloc();
     m_pPacket = av_packet_alloc();
-    if (!m_pFrame || !m_pPacket || av_new_packet(m_pPacket, m_iWidth * m_iHeight) < 0)
+    if (!m_pFrame || !m_pPacket)
         return Fail("获取流图像失败");
     m_iStartTime = av_gettime();
 
     {
         QMutexLocker lock(&m_imgMutex);
-        m_image = NewFrameImage(m_iWidth, m_iHeight);
+        m_image = NewFrameImage(m_iWidth, m_iHeight, true);
         if (m_image.isNull()) {
             lock.unlock();
             return Fail("获取流图像失败");
@@ -290,14 +291,18 @@ void CInputShowWork::PublishFrame()
 
     QMutexLocker lock(&m_imgMutex);
     // A frame someone still holds keeps its pixels: the next one goes into
-    // a fresh image. While nobody holds it the one image is reused.
-    if (!m_image.isDetached() || m_image.isNull())
-        m_image = NewFrameImage(m_iWidth, m_iHeight);
+    // a fresh image. While nobody holds it the one image is reused. The
+    // scaler writes a fresh image whole; should it fail, the picture is
+    // black instead of what the memory held.
+    const bool fresh = !m_image.isDetached() || m_image.isNull();
+    if (fresh)
+        m_image = NewFrameImage(m_iWidth, m_iHeight, false);
     if (m_image.isNull())
         return;
     uint8_t* planes[4] = {m_image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(m_image.bytesPerLine()), 0, 0, 0};
-    sws_scale(m_pSwsCtx, f->data, f->linesize, 0, f->height, planes, strides);
+    if (sws_scale(m_pSwsCtx, f->data, f->linesize, 0, f->height, planes, strides) <= 0 && fresh)
+        m_image.fill(0);
 }
 
 void CInputShowWork::DoWork()
