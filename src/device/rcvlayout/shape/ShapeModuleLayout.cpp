@@ -225,6 +225,15 @@ void CShapeModuleLayout::FillMapTable(uint8_t* dst, int64_t length) const
     const CShapeMapBuilder& b = m_builder;
     const int64_t L = std::max(b.groupLength, 0);
     const int64_t G = int64_t(b.lines.empty() ? 0 : b.lines.front().items.size());
+    const int64_t C = b.channels;
+    const int64_t n = C > 0 ? L / C : 0;
+    // Positions 0 to T - 1 of every group are written. Where those are all
+    // of a line's positions, the lines together are the whole table: it is
+    // made empty at once and only the items with slots are written over it.
+    const int64_t T = b.sendType != 1 ? 16 * (L / 16) : C * n;
+    const bool whole = T == L && L % 8 == 0;
+    if (whole)
+        PutEmptyEntries(dst, length, 0, int64_t(b.lines.size()) * L * G);
     for (size_t a = 0; a < b.lines.size(); ++a) {
         for (int64_t g = 0; g < G; ++g) {
             const CLayoutCardItem& item = b.lines[a].items[size_t(g)];
@@ -232,17 +241,16 @@ void CShapeModuleLayout::FillMapTable(uint8_t* dst, int64_t length) const
             // run t / 8, after run t / 8 of the groups before it.
             const int64_t first = int64_t(a) * L * G + g * 8;
             auto entryOf = [&](int64_t t) { return first + (t >> 3) * G * 8 + (t & 7); };
-            const int64_t C = b.channels;
-            const int64_t n = C > 0 ? L / C : 0;
             if (item.slots.empty()) {
-                // Positions 0 to T - 1, all empty, in runs of up to 8 entries.
-                const int64_t T = b.sendType != 1 ? 16 * (L / 16) : C * n;
+                if (whole)
+                    continue;
+                // All empty, in runs of up to 8 entries.
                 for (int64_t t = 0; t < T; t += 8)
                     PutEmptyEntries(dst, length, entryOf(t), std::min<int64_t>(8, T - t));
                 continue;
             }
             if (b.sendType != 1) {
-                for (int64_t t = 0; t < 16 * (L / 16); ++t)
+                for (int64_t t = 0; t < T; ++t)
                     PutEntry(dst, length, entryOf(t), item.slots[size_t(t)]);
                 continue;
             }

@@ -148,14 +148,20 @@ TEST(ShapeStandardTable, AdvancesPastThirtyTwoBits)
 
 // Protects: the groups of lines without a placed cell are written as empty
 // entries, for serial and channel order, up to the last whole entry that
-// fits the given length and not a byte past it.
+// fits the given length and not a byte past it; with 12 channels only the
+// 24 positions of two rounds are written, the last 8 of each line are not.
 TEST(ShapeStandardTable, LinesWithoutCellsUpToTheLength)
 {
-    for (const uint8_t sendType : {uint8_t(0), uint8_t(1)}) {
-        SCOPED_TRACE(int(sendType));
+    const struct {
+        uint8_t sendType;
+        int channels;
+        int written; // positions of a line
+    } cases[] = {{0, 16, 32}, {1, 16, 32}, {1, 12, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.sendType) << "/" << c.channels);
         CShapeModuleData d;
-        RowExample(d, sendType);
-        d.SetChipChannels(16);
+        RowExample(d, c.sendType);
+        d.SetChipChannels(c.channels);
         ASSERT_EQ(d.DoDataConversion(), 0);
         const int64_t size = d.GetLayout()->GetMapTableSize();
         ASSERT_EQ(size, 16 * 32 * 3);
@@ -163,11 +169,15 @@ TEST(ShapeStandardTable, LinesWithoutCellsUpToTheLength)
         const int64_t length = size - 5;
         Bytes out(static_cast<size_t>(size), 0xEE);
         d.GetLayout()->FillMapTable(out.data(), length);
-        for (size_t i = 32; i < 510; ++i)
-            ASSERT_EQ(Pixel(out, i), std::make_pair(-1, -1)) << i;
+        for (size_t i = 32; i < 510; ++i) {
+            if (int(i % 32) < c.written)
+                ASSERT_EQ(Pixel(out, i), std::make_pair(-1, -1)) << i;
+            else
+                ASSERT_EQ(Bytes(out.begin() + 3 * i, out.begin() + 3 * i + 3), (Bytes{0xEE, 0xEE, 0xEE})) << i;
+        }
         for (size_t at = 3 * 510; at < out.size(); ++at)
             EXPECT_EQ(out[at], 0xEE) << at;
-        if (sendType == 0)
+        if (c.sendType == 0)
             EXPECT_EQ(Pixel(out, 0), std::make_pair(0, 0));
     }
 }
