@@ -198,6 +198,11 @@ void CopyLineIntoSlot(const CSmallCardScanLine& line, SSmallCardScanSlot& slot, 
     const size_t L = slot.entries.size();
     const size_t n = std::min(src.size(), L);
     const size_t first = (sendType == 1 || sendType == 2) ? L - n : 0;
+    if (n > 0) {
+        const bool none = slot.setFrom >= slot.setTo;
+        slot.setFrom = none ? int32_t(first) : std::min(slot.setFrom, int32_t(first));
+        slot.setTo = none ? int32_t(first + n) : std::max(slot.setTo, int32_t(first + n));
+    }
     for (size_t i = 0; i < n; ++i) {
         uint32_t e = src[i];
         if (oneDatumPerPixel && EntryColour(e) != 3)
@@ -255,8 +260,10 @@ int CSmallCardData::DoDataConversion()
     const int G = table.groupCount;
 
     // A group gets its slots when an item fills it; the others stay blank
-    // (number 0, no slots) and read as empty entries.
+    // (number 0, no slots) and read as empty entries. Every slot starts as a
+    // copy of one row of empty entries.
     table.typeMaps.assign(size_t(table.typeCount), std::vector<SSmallCardDataGroup>(size_t(G)));
+    std::vector<uint32_t> emptyRow;
 
     for (int n = 0; n < table.typeCount; ++n) {
         CSmallCardTypeInfo* type = GetType(n);
@@ -273,9 +280,11 @@ int CSmallCardData::DoDataConversion()
                 continue;
             SSmallCardDataGroup& group = groups[size_t(g - 1)];
             if (group.number != g) {
+                if (emptyRow.size() != size_t(L))
+                    emptyRow.assign(size_t(L), kEmptyEntry);
                 group.slots.resize(size_t(P) * size_t(S));
                 for (SSmallCardScanSlot& slot : group.slots)
-                    slot.entries.assign(size_t(L), kEmptyEntry);
+                    slot.entries = emptyRow;
             }
             const SSmallCardRect rect = item->GetRect();
             group.number = g;
@@ -340,10 +349,18 @@ int CSmallCardData::FillMapTable(uint8_t* out, int64_t size) const
                 at += 3 * L;
                 continue;
             }
-            const std::vector<uint32_t>& e = group->slots[size_t(slot)].entries;
+            const SSmallCardScanSlot& s = group->slots[size_t(slot)];
+            const std::vector<uint32_t>& e = s.entries;
             if (table.sendType != 1) {
-                for (int i = 0; i < L; ++i)
+                // Only the entries a scan line set are written one by one.
+                const int from = std::clamp(int(s.setFrom), 0, L);
+                const int to = std::clamp(int(s.setTo), from, L);
+                std::memset(at, 0xFF, 3 * size_t(from));
+                at += 3 * from;
+                for (int i = from; i < to; ++i)
                     put(e[size_t(i)]);
+                std::memset(at, 0xFF, 3 * size_t(L - to));
+                at += 3 * (L - to);
                 continue;
             }
             const int K = table.channels;

@@ -12,11 +12,14 @@
 #include <memory>
 #include <vector>
 
-// One scan slot of a data group: L entries in shift order.
+// One scan slot of a data group: L entries in shift order. The entries
+// before `setFrom` and from `setTo` on are empty (kEmptyEntry).
 struct SSmallCardScanSlot {
     int32_t number = -1;
     int32_t entryCount = 0;
     std::vector<uint32_t> entries;
+    int32_t setFrom = 0;
+    int32_t setTo = 0;
 };
 
 // One data group of a type map: P x S slots (slot p x S + s is plane p, line s).

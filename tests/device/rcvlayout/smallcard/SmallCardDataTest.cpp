@@ -304,6 +304,60 @@ TEST(SmallCardMap, SendTypeOrders)
         EXPECT_EQ(slot.entries[size_t(i)], Entry(0, i - 3, 0));
 }
 
+// Protects: a slot's entries around those its scan lines set are written
+// empty: right-aligned, three empty entries before five set ones; and two
+// items of one group with lines of 5 and then 3 entries keep all five.
+TEST(SmallCardMap, SetEntriesBetweenEmptyOnes)
+{
+    auto entryBytes = [](const Bytes& t, int i) {
+        const size_t at = size_t(1024 + 24 + 3 * i); // group 1 follows the 8 zero entries of group 0
+        return Bytes(t.begin() + long(at), t.begin() + long(at) + 3);
+    };
+    CSmallCardData right;
+    right.Reset();
+    OneTypeExample(right);
+    right.SetMode(1);
+    right.GetType(0)->GetModuleType(0)->SetMaxScanLength(8);
+    CSmallCardScanLine* five = right.GetType(0)->GetModuleType(0)->GetScanLine(0);
+    five->SetEntryCount(5);
+    for (int i = 0; i < 5; ++i)
+        five->GetEntries()[i] = Entry(0, i + 1, 0);
+    right.GetType(0)->GetItem(0)->SetRect({0, 0, 8, 8});
+    right.SetDataSendType(2);
+    const Bytes t = Table(right);
+    ASSERT_EQ(t.size(), size_t(1024 + 3 * 16));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(entryBytes(t, i), (i < 3 ? Bytes{0xFF, 0xFF, 0xFF} : Bytes{0, 0, uint8_t(i - 2)})) << i;
+
+    CSmallCardData two;
+    two.Reset();
+    OneTypeExample(two);
+    two.SetMode(1);
+    CSmallCardTypeInfo* type = two.GetType(0);
+    type->GetModuleType(0)->SetMaxScanLength(8);
+    CSmallCardScanLine* longer = type->GetModuleType(0)->GetScanLine(0);
+    longer->SetEntryCount(5);
+    for (int i = 0; i < 5; ++i)
+        longer->GetEntries()[i] = Entry(0, 10 + i, 0);
+    CSmallCardModuleType shorter;
+    shorter.SetNumber(1);
+    CSmallCardScanLine* three = shorter.AddScanLine(0, 3);
+    for (int i = 0; i < 3; ++i)
+        three->GetEntries()[i] = Entry(0, 20 + i, 0);
+    type->AddModuleType(&shorter);
+    type->GetItem(0)->SetRect({0, 0, 8, 8});
+    CSmallCardModuleItem second;
+    second.SetIndex(1);
+    second.SetModuleType(1);
+    second.SetDataGroup(1);
+    second.SetFlags(0x08);
+    type->AddItem(&second);
+    const Bytes u = Table(two);
+    const uint8_t expected[8] = {20, 21, 22, 13, 14, 0, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(entryBytes(u, i), (i < 5 ? Bytes{0, 0, expected[i]} : Bytes{0xFF, 0xFF, 0xFF})) << i;
+}
+
 // Protects: stored sizes far beyond any card table are refused with a clear
 // code instead of being allocated, also where they hold no entries: groups
 // and slots are built for a scan count or length of 0 too, and each slot is
