@@ -152,7 +152,7 @@ private:
     int32_t m_planeTableLength = 9;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
-    std::vector<std::unique_ptr<SCaliTile>> m_tiles; // kTileCount entries, null where absent
+    std::vector<std::unique_ptr<SCaliTile>> m_tiles; // up to kTileCount entries (as far as the highest tile added), null where absent
     std::vector<uint32_t> m_tileList;
     uint32_t m_budget = kDefaultBudget;
     unsigned m_decodeThreads = 0;
