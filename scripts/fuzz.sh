@@ -19,7 +19,9 @@
 #
 # Each run keeps its files in build-fuzz/runs/<target>/: the grown corpus
 # (corpus/), the reproducers (findings/crash-*, leak-*, timeout-*, oom-*) and
-# the end of the run's log (fuzz.log). A reproducer replays alone with
+# the end of the run's log (fuzz.log); its HOME and temporary folder are on
+# /dev/shm (removed after the run) when that is writable. A reproducer
+# replays alone with
 #   build-fuzz/bin/fuzz_<target> build-fuzz/runs/<target>/findings/crash-...
 # Once the fault is mended, copy it into tests/fuzz/<target>/ under a name
 # that says what it holds, so the replay under ctest keeps it.
@@ -98,22 +100,38 @@ export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 read -r -a extra <<<"${FUZZ_FLAGS:-}"
 
+# The folders the libraries write under (HOME, TMPDIR) are on a memory file
+# system where there is one: several targets make, fill and remove files and
+# folders for every input, which on a disk costs most of their time.
+scratch_root=
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch_root=$(mktemp -d /dev/shm/tqfuzz.XXXXXX) || scratch_root=
+fi
+cleanup_scratch()
+{
+  [ -n "$scratch_root" ] && rm -rf "$scratch_root"
+}
+trap cleanup_scratch EXIT
+
 run_target()
 {
   local t=$1
   local dir="$root/$build/runs/$t"
+  local scratch="$dir"
+  [ -n "$scratch_root" ] && scratch="$scratch_root/$t"
   rm -rf "$dir"
-  mkdir -p "$dir/corpus" "$dir/findings" "$dir/home" "$dir/tmp"
+  mkdir -p "$dir/corpus" "$dir/findings" "$scratch/home" "$scratch/tmp"
   cp -R "tests/fuzz/$t/." "$dir/corpus/"
   # The outer time-out only guards against a run that hangs on its way out.
   # The libraries' own diagnostics can fill gigabytes in a long run: the log
   # keeps its last 32 MB, which end with the report and the final figures.
-  (cd "$dir" && HOME="$dir/home" TMPDIR="$dir/tmp" \
+  (cd "$dir" && HOME="$scratch/home" TMPDIR="$scratch/tmp" \
      timeout -k 30 $((seconds + 300)) "$root/$build/bin/fuzz_$t" \
        -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
        -artifact_prefix="$dir/findings/" "${extra[@]}" corpus 2>&1 | tail -c 32000000 >fuzz.log
    exit "${PIPESTATUS[0]}")
   echo $? >"$dir/status"
+  [ -n "$scratch_root" ] && rm -rf "$scratch"
 }
 
 echo "fuzz: ${#targets[@]} targets, $seconds s each, $jobs at once"
