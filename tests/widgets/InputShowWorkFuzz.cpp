@@ -18,9 +18,16 @@
 #include <mutex>
 #include <thread>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
-constexpr int kFrames = 30;
+// Enough frames for a short stream to be played to its end and from its
+// start again; the frames after them decode the same way, and a large
+// picture's decoding and scaling is most of what an input costs.
+constexpr int kFrames = 8;
 std::atomic<int> g_frames{0};
 // Wakes the waiting entry point when the worker has shown enough or ended.
 std::mutex g_wakeMutex;
@@ -48,6 +55,13 @@ void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qInstallMessageHandler(&QuietMessages);
+    // The decoders' own complaints about broken streams: a line or more per
+    // frame, most of a run's output and a good part of its time.
+    static const bool avQuiet = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)avQuiet;
     // One file for all inputs, rewritten for each.
     static const QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("input"));
