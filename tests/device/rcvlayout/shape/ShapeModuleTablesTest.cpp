@@ -177,8 +177,9 @@ TEST(ShapeStandardTable, LinesWithoutCellsUpToTheLength)
         }
         for (size_t at = 3 * 510; at < out.size(); ++at)
             EXPECT_EQ(out[at], 0xEE) << at;
-        if (c.sendType == 0)
+        if (c.sendType == 0) {
             EXPECT_EQ(Pixel(out, 0), std::make_pair(0, 0));
+        }
     }
 }
 

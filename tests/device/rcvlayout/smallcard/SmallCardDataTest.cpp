@@ -58,6 +58,14 @@ Bytes Table(CSmallCardData& d)
     return out;
 }
 
+// Entry i of data group 1 in a table of one plane and one scan of 8
+// entries: after the 8 zero entries of group 0.
+Bytes GroupOneEntry(const Bytes& table, int i)
+{
+    const size_t at = size_t(1024 + 24 + 3 * i);
+    return Bytes(table.begin() + long(at), table.begin() + long(at) + 3);
+}
+
 } // namespace
 
 // Protects: the figures of an empty list, a bare type's record length, the
@@ -302,33 +310,16 @@ TEST(SmallCardMap, SendTypeOrders)
         EXPECT_EQ(slot.entries[size_t(i)], 0xFFFFFFu);
     for (int i = 3; i < 8; ++i)
         EXPECT_EQ(slot.entries[size_t(i)], Entry(0, i - 3, 0));
+    // In the table: three empty entries, then the five set ones.
+    const Bytes r = Table(right);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(GroupOneEntry(r, i), (i < 3 ? Bytes{0xFF, 0xFF, 0xFF} : Bytes{0, 0, uint8_t(i - 3)})) << i;
 }
 
-// Protects: a slot's entries around those its scan lines set are written
-// empty: right-aligned, three empty entries before five set ones; and two
-// items of one group with lines of 5 and then 3 entries keep all five.
-TEST(SmallCardMap, SetEntriesBetweenEmptyOnes)
+// Protects: two items of one group with lines of 5 and then 3 entries keep
+// all five in the table, the entries past them empty.
+TEST(SmallCardMap, ItemsOfOneGroupKeepTheirEntries)
 {
-    auto entryBytes = [](const Bytes& t, int i) {
-        const size_t at = size_t(1024 + 24 + 3 * i); // group 1 follows the 8 zero entries of group 0
-        return Bytes(t.begin() + long(at), t.begin() + long(at) + 3);
-    };
-    CSmallCardData right;
-    right.Reset();
-    OneTypeExample(right);
-    right.SetMode(1);
-    right.GetType(0)->GetModuleType(0)->SetMaxScanLength(8);
-    CSmallCardScanLine* five = right.GetType(0)->GetModuleType(0)->GetScanLine(0);
-    five->SetEntryCount(5);
-    for (int i = 0; i < 5; ++i)
-        five->GetEntries()[i] = Entry(0, i + 1, 0);
-    right.GetType(0)->GetItem(0)->SetRect({0, 0, 8, 8});
-    right.SetDataSendType(2);
-    const Bytes t = Table(right);
-    ASSERT_EQ(t.size(), size_t(1024 + 3 * 16));
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(entryBytes(t, i), (i < 3 ? Bytes{0xFF, 0xFF, 0xFF} : Bytes{0, 0, uint8_t(i - 2)})) << i;
-
     CSmallCardData two;
     two.Reset();
     OneTypeExample(two);
@@ -355,7 +346,7 @@ TEST(SmallCardMap, SetEntriesBetweenEmptyOnes)
     const Bytes u = Table(two);
     const uint8_t expected[8] = {20, 21, 22, 13, 14, 0, 0, 0};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(entryBytes(u, i), (i < 5 ? Bytes{0, 0, expected[i]} : Bytes{0xFF, 0xFF, 0xFF})) << i;
+        EXPECT_EQ(GroupOneEntry(u, i), (i < 5 ? Bytes{0, 0, expected[i]} : Bytes{0xFF, 0xFF, 0xFF})) << i;
 }
 
 // Protects: stored sizes far beyond any card table are refused with a clear
