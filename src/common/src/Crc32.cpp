@@ -1,30 +1,17 @@
 #include "tqcommon/Crc32.h"
 
-#include <array>
+#include <zlib.h>
+
+// Both registers are zlib's CRC-32 (reflected, polynomial 0xEDB88320), which
+// complements the register on the way in and out: the CRC without the
+// complements is the complement of zlib's over the complemented register.
+// zlib works through several bytes at a time, which matters for the
+// megabyte images and tables.
 
 namespace {
-const std::array<uint32_t, 256>& table()
-{
-    static const std::array<uint32_t, 256> t = [] {
-        std::array<uint32_t, 256> v{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-            v[i] = c;
-        }
-        return v;
-    }();
-    return t;
-}
-
 uint32_t update(uint32_t reg, const void* data, size_t length)
 {
-    const auto& t = table();
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < length; ++i)
-        reg = (reg >> 8) ^ t[(reg ^ p[i]) & 0xFF];
-    return reg;
+    return ~static_cast<uint32_t>(crc32_z(~reg & 0xFFFFFFFFul, static_cast<const Bytef*>(data), length));
 }
 } // namespace
 
