@@ -27,16 +27,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     d.SetDataSendType(uint8_t((data[0] >> 2) & 3));
     if (d.LoadFromBuffer(block.data(), extended ? 2 : 1, int(block.size())) != 0)
         return 0;
+    // Tables are filled only up to kMaxTableBytes: the filling is the same
+    // for a larger one, which costs its size in zeroed pages for every input.
+    constexpr int64_t kMaxTableBytes = int64_t(1) << 20;
     if (d.DoDataConversion() == 0) {
         if (extended) {
-            std::vector<uint8_t> map(static_cast<size_t>(d.GetLayoutEx()->GetMapTableSize()));
-            d.GetLayoutEx()->FillMapTable(map.data());
-            std::vector<uint8_t> index(static_cast<size_t>(d.GetLayoutEx()->GetIndexTableSize()));
-            d.GetLayoutEx()->FillIndexTable(index.data());
+            const int64_t mapSize = d.GetLayoutEx()->GetMapTableSize();
+            const int64_t indexSize = d.GetLayoutEx()->GetIndexTableSize();
+            if (mapSize <= kMaxTableBytes && indexSize <= kMaxTableBytes) {
+                std::vector<uint8_t> map(static_cast<size_t>(mapSize));
+                d.GetLayoutEx()->FillMapTable(map.data());
+                std::vector<uint8_t> index(static_cast<size_t>(indexSize));
+                d.GetLayoutEx()->FillIndexTable(index.data());
+            }
         } else {
             const int64_t size = d.GetLayout()->GetMapTableSize();
-            std::vector<uint8_t> map(static_cast<size_t>(size));
-            d.GetLayout()->FillMapTable(map.data(), size);
+            if (size <= kMaxTableBytes) {
+                std::vector<uint8_t> map(static_cast<size_t>(size));
+                d.GetLayout()->FillMapTable(map.data(), size);
+            }
         }
     }
     std::vector<uint8_t> saved(static_cast<size_t>(d.GetBufferLength()) + 1024);
