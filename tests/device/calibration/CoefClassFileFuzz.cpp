@@ -7,7 +7,7 @@
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 
-#include "FuzzScratchFile.h"
+#include "FuzzInputFile.h"
 
 #include <string>
 

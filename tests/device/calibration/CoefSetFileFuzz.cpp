@@ -5,7 +5,7 @@
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
 
-#include "FuzzScratchFile.h"
+#include "FuzzInputFile.h"
 
 #include <memory>
 #include <string>
