@@ -193,8 +193,13 @@ void CICNChipRegData::SetReg109Bits0to6(int colour, int v)
 
 void CICNChipRegData::SetReg29Offset(int v)
 {
+    // The register holds the count plus the offset in eight bits; an offset
+    // that takes it outside 0..255 is refused and the register kept.
+    const int64_t value = int64_t(GetByte1Count()) + v;
+    if (value < 0 || value > 0xFF)
+        return;
     SetField(29, 8, 1, 0);
-    SetField(29, 0, 8, GetByte1Count() + v);
+    SetField(29, 0, 8, int(value));
 }
 
 int CICNChipRegData::GetReg29Offset()

@@ -15,6 +15,13 @@ int colourShift(int colour)
     return (colour >= 0 && colour <= 2) ? 8 * (colour + 1) : 24;
 }
 
+// The counts are stored as n - 1 in seven bits; the subtraction is done
+// where it cannot overflow, and only its low seven bits are kept.
+int CountField(int n)
+{
+    return int((int64_t(n) - 1) & 0x7F);
+}
+
 } // namespace
 
 int CICND3065ChipData::FindReg(int reg) const
@@ -144,7 +151,7 @@ int CICND3065ChipData::GetGclkMultiplier() const
 
 void CICND3065ChipData::SetScanNum(int n)
 {
-    SetAllColours(2, 0, 7, n - 1);
+    SetAllColours(2, 0, 7, CountField(n));
 }
 
 int CICND3065ChipData::GetScanNum() const
@@ -154,7 +161,7 @@ int CICND3065ChipData::GetScanNum() const
 
 void CICND3065ChipData::SetReg3Count(int n)
 {
-    SetAllColours(3, 0, 7, n - 1);
+    SetAllColours(3, 0, 7, CountField(n));
 }
 
 int CICND3065ChipData::GetReg3Count() const

@@ -10,6 +10,7 @@
 
 #include "TQHVNDevice/ChipCustom.h"
 #include "TQHVNDevice/ChipRegData.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <array>
@@ -35,10 +36,21 @@ void SetLow7(Block& block, std::initializer_list<int> bytes, int v)
         SetByteBits(block.bytes[n], 0, 7, v);
 }
 
+// A computed count into a 16-bit big-endian register pair; a count outside
+// 0..65535 is held at the field's limits rather than wrapped.
 void SetBigEndian16(SChipCustomPlus& p, int at, long long v)
 {
-    p.bytes[at] = uint8_t((v >> 8) & 0xFF);
-    p.bytes[at + 1] = uint8_t(v & 0xFF);
+    const uint16_t held = tq::SaturateTo<uint16_t>(v);
+    p.bytes[at] = uint8_t(held >> 8);
+    p.bytes[at + 1] = uint8_t(held & 0xFF);
+}
+
+// A refresh count as a seven-bit register holds it (count - 1): counts
+// outside 1..128 are held at the field's limits, so a frame too short for
+// one refresh asks for one and a long frame for 128, never a wrapped count.
+int Low7Count(long long count)
+{
+    return int(std::clamp<long long>(count, 1, 128)) - 1;
 }
 
 std::array<uint8_t, sizeof(SChipGrobalConfig)> GlobalBytes(const SChipGrobalConfig& g)
@@ -408,7 +420,7 @@ void CChipTimingCalculator::RefreshICND216x(bool icnd2168)
         return;
     const long long u = Trunc((budget - GetHX6158BlankTime()) / den);
     const long long used = std::min<long long>(u, 128);
-    SetLow7(c, {7, 8, 9}, int(used - 1));
+    SetLow7(c, {7, 8, 9}, Low7Count(used));
     StoreBlackField(den, used, rate);
     m_pParam->SetChipCustom(c);
     m_pParam->SetChipCustomEX(cex);
@@ -450,7 +462,7 @@ void CChipTimingCalculator::CalRefreshCNS7363()
     if (den == 0.0)
         return;
     const long long n = Trunc(std::floor(1.667e7 / den));
-    SetLow7(c, {3, 5, 7}, int(n - 1));
+    SetLow7(c, {3, 5, 7}, Low7Count(n));
     m_pParam->SetChipCustom(c);
     m_nRefreshFreq = Sat(Times(n, rate));
 }
@@ -482,10 +494,10 @@ void CChipTimingCalculator::CalRefreshICND3065()
     const long long n = Trunc((FrameBudget(42, 42) - GetHX6158BlankTime()) / den);
     const long long c = std::min<long long>(n, 128);
     if (series) {
-        reg.SetReg3Count(int(c));
+        reg.SetReg3Count(Low7Count(c) + 1);
         m_pParam->SetICND3065RegData(reg);
     } else {
-        SetLow7(p, {5, 6, 7}, int(c - 1));
+        SetLow7(p, {5, 6, 7}, Low7Count(c));
         m_pParam->SetChipCustomPlus(p);
     }
     StoreBlackField(den, c, rate);

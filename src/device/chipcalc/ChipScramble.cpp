@@ -4,6 +4,8 @@
 #include "chipcalc/ChipCurrentFields.h"
 #include "chipcalc/ChipMath.h"
 
+#include "tqcommon/WideMath.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -165,7 +167,10 @@ void CChipTimingCalculator::CalChipInsertBlackVal()
     const long long per = (long long)scramble * s;
     long long value = 0;
     if (per != 0) {
-        const long long n = (frame - (long long)scramble * line - fixed - reserve) / per;
+        // The sections' cycles in 64 bits held at its limits: a section count
+        // and line of the largest fields multiply past any frame.
+        const long long used = tq::SatAdd64(tq::SatMul64(scramble, line), fixed + reserve);
+        const long long n = tq::SatSub64(frame, used) / per;
         value = Trunc(double(std::max(n, 0LL)) * 0.125);
     }
     // A count beyond the 16-bit field keeps its largest value rather than
@@ -237,10 +242,13 @@ bool CChipTimingCalculator::FrameTimeLeft(double& x) const
     const float bracket = float(l) * (float(k) / 125.0f) / float(a) * 1000.0f;
     const double wg = double((c.bytes[14] & 3) + 1) * double(bracket);
     const int t = static_cast<uint16_t>(m_pParam->GetRcvtCloseTime());
-    const uint16_t p1 = static_cast<uint16_t>(Trunc(double(t) * double(m_pParam->blankingTailRatio)));
-    const uint16_t p0 = static_cast<uint16_t>(Trunc(double(m_pParam->blankingOpenRatio) * double(t)));
-    const uint16_t q2 = static_cast<uint16_t>(t - p0 - p1);
-    const uint16_t y = static_cast<uint16_t>(Trunc(double(q2) * double(m_pParam->blankingShiftRatio)));
+    // The close time's parts are 16-bit counts: ratios of a file outside
+    // 0..1 hold them at 0 or 65535, and the part left is never below 0,
+    // instead of wrapping round to a long or short close time.
+    const uint16_t p1 = tq::SaturateDoubleTo<uint16_t>(double(t) * double(m_pParam->blankingTailRatio));
+    const uint16_t p0 = tq::SaturateDoubleTo<uint16_t>(double(m_pParam->blankingOpenRatio) * double(t));
+    const uint16_t q2 = tq::SaturateTo<uint16_t>(int64_t(t) - p0 - p1);
+    const uint16_t y = tq::SaturateDoubleTo<uint16_t>(double(q2) * double(m_pParam->blankingShiftRatio));
     const double closeTotal = double(p0) + double(p1) + double(y) + double(q2 - y);
     const double z = (shift + m2 + top + q + n + h) * wg;
     x = 16667000.0 - ((n + p.bytes[19]) * wg * 8.0 + (closeTotal * 8.0 + z) * s * sc + k * 11.0 * 8.0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 #include <sstream>
 #include <string>
@@ -553,6 +555,42 @@ TEST(RegisterBlocks, TooLongListIsRefused)
     std::vector<uint8_t> xmOut;
     EXPECT_EQ(xm.SaveBlock(xmOut), hvn::E_BAD_ARG);
     EXPECT_TRUE(xmOut.empty());
+}
+
+// Protects the register setters against arguments at the int limits: the
+// ICND3065 counts keep the low seven bits of n - 1 formed without overflow
+// (INT_MIN - 1 = -2^31 - 1, whose low seven bits are 127), and an ICND2260
+// offset that takes register 29 outside its eight bits is refused with the
+// register kept.
+TEST(RegisterSetLimits, SettersAtTheIntLimits)
+{
+    CICND3065ChipData icnd;
+    icnd.SetDefaultRegs();
+    struct Case {
+        int n;
+        unsigned field;
+    };
+    for (const Case& c : {Case{INT_MIN, 127u}, Case{INT_MAX, 126u}, Case{1, 0u}, Case{128, 127u}, Case{129, 0u}}) {
+        icnd.SetScanNum(c.n);
+        icnd.SetReg3Count(c.n);
+        for (int colour = 0; colour < 3; ++colour) {
+            EXPECT_EQ(icnd.GetRegBits(colour, 2, 0, 7), c.field) << c.n;
+            EXPECT_EQ(icnd.GetRegBits(colour, 3, 0, 7), c.field) << c.n;
+        }
+    }
+
+    // The default count of register 0 is 63 (0x3F2C bits 8-14).
+    CICNChipRegData set;
+    set.SetDefaultRegs();
+    ASSERT_EQ(set.GetByte1Count(), 63);
+    set.SetReg29Offset(192); // 63 + 192 = 255, the largest the bits hold
+    EXPECT_EQ(set.GetRegValueAt(29) & 0x1FF, 255);
+    for (int refused : {193, INT_MAX, -64, INT_MIN}) {
+        set.SetReg29Offset(refused);
+        EXPECT_EQ(set.GetRegValueAt(29) & 0x1FF, 255) << refused;
+    }
+    set.SetReg29Offset(-63); // 0, the smallest
+    EXPECT_EQ(set.GetRegValueAt(29) & 0x1FF, 0);
 }
 
 } // namespace

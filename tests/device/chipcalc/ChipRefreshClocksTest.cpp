@@ -305,4 +305,67 @@ TEST(ChipRefreshClocks, FrameRateSelectorRules)
     EXPECT_EQ(RefreshOf(p), (kFrame - 81 * 5) / ((1056 * 5 + t + 5) * 16) * 60);
 }
 
+// Protects the refresh counts written back into seven-bit and 16-bit
+// registers: a count beyond the field is held at its largest value and a
+// frame too short for one refresh at its smallest, never wrapped round.
+TEST(ChipRefreshClocks, RegisterCountsHeldAtTheirFields)
+{
+    // CNS7363, one scan line at clock code 1 (8 ns), line width 4 clocks:
+    // n = floor(1.667e7 / (1 x 4 x 8)) = 520937 refreshes, far beyond the
+    // 128 the register holds (wrapped it would read 520936 & 0x7F = 104).
+    ChipParamSet cns;
+    cns.Chip(302).Scan(1).Clock(1).Custom(14, 1);
+    cns->luminanceLevelDec = 0;
+    EXPECT_EQ(RefreshOf(cns), 520937 * 60);
+    for (int n : {3, 5, 7})
+        EXPECT_EQ(cns.CustomByte(n), 127) << n;
+    // 255 lines at code 65535 (524280 ns a clock): n = floor(1.667e7 /
+    // (255 x 4 x 524280)) = 0; the register asks for one refresh (0), not
+    // 128 (0 - 1 = 0x7F).
+    ChipParamSet cnsSlow;
+    cnsSlow.Chip(302).Scan(255).Clock(65535).Custom(14, 1);
+    cnsSlow->luminanceLevelDec = 0;
+    EXPECT_EQ(RefreshOf(cnsSlow), 0);
+    for (int n : {3, 5, 7})
+        EXPECT_EQ(cnsSlow.CustomByte(n), 0) << n;
+
+    // ICND2168 and ICND2169 at code 65535: the budget 2072000 - 81 x 65535
+    // = -3236335 cycles is less than one refresh, U = 0, the count 0.
+    for (int chip : {298, 300}) {
+        ChipParamSet p;
+        p.Chip(chip).Scan(255).Clock(65535).Custom(7, 0x80).Custom(8, 0x80).Custom(9, 0x80);
+        EXPECT_EQ(RefreshOf(p), 0) << chip;
+        for (int n : {7, 8, 9})
+            EXPECT_EQ(p.CustomByte(n), 0x80) << chip << " byte " << n;
+        EXPECT_FLOAT_EQ(p->GetBlackFieldPercent(), 1.0f) << chip;
+    }
+
+    // ICND3065 at code 65535: 2072000 - 42 x 65535 = -680470 cycles, no
+    // refresh fits; the register set counts one (field 0), not 128.
+    ChipParamSet icnd;
+    icnd.Chip(309).Scan(255).Clock(65535);
+    icnd->icnd3065RegData.SetDefaultRegs();
+    EXPECT_EQ(RefreshOf(icnd), 0);
+    EXPECT_EQ(icnd->GetICND3065RegData().GetReg3Count(), 1);
+    // The ICN2055 with the ICND2165 fields keeps it in Plus bytes 5 to 7.
+    ChipParamSet icn;
+    icn.Chip(193, 292).Scan(255).Clock(65535).Plus(5, 0x80).Plus(6, 0x80).Plus(7, 0x80);
+    EXPECT_EQ(RefreshOf(icn), 0);
+    for (int b : {5, 6, 7})
+        EXPECT_EQ(icn.PlusByte(b), 0x80) << b;
+
+    // D8027 high-refresh form with a scan line of 8192 pixels: b =
+    // trunc((16566667 - (8192 x 3500 + 105000)) / (1 x 8) / 1044) = -1461;
+    // the 16-bit register pair holds 0 (wrapped it would read 0xFA4B).
+    ChipParamSet d;
+    d.Chip(117).Scan(1).Clock(1).Plus(0, 0x02).Plus(6, 0x02).Plus(12, 0x02).Plus(14, 0x02).Module(64, 128);
+    d->maxWidth = 64;
+    d->maxHeight = 128;
+    d->hrStyleFlags = 0x10;
+    ASSERT_EQ(d->GetCardScanLen(), 8192);
+    EXPECT_EQ(RefreshOf(d), -1461 * 60);
+    EXPECT_EQ(d.PlusByte(24), 0);
+    EXPECT_EQ(d.PlusByte(25), 0);
+}
+
 } // namespace

@@ -260,4 +260,38 @@ TEST(ChipScramble, BadSettingsGiveDefinedResults)
     }
 }
 
+// Protects the MBI5265's close-time parts against blanking ratios of a file
+// outside 0..1: each part is a 16-bit count held at 0..65535 and the part
+// left after the open and tail parts is never below 0, so the frame time
+// counts the close time the ratios give, not 65536 cycles more.
+TEST(ChipScramble, CloseTimePartsHeldAtTheirFields)
+{
+    const auto timeLeft = [](float open, float tail) {
+        ChipParamSet p;
+        p.Chip(295).Scan(1).Clock(1);
+        p->luminanceLevelDec = 1000;
+        p->blankingOpenRatio = open;
+        p->blankingTailRatio = tail;
+        p->blankingShiftRatio = 0.0f;
+        return p->GetBlackFiledTimeDiffValue();
+    };
+    ChipParamSet q;
+    q.Chip(295);
+    q->luminanceLevelDec = 1000;
+    const long long t = q->GetRcvtCloseTime() & 0xFFFF;
+    ASSERT_GT(t, 0);
+    ASSERT_LE(t * 3 / 2, 65535);
+    // One scan line, 16 sections (Custom byte 3 = 0): each close-time cycle
+    // is 8 x 16 = 128 of the time left. Ratios 0 leave the whole close time
+    // in the last part.
+    const double whole = timeLeft(0.0f, 0.0f);
+    ASSERT_GT(whole, 0.0);
+    // A tail of 1.5 x t: the tail part is trunc(1.5 t), the part left 0.
+    EXPECT_DOUBLE_EQ(whole - timeLeft(0.0f, 1.5f), double((t * 3 / 2 - t) * 128));
+    // A tail beyond the field: 65535, the part left 0.
+    EXPECT_DOUBLE_EQ(whole - timeLeft(0.0f, 3.0e38f), double((65535 - t) * 128));
+    // Negative ratios give empty parts: the whole close time is left.
+    EXPECT_DOUBLE_EQ(timeLeft(-2.0f, -3.0e38f), whole);
+}
+
 } // namespace

@@ -3,10 +3,13 @@
 // GW6808, AXS6018 and ICND2263.
 #include "chipcalc/scan/ScanCalculator.h"
 
+#include "chipcalc/ChipMath.h"
+
 #include "tqcommon/Assert.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -117,8 +120,10 @@ double CScanCalculator::CalUnitTime(float rate, int steps, int scan, int scanLen
     if (!s)
         return 0.0;
     const int* w = s->weights;
-    const int lead = std::max(440, int(std::trunc(closeTime))) + (sclk + 6 + 170) * 8;
-    const float frame = ((1e9f / rate) - 150000.0f) / float(steps * scan);
+    // Lead and line products in 64 bits: the clock code and close time of a
+    // file may be as large as their fields.
+    const int64_t lead = std::max<int64_t>(440, chipcalc::Trunc(double(closeTime))) + (int64_t(sclk) + 6 + 170) * 8;
+    const float frame = ((1e9f / rate) - 150000.0f) / float(int64_t(steps) * scan);
     const int weights = *std::max_element(w, w + 11) + w[11] + w[12] + w[13];
     return std::max(0.0, double((frame - float(lead)) / float(weights)) * 0.125 * Scale(scale));
 }
@@ -178,8 +183,8 @@ double CScanCalculator::CalRefreshFreq(float rate, int steps, int scan, int scan
     if (!(rate > 0.0f))
         return 0.0;
     if (chipTimed) {
-        const float used = float(scan * steps) * (closeTime + 2000.0f) + 3450.0f
-                           + float((scanLen + 208) * sclk * 8) + 175.0f;
+        const float used = float(int64_t(scan) * steps) * (closeTime + 2000.0f) + 3450.0f
+                           + float((int64_t(scanLen) + 208) * sclk * 8) + 175.0f;
         return double(1e9f / rate) - double(used) - 250000.0;
     }
     return CalUnitTime(rate, steps, scan, scanLen, 0, sclk, closeTime, scale) * scan * SumWeights(steps) * 8;
@@ -191,15 +196,16 @@ double CScanCalculator::CalChipRefreshTime(float rate, int steps, int scan, int 
     if (!(rate > 0.0f))
         return 0.0;
     if (!chipTimed) {
-        if (steps * scan == 0)
+        if (int64_t(steps) * scan == 0)
             return 0.0;
-        return double(((1e9f / rate) - 150000.0f) / float(steps * scan)) - 248.0;
+        return double(((1e9f / rate) - 150000.0f) / float(int64_t(steps) * scan)) - 248.0;
     }
     int t[16] = {};
     if (!CalBitTimes(t, rate, steps, scan, scanLen, 1, sclk, closeTime, scale))
         return 0.0;
     const int shortest = *std::min_element(t, t + 11);
-    return double(t[11] + t[12] + t[13] + shortest) * 8.0 / Scale(scale) + 1440.0;
+    // Four times of up to the int limit each: summed in 64 bits.
+    return double(int64_t(t[11]) + t[12] + t[13] + shortest) * 8.0 / Scale(scale) + 1440.0;
 }
 
 bool CScanCalculator::SelectGrayTable(SScanTable* table, int selector, int lowGray)
@@ -290,7 +296,7 @@ bool CScanCalculator::FillScanTableValues(SScanTable* table, int groups, int per
         PutPair(table, 0, 0, perGroup - 1);
     } else if (groups == 2) {
         PutPair(table, 0, 0, perGroup - 1);
-        PutPair(table, 1, perGroup, 2 * perGroup - 1);
+        PutPair(table, 1, perGroup, int((2 * int64_t(perGroup) - 1) & 0xFF));
     }
     return true;
 }
