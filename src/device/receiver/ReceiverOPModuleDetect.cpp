@@ -16,6 +16,7 @@
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "manager/DeviceSetIO.h"
+#include "processor/base/SendingUnit.h"
 #include "rcvpacket/ControlPacks.h"
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
@@ -486,8 +487,8 @@ int32_t CReceiverOP::DetectPortReceiversWorker(int32_t scIndex, int32_t portInde
     // The sending card is a position; callers that hold a processor's key
     // (the control layer passes its link id) name it by the key, which the
     // processor information turns into the position first.
-    if (!AllSenders(scIndex) && info.IsDeviceExist(scIndex))
-        scIndex = info.GetIndexById(scIndex);
+    if (!AllSenders(scIndex))
+        scIndex = sendingunit::Position(info, scIndex);
 
     if (AllSenders(scIndex)) {
         m_pReceiverInfo->ClearRcvDetectData();

@@ -17,6 +17,7 @@
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "core/DeviceLink.h"
 #include "manager/DeviceSetIO.h"
+#include "processor/base/SendingUnit.h"
 #include "core/OperationTable.h"
 #include "rcvpacket/ControlPacks.h"
 
@@ -113,15 +114,9 @@ int32_t CaliDataIO::SelectSender(int32_t senderIndex)
     const int32_t units = m_pProcessorInfo ? m_pProcessorInfo->GetDeviceCount() : 0;
     if (units < 1 || units > kMaxSenders)
         return hvn::E_BAD_ARG;
-    // A V processor's unit is named by its address (the link id of processor
-    // mode), which its port counts are not looked up by; the others' units
-    // by their place.
-    if (m_pProcessorVInfo)
-        m_portCount = m_pProcessorInfo->IsDeviceExist(senderIndex)
-                          ? m_pProcessorInfo->GetPortCount(m_pProcessorInfo->GetIndexById(senderIndex), 0)
-                          : 0;
-    else
-        m_portCount = m_pProcessorInfo->GetPortCount(senderIndex, 0);
+    // The unit is named by its key (a lone processor's address in processor
+    // mode); its ports are counted at its position.
+    m_portCount = sendingunit::PortCount(*m_pProcessorInfo, senderIndex);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "processor/s/ProcessorSInfo.h"
 #include "TQHVNDevice/RcvLayoutSenderRecord.h"
 #include "processor/s/ScDetectBack.h"
+#include "processor/base/SendingUnit.h"
 #include "core/DeviceLink.h"
 #include "processor/base/ModelNames.h"
 
@@ -429,4 +430,25 @@ TEST(ProcessorSInfoQueries, DisplayNameTable)
     EXPECT_STREQ(GetSFamilyDisplayName(2), GetSFamilyDisplayName(19));
     EXPECT_STRNE(GetSFamilyDisplayName(3), GetSFamilyDisplayName(6));
     EXPECT_EQ(GetSFamilyDisplayName(5), nullptr);
+}
+
+// Protects the one lookup of a sending unit's place: a lone processor keyed
+// by its address is counted at its position, as chain positions and raw
+// positions are; a key not held stays a position.
+TEST(ProcessorSInfoQueries, SendingUnitsAreCountedAtTheirPosition)
+{
+    CProcessorSInfo lone(SLink(3), nullptr);
+    const int32_t address = 0x0100007F;  // 127.0.0.1 as the link keeps it
+    lone.AddRecord(NewRecord(address));
+    EXPECT_EQ(lone.GetPortCount(address, 0), 0) << "ports are looked up by position";
+    EXPECT_EQ(sendingunit::Position(lone, address), 0);
+    EXPECT_EQ(sendingunit::PortCount(lone, address), 2);
+    EXPECT_EQ(sendingunit::PortCount(lone, 0), 2) << "a position is taken as it is";
+    EXPECT_EQ(sendingunit::PortCount(lone, 1), 0);
+
+    CProcessorSInfo chain(SLink(7), nullptr);
+    for (int32_t id : {0, 1})
+        chain.AddRecord(NewRecord(id));
+    EXPECT_EQ(sendingunit::Position(chain, 1), 1);
+    EXPECT_EQ(sendingunit::PortCount(chain, 1), 2);
 }
