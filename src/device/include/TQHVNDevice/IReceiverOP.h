@@ -43,6 +43,10 @@ public:
     virtual int32_t CaliSelectDevice(int32_t deviceNumber) = 0;
     virtual int32_t RunCaliCoefTransfer(const int32_t* ports, const int32_t* cards, int32_t count,
                                         SSendOrSaveCaliCoefParam& param) = 0;
+    // Sends to one port and card range only: it reads the first element of
+    // `port` and of `card` and ignores `count` and the other elements (255
+    // names every port, 0xFFFF every card of the port). To reach several
+    // ports or cards call it once for each, or pass every one at once.
     virtual int32_t RunCaliCoefTransferByRcv(const int32_t* port, const int32_t* card, int32_t count,
                                              SSendOrSaveCaliCoefParam& param) = 0;
     virtual int32_t RunCaliCoefTransferByList(const int32_t* ports, const int32_t* cards, const uint16_t* values,
