@@ -20,7 +20,10 @@
 #include "TQHVNDevice/HVNFlatApi.h"
 #include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/IProcessorOP.h"
+#include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ModuleDataParams.h"
+#include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/ModuleStateData.h"
 #include "TQHVNDevice/RcvDetectData.h"
 #include "TQHVNDevice/ResultCodes.h"
@@ -174,7 +177,7 @@ public:
     // Finds the processor in local mode as the library's discovery finds it
     // (the manager's alternative-class flag as the family row sets it), makes
     // its set current, detects it and its cards; the unit is its key.
-    bool Find(std::string& why)
+    bool Find(std::string& why, bool detectCards = true)
     {
         m_host.localPorts = {{processor->Port(), false}};
         m_host.altClass = manager->GetAltClassFlag();
@@ -219,6 +222,13 @@ public:
             why = "no card operations";
             return false;
         }
+        return !detectCards || DetectCards(why);
+    }
+
+    // Every card of port 0 with its record (areas included) and its
+    // module states.
+    bool DetectCards(std::string& why)
+    {
         SQuickDetectRcvsParam cards{};
         cards.detectType = 5;
         cards.count = RCV_DETECT_RESULT_ENTRIES;
@@ -227,6 +237,11 @@ public:
             why = "cards: " + std::to_string(detected) + ", " + std::to_string(cards.count);
             return false;
         }
+        return DetectModuleStates(why);
+    }
+
+    bool DetectModuleStates(std::string& why)
+    {
         auto states = std::make_unique<SDetectModuleStateParam>();
         states->mode = RCV_MODULE_STATE_BUILD;
         if (op->DetectModuleStateInfos(unit, 0, *states) != 0 || states->count != kCards) {
@@ -436,5 +451,61 @@ TEST_P(RelayPlacement, EveryCardTakesItsOwnSlice)
         EXPECT_EQ(0u, wrong) << "first: " << firstWrong << " for " << firstWant;
     }
 }
+
+// The detection the control runs before its transfers in processor mode:
+// for each port the card detection with the control's field list, then the
+// port-by-port card search, both by the processor's key. Afterwards every
+// card holds its area, and a screen-wide send through the card list puts
+// every card's own slice on it.
+class ControlDetectionOnRelay : public ::testing::TestWithParam<EFamily> {};
+
+TEST_P(ControlDetectionOnRelay, GivesTheCardsTheirAreas)
+{
+    CRelayRun run(GetParam());
+    std::string why;
+    ASSERT_TRUE(run.Find(why, false)) << why;
+    IReceiverOP& op = *run.op;
+    SQuickDetectRcvsParam cards{};
+    cards.detectType = 13;
+    cards.count = RCV_DETECT_RESULT_ENTRIES;
+    ASSERT_GE(op.DetectAll(run.unit, 0, cards), 0);
+    EXPECT_EQ(cards.count, kCards);
+    auto port = std::make_unique<SDetectPortRcvParam>();
+    ASSERT_EQ(op.DetectPortReceivers(run.unit, 0, *port), 0);
+    EXPECT_EQ(port->count, kCards);
+    IReceiverInfo* info = run.manager->GetReceiverInfo();
+    ASSERT_NE(info, nullptr);
+    for (int k = 0; k < kCards; ++k) {
+        SCOPED_TRACE("card " + std::to_string(k));
+        const SRcvCardRecord* r = info->FindReceiver(run.unit, 0, k);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(rcvcard::GetI32(*r, rcvcard::kX), kPlaceX[k]);
+        EXPECT_EQ(rcvcard::GetI32(*r, rcvcard::kY), kPlaceY[k]);
+        EXPECT_EQ(rcvcard::GetI32(*r, rcvcard::kWidth), kCardW);
+        EXPECT_EQ(rcvcard::GetI32(*r, rcvcard::kHeight), kCardH);
+    }
+    ASSERT_TRUE(run.DetectModuleStates(why)) << why;
+
+    const std::vector<float> m = Matrices(0, 0, kScreenW, kScreenH);
+    ASSERT_EQ(0, op.CaliInit(run.unit, kScreenW, kScreenH, false, false));
+    EXPECT_EQ(0, SendObject(EWay::List, op, 0xFFFF, 0, 0, kScreenW, kScreenH, m.data()));
+    const std::string folder = run.home.Path() + "/relay-cards/";
+    ASSERT_TRUE(run.processor->StopAndSave(folder));
+    for (int k = 0; k < kCards; ++k) {
+        SCOPED_TRACE("card " + std::to_string(k));
+        std::ifstream in(tqtest::FakeRelayProcessor::CardFile(folder, 0, k), std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        cardsim::SSimCard card;
+        ASSERT_TRUE(cardsim::LoadCard(bytes, card));
+        std::vector<SPlace> pixels;
+        std::vector<int> quarters;
+        ASSERT_TRUE(CardPixels(card, StoreOf(EWay::List), pixels, quarters, why)) << why;
+        EXPECT_EQ(pixels.front(), ScreenValue(kPlaceX[k], kPlaceY[k]));
+        EXPECT_EQ(pixels.back(), ScreenValue(kPlaceX[k] + kCardW - 1, kPlaceY[k] + kCardH - 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ControlDetectionOnRelay, ::testing::Values(EFamily::S34, EFamily::Z),
+                         [](const ::testing::TestParamInfo<EFamily>& info) { return FamilyName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Rows, RelayPlacement, ::testing::ValuesIn(RelayRows()), RelayRowName);
