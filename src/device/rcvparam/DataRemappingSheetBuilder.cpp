@@ -1,4 +1,5 @@
 #include "rcvparam/DataRemappingSheetBuilder.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,16 +139,17 @@ void CDataRemappingSheetBuilder::InitTotalLength()
     if (!m_params)
         return;
     const int widthWithVoid = m_params->GetMaxWidthByVoidCol(m_params->GetMaxWidth());
-    int total = 0;
+    long long total = 0;
     if (IsVertical()) {
         total = widthWithVoid;
     } else if (IsHorizontal()) {
         if (m_params->GetSplitSegment() <= 7 && m_params->GetScanMode() == m_params->GetMoudleHeight())
-            total = m_params->GetOneScanLenExtra() * (widthWithVoid / std::max<int>(m_params->GetMoudleWidth(), 1));
+            total = (long long)m_params->GetOneScanLenExtra() *
+                    (widthWithVoid / std::max<int>(m_params->GetMoudleWidth(), 1));
         else
             total = widthWithVoid;
     }
-    m_totalLength = uint16_t(total);
+    m_totalLength = tq::SaturateTo<uint16_t>(total);
 }
 
 void CDataRemappingSheetBuilder::InitSegmentLength()

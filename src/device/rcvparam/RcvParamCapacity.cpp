@@ -5,6 +5,7 @@
 
 #include "chipcalc/ChipMath.h"
 #include "chipcalc/ChipTimingCalculator.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ int CHWParamRcvGeneral::GetMaxExtentByCal(bool width)
     const int length = GetCardScanCapacity();
     const int w = moduleWidth;
     const int h = moduleHeight;
-    const uint16_t e = uint16_t(scanMode != 0 ? w * h / scanMode : 0);
+    const uint16_t e = tq::SaturateTo<uint16_t>(scanMode != 0 ? (long long)w * h / scanMode : 0);
     const float f = e != 0 ? float(e) : 1.0f;
     const uint16_t divisor = uint16_t(std::max<int>(e, 1) + voidPointCount);
     const int g = chipcalc::Trunc(double(Quotient(float(length) * f, float(divisor))));
@@ -65,7 +66,7 @@ int CHWParamRcvGeneral::GetMaxExtentByCal(bool width)
     } else {
         const float r = Quotient(f, along);
         const int l = r - kEpsilon > 0.0f ? chipcalc::Trunc(double(float(g) / r)) : g;
-        extent = l * split;
+        extent = tq::SatInt(tq::SatMul64(l, split));
     }
     if (IsPWMChip() && IsSerialChipEx() && !IsSC6618MultiChip() && !IsSC6618SeriesChip() && !IsSC6660SeriesChip())
         extent /= 3;

@@ -53,7 +53,7 @@ int CHWParamRcvGeneral::GetChipPointInfos(std::vector<SChipPointsInfo>& chips)
     };
 
     const int W = moduleWidth;
-    const int pixels = std::min(int(moduleWidth) * int(moduleHeight), int(kPixelSeqEntries));
+    const int pixels = int(std::min<long long>((long long)moduleWidth * moduleHeight, kPixelSeqEntries));
     for (int j = 0; j < pixels; ++j) {
         const SPixelSequence* entry = GetPixelSequence(j);
         if (!entry)

@@ -5,27 +5,40 @@
 
 #include "chipcalc/scan/ScanCalculator.h"
 #include "chipcalc/scan/ScanCaliculatorEx.h"
+#include "tqcommon/WideMath.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 
+// The module's pixels per scan line and the modules along the line come from
+// files and cards as 16-bit values: their product leaves the int range.
+long long CHWParamRcvGeneral::GetLineShiftLengthWide()
+{
+    const long long n = GetScanMode() > 0 ? GetScanMode() : 1;
+    const long long split = GetSplitSegment() > 0 ? GetSplitSegment() : 1;
+    const long long p = (long long)moduleWidth * moduleHeight / n;
+    const long long count = GetModuleCountInLineDir();
+    return p == 0 ? count / split : count * p / split;
+}
+
 int CHWParamRcvGeneral::GetLineShiftLength()
 {
-    const int n = GetScanMode() > 0 ? GetScanMode() : 1;
-    const int split = GetSplitSegment() > 0 ? GetSplitSegment() : 1;
-    const int p = moduleWidth * moduleHeight / n;
-    const int count = GetModuleCountInLineDir();
-    return p == 0 ? count / split : count * p / split;
+    return tq::SatInt(GetLineShiftLengthWide());
+}
+
+long long CHWParamRcvGeneral::GetTranTimeWide()
+{
+    long long length = GetCardScanLenExtra();
+    if (IsNormalChipSerail())
+        length *= 3;
+    const long long split = GetSplitSegment() > 0 ? GetSplitSegment() : 1;
+    return (length / split) * (long long)GetSerialClockFrequency();
 }
 
 int CHWParamRcvGeneral::GetTranTime()
 {
-    int length = GetCardScanLenExtra();
-    if (IsNormalChipSerail())
-        length *= 3;
-    const int split = GetSplitSegment() > 0 ? GetSplitSegment() : 1;
-    return (length / split) * GetSerialClockFrequency();
+    return tq::SatInt(GetTranTimeWide());
 }
 
 int CHWParamRcvGeneral::GetOneFrameTime(int oe, bool noBlank)
@@ -36,35 +49,35 @@ int CHWParamRcvGeneral::GetOneFrameTime(int oe, bool noBlank)
         if (custom.bytes[0] & 0x80)
             d = (custom.bytes[0] * 256 + custom.bytes[1]) & 0x7FFF;
     }
-    const long long s = GetLineShiftLength();
+    const long long s = GetLineShiftLengthWide();
     const int b = GetGrayLevel();
     const long long n = GetScanMode();
+    // Held at the 64-bit limits on the way: long lines at a slow clock and
+    // deep grey levels go past them before the int limit below is applied.
     long long total = 0;
     if (Is8nsOeEnable()) {
-        const long long w = s * d;
+        const long long w = tq::SatMul64(s, d);
         long long sum = 0;
         for (int i = 0; i < b; ++i) {
-            const long long lit = (long long)oe << i;
-            sum += lit > w ? lit : w;
+            const long long lit = tq::SatShl64(oe, i);
+            sum = tq::SatAdd64(sum, lit > w ? lit : w);
         }
         if (!noBlank)
-            sum += luminanceLevelDec;
-        total = 8 * sum * n;
+            sum = tq::SatAdd64(sum, luminanceLevelDec);
+        total = tq::SatMul64(tq::SatMul64(8, sum), n);
     } else {
         long long sum = 0;
         for (int i = 0; i < b; ++i) {
             const float lit = std::ldexp(1.0f, i) * float(oe);
-            sum += float(s) >= lit ? s : (long long)std::trunc(lit);
+            sum = tq::SatAdd64(sum, float(s) >= lit ? s : tq::SaturateDoubleTo<long long>(std::trunc(lit)));
         }
         if (!noBlank)
-            sum += luminanceLevelDec;
-        total = 8 * d * sum * n;
+            sum = tq::SatAdd64(sum, luminanceLevelDec);
+        total = tq::SatMul64(tq::SatMul64(tq::SatMul64(8, d), sum), n);
     }
     // Deep grey levels with long OE times do not fit 32 bits: the largest
     // time stands for them.
-    if (total > INT_MAX)
-        return INT_MAX;
-    return int(total);
+    return tq::SatInt(total);
 }
 
 int CHWParamRcvGeneral::CalDelta(int refresh)
@@ -74,19 +87,15 @@ int CHWParamRcvGeneral::CalDelta(int refresh)
     // No rate, scan count or grey depth leaves nothing to divide: no spare time.
     if (refresh <= 0 || n == 0 || b == 0)
         return 0;
-    const unsigned split = unsigned(GetSplitSegment() > 0 ? GetSplitSegment() : 1);
-    const int n0 = GetScanMode() > 0 ? GetScanMode() : 1;
-    const int p = moduleWidth * moduleHeight / n0;
-    const unsigned count = unsigned(GetModuleCountInLineDir());
-    const unsigned s = p == 0 ? count / split : count * unsigned(p) / split;
-    const float w = float(s) * float(GetSerialClockFrequency());
+    const float w = float(GetLineShiftLengthWide()) * float(GetSerialClockFrequency());
     float u = 0.0f;
     for (int i = 0; i < b; ++i) {
         const float lit = std::ldexp(1.0f, i) * float(minOEWidth);
         u += w >= lit ? w : std::trunc(lit);
     }
     const double spare = (1.25e8 / refresh - double(u) * n) / n / b;
-    return int(std::floor(spare)) - 36;
+    // Lines longer than a refresh period leave less than the int range.
+    return tq::SatInt(tq::SaturateDoubleTo<long long>(std::floor(spare)) - 36);
 }
 
 unsigned short CHWParamRcvGeneral::GetMaxCardScanLenEx()
@@ -109,13 +118,14 @@ unsigned short CHWParamRcvGeneral::GetMaxCardScanLenEx()
             table.bytes[13] = uint8_t((oe >> 8) & 0xFF);
             table.bytes[14] = uint8_t(oe & 0xFF);
         }
-        const int length = calc.GetMaxCardScanLen(&table);
-        const int sclk = GetSerialClockFrequency();
+        const long long length = calc.GetMaxCardScanLen(&table);
+        const long long sclk = GetSerialClockFrequency();
         if (sclk == 0)
             return 0;
-        return uint16_t((length + GetLuminanceLevelDec()) / (2 * sclk));
+        return tq::SaturateTo<uint16_t>((length + GetLuminanceLevelDec()) / (2 * sclk));
     }
     CScanCalculator calc;
-    return uint16_t(calc.GetMaxCardScanLenEx(rate, segments, HR_GetHighRefreshStyle(), GetGrayLevel(),
-                                             GetSerialClockFrequency(), 8.0f * float(GetLuminanceLevelDec()), n));
+    return tq::SaturateTo<uint16_t>(calc.GetMaxCardScanLenEx(rate, segments, HR_GetHighRefreshStyle(), GetGrayLevel(),
+                                                             GetSerialClockFrequency(),
+                                                             8.0f * float(GetLuminanceLevelDec()), n));
 }

@@ -87,7 +87,7 @@ int CHWParamRcvGeneral::GetDefaultModulePos(int* pCount, SModulePos* pModulePos)
     const int ph = physicalModuleHeight;
     if (pw == 0 || ph == 0 || maxWidth % pw != 0 || maxHeight % ph != 0)
         return E_FAIL;
-    if ((maxWidth / pw) * (maxHeight / ph) > kMaxModules)
+    if ((long long)(maxWidth / pw) * (maxHeight / ph) > kMaxModules)
         return E_FAIL;
     // The direction functions lay the grid over the area with its void
     // lines; a grid that grows past 64 modules that way is refused too.

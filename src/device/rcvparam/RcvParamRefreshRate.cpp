@@ -10,6 +10,7 @@
 #include "chipcalc/ChipMath.h"
 #include "chipcalc/ChipTimingCalculator.h"
 #include "chipcalc/scan/ScanCalculator.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <climits>
@@ -232,7 +233,7 @@ unsigned int CHWParamRcvGeneral::CalHighRefreshFreq(float* effic)
         SScanTable table{};
         CalScanTalbeForCalibration(table, hrCalibrationFactor);
         const long long c = table.subFrameCount;
-        const long long g = 8LL * GetTranTime() * c;
+        const long long g = 8LL * GetTranTimeWide() * c;
         const double h = double(n * b * (8 * sclk + 8 * dead + 192)) + double(n * g) + 2080.0;
         Put(effic, float(double(g) / h * hrCalibrationFactor));
         const int byChip = CChipTimingCalculator(this).CalRefreshFreqByChip();
@@ -312,7 +313,7 @@ int CHWParamRcvGeneral::GetPWMMaxLen(float frameRate)
     // No chain length (no rate, or a library chip without its library) is
     // no line length either, not -16.
     const int chips = GetPWMMaxChipCount(frameRate);
-    return chips < 0 ? -1 : chips * 16;
+    return chips < 0 ? -1 : tq::SatInt(16LL * chips);
 }
 
 int CHWParamRcvGeneral::GetChipSendRegNum() const

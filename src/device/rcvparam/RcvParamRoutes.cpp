@@ -8,6 +8,7 @@
 #include "rcvlayout/shape/ShapeModuleData.h"
 #include "rcvlayout/smallcard/SmallCardData.h"
 #include "tqcommon/ResultCodes.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,8 @@ int CHWParamRcvGeneral::InitNormalRouteType(int& passes, int& groupPasses, int& 
     if (!normalRoute)
         return hvn::E_NULL_ARG;
     const int scan = uint16_t(GetScanMode());
-    const uint16_t points = uint16_t(int(moduleWidth) * int(moduleHeight) / (scan == 0 ? 1 : scan) + voidPointCount);
+    const uint16_t points =
+        tq::SaturateTo<uint16_t>((long long)moduleWidth * moduleHeight / (scan == 0 ? 1 : scan) + voidPointCount);
     const int channels = GetChipChannals();
     int rows = 0;
     int cols = 0;

@@ -5,6 +5,7 @@
 #include "RegisterImages.h"
 #include "TQHVNDevice/ChipCustom.h"
 #include "rcvlayout/shape/ShapeModuleData.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -316,7 +317,9 @@ unsigned short CHWParamRcvGeneral::GetOneScanLen() const
 {
     // A scan count of 0 (stored unchanged) counts as one line.
     const int scan = std::max<int>(scanMode, 1);
-    const uint16_t points = uint16_t(int(moduleWidth) * int(moduleHeight) / scan);
+    // Two 16-bit sides: the product is taken wide, a length past 16 bits
+    // held at the largest.
+    const uint16_t points = tq::SaturateTo<uint16_t>((long long)moduleWidth * moduleHeight / scan);
     return points == 0 ? 1 : points;
 }
 
@@ -328,15 +331,16 @@ unsigned short CHWParamRcvGeneral::GetOneScanLenExtra() const
 unsigned short CHWParamRcvGeneral::GetCardScanLen()
 {
     if (cabinetKind == 2)
-        return shapeModuleData ? uint16_t(shapeModuleData->GetCardScanLen()) : 0;
-    return uint16_t(GetOneScanLen() * GetModuleCountInLineDir());
+        return shapeModuleData ? tq::SaturateTo<uint16_t>(shapeModuleData->GetCardScanLen()) : 0;
+    return tq::SaturateTo<uint16_t>((long long)GetOneScanLen() * GetModuleCountInLineDir());
 }
 
 unsigned short CHWParamRcvGeneral::GetCardScanLenExtra()
 {
     if (cabinetKind == 2)
-        return shapeModuleData ? uint16_t(shapeModuleData->GetCardScanLen()) : 0;
-    const uint16_t total = uint16_t((GetOneScanLen() + GetVoidPointCount()) * GetModuleCountInLineDir());
+        return shapeModuleData ? tq::SaturateTo<uint16_t>(shapeModuleData->GetCardScanLen()) : 0;
+    const uint16_t total =
+        tq::SaturateTo<uint16_t>((long long)(GetOneScanLen() + GetVoidPointCount()) * GetModuleCountInLineDir());
     return uint16_t(total / GetSplitSegment());
 }
 

@@ -310,7 +310,7 @@ void CHWParamRcvGeneral::CalMultiRefreshScanTalbe(SScanTable& table, int count)
     ClearScanTable(table);
     const int gray = GetGrayLevel();
     const int sclk = GetSerialClockFrequency();
-    const int t = sclk != 0 ? GetTranTime() / sclk : 0;
+    const long long t = sclk != 0 ? GetTranTimeWide() / sclk : 0;
     int low = 0;
     int split = 0;
     if (t >= 2) {
@@ -444,7 +444,7 @@ void CHWParamRcvGeneral::CalScanTalbeForCalibration(SScanTable& table, float fac
 {
     const int gray = GetGrayLevel();
     const int n = GetScanMode();
-    const float product = std::ceil(float(GetTranTime()) * factor);
+    const float product = std::ceil(float(GetTranTimeWide()) * factor);
     const uint32_t a = product > 0.0f ? uint32_t(std::min(product, float(kMaxDuration))) : 0;
     for (int i = 0; i < gray; ++i) {
         SetStep(table, i, i, a);

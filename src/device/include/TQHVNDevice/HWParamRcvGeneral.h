@@ -876,8 +876,11 @@ public:
 
     // --- close time and frame time ---------------------------------------------
     int GetAddCloseTime();
-    // Ticks to shift one scan line of one segment.
+    // Ticks to shift one scan line of one segment: GetTranTimeWide() held
+    // at the int range (the card's longest lines at the slowest clock take
+    // more ticks than an int holds; the timing formulas use the wide value).
     int GetTranTime();
+    long long GetTranTimeWide();
     // Duration of one frame in ns (the largest int when it does not fit).
     int GetOneFrameTime(int oe, bool noBlank);
     // Spare ticks per grey-bit period at a refresh rate, minus 36; 0 without
@@ -1462,7 +1465,9 @@ private:
     uint32_t Sum2028Mask() const;
     // The level a chip's register images fix; false when they fix none.
     bool DeriveGrayFromRegisters(int& level);
-    // DCLK cycles to shift one scan line of one segment.
+    // DCLK cycles to shift one scan line of one segment, computed wide, and
+    // held at the int range.
+    long long GetLineShiftLengthWide();
     int GetLineShiftLength();
     // The refresh rules outside the chip-family table: the generic frame
     // time and high-refresh mode.
