@@ -202,8 +202,8 @@ TEST(RcvParamWideFormula, GeometryOfTheLargestModules)
     ASSERT_EQ(p.GetChipChannals(), 16);
     // 65535 points a line (held at 16 bits): ceil(65535 / 16) = 4096 passes.
     int passes = 0, groupPasses = 0, w = 0, h = 0;
-    if (p.InitNormalRouteType(passes, groupPasses, w, h) == 0)
-        EXPECT_EQ(passes, 4096);
+    ASSERT_EQ(p.InitNormalRouteType(passes, groupPasses, w, h), 0);
+    EXPECT_EQ(passes, 4096);
 
     // 65535 x 65535 modules of 1 x 1 are far more than a card holds.
     CHWParamRcvGeneral q;
@@ -228,7 +228,7 @@ TEST(RcvParamWideFormula, LongestLineFileLoads)
     saved.hrCalibrationMode = 1;
     saved.hrCalibrationFactor = 1.0f;
     int length = saved.GetFileLength(true);
-    std::vector<uint8_t> image(size_t(length));
+    std::vector<uint8_t> image(static_cast<size_t>(length), 0);
     ASSERT_EQ(saved.SaveToBuffer(image.data(), length, true), 0);
     image.resize(size_t(length));
 
