@@ -5,6 +5,7 @@
 #include "rcvlayout/routes/MultiModuleData.h"
 #include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/Assert.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,7 +223,7 @@ int CHWParamRcvGeneral::RealPointToVoidPoint(int point)
     const int b = uint16_t(a + voidPointCount);
     if (point < a)
         return CalVoidPointIndex(point);
-    return (point / a) * b + CalVoidPointIndex(point % a);
+    return tq::SatInt(tq::SatAdd64(tq::SatMul64(point / a, b), CalVoidPointIndex(point % a)));
 }
 
 namespace {
@@ -251,7 +252,7 @@ int CHWParamRcvGeneral::VoidPointToRealPoint(int position)
     if (position >= b) {
         const int r = position % b;
         const int inLine = r > kPositions - 1 ? -1 : RealIndexOfPosition(*this, r);
-        return inLine + a * (position / b);
+        return tq::SatInt(tq::SatAdd64(inLine, tq::SatMul64(a, position / b)));
     }
     if (position > kPositions - 1)
         return -1;

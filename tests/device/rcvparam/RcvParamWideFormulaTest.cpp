@@ -192,7 +192,7 @@ TEST(RcvParamWideFormula, ScanTablesAndRefreshUseTheWideShiftTime)
     EXPECT_FLOAT_EQ(effic, 0.9999949336051941f);
 }
 
-// Routes and module positions of modules whose side
+// Routes, void-point positions and module positions of modules whose side
 // product leaves the int range.
 TEST(RcvParamWideFormula, GeometryOfTheLargestModules)
 {
@@ -204,6 +204,19 @@ TEST(RcvParamWideFormula, GeometryOfTheLargestModules)
     int passes = 0, groupPasses = 0, w = 0, h = 0;
     ASSERT_EQ(p.InitNormalRouteType(passes, groupPasses, w, h), 0);
     EXPECT_EQ(passes, 4096);
+
+    // Positions of the void-point map past the int range hold at INT_MAX:
+    // 1-pixel lines with 65534 void points (65535 positions a line), and
+    // 65535-pixel lines with 2 void points (65537 kept to 16 bits: 1).
+    std::memset(p.voidPointMap, 0, sizeof(p.voidPointMap));
+    p.voidPointMode = 2;
+    p.moduleWidth = 1;
+    p.moduleHeight = 1;
+    p.voidPointCount = 65534;
+    EXPECT_EQ(p.RealPointToVoidPoint(INT_MAX), INT_MAX);
+    p.moduleWidth = 65535;
+    p.voidPointCount = 2;
+    EXPECT_EQ(p.VoidPointToRealPoint(INT_MAX), INT_MAX);
 
     // 65535 x 65535 modules of 1 x 1 are far more than a card holds.
     CHWParamRcvGeneral q;
