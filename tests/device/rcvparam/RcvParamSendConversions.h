@@ -10,6 +10,7 @@
 #include "TQHVNDevice/ModuleBlockTypes.h"
 #include "emulation/EmulationSections.h"
 #include "emulation/ReceiverEmulationSource.h"
+#include "link/SendControl.h"
 #include "rcvpacket/BasicParamSendAndWriter.h"
 #include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/OwnedPtrs.h"
