@@ -5,6 +5,7 @@
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
 #include "rcvparam/ScanTableText.h"
+#include "rcvparam/packs/SendAndSaveRcvParam.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +255,28 @@ TEST(RcvParamWideFormula, LongestLineFileLoads)
     EXPECT_EQ(loaded.GetCardScanLenExtra(), 65535);
     EXPECT_EQ(loaded.GetTranTimeWide(), 12884508675LL);
     EXPECT_EQ(loaded.GetTranTime(), INT_MAX);
+}
+
+// The gamma code byte of the gamma image header and of the EEPROM image
+// (integer part x 16 + tenths digit) holds at 0 and 0xFF for gamma values a
+// file can hold but the byte cannot, instead of wrapping.
+TEST(RcvParamWideFormula, GammaCodesHoldAtTheByte)
+{
+    const struct {
+        float gamma;
+        uint8_t code;
+    } rows[] = {{2.2f, 0x22}, {15.9f, 0xF9}, {16.0f, 0xFF}, {1e10f, 0xFF}, {-1.5f, 0x00}, {0.0f, 0x00}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.gamma);
+        CHWParamRcvGeneral p;
+        p.chipControlFactor = r.gamma;
+        CSendAndSaveRcvParam builder(&p);
+        std::vector<SRcvGammaTableBufForSPIFlash> gamma(1);
+        std::memset(gamma.data(), 0, sizeof(SRcvGammaTableBufForSPIFlash));
+        builder.GetRcvGammaTableBufForSPIFlash(gamma.data(), true);
+        EXPECT_EQ(gamma[0].data[0], r.code);
+        SRcvParamBufForEeprom eeprom{};
+        ASSERT_EQ(builder.GetRcvParamBufForEeprom(&eeprom), 0);
+        EXPECT_EQ(eeprom.bytes[27], r.code);
+    }
 }

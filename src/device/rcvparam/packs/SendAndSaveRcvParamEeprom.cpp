@@ -8,6 +8,7 @@
 #include "tqcommon/Assert.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,12 +60,13 @@ struct SEepromValues {
 };
 
 // Gamma code: the integer part times 16 plus the tenths digit, from ten
-// times the gamma rounded or truncated (single precision).
+// times the gamma rounded or truncated (single precision). A gamma outside
+// the byte's range (0.0 to 15.9) gives 0 or 0xFF.
 uint8_t GammaCode(float gamma, bool rounded)
 {
     const float tenfold = 10.0f * gamma;
     const int t = rounded ? tqchip::RoundChip(tenfold) : rcvpacket::TruncToInt(double(tenfold));
-    return uint8_t((t / 10) * 16 + t % 10);
+    return tq::SaturateTo<uint8_t>(tq::SatAdd64(tq::SatMul64(t / 10, 16), t % 10));
 }
 
 // Index of a grey level (taken into 0..255) of a colour in the 768 values.

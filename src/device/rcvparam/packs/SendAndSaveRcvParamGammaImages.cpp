@@ -6,6 +6,7 @@
 #include "rcvparam/packs/PackMath.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,13 @@ constexpr uint8_t kSource10 = 2;
 constexpr uint8_t kSource12 = 4;
 
 // Gamma code of an image header: integer part of the gamma times 16 plus
-// its tenths digit, taken in single precision.
+// its tenths digit, taken in single precision. A gamma outside the byte's
+// range (0.0 to 15.9) gives 0 or 0xFF.
 uint8_t HeaderGammaCode(float gamma)
 {
-    const int whole = rcvpacket::TruncToInt(gamma);
-    const int tenths = rcvpacket::TruncToInt(10.0f * gamma) - 10 * whole;
-    return uint8_t(whole * 16 + tenths);
+    const int64_t whole = rcvpacket::TruncToInt(gamma);
+    const int64_t tenths = tq::SatSub64(rcvpacket::TruncToInt(10.0f * gamma), tq::SatMul64(10, whole));
+    return tq::SaturateTo<uint8_t>(tq::SatAdd64(tq::SatMul64(whole, 16), tenths));
 }
 
 void PutHeader(uint8_t* at, CHWParamRcvGeneral& p)
