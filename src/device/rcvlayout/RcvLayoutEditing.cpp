@@ -4,6 +4,7 @@
 #include "TQHVNDevice/RcvLayout.h"
 
 #include "tqcommon/Assert.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int kWrap = 30000;  // card positions beyond this wrap around
 constexpr uint16_t kNewCardSize = 128;
 
-int wrap(int v)
+int64_t wrap(int64_t v)
 {
     return v > kWrap ? v % kWrap : v;
 }
@@ -400,8 +401,8 @@ bool CRcvLayout::AddRcvToCurPort(int count)
             w = h = kNewCardSize;
         } else {
             const SRcvRegionData& prev = m_regions[size_t(last)];
-            x = wrap(prev.x + prev.width);
-            y = wrap(prev.y);
+            x = int(wrap(prev.x + prev.width));
+            y = int(wrap(prev.y));
             w = prev.width;
             h = prev.height;
         }
@@ -492,8 +493,8 @@ bool CRcvLayout::AddBatchRcvToCurPort(int rows, int cols, int x0, int y0, int wi
         setFlag(r, RCV_REGION_NOUSE, false);
         r.senderIndex = uint16_t(m_curSender);
         r.portIndex = uint16_t(port);
-        r.x = uint16_t(wrap(x0 + width * v));
-        r.y = uint16_t(wrap(y0 + height * t));
+        r.x = uint16_t(wrap(x0 + int64_t(width) * v));
+        r.y = uint16_t(wrap(y0 + int64_t(height) * t));
         r.width = uint16_t(width);
         r.height = uint16_t(height);
         r.index = int16_t(first + WiringOffset(order, rows, cols, j));
@@ -534,8 +535,9 @@ bool CRcvLayout::InsertBatchRcvToCurPort(int before, int rows, int cols, int x0,
         setFlag(r, RCV_REGION_NOUSE, false);
         r.senderIndex = uint16_t(m_curSender);
         r.portIndex = uint16_t(m_curPort);
-        r.x = uint16_t(x0 + width * (j % cols));
-        r.y = uint16_t(y0 + height * (j / cols));
+        // Not wrapped: held at the limits of the 16-bit fields.
+        r.x = tq::SaturateTo<uint16_t>(x0 + int64_t(width) * (j % cols));
+        r.y = tq::SaturateTo<uint16_t>(y0 + int64_t(height) * (j / cols));
         r.width = uint16_t(width);
         r.height = uint16_t(height);
         r.index = int16_t(base + WiringOffset(order, rows, cols, j));
@@ -624,7 +626,7 @@ bool CRcvLayout::SetSelectedRcvRegionStartX(int dx)
     bool any = false;
     for (auto& r : m_regions)
         if (hasFlag(r, RCV_REGION_SELECTED)) {
-            r.x = uint16_t(r.x + dx);
+            r.x = tq::SaturateTo<uint16_t>(int64_t(r.x) + dx);
             any = true;
         }
     return any;
@@ -635,7 +637,7 @@ bool CRcvLayout::SetSelectedRcvRegionStartY(int dy)
     bool any = false;
     for (auto& r : m_regions)
         if (hasFlag(r, RCV_REGION_SELECTED)) {
-            r.y = uint16_t(r.y + dy);
+            r.y = tq::SaturateTo<uint16_t>(int64_t(r.y) + dy);
             any = true;
         }
     return any;

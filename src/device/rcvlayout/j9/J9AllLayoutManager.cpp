@@ -3,6 +3,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 
 #include "tqcommon/RoomClampedFields.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 
@@ -70,22 +71,24 @@ void CJ9AllLayoutManager::Copy(const CJ9AllLayoutManager* other)
 
 int CJ9AllLayoutManager::GetJ9LayoutInfoBufLen() const
 {
-    int len = 0;
+    int64_t len = 0;
     for (const auto& l : m_layouts)
         len += l->GetOneJ9LayoutInfoBufLen();
-    return len;
+    return tq::SatInt(len);
 }
 
 int CJ9AllLayoutManager::SaveJ9LayoutInfoToBlock(unsigned char* block)
 {
     if (!block)
         return hvn::E_LIST_MISSING;
-    const int total = GetJ9LayoutInfoBufLen();
-    int offset = 0;
+    const int64_t total = GetJ9LayoutInfoBufLen();
+    int64_t offset = 0;
     for (auto& l : m_layouts) {
         if (!l->IsInited())
             continue;
-        l->SaveOneJ9LayoutInfoToBuffer(block + offset, total - offset);
+        if (offset >= total)
+            break;
+        l->SaveOneJ9LayoutInfoToBuffer(block + offset, int(total - offset));
         offset += l->GetOneJ9LayoutInfoBufLen();
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 
 #include "tqcommon/RoomClampedFields.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -316,10 +317,10 @@ void CJ9OneLayoutInfo::Copy(const CJ9OneLayoutInfo* src)
 
 int CJ9OneLayoutInfo::GetOneJ9LayoutInfoBufLen() const
 {
-    int len = kHeaderBytes;
+    int64_t len = kHeaderBytes;
     for (const auto& p : m_ports)
         len += p->GetOnePortLayoutBufLen();
-    return len + CJ9LayoutOneSmallCardTypeInfo::GetOneSmallCardTypeBufLen() * GetSmallCardTypeInfoCount();
+    return tq::SatInt(len + int64_t(CJ9LayoutOneSmallCardTypeInfo::GetOneSmallCardTypeBufLen()) * GetSmallCardTypeInfoCount());
 }
 
 int CJ9OneLayoutInfo::SaveOneJ9LayoutInfoToBuffer(unsigned char* buf, int room)

@@ -4,6 +4,7 @@
 
 #include "tqcommon/Assert.h"
 #include "tqcommon/RoomClampedFields.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 
@@ -106,9 +107,10 @@ void CJ9OnePortLayoutInfo::BatchAddSmallCard(
         const int c = i % cols;
         auto card = std::make_unique<CJ9OneSmallCardLayoutInfo>();
         card->Copy(tmpl);
-        card->SetSmallCardIndex(uint16_t(base + ChainOffset(route, rows, cols, r, c)));
-        card->SetX(uint16_t(x + c * tmpl->GetWidth()));
-        card->SetY(uint16_t(y + r * tmpl->GetHeight()));
+        card->SetSmallCardIndex(uint16_t(int64_t(base) + ChainOffset(route, rows, cols, r, c)));
+        // Positions are 16-bit fields: the wide sum is held at their limits.
+        card->SetX(tq::SaturateTo<uint16_t>(int64_t(x) + int64_t(c) * tmpl->GetWidth()));
+        card->SetY(tq::SaturateTo<uint16_t>(int64_t(y) + int64_t(r) * tmpl->GetHeight()));
         card->SetIsInited(true);
         card->SetIsSelected(true);
         m_cards.push_back(std::move(card));

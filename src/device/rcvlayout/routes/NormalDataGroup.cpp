@@ -2,6 +2,8 @@
 
 #include "rcvlayout/routes/RouteImage.h"
 
+#include "tqcommon/WideMath.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -118,8 +120,8 @@ bool CNormalDataGroup::SelectItemsInRect(int left, int top, int right, int botto
     bool changed = false;
     for (auto& it : m_items) {
         SRouteRect r = it->GetRect();
-        r.x += m_rect.x;
-        r.y += m_rect.y;
+        r.x = tq::SatInt(int64_t(r.x) + m_rect.x);
+        r.y = tq::SatInt(int64_t(r.y) + m_rect.y);
         const bool inside = !RectOutside(r, left, top, right, bottom);
         if (inside != it->IsSelected()) {
             it->SetSelected(inside);
@@ -267,7 +269,7 @@ void CNormalDataGroupList::AddGrid(const CNormalDataGroup* tmpl, int x0, int y0,
             auto copy = std::make_unique<CNormalDataGroup>();
             copy->CopyFrom(tmpl);
             copy->SetIndex(GetCount());
-            copy->SetRect({x0 + i * t.width, y0 + j * t.height, t.width, t.height});
+            copy->SetRect({tq::SatInt(x0 + int64_t(i) * t.width), tq::SatInt(y0 + int64_t(j) * t.height), t.width, t.height});
             copy->SetValid(true);
             copy->UnassignItems();
             m_groups.push_back(std::move(copy));
@@ -338,15 +340,15 @@ void CNormalDataGroupList::GetItemRect(int group, int item, SRouteRect& out) con
         return;
     const SRouteRect gr = g->GetRect();
     const SRouteRect ir = it->GetRect();
-    out = {gr.x + ir.x, gr.y + ir.y, ir.width, ir.height};
+    out = {tq::SatInt(int64_t(gr.x) + ir.x), tq::SatInt(int64_t(gr.y) + ir.y), ir.width, ir.height};
 }
 
 void CNormalDataGroupList::GetExtent(int& width, int& height) const
 {
     for (const auto& g : m_groups) {
         const SRouteRect r = g->GetRect();
-        width = std::max(width, r.x + r.width);
-        height = std::max(height, r.y + r.height);
+        width = std::max(width, tq::SatInt(int64_t(r.x) + r.width));
+        height = std::max(height, tq::SatInt(int64_t(r.y) + r.height));
     }
 }
 
@@ -478,9 +480,9 @@ int CNormalDataGroupList::AlignSelected(int edge)
     auto edgeOf = [edge](const SRouteRect& r) {
         switch (edge) {
         case 0: return r.y;
-        case 1: return r.y + r.height;
+        case 1: return tq::SatInt(int64_t(r.y) + r.height);
         case 2: return r.x;
-        default: return r.x + r.width;
+        default: return tq::SatInt(int64_t(r.x) + r.width);
         }
     };
     int target = edgeOf(picked.front()->GetRect());
@@ -494,9 +496,9 @@ int CNormalDataGroupList::AlignSelected(int edge)
         const SRouteRect r = g->GetRect();
         switch (edge) {
         case 0: g->SetY(target); break;
-        case 1: g->SetY(target - r.height); break;
+        case 1: g->SetY(tq::SatInt(int64_t(target) - r.height)); break;
         case 2: g->SetX(target); break;
-        default: g->SetX(target - r.width); break;
+        default: g->SetX(tq::SatInt(int64_t(target) - r.width)); break;
         }
     }
     return 1;
@@ -521,10 +523,10 @@ int CNormalDataGroupList::StackSelected(bool vertical)
         const SRouteRect p = prev->GetRect();
         if (vertical) {
             g->SetX(f.x);
-            g->SetY(p.y + p.height);
+            g->SetY(tq::SatInt(int64_t(p.y) + p.height));
         } else {
             g->SetY(f.y);
-            g->SetX(p.x + p.width);
+            g->SetX(tq::SatInt(int64_t(p.x) + p.width));
         }
         prev = g.get();
     }

@@ -2,15 +2,17 @@
 
 #include "rcvlayout/routes/RouteImage.h"
 
+#include "tqcommon/WideMath.h"
+
 #include <cstring>
 
 SRouteRect TurnRect(const SRouteRect& r, int code, int W, int H)
 {
     switch (code) {
-    case 1: return {H - r.y - r.height, r.x, r.height, r.width};
-    case 2: return {W - r.x - r.width, H - r.y - r.height, r.width, r.height};
-    case 3: return {r.y, W - r.x - r.width, r.height, r.width};
-    case 4: return {W - r.x - r.width, r.y, r.width, r.height};
+    case 1: return {tq::SatInt(int64_t(H) - r.y - r.height), r.x, r.height, r.width};
+    case 2: return {tq::SatInt(int64_t(W) - r.x - r.width), tq::SatInt(int64_t(H) - r.y - r.height), r.width, r.height};
+    case 3: return {r.y, tq::SatInt(int64_t(W) - r.x - r.width), r.height, r.width};
+    case 4: return {tq::SatInt(int64_t(W) - r.x - r.width), r.y, r.width, r.height};
     default: return r;
     }
 }

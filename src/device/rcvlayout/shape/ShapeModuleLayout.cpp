@@ -164,7 +164,9 @@ int CShapeModuleLayout::DoDataConversion()
                     continue;
                 if (item.slots.empty())
                     item.slots.assign(size_t(2) * size_t(L), SShapeSlot{});
-                item.slots[size_t(slot)] = {int16_t(cell.x + m->x), int16_t(cell.y + m->y)};
+                // A module's position is any 32-bit value; the pixel keeps the
+                // low 16 bits of the full sum.
+                item.slots[size_t(slot)] = {int16_t(int64_t(cell.x) + m->x), int16_t(int64_t(cell.y) + m->y)};
             }
         }
         if (r < G)

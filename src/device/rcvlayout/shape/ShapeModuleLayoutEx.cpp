@@ -132,7 +132,9 @@ int CShapeModuleLayoutEx::DoDataConversion()
                 const int64_t mapIndex = int64_t(std::lower_bound(same.begin(), same.end(), int(cell.index)) - same.begin()) + pixelsBefore;
                 if (cell.line >= S || mapIndex < 0 || mapIndex >= M)
                     continue;
-                b.lines[cell.line].items[size_t(r)].slots[size_t(mapIndex)] = {int16_t(cell.x + s.x), int16_t(cell.y + s.y)};
+                // The low 16 bits of the full sum (a module's position is any 32-bit value).
+                b.lines[cell.line].items[size_t(r)].slots[size_t(mapIndex)] = {
+                    int16_t(int64_t(cell.x) + s.x), int16_t(int64_t(cell.y) + s.y)};
             }
             for (const SShapeChainEntry e : t.entries) {
                 if (e.line == 0xFF || e.chainIndex == 0xFFFF || e.line >= S)
@@ -149,8 +151,10 @@ int CShapeModuleLayoutEx::DoDataConversion()
                 if (e.pixelIndex == 0xFFFF) {
                     rec.column = rec.row = 0xFFFF;
                 } else {
-                    rec.column = (int(e.subColumn) + 3 * s.x) / 3;
-                    rec.row = int(e.row) + s.y;
+                    // Computed in 64 bits; records are matched on the low
+                    // 16 bits, which the 32-bit fields keep.
+                    rec.column = int32_t((int64_t(e.subColumn) + 3 * int64_t(s.x)) / 3);
+                    rec.row = int32_t(int64_t(e.row) + s.y);
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "rcvlayout/shape/ShapeModuleTypes.h"
 
+#include "tqcommon/WideMath.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -293,8 +295,8 @@ void CShapeModuleListT<Info>::GetModuleRange(int& right, int& bottom) const
     for (const auto& m : m_modules) {
         if (!m->IsEnabled())
             continue;
-        right = std::max(right, m->x + m->width);
-        bottom = std::max(bottom, m->y + m->height);
+        right = std::max(right, tq::SatInt(int64_t(m->x) + m->width));
+        bottom = std::max(bottom, tq::SatInt(int64_t(m->y) + m->height));
     }
 }
 

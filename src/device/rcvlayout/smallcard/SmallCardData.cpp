@@ -3,6 +3,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 
 #include "tqcommon/RoomClampedFields.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,22 +11,14 @@
 
 using namespace smallcard;
 
-namespace {
-// a x b, held at the largest 64-bit value instead of overflowing (a, b >= 0).
-int64_t SatMul(int64_t a, int64_t b)
-{
-    if (a != 0 && b > INT64_MAX / a)
-        return INT64_MAX;
-    return a * b;
-}
-} // namespace
+using tq::SatMul64;
 
 int64_t CSmallCardGroupTable::EntriesPerType() const
 {
     const int64_t l = std::max(cardScanLen, 0);
     const int64_t g = std::max(groupCount, 0);
     const int64_t s = std::max(scanCount, 0);
-    return SatMul(SatMul(SatMul(l, g), s), Planes());
+    return SatMul64(SatMul64(SatMul64(l, g), s), Planes());
 }
 
 void CSmallCardGroupTable::CopyFrom(const CSmallCardGroupTable* src)
@@ -218,11 +211,15 @@ void SetSlotColour(SSmallCardScanSlot& slot, int plane)
             e = WithColour(e, plane);
 }
 
-void AddSlotOffset(SSmallCardScanSlot& slot, int dx, int dy)
+// The sums keep 11 bits (modulo 2048), the entry's own width. An item's
+// position may be any 32-bit value, so the sum is taken in unsigned
+// arithmetic, where it wraps by definition: the low 11 bits are those of the
+// true sum.
+void AddSlotOffset(SSmallCardScanSlot& slot, int32_t dx, int32_t dy)
 {
     for (uint32_t& e : slot.entries)
         if (EntryColour(e) != 3)
-            e = WithXY(e, EntryX(e) + dx, EntryY(e) + dy);
+            e = WithXY(e, int((uint32_t(EntryX(e)) + uint32_t(dx)) & 0x7FFu), int((uint32_t(EntryY(e)) + uint32_t(dy)) & 0x7FFu));
 }
 
 } // namespace
@@ -245,9 +242,9 @@ int CSmallCardData::DoDataConversion()
     // lines, no length), so each factor counts as at least 1: 2^30 empty
     // groups are refused as surely as 2^30 entries.
     const int64_t slots =
-        SatMul(SatMul(SatMul(std::max(table.groupCount, 1), std::max(table.scanCount, 1)), table.Planes()),
-               std::max(table.typeCount, 1));
-    const int64_t built = SatMul(slots, std::max(table.cardScanLen, 1));
+        SatMul64(SatMul64(SatMul64(std::max(table.groupCount, 1), std::max(table.scanCount, 1)), table.Planes()),
+                 std::max(table.typeCount, 1));
+    const int64_t built = SatMul64(slots, std::max(table.cardScanLen, 1));
     if (built > kMaxMapEntries || slots > kMaxMapSlots) {
         // Refused: sized by stored values no card table can have.
         table.groupCount = 0;
@@ -321,9 +318,10 @@ int CSmallCardData::FillMapTable(uint8_t* out, int64_t size) const
         return hvn::E_NULL_ARG;
     const CSmallCardGroupTable& table = *m_groups;
     const int64_t E = table.EntriesPerType();
-    if (size < kHeaderBytes + 3 * E)
+    const int64_t need = tq::SatAdd64(kHeaderBytes, SatMul64(3, E));
+    if (size < need)
         return hvn::E_UNKNOWN_SUBTYPE;
-    std::memset(out, 0, size_t(kHeaderBytes + 3 * E));
+    std::memset(out, 0, size_t(need));
     out[0] = uint8_t(E >> 8);
     out[1] = uint8_t(E);
     out[2] = uint8_t(table.typeCount);

@@ -3,6 +3,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 
 #include "tqcommon/RoomClampedFields.h"
+#include "tqcommon/WideMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -284,9 +285,9 @@ void CSmallCardTypeInfo::AddItemGrid(int moduleType, int x0, int y0, int rows, i
             item->SetFlags(0x03);
             item->SetRect({x, y, type->GetWidth(), type->GetHeight()});
             m_items.push_back(std::move(item));
-            y += type->GetHeight();
+            y = tq::SatInt(int64_t(y) + type->GetHeight());
         }
-        x += type->GetWidth();
+        x = tq::SatInt(int64_t(x) + type->GetWidth());
     }
 }
 
@@ -338,8 +339,8 @@ void CSmallCardTypeInfo::GetItemExtent(int& right, int& bottom) const
 {
     for (const auto& it : m_items) {
         const SSmallCardRect r = it->GetRect();
-        right = std::max(right, r.x + r.width);
-        bottom = std::max(bottom, r.y + r.height);
+        right = std::max(right, tq::SatInt(int64_t(r.x) + r.width));
+        bottom = std::max(bottom, tq::SatInt(int64_t(r.y) + r.height));
     }
 }
 
