@@ -1,7 +1,9 @@
 // Fuzz entry: untrusted layout containers and bodies into CRcvLayout. The
 // first byte picks the entry: 0 a container as given, 1 a container whose
 // trailing checksum is made to match, 2 the current body loader, 3 the older
-// body loader (for 2 and 3 the second byte is the body version).
+// body loader (for 2 and 3 the second byte is the body version). What was
+// loaded is walked as the senders and the layout view walk it, saved, and
+// then converted to a simple layout where it can be.
 #include "TQHVNDevice/RcvLayout.h"
 
 #include "tqcommon/ByteReader.h"
@@ -40,8 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout.GetInitedSenderPortRcvList(lists);
     for (auto* p : lists)
         delete p;
+    std::vector<SenderPortRcvCount> counts;
+    layout.GetInitedSenderPortRcvCount(counts);
+    layout.GetInitedSenderPortRcvCountEx(counts);
+    layout.GetValidRcvMinX();
+    layout.GetValidRcvMinY();
+    for (uint16_t n = 0; n < layout.GetValidRcvCount(); ++n) {
+        SRcvShowRect show;
+        layout.GetValidRcvShowRect(n, show);
+    }
     int len = layout.GetFileLength(true);
     std::vector<uint8_t> out(static_cast<size_t>(len > 0 ? len : 1));
     layout.SaveToBufferEx(out.data(), len, true);
+    uint16_t rows = 0, cols = 0;
+    layout.Complex2SimpleStyle(&rows, &cols);
     return 0;
 }

@@ -104,25 +104,28 @@ void CShapeModuleTypeEx::Rotate(int code)
         c.x = int16_t(p.first);
         c.y = int16_t(p.second);
     }
-    const int wn = width;
-    const int hn = height;
+    // A type without cells may store any 32-bit width and height: the new
+    // sub-column and row are computed in 64 bits and held at the limits of
+    // their 16-bit fields.
+    const int64_t wn = width;
+    const int64_t hn = height;
     for (SShapeChainEntry& e : entries) {
-        const int sub = e.subColumn;
-        const int row = e.row;
-        const int colour = sub % 3;
-        const int column = sub / 3;
+        const int64_t sub = e.subColumn;
+        const int64_t row = e.row;
+        const int64_t colour = sub % 3;
+        const int64_t column = sub / 3;
         switch (code) {
         case 1:
             e.row = uint16_t(column);
-            e.subColumn = uint16_t(colour + 3 * (wn - 1 - row));
+            e.subColumn = tq::SaturateTo<uint16_t>(colour + 3 * (wn - 1 - row));
             break;
         case 2:
-            e.subColumn = uint16_t(colour + 3 * (wn - 1 - column));
-            e.row = uint16_t(hn - 1 - row);
+            e.subColumn = tq::SaturateTo<uint16_t>(colour + 3 * (wn - 1 - column));
+            e.row = tq::SaturateTo<uint16_t>(hn - 1 - row);
             break;
         case 3:
-            e.subColumn = uint16_t(colour + 3 * row);
-            e.row = uint16_t(hn - 1 - column);
+            e.subColumn = tq::SaturateTo<uint16_t>(colour + 3 * row);
+            e.row = tq::SaturateTo<uint16_t>(hn - 1 - column);
             break;
         default: break;
         }
@@ -306,11 +309,13 @@ void CShapeModuleListT<Info>::RotateModules(int code)
     int W = 0, H = 0;
     GetModuleRange(W, H);
     for (auto& m : m_modules) {
-        const int x = m->x, y = m->y, w = m->width, h = m->height;
+        // Stored positions and sizes are any 32-bit values: the new
+        // positions are computed in 64 bits and held at int's limits.
+        const int64_t x = m->x, y = m->y, w = m->width, h = m->height;
         switch (code) {
-        case 1: m->x = H - y - h, m->y = x, m->width = h, m->height = w; break;
-        case 2: m->x = W - x - w, m->y = H - y - h; break;
-        case 3: m->x = y, m->y = W - x - w, m->width = h, m->height = w; break;
+        case 1: m->x = tq::SatInt(H - y - h), m->y = int32_t(x), m->width = int32_t(h), m->height = int32_t(w); break;
+        case 2: m->x = tq::SatInt(W - x - w), m->y = tq::SatInt(H - y - h); break;
+        case 3: m->x = int32_t(y), m->y = tq::SatInt(W - x - w), m->width = int32_t(h), m->height = int32_t(w); break;
         default: break;
         }
     }

@@ -1,8 +1,10 @@
 // Fuzz entry: an untrusted shaped-module block from a parameter file. The
 // first byte picks the layout (bit 0), whether the trailing checksum is made
-// to match (bit 1) and the send type (bits 2-3); the second is the scan
-// count. A loaded layout is converted and its tables filled into buffers of
-// exactly the announced sizes, then saved again.
+// to match (bit 1), the send type (bits 2-3) and a rotation code (bits 4-5);
+// the second is the scan count. A loaded layout is converted and its tables
+// filled into buffers of exactly the announced sizes, the figures the card's
+// basic parameters carry and the module range are read, then it is turned
+// by the rotation code, regrouped and converted again, and saved.
 #include "rcvlayout/shape/ShapeModuleData.h"
 
 #include "tqcommon/ByteReader.h"
@@ -30,23 +32,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Tables are filled only up to kMaxTableBytes: the filling is the same
     // for a larger one, which costs its size in zeroed pages for every input.
     constexpr int64_t kMaxTableBytes = int64_t(1) << 20;
-    if (d.DoDataConversion() == 0) {
-        if (extended) {
-            const int64_t mapSize = d.GetLayoutEx()->GetMapTableSize();
-            const int64_t indexSize = d.GetLayoutEx()->GetIndexTableSize();
-            if (mapSize <= kMaxTableBytes && indexSize <= kMaxTableBytes) {
-                std::vector<uint8_t> map(static_cast<size_t>(mapSize));
-                d.GetLayoutEx()->FillMapTable(map.data());
-                std::vector<uint8_t> index(static_cast<size_t>(indexSize));
-                d.GetLayoutEx()->FillIndexTable(index.data());
-            }
-        } else {
-            const int64_t size = d.GetLayout()->GetMapTableSize();
-            if (size <= kMaxTableBytes) {
-                std::vector<uint8_t> map(static_cast<size_t>(size));
-                d.GetLayout()->FillMapTable(map.data(), size);
+    auto convertAndFill = [&]() {
+        if (d.DoDataConversion() == 0) {
+            if (extended) {
+                const int64_t mapSize = d.GetLayoutEx()->GetMapTableSize();
+                const int64_t indexSize = d.GetLayoutEx()->GetIndexTableSize();
+                if (mapSize <= kMaxTableBytes && indexSize <= kMaxTableBytes) {
+                    std::vector<uint8_t> map(static_cast<size_t>(mapSize));
+                    d.GetLayoutEx()->FillMapTable(map.data());
+                    std::vector<uint8_t> index(static_cast<size_t>(indexSize));
+                    d.GetLayoutEx()->FillIndexTable(index.data());
+                }
+            } else {
+                const int64_t size = d.GetLayout()->GetMapTableSize();
+                if (size <= kMaxTableBytes) {
+                    std::vector<uint8_t> map(static_cast<size_t>(size));
+                    d.GetLayout()->FillMapTable(map.data(), size);
+                }
             }
         }
+        d.GetDataGroupLength();
+        d.GetCardScanLen();
+        d.GetDataGroupCount();
+        int right = 0, bottom = 0;
+        d.GetModuleRange(right, bottom);
+    };
+    convertAndFill();
+    const unsigned rotation = (data[0] >> 4) & 3;
+    if (rotation != 0) {
+        d.RotateLayout(0, rotation);
+        d.RegroupModules(16);
+        convertAndFill();
     }
     std::vector<uint8_t> saved(static_cast<size_t>(d.GetBufferLength()) + 1024);
     int length = int(saved.size());
