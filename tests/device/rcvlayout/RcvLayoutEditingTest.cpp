@@ -396,3 +396,38 @@ TEST(RcvLayoutEditing, AlignAndSort)
     EXPECT_EQ(+b->y, +a->y + a->height);
     EXPECT_EQ(+c->y, +b->y + b->height);
 }
+
+// Batch places x0 + w·v and moves x + dx with arguments near int's limits:
+// computed in 64 bits, then wrapped at 30000 (a batch) or held at the 16-bit
+// field's limits (an insert, a move). Values worked out by hand.
+TEST(RcvLayoutEditing, PlacesAndMovesAtIntLimits)
+{
+    // 2147483647 mod 30000 = 23647; 4294967294 mod 30000 = 17294.
+    CRcvLayout batch;
+    FillComplex(batch, {});
+    ASSERT_TRUE(batch.AddBatchRcvToCurPort(1, 3, 0, 0, INT32_MAX, 10, 0));
+    ASSERT_EQ(batch.GetTotalCount(), 3);
+    const int xs[] = {0, 23647, 17294};
+    for (uint16_t i = 0; i < 3; ++i)
+        EXPECT_EQ(+batch.GetRcvRegion(i)->x, xs[i]) << i;
+
+    // 65000 + 300 x (0, 1, 2): 65000, 65300, then 65600 held at 65535.
+    CRcvLayout insert;
+    FillComplex(insert, {Card(0, 0, 0, 0, 0, 100, 100, RCV_REGION_INITED | RCV_REGION_SELECTED)});
+    ASSERT_TRUE(insert.InsertBatchRcvToCurPort(0, 1, 3, 65000, 0, 300, 10, 0));
+    ASSERT_EQ(insert.GetTotalCount(), 4);
+    const int inserted[] = {65000, 65300, 65535};
+    for (uint16_t i = 1; i < 4; ++i)
+        EXPECT_EQ(+insert.GetRcvRegion(i)->x, inserted[i - 1]) << i;
+
+    struct Move { int dx; int x; };
+    const Move moves[] = {{5, 105}, {INT32_MAX, 65535}, {-200, 0}, {INT32_MIN, 0}, {65435, 65535}, {65434, 65534}};
+    for (const Move& m : moves) {
+        CRcvLayout layout;
+        FillComplex(layout, {Card(0, 0, 0, 100, 100, 100, 100, RCV_REGION_INITED | RCV_REGION_SELECTED)});
+        EXPECT_TRUE(layout.SetSelectedRcvRegionStartX(m.dx));
+        EXPECT_TRUE(layout.SetSelectedRcvRegionStartY(m.dx));
+        EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->x, m.x) << m.dx;
+        EXPECT_EQ(+layout.GetRcvRegion(uint16_t(0))->y, m.x) << m.dx;
+    }
+}

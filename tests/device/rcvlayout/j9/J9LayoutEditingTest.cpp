@@ -184,3 +184,36 @@ TEST(J9Layout, ManagerCreatesOrReturns)
     m.DeleteOneJ9LayoutInfo(0, 1, 2);
     EXPECT_EQ(m.GetJ9LayoutInfoCount(), 1);
 }
+
+// Protects: batch positions x + c x width and y + r x height are taken in
+// 64 bits and held at the limits of the 16-bit position fields (values
+// worked out by hand) instead of wrapping to small positions.
+TEST(J9Layout, BatchPositionsHoldAtSixteenBits)
+{
+    struct Case {
+        int x, y;
+        uint16_t width, height;
+        int rows, cols;
+        std::vector<int> xs, ys; // in list order (route 0: row by row)
+    };
+    const Case cases[] = {
+        {96, 0, 32, 16, 1, 3, {96, 128, 160}, {0, 0, 0}},
+        {65000, 0, 300, 16, 1, 3, {65000, 65300, 65535}, {0, 0, 0}},     // 65600 held
+        {0, 0, 65535, 65535, 1, 3, {0, 65535, 65535}, {0, 0, 0}},          // 131070 held
+        {0, 65535, 1, 65535, 2, 1, {0, 0}, {65535, 65535}},                // 131070 held
+        {-100, INT32_MAX, 60, 1, 1, 3, {0, 0, 20}, {65535, 65535, 65535}}, // -100, -40 held at 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CJ9OneSmallCardLayoutInfo tmpl;
+        tmpl.SetWidth(c.width);
+        tmpl.SetHeight(c.height);
+        CJ9OnePortLayoutInfo port;
+        port.BatchAddSmallCard(&tmpl, 0, c.x, c.y, c.rows, c.cols);
+        ASSERT_EQ(port.GetOnePortSmallCardCount(), int(c.xs.size()));
+        for (int i = 0; i < port.GetOnePortSmallCardCount(); ++i) {
+            EXPECT_EQ(port.QureyOneSmallCardLayoutInfo(i)->GetX(), c.xs[size_t(i)]) << i;
+            EXPECT_EQ(port.QureyOneSmallCardLayoutInfo(i)->GetY(), c.ys[size_t(i)]) << i;
+        }
+    }
+}

@@ -234,3 +234,78 @@ TEST(DataGroups, GeometryOutsideTheLayoutIsRefused)
         EXPECT_EQ(RectOf(list, 0).x, 0);
     }
 }
+
+// Protects: data-group geometry set near int's limits (turning, extents,
+// item places, alignment, stacking, grids) is computed in 64 bits and held
+// at int's limits; expected values worked out by hand.
+TEST(DataGroups, GeometryAtIntLimitsHolds)
+{
+    struct TurnCase {
+        SRouteRect r;
+        int code, W, H;
+        SRouteRect out;
+    };
+    const TurnCase turns[] = {
+        {{10, 20, 30, 40}, 1, 200, 100, {40, 10, 40, 30}},
+        {{10, 20, 30, 40}, 2, 200, 100, {160, 40, 30, 40}},
+        {{10, 20, 30, 40}, 3, 200, 100, {20, 160, 40, 30}},
+        {{10, 20, 30, 40}, 4, 200, 100, {160, 20, 30, 40}},
+        // 0 - (-2^31) - 0 = 2^31 held; 100 - (-2^31) - 10 = 2^31 + 90 held.
+        {{INT32_MIN, INT32_MIN, 10, 0}, 1, 100, 0, {INT32_MAX, INT32_MIN, 0, 10}},
+        {{INT32_MIN, 0, 10, 10}, 4, 100, 0, {INT32_MAX, 0, 10, 10}},
+        // INT32_MIN - 2147483647 - 2147483647 held at INT32_MIN.
+        {{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, 2, INT32_MIN, INT32_MIN, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+    };
+    for (const TurnCase& c : turns) {
+        const SRouteRect o = TurnRect(c.r, c.code, c.W, c.H);
+        EXPECT_EQ(o.x, c.out.x) << c.code << " " << c.r.x;
+        EXPECT_EQ(o.y, c.out.y) << c.code << " " << c.r.x;
+        EXPECT_EQ(o.width, c.out.width);
+        EXPECT_EQ(o.height, c.out.height);
+    }
+
+    auto t = Template(10, 5, 1);
+    t->GetItem(0)->SetRect({1, -1, 2, 2});
+    CNormalDataGroupList list;
+    list.AddGrid(t.get(), 0, 0, 1, 2);
+    list.SetRect(0, {INT32_MAX - 5, 10, 10, INT32_MAX}); // right 2^31 + 4, bottom 2^31 + 9
+    list.SetRect(1, {0, 0, 10, 5});
+    int width = 0, height = 0;
+    list.GetExtent(width, height);
+    EXPECT_EQ(width, INT32_MAX);
+    EXPECT_EQ(height, INT32_MAX);
+
+    list.SetRect(0, {INT32_MAX, INT32_MIN, 10, 5});
+    SRouteRect item;
+    list.GetItemRect(0, 0, item); // (2^31 - 1 + 1, -2^31 - 1) held
+    EXPECT_EQ(item.x, INT32_MAX);
+    EXPECT_EQ(item.y, INT32_MIN);
+    EXPECT_EQ(item.width, 2);
+
+    // Right edges: 2147483637 + 20 = 2^31 + 9 held at INT32_MAX, and 10; both
+    // then end at INT32_MAX: x = INT32_MAX - 20 and INT32_MAX - 10.
+    list.SetRect(0, {INT32_MAX - 10, 0, 20, 5});
+    list.SetRect(1, {0, 0, 10, 5});
+    list.SelectAll();
+    EXPECT_EQ(list.AlignSelected(3), 1);
+    EXPECT_EQ(RectOf(list, 0).x, INT32_MAX - 20);
+    EXPECT_EQ(RectOf(list, 1).x, INT32_MAX - 10);
+
+    // Stacked beside (INT32_MAX - 5) + 10 = 2^31 + 4, held.
+    list.SetRect(0, {INT32_MAX - 5, 0, 10, 5});
+    EXPECT_EQ(list.StackSelectedHorizontally(), 1);
+    EXPECT_EQ(RectOf(list, 1).x, INT32_MAX);
+    // Stacked below INT32_MAX - 1 + 5, held.
+    list.SetRect(0, {0, INT32_MAX - 1, 10, 5});
+    EXPECT_EQ(list.StackSelectedVertically(), 1);
+    EXPECT_EQ(RectOf(list, 1).y, INT32_MAX);
+
+    // A grid of groups INT32_MAX wide: x = 0, 2^31 - 1, then 2^32 - 2 held.
+    CNormalDataGroupList grid;
+    auto wide = Template(INT32_MAX, 1, 0);
+    grid.AddGrid(wide.get(), 0, 0, 1, 3);
+    ASSERT_EQ(grid.GetCount(), 3);
+    EXPECT_EQ(RectOf(grid, 0).x, 0);
+    EXPECT_EQ(RectOf(grid, 1).x, INT32_MAX);
+    EXPECT_EQ(RectOf(grid, 2).x, INT32_MAX);
+}

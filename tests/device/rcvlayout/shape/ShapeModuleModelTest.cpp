@@ -363,3 +363,57 @@ TEST(ShapeModel, ParameterSetOwnsACopy)
     b.shapeModuleData->ClearLayouts();
     EXPECT_EQ(a.shapeModuleData->GetModuleTypeCount(), 1);
 }
+
+// Protects: turning modules and chain entries whose stored positions and
+// sizes lie near int's limits: new positions held at int's limits, new
+// sub-columns and rows at their 16-bit limits (worked out by hand in 64 bits).
+TEST(ShapeModel, RotateAtIntLimits)
+{
+    // A module at x = -2^31 of width -10 and height 10: range right 0, bottom 10.
+    // Code 2: x = 0 + 2^31 + 10 held at INT32_MAX, y = 10 - 0 - 10 = 0.
+    CShapeModuleData d;
+    d.Reset();
+    d.GetLayout()->GetModuleList()->Add(Module(1, INT32_MIN, 0, -10, 10, 1, 1, 6));
+    int right = 0, bottom = 0;
+    d.GetModuleRange(right, bottom);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(bottom, 10);
+    ASSERT_EQ(d.RotateLayout(0, 2), 0);
+    EXPECT_EQ(d.GetLayout()->GetModuleList()->GetModule(0)->x, INT32_MAX);
+    EXPECT_EQ(d.GetLayout()->GetModuleList()->GetModule(0)->y, 0);
+
+    CShapeModuleData far;
+    far.Reset();
+    far.GetLayout()->GetModuleList()->Add(Module(1, INT32_MAX, INT32_MAX - 1, 1, 2, 1, 1, 6));
+    right = bottom = 0;
+    far.GetModuleRange(right, bottom); // 2^31 and 2^31 + 1, held
+    EXPECT_EQ(right, INT32_MAX);
+    EXPECT_EQ(bottom, INT32_MAX);
+
+    // A type without cells (one side 0 or below) keeps its other side as
+    // stored. Entry: sub-column 5 (column 1, colour 2), row 4.
+    struct Case {
+        int w, h;
+        unsigned to;
+        uint16_t sub, row;
+    };
+    const Case cases[] = {
+        {0, INT32_MAX, 1, 65535, 1}, // 2 + 3 x (2^31 - 1 - 1 - 4) held; row = column 1
+        {0, INT32_MAX, 2, 0, 65535}, // 2 + 3 x (0 - 1 - 1) = -4 held at 0; 2^31 - 1 - 1 - 4 held
+        {0, INT32_MAX, 3, 14, 0},    // 2 + 3 x 4; 0 - 1 - 1 = -2 held at 0
+        {0, INT32_MIN, 2, 0, 0},     // -4 and -2^31 - 1 - 4, both held at 0
+        {0, INT32_MIN, 1, 0, 1},     // 2 + 3 x (-2^31 - 1 - 4) held at 0; row = column 1
+    };
+    for (const Case& c : cases) {
+        CShapeModuleData e;
+        e.Reset();
+        e.SetMode(1);
+        CShapeModuleTypeEx x = ExType(1, c.w, c.h, 1, 1);
+        x.entries[0] = SShapeChainEntry{0, 0, 0, 2, 5, 4};
+        e.GetLayoutEx()->GetTypeList()->Add(x);
+        ASSERT_EQ(e.RotateLayout(0, c.to), 0);
+        const SShapeChainEntry got = e.GetLayoutEx()->GetTypeList()->GetAt(0)->entries[0];
+        EXPECT_EQ(int(got.subColumn), int(c.sub)) << c.w << "," << c.h << " to " << c.to;
+        EXPECT_EQ(int(got.row), int(c.row)) << c.w << "," << c.h << " to " << c.to;
+    }
+}

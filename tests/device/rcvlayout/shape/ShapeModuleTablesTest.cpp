@@ -287,3 +287,62 @@ TEST(ShapeExtendedTable, VoidsOffsetsAndUnmappedCells)
     const auto& slots = offsets.GetLayoutEx()->GetBuilder().lines[0].items[0].slots;
     EXPECT_EQ(slots[0].x, -1); // the type's cell list starts unmapped
 }
+
+// Protects: a module at any 32-bit position places its pixels at the low 16
+// bits of cell + module position (a low half of 0xFFFF reads as no pixel);
+// these sums once overflowed int. Expected pixels worked out by hand.
+TEST(ShapeStandardTable, ModulePositionsAtIntLimits)
+{
+    struct Case {
+        int x, y;
+        int cell;
+        std::pair<int, int> pixel;
+    };
+    const Case cases[] = {
+        {0, 0, 5, {5, 0}},
+        {INT32_MAX, 0, 0, {-1, -1}},        // 0x7FFFFFFF: low half 0xFFFF, no pixel
+        {INT32_MAX, 0, 1, {0, 0}},          // 2^31: low half 0
+        {INT32_MAX, 0, 5, {4, 0}},          // 2^31 + 4
+        {INT32_MIN + 3, 327687, 2, {5, 7}}, // low halves 3 + 2 and 327687 = 5 x 65536 + 7
+        {65536 + 2045, INT32_MIN, 19, {16, 0}}, // low halves 2064 (11 bits: 16) and 0
+    };
+    for (const Case& c : cases) {
+        CShapeModuleData d;
+        d.Reset();
+        d.SetScanMode(16);
+        d.GetLayout()->GetTypeList()->Add(RowType(1, 20, 16, 20));
+        d.GetLayout()->GetModuleList()->Add(Module(1, c.x, c.y, 20, 1, 5, 1, 20));
+        const Bytes t = Table(d);
+        EXPECT_EQ(Pixel(t, size_t(c.cell)), c.pixel) << c.x << "," << c.y << " cell " << c.cell;
+    }
+}
+
+// Protects: extended chain records take column (sub-column + 3 x module x)
+// div 3 and row + module y in 64 bits and keep the low 16 bits the tables
+// compare (these products once overflowed int). Worked out by hand.
+TEST(ShapeExtendedTable, RecordPlacesAtIntLimits)
+{
+    struct Case {
+        int x, y;
+        uint16_t column, row;
+    };
+    const Case cases[] = {
+        {10, 20, 12, 21},             // (7 + 30) div 3, 1 + 20
+        {INT32_MAX, INT32_MAX, 1, 0}, // 6442450948 div 3 = 2^31 + 1; 2^31
+        {INT32_MIN, INT32_MIN, 3, 1}, // -6442450937 div 3 = -2^31 + 3; -2^31 + 1
+        {65535, 65535, 1, 0},         // 196612 div 3 = 65537; 65536
+    };
+    for (const Case& c : cases) {
+        CShapeModuleData d;
+        ExData(d, 0);
+        CShapeModuleTypeEx type = ExType(1, 1, 1, 1, 1);
+        type.entries[0] = SShapeChainEntry{0, 0, 0, 1, 7, 1};
+        d.GetLayoutEx()->GetTypeList()->Add(type);
+        d.GetLayoutEx()->GetModuleList()->Add(ModuleEx(1, c.x, c.y, 1, 1, 16, 1));
+        ASSERT_EQ(d.DoDataConversion(), 0);
+        const auto& records = d.GetLayoutEx()->GetBuilder().lines[0].items[0].records;
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(uint16_t(records[0].column), c.column) << c.x;
+        EXPECT_EQ(uint16_t(records[0].row), c.row) << c.y;
+    }
+}

@@ -397,3 +397,87 @@ TEST(SmallCardData, ParameterSetOwnsACopy)
     b.smallCardData->ClearTypes();
     EXPECT_EQ(a.smallCardData->GetTypeCount(), 1);
 }
+
+// Protects: an item's offset is added to its pixels modulo 2048 for every
+// stored 32-bit position, the limits included (these once overflowed int).
+// Expected entries worked out by hand: (pixel + offset) mod 2048 per axis.
+TEST(SmallCardMap, OffsetsKeepElevenBitsAtTheLimits)
+{
+    struct Case {
+        int32_t x, y;
+        uint8_t mode;
+        Bytes group1; // the entries of data group 1, table order
+    };
+    const Case cases[] = {
+        // 2 + 10 = 12, 3 + 4 = 7: the worked example, three planes.
+        {10, 4, 0, {0x00, 0x60, 0x07, 0x40, 0x60, 0x07, 0x80, 0x60, 0x07}},
+        // 3 + 2147483646 = 2^31 + 1, which is 1 mod 2048.
+        {10, INT32_MAX - 1, 0, {0x00, 0x60, 0x01, 0x40, 0x60, 0x01, 0x80, 0x60, 0x01}},
+        // 2 + 2147483647 = 2^31 + 1 -> 1; 3 - 2^31 -> 3.
+        {INT32_MAX, INT32_MIN, 0, {0x00, 0x08, 0x03, 0x40, 0x08, 0x03, 0x80, 0x08, 0x03}},
+        // 2 - 1 = 1, 3 - 3 = 0.
+        {-1, -3, 0, {0x00, 0x08, 0x00, 0x40, 0x08, 0x00, 0x80, 0x08, 0x00}},
+        // 2 + 2046 = 2048 -> 0 and 3 + 2045 = 2048 -> 0.
+        {2046, 2045, 0, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0x00, 0x00}},
+        // One plane: x = 2 / 3 = 0 first, 0 + 2147483647 -> 2047; 3 + 0 = 3.
+        {INT32_MAX, 0, 1, {0x3F, 0xF8, 0x03}},
+        // One plane: 0 + (-2^31) -> 0; 3 + 2147483647 = 2^31 + 2 -> 2.
+        {INT32_MIN, INT32_MAX, 1, {0x00, 0x00, 0x02}},
+    };
+    for (const Case& c : cases) {
+        CSmallCardData d;
+        d.Reset();
+        OneTypeExample(d);
+        d.SetMode(c.mode);
+        d.GetType(0)->GetItem(0)->SetRect({c.x, c.y, 8, 8});
+        const Bytes table = Table(d);
+        const size_t region = c.group1.size();
+        ASSERT_EQ(table.size(), 1024 + 2 * region) << c.x << "," << c.y;
+        EXPECT_EQ(Bytes(table.begin() + 1024, table.begin() + 1024 + long(region)), Bytes(region, 0));
+        EXPECT_EQ(Bytes(table.begin() + 1024 + long(region), table.end()), c.group1) << c.x << "," << c.y;
+    }
+}
+
+// Protects: item extents and item grids near int's limits hold at those
+// limits instead of wrapping (values worked out by hand in 64 bits).
+TEST(SmallCardData, ExtentAndGridHoldAtIntLimits)
+{
+    struct ExtentCase {
+        SSmallCardRect rect;
+        int right, bottom;
+    };
+    const ExtentCase extents[] = {
+        {{100, 50, 20, 10}, 120, 60},
+        {{2147483000, 2147480000, 600, 3647}, 2147483600, 2147483647},
+        {{INT32_MAX, INT32_MAX, 1, INT32_MAX}, INT32_MAX, INT32_MAX}, // 2^31 and 2^32 - 2
+        {{INT32_MIN, INT32_MIN, -1, INT32_MIN}, 0, 0},              // below the start value 0
+    };
+    for (const ExtentCase& c : extents) {
+        CSmallCardTypeInfo type;
+        CSmallCardModuleItem item;
+        item.SetRect(c.rect);
+        type.AddItem(&item);
+        int right = 0, bottom = 0;
+        type.GetItemExtent(right, bottom);
+        EXPECT_EQ(right, c.right) << c.rect.x;
+        EXPECT_EQ(bottom, c.bottom) << c.rect.y;
+    }
+
+    // Two columns of three rows of a module 10 wide and INT32_MAX high from
+    // (INT32_MAX - 5, 0): x = 2147483642, then 2147483652 held at 2147483647;
+    // y = 0, 2147483647, then 4294967294 held at 2147483647.
+    CSmallCardTypeInfo grid;
+    CSmallCardModuleType mt;
+    mt.SetNumber(0);
+    mt.SetWidth(10);
+    mt.SetHeight(INT32_MAX);
+    grid.AddModuleType(&mt);
+    grid.AddItemGrid(0, INT32_MAX - 5, 0, 3, 2);
+    ASSERT_EQ(grid.GetItemCountHeld(), 6);
+    const int32_t xs[] = {INT32_MAX - 5, INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX, INT32_MAX};
+    const int32_t ys[] = {0, INT32_MAX, INT32_MAX, 0, INT32_MAX, INT32_MAX};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(grid.GetItemAt(i)->GetRect().x, xs[i]) << i;
+        EXPECT_EQ(grid.GetItemAt(i)->GetRect().y, ys[i]) << i;
+    }
+}
