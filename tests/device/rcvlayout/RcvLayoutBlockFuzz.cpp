@@ -9,6 +9,7 @@
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout.GetInitedSenderPortRcvCountEx(counts);
     layout.GetValidRcvMinX();
     layout.GetValidRcvMinY();
-    for (uint16_t n = 0; n < layout.GetValidRcvCount(); ++n) {
+    // Each look-up walks the whole table: the first 64 valid cards are
+    // enough to reach every branch of it without a square-time loop.
+    const uint16_t shown = std::min<uint16_t>(layout.GetValidRcvCount(), 64);
+    for (uint16_t n = 0; n < shown; ++n) {
         SRcvShowRect show;
         layout.GetValidRcvShowRect(n, show);
     }
