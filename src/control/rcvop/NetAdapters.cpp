@@ -43,14 +43,22 @@ void CRcvOperationControl::ApplyNetworkMode(bool on)
         m_bNetworkMode = on;
         std::atomic_thread_fence(std::memory_order_seq_cst);
     }
+    // A processor or card detection holds the manager from start to end: the
+    // one running ends before the search mode changes and the models are
+    // cleared, so it cannot clear away the stand-in made below.
+    R7AutoLock lock(manager);
     manager->SetSearchMode(on ? kSearchRawEthernet : kSearchNetwork);
-    // The placeholder processor comes back with the next direct detection.
     if (g_pDevicesData)
         g_pDevicesData->RemoveAllDevices();
     if (g_pRuntimeData)
         g_pRuntimeData->RemoveAllPrcRuntime();
     if (g_pPrcListData)
         g_pPrcListData->ClearAll();
+    // Into network-interface mode the stand-in processor comes at once, as
+    // at a start in that mode: the library folder's packages and the cards
+    // detected next go to it, not to one a later detection would make.
+    if (on)
+        CreatePlaceholderProcessor();
 }
 
 bool CRcvOperationControl::RefreshNetAdapterList()

@@ -352,6 +352,10 @@ void CTQToolBar::RefreshDetectData()
         RefreshNetworkInfo();
     else
         RefreshProcessorInfo();
+    // The adapter list may be the one shown before the switch, which by
+    // itself starts no detection.
+    if (m_bCardsPending && IsNetworkMode() && !IsModalDialogOpen())
+        RefreshBtnClicked();
     SetControlsEnabled(!m_bProgressRunning);
 }
 
@@ -370,6 +374,7 @@ void CTQToolBar::RefreshMode()
 
     if (g_pRcvOpControl)
         g_pRcvOpControl->ApplyNetworkMode(network);
+    m_bCardsPending = network;
 
     m_mapImageBtn.value(enBtnDetect)->setEnabled(false);
     RefreshDetectData();
@@ -445,7 +450,9 @@ unsigned int CTQToolBar::PrcDetectThread(void* lParam)
     auto* link = static_cast<CToolBarTaskLink*>(lParam);
     if (!link || link->IsProgressRunning())
         return 0;
-    if (!IsModalDialogOpen() && g_pPrcBasicControl)
+    // A task that starts after a switch into network-interface mode leaves
+    // the models to the stand-in processor.
+    if (!IsModalDialogOpen() && !IsNetworkMode() && g_pPrcBasicControl)
         g_pPrcBasicControl->DetectProcessors();
     if (!g_bBlockPrcFinished)
         link->WithToolBar([](CTQToolBar* toolBar) { emit toolBar->PrcDetectFinished(); });
@@ -536,6 +543,7 @@ void CTQToolBar::OnProcessorChosen()
 
 void CTQToolBar::RefreshBtnClicked()
 {
+    m_bCardsPending = false;
     emit EnableActions(false);
     if (IsNetworkMode() && !PrepareAdapterDetection())
         return;

@@ -2,7 +2,8 @@
 // keep the GUI libraries' table order; construction follows the stored mode
 // (search mode, host type, and in network-interface mode a selected
 // placeholder processor that detection can use); the mode switch clears the
-// models only on a change; the adapter refresh restarts the sender only
+// models only on a change, and into network-interface mode makes a new
+// placeholder current at once; the adapter refresh restarts the sender only
 // until the link has been seen up; the adapter choice moves the sender only
 // when it sends elsewhere; the slots other work fills answer failure.
 #include <gtest/gtest.h>
@@ -139,6 +140,23 @@ TEST(RcvOpControl, ConstructionInNetworkModeMakesThePlaceholderCurrent)
     EXPECT_FALSE(g_pPrcListData->GetProcessor(ToQUuid(id), node));
     // Without a current processor a port is named by its index alone.
     EXPECT_EQ(control.GetPortInfo(5), (SOutputMask{0, 0, 0, 5}));
+
+    // Back into network-interface mode a new stand-in is current at once,
+    // with its one port, before any detection.
+    control.ApplyNetworkMode(true);
+    EXPECT_TRUE(control.IsNetworkMode());
+    EXPECT_EQ(manager.SearchModes(), (std::vector<int32_t>{3, 0, 3}));
+    EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 1);
+    g_pRuntimeData->GetSelectedNodes(selected);
+    ASSERT_EQ(selected.size(), 1u);
+    const SUUID again = selected.front();
+    EXPECT_NE(again, id);
+    EXPECT_EQ(g_pRuntimeData->GetCurPrcID(), again);
+    ASSERT_TRUE(g_pPrcListData->GetProcessor(ToQUuid(again), node));
+    EXPECT_EQ(node.type, 12);
+    ASSERT_TRUE(g_pDevicesData->GetDevice(again, &device));
+    EXPECT_NE(tqctl::DeviceFeature<IOutputPort>(again, tqiid::IOutputPort), nullptr);
+    EXPECT_EQ(control.GetPortInfo(0), (SOutputMask{0, 0, 0, 0}));
     ClearModels();
 }
 

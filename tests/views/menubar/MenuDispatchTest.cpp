@@ -218,6 +218,35 @@ TEST_F(MenuBarTest, MissingLibraryFolderIsCreatedAndImportsNothing)
     EXPECT_TRUE(library.Imports().empty());
 }
 
+// A switch into network-interface mode fills the new stand-in processor's
+// library from the folder as the start did: after the window was told of
+// the switch (the tool bar makes the stand-in then), and only when the mode
+// changed.
+TEST_F(MenuBarTest, ASwitchIntoNetworkModeImportsTheLibraryFolderAgain)
+{
+    const QString folder = LibraryFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("a.cbp"), "package"));
+    preference.networkMode = true;
+    CTQMenuBar& bar = Make();
+    ASSERT_EQ(library.Imports().size(), 1u);
+    std::vector<size_t> importsWhenTold;
+    QObject::connect(&bar, &CTQMenuBar::ModeChanged, [&]() { importsWhenTold.push_back(library.Imports().size()); });
+    const struct {
+        int id;
+        size_t imports;
+    } steps[] = {{7, 1}, {7, 1}, {6, 2}, {6, 2}, {7, 2}, {6, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        const size_t before = library.Imports().size();
+        bar.Action(step.id)->trigger();
+        EXPECT_EQ(importsWhenTold.back(), before);
+        EXPECT_EQ(library.Imports().size(), step.imports);
+    }
+    EXPECT_EQ(Offered(library.Imports(), folder),
+              (std::vector<std::pair<QString, bool>>{{"a.cbp", true}, {"a.cbp", true}, {"a.cbp", true}}));
+}
+
 TEST_F(MenuBarTest, RegularPackageFilesAreImportedInNameOrderBeforeAnyActionExists)
 {
     const QString folder = LibraryFolder();

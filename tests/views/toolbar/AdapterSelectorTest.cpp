@@ -365,6 +365,56 @@ TEST_F(ToolBarTest, StartAdapterWaitsForNetworkInterfaceMode)
     EXPECT_EQ(rcvOp.currentAdapterNames().front(), "eth-b");
 }
 
+// Protects: a switch back into network-interface mode detects the cards
+// through the adapter chosen before, although the adapter list stayed as
+// it was (one detection, not two); a switch made while a detection runs
+// detects on the first tick let through afterwards; a modal tool dialog
+// holds the detection back until it closes.
+TEST_F(ToolBarTest, ASwitchIntoNetworkModeDetectsTheCardsOnceWithoutAClick)
+{
+    Make(true);
+    rcvOp.SetNextAdapters({kA, kB});
+    Tick();
+    Settle();
+    ASSERT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), 1);
+    MenuOf(AdapterDropDown())->actions().at(1)->trigger();  // the operator picks B
+    Settle();
+    const int afterChoice = ControlCallLog::CountOf("RcvOp.DetectReceiversDirect");
+    ASSERT_EQ(afterChoice, 2);
+
+    struct Step {
+        bool detecting;
+        bool modal;
+    };
+    const Step steps[] = {{false, false}, {true, false}, {false, true}};
+    int expected = afterChoice;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.detecting ? "detecting" : step.modal ? "modal" : "idle");
+        preference.networkMode = false;
+        bar->RefreshMode();
+        Settle();
+        runtime.SetDetecting(step.detecting);
+        runtime.SetModalDialogOpen(step.modal);
+        preference.networkMode = true;
+        bar->RefreshMode();
+        Settle();
+        EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), step.detecting || step.modal ? expected : ++expected);
+        runtime.SetDetecting(false);
+        runtime.SetModalDialogOpen(false);
+        if (step.detecting || step.modal) {
+            Tick();
+            Settle();
+            EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), ++expected);
+        }
+        // Later ticks with the same list detect nothing more.
+        Tick();
+        Settle();
+        EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceiversDirect"), expected);
+        EXPECT_EQ(rcvOp.currentAdapterNames().back(), "eth-b");
+        EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 1);
+    }
+}
+
 // The Chinese texts of the tool bar, as the catalogue gives them.
 class ChineseToolBarTexts : public QTranslator {
 public:

@@ -31,7 +31,9 @@ class IRcvOperationControl {
 public:
     // --- network adapters and the mode ---------------------------------------
     // Network-interface mode on or off: resets the device manager's search
-    // mode and clears the processors of the models. Nothing when unchanged.
+    // mode and clears the processors of the models; into network-interface
+    // mode a new stand-in processor is made current at once. Nothing when
+    // unchanged.
     virtual void ApplyNetworkMode(bool on) = 0;                                                        //  0
     // Rereads the adapters into the adapter model and restarts the sender
     // when the link came up; true when the list changed.

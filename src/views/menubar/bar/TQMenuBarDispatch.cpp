@@ -81,9 +81,14 @@ void CTQMenuBar::SwitchSendMode(bool networkMode)
     // unchecks it, and it is checked again here.
     Action(enActProcessorMode)->setChecked(!networkMode);
     Action(enActNetworkMode)->setChecked(networkMode);
+    const bool changed = !g_pPreferenceControl || g_pPreferenceControl->GetDefaultNetworkMode() != networkMode;
     if (g_pPreferenceControl)
         g_pPreferenceControl->SetDefaultNetworkMode(networkMode);
     emit ModeChanged();
+    // The switch made a new stand-in processor for the adapter's cards: its
+    // cabinet library is filled from the library folder, as at the start.
+    if (networkMode && changed)
+        LoadCabinetLib();
 }
 
 void CTQMenuBar::SwitchFahrenheit()

@@ -144,5 +144,9 @@ private:
     // The start adapter, until the first rebuild has taken it.
     std::string m_strStartAdapter;
     bool m_bStartAdapterPending = false;
+    // A switch into network-interface mode asks for a card detection, as a
+    // start in that mode does; the first refresh let through runs it, unless
+    // a detection was asked for meanwhile.
+    bool m_bCardsPending = false;
     std::shared_ptr<CToolBarTaskLink> m_pTaskLink;
 };
