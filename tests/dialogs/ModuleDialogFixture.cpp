@@ -1,5 +1,7 @@
 #include "ModuleDialogFixture.h"
 
+#include "TQCustomControl/MessageBox.h"
+
 #include "support/gui/GuiTest.h"
 #include "support/gui/ModalAnswer.h"
 
@@ -64,6 +66,8 @@ std::shared_ptr<ModuleDialogTest::SBoxAnswer> ModuleDialogTest::AnswerNextBox()
 {
     auto box = std::make_shared<SBoxAnswer>();
     ModalAnswer::Then([box](QDialog* dialog) {
+        if (auto* message = qobject_cast<CMessageBox*>(dialog))
+            box->type = message->MsgType();
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             if (label->objectName() == QLatin1String("Header"))
                 box->title = label->text();

@@ -47,6 +47,7 @@ protected:
         bool answered = false;
         QString title;
         QStringList texts;
+        int type = -1;  // the box's CMessageBox::EnMsgType
     };
     std::shared_ptr<SBoxAnswer> AnswerNextBox();
     // Waits for the box.

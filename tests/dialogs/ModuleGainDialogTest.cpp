@@ -7,6 +7,7 @@
 // modules hold, an all-modules write checked by place; and the window
 // painting on while the card is written.
 #include "ModuleDialogFixture.h"
+#include "TQCustomControl/MessageBox.h"
 
 #include "TQModuleDialog/RWModuleCurrentGainDialog.h"
 #include "module/ModuleCurrentGainWidget.h"
@@ -242,6 +243,7 @@ TEST_F(ModuleGainDialogTest, APerModuleWriteStopsAtTheRefusedModuleAndStillCheck
     EXPECT_EQ(ControlCallLog::CountOf("Receiver.ReadModuleCurrentGains"), reads + 1);
     EXPECT_EQ(box->title, QStringLiteral("Write current gains"));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Failed to write current gains to module.")});
+    EXPECT_EQ(box->type, CMessageBox::enError);
 
     // With every module taking its gains the check passes.
     operations.failModuleWrite = -1;
@@ -251,6 +253,7 @@ TEST_F(ModuleGainDialogTest, APerModuleWriteStopsAtTheRefusedModuleAndStillCheck
     ASSERT_TRUE(WaitForBox(box));
     EXPECT_EQ(operations.ModuleWrites().size(), 4u);
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write current gains to module.")});
+    EXPECT_EQ(box->type, CMessageBox::enInformation);
     EXPECT_EQ(Card().moduleInfos.at(0).gain.rGain, 1000);
 }
 
@@ -265,6 +268,7 @@ TEST_F(ModuleGainDialogTest, AReadBackThatDiffersFailsTheWrite)
     d->SaveModules();
     ASSERT_TRUE(WaitForBox(box));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Failed to write current gains to module.")});
+    EXPECT_EQ(box->type, CMessageBox::enError);
 }
 
 TEST_F(ModuleGainDialogTest, SameGainsGoToAllModulesAndFailWhereAPlaceHasNoValidModule)
@@ -281,6 +285,7 @@ TEST_F(ModuleGainDialogTest, SameGainsGoToAllModulesAndFailWhereAPlaceHasNoValid
     ASSERT_TRUE(WaitForBox(box));
     ASSERT_TRUE(WaitIdle(*d));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write current gains to module.")});
+    EXPECT_EQ(box->type, CMessageBox::enInformation);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteAllModuleCurrentGain"), 1);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteModuleCurrentGain"), 0);
     const SPModuleGain common{1000, 1100, 1200, 1300};
@@ -301,6 +306,7 @@ TEST_F(ModuleGainDialogTest, SameGainsGoToAllModulesAndFailWhereAPlaceHasNoValid
     ASSERT_TRUE(WaitForBox(box));
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteAllModuleCurrentGain"), 2);
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Failed to write current gains to module.")});
+    EXPECT_EQ(box->type, CMessageBox::enError);
     EXPECT_EQ(d->Module(0, 1)->GetRGain(), 101) << "a failed write copies nothing";
 }
 
@@ -317,6 +323,7 @@ TEST_F(ModuleGainDialogTest, CardsKeyedOtherwiseAreLoggedAndCheckedByPlace)
     d->SaveModules();
     ASSERT_TRUE(WaitForBox(box));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write current gains to module.")});
+    EXPECT_EQ(box->type, CMessageBox::enInformation);
 }
 
 TEST_F(ModuleGainDialogTest, TheWindowKeepsPaintingWhileTheModulesAreWritten)

@@ -7,6 +7,7 @@
 // a complete, changed grid; a write stops at the first refused module and
 // is checked by reading back; the view side and scan order persist.
 #include "ModuleDialogFixture.h"
+#include "TQCustomControl/MessageBox.h"
 
 #include "TQModuleDialog/RWModuleUIDDialog.h"
 #include "module/ModuleUIDWidget.h"
@@ -235,6 +236,7 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
     ASSERT_TRUE(WaitForBox(box));
     ASSERT_TRUE(WaitIdle(*d));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write module S/N.")});
+    EXPECT_EQ(box->type, CMessageBox::enInformation);
     EXPECT_FALSE(SaveEnabled(*d));
     const SReceiverStatus card = Card();
     for (int key = 0; key < 12; ++key)
@@ -254,6 +256,7 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
     EXPECT_EQ(operations.ModuleWrites().size(), 2u);
     EXPECT_EQ(ControlCallLog::CountOf("Receiver.ReadModuleUIDs"), reads + 1);
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Failed to write module S/N.")});
+    EXPECT_EQ(box->type, CMessageBox::enError);
     EXPECT_TRUE(SaveEnabled(*d)) << "Save keeps its state after a failure";
 }
 

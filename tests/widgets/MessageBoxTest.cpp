@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -88,6 +89,41 @@ TEST(MessageBox, ResultTable)
     // The real Escape key, not only reject().
     tqtest::ModalAnswer::PressKey(Qt::Key_Escape);
     EXPECT_EQ(CMessageBox::warning(nullptr, "T", "Text", CMB_Ok, CMB_Ok), 0);
+}
+
+// Protects: each kind of box shows its own icon, an error its error icon
+// (not the information one), and every icon is among the resources.
+TEST(MessageBox, EachKindShowsItsIcon)
+{
+    using Show = StandardButton (*)(QWidget*, const QString&, const QString&, QFlags<StandardButton>, StandardButton);
+    const struct {
+        Show show;
+        CMessageBox::EnMsgType type;
+        const char* icon;
+    } cases[] = {
+        {&CMessageBox::information, CMessageBox::enInformation, ":/image/msgbox/information.svg"},
+        {&CMessageBox::question, CMessageBox::enQuestion, ":/image/msgbox/question.svg"},
+        {&CMessageBox::warning, CMessageBox::enWarning, ":/image/msgbox/warning.svg"},
+        {&CMessageBox::critical, CMessageBox::enError, ":/image/msgbox/error.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        EXPECT_FALSE(QPixmap(QString::fromLatin1(c.icon)).isNull());
+        int type = -1;
+        QStringList icons;
+        tqtest::ModalAnswer::Then([&](QDialog* d) {
+            if (auto* box = qobject_cast<CMessageBox*>(d))
+                type = box->MsgType();
+            for (QLabel* label : d->findChildren<QLabel*>()) {
+                if (label->styleSheet().contains(QLatin1String("image:url(")))
+                    icons << label->styleSheet().section(QStringLiteral("image:url("), 1).section(QLatin1Char(')'), 0, 0);
+            }
+            d->reject();
+        });
+        c.show(nullptr, "T", "Text", CMB_Ok, CMB_Ok);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(icons, QStringList{QString::fromLatin1(c.icon)});
+    }
 }
 
 // Protects: an empty text, or a box already showing, answers CMB_Cancel at

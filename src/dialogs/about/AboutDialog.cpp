@@ -205,9 +205,8 @@ void CAboutDialog::openFile(QString)
     // Said, not left to the desktop's standard error.
     const QString missing = Documents() + QLatin1String(kConfigFolder) + QLatin1String(kLicenceFile);
     m_bTelling = true;
-    CMessageBox::information(this, tr("License"),
-                             tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(missing)), CMB_Ok,
-                             CMB_Ok);
+    CMessageBox::critical(this, tr("License"),
+                          tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(missing)), CMB_Ok, CMB_Ok);
     m_bTelling = false;
 }
 

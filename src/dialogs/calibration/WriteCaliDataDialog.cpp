@@ -544,9 +544,9 @@ void CWriteCaliDataDialog::TellUnreadableFiles(const QStringList& files)
         names << QFileInfo(files[i]).fileName();
     if (files.size() > kListedFiles)
         names << QStringLiteral("...");
-    CMessageBox::information(this, GetTextByID(m_bChroma ? enTextChromaTitle : enTextBrightTitle),
-                             GetTextByID(enTextUnreadableFiles) + QStringLiteral("\n") + names.join(QLatin1Char('\n')),
-                             CMB_Ok, CMB_Ok);
+    CMessageBox::critical(this, GetTextByID(m_bChroma ? enTextChromaTitle : enTextBrightTitle),
+                          GetTextByID(enTextUnreadableFiles) + QStringLiteral("\n") + names.join(QLatin1Char('\n')),
+                          CMB_Ok, CMB_Ok);
 }
 
 void CWriteCaliDataDialog::OnClear()

@@ -507,7 +507,7 @@ void CRWChromaDataDialog::ImportGamutData()
         SetBtnEnabled();
         return;
     }
-    CMessageBox::information(this, tr("Cannot import file"), tr("Fail to import the file."), CMB_Ok, CMB_Ok);
+    CMessageBox::critical(this, tr("Cannot import file"), tr("Fail to import the file."), CMB_Ok, CMB_Ok);
 }
 
 void CRWChromaDataDialog::ExportGamutData()
@@ -522,7 +522,7 @@ void CRWChromaDataDialog::ExportGamutData()
     const QString path = ExportPath(answer);
     if (g_pRcvOpControl && g_pRcvOpControl->ExportColorGamut(path, m_sOrigin, m_sTarget))
         return;
-    CMessageBox::information(this, tr("Cannot export file"), tr("Fail to export the file."), CMB_Ok, CMB_Ok);
+    CMessageBox::critical(this, tr("Cannot export file"), tr("Fail to export the file."), CMB_Ok, CMB_Ok);
 }
 
 QString CRWChromaDataDialog::ExportPath(const QString& answer)
@@ -671,10 +671,12 @@ void CRWChromaDataDialog::WriteDone(bool ok)
 
 void CRWChromaDataDialog::ShowWriteAnswer(bool ok)
 {
-    CMessageBox::information(this, tr("Write cabinet gamut data"),
-                             ok ? tr("Successfully write gamut data to cabinet.")
-                                : tr("Failed to write gamut data to cabinet."),
-                             CMB_Ok, CMB_Ok);
+    if (ok)
+        CMessageBox::information(this, tr("Write cabinet gamut data"), tr("Successfully write gamut data to cabinet."),
+                                 CMB_Ok, CMB_Ok);
+    else
+        CMessageBox::critical(this, tr("Write cabinet gamut data"), tr("Failed to write gamut data to cabinet."),
+                              CMB_Ok, CMB_Ok);
 }
 
 void CRWChromaDataDialog::Measure(int id)

@@ -420,10 +420,12 @@ void CRWModuleCurrentGainDialog::ShowWrite(bool passed, bool sameGain, const SPM
                 SetGains(cell, written);
         }
     }
-    CMessageBox::information(this, tr("Write current gains"),
-                             passed ? tr("Successfully write current gains to module.")
-                                    : tr("Failed to write current gains to module."),
-                             CMB_Ok, CMB_Ok);
+    if (passed)
+        CMessageBox::information(this, tr("Write current gains"), tr("Successfully write current gains to module."),
+                                 CMB_Ok, CMB_Ok);
+    else
+        CMessageBox::critical(this, tr("Write current gains"), tr("Failed to write current gains to module."), CMB_Ok,
+                              CMB_Ok);
 }
 
 void CRWModuleCurrentGainDialog::SetBusy(bool busy)

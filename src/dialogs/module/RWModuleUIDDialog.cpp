@@ -677,7 +677,7 @@ void CRWModuleUIDDialog::SaveModules()
             SReceiverStatus status;
             if (g_pReceiverControl)
                 g_pReceiverControl->GetRcvInfo(m_nPortIndex, m_nRcvIndex, status);
-            CMessageBox::information(
+            CMessageBox::critical(
                 this, tr("Write module S/N"),
                 tr("Fail to write module S/N to cabinet %1 due to repeated S/N.")
                     .arg(QString::fromStdString(status.sSerialNum)),
@@ -737,9 +737,10 @@ void CRWModuleUIDDialog::ShowWrite(bool passed)
     m_bWriting = false;
     SetBusy(false);
     m_mapButtons.value(enBtnSave)->setEnabled(passed ? false : m_bSaveBeforeWrite);
-    CMessageBox::information(this, tr("Write module S/N"),
-                             passed ? tr("Successfully write module S/N.") : tr("Failed to write module S/N."),
-                             CMB_Ok, CMB_Ok);
+    if (passed)
+        CMessageBox::information(this, tr("Write module S/N"), tr("Successfully write module S/N."), CMB_Ok, CMB_Ok);
+    else
+        CMessageBox::critical(this, tr("Write module S/N"), tr("Failed to write module S/N."), CMB_Ok, CMB_Ok);
 }
 
 void CRWModuleUIDDialog::SetBusy(bool busy)

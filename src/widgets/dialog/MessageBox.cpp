@@ -133,8 +133,9 @@ void CMessageBox::SetControlType()
         "QLabel{background:transparent; image:url(:/image/msgbox/information.svg);color:white; border:0px;}",
         "QLabel{background:transparent; image:url(:/image/msgbox/question.svg);color:white; border:0px;}",
         "QLabel{background:transparent; image:url(:/image/msgbox/warning.svg);color:white; border:0px;}",
+        "QLabel{background:transparent; image:url(:/image/msgbox/error.svg);color:white; border:0px;}",
     };
-    if (m_enMsgType >= enInformation && m_enMsgType <= enWarning)
+    if (m_enMsgType >= enInformation && m_enMsgType <= enError)
         m_pLabelIcon->setStyleSheet(kIconSheets[m_enMsgType]);
     m_pLabelIcon->style()->unpolish(m_pLabelIcon);
     m_pLabelIcon->style()->polish(m_pLabelIcon);
@@ -221,6 +222,12 @@ StandardButton CMessageBox::warning(QWidget* parent, const QString& title, const
                                     QFlags<StandardButton> buttons, StandardButton defaultButton)
 {
     return Run(enWarning, parent, title, text, buttons, defaultButton);
+}
+
+StandardButton CMessageBox::critical(QWidget* parent, const QString& title, const QString& text,
+                                     QFlags<StandardButton> buttons, StandardButton defaultButton)
+{
+    return Run(enError, parent, title, text, buttons, defaultButton);
 }
 
 StandardButton CMessageBox::informationLanguage(QWidget* parent, const QString& title,

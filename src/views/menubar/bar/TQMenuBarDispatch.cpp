@@ -116,9 +116,8 @@ void CTQMenuBar::OpenUserManual()
     // A missing manual is told here; the desktop's handler would say so
     // only on standard error.
     if (!QFileInfo(path).isFile()) {
-        CMessageBox::information(this, tr("User manual"),
-                                 tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(path)), CMB_Ok,
-                                 CMB_Ok);
+        CMessageBox::critical(this, tr("User manual"),
+                              tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(path)), CMB_Ok, CMB_Ok);
         return;
     }
     // A local-file URL keeps spaces and Chinese names in one argument.

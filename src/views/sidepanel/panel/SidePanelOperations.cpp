@@ -233,14 +233,14 @@ void CTQSidePanelView::ConfigDetectFinishedSlot()
         why = tr("The receiving-card parameter file of %1 is invalid: it does not load.").arg(name);
         break;
     }
-    CMessageBox::information(this, GetTextByID(12),
-                             tr("The cabinet parameters were not sent to the receiving cards.") + QLatin1Char('\n') + why,
-                             CMB_Ok, CMB_Ok);
+    CMessageBox::critical(this, GetTextByID(12),
+                          tr("The cabinet parameters were not sent to the receiving cards.") + QLatin1Char('\n') + why,
+                          CMB_Ok, CMB_Ok);
 }
 
 void CTQSidePanelView::OnErrorMessage(const QString& text)
 {
     // The message box refuses an empty text.
     if (!text.isEmpty())
-        CMessageBox::information(this, Title(), text, CMB_Ok, CMB_Ok);
+        CMessageBox::critical(this, Title(), text, CMB_Ok, CMB_Ok);
 }

@@ -39,6 +39,10 @@ public:
     static StandardButton warning(QWidget* parent, const QString& title, const QString& text,
                                   QFlags<StandardButton> buttons = CMB_Ok,
                                   StandardButton defaultButton = CMB_Ok);
+    // A box with the error icon: something the operator asked for failed.
+    static StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                   QFlags<StandardButton> buttons = CMB_Ok,
+                                   StandardButton defaultButton = CMB_Ok);
     static StandardButton informationLanguage(QWidget* parent, const QString& title,
                                               const QString& text, QFlags<StandardButton> buttons,
                                               StandardButton defaultButton, int, int);
@@ -47,9 +51,10 @@ public:
     // is running.
     static bool m_bShowing;
 
-    enum EnMsgType { enInformation = 0, enQuestion = 1, enWarning = 2 };
+    enum EnMsgType { enInformation = 0, enQuestion = 1, enWarning = 2, enError = 3 };
 
     void SetMsgType(EnMsgType type);
+    EnMsgType MsgType() const { return m_enMsgType; }
     void SetMsgShowString(const QString& text);
     void SetMsgButtons(QFlags<StandardButton> buttons);
     void SetMsgDefaultBtn(StandardButton button);
