@@ -423,6 +423,50 @@
         <translation>Failed to import the cabinet pack.</translation>
     </message>
     <message>
+        <source>The file cannot be read.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>The file is not a cabinet pack.</source>
+        <translation>The file is not a cabinet pack.</translation>
+    </message>
+    <message>
+        <source>The pack is damaged: a checksum does not match its contents.</source>
+        <translation>The pack is damaged: a checksum does not match its contents.</translation>
+    </message>
+    <message>
+        <source>The pack is damaged: it is cut short or cannot be unpacked.</source>
+        <translation>The pack is damaged: it is cut short or cannot be unpacked.</translation>
+    </message>
+    <message>
+        <source>The pack names files outside its own folder.</source>
+        <translation>The pack names files outside its own folder.</translation>
+    </message>
+    <message>
+        <source>The pack has no readable manifest.</source>
+        <translation>The pack has no readable manifest.</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s manifest is of a format this program does not read.</source>
+        <translation>The pack&apos;s manifest is of a format this program does not read.</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s manifest names no pack id.</source>
+        <translation>The pack&apos;s manifest names no pack id.</translation>
+    </message>
+    <message>
+        <source>The pack is larger than the cabinet library takes.</source>
+        <translation>The pack is larger than the cabinet library takes.</translation>
+    </message>
+    <message>
+        <source>The cabinet library cannot take the pack: its files could not be stored in the library folder.</source>
+        <translation>The cabinet library cannot take the pack: its files could not be stored in the library folder.</translation>
+    </message>
+    <message>
+        <source>The processor did not take the pack; it was imported here only.</source>
+        <translation>The processor did not take the pack; it was imported here only.</translation>
+    </message>
+    <message>
         <source>Remove cabinet packs</source>
         <translation>Remove cabinet packs</translation>
     </message>

@@ -423,6 +423,50 @@
         <translation>导入箱体参数包失败。</translation>
     </message>
     <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message>
+        <source>The file is not a cabinet pack.</source>
+        <translation>该文件不是箱体参数包。</translation>
+    </message>
+    <message>
+        <source>The pack is damaged: a checksum does not match its contents.</source>
+        <translation>参数包已损坏：校验和与内容不符。</translation>
+    </message>
+    <message>
+        <source>The pack is damaged: it is cut short or cannot be unpacked.</source>
+        <translation>参数包已损坏：内容不完整或无法解压。</translation>
+    </message>
+    <message>
+        <source>The pack names files outside its own folder.</source>
+        <translation>参数包指向其文件夹以外的文件。</translation>
+    </message>
+    <message>
+        <source>The pack has no readable manifest.</source>
+        <translation>参数包没有可读取的清单文件。</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s manifest is of a format this program does not read.</source>
+        <translation>参数包清单的格式无法识别。</translation>
+    </message>
+    <message>
+        <source>The pack&apos;s manifest names no pack id.</source>
+        <translation>参数包清单中没有参数包标识。</translation>
+    </message>
+    <message>
+        <source>The pack is larger than the cabinet library takes.</source>
+        <translation>参数包过大，箱体库无法接收。</translation>
+    </message>
+    <message>
+        <source>The cabinet library cannot take the pack: its files could not be stored in the library folder.</source>
+        <translation>箱体库无法接收该参数包：其文件无法存入箱体库文件夹。</translation>
+    </message>
+    <message>
+        <source>The processor did not take the pack; it was imported here only.</source>
+        <translation>主控未接收该参数包，参数包仅导入到本机。</translation>
+    </message>
+    <message>
         <source>Remove cabinet packs</source>
         <translation>删除箱体参数包</translation>
     </message>

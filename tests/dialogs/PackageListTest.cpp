@@ -278,16 +278,46 @@ TEST_F(PackageListTest, AddImportsTheChosenFileAndReloadsANewPackCancelledNothin
               (std::vector<std::string>{"CabinetLib.ImportPackFile", "CabinetLib.GetPackMap"}));
     EXPECT_FALSE(packs.currentIndex().isValid());
 
+    // A refused import is told as an error, its lead line first and then
+    // why the control refused the file.
     library.changeResult = false;
-    QStringList texts;
-    auto told = AnswerBox(texts, QStringLiteral("OK"));
-    {
-        ScriptedFileDialogs files;
-        files.Answer(ScriptedFileDialogs::OpenFile, QStringLiteral("/data/broken.cbp"));
-        PressButton(CPackageHeaderView::enAdd);
+    using C = ICabinetLibraryControl;
+    const struct {
+        int32_t fault;
+        const char* why;
+    } faults[] = {
+        {C::enImportNoPack, "The file is not a cabinet pack."},
+        {C::enImportNoManifest, "The pack has no readable manifest."},
+        {C::enImportChecksum, "The pack is damaged: a checksum does not match its contents."},
+        {C::enImportNotStored,
+         "The cabinet library cannot take the pack: its files could not be stored in the library folder."},
+        {-1, nullptr},  // a fault this view does not know: the lead alone
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.fault);
+        library.importFault = f.fault;
+        QStringList texts;
+        int type = -1;
+        auto told = ModalAnswer::Then([&](QDialog* box) {
+            if (auto* message = qobject_cast<CMessageBox*>(box))
+                type = message->MsgType();
+            texts << box->findChild<QLabel*>(QStringLiteral("Header"))->text();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->objectName() != QLatin1String("Header") && !label->text().isEmpty())
+                    texts << label->text();
+            }
+            box->reject();
+        });
+        {
+            ScriptedFileDialogs files;
+            files.Answer(ScriptedFileDialogs::OpenFile, QStringLiteral("/data/broken.cbp"));
+            PressButton(CPackageHeaderView::enAdd);
+        }
+        EXPECT_TRUE(told->answered);
+        EXPECT_EQ(type, CMessageBox::enError);
+        const QString lead = QStringLiteral("Failed to import the cabinet pack.");
+        EXPECT_EQ(texts, (QStringList{"Cabinet library", f.why ? lead + '\n' + QString::fromLatin1(f.why) : lead}));
     }
-    EXPECT_TRUE(told->answered);
-    EXPECT_EQ(texts, (QStringList{"Cabinet library", "Failed to import the cabinet pack."}));
 }
 
 TEST_F(PackageListTest, ButtonsSpanTheRightOfTheLastSectionAndAPressBesideThemDoesNothing)

@@ -28,8 +28,11 @@ public:
     bool RestoreDefaultPack() override;
     bool ReadPackManifest(const SUUID& processorId, const QString& folder, SCabinetPackInfo& pack) override;
     bool SupportsCardType(uint32_t typeKey, int32_t cardType) override;
+    int32_t GetImportFault() override;
 
 private:
+    // ImportPack's steps; the fault of a refused file.
+    EImportFault Import(const SUUID& processorId, const QString& path, bool keepUnpacked);
     // The library every operation acts on: the processor's own cabinet
     // library, else (no such processor, or the null id) the application's.
     static ICabinetLibrary* LibraryOf(const SUUID& processorId);

@@ -204,13 +204,20 @@ void ReadDescription(const std::string& folder, const std::string& path, const s
 
 bool ReadCabinetPackage(const std::string& folder, ICabinetLibrary& library, SCabinetPackInfo& pack)
 {
+    return ReadCabinetPackageWhy(folder, library, pack) == EPackageRead::Read;
+}
+
+EPackageRead ReadCabinetPackageWhy(const std::string& folder, ICabinetLibrary& library, SCabinetPackInfo& pack)
+{
     const std::map<uint32_t, std::string> makers = ReadMakers(folder + "manufacturers.xml");
     XMLDocument manifest;
     if (manifest.LoadFile((folder + "manifest.xml").c_str()) != tinyxml2::XML_SUCCESS)
-        return false;
+        return EPackageRead::NoManifest;
     const XMLElement* root = manifest.RootElement();
-    if (!root || root->IntAttribute("FormatVersion", 0) != 0)
-        return false;
+    if (!root)
+        return EPackageRead::NoManifest;
+    if (root->IntAttribute("FormatVersion", 0) != 0)
+        return EPackageRead::Format;
 
     SCabinetPackInfo info;
     const XMLElement* basic = root->FirstChildElement("BasicData");
@@ -242,7 +249,7 @@ bool ReadCabinetPackage(const std::string& folder, ICabinetLibrary& library, SCa
             continue;
         const std::string path = f->GetText() ? f->GetText() : "";
         if (!InsideFolder(path))
-            return false;
+            return EPackageRead::OutsideFolder;
         files.push_back(path);
     }
     info.order = library.GetPackageCount();
@@ -255,7 +262,7 @@ bool ReadCabinetPackage(const std::string& folder, ICabinetLibrary& library, SCa
         library.AddPackageParam(param);
     }
     pack = info;
-    return true;
+    return EPackageRead::Read;
 }
 
 } // namespace tqctl

@@ -15,4 +15,10 @@ namespace tqctl {
 // into the library.
 bool ReadCabinetPackage(const std::string& folder, ICabinetLibrary& library, SCabinetPackInfo& pack);
 
+// As ReadCabinetPackage, telling why a package was not read: its manifest
+// is missing or no XML document, declares a format other than 0, or names
+// a cabinet description outside the folder.
+enum class EPackageRead { Read, NoManifest, Format, OutsideFolder };
+EPackageRead ReadCabinetPackageWhy(const std::string& folder, ICabinetLibrary& library, SCabinetPackInfo& pack);
+
 } // namespace tqctl

@@ -112,6 +112,38 @@ void TakeInto(ICabinetLibrary& library, ICabinetLibrary& scratch, SCabinetPackIn
         library.AddPackageParam(type.second);
 }
 
+// The last import's fault on each thread (the dialog's imports and the
+// start's run on the GUI thread; nothing else imports files).
+thread_local ICabinetLibraryControl::EImportFault t_importFault = ICabinetLibraryControl::enImportDone;
+
+ICabinetLibraryControl::EImportFault UnpackFault(CArchiveHelper::EUnzipFault fault)
+{
+    switch (fault) {
+    case CArchiveHelper::EUnzipFault::NoArchive:
+        return ICabinetLibraryControl::enImportNoPack;
+    case CArchiveHelper::EUnzipFault::Checksum:
+        return ICabinetLibraryControl::enImportChecksum;
+    case CArchiveHelper::EUnzipFault::Limit:
+        return ICabinetLibraryControl::enImportTooLarge;
+    case CArchiveHelper::EUnzipFault::Write:
+        return ICabinetLibraryControl::enImportNotStored;
+    default:
+        return ICabinetLibraryControl::enImportDamaged;
+    }
+}
+
+ICabinetLibraryControl::EImportFault ReadFault(tqctl::EPackageRead read)
+{
+    switch (read) {
+    case tqctl::EPackageRead::Format:
+        return ICabinetLibraryControl::enImportFormat;
+    case tqctl::EPackageRead::OutsideFolder:
+        return ICabinetLibraryControl::enImportOutside;
+    default:
+        return ICabinetLibraryControl::enImportNoManifest;
+    }
+}
+
 // A name that can stand for a file of the library folder: not empty, no
 // folder separator, not "." or "..".
 bool IsPlainFileName(const QString& name)
@@ -129,52 +161,67 @@ bool CCabinetLibraryControl::ImportPackFile(const QString& path, bool keepUnpack
 
 bool CCabinetLibraryControl::ImportPack(const SUUID& processorId, const QString& path, bool keepUnpacked)
 {
+    t_importFault = Import(processorId, path, keepUnpacked);
+    return t_importFault == enImportDone;
+}
+
+int32_t CCabinetLibraryControl::GetImportFault() { return t_importFault; }
+
+ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID& processorId, const QString& path,
+                                                                    bool keepUnpacked)
+{
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
+        return enImportUnreadable;
     ICabinetLibrary* library = LibraryOf(processorId);
     const QString folder = tqctl::CabinetLibraryFolder();
     if (!library || folder.isEmpty())
-        return false;
+        return enImportNotStored;
     Refresh();
 
     QTemporaryDir work(folder + QStringLiteral("import-XXXXXX"));
     if (!work.isValid())
-        return false;
+        return enImportNotStored;
     const QString archive = work.filePath(QStringLiteral("package") + kPackSuffix);
     const QString unpacked = work.filePath(QStringLiteral("unpacked"));
     if (!QFile::copy(path, archive))
-        return false;
+        return QFileInfo(path).isReadable() ? enImportNotStored : enImportUnreadable;
     // A package with an entry the unpacking skipped (a name outside the
     // folder) is refused as a whole.
     CArchiveHelper zip;
-    if (!zip.UnzipToFolder(Utf8(archive), Utf8(unpacked)) || zip.SkippedEntries() != 0)
-        return false;
+    if (!zip.UnzipToFolder(Utf8(archive), Utf8(unpacked)))
+        return UnpackFault(zip.UnzipFault());
+    if (zip.SkippedEntries() != 0)
+        return enImportOutside;
     CScratchLibrary scratch;
     SCabinetPackInfo pack;
-    if (!scratch.Get() || !tqctl::ReadCabinetPackage(Utf8(unpacked) + "/CabinetPackage/", *scratch.Get(), pack))
-        return false;
+    if (!scratch.Get())
+        return enImportNotStored;
+    const tqctl::EPackageRead read =
+        tqctl::ReadCabinetPackageWhy(Utf8(unpacked) + "/CabinetPackage/", *scratch.Get(), pack);
+    if (read != tqctl::EPackageRead::Read)
+        return ReadFault(read);
     // The null id names no package (and could never be deleted).
     if (pack.PackId == SUUID())
-        return false;
+        return enImportNoPackId;
 
     const QString base = folder + tqctl::PackageBaseName(pack.PackId);
     const bool ownFile = SameFile(path, base + kPackSuffix);
     if (!PlacePackageFiles(work.path(), archive, keepUnpacked ? unpacked : QString(), base, !ownFile))
-        return false;
+        return enImportNotStored;
     TakeInto(*library, *scratch.Get(), pack);
 
     // Without a processor to take it the package is imported once it is here.
     IPelorinOP* op = ProcessorOP(processorId);
     if (!op)
-        return true;
+        return enImportDone;
     QByteArray bytes;
     if (!tqctl::ReadWholeFile(base + kPackSuffix, bytes))
-        return false;
+        return enImportProcessorRefused;
     SPrcParamPack data;
     data.packageId = tq::GuidToText(pack.PackId);
     data.length = static_cast<int32_t>(bytes.size());
     data.data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    return op->ImportCabinetParamPack(processorId, data) >= 0;
+    return op->ImportCabinetParamPack(processorId, data) >= 0 ? enImportDone : enImportProcessorRefused;
 }
 
 bool CCabinetLibraryControl::ExportPack(const SUUID& packId, const QString& destination)

@@ -96,7 +96,37 @@ bool CPackageTreeView::CurrentPack(SCabinetPackInfo& pack, int& row) const
 
 void CPackageTreeView::TellFailure(const QString& text)
 {
-    CMessageBox::information(this, tr("Cabinet library"), text);
+    CMessageBox::critical(this, tr("Cabinet library"), text);
+}
+
+QString CPackageTreeView::ImportFaultText(int32_t fault)
+{
+    switch (fault) {
+    case ICabinetLibraryControl::enImportUnreadable:
+        return tr("The file cannot be read.");
+    case ICabinetLibraryControl::enImportNoPack:
+        return tr("The file is not a cabinet pack.");
+    case ICabinetLibraryControl::enImportChecksum:
+        return tr("The pack is damaged: a checksum does not match its contents.");
+    case ICabinetLibraryControl::enImportDamaged:
+        return tr("The pack is damaged: it is cut short or cannot be unpacked.");
+    case ICabinetLibraryControl::enImportOutside:
+        return tr("The pack names files outside its own folder.");
+    case ICabinetLibraryControl::enImportNoManifest:
+        return tr("The pack has no readable manifest.");
+    case ICabinetLibraryControl::enImportFormat:
+        return tr("The pack's manifest is of a format this program does not read.");
+    case ICabinetLibraryControl::enImportNoPackId:
+        return tr("The pack's manifest names no pack id.");
+    case ICabinetLibraryControl::enImportTooLarge:
+        return tr("The pack is larger than the cabinet library takes.");
+    case ICabinetLibraryControl::enImportNotStored:
+        return tr("The cabinet library cannot take the pack: its files could not be stored in the library folder.");
+    case ICabinetLibraryControl::enImportProcessorRefused:
+        return tr("The processor did not take the pack; it was imported here only.");
+    default:
+        return QString();
+    }
 }
 
 void CPackageTreeView::AddPack()
@@ -106,9 +136,12 @@ void CPackageTreeView::AddPack()
     if (path.isEmpty() || !library)
         return;
     const bool imported = library->ImportPackFile(path, true);
+    const QString why = imported ? QString() : ImportFaultText(library->GetImportFault());
     LoadPacks();
-    if (!imported)
-        TellFailure(tr("Failed to import the cabinet pack."));
+    if (!imported) {
+        const QString lead = tr("Failed to import the cabinet pack.");
+        TellFailure(why.isEmpty() ? lead : lead + QLatin1Char('\n') + why);
+    }
 }
 
 void CPackageTreeView::DeletePack()

@@ -46,6 +46,8 @@ private:
     // The pack of the current row (by its order), false without one.
     bool CurrentPack(SCabinetPackInfo& pack, int& row) const;
     void TellFailure(const QString& text);
+    // Why an import failed, for the operator (empty for an unknown fault).
+    static QString ImportFaultText(int32_t fault);
 
     QStandardItemModel* m_pModel = nullptr;
     CPackageHeaderView* m_pHeader = nullptr;

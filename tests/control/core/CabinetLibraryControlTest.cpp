@@ -313,6 +313,8 @@ TEST_F(CabinetLibraryControlTest, CommandFirstAndRefusedCommandsChangeNothing)
         }
         // Imported here, then refused by the processor: the package stays.
         EXPECT_EQ(library->GetPackage(IdOf(3)).PackId, import ? IdOf(3) : SUUID());
+        if (import)
+            EXPECT_EQ(control.GetImportFault(), ICabinetLibraryControl::enImportProcessorRefused);
 
         device.pelorin.SetResult(c.command, 0);
         atCommand.clear();
@@ -514,16 +516,48 @@ TEST_F(CabinetLibraryControlTest, ImportOverAHeldPackage)
     EXPECT_EQ(library->GetPackage(id).order, 1);
 }
 
+// The archive with the checksum of its manifest changed in both the
+// entry's own header and the archive's directory, so the entry opens and
+// only its bytes disagree with the recorded checksum; empty when the
+// manifest is not found in both.
+QByteArray WithWrongChecksum(QByteArray archive)
+{
+    const QByteArray name = "CabinetPackage/manifest.xml";
+    const auto u16 = [&](int at) { return int(uint8_t(archive[at])) | int(uint8_t(archive[at + 1])) << 8; };
+    int patched = 0;
+    // Local headers: name length at 26, name at 30, checksum at 14.
+    // Directory entries: name length at 28, name at 46, checksum at 16.
+    const struct {
+        const char* signature;
+        int nameLength, nameAt, checksumAt;
+    } kinds[] = {{"PK\x03\x04", 26, 30, 14}, {"PK\x01\x02", 28, 46, 16}};
+    for (const auto& kind : kinds) {
+        for (int at = archive.indexOf(QByteArray(kind.signature, 4)); at >= 0 && at + kind.nameAt < archive.size();
+             at = archive.indexOf(QByteArray(kind.signature, 4), at + 4)) {
+            if (archive.mid(at + kind.nameAt, u16(at + kind.nameLength)) != name)
+                continue;
+            archive[at + kind.checksumAt] = char(archive[at + kind.checksumAt] ^ 0x01);
+            ++patched;
+            break;
+        }
+    }
+    return patched == 2 ? archive : QByteArray();
+}
+
 // Package files that cannot be unpacked or read import nothing: library and
 // folder stay as they were (an earlier package of the same id too), and the
-// processor hears nothing.
+// processor hears nothing. Each says why.
 TEST_F(CabinetLibraryControlTest, BadPackageFilesImportNothing)
 {
+    using C = ICabinetLibraryControl;
     const QString good = Source("good.cbp");
     ASSERT_TRUE(tqtest::WriteFixturePackageFile(good));
     ASSERT_TRUE(control.ImportPackFile(good, true));
+    EXPECT_EQ(control.GetImportFault(), C::enImportDone);
     device.pelorin.ClearCalls();
     const QByteArray bytes = ReadFile(good);
+    const QByteArray wrongChecksum = WithWrongChecksum(bytes);
+    ASSERT_FALSE(wrongChecksum.isEmpty());
 
     SFixturePackage notXml, outside, escaping, version1, nullId;
     notXml.manifestOverride = "<CabinetPackage><BasicData>";
@@ -535,15 +569,17 @@ TEST_F(CabinetLibraryControlTest, BadPackageFilesImportNothing)
         const char* name;
         SFixturePackage package;
         QByteArray bytes;  // written instead of the package when set
+        int32_t fault;
     };
     const SCase cases[] = {
-        {"truncated archive", SFixturePackage(), bytes.left(bytes.size() / 2)},
-        {"not an archive", SFixturePackage(), "just some text"},
-        {"manifest that is not XML", notXml, {}},
-        {"description outside the package", outside, {}},
-        {"entries outside the folder", escaping, {}},
-        {"format version 1", version1, {}},
-        {"null package id", nullId, {}},
+        {"truncated archive", SFixturePackage(), bytes.left(bytes.size() / 2), C::enImportDamaged},
+        {"not an archive", SFixturePackage(), "just some text", C::enImportNoPack},
+        {"checksum that does not match", SFixturePackage(), wrongChecksum, C::enImportChecksum},
+        {"manifest that is not XML", notXml, {}, C::enImportNoManifest},
+        {"description outside the package", outside, {}, C::enImportOutside},
+        {"entries outside the folder", escaping, {}, C::enImportOutside},
+        {"format version 1", version1, {}, C::enImportFormat},
+        {"null package id", nullId, {}, C::enImportNoPackId},
     };
     const SLibraryState before = StateOf(library);
     const QStringList files = Entries();
@@ -557,15 +593,20 @@ TEST_F(CabinetLibraryControlTest, BadPackageFilesImportNothing)
         else
             ASSERT_TRUE(WriteFile(path, c.bytes));
         EXPECT_FALSE(control.ImportPackFile(path, true));
+        EXPECT_EQ(control.GetImportFault(), c.fault);
         EXPECT_TRUE(StateOf(library) == before);
         EXPECT_EQ(Entries(), files);
         EXPECT_EQ(ReadFile(folder + Text(SFixturePackage().id) + ".cbp"), bytes);
         EXPECT_EQ(ReadFile(folder + Text(SFixturePackage().id) + "/CabinetPackage/manifest.xml"), unpackedManifest);
     }
-    EXPECT_FALSE(control.ImportPackFile(Source("missing.cbp"), true));
-    EXPECT_FALSE(control.ImportPackFile(QString::fromStdString(sources.Path()), true));
-    EXPECT_FALSE(control.ImportPackFile(QString(), true));
+    for (const QString& path : {Source("missing.cbp"), QString::fromStdString(sources.Path()), QString()}) {
+        EXPECT_FALSE(control.ImportPackFile(path, true)) << path.toStdString();
+        EXPECT_EQ(control.GetImportFault(), C::enImportUnreadable) << path.toStdString();
+    }
     EXPECT_TRUE(device.pelorin.Calls().empty());
+    // A good one clears the fault again.
+    ASSERT_TRUE(control.ImportPackFile(good, true));
+    EXPECT_EQ(control.GetImportFault(), C::enImportDone);
 }
 
 // Names in a description that lead out of the package stay as the reader
@@ -618,6 +659,7 @@ TEST_F(CabinetLibraryControlTest, FailedPlacementKeepsTheOldPackage)
     device.pelorin.ClearCalls();
 
     EXPECT_FALSE(control.ImportPackFile(second, true));
+    EXPECT_EQ(control.GetImportFault(), ICabinetLibraryControl::enImportNotStored);
     EXPECT_TRUE(StateOf(library) == before);
     EXPECT_EQ(Entries(), (QStringList{Text(id), Text(id) + ".cbp"}));
     EXPECT_TRUE(QFile::exists(folder + Text(id) + "/CabinetPackage/types/p26.xml"));

@@ -199,7 +199,7 @@ TEST(InterfaceSlots, CabinetLibraryControlKeepsItsOrder)
         Slot(&I::GetPackListOfType),  Slot(&I::SetFirstPack),        Slot(&I::DeletePack),
         Slot(&I::ImportPackFile),     Slot(&I::ImportPack),          Slot(&I::ExportPack),
         Slot(&I::MovePack),           Slot(&I::RestoreDefaultPack),  Slot(&I::ReadPackManifest),
-        Slot(&I::SupportsCardType),
+        Slot(&I::SupportsCardType),   Slot(&I::GetImportFault),
     };
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;

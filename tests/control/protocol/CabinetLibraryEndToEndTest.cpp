@@ -71,6 +71,7 @@ public:
     bool MovePack(const SUUID& id, bool front) override { return m_real.MovePack(id, front); }
     bool RestoreDefaultPack() override { return m_real.RestoreDefaultPack(); }
     bool SupportsCardType(uint32_t k, int32_t card) override { return m_real.SupportsCardType(k, card); }
+    int32_t GetImportFault() override { return m_real.GetImportFault(); }
 
 private:
     ICabinetLibraryControl& m_real;

@@ -283,6 +283,12 @@ bool CFakeCabinetLibControl::ReadPackManifest(const SUUID&, const QString&, SCab
     return false;
 }
 
+int32_t CFakeCabinetLibControl::GetImportFault()
+{
+    Record("GetImportFault");
+    return changeResult ? int32_t(ICabinetLibraryControl::enImportDone) : importFault.load();
+}
+
 bool CFakeCabinetLibControl::SupportsCardType(uint32_t typeKey, int32_t cardType)
 {
     Record("SupportsCardType");

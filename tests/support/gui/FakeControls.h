@@ -431,7 +431,8 @@ private:
 // is its bFirstUse one, else the first listed); SetFirstPack, DeletePack,
 // MovePack and RestoreDefaultPack change them as the library would when
 // changeResult is set; imports and exports only record their arguments and
-// answer changeResult. ReadPackManifest reads nothing and answers false.
+// answer changeResult (a refused one leaves importFault as the fault).
+// ReadPackManifest reads nothing and answers false.
 class CFakeCabinetLibControl final : public ICabinetLibraryControl {
 public:
     std::atomic<bool> changeResult{true};
@@ -462,6 +463,9 @@ public:
     bool RestoreDefaultPack() override;
     bool ReadPackManifest(const SUUID& processorId, const QString& folder, SCabinetPackInfo& pack) override;
     bool SupportsCardType(uint32_t typeKey, int32_t cardType) override;
+    // importFault while changeResult is false, else enImportDone.
+    int32_t GetImportFault() override;
+    std::atomic<int32_t> importFault{ICabinetLibraryControl::enImportNotStored};
 
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("CabinetLib.") + name); }

@@ -274,6 +274,16 @@ unzFile OpenArchive(int descriptor)
 
 // ---- unpacking -----------------------------------------------------------
 
+// Whether the file begins as a ZIP archive does: with an entry's local
+// header, or with the end record of an empty archive.
+bool StartsAsArchive(int descriptor)
+{
+    unsigned char head[4] = {};
+    if (::pread(descriptor, head, sizeof head, 0) != ssize_t(sizeof head))
+        return false;
+    return head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
+}
+
 // The entry name as a relative path below the folder, with "\" taken as a
 // separator; empty when the name would leave the folder.
 std::string SafeRelativeName(std::string name)
@@ -393,11 +403,14 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
 {
     CloseHeldArchive();
     m_skipped = 0;
+    m_unzipFault = EUnzipFault::NoArchive;
     if (archive.empty() || folder.empty() || !tqfile::FileExists(archive))
         return false;
+    m_unzipFault = EUnzipFault::Write;
     tqfile::EnsureFolder(folder, false);
     if (!tqfile::FolderExists(folder))
         return false;
+    m_unzipFault = EUnzipFault::NoArchive;
     const std::string root = WithoutTrailingSlash(folder);
 
     // Not blocking: a named pipe at the path is refused, not waited on.
@@ -407,6 +420,10 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
     unzFile uf = OpenArchive(descriptor);
     unz_global_info64 global{};
     if (!uf || unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > m_limits.maxEntries) {
+        if (uf && global.number_entry > m_limits.maxEntries)
+            m_unzipFault = EUnzipFault::Limit;
+        else if (StartsAsArchive(descriptor))
+            m_unzipFault = EUnzipFault::Damaged;  // an archive cut short, or its directory broken
         if (uf)
             unzClose(uf);
         ::close(descriptor);
@@ -415,7 +432,9 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
 
     uint64_t total = 0;
     std::vector<char> buf(kChunk);
+    EUnzipFault fault = EUnzipFault::Damaged;  // why an entry failed
     auto extractCurrent = [&]() -> EntryResult {
+        fault = EUnzipFault::Damaged;
         unz_file_info64 info{};
         char nameBuf[kMaxEntryName + 1] = {};
         if (unzGetCurrentFileInfo64(uf, &info, nameBuf, sizeof nameBuf - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -438,8 +457,10 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
                 return EntryResult::Skipped;
             target = root + "/" + rel;
             struct stat st;
-            if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                fault = EUnzipFault::Write;
                 return EntryResult::Failed;
+            }
         }
         const uint64_t cap = m_entryCap ? m_entryCap(rel) : UINT64_MAX;
         if (info.uncompressed_size > cap)
@@ -464,6 +485,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         const int fd = ::mkstemp(&temp[0]);
         if (fd < 0) {
             unzCloseCurrentFile(uf);
+            fault = EUnzipFault::Write;
             return EntryResult::Failed;
         }
         bool ok = true;
@@ -485,6 +507,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
                 return EntryResult::Skipped;
             }
             if (entryBytes > m_limits.maxEntryBytes || total > m_limits.maxTotalBytes) {
+                fault = EUnzipFault::Limit;
                 ok = false;
                 break;
             }
@@ -494,8 +517,10 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
                 const ssize_t w = ::write(fd, p, left);
                 if (w < 0 && errno == EINTR)
                     continue;
-                if (w <= 0)
+                if (w <= 0) {
+                    fault = EUnzipFault::Write;
                     ok = false;
+                }
                 else {
                     p += w;
                     left -= static_cast<size_t>(w);
@@ -508,12 +533,20 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         // length must match the recorded one as well.
         if (ok && entryBytes != info.uncompressed_size)
             ok = false;
-        if (unzCloseCurrentFile(uf) != UNZ_OK)  // a CRC mismatch shows here
+        const int closed = unzCloseCurrentFile(uf);  // a CRC mismatch shows here
+        if (closed != UNZ_OK) {
+            if (ok && closed == UNZ_CRCERROR)
+                fault = EUnzipFault::Checksum;
             ok = false;
-        if (::close(fd) != 0)
+        }
+        if (::close(fd) != 0 && ok) {
+            fault = EUnzipFault::Write;
             ok = false;
-        if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
+        }
+        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+            fault = EUnzipFault::Write;
             ok = false;
+        }
         if (!ok) {
             ::unlink(temp.c_str());
             return EntryResult::Failed;
@@ -525,6 +558,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
     int rc = unzGoToFirstFile(uf);
     for (uint64_t i = 0; i < global.number_entry; ++i) {
         if (rc != UNZ_OK) {
+            fault = EUnzipFault::Damaged;
             ok = false;
             break;
         }
@@ -538,6 +572,7 @@ bool CArchiveHelper::UnzipToFolder(const std::string& archive, const std::string
         rc = unzGoToNextFile(uf);
     }
     m_writtenTotal = total;
+    m_unzipFault = ok ? EUnzipFault::None : fault;
     unzClose(uf);
     if (ok && !m_heldToCheck.empty()) {
         m_heldDescriptor = descriptor;

@@ -84,6 +84,25 @@ public:
     // Whether the preferred record of the type names firmware for the card type.
     virtual bool SupportsCardType(uint32_t typeKey, int32_t cardType) = 0;
 
+    // --- added after the operations above --------------------------------------
+    // Why the last ImportPack (or ImportPackFile) of the calling thread
+    // failed; enImportDone after one that succeeded or before any.
+    enum EImportFault {
+        enImportDone = 0,
+        enImportUnreadable = 1,        // the file cannot be read
+        enImportNoPack = 2,            // the file is no ZIP archive
+        enImportChecksum = 3,          // an entry's checksum does not match its bytes
+        enImportDamaged = 4,           // an entry is cut short or does not unpack
+        enImportOutside = 5,           // entries or descriptions outside the package folder
+        enImportNoManifest = 6,        // no manifest, or one that is no XML document
+        enImportFormat = 7,            // a manifest format other than 0
+        enImportNoPackId = 8,          // the manifest names no package id
+        enImportTooLarge = 9,          // more entries or bytes than the library unpacks
+        enImportNotStored = 10,        // no library, or its folder did not take the files
+        enImportProcessorRefused = 11, // imported here, refused by the processor
+    };
+    virtual int32_t GetImportFault() = 0;
+
 protected:
     ~ICabinetLibraryControl() = default;
 };

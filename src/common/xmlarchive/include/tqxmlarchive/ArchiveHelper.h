@@ -82,6 +82,12 @@ public:
     const std::string& FailedEntry() const { return m_failedEntry; }
     // Entries the last UnzipToFolder skipped as unsafe.
     uint32_t SkippedEntries() const { return m_skipped; }
+    // Why the last UnzipToFolder failed: no archive (missing, unreadable or
+    // not a ZIP archive), an entry whose checksum does not match its bytes,
+    // an entry otherwise damaged (cut short, not inflating to its length),
+    // a limit exceeded, or the folder not written. None after a success.
+    enum class EUnzipFault { None, NoArchive, Checksum, Damaged, Limit, Write };
+    EUnzipFault UnzipFault() const { return m_unzipFault; }
 
 private:
     struct SHeldEntry {
@@ -94,6 +100,7 @@ private:
     std::string m_folder;  // the folder being packed, without a trailing "/"
     std::string m_failedEntry;
     uint32_t m_skipped = 0;
+    EUnzipFault m_unzipFault = EUnzipFault::None;
     SLimits m_limits;
     EntryCap m_entryCap;
     EntryFilter m_held;
