@@ -549,8 +549,8 @@
         <translation>Write cabinet gamut data</translation>
     </message>
     <message>
-        <source>Successfully write gamut data to cabinet.</source>
-        <translation>Successfully write gamut data to cabinet.</translation>
+        <source>Successfully wrote gamut data to cabinet.</source>
+        <translation>Successfully wrote gamut data to cabinet.</translation>
     </message>
     <message>
         <source>Failed to write gamut data to cabinet.</source>
@@ -968,8 +968,8 @@
         <translation>Write current gains</translation>
     </message>
     <message>
-        <source>Successfully write current gains to module.</source>
-        <translation>Successfully write current gains to module.</translation>
+        <source>Successfully wrote current gains to module.</source>
+        <translation>Successfully wrote current gains to module.</translation>
     </message>
     <message>
         <source>Failed to write current gains to module.</source>
@@ -1091,8 +1091,8 @@
         <translation>Fail to write module S/N to cabinet %1 due to repeated S/N.</translation>
     </message>
     <message>
-        <source>Successfully write module S/N.</source>
-        <translation>Successfully write module S/N.</translation>
+        <source>Successfully wrote module S/N.</source>
+        <translation>Successfully wrote module S/N.</translation>
     </message>
     <message>
         <source>Failed to write module S/N.</source>
@@ -1581,6 +1581,10 @@
     <message>
         <source>This will simultaneously write the calibration data in all tabs. Continue?</source>
         <translation>This will simultaneously write the calibration data in all tabs. Continue?</translation>
+    </message>
+    <message>
+        <source>This will write the calibration data in the %1 tab. Continue?</source>
+        <translation>This will write the calibration data in the %1 tab. Continue?</translation>
     </message>
     <message>
         <source>Failed to write calibration data to %1 cabinets</source>

@@ -549,7 +549,7 @@
         <translation>写入箱体色域数据</translation>
     </message>
     <message>
-        <source>Successfully write gamut data to cabinet.</source>
+        <source>Successfully wrote gamut data to cabinet.</source>
         <translation>箱体色域数据写入成功。</translation>
     </message>
     <message>
@@ -965,7 +965,7 @@
         <translation>写入电流增益</translation>
     </message>
     <message>
-        <source>Successfully write current gains to module.</source>
+        <source>Successfully wrote current gains to module.</source>
         <translation>模组电流增益写入成功。</translation>
     </message>
     <message>
@@ -1088,7 +1088,7 @@
         <translation>由于S/N重复，箱体%1的模组S/N写入失败。</translation>
     </message>
     <message>
-        <source>Successfully write module S/N.</source>
+        <source>Successfully wrote module S/N.</source>
         <translation>模组S/N写入成功。</translation>
     </message>
     <message>
@@ -1578,6 +1578,10 @@
     <message>
         <source>This will simultaneously write the calibration data in all tabs. Continue?</source>
         <translation>该操作将同时写入所有标签页中的校正数据，是否继续？</translation>
+    </message>
+    <message>
+        <source>This will write the calibration data in the %1 tab. Continue?</source>
+        <translation>该操作将写入%1标签页中的校正数据，是否继续？</translation>
     </message>
     <message>
         <source>Failed to write calibration data to %1 cabinets</source>

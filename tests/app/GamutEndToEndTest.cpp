@@ -240,13 +240,13 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     ASSERT_EQ(GamutRows(window), imported);
     EXPECT_EQ(ButtonState(window, QStringLiteral("Write")), QStringLiteral("enabled"));
     Shot(run, QStringLiteral("gamut-imported"));
-    EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully write gamut data to cabinet.")));
+    EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully wrote gamut data to cabinet.")));
 
     // A red x edited and written, then the dialog opened again: the cards'
     // next read-back shows what was written.
     EXPECT_EQ(run.Ask(QStringLiteral("cell CRWChromaDataTableWidget | 0,2 | 0.695"), QStringLiteral("cell ")),
               QStringLiteral("cell CRWChromaDataTableWidget | 0,2 | 0.695 done 0.6950"));
-    EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully write gamut data to cabinet.")));
+    EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully wrote gamut data to cabinet.")));
     Shot(run, QStringLiteral("gamut-written"));
     ASSERT_TRUE(CloseGamutDialog(run));
     QList<double> edited = origin;

@@ -204,7 +204,7 @@ TEST_F(ModuleDialogsEndToEnd, SerialsAndGainsOfTheSelectedCardsModulesReadWritte
     EXPECT_EQ(Sorted(CellFields(window)), typed) << window.join('\n').toStdString();
     Shot(run, QStringLiteral("serials-typed"));
     const QString shown = PressAndAnswer(run, QStringLiteral("Save"));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Successfully write module S/N."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Successfully wrote module S/N."))) << shown.toStdString();
     CloseDialog(run);
 
     // The next opening reads them from the card.
@@ -232,7 +232,7 @@ TEST_F(ModuleDialogsEndToEnd, SerialsAndGainsOfTheSelectedCardsModulesReadWritte
     }
     Shot(run, QStringLiteral("gains-typed"));
     const QString written = PressAndAnswer(run, QStringLiteral("Write"));
-    EXPECT_TRUE(written.contains(QStringLiteral("Successfully write current gains to module."))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Successfully wrote current gains to module."))) << written.toStdString();
     CloseDialog(run);
 
     window = Open(run, QStringLiteral("Read/Write module current gain..."), QStringLiteral("CRWModuleCurrentGainDialog"), 16);

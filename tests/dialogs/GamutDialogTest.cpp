@@ -174,7 +174,7 @@ TEST_F(GamutDialogTest, WriteToSixCardsPublishesItsStepsAndReadsEveryCardBack)
     auto texts = AnswerGamutBox();
     ClickAndWait(kWrite);
     ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
-    EXPECT_TRUE(texts->contains(QStringLiteral("Successfully write gamut data to cabinet.")));
+    EXPECT_TRUE(texts->contains(QStringLiteral("Successfully wrote gamut data to cabinet.")));
 
     // The dialog's records (the overlay clears a finished one afterwards).
     std::vector<std::pair<int, int>> records;

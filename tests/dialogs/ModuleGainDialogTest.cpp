@@ -252,7 +252,7 @@ TEST_F(ModuleGainDialogTest, APerModuleWriteStopsAtTheRefusedModuleAndStillCheck
     d->SaveModules();
     ASSERT_TRUE(WaitForBox(box));
     EXPECT_EQ(operations.ModuleWrites().size(), 4u);
-    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write current gains to module.")});
+    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully wrote current gains to module.")});
     EXPECT_EQ(box->type, CMessageBox::enInformation);
     EXPECT_EQ(Card().moduleInfos.at(0).gain.rGain, 1000);
 }
@@ -284,7 +284,7 @@ TEST_F(ModuleGainDialogTest, SameGainsGoToAllModulesAndFailWhereAPlaceHasNoValid
     d->SaveModules();
     ASSERT_TRUE(WaitForBox(box));
     ASSERT_TRUE(WaitIdle(*d));
-    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write current gains to module.")});
+    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully wrote current gains to module.")});
     EXPECT_EQ(box->type, CMessageBox::enInformation);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteAllModuleCurrentGain"), 1);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteModuleCurrentGain"), 0);
@@ -322,7 +322,7 @@ TEST_F(ModuleGainDialogTest, CardsKeyedOtherwiseAreLoggedAndCheckedByPlace)
     auto box = AnswerNextBox();
     d->SaveModules();
     ASSERT_TRUE(WaitForBox(box));
-    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write current gains to module.")});
+    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully wrote current gains to module.")});
     EXPECT_EQ(box->type, CMessageBox::enInformation);
 }
 

@@ -235,7 +235,7 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
     d->Button(SerialDialog::enBtnSave)->click();
     ASSERT_TRUE(WaitForBox(box));
     ASSERT_TRUE(WaitIdle(*d));
-    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully write module S/N.")});
+    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully wrote module S/N.")});
     EXPECT_EQ(box->type, CMessageBox::enInformation);
     EXPECT_FALSE(SaveEnabled(*d));
     const SReceiverStatus card = Card();

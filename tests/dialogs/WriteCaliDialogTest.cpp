@@ -203,6 +203,41 @@ TEST_F(WriteCaliDialogTest, TargetSwitchAsksAfterAnImportAndWriteFollowsChecks)
     EXPECT_TRUE(dialog->IsModuleTarget());
 }
 
+// The question before a write says what is written: with one tab shown it
+// names that tab (the option tab by its option), with several all tabs.
+TEST_F(WriteCaliDialogTest, WriteQuestionNamesTheOneTabShown)
+{
+    receivers.extraXMChip = 26;
+    struct Case {
+        bool multiCali;
+        bool chroma;
+        int chip;
+        const char* question;
+    };
+    const char* const allTabs = "This will simultaneously write the calibration data in all tabs. Continue?";
+    const Case cases[] = {
+        {false, false, -1, "This will write the calibration data in the Normal tab. Continue?"},
+        {false, true, 21, "This will write the calibration data in the Normal tab. Continue?"},
+        {false, false, 21, allTabs},
+        {true, false, -1, allTabs},
+        {true, true, 26, allTabs},
+    };
+    for (const Case& c : cases) {
+        WallOfCards(1, c.multiCali);
+        CoefFile(c.chroma ? "q9" : "q3", c.chroma ? "a.9wCoef" : "a.3wCoef", 1, "C0-M0");
+        rcvOp.chipType = c.chip;
+        auto dialog = MakeDialog(c.chroma);
+        Browse(*dialog, FolderPath(c.chroma ? "q9" : "q3"));
+        CheckAll(*dialog);
+        auto box = AnswerBox(false);
+        dialog->Button(CWriteCaliDataDialog::enBtnWrite)->click();
+        ASSERT_TRUE(box->answered) << c.chip;
+        EXPECT_EQ(box->title, QStringLiteral("Write to module")) << c.chip;
+        EXPECT_EQ(box->texts, QStringList{QString::fromLatin1(c.question)}) << c.multiCali << " " << c.chip;
+        EXPECT_TRUE(rcvOp.CoefWrites().empty());
+    }
+}
+
 // Clearing the current tab's folder empties the path, disables Clear and
 // rebuilds that tab only.
 TEST_F(WriteCaliDialogTest, ClearForgetsTheCurrentTabsFolder)

@@ -45,6 +45,7 @@ enum EnTextId {
     enTextSwitchTitle,
     enTextSwitchQuestion,
     enTextWriteQuestion,
+    enTextWriteOneTabQuestion,
     enTextFailedCabinets,
     enTextFailedModules,
     enTextUnreadableFiles,
@@ -131,6 +132,8 @@ QString CWriteCaliDataDialog::GetTextByID(int id) const
         return tr("There are calibration data not written. Continue switching?");
     case enTextWriteQuestion:
         return tr("This will simultaneously write the calibration data in all tabs. Continue?");
+    case enTextWriteOneTabQuestion:
+        return tr("This will write the calibration data in the %1 tab. Continue?");
     case enTextFailedCabinets:
         return tr("Failed to write calibration data to %1 cabinets");
     case enTextFailedModules:
@@ -604,6 +607,20 @@ void CWriteCaliDataDialog::DealImportFile(QString folder)
     }
 }
 
+QString CWriteCaliDataDialog::WriteQuestion() const
+{
+    QList<int> shown;
+    for (int t = 0; t < kTabCount; ++t) {
+        if (!m_mapTabButton.value(t)->isHidden())
+            shown << t;
+    }
+    if (shown.size() != 1)
+        return GetTextByID(enTextWriteQuestion);
+    const int tab = shown.front();
+    const QString name = tab == enTabLowBright ? m_strOptionText : GetTextByID(tab);
+    return GetTextByID(enTextWriteOneTabQuestion).arg(name);
+}
+
 void CWriteCaliDataDialog::OnWriteStart()
 {
     QPushButton* write = m_mapButton[enBtnWrite];
@@ -613,7 +630,7 @@ void CWriteCaliDataDialog::OnWriteStart()
     m_mapRows.clear();
     const StandardButton answer =
         CMessageBox::question(this, GetTextByID(m_bModule ? enTextWriteModule : enTextWriteCabinet),
-                              GetTextByID(enTextWriteQuestion), CMB_YesNo, CMB_No);
+                              WriteQuestion(), CMB_YesNo, CMB_No);
     if (answer != CMB_Yes) {
         write->blockSignals(false);
         return;

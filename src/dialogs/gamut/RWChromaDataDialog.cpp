@@ -672,7 +672,7 @@ void CRWChromaDataDialog::WriteDone(bool ok)
 void CRWChromaDataDialog::ShowWriteAnswer(bool ok)
 {
     if (ok)
-        CMessageBox::information(this, tr("Write cabinet gamut data"), tr("Successfully write gamut data to cabinet."),
+        CMessageBox::information(this, tr("Write cabinet gamut data"), tr("Successfully wrote gamut data to cabinet."),
                                  CMB_Ok, CMB_Ok);
     else
         CMessageBox::critical(this, tr("Write cabinet gamut data"), tr("Failed to write gamut data to cabinet."),

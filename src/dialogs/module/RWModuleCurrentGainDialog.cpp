@@ -421,7 +421,7 @@ void CRWModuleCurrentGainDialog::ShowWrite(bool passed, bool sameGain, const SPM
         }
     }
     if (passed)
-        CMessageBox::information(this, tr("Write current gains"), tr("Successfully write current gains to module."),
+        CMessageBox::information(this, tr("Write current gains"), tr("Successfully wrote current gains to module."),
                                  CMB_Ok, CMB_Ok);
     else
         CMessageBox::critical(this, tr("Write current gains"), tr("Failed to write current gains to module."), CMB_Ok,

@@ -738,7 +738,7 @@ void CRWModuleUIDDialog::ShowWrite(bool passed)
     SetBusy(false);
     m_mapButtons.value(enBtnSave)->setEnabled(passed ? false : m_bSaveBeforeWrite);
     if (passed)
-        CMessageBox::information(this, tr("Write module S/N"), tr("Successfully write module S/N."), CMB_Ok, CMB_Ok);
+        CMessageBox::information(this, tr("Write module S/N"), tr("Successfully wrote module S/N."), CMB_Ok, CMB_Ok);
     else
         CMessageBox::critical(this, tr("Write module S/N"), tr("Failed to write module S/N."), CMB_Ok, CMB_Ok);
 }

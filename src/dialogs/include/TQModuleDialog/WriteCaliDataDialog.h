@@ -128,6 +128,9 @@ private:
     // Tells which of the chosen files cannot be read (and fit no row).
     void TellUnreadableFiles(const QStringList& files);
     void SendProgress(int state, int value);
+    // The question before a write: it names the one tab shown, or speaks
+    // of all tabs when several are shown.
+    QString WriteQuestion() const;
 
     QMap<int, CToolButton*> m_mapTabButton;
     QMap<int, QLabel*> m_mapFailIcon;
