@@ -322,6 +322,7 @@ TEST(ArchiveHelper, LimitsStopTheUnpacking)
         CArchiveHelper helper;
         helper.SetLimits(c.limits);
         EXPECT_EQ(helper.UnzipToFolder(archive, dir.Path() + "/" + c.what), c.ok);
+        EXPECT_EQ(helper.UnzipFault(), c.ok ? CArchiveHelper::EUnzipFault::None : CArchiveHelper::EUnzipFault::Limit);
     }
     EXPECT_EQ(CArchiveHelper().Limits().maxEntries, 16384u);
     EXPECT_EQ(CArchiveHelper().Limits().maxEntryBytes, 256ull << 20);
@@ -660,7 +661,8 @@ TEST(ArchiveHelper, ManyHeldEntriesChecked)
     }
 }
 
-// Truncated, corrupt and missing archives give false without a crash.
+// Truncated, corrupt and missing archives give false without a crash, and
+// say which of the three they are.
 TEST(ArchiveHelper, DamagedArchivesFail)
 {
     tqtest::TempDir dir;
@@ -678,28 +680,46 @@ TEST(ArchiveHelper, DamagedArchivesFail)
         b[at] = static_cast<char>(b[at] ^ 0x55);
         return b;
     };
-    const std::pair<const char*, std::string> cases[] = {
-        {"truncated", bytes.substr(0, bytes.size() / 2)},
-        {"no end record", bytes.substr(0, bytes.size() - 10)},
-        {"broken deflate stream", flip(dataStart)},
-        {"checksum mismatch", flip(central + 16)},
-        {"empty file", ""},
-        {"not a zip", "hello world"},
+    // The checksum in both the entry's header and the directory, so only
+    // the inflated bytes disagree with it.
+    std::string checksum = bytes;
+    checksum[14] = static_cast<char>(checksum[14] ^ 0x01);
+    checksum[central + 16] = static_cast<char>(checksum[central + 16] ^ 0x01);
+    using F = CArchiveHelper::EUnzipFault;
+    const struct {
+        const char* what;
+        std::string bytes;
+        F fault;
+    } cases[] = {
+        {"truncated", bytes.substr(0, bytes.size() / 2), F::Damaged},
+        {"no end record", bytes.substr(0, bytes.size() - 10), F::Damaged},
+        {"broken deflate stream", flip(dataStart), F::Damaged},
+        {"directory checksum alone changed", flip(central + 16), F::Damaged},
+        {"checksum mismatch", checksum, F::Checksum},
+        {"empty file", "", F::NoArchive},
+        {"not a zip", "hello world", F::NoArchive},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(c.what);
         const std::string path = dir.Path() + "/bad.zip";
-        WriteFile(path, c.second);
+        WriteFile(path, c.bytes);
         CArchiveHelper helper;
         EXPECT_FALSE(helper.UnzipToFolder(path, dir.Path() + "/x"));
+        EXPECT_EQ(helper.UnzipFault(), c.fault);
     }
     CArchiveHelper helper;
     EXPECT_FALSE(helper.UnzipToFolder(dir.Path() + "/none.zip", dir.Path() + "/y"));
+    EXPECT_EQ(helper.UnzipFault(), F::NoArchive);
     EXPECT_FALSE(helper.UnzipToFolder("", dir.Path() + "/y"));
+    EXPECT_EQ(helper.UnzipFault(), F::NoArchive);
     // A named pipe is refused at once, not waited on for a writer.
     const std::string pipe = dir.Path() + "/pipe.zip";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(helper.UnzipToFolder(pipe, dir.Path() + "/y"));
+    EXPECT_EQ(helper.UnzipFault(), F::NoArchive);
+    // A good archive afterwards clears the fault.
+    EXPECT_TRUE(helper.UnzipToFolder(good, dir.Path() + "/z"));
+    EXPECT_EQ(helper.UnzipFault(), F::None);
 }
 
 // Folder creation and existence checks.
