@@ -36,6 +36,7 @@ struct Limits {
     int scan, clock, gray;
     uint8_t fill;
     uint16_t close;
+    bool longestFrame; // a shutter rate of 1 Hz: the most cycles a frame holds
 };
 
 void RunTiming(CHWParamRcvGeneral* param)
@@ -163,8 +164,8 @@ TEST(ChipLimitsSweep, EveryChipAtItsFieldLimits)
 {
     tqtest::AssertCapture capture; // scan calculators without a table report it
     const Limits limits[] = {
-        {255, 65535, 255, 0xFF, 0xFFFF}, {255, 1, 16, 0xFF, 0xFFFF}, {1, 1, 16, 0x00, 0},
-        {1, 65535, 0, 0xFF, 0},          {255, 1, 0, 0x00, 0xFFFF},  {0, 0, 16, 0xFF, 0xFFFF},
+        {255, 65535, 255, 0xFF, 0xFFFF, false}, {255, 1, 16, 0xFF, 0xFFFF, true}, {1, 1, 16, 0x00, 0, true},
+        {1, 65535, 0, 0xFF, 0, true},           {255, 1, 0, 0x00, 0xFFFF, false}, {0, 0, 16, 0xFF, 0xFFFF, false},
     };
     for (int chip = 0; chip <= 320; ++chip) {
         for (int ex : {0, 66, 138, 292}) {
@@ -191,6 +192,13 @@ TEST(ChipLimitsSweep, EveryChipAtItsFieldLimits)
                 p->maxWidth = 0xFFFF;
                 p->maxHeight = 0xFFFF;
                 p->scanScaleRatio = l.fill ? 3.0e38f : 0.0f;
+                if (l.longestFrame) {
+                    p->shutterFrameMode = 2;
+                    p->videoFrameRate = 0.34f;
+                    int rate = 0, frame = 0;
+                    p->GetFrameRateAndVsncTime(rate, frame);
+                    ASSERT_EQ(rate, 1);
+                }
                 RunTiming(p.Get());
                 EXPECT_LE(p->insertBlackValue, 0xFFFF);
                 RunCurrents(p.Get());
