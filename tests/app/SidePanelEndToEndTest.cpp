@@ -9,7 +9,8 @@
 // package's type chosen: Configure and Update firmware run every card's bar
 // in the list to "Succeeded", the update ending in its message and the
 // cards' raised FPGA version, menus and the detect button locked
-// meanwhile. A screenshot is saved per step.
+// meanwhile, and no timing lines of the configuration on standard error.
+// A screenshot is saved per step.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -251,6 +252,8 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    // The configuration and the update said nothing on standard error.
+    EXPECT_FALSE(run.StandardError().contains(QLatin1String("SetModuleCabinetInfo"))) << run.StandardError().toStdString();
 }
 
 } // namespace

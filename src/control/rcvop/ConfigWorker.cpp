@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <map>
 
-#include <QDebug>
 #include <QList>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
@@ -184,7 +183,6 @@ bool CRcvOperationControl::RunConfiguration()
             list.push_back(SModuleTaken{entry.second.jxIndex, entry.second.inIndex, entry.second.bValid, false});
     }
     for (int32_t step = 1; step <= kModuleSteps; ++step) {
-        const int64_t begun = tq::NowMs();
         if (step % 2 == 1) {
             WriteModuleParamId(0, 0, 0, 0, cabinet, step);
         } else {
@@ -203,7 +201,6 @@ bool CRcvOperationControl::RunConfiguration()
             if (step == kModuleOpened)
                 tq::SleepMs(kModuleSettleMs);
         }
-        qDebug().noquote() << QStringLiteral("SetModuleCabinetInfo %1 time = %2").arg(step).arg(tq::NowMs() - begun);
     }
 
     // The cabinet parameter id into the card; its redora-ZAZ field is left 0
