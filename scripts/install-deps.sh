@@ -15,7 +15,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavdevice-dev libavutil-dev libswscale-dev
   libtinyxml2-dev libjsoncpp-dev libpcap-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev ghdl
-  xvfb xauth x11-utils libgl1-mesa-dri iproute2 locales fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth x11-utils libgl1-mesa-dri iproute2 locales fonts-dejavu-core fonts-wqy-microhei poppler-utils
 )
 for extra in "$@"; do
   case "$extra" in

@@ -5,13 +5,52 @@
 # stored mode preference is left as it was), so the window shows the four
 # cards. Further arguments go to the program. With TQ_RUN_NO_BUILD=1 it
 # skips the installation and the build and starts what BUILD_DIR holds.
+#
+# It builds only what it runs (the target tq_run: the program with its
+# libraries, the tool its menus start, the simulators and the files the
+# program reads from the user's configuration folder), with JOBS parallel
+# jobs (default: all cores); scripts/test.sh builds the rest. Those files
+# (build number and time, licence text, user manuals), made by the build
+# into BUILD_DIR/bin/Config/, are installed into the configuration folder
+# below the user's Documents folder before the program starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
 if [ "${TQ_RUN_NO_BUILD:-0}" != 1 ]; then
   bash scripts/install-deps.sh
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target tq_run
+fi
+
+# The Documents folder as the program finds it: the first XDG_DOCUMENTS_DIR
+# of the user-dirs file ("$HOME/..." or an absolute path, not the home
+# folder itself), else ~/Documents.
+documents_folder() {
+  local dirs="${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs" value=""
+  if [ -r "$dirs" ]; then
+    value=$(sed -n 's/^XDG_DOCUMENTS_DIR="\{0,1\}\([^"]*\)"\{0,1\}[[:space:]]*$/\1/p' "$dirs" | head -n 1)
+    case "$value" in
+      '$HOME'*) value="$HOME${value#'$HOME'}" ;;
+    esac
+    value=${value%/}
+  fi
+  case "$value" in
+    "$HOME" | "") printf '%s\n' "$HOME/Documents" ;;
+    /*) printf '%s\n' "$value" ;;
+    *) printf '%s\n' "$HOME/Documents" ;;
+  esac
+}
+
+# The built files of the configuration folder, each copied when it differs.
+if [ -d "$BUILD_DIR/bin/Config" ]; then
+  config="$(documents_folder)/Halvane/VelmoraTQ/Config"
+  mkdir -p "$config"
+  for file in "$BUILD_DIR/bin/Config"/*; do
+    [ -f "$file" ] || continue
+    target="$config/$(basename "$file")"
+    cmp -s "$file" "$target" || cp "$file" "$target"
+  done
 fi
 CARDSIM="$BUILD_DIR/bin/Simulator/velmora_cardsim"
 if [ -x "$BUILD_DIR/bin/VelmoraTQ" ]; then

@@ -4,7 +4,11 @@
 //   steps skipped): the program starts on the card chain the script starts
 //   beside it (--adapter, no simulated processors), shows its four cards in
 //   the receiver-count line and as four rows of the card list and saves a
-//   screenshot; closing the window ends
+//   screenshot; the script has installed the built configuration-folder
+//   files, so Help/About shows the build number and time of the built
+//   "versioninfo.xml" (not the built-in texts) and Help/User manual hands
+//   the installed manual to the desktop's opener (a recording xdg-open
+//   first on PATH) without a message; closing the window ends
 //   the script with 0 and stops the chain;
 // - a run with "--simulators 2": the two simulated processors are found and
 //   registered (processor list and device registry hold exactly those two,
@@ -15,11 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include "ProbeClient.h"
 #include "ProgramRun.h"
@@ -111,14 +119,69 @@ class EndToEnd : public tqtest::DisplayRunTest {
 protected:
 };
 
+// The build number and the commit time (UTC) of a built "versioninfo.xml".
+struct SBuiltVersion {
+    QString revision;
+    QDateTime commitTime;
+};
+
+SBuiltVersion ReadBuiltVersion(const QString& path)
+{
+    SBuiltVersion version;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return version;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("entry"))
+            version.revision = xml.attributes().value(QLatin1String("revision")).toString();
+        else if (xml.name() == QLatin1String("date"))
+            version.commitTime = QDateTime::fromString(xml.readElementText().left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    }
+    version.commitTime.setTimeSpec(Qt::UTC);
+    return version;
+}
+
+QStringList LabelTexts(const QStringList& window)
+{
+    QStringList labels;
+    for (const QString& line : window) {
+        if (line.startsWith(QLatin1String("w label ")))
+            labels << line.section(QStringLiteral(" | "), 1);
+    }
+    return labels;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST_F(EndToEnd, RunCommandShowsTheFourCardsOfItsChain)
 {
     const QString build = ProgramRun::MakeBuildFolder(TestFolder());
     ASSERT_FALSE(build.isEmpty());
+    // The configuration-folder files the build made, and a recording opener.
+    const QString made = QStringLiteral(TQ_USER_FILES);
+    ASSERT_TRUE(QFile::link(made, build + QStringLiteral("/bin/Config")));
+    const QString bin = TestFolder() + QStringLiteral("/opener");
+    const QString opened = TestFolder() + QStringLiteral("/opened");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TQ_TEST_OPENED\"; done\n"
+                 "echo end >> \"$TQ_TEST_OPENED\"\n");
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
 
     ProgramRun run(place, QStringLiteral("runsh"));
     run.StartScript(QStringLiteral(TQ_RUN_SCRIPT), {},
-                    {QStringLiteral("TQ_RUN_NO_BUILD=1"), QStringLiteral("BUILD_DIR=") + build});
+                    {QStringLiteral("TQ_RUN_NO_BUILD=1"), QStringLiteral("BUILD_DIR=") + build,
+                     QStringLiteral("PATH=") + bin + QLatin1Char(':') + qEnvironmentVariable("PATH"),
+                     QStringLiteral("TQ_TEST_OPENED=") + opened});
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), 30000)) << run.StandardError().toStdString();
     const QStringList arguments = CommandLineOf(run.ProgramPid());
     ASSERT_FALSE(arguments.isEmpty());
@@ -133,6 +196,46 @@ TEST_F(EndToEnd, RunCommandShowsTheFourCardsOfItsChain)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(list.rows.at(i).value(0), QString::number(i + 1));
     TakeScreenshot(run, QStringLiteral(TQ_RUN_SCREENSHOT));
+
+    // The script installed what the build made into the configuration folder.
+    const QString config = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/Config/");
+    for (const QString& name : {QStringLiteral("versioninfo.xml"), QStringLiteral("ThirdPartyLicense.txt"),
+                                QStringLiteral("Velmora TQ User Manual V1.2.pdf"),
+                                QString::fromUtf8("Velmora TQ用户手册V1.2.pdf")}) {
+        const QByteArray installed = FileBytes(config + name);
+        EXPECT_FALSE(installed.isEmpty()) << name.toStdString();
+        EXPECT_EQ(installed, FileBytes(made + QLatin1Char('/') + name)) << name.toStdString();
+    }
+    // About: the built build number and the commit time in local time.
+    const SBuiltVersion version = ReadBuiltVersion(made + QStringLiteral("/versioninfo.xml"));
+    ASSERT_FALSE(version.revision.isEmpty());
+    ASSERT_TRUE(version.commitTime.isValid());
+    const QString shownTime = version.commitTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Help/About")));
+    QStringList about;
+    tqtest::WaitUntil(
+        [&]() {
+            about = tqtest::AskBlock(run, QStringLiteral("window of CAboutDialog"), QStringLiteral("window-end"));
+            return LabelTexts(about).contains(shownTime) || !run.Running();
+        },
+        10000);
+    const QStringList labels = LabelTexts(about);
+    EXPECT_TRUE(labels.contains(version.revision)) << about.join('\n').toStdString();
+    EXPECT_TRUE(labels.contains(shownTime)) << about.join('\n').toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("2022-06-8T01:23:02.458691Z"))) << "the built-in build time";
+    const QString aboutShot = QStringLiteral(TQ_RUN_SCREENSHOT).replace(QStringLiteral(".png"), QStringLiteral("_about.png"));
+    EXPECT_EQ(run.Ask(QStringLiteral("screen ") + aboutShot, QStringLiteral("screen ")),
+              QStringLiteral("screen %1 ok").arg(aboutShot));
+    // User manual: the installed English manual, to the desktop, no message.
+    const int before = run.LogLines().size();
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Help/User manual")));
+    EXPECT_TRUE(tqtest::WaitForFileLine(opened, QStringLiteral("end"), 10000));
+    QStringList handed = tqtest::FileLines(opened);
+    handed.removeAll(QStringLiteral("end"));
+    EXPECT_EQ(handed, QStringList{QString::fromLatin1(
+                          QUrl::fromLocalFile(config + QStringLiteral("Velmora TQ User Manual V1.2.pdf")).toEncoded())});
+    for (const QString& line : run.LogLines().mid(before))
+        EXPECT_FALSE(line.startsWith(QLatin1String("msgbox-shown "))) << line.toStdString();
 
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));

@@ -1,0 +1,148 @@
+# Writes the licence text the About box opens ("ThirdPartyLicense.txt"):
+# the outside libraries the built programs link, by the Debian package
+# that holds each, with the package's copyright file.
+#   cmake -DBIN_DIR=<build>/bin -DPROGRAMS=<file|...> -DOUTPUT=<file> -P ThirdPartyLicense.cmake
+# An outside library is one a program or one of our libraries below BIN_DIR
+# names as needed (readelf's NEEDED entries) and that the loader finds
+# elsewhere (ldd). The text is the same for the same programs and packages,
+# and the file is rewritten only when it changes.
+get_filename_component(bin_dir "${BIN_DIR}" REALPATH)
+string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
+
+# soname -> path, as the loader resolves the programs' libraries.
+set(ours ${PROGRAMS})
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE resolved RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "ldd ${program} failed")
+  endif()
+  string(REPLACE "\n" ";" resolved "${resolved}")
+  foreach(line IN LISTS resolved)
+    # "name => /path (address)", or "/path (address)" for the loader.
+    if(line MATCHES "^[ \t]*([^ \t]+) => (/[^ \t]+) \\(")
+      set(name ${CMAKE_MATCH_1})
+      set(found ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^[ \t]*(/[^ \t]+) \\(")
+      set(found ${CMAKE_MATCH_1})
+      get_filename_component(name "${found}" NAME)
+    else()
+      continue()
+    endif()
+    get_filename_component(path "${found}" REALPATH)
+    set(path_of_${name} ${found})
+    string(FIND "${path}" "${bin_dir}/" at)
+    if(at EQUAL 0)
+      list(APPEND ours ${path})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES ours)
+
+# The outside libraries our files name.
+set(outside "")
+foreach(file IN LISTS ours)
+  execute_process(COMMAND readelf -d --wide ${file} OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${file} failed")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
+  foreach(entry IN LISTS needed)
+    string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" name "${entry}")
+    if(NOT DEFINED path_of_${name})
+      message(FATAL_ERROR "${file} needs ${name}, which the loader does not find")
+    endif()
+    get_filename_component(path "${path_of_${name}}" REALPATH)
+    string(FIND "${path}" "${bin_dir}/" at)
+    if(NOT at EQUAL 0)
+      list(APPEND outside ${name})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES outside)
+list(SORT outside)
+
+# The package of each: dpkg knows a file by the path it installed, which
+# may be the /usr or the / form of a merged /usr, or the link's target. One
+# query for all of them ("package[:arch][, other]: path" per path it knows).
+set(all_candidates "")
+foreach(name IN LISTS outside)
+  set(path ${path_of_${name}})
+  get_filename_component(real "${path}" REALPATH)
+  set(candidates_of_${name} ${path} ${real})
+  foreach(p ${path} ${real})
+    if(p MATCHES "^/usr(/.*)")
+      list(APPEND candidates_of_${name} ${CMAKE_MATCH_1})
+    else()
+      list(APPEND candidates_of_${name} /usr${p})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES candidates_of_${name})
+  list(APPEND all_candidates ${candidates_of_${name}})
+endforeach()
+set(owners "")
+if(all_candidates)
+  execute_process(COMMAND dpkg-query -S ${all_candidates} OUTPUT_VARIABLE owners ERROR_QUIET)
+endif()
+string(REPLACE "\n" ";" owners "${owners}")
+foreach(line IN LISTS owners)
+  if(line MATCHES "^([^:, ]+)[^ ]*( [^/][^:]*)?: (/.*)$")
+    set(owner_of_${CMAKE_MATCH_3} ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+set(packages "")
+foreach(name IN LISTS outside)
+  set(package no-package)
+  foreach(candidate IN LISTS candidates_of_${name})
+    if(DEFINED owner_of_${candidate})
+      set(package ${owner_of_${candidate}})
+      break()
+    endif()
+  endforeach()
+  list(APPEND packages "${package}")
+  list(APPEND libraries_of_${package} ${name})
+endforeach()
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+
+set(text "Third-party software in VelmoraTQ
+
+VelmoraTQ links the libraries below, which are not its own. Each is listed
+with the Debian package it comes from on the machine that built this copy,
+the package's version and its copyright file, which states the licences
+(the package's /usr/share/doc/<package>/copyright).
+
+")
+foreach(package IN LISTS packages)
+  string(REPLACE ";" ", " libraries "${libraries_of_${package}}")
+  string(APPEND text "  ${package}: ${libraries}\n")
+endforeach()
+
+set(seen "")
+foreach(package IN LISTS packages)
+  string(REPLACE ";" ", " libraries "${libraries_of_${package}}")
+  set(version "")
+  if(NOT package STREQUAL "no-package")
+    execute_process(COMMAND dpkg-query -W -f=\${Version} ${package}
+      OUTPUT_VARIABLE version ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  string(APPEND text "\n\n================================================================================\n")
+  string(APPEND text "Package: ${package}\nVersion: ${version}\nLibraries: ${libraries}\n")
+  string(APPEND text "================================================================================\n\n")
+  set(copyright /usr/share/doc/${package}/copyright)
+  if(package STREQUAL "no-package" OR NOT EXISTS ${copyright})
+    string(APPEND text "(No copyright file was found for it.)\n")
+    continue()
+  endif()
+  file(READ ${copyright} licence)
+  string(SHA256 digest "${licence}")
+  if(DEFINED first_with_${digest})
+    string(APPEND text "The copyright file is the same as that of ${first_with_${digest}} above.\n")
+  else()
+    set(first_with_${digest} ${package})
+    string(APPEND text "${licence}")
+  endif()
+endforeach()
+
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
