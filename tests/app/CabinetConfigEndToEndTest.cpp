@@ -9,7 +9,9 @@
 // control's tool-dialog flag is raised, so the tool bar's refresh leaves
 // the adapter list alone (the chain's adapter stays listed after the chain
 // went away); once the tool is ended the launcher closes and the flag
-// drops. The working folder's tool never runs.
+// drops. The working folder's tool never runs. A switch to processor mode
+// afterwards shows the processor choice, and the run leaves no window-system
+// error on standard error.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -209,10 +211,27 @@ TEST_F(CabinetConfigEndToEnd, ToolFromTheProgramFolderHoldsTheWindowUntilItEnds)
     EXPECT_FALSE(WindowViewable(QStringLiteral("Receiver parameters")));
     EXPECT_FALSE(QFile::exists(decoyRan));
 
+    // Processor mode afterwards: the tool bar shows the processor choice.
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Send mode/Processor mode")));
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            for (const QString& line : tqtest::Window(run, true)) {
+                if (line.startsWith(QLatin1String("w label ")) && line.contains(QLatin1String("CTQToolBar")) &&
+                    line.section(QStringLiteral(" | "), 1, 1) == QLatin1String("Select processor"))
+                    return true;
+            }
+            return !run.Running();
+        },
+        kConfigWaitMs));
+
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));
     EXPECT_TRUE(run.ExitedNormally());
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    // Neither the launcher, the tool nor the switch left window-system
+    // errors on standard error.
+    EXPECT_FALSE(run.StandardError().contains(QLatin1String("BadWindow"))) << run.StandardError().toStdString();
+    EXPECT_FALSE(run.StandardError().contains(QLatin1String("qt.qpa.xcb"))) << run.StandardError().toStdString();
 }
 
 // The tool started by hand without the launcher's line: its usage on
