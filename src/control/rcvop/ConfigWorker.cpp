@@ -15,6 +15,7 @@
 #include <map>
 
 #include <QList>
+#include <QLoggingCategory>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
@@ -27,6 +28,11 @@
 using tqctl::kCardWriteFailed;
 
 namespace {
+
+// How long each module step of a configuration took: a developer's
+// diagnostic, off unless the logging rules turn it on
+// (QT_LOGGING_RULES="tq.control.config.debug=true").
+Q_LOGGING_CATEGORY(ModuleStepsLog, "tq.control.config", QtInfoMsg)
 
 constexpr int32_t kEveryCard = 0xFFFF;
 constexpr size_t kCardsPerPort = 1000;
@@ -183,6 +189,7 @@ bool CRcvOperationControl::RunConfiguration()
             list.push_back(SModuleTaken{entry.second.jxIndex, entry.second.inIndex, entry.second.bValid, false});
     }
     for (int32_t step = 1; step <= kModuleSteps; ++step) {
+        const int64_t begun = tq::NowMs();
         if (step % 2 == 1) {
             WriteModuleParamId(0, 0, 0, 0, cabinet, step);
         } else {
@@ -201,6 +208,8 @@ bool CRcvOperationControl::RunConfiguration()
             if (step == kModuleOpened)
                 tq::SleepMs(kModuleSettleMs);
         }
+        qCDebug(ModuleStepsLog).noquote()
+            << QStringLiteral("SetModuleCabinetInfo %1 time = %2").arg(step).arg(tq::NowMs() - begun);
     }
 
     // The cabinet parameter id into the card; its redora-ZAZ field is left 0

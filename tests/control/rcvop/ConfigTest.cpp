@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -363,7 +364,8 @@ TEST(CabinetSends, TheLayoutGivesEveryIndexUpToTheLargestARegionOfTheCardSize)
     EXPECT_EQ(c.s.control->SendCabinetRcvLayout(0, cards, 3, c.PackageKey()), -1);
 }
 
-TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
+// The module steps' timing lines of one configuration run of every card.
+std::vector<std::string> ModuleStepLines()
 {
     ConfigScene c;
     c.stepper.Free();
@@ -376,6 +378,28 @@ TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
     });
     c.Run(c.every, true);
     qInstallMessageHandler(previous);
+    return debugLines;
+}
+
+// Protects a quiet standard error: the timing line of each of the nine
+// module steps comes only when its logging category is turned on.
+TEST(CabinetConfig, ModuleStepTimesOnlyUnderTheirLoggingCategory)
+{
+    EXPECT_TRUE(ModuleStepLines().empty());
+    QLoggingCategory::setFilterRules(QStringLiteral("tq.control.config.debug=true"));
+    const std::vector<std::string> debugLines = ModuleStepLines();
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_EQ(debugLines.size(), 9u);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(debugLines[size_t(i)].rfind("SetModuleCabinetInfo " + std::to_string(i + 1) + " time = ", 0), 0u)
+            << debugLines[size_t(i)];
+}
+
+TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
+{
+    ConfigScene c;
+    c.stepper.Free();
+    c.Run(c.every, true);
 
     // Layouts port by port; the parameters once to every card.
     ASSERT_EQ(c.layouts.size(), 2u);
@@ -402,17 +426,13 @@ TEST(CabinetConfig, AllCardsWithTheSendsInTheirOrder)
         EXPECT_EQ(tq::LoadU16LE(call.args[3].bytes.data()), 3000);
 
     // Module parameter ids: the odd steps once, the even ones module by
-    // module (card (0, 1) has none), each step with its debug line.
+    // module (card (0, 1) has none).
     const std::vector<std::pair<int32_t, int32_t>> modules = {{0, 0}, {0, 0}, {1, 0}, {1, 0}};
     for (const char* step : {"ModuleSwitchOn", "EraseModuleSector243", "SendModuleCabinetNoErase", "ModuleSwitchOff"})
         EXPECT_EQ(c.CardsOf(step), modules) << step;
     EXPECT_EQ(c.s.cards.CountOf("Delay20"), 3u);
     EXPECT_EQ(c.s.cards.CountOf("Delay50"), 1u);
     EXPECT_EQ(c.s.cards.CountOf("Wait200"), 1u);
-    ASSERT_EQ(debugLines.size(), 9u);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(debugLines[size_t(i)].rfind("SetModuleCabinetInfo " + std::to_string(i + 1) + " time = ", 0), 0u)
-            << debugLines[size_t(i)];
 
     // The card's parameter id: its redora-ZAZ field 0 only where every
     // module took the id (card (1, 0) has an invalid one; (0, 1) none).
