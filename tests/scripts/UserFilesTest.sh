@@ -119,16 +119,21 @@ for name in "Velmora TQ User Manual V1.2.pdf" "Velmora TQ用户手册V1.2.pdf"; 
     grep -qF -e "$text" "$work/words" && fail "$name holds \"$text\""
   done
 done
-# The same input makes the same bytes.
-QT_QPA_PLATFORM=offscreen "$tool" --readme "$source/README.md" --versioninfo "$version" --out "$work/a.pdf" \
+# The same input makes the same bytes. In a sanitizer build the tool runs as
+# the build runs it, with its leak and race reports off: it is no test.
+manual_tool() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}report_bugs=0" QT_QPA_PLATFORM=offscreen "$tool" "$@"
+}
+manual_tool --readme "$source/README.md" --versioninfo "$version" --out "$work/a.pdf" \
   --title "Velmora TQ User Manual" --section "Set-up on a fresh Debian 12 machine" 2>"$work/err" ||
   fail "the manual tool failed: $(cat "$work/err")"
-QT_QPA_PLATFORM=offscreen "$tool" --readme "$source/README.md" --versioninfo "$version" --out "$work/b.pdf" \
+manual_tool --readme "$source/README.md" --versioninfo "$version" --out "$work/b.pdf" \
   --title "Velmora TQ User Manual" --section "Set-up on a fresh Debian 12 machine" 2>>"$work/err"
 cmp -s "$work/a.pdf" "$work/b.pdf" || fail "two runs of the manual tool differ"
 [ ! -s "$work/err" ] || fail "the manual tool wrote to standard error: $(cat "$work/err")"
 # A heading the README does not hold fails the tool.
-if QT_QPA_PLATFORM=offscreen "$tool" --readme "$source/README.md" --versioninfo "$version" --out "$work/c.pdf" \
+if manual_tool --readme "$source/README.md" --versioninfo "$version" --out "$work/c.pdf" \
   --title T --section "No such section" 2>/dev/null; then
   fail "the manual tool took a section the README does not hold"
 fi
