@@ -1,6 +1,8 @@
 // Parameter set: input frame rate and vertical-sync time.
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 
+#include "tqcommon/WideMath.h"
+
 namespace {
 
 struct SFrameRateRow {
@@ -66,7 +68,9 @@ void CHWParamRcvGeneral::GetFrameRateAndVsncTime(int& rate, int& vsync)
         f *= 3.0f;
     else if (f < 48.0f)
         f *= 2.0f;
-    const int r = int(f);
+    // The free rate comes from the file as a float: held at the int range
+    // (0 for NaN) on the way to an integer rate.
+    const int r = tq::SaturateDoubleTo<int>(f);
     if (r != row.rate) {
         rate = r;
         vsync = GetVsyncNum(double(r));

@@ -188,7 +188,7 @@ TEST(ChipLimitsSweep, EveryChipAtItsFieldLimits)
                 p->blankingTailRatio = 3.0e38f;
                 p->blankingShiftRatio = 3.0e38f;
                 p->moduleWidth = 0xFFFF;
-                p->moduleHeight = 0x7FFF;
+                p->moduleHeight = 0xFFFF;
                 p->maxWidth = 0xFFFF;
                 p->maxHeight = 0xFFFF;
                 p->scanScaleRatio = l.fill ? 3.0e38f : 0.0f;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 // Every rate of the table selects its index; every other rate selects 60 Hz.
@@ -76,6 +77,32 @@ TEST(RcvParamRefresh, ShutterFrameModeUsesVideoRate)
     EXPECT_EQ(CHWParamRcvGeneral::GetParamFrameMultiNum(24.0f), 3);
     EXPECT_EQ(CHWParamRcvGeneral::GetParamFrameMultiNum(30.0f), 2);
     EXPECT_EQ(CHWParamRcvGeneral::GetParamFrameMultiNum(48.0f), 1);
+}
+
+// A free video rate from a file past the int range (or NaN) gives an integer
+// rate held at the int range, never an undefined conversion.
+TEST(RcvParamRefresh, ShutterFrameModeHoldsFileRatesAtTheIntRange)
+{
+    const struct {
+        float video;
+        int rate, vsync;
+    } rows[] = {
+        {3.0e38f, 2147483647, -4810},      // 1e9 / (8 x 2147483647) truncates to 0, less 4810
+        {1.0e9f, 1000000000, -4810},       // still an int: kept
+        {-3.0e38f, -2147483647 - 1, 0},    // x 3 runs to -inf: the lowest int, no vsync below 1 Hz
+        {std::nanf(""), 0, 0},             // no rate
+        {2147483520.0f, 2147483520, -4810} // the largest float below 2^31 is kept exactly
+    };
+    for (const auto& row : rows) {
+        auto p = std::make_unique<CHWParamRcvGeneral>();
+        p->shutterFrameMode = 2;
+        p->SetInPutFrameRateIndex(5);
+        p->videoFrameRate = row.video;
+        int rate = 0, vsync = 0;
+        p->GetFrameRateAndVsncTime(rate, vsync);
+        EXPECT_EQ(rate, row.rate) << row.video;
+        EXPECT_EQ(vsync, row.vsync) << row.video;
+    }
 }
 
 // Regular void lines, the custom table, and the size validity check.
