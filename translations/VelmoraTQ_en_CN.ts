@@ -31,6 +31,10 @@
         <source>The file %1 does not exist.</source>
         <translation>The file %1 does not exist.</translation>
     </message>
+    <message>
+        <source>No program on this system opens %1.</source>
+        <translation>No program on this system opens %1.</translation>
+    </message>
 </context>
 <context>
     <name>CCabinetLibraryDialog</name>
@@ -770,6 +774,10 @@
     <message>
         <source>The file %1 does not exist.</source>
         <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>No program on this system opens %1.</source>
+        <translation>No program on this system opens %1.</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,10 @@
         <source>The file %1 does not exist.</source>
         <translation>文件 %1 不存在。</translation>
     </message>
+    <message>
+        <source>No program on this system opens %1.</source>
+        <translation>本系统没有能打开 %1 的程序。</translation>
+    </message>
 </context>
 <context>
     <name>CCabinetLibraryDialog</name>
@@ -770,6 +774,10 @@
     <message>
         <source>The file %1 does not exist.</source>
         <translation>文件 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>No program on this system opens %1.</source>
+        <translation>本系统没有能打开 %1 的程序。</translation>
     </message>
 </context>
 <context>

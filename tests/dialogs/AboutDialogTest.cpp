@@ -205,6 +205,40 @@ TEST_F(AboutDialogTest, VersionFilesThatCannotBeOneKeepTheBuiltInTexts)
     }
 }
 
+// A licence text that no program of the desktop opens is told, and the box
+// stays up behind the message.
+TEST_F(AboutDialogTest, LicenceThatNoProgramOpensIsTold)
+{
+    ASSERT_TRUE(WriteConfigFile(QStringLiteral("ThirdPartyLicense.txt"), "terms\n"));
+    CAboutDialog& box = Make();
+    box.show();
+    // No handler and no opener on the search path: the desktop takes nothing.
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString empty = Config() + QStringLiteral("no-programs");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    qputenv("PATH", QFile::encodeName(empty));
+    auto told = std::make_shared<QStringList>();
+    auto boxUp = std::make_shared<bool>(false);
+    tqtest::ModalAnswer::Then([&box, told, boxUp](QDialog* message) {
+        for (QLabel* label : message->findChildren<QLabel*>())
+            *told << label->text();
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&box, &out);
+        *boxUp = box.isVisible();
+        if (QAbstractButton* ok = tqtest::FindButton(message, QStringLiteral("OK")))
+            ok->click();
+        else
+            message->reject();
+    });
+    emit box.Label(6)->linkActivated(QStringLiteral(" "));
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !told->isEmpty(); }));
+    EXPECT_TRUE(told->contains(QStringLiteral("No program on this system opens %1.")
+                                   .arg(Config() + QStringLiteral("ThirdPartyLicense.txt"))))
+        << told->join('|').toStdString();
+    EXPECT_TRUE(*boxUp);
+}
+
 TEST_F(AboutDialogTest, LicenceLinkOpensTheTextOnlyWhenItIsThereAndTheWebLinkTheMakersAddress)
 {
     tqtest::UrlRecorder files(QStringLiteral("file"));

@@ -199,7 +199,14 @@ void CAboutDialog::openFile(QString)
 {
     const QString path = GetThirdPartyInfoTextPath();
     if (!path.isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            return;
+        // No program on this desktop takes the file: said, as a missing one is.
+        m_bTelling = true;
+        CMessageBox::critical(this, tr("License"),
+                              tr("No program on this system opens %1.").arg(QDir::toNativeSeparators(path)), CMB_Ok,
+                              CMB_Ok);
+        m_bTelling = false;
         return;
     }
     // Said, not left to the desktop's standard error.

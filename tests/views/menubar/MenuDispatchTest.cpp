@@ -174,6 +174,43 @@ TEST_F(MenuBarTest, UserManualOfTheStoredLanguageReachesTheDesktopAsOneFileUrl)
     }
 }
 
+// A manual that is there but that no program of the desktop opens is told,
+// not left to a line on standard error.
+TEST_F(MenuBarTest, UserManualThatNoProgramOpensIsTold)
+{
+    CTQMenuBar& bar = Make();
+    const QString base = QString::fromStdString(home.Path());
+    ScopedHome scopedHome(base);
+    preference.useEnglish = true;
+    const QString manual = base + QStringLiteral("/Documents/Halvane/VelmoraTQ/Config/Velmora TQ User Manual V1.2.pdf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(manual).path()));
+    {
+        QFile file(manual);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    // No handler and no opener on the search path: the desktop takes nothing.
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString empty = base + QStringLiteral("/no-programs");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    qputenv("PATH", QFile::encodeName(empty));
+    auto told = std::make_shared<QStringList>();
+    tqtest::ModalAnswer::Then([told](QDialog* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            *told << label->text();
+        if (QAbstractButton* ok = tqtest::FindButton(box, QStringLiteral("OK")))
+            ok->click();
+        else
+            box->reject();
+    });
+    bar.Action(CTQMenuBar::enActUserManual)->trigger();
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !told->isEmpty(); }));
+    EXPECT_TRUE(told->contains(QStringLiteral("No program on this system opens %1.").arg(manual)))
+        << told->join('|').toStdString();
+    EXPECT_TRUE(told->contains(QStringLiteral("User manual"))) << "the box's title";
+}
+
 // Entries that only open a submenu, and ids of no entry, do nothing.
 TEST_F(MenuBarTest, SubmenuEntriesAndUnknownIdsDoNothing)
 {

@@ -120,8 +120,12 @@ void CTQMenuBar::OpenUserManual()
                               tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(path)), CMB_Ok, CMB_Ok);
         return;
     }
-    // A local-file URL keeps spaces and Chinese names in one argument.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A local-file URL keeps spaces and Chinese names in one argument. A
+    // desktop without a program for the file is told here too.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        CMessageBox::critical(this, tr("User manual"),
+                              tr("No program on this system opens %1.").arg(QDir::toNativeSeparators(path)), CMB_Ok,
+                              CMB_Ok);
 }
 
 void CTQMenuBar::ShowAbout()
