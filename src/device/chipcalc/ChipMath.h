@@ -2,6 +2,8 @@
 // Rounding of the chip calculators. Register blocks and settings come from
 // files and cards, so any value may reach a formula: conversions to int
 // saturate at the int range and NaN gives 0, never undefined behaviour.
+#include "tqcommon/WideMath.h"
+
 #include <climits>
 #include <cmath>
 
@@ -10,13 +12,7 @@ namespace chipcalc {
 // Truncation toward zero.
 inline int Trunc(double x)
 {
-    if (std::isnan(x))
-        return 0;
-    if (x >= 2147483647.0)
-        return INT_MAX;
-    if (x <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(x);
+    return tq::SaturateDoubleTo<int>(x);
 }
 
 // Nearest integer, halves away from zero.

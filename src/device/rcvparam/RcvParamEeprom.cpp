@@ -4,6 +4,7 @@
 
 #include "TQHVNDevice/HWParamRcvGeneral.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/WideMath.h"
 
 #include <climits>
 #include <cmath>
@@ -34,11 +35,7 @@ constexpr int kThermalBlockBytes = 22;
 // A byte of a computed value, saturated to 0..255 (NaN gives 0).
 uint8_t SaturatedByte(double v)
 {
-    if (!(v > 0.0))
-        return 0;
-    if (v >= 255.0)
-        return 255;
-    return uint8_t(v);
+    return tq::SaturateDoubleTo<uint8_t>(v);
 }
 
 // Integer part and first decimal of a temperature.

@@ -1,5 +1,7 @@
 #pragma once
 // Conversions of computed values into pack fields.
+#include "tqcommon/WideMath.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -10,13 +12,7 @@ namespace rcvpacket {
 // and NaN gives 0.
 inline int TruncToInt(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
+    return tq::SaturateDoubleTo<int>(value);
 }
 
 // Big-endian 24-bit field from its low 24 bits.
