@@ -2,9 +2,12 @@
 // "--simulators N" option with its bad forms, the "--adapter NAME" option
 // and the mode the two give the run (never stored), and the first-expose
 // hook that starts the simulators once the window is on screen, exactly
-// once.
+// once, and the filter that gives each window a base size before it is
+// mapped.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QWindow>
 
@@ -12,6 +15,7 @@
 #include "startup/AdapterOption.h"
 #include "startup/RunOptions.h"
 #include "startup/SimulatorOption.h"
+#include "startup/WindowBaseSizeFilter.h"
 #include "support/gui/FakeControls.h"
 #include "VelmoraTQControl/RunStartAdapter.h"
 #include "support/gui/GuiTest.h"
@@ -137,6 +141,31 @@ TEST(FirstExposeWatcher, RunsOnceAfterTheWindowIsOnScreen)
     window.show();
     tqtest::ProcessEvents();
     EXPECT_EQ(runs, 1);
+}
+
+TEST(WindowBaseSizeFilter, EveryWindowShowsWithABaseSizeAndKeepsItsOwn)
+{
+    CWindowBaseSizeFilter filter;
+    qApp->installEventFilter(&filter);
+    // Without one set, the window handle's base size is invalid (-1 x -1).
+    QDialog unset;
+    unset.setMinimumSize(330, 130);
+    unset.winId();
+    ASSERT_FALSE(unset.windowHandle()->baseSize().isValid());
+    unset.show();
+    EXPECT_EQ(unset.windowHandle()->baseSize(), QSize(0, 0));
+
+    QDialog own;
+    own.winId();
+    own.windowHandle()->setBaseSize(QSize(7, 5));
+    own.show();
+    EXPECT_EQ(own.windowHandle()->baseSize(), QSize(7, 5));
+
+    // A child widget shown is no window: nothing of its own to set.
+    QWidget child(&own);
+    child.show();
+    EXPECT_EQ(child.windowHandle(), nullptr);
+    qApp->removeEventFilter(&filter);
 }
 
 } // namespace

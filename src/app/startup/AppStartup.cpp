@@ -17,6 +17,7 @@
 #include "startup/SignalClose.h"
 #include "startup/SimulatorOption.h"
 #include "startup/SingleInstanceGuard.h"
+#include "startup/WindowBaseSizeFilter.h"
 #include "window/VelmoraTQ.h"
 
 namespace {
@@ -41,6 +42,8 @@ int RunVelmoraTQ(int argc, char** argv)
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication app(argc, argv);
+    CWindowBaseSizeFilter baseSizeFilter;
+    app.installEventFilter(&baseSizeFilter);
 
     const SSimulatorOption simulators = ParseSimulatorOption(QApplication::arguments());
     if (simulators.given && !simulators.valid)
