@@ -79,17 +79,14 @@ QStringList CommandLineOf(qint64 pid)
 // Whether a window of that title is mapped and viewable on the display.
 bool WindowViewable(const QString& title)
 {
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!tree.waitForFinished(10000))
-        return false;
+    const QString tree = tqtest::CommandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
     const QString quoted = QLatin1Char('"') + title + QLatin1Char('"');
-    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line : tree.split(QLatin1Char('\n'))) {
         if (!line.contains(quoted))
             continue;
-        QProcess one;
-        one.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), line.trimmed().section(QLatin1Char(' '), 0, 0)});
-        if (one.waitForFinished(10000) && one.readAllStandardOutput().contains("Map State: IsViewable"))
+        const QString one = tqtest::CommandOutput(
+            QStringLiteral("xwininfo"), {QStringLiteral("-id"), line.trimmed().section(QLatin1Char(' '), 0, 0)});
+        if (one.contains(QLatin1String("Map State: IsViewable")))
             return true;
     }
     return false;

@@ -73,6 +73,18 @@ void DisplayRunTest::SetUp()
         GTEST_SKIP() << "no X display (run under the xvfb fixture)";
 }
 
+QString CommandOutput(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
 QString NamespaceOfFile(const QString& path)
 {
     struct stat st {};

@@ -44,6 +44,10 @@ bool WaitUntil(Cond cond, int timeoutMs)
     return true;
 }
 
+// The standard output of a command run to its end (an X utility, say);
+// empty when it did not end within timeoutMs (it is killed then).
+QString CommandOutput(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+
 // Simulator programs running with that HOME in their environment.
 int SimulatorsWithHome(const QString& home);
 

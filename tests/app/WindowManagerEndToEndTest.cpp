@@ -19,23 +19,11 @@
 
 namespace {
 
+using tqtest::CommandOutput;
 using tqtest::ProgramRun;
 
 constexpr int kStartMs = 20000;
 constexpr int kWaitMs = 10000;
-
-// A command's standard output; empty when it did not end in time.
-QString Output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 struct SClientWindow {
     QString id;
@@ -57,7 +45,7 @@ QList<SClientWindow> ProgramWindows()
     static const QRegularExpression base(QStringLiteral(R"(program specified base size: (-?\d+) by (-?\d+))"));
     QList<SClientWindow> windows;
     const QStringList tree =
-        Output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).split(QLatin1Char('\n'));
+        CommandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).split(QLatin1Char('\n'));
     for (const QString& text : tree) {
         const QRegularExpressionMatch m = line.match(text);
         if (!m.hasMatch())
@@ -67,7 +55,7 @@ QList<SClientWindow> ProgramWindows()
         window.width = m.captured(2).toInt();
         window.height = m.captured(3).toInt();
         const QRegularExpressionMatch b = base.match(
-            Output(QStringLiteral("xprop"), {QStringLiteral("-id"), window.id, QStringLiteral("WM_NORMAL_HINTS")}));
+            CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window.id, QStringLiteral("WM_NORMAL_HINTS")}));
         if (b.hasMatch()) {
             window.hasBase = true;
             window.baseWidth = b.captured(1).toInt();
@@ -115,7 +103,7 @@ protected:
         // It manages the display once it names its check window on the root.
         const bool managing = tqtest::WaitUntil(
             [&]() {
-                return Output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                return CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QLatin1String("window id #"));
             },
             kWaitMs);

@@ -23,6 +23,18 @@ set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb TIMEOUT 30)
 # for tests that read the screen's pixels or move the pointer, which the
 # windows of programs running beside them on the shared display would
 # cover or move.
+# tq_add_own_display(<name>): a display of its own for the test <name>, a
+# fixture named <name>_display whose Xvfb is recorded in
+# <build>/<name>_display.state; that path is set in <name>_DISPLAY_STATE.
+function(tq_add_own_display name)
+  set(state ${CMAKE_BINARY_DIR}/${name}_display.state)
+  add_test(NAME ${name}_display_start COMMAND ${TQ_XVFB_SCRIPT} start ${state})
+  add_test(NAME ${name}_display_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${state})
+  set_tests_properties(${name}_display_start PROPERTIES FIXTURES_SETUP ${name}_display TIMEOUT 30)
+  set_tests_properties(${name}_display_stop PROPERTIES FIXTURES_CLEANUP ${name}_display TIMEOUT 30)
+  set(${name}_DISPLAY_STATE ${state} PARENT_SCOPE)
+endfunction()
+
 function(tq_add_xvfb_gtest name)
   cmake_parse_arguments(ARG "GL;OWN_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -33,12 +45,9 @@ function(tq_add_xvfb_gtest name)
   set(state ${TQ_XVFB_STATE})
   set(fixture xvfb)
   if(ARG_OWN_DISPLAY)
-    set(state ${CMAKE_BINARY_DIR}/${name}_display.state)
+    tq_add_own_display(${name})
+    set(state ${${name}_DISPLAY_STATE})
     set(fixture ${name}_display)
-    add_test(NAME ${name}_display_start COMMAND ${TQ_XVFB_SCRIPT} start ${state})
-    add_test(NAME ${name}_display_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${state})
-    set_tests_properties(${name}_display_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 30)
-    set_tests_properties(${name}_display_stop PROPERTIES FIXTURES_CLEANUP ${fixture} TIMEOUT 30)
   endif()
   add_test(NAME ${name} COMMAND ${TQ_XVFB_SCRIPT} run ${state} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${fixture} TIMEOUT 120)
