@@ -72,11 +72,13 @@ bool CScriptedChain::Execute(STransaction* t)
         case EAnswerMode::Sync:
             break;
         case EAnswerMode::Async:
+            t->AcceptedBy(this);
             m_async.push_back({t, answer});
             m_cond.notify_all();
             return true;
         case EAnswerMode::Held:
         case EAnswerMode::Never:
+            t->AcceptedBy(this);
             m_held.push_back({t, answer});
             return true;
         }

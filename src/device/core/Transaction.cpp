@@ -5,6 +5,7 @@
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "core/ThreadNotifyCallback.h"
+#include "core/ITransactionHolder.h"
 
 STransaction::STransaction()
 {
@@ -13,10 +14,37 @@ STransaction::STransaction()
 
 STransaction::~STransaction()
 {
+    // A chain that still holds it gives it up first (a sender that returned
+    // without waiting, or gave up waiting).
+    Detach();
     // A chain thread that completed this transaction may still be leaving
     // Complete when the waiter wakes and lets the transaction go: wait until
     // it has released the mutex before the object disappears.
     std::lock_guard<std::mutex> lock(m_mutex);
+}
+
+void STransaction::AcceptedBy(ITransactionHolder* chain)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pHolder = m_completed ? nullptr : chain;
+}
+
+ITransactionHolder* STransaction::GetHolder()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pHolder;
+}
+
+void STransaction::Detach()
+{
+    ITransactionHolder* chain = GetHolder();
+    if (!chain)
+        return;
+    // Not under the record's mutex: the chain's thread may be completing
+    // this very transaction and needs it.
+    chain->CancelTransaction(this);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pHolder = nullptr;
 }
 
 void STransaction::ResetLocked()
@@ -39,10 +67,12 @@ void STransaction::ResetLocked()
     m_multiReplySize = kDefaultMultiReplySize;
     m_pNotifier = nullptr;
     m_completed = false;
+    m_pHolder = nullptr;
 }
 
 void STransaction::Reset()
 {
+    Detach();
     std::lock_guard<std::mutex> lock(m_mutex);
     ResetLocked();
 }
@@ -279,6 +309,7 @@ bool STransaction::Complete(int32_t result)
     if (m_completed)
         return false;
     m_completed = true;
+    m_pHolder = nullptr;
     m_result = result;
     if (m_pNotifier)
         m_pNotifier->NotifyDone();

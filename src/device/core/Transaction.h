@@ -10,11 +10,16 @@
 //
 // Chains: a transaction for which Execute returned false is finished when
 // Execute returns (set its result with SetResult, never call Complete). One
-// for which Execute returned true is finished later with Complete(result),
-// exactly once; Complete ignores later calls, so a chain that loses its link
-// can complete everything still pending with 0xE0831506 without double
-// signalling. CancelTransaction on the chain lets the sender take back a
-// transaction it stopped waiting for.
+// for which Execute returned true is held by the chain (AcceptedBy) until
+// the chain finishes it with Complete(result), exactly once; Complete
+// ignores later calls, so a chain that loses its link can complete
+// everything still pending with 0xE0831506 without double signalling.
+//
+// No exchange outlives its transaction: a transaction that is destroyed or
+// reset while a chain still holds it first takes itself back from that
+// chain (Detach, CDeviceChainIO::CancelTransaction), so the chain's thread
+// never touches it afterwards. A sender that gives up waiting calls Detach
+// itself.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -22,6 +27,7 @@
 #include <vector>
 
 class CThreadNotifyCallback;
+class ITransactionHolder;
 
 // Size of the data area of one reply frame.
 constexpr uint32_t kReplyBufDataSize = 65536;
@@ -48,7 +54,8 @@ public:
     STransaction(const STransaction&) = delete;
     STransaction& operator=(const STransaction&) = delete;
 
-    // Frees request, replies and conditions and restores every default
+    // Takes the transaction back from a chain that still holds it, then
+    // frees request, replies and conditions and restores every default
     // (result E_FAIL, time-out 500, command 0x8000, protocol 1, match mode 0,
     // multi-reply off with size 1024, wait-reply off, no expected replies,
     // reply-header kind 0, no notifier, not completed).
@@ -114,6 +121,17 @@ public:
     // already completed.
     bool Complete(int32_t result);
     bool IsCompleted();
+    // Chains: Execute is about to return true; the chain holds the
+    // transaction until it completes it or the sender detaches it. Called
+    // under the chain's exec mutex, before the chain's thread can see it.
+    void AcceptedBy(ITransactionHolder* chain);
+    // The chain holding the transaction (null when none).
+    ITransactionHolder* GetHolder();
+    // Senders: stop waiting. When a chain still holds the transaction it is
+    // taken back (its CancelTransaction); after Detach returns no chain thread
+    // touches the transaction again and its result stays as it was. Must
+    // not be called on a chain's own thread, nor holding the chain's locks.
+    void Detach();
 
 private:
     void ResetLocked();
@@ -138,4 +156,5 @@ private:
     int32_t m_multiReplySize = kDefaultMultiReplySize;
     CThreadNotifyCallback* m_pNotifier = nullptr;
     bool m_completed = false;
+    ITransactionHolder* m_pHolder = nullptr; // the chain that accepted it, until it completes
 };

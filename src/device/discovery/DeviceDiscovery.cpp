@@ -671,18 +671,9 @@ void CDeviceDiscovery::SendHello()
 
 void CDeviceDiscovery::RunDetect(STransaction& transaction)
 {
-    SetPending(0);
-    transaction.SetNotifier(this);
-    const bool accepted = m_pCurChain && m_pCurChain->Execute(&transaction);
-    if (accepted) {
-        AddPending();
-        if (!WaitAllDone(transaction.GetTimeout() + kWaitMarginMs)) {
-            // The chain never completed it: take it back before it goes.
-            m_pCurChain->CancelTransaction(&transaction);
-            if (!transaction.IsCompleted())
-                transaction.SetResult(hvn::E_REPLY_TIMEOUT);
-        }
-    }
+    // A chain that never completes it has it taken back: it ends as a time-out.
+    if (m_pCurChain && !m_pCurChain->RunAndWait(&transaction, *this))
+        transaction.SetResult(hvn::E_REPLY_TIMEOUT);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/OperationTable.h"
+#include "core/ThreadNotifyCallback.h"
+#include "core/Transaction.h"
 #include "tqcommon/Clock.h"
 
 CDeviceChainIO::CDeviceChainIO() : m_pSendTimer(new CMicrosecondTimer) {}
@@ -40,6 +42,21 @@ bool CDeviceChainIO::HandleReplyZ(STransaction*) { return false; }
 bool CDeviceChainIO::HandleReplyV(STransaction*) { return false; }
 
 void CDeviceChainIO::CancelTransaction(STransaction*) {}
+
+bool CDeviceChainIO::RunAndWait(STransaction* transaction, CThreadNotifyCallback& notifier)
+{
+    if (!transaction)
+        return true;
+    notifier.SetPending(0);
+    transaction->SetNotifier(&notifier);
+    if (!Execute(transaction))
+        return true;
+    notifier.AddPending();
+    if (notifier.WaitAllDone(transaction->GetTimeout() + CThreadNotifyCallback::kWaitMarginMs))
+        return true;
+    transaction->Detach();
+    return transaction->IsCompleted();
+}
 
 void CDeviceChainIO::ReportReplyProgress13(int32_t replies, int32_t count)
 {

@@ -11,29 +11,41 @@
 //  - Return false: the transaction is finished when Execute returns; its
 //    result is set with STransaction::SetResult (or left at E_FAIL).
 //    Never call Complete or NotifyDone for it.
-//  - Return true: the transaction was accepted; it is finished later, on the
-//    chain's own thread, with STransaction::Complete(result), exactly once
-//    (a link that goes down completes every pending transaction with
-//    0xE0831506; a transaction that is displaced is completed, never dropped
-//    silently).
+//  - Return true: the transaction was accepted. Before returning, still
+//    under the exec mutex, the chain marks itself as its holder
+//    (STransaction::AcceptedBy). It is finished later, on the chain's own
+//    thread, with STransaction::Complete(result), exactly once (a link that
+//    goes down completes every pending transaction with 0xE0831506; a
+//    transaction that is displaced is completed, never dropped silently);
+//    Complete ends the hold.
 //  - An empty request ends at once (0xE0830021 on TCP, old TCP and UDP; 0 on
 //    raw Ethernet). Without wait-reply a complete send ends it with 0.
-//  - CancelTransaction(t): the sender gave up waiting for t; after it returns
-//    the chain must not touch t again (t is about to be destroyed).
+//  - CancelTransaction(t): the sender gives t up (it stopped waiting, or t
+//    is being destroyed or reset: STransaction::Detach calls it). When it
+//    returns, no thread of the chain touches t again. A transaction not yet
+//    started is dropped unsent and not completed; one the UDP worker is
+//    running is waited for (its exchange ends as it would have, at most its
+//    time-out after the last datagram, and is completed); one in the TCP
+//    chain's pending table leaves it uncompleted. Called on the sender's
+//    thread, never on the chain's own threads or with the chain's locks
+//    held.
 //
 // Execute runs under the exec mutex; receive passes of the chain's threads
-// take the same mutex.
+// take the same mutex. The raw-Ethernet and old TCP chains finish every
+// transaction inside Execute and never hold one.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
 #include "TQHVNDevice/ProgressRange.h"
+#include "core/ITransactionHolder.h"
 #include "tqcommon/MicrosecondTimer.h"
 
+class CThreadNotifyCallback;
 class STransaction;
 class IPelorinAsyncRecallBack;
 
-class CDeviceChainIO {
+class CDeviceChainIO : public ITransactionHolder {
 public:
     CDeviceChainIO();
     // 1
@@ -60,11 +72,18 @@ public:
     virtual bool HandleReplyS(STransaction* transaction);
     virtual bool HandleReplyZ(STransaction* transaction);
     virtual bool HandleReplyV(STransaction* transaction);
-    // The sender stops waiting for an accepted transaction (see above).
-    // Nothing to do in the base, which accepts none.
-    virtual void CancelTransaction(STransaction* transaction);
+    // The sender gives up an accepted transaction (see above). Nothing to
+    // do in the base, which accepts none.
+    void CancelTransaction(STransaction* transaction) override;
 
     SProgressRange* GetProgressRange();
+
+    // One transaction on this chain, waited for: Execute with `notifier` as
+    // its notifier; an accepted transaction is waited for until it completes
+    // or nothing arrived for its time-out plus
+    // CThreadNotifyCallback::kWaitMarginMs, and is then detached (it keeps
+    // the result it had). False when it was given up.
+    bool RunAndWait(STransaction* transaction, CThreadNotifyCallback& notifier);
 
 protected:
     // Progress of a multi-reply read under kind 13: with a window that has a

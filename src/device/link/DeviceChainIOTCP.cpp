@@ -186,6 +186,7 @@ bool CDeviceChainIOTCP::Execute(STransaction* t)
             // apart from this one: it ends unanswered rather than waiting.
             completePending(it, E_FAIL);
         }
+        t->AcceptedBy(this);
         SPending& entry = m_pending[key];
         entry.transaction = t;
         entry.timeoutMs = t->GetTimeout();

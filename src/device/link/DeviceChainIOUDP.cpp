@@ -65,6 +65,7 @@ bool CDeviceChainIOUDP::Execute(STransaction* t)
         t->SetResult(hvn::E_EMPTY_REQUEST);
         return false;
     }
+    t->AcceptedBy(this);
     m_current = t;
     m_wake.notify_all();
     return true;
@@ -72,6 +73,9 @@ bool CDeviceChainIOUDP::Execute(STransaction* t)
 
 void CDeviceChainIOUDP::CancelTransaction(STransaction* t)
 {
+    // The worker runs a transaction with the exec mutex held: once the
+    // mutex is ours, it is either done with t (and completed it) or has not
+    // started it, and then it never will.
     std::lock_guard<std::mutex> lock(m_execMutex);
     if (m_current == t) {
         m_current = nullptr;

@@ -130,10 +130,8 @@ void CDeviceSetIO::RunExchanges(CThreadNotifyCallback& notifier, std::vector<SEx
     // A connection never completed: take the transactions back so it cannot
     // touch them after they are gone.
     for (SExchange* x : exchanges) {
-        if (!x->accepted || x->t->IsCompleted())
-            continue;
-        x->chain->CancelTransaction(x->t.get());
-        x->t->SetNotifier(nullptr);
+        if (x->accepted)
+            x->t->Detach();
     }
 }
 

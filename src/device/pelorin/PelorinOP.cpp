@@ -4,6 +4,7 @@
 #include "wire/TcpFrames.h"
 #include "core/CmdReply.h"
 #include "manager/DeviceSetIO.h"
+#include "core/ThreadNotifyCallback.h"
 #include "core/Transaction.h"
 #include "link/DeviceChainIO.h"
 #include "wire/PelorinFrame.h"
@@ -90,8 +91,9 @@ int32_t CPelorinOP::SendLinkHello(const GUID& id)
         STransaction t;
         t.SetRequest(hello.data(), uint32_t(hello.size()));
         t.SetWaitReply(false);
-        if (chain->Execute(&t))
-            chain->CancelTransaction(&t);  // nothing is awaited; take it back before it goes away
+        // Nothing is awaited but the send itself.
+        CThreadNotifyCallback sent;
+        chain->RunAndWait(&t, sent);
         return 0;
     }
     return hvn::E_NULL_ARG;

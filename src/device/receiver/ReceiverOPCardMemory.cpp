@@ -10,6 +10,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/DeviceChainIO.h"
 #include "manager/DeviceSetIO.h"
+#include "core/ThreadNotifyCallback.h"
 #include "core/Transaction.h"
 #include "rcvpacket/ControlPacks.h"
 #include "tqcommon/ByteReader.h"
@@ -238,10 +239,11 @@ int32_t CReceiverOP::SendLinkCommand(int32_t linkAddress)
     command[0] = cardreg::kLinkCommandKind;
     command[cardreg::kLinkCommandLengthAt] = uint8_t(cardreg::kLinkCommandBytes);
     // Straight to the chain, past the set's analyser; what comes of it is
-    // not looked at.
+    // not looked at, but the chain is done with it before it goes.
     STransaction transaction;
     transaction.SetRequest(command, uint32_t(sizeof command));
-    (*it)->Execute(&transaction);
+    CThreadNotifyCallback sent;
+    (*it)->RunAndWait(&transaction, sent);
     return 0;
 }
 

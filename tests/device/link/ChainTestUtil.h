@@ -127,6 +127,17 @@ private:
     std::vector<Notify> m_notifies;
 };
 
+// A Z-protocol frame: two bytes, length at 2-3 (little-endian), payload.
+inline Bytes ZFrame(size_t length, uint8_t fill)
+{
+    Bytes f(length, fill);
+    f[0] = 0x5A;
+    f[1] = 0x01;
+    f[2] = uint8_t(length);
+    f[3] = uint8_t(length >> 8);
+    return f;
+}
+
 inline void SleepReal(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 } // namespace chaintest

@@ -15,17 +15,6 @@ using tqtest::FakeUdpPeer;
 
 namespace {
 
-// A Z-protocol frame: two bytes, length at 2-3 (little-endian), payload.
-Bytes ZFrame(size_t length, uint8_t fill)
-{
-    Bytes f(length, fill);
-    f[0] = 0x5A;
-    f[1] = 0x01;
-    f[2] = uint8_t(length);
-    f[3] = uint8_t(length >> 8);
-    return f;
-}
-
 uint32_t UdpIp(const char* text)
 {
     in_addr a{};

@@ -7,6 +7,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "core/ThreadNotifyCallback.h"
 #include "core/Transaction.h"
+#include "support/ScriptedChain.h"
 #include "tqcommon/Clock.h"
 
 namespace {
@@ -152,6 +153,56 @@ TEST(Transaction, CompleteSignalsOnce)
     EXPECT_TRUE(t.IsCompleted());
     t.Reset();
     EXPECT_FALSE(t.IsCompleted());
+}
+
+// A transaction that a chain still holds is taken back from it when it is
+// destroyed, reset or detached, once; one its chain completed, or one the
+// chain finished inside Execute, is not.
+TEST(Transaction, LetGoWhileHeldIsTakenBackFromItsChain)
+{
+    using tqtest::EAnswerMode;
+    tqtest::CScriptedChain chain(0x0100007F, 9100);
+    auto answer = [](EAnswerMode mode) {
+        tqtest::SChainAnswer a;
+        a.mode = mode;
+        return a;
+    };
+    const uint8_t request[] = {1, 2, 3};
+    auto hand = [&](STransaction& t, EAnswerMode mode) {
+        chain.Script(answer(mode));
+        t.SetRequest(request, sizeof request);
+        return chain.Execute(&t);
+    };
+
+    {
+        STransaction destroyed;
+        ASSERT_TRUE(hand(destroyed, EAnswerMode::Never));
+        EXPECT_EQ(destroyed.GetHolder(), &chain);
+    }
+    EXPECT_EQ(chain.CancelledCount(), 1);
+    EXPECT_EQ(chain.PendingCount(), 0);
+
+    STransaction reused;
+    ASSERT_TRUE(hand(reused, EAnswerMode::Never));
+    reused.Reset();
+    EXPECT_EQ(chain.CancelledCount(), 2);
+    EXPECT_EQ(reused.GetHolder(), nullptr);
+    ASSERT_TRUE(hand(reused, EAnswerMode::Never));
+    reused.Detach();
+    reused.Detach();
+    EXPECT_EQ(chain.CancelledCount(), 3);
+    EXPECT_EQ(reused.GetResult(), E_FAIL);
+
+    {
+        STransaction completed;
+        ASSERT_TRUE(hand(completed, EAnswerMode::Held));
+        EXPECT_EQ(chain.CompletePending(), 1);
+        EXPECT_EQ(completed.GetHolder(), nullptr);
+        STransaction finishedInside;
+        EXPECT_FALSE(hand(finishedInside, EAnswerMode::Sync));
+        EXPECT_EQ(finishedInside.GetHolder(), nullptr);
+    }
+    EXPECT_EQ(chain.CancelledCount(), 3);
 }
 
 // A completion before the sender's increment takes the count to -1 and back to 0.
