@@ -1,8 +1,11 @@
 #pragma once
 // The operator's manual as a PDF file, laid out by Qt's text document from
-// Markdown and written by Qt's PDF writer. The same text and moment give
-// the same bytes: the writer's own creation time and document identity are
-// replaced by ones derived from the moment and the text.
+// Markdown and written by Qt's PDF writer on A4 pages with their numbers
+// at the foot. The paragraph that holds only the contents mark becomes the
+// list of the sections (the level-two headings after it) with the page
+// each begins on. The same text and moment give the same bytes: the
+// writer's own creation time and document identity are replaced by ones
+// derived from the moment and the text.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,9 +13,8 @@
 namespace tqmanual {
 
 struct SManual {
-    QString title;      // the document's title, its first heading
-    QString subtitle;   // a line under the title (version, build)
-    QString markdown;   // the body
+    QString title;      // the document's title (its metadata)
+    QString markdown;   // the whole text, title heading included
     QDateTime moment;   // stands for the creation time (UTC)
 };
 

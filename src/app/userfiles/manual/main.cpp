@@ -1,12 +1,12 @@
-// Makes the operator's manual from the README at build time:
-//   tq_operator_manual --readme README.md --versioninfo versioninfo.xml
-//     --out FILE.pdf --title TITLE --section HEADING...
-// The manual is the README's first paragraph and the sections named, in
-// that order, under the title and a line with the version and the build
-// (number and time, from the build information the About box reads; its
-// time also stands for the PDF's creation time). A section the README
-// does not hold fails the run, so a renamed heading cannot drop a section
-// unnoticed.
+// Makes the operator's manual at build time, from its source text in the
+// repository:
+//   tq_operator_manual --manual docs/manual/manual_en.md
+//     --versioninfo versioninfo.xml --out FILE.pdf
+// The title is the text's first line ("# ..."); the build number and time
+// come from the build information the About box reads (its time also
+// stands for the PDF's creation time). A text without a title, or with a
+// reference to a section it does not hold, fails the run and writes no
+// file.
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QFile>
@@ -20,7 +20,7 @@
 #include <cstdio>
 
 #include "manual/ManualPdf.h"
-#include "manual/ReadmeSections.h"
+#include "manual/ManualSource.h"
 
 namespace {
 
@@ -72,45 +72,40 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    const QCommandLineOption readme(QStringLiteral("readme"), QStringLiteral("The README."), QStringLiteral("file"));
+    const QCommandLineOption source(QStringLiteral("manual"), QStringLiteral("The manual's Markdown text."),
+                                    QStringLiteral("file"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The PDF to write."), QStringLiteral("file"));
-    const QCommandLineOption title(QStringLiteral("title"), QStringLiteral("The title."), QStringLiteral("text"));
     const QCommandLineOption versioninfo(QStringLiteral("versioninfo"), QStringLiteral("The build information."),
                                          QStringLiteral("file"));
-    const QCommandLineOption section(QStringLiteral("section"), QStringLiteral("A heading of the README."),
-                                     QStringLiteral("heading"));
-    parser.addOptions({readme, versioninfo, out, title, section});
+    parser.addOptions({source, versioninfo, out});
     parser.process(app);
-    if (!parser.isSet(readme) || !parser.isSet(versioninfo) || !parser.isSet(out) || !parser.isSet(title))
-        return Fail(QStringLiteral("--readme, --versioninfo, --out and --title are needed"));
+    if (!parser.isSet(source) || !parser.isSet(versioninfo) || !parser.isSet(out))
+        return Fail(QStringLiteral("--manual, --versioninfo and --out are needed"));
     const SBuild build = ReadBuild(parser.value(versioninfo));
     if (build.revision.isEmpty() || !build.moment.isValid())
         return Fail(QStringLiteral("%1 holds no build number and time").arg(parser.value(versioninfo)));
 
-    QFile file(parser.value(readme));
+    QFile file(parser.value(source));
     if (!file.open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("cannot read %1").arg(file.fileName()));
-    const QString markdown = QString::fromUtf8(file.readAll());
-
-    QStringList parts{tqmanual::IntroParagraph(markdown)};
-    for (const QString& heading : parser.values(section)) {
-        const QString part = tqmanual::Section(markdown, heading);
-        if (part.isNull())
-            return Fail(QStringLiteral("the README has no section \"%1\"").arg(heading));
-        parts << part;
-    }
+    const QString text = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r'));
 
     tqmanual::SManual manual;
-    manual.title = parser.value(title);
+    manual.title = tqmanual::Title(text);
+    if (manual.title.isNull())
+        return Fail(QStringLiteral("%1 does not begin with its title (\"# ...\")").arg(file.fileName()));
+    QString error;
+    const QString resolved = tqmanual::ResolveReferences(text, error);
+    if (resolved.isNull())
+        return Fail(QStringLiteral("%1: %2").arg(file.fileName(), error));
     manual.moment = build.moment.toUTC();
-    manual.subtitle = QStringLiteral("Version 1.2, build %1 of %2 UTC")
-                          .arg(build.revision, manual.moment.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    manual.markdown = parts.join(QStringLiteral("\n\n"));
+    manual.markdown = tqmanual::FillBuild(resolved, build.revision,
+                                          manual.moment.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
     QByteArray pdf = tqmanual::ManualPdf(manual);
     if (pdf.isEmpty())
         return Fail(QStringLiteral("the PDF writer wrote nothing"));
-    tqmanual::MakeReproducible(pdf, manual.moment, (manual.title + manual.subtitle + manual.markdown).toUtf8());
+    tqmanual::MakeReproducible(pdf, manual.moment, manual.markdown.toUtf8());
 
     QSaveFile target(parser.value(out));
     if (!target.open(QIODevice::WriteOnly) || target.write(pdf) != pdf.size() || !target.commit())
