@@ -16,7 +16,7 @@ PACKAGES=(
   libtinyxml2-dev libjsoncpp-dev libpcap-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev ghdl
   xvfb xauth x11-utils libgl1-mesa-dri iproute2 locales fonts-dejavu-core fonts-wqy-microhei poppler-utils
-  fluxbox
+  fluxbox xdotool
 )
 for extra in "$@"; do
   case "$extra" in

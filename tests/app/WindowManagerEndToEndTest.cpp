@@ -7,12 +7,21 @@
 // and every message box. Here each window of the program on the display is
 // read back as the window manager reads it (xwininfo, xprop): its base size
 // is at least 0 x 0 and its size its own, and the program goes on.
+//
+// The receiver-parameter tool holds the main window (it takes no input
+// while the tool runs): a real click on the main window, which makes the
+// window manager raise it, leaves the tool's window above it, as the
+// stacking order of the display's top-level windows shows.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <csignal>
 
 #include "ProbeClient.h"
 #include "ProgramRun.h"
@@ -24,6 +33,62 @@ using tqtest::ProgramRun;
 
 constexpr int kStartMs = 20000;
 constexpr int kWaitMs = 10000;
+
+// A client window of the display: its id, title and place on the screen.
+struct SStacked {
+    QString id;
+    QString title;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The client windows of the display from the top of the stacking order
+// down (the window manager's frames are the root's children, each holding
+// its client, and xwininfo lists the topmost first).
+QList<SStacked> StackingTopFirst()
+{
+    static const QRegularExpression line(QStringLiteral(
+        R"re(^ {8}(0x[0-9a-f]+) "([^"]*)": \(.*\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))re"));
+    QList<SStacked> order;
+    const QStringList tree =
+        CommandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).split(QLatin1Char('\n'));
+    for (const QString& text : tree) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        SStacked w;
+        w.id = m.captured(1);
+        w.title = m.captured(2);
+        w.width = m.captured(3).toInt();
+        w.height = m.captured(4).toInt();
+        w.x = m.captured(5).toInt();
+        w.y = m.captured(6).toInt();
+        order.append(w);
+    }
+    return order;
+}
+
+// The place in the order of the first window with that title that is
+// larger than a pixel (the launcher holding the main window is one pixel
+// and has its title); -1 when there is none.
+int StackingPlace(const QList<SStacked>& order, const QString& title)
+{
+    for (int i = 0; i < order.size(); ++i) {
+        if (order.at(i).title == title && order.at(i).width > 1 && order.at(i).height > 1)
+            return i;
+    }
+    return -1;
+}
+
+QString Listed(const QList<SStacked>& order)
+{
+    QStringList lines;
+    for (const SStacked& w : order)
+        lines << QStringLiteral("%1 %2 %3x%4+%5+%6").arg(w.id, w.title).arg(w.width).arg(w.height).arg(w.x).arg(w.y);
+    return lines.join(QLatin1Char('\n'));
+}
 
 struct SClientWindow {
     QString id;
@@ -169,6 +234,73 @@ TEST_F(WindowManagerEndToEnd, ErrorBoxShowsAtItsOwnSizeAndTheProgramGoesOn)
     EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
     EXPECT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
     EXPECT_FALSE(run.StandardError().contains(QLatin1String("qt.qpa.xcb"))) << run.StandardError().toStdString();
+    tqtest::CloseProgram(run);
+}
+
+TEST_F(WindowManagerEndToEnd, ClicksOnTheHeldMainWindowLeaveTheReceiverParameterToolAboveIt)
+{
+    const QString tool = QStringLiteral("Receiver parameters");
+    const QString main = QStringLiteral("Velmora TQ");
+    ProgramRun run(place, QStringLiteral("tool"));
+    run.Start({});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Tools/Configure cabinet parameters...")));
+    QList<SStacked> order;
+    ASSERT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            order = StackingTopFirst();
+            return StackingPlace(order, tool) >= 0 || !run.Running();
+        },
+        kStartMs))
+        << Listed(order).toStdString();
+    ASSERT_GE(StackingPlace(order, tool), 0) << run.StandardError().toStdString();
+    ASSERT_GE(StackingPlace(order, main), 0) << Listed(order).toStdString();
+
+    // Clicks on the main window where the tool is not: in its client area
+    // (the click that focuses and raises it) and on its title bar.
+    const SStacked window = order.at(StackingPlace(order, main));
+    const SStacked toolWindow = order.at(StackingPlace(order, tool));
+    ASSERT_GT(window.height, 200) << Listed(order).toStdString();
+    const int x = window.x + 30;
+    ASSERT_LT(x, toolWindow.x) << "the tool's window covers the place of the click";
+    const QList<QPoint> clicks = {QPoint(x, window.y + window.height - 30), QPoint(x, window.y - 8)};
+    for (const QPoint& at : clicks) {
+        const QString where = QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+        const QString clicked = CommandOutput(
+            QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("getmouselocation")});
+        ASSERT_TRUE(clicked.startsWith(QStringLiteral("x:%1 y:%2").arg(at.x()).arg(at.y())))
+            << "xdotool did not click (scripts/install-deps.sh installs it): " << clicked.toStdString();
+        // The window manager restacks on the press: for a second the main
+        // window must not come above the tool.
+        const bool buried = tqtest::WaitUntil(
+            [&]() {
+                order = StackingTopFirst();
+                return StackingPlace(order, tool) < 0 || StackingPlace(order, tool) > StackingPlace(order, main);
+            },
+            1000);
+        EXPECT_FALSE(buried) << "after a click at " << where.toStdString() << ":\n"
+                             << Listed(order).toStdString();
+        ASSERT_GE(StackingPlace(order, main), 0) << Listed(order).toStdString();
+    }
+    const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/tool-above-main-window.png");
+    QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
+    QFile::remove(shot);
+    EXPECT_EQ(run.Ask(QStringLiteral("screen ") + shot, QStringLiteral("screen ")), QStringLiteral("screen %1 ok").arg(shot));
+    ASSERT_TRUE(run.Running()) << run.StandardError().toStdString();
+
+    // The tool ended (by its process id, which its window names), the
+    // launcher lets the main window go.
+    ASSERT_GE(StackingPlace(order, tool), 0) << Listed(order).toStdString();
+    const QString toolId = order.at(StackingPlace(order, tool)).id;
+    const QString pidLine =
+        CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), toolId, QStringLiteral("_NET_WM_PID")});
+    const qint64 toolPid = pidLine.section(QStringLiteral(" = "), 1).trimmed().toLongLong();
+    ASSERT_GT(toolPid, 0) << pidLine.toStdString();
+    ASSERT_EQ(::kill(pid_t(toolPid), SIGTERM), 0);
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() { return tqtest::Window(run).value(0).startsWith(QLatin1String("window CVelmoraTQ")) || !run.Running(); },
+        kWaitMs));
     tqtest::CloseProgram(run);
 }
 

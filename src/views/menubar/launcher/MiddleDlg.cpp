@@ -1,9 +1,11 @@
 #include "launcher/MiddleDlg.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QList>
 #include <QMutex>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QUuid>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr const char* kToolProgram = "RcvParamSet/RcvParamKeeper";
+// The tool makes its windows transient for the window this names.
+constexpr const char* kOwnerWindowVariable = "TQ_TOOL_OWNER_WINDOW";
 
 QMutex g_folderMutex;
 QString g_testFolder;
@@ -59,7 +63,21 @@ CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish)
         QMetaObject::invokeMethod(this, &CMiddleDlg::OnToolEnded, Qt::QueuedConnection);
         return;
     }
+    m_pProcess->setProcessEnvironment(ToolEnvironment(parent));
     m_pProcess->start(program, {line}, QIODevice::ReadWrite);
+}
+
+QProcessEnvironment CMiddleDlg::ToolEnvironment(QWidget* parent)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QLatin1String(kOwnerWindowVariable));
+    // The main window takes no input while the tool runs: the tool's
+    // windows are kept above it, or a click on it would bury them. Only X11
+    // window ids mean something to another process.
+    QWidget* owner = parent ? parent->window() : nullptr;
+    if (owner && QGuiApplication::platformName() == QLatin1String("xcb"))
+        environment.insert(QLatin1String(kOwnerWindowVariable), QString::number(quint64(owner->winId())));
+    return environment;
 }
 
 CMiddleDlg::~CMiddleDlg()

@@ -12,6 +12,7 @@
 
 class QCloseEvent;
 class QProcess;
+class QProcessEnvironment;
 
 class CMiddleDlg : public QDialog {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     static QString AdapterIdOf(const std::string& name);
     // The tool: "RcvParamSet/RcvParamKeeper" in the program folder.
     static QString ToolProgram();
+    // The tool's environment: the program's, with the main window (the top
+    // level of `parent`) named as the owner of the tool's windows on X11.
+    static QProcessEnvironment ToolEnvironment(QWidget* parent);
     // Tests start the tool below a folder of their own; empty restores
     // the program folder.
     static void SetProgramFolderForTest(const QString& folder);
