@@ -467,8 +467,12 @@
         <translation>The cabinet library cannot take the pack: its files could not be stored in the library folder.</translation>
     </message>
     <message>
-        <source>The processor did not take the pack; it was imported here only.</source>
-        <translation>The processor did not take the pack; it was imported here only.</translation>
+        <source>The cabinet pack was imported here, but the processor did not take it.</source>
+        <translation>The cabinet pack was imported here, but the processor did not take it.</translation>
+    </message>
+    <message>
+        <source>Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are listed after a restart.</source>
+        <translation>Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are listed after a restart.</translation>
     </message>
     <message>
         <source>Remove cabinet packs</source>

@@ -467,8 +467,12 @@
         <translation>箱体库无法接收该参数包：其文件无法存入箱体库文件夹。</translation>
     </message>
     <message>
-        <source>The processor did not take the pack; it was imported here only.</source>
-        <translation>主控未接收该参数包，参数包仅导入到本机。</translation>
+        <source>The cabinet pack was imported here, but the processor did not take it.</source>
+        <translation>箱体参数包已导入本机，但主控未接收该参数包。</translation>
+    </message>
+    <message>
+        <source>Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are listed after a restart.</source>
+        <translation>参数包文件仍保留在箱体库文件夹中，但在主控模式下重启后只列出主控所持有的参数包。</translation>
     </message>
     <message>
         <source>Remove cabinet packs</source>

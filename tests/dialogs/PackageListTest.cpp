@@ -279,19 +279,28 @@ TEST_F(PackageListTest, AddImportsTheChosenFileAndReloadsANewPackCancelledNothin
     EXPECT_FALSE(packs.currentIndex().isValid());
 
     // A refused import is told as an error, its lead line first and then
-    // why the control refused the file.
+    // why the control refused the file. A pack kept here but refused by the
+    // processor is imported and listed: a warning that says both.
     library.changeResult = false;
     using C = ICabinetLibraryControl;
+    const QString lead = QStringLiteral("Failed to import the cabinet pack.\n");
     const struct {
         int32_t fault;
-        const char* why;
+        int type;
+        QString text;
     } faults[] = {
-        {C::enImportNoPack, "The file is not a cabinet pack."},
-        {C::enImportNoManifest, "The pack has no readable manifest."},
-        {C::enImportChecksum, "The pack is damaged: a checksum does not match its contents."},
-        {C::enImportNotStored,
-         "The cabinet library cannot take the pack: its files could not be stored in the library folder."},
-        {-1, nullptr},  // a fault this view does not know: the lead alone
+        {C::enImportNoPack, CMessageBox::enError, lead + "The file is not a cabinet pack."},
+        {C::enImportNoManifest, CMessageBox::enError, lead + "The pack has no readable manifest."},
+        {C::enImportChecksum, CMessageBox::enError,
+         lead + "The pack is damaged: a checksum does not match its contents."},
+        {C::enImportNotStored, CMessageBox::enError,
+         lead + "The cabinet library cannot take the pack: its files could not be stored in the library folder."},
+        // A fault this view does not know: the lead alone.
+        {-1, CMessageBox::enError, lead.trimmed()},
+        {C::enImportProcessorRefused, CMessageBox::enWarning,
+         "The cabinet pack was imported here, but the processor did not take it.\n"
+         "Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are "
+         "listed after a restart."},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.fault);
@@ -314,9 +323,8 @@ TEST_F(PackageListTest, AddImportsTheChosenFileAndReloadsANewPackCancelledNothin
             PressButton(CPackageHeaderView::enAdd);
         }
         EXPECT_TRUE(told->answered);
-        EXPECT_EQ(type, CMessageBox::enError);
-        const QString lead = QStringLiteral("Failed to import the cabinet pack.");
-        EXPECT_EQ(texts, (QStringList{"Cabinet library", f.why ? lead + '\n' + QString::fromLatin1(f.why) : lead}));
+        EXPECT_EQ(type, f.type);
+        EXPECT_EQ(texts, (QStringList{"Cabinet library", f.text}));
     }
 }
 

@@ -1,14 +1,15 @@
-// Writes to one receiving card: serial number, parameter id, luminance and
-// colour gamut of its cabinet, test pattern, locating beacon, colour
-// correction and brightness. Each goes to the card of the selected
-// processor; what the views show of it goes into the current processor's
-// receiver-status model only after the card took it.
+// Writes to one receiving card: serial number, parameter id, luminance (its
+// maximum brightness) and colour gamut of its cabinet, test pattern,
+// locating beacon, colour correction and brightness. Each goes to the card
+// of the selected processor; what the views show of it goes into the
+// current processor's receiver-status model only after the card took it.
 #include "rcvop/RcvOperationControl.h"
 
 #include "TQHVNDevice/IReceiverOP.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
+#include "rcvop/RcvStatusBuilder.h"
 #include "tqcommon/Clock.h"
 
 using tqctl::ESelection;
@@ -78,16 +79,32 @@ int32_t CRcvOperationControl::WriteCabinetLuminance(int32_t port, int32_t card, 
     SCardWriteTarget t;
     if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
         return kNoTarget;
+    int32_t result = 0;
     switch (step) {
     case kStepErase:
         return t.op->EraseColorBlock2(t.link, port, card);
     case kStepWait:
         return t.op->WaitAfterErase2();
     case kStepWriteOnly:
-        return t.op->WriteBlock241ValueNoErase(t.link, port, card, luminance);
+        result = t.op->WriteBlock241ValueNoErase(t.link, port, card, luminance);
+        break;
     default:
-        return t.op->WriteBlock241Value(t.link, port, card, luminance);
+        result = t.op->WriteBlock241Value(t.link, port, card, luminance);
+        break;
     }
+    // The luminance is the card's maximum brightness, which the panel's nits
+    // are reckoned from: recorded at once, as the card's next detection
+    // reads it back.
+    if (result >= 0) {
+        const SOutputMask mask = GetPortInfo(port);
+        SReceiverStatus held;
+        IRcvStatusData* status = tqctl::CurrentCardStatus();
+        if (status && status->GetRcvStatus(mask, card, held)) {
+            held.maxBrightness = tqctl::MaxBrightnessOfWritten(luminance);
+            status->SetRcvStatus(mask, held);
+        }
+    }
+    return result;
 }
 
 int32_t CRcvOperationControl::SetOneRcvTestMode(int32_t port, int32_t card, ERcvTestMode mode, float frameRate)

@@ -148,8 +148,7 @@ SReceiverStatus StatusFromRecord(const SRcvCardRecord& r, const SOutputMask& por
     s.manufacturerID = GetU16(r, kManufacturerId);
     s.productFamily = GetU16(r, kProductFamily);
     s.vardenKQSID = GetU16(r, kRedoraZazId);
-    const uint16_t maxBrightness = GetU16(r, kMaxBrightness);
-    s.maxBrightness = maxBrightness == 0 ? kDefaultMaxBrightness : int32_t(maxBrightness);
+    s.maxBrightness = MaxBrightnessOfWritten(GetU16(r, kMaxBrightness));
     s.curBrightness = float(GetU16(r, kBrightness)) / 4096.0f;
     const size_t voltages[4] = {kVoltage1, kVoltage2, kVoltage3, kVoltage4};
     const uint8_t power = GetU8(r, kPowerState);
@@ -166,6 +165,11 @@ SReceiverStatus StatusFromRecord(const SRcvCardRecord& r, const SOutputMask& por
     s.height = GetI32(r, kHeight);
     MarkValidEntries(s);
     return s;
+}
+
+int32_t MaxBrightnessOfWritten(uint16_t luminance)
+{
+    return luminance == 0 ? kDefaultMaxBrightness : int32_t(luminance);
 }
 
 void AddModuleEntries(SReceiverStatus& status, const SDetectModuleStateParam& states)

@@ -15,6 +15,10 @@ namespace tqctl {
 // control (empty without one).
 SReceiverStatus StatusFromRecord(const SRcvCardRecord& record, const SOutputMask& port);
 
+// A card's maximum brightness in nits from the luminance written into it:
+// 1000 when none is written (0).
+int32_t MaxBrightnessOfWritten(uint16_t luminance);
+
 // The test pattern a card code stands for (codes above 20: none).
 ERcvTestMode TestModeOfCode(uint8_t code);
 

@@ -122,8 +122,6 @@ QString CPackageTreeView::ImportFaultText(int32_t fault)
         return tr("The pack is larger than the cabinet library takes.");
     case ICabinetLibraryControl::enImportNotStored:
         return tr("The cabinet library cannot take the pack: its files could not be stored in the library folder.");
-    case ICabinetLibraryControl::enImportProcessorRefused:
-        return tr("The processor did not take the pack; it was imported here only.");
     default:
         return QString();
     }
@@ -136,12 +134,22 @@ void CPackageTreeView::AddPack()
     if (path.isEmpty() || !library)
         return;
     const bool imported = library->ImportPackFile(path, true);
-    const QString why = imported ? QString() : ImportFaultText(library->GetImportFault());
+    const int32_t fault = imported ? int32_t(ICabinetLibraryControl::enImportDone) : library->GetImportFault();
     LoadPacks();
-    if (!imported) {
-        const QString lead = tr("Failed to import the cabinet pack.");
-        TellFailure(why.isEmpty() ? lead : lead + QLatin1Char('\n') + why);
+    if (imported)
+        return;
+    // Kept here and listed, refused by the processor only: no failure.
+    if (fault == ICabinetLibraryControl::enImportProcessorRefused) {
+        CMessageBox::warning(this, tr("Cabinet library"),
+                             tr("The cabinet pack was imported here, but the processor did not take it.") +
+                                 QLatin1Char('\n') +
+                                 tr("Its file stays in the cabinet library folder, but in processor mode only the "
+                                    "packs the processor holds are listed after a restart."));
+        return;
     }
+    const QString why = ImportFaultText(fault);
+    const QString lead = tr("Failed to import the cabinet pack.");
+    TellFailure(why.isEmpty() ? lead : lead + QLatin1Char('\n') + why);
 }
 
 void CPackageTreeView::DeletePack()

@@ -200,6 +200,12 @@ TEST(CardWrites, TheModelChangesOnlyAfterTheCardTookTheWrite)
          [](const SReceiverStatus& c) { return c.origin.rb == 111.0f && c.after.wy == 0.25f; }},
         {"SetModuleBrightRatio", [&] { return s.control->SetOneCurBrightness(1, 3, 0.5f) >= 0; },
          [](const SReceiverStatus& c) { return c.curBrightness == 0.5f; }},
+        // The luminance is the maximum the nits are shown from, as the next
+        // detection reads it back; 0 reads as 1000.
+        {"WriteBlock241Value", [&] { return s.control->WriteCabinetLuminance(1, 3, 1500, 0) >= 0; },
+         [](const SReceiverStatus& c) { return c.maxBrightness == 1500; }},
+        {"WriteBlock241ValueNoErase", [&] { return s.control->WriteCabinetLuminance(1, 3, 0, 3) >= 0; },
+         [](const SReceiverStatus& c) { return c.maxBrightness == 1000; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.call);

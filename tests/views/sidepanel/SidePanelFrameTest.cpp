@@ -80,7 +80,11 @@ TEST_F(SidePanelTest, BrightnessRangeMarksAndValueFromTheCards)
     const Row rows[] = {
         {"one card above 11000", {{20000, 0.5f}}, 1000, {1000}, 1000},
         {"one card", {{2000, 0.25f}}, 2000, {2000}, 500},
-        {"two maxima, the value from the first", {{3000, 0.5f}, {1500, 0.2f}}, 3000, {1500, 3000}, 1500},
+        {"two maxima, the ratio from the first", {{3000, 0.5f}, {1500, 0.2f}}, 3000, {1500, 3000}, 1500},
+        // The nits come from the maximum the range and the value sent use,
+        // also when the first card's own maximum is smaller.
+        {"the first card's maximum the smaller", {{1000, 0.5f}, {1500, 0.2f}}, 1500, {1000, 1500}, 750},
+        {"one card above 11000 among two", {{20000, 0.5f}, {800, 1.0f}}, 1000, {800, 1000}, 500},
         {"a maximum of 0", {{0, 0.5f}}, 0, {0}, 0},
         {"a negative maximum", {{-40, 0.5f}}, 0, {0}, 0},
         {"a NaN ratio", {{2000, nan}}, 2000, {2000}, 0},

@@ -414,6 +414,7 @@ void CTQSidePanelView::FillBrightness(int count)
     }
     std::set<int> maxima;
     int value = -1;
+    float firstRatio = 0.0f;
     float firstRate = 60.0f;
     IReceiverControl* receivers = g_pReceiverControl;
     for (size_t i = 0; i < m_lstSelectedRcv.size(); ++i) {
@@ -423,10 +424,15 @@ void CTQSidePanelView::FillBrightness(int count)
             receivers->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, card);
         maxima.insert(ShownMaximum(card.maxBrightness));
         if (i == 0) {
-            value = BrightnessValue(card.maxBrightness, card.curBrightness);
+            firstRatio = card.curBrightness;
             firstRate = card.fTestModeFrameRate;
         }
     }
+    // The nits shown come from the maximum the value sent is divided by (the
+    // largest), so the slider stands where the cards' ratio puts it: a
+    // value set comes back as it was set, whichever card is first.
+    if (!maxima.empty())
+        value = BrightnessValue(*maxima.rbegin(), firstRatio);
     if (maxima.empty()) {
         slider->setRange(0, 4000);
         box->setRange(0, 4000);
