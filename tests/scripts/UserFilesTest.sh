@@ -154,7 +154,7 @@ program_words=(
   "CTQSidePanelView|Cabinet firmware has been updated successfully. Please power off and restart."
   "CTQSidePanelView|The cabinet parameters were not sent to the receiving cards."
   "CPackageTreeView|Failed to import the cabinet pack." "CPackageTreeView|Failed to export the cabinet pack."
-  "CPackageTreeView|The processor did not take the pack; it was imported here only."
+  "CPackageTreeView|The cabinet pack was imported here, but the processor did not take it."
   "CPackageTreeView|The pack is damaged: a checksum does not match its contents."
   "CCaliDataListView|Not found" "CCaliDataListView|Double-layer calibration not supported"
   "CCaliDataListView|Fail" "CCaliFailureText|The serial number cannot be used as a file name."
