@@ -134,6 +134,80 @@ TEST(DropDownCombox, SelectionByIndexAndId)
     EXPECT_EQ(btn.text(), "One");
 }
 
+// Protects: entries that read the same are still told apart: choosing the
+// other one (by the menu, by index or by id) makes it current, stores its
+// data and signals a change; choosing the current one again signals none.
+TEST(DropDownCombox, AnotherEntryReadingTheSameIsAChange)
+{
+    MenuFixture f({"Twin", "Twin", "Other"});
+    CDropDownCombox btn;
+    btn.resize(200, 24);
+    btn.SetMenu(f.menu.get(), 0, false);
+    QSignalSpy changed(&btn, &CDropDownCombox::SelectChanged);
+
+    f.At(1)->trigger();
+    EXPECT_EQ(btn.GetCurSelData(), QVariant(11));
+    EXPECT_EQ(btn.text(), "Twin");
+    EXPECT_EQ(changed.count(), 1);
+    f.At(1)->trigger();  // the current one again
+    EXPECT_EQ(changed.count(), 1);
+
+    f.At(0)->trigger();
+    EXPECT_EQ(btn.GetCurSelData(), QVariant(10));
+    EXPECT_EQ(changed.count(), 2);
+
+    // Made current silently, by index or by id: the other twin is a change,
+    // the one made current is not.
+    btn.SetCurrentIndex(1, false);
+    f.At(1)->trigger();
+    EXPECT_EQ(changed.count(), 2);
+    f.At(0)->trigger();
+    EXPECT_EQ(changed.count(), 3);
+    btn.SetCurrentByID(11, false);
+    f.At(1)->trigger();
+    EXPECT_EQ(changed.count(), 3);
+    f.At(0)->trigger();
+    EXPECT_EQ(changed.count(), 4);
+
+    // Triggered by the drop-down itself, the entry made current is no
+    // change either; by id, another one is.
+    btn.SetCurrentIndex(1, true);
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(btn.GetCurSelData(), QVariant(11));
+    btn.SetCurrentByID(10, true);
+    EXPECT_EQ(changed.count(), 5);
+    btn.SetCurrentByID(10, true);
+    EXPECT_EQ(changed.count(), 5);
+}
+
+// Protects: the current entry chosen again is no change also when the
+// button shows its text shortened; before any entry was current, the text
+// decides.
+TEST(DropDownCombox, CurrentEntryAgainIsNoChangeAndTextDecidesBeforeTheFirst)
+{
+    CDropDownCombox btn;
+    btn.resize(200, 24);
+    const QString wide = TextOfWidth(QFontMetrics(btn.font()), 300);
+    MenuFixture f({wide, "Twin", "Twin"});
+    btn.SetMenu(f.menu.get(), 0, false);
+    ASSERT_NE(btn.text(), wide);
+    QSignalSpy changed(&btn, &CDropDownCombox::SelectChanged);
+    f.At(0)->trigger();
+    EXPECT_EQ(changed.count(), 0);
+
+    MenuFixture g({"Twin", "Twin", "Other"});
+    CDropDownCombox fresh;
+    fresh.resize(200, 24);
+    fresh.SetMenu(g.menu.get(), 5, false);  // nothing made current
+    fresh.setText("Twin");
+    QSignalSpy freshChanged(&fresh, &CDropDownCombox::SelectChanged);
+    g.At(1)->trigger();
+    EXPECT_EQ(freshChanged.count(), 0);
+    EXPECT_EQ(fresh.GetCurSelData(), QVariant(11));
+    g.At(0)->trigger();  // from now on the entry decides
+    EXPECT_EQ(freshChanged.count(), 1);
+}
+
 // Counts the connections made to a menu's and a button's signals.
 class CountingMenu : public QMenu {
 public:

@@ -74,6 +74,7 @@ void CDropDownCombox::SetCurrentIndex(int index, bool trigger)
     if (index < 0 || index >= actions.size())
         return;
     QAction* action = actions.at(index);
+    m_pCurAction = action;
     m_varCurData = action->data();
     setText(action->text());
     if (action->isCheckable())
@@ -93,8 +94,10 @@ void CDropDownCombox::SetCurrentByID(int id, bool trigger)
             m_varCurData = id;
             if (action->isCheckable())
                 action->setChecked(true);
+            // The choice handler compares with the entry current so far.
             if (trigger)
                 emit action->triggered(true);
+            m_pCurAction = action;
             setText(action->text());
             return;
         }
@@ -161,6 +164,13 @@ void CDropDownCombox::resizeEvent(QResizeEvent* event)
 void CDropDownCombox::OnMenuTriggered(QAction* action)
 {
     const QString before = text();
+    // An entry is told by itself, not by its text: another one is a change
+    // even when it reads the same (two alike adapters, say), the current one
+    // chosen again is none, also when its text is shown shortened. Before
+    // any entry was current the text decides.
+    const bool known = !m_pCurAction.isNull();
+    const bool otherEntry = known && m_pCurAction != action;
+    m_pCurAction = action;
     const QString chosen = action->text();
     switch (m_enShowFormat) {
     case enShowAll:
@@ -180,6 +190,6 @@ void CDropDownCombox::OnMenuTriggered(QAction* action)
         break;
     }
     m_varCurData = action->data();
-    if (before != chosen)
+    if (known ? otherEntry : before != chosen)
         emit SelectChanged();
 }

@@ -2,9 +2,12 @@
 // The program's combo box: a push button with a menu of actions, each
 // carrying its value in its data. A chosen action's text is shown on the
 // button (shortened in the middle when long, whole in the tool tip), its
-// value is remembered and a change is signalled.
+// value is remembered and a change is signalled when another entry than the
+// current one is chosen, even one that reads the same (before the first
+// entry is current, when the shown text changes).
 #include "TQCustomControl/TQCustomControlExport.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QVariant>
@@ -52,6 +55,9 @@ private:
     bool m_bShowTips = true;
     bool m_bShowText = true;
     QString m_strText;
+    // The entry last made current (by index, id or a choice); null before
+    // the first and after its menu is gone.
+    QPointer<QAction> m_pCurAction;
     // Menus already wired to this button, so a menu set again (or bound to a
     // spin box again) is not connected twice.
     QSet<QMenu*> m_setConnectedMenus;
