@@ -8,6 +8,7 @@
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "TQHVNDevice/IDeviceManager.h"
@@ -44,6 +45,9 @@ constexpr int32_t kProgressType = 6;
 // adapter: the raw-Ethernet device class with the adapter's own processor
 // type (a processor reached over raw Ethernet has the class but its own type).
 constexpr int32_t kRawEthernetClass = 51;
+// Detections of one request at most, when the adapter keeps changing
+// under them.
+constexpr int kAdapterRounds = 3;
 constexpr int32_t kAdapterProcessorType = 16;
 
 // The blocks of one detection, zeroed before each call.
@@ -240,13 +244,38 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     Report(kProgressType, 1, 100);
 }
 
+// The operator may choose another adapter while the cards are detected: the
+// cards found then belong to the adapter left, and the detection runs again
+// on the one now in use.
 void CRcvOperationControl::DetectReceiversDirect()
+{
+    for (int round = 0; round < kAdapterRounds; ++round) {
+        if (DetectOnAdapter())
+            return;
+    }
+}
+
+bool CRcvOperationControl::DetectOnAdapter()
 {
     if (!g_pRuntimeControl || g_pRuntimeControl->GetCurPrcId().isNull())
         CreatePlaceholderProcessor();
     IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
     if (!status)
-        return;
+        return true;
+    uint64_t turn = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_adapterTurnLock);
+        turn = m_uAdapterTurn;
+    }
+    // Under the lock: whether the adapter is still the one this round
+    // started on, and then `keep` (which a move cannot come between).
+    const auto sameAdapter = [this, turn](const std::function<void()>& keep) {
+        std::lock_guard<std::mutex> guard(m_adapterTurnLock);
+        if (m_uAdapterTurn != turn)
+            return false;
+        keep();
+        return true;
+    };
     SetDetecting(true);
     SelectAdapterSet(tqctl::DeviceManager());
     const SCurrentObjects current = LookUpCurrent();
@@ -254,7 +283,7 @@ void CRcvOperationControl::DetectReceiversDirect()
     if (!op) {
         status->ClearRcvStatus();
         SetDetecting(false);
-        return;
+        return true;
     }
     ClearCardsChanged();
     // The cards hang on the adapter: link 0, port 0.
@@ -282,10 +311,10 @@ void CRcvOperationControl::DetectReceiversDirect()
         WaitIdle(current.manager, kKindModuleState);
     for (SReceiverStatus& s : found)
         tqctl::AddModuleEntries(s, blocks->modules);
-    status->SetRcvStatusList(found);
+    bool kept = sameAdapter([&]() { status->SetRcvStatusList(found); });
 
     const int32_t n = int32_t(found.size());
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; kept && i < n; ++i) {
         if (found[size_t(i)].moduleInfos.empty())
             continue;
         if (last > 99)
@@ -294,8 +323,17 @@ void CRcvOperationControl::DetectReceiversDirect()
         Report(kProgressType, 0, last);
         ReadModuleInfo(0, found[size_t(i)].index);
     }
+    // A module read that ran into a move may have put back a card of the
+    // adapter left.
+    if (kept)
+        kept = sameAdapter([]() {});
+    if (!kept) {
+        std::lock_guard<std::mutex> guard(m_adapterTurnLock);
+        status->ClearRcvStatus();
+    }
     Report(kProgressType, 1, 100);
     SetDetecting(false);
+    return kept;
 }
 
 void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)

@@ -120,7 +120,9 @@ void CRcvOperationControl::GetNetAdapterList(std::vector<SNetAdapterInfo>& adapt
 }
 
 // The model always takes the choice; the sender moves only when it sends on
-// another adapter (the link state is not looked at here).
+// another adapter (the link state is not looked at here). The cards of the
+// adapter left go with the move: an operation on them would reach the cards
+// at the same places behind the new one.
 void CRcvOperationControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
 {
     if (g_pNetAdapterData)
@@ -131,7 +133,17 @@ void CRcvOperationControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
     if (manager->GetCurSenderName() != adapter.name) {
         StopSending(manager);
         manager->StartSender(adapter.name);
+        ForgetAdapterCards();
     }
+}
+
+// After the move: a detection that started before it reads another count
+// at its end.
+void CRcvOperationControl::ForgetAdapterCards()
+{
+    std::lock_guard<std::mutex> guard(m_adapterTurnLock);
+    ++m_uAdapterTurn;
+    ClearRcvStatus();
 }
 
 bool CRcvOperationControl::GetCurNetAdapter(SNetAdapterInfo& adapter)

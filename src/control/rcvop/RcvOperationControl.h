@@ -181,6 +181,13 @@ private:
 
     // The placeholder processor of network-interface mode, made current.
     void CreatePlaceholderProcessor();
+    // One detection of the cards on the current adapter (CardDetection.cpp);
+    // false when the adapter changed meanwhile, whose cards it then keeps
+    // none of.
+    bool DetectOnAdapter();
+    // The sender went onto another adapter: the cards held were the other
+    // adapter's and go, and a detection running keeps nothing it found.
+    void ForgetAdapterCards();
     // Clears m_bCardsChanged under the control's lock.
     void ClearCardsChanged();
     // Whether a detection may report progress (no upgrade or configuration runs).
@@ -239,6 +246,12 @@ private:
     // Whether the current adapter had a link at the previous adapter
     // refresh (only RefreshNetAdapterList, on the GUI thread, touches it).
     bool m_bAdapterLinkUp = false;
+    // Counts the sender's moves to another adapter. A direct detection keeps
+    // its cards only when it reads the same count at its end as at its
+    // start; the check and the keeping, and a move's clearing of the cards,
+    // happen under m_adapterTurnLock.
+    std::mutex m_adapterTurnLock;
+    uint64_t m_uAdapterTurn = 0;
     // Running long operations (0 or 1).
     mutable std::mutex m_workerMutex;
     std::condition_variable m_workerDone;

@@ -19,15 +19,22 @@ void SetRunStartAdapter(const std::string& name)
     g_startAdapter = name;
 }
 
+std::string AdapterDeviceName(const SNetAdapterInfo& adapter)
+{
+    const std::string prefix = kDevicePathPrefix;
+    if (adapter.name.compare(0, prefix.size(), prefix) != 0)
+        return adapter.name;
+    return adapter.name.substr(prefix.size());
+}
+
 bool IsAdapterNamed(const SNetAdapterInfo& adapter, const std::string& name)
 {
     if (name.empty())
         return false;
     if (adapter.name == name)
         return true;
-    const std::string prefix = kDevicePathPrefix;
-    return adapter.name.size() == prefix.size() + name.size() && adapter.name.compare(0, prefix.size(), prefix) == 0 &&
-           adapter.name.compare(prefix.size(), std::string::npos, name) == 0;
+    const std::string device = AdapterDeviceName(adapter);
+    return device.size() != adapter.name.size() && device == name;
 }
 
 namespace tqctl {

@@ -362,6 +362,75 @@ TEST_F(EndToEnd, ProcessorCurrentFirstThenTheAdapterReachesTheCards)
     manager->RemoveLocalPort(port);
 }
 
+// The serials of a detection's cards, by string position.
+std::vector<std::string> Serials(const RcvStatusPortMap& cards)
+{
+    std::vector<std::string> serials;
+    for (const auto& entry : cards)
+        serials.push_back(entry.second.sSerialNum);
+    return serials;
+}
+
+// The serials the simulator gives the first `count` cards of a chain.
+std::vector<std::string> ChainSerials(const std::string& chain, int count)
+{
+    std::vector<std::string> serials;
+    for (int i = 0; i < count; ++i)
+        serials.push_back(cardsim::DefaultSerialNumber(chain, i));
+    return serials;
+}
+
+// Two chains: the cards held are always those of the adapter the sender is
+// on. A move to the other adapter lets the cards of the first go at once;
+// a move while the cards of the first are detected (in its module phase,
+// which the first chain answers late) leaves none of them behind: the
+// detection ends with the second chain's cards.
+TEST_F(EndToEnd, CardsHeldAreThoseOfTheAdapterInUse)
+{
+    rcvop_e2e::CardSim second;
+    ASSERT_TRUE(sim.StartFresh("e2e-first", {"--cards=4", "--late=40"}));
+    ASSERT_TRUE(second.StartFresh("e2e-second", {"--cards=6"}));
+    SNetAdapterInfo first;
+    SNetAdapterInfo other;
+    ASSERT_TRUE(FindAdapter("e2e-first", first));
+    ASSERT_TRUE(FindAdapter("e2e-second", other));
+    control->SetCurNetAdapter(first);
+    ASSERT_EQ(Serials(Detected()), ChainSerials("e2e-first", 4));
+
+    control->SetCurNetAdapter(other);
+    RcvStatusPortMap held;
+    Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
+    EXPECT_TRUE(held.empty()) << "cards of the adapter left are still held";
+    // The same adapter again changes nothing.
+    EXPECT_EQ(Serials(Detected()), ChainSerials("e2e-second", 6));
+    control->SetCurNetAdapter(other);
+    held.clear();
+    Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
+    EXPECT_EQ(held.size(), 6u);
+
+    control->SetCurNetAdapter(first);
+    std::atomic<bool> done{false};
+    std::thread detection([&] {
+        control->DetectReceiversDirect();
+        done = true;
+    });
+    // The module phase reports 40 % and more.
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!done && Clock::now() < until) {
+        const SProgressInfo progress = runtime.GetProgressInfo();
+        if (g_pRuntimeData->IsDetecting() && progress.state == 0 && progress.value >= 40)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(done) << "the first chain's module phase was not seen";
+    control->SetCurNetAdapter(other);
+    detection.join();
+    held.clear();
+    Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
+    EXPECT_EQ(Serials(held), ChainSerials("e2e-second", 6));
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+}
+
 // The adapter's card set as the device library makes it over the card
 // simulator: the raw-Ethernet device class (51) with the adapter's own
 // processor type (16). A direct detection finds that set and makes it

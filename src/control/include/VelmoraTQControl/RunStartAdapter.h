@@ -12,6 +12,10 @@
 // empty name clears it.
 VELMORATQCONTROL_EXPORT void SetRunStartAdapter(const std::string& name);
 
+// The adapter's device name: its name without the capture-device prefix
+// ("\Device\NPF_") it is listed with; the whole name when it has none.
+VELMORATQCONTROL_EXPORT std::string AdapterDeviceName(const SNetAdapterInfo& adapter);
+
 // Whether `name` names the adapter: its device name itself, or that name
 // without the capture-device prefix ("\Device\NPF_") it is listed with.
 VELMORATQCONTROL_EXPORT bool IsAdapterNamed(const SNetAdapterInfo& adapter, const std::string& name);
