@@ -251,6 +251,19 @@ QString CTQToolBar::AdapterEntryText(const SNetAdapterInfo& adapter)
     return (cut < 0 ? description : description.left(cut)) + suffix;
 }
 
+QStringList CTQToolBar::AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters)
+{
+    QStringList texts;
+    for (const SNetAdapterInfo& adapter : adapters)
+        texts << AdapterEntryText(adapter);
+    const QStringList plain = texts;
+    for (int i = 0; i < plain.size(); ++i) {
+        if (plain.count(plain.at(i)) > 1)
+            texts[i] += QStringLiteral(" [%1]").arg(QString::fromStdString(AdapterDeviceName(adapters[size_t(i)])));
+    }
+    return texts;
+}
+
 void CTQToolBar::InitControl()
 {
     for (int id : {enLabelProcessor, enLabelAdapter}) {
@@ -594,9 +607,19 @@ bool CTQToolBar::PrepareAdapterDetection()
         emit DataChanged();
         return false;
     }
-    if (g_pRcvOpControl)
-        g_pRcvOpControl->SetCurNetAdapter(m_vecNetAdapter[static_cast<size_t>(pos)]);
+    UseAdapter(m_vecNetAdapter[static_cast<size_t>(pos)]);
     return true;
+}
+
+void CTQToolBar::UseAdapter(const SNetAdapterInfo& adapter)
+{
+    if (!g_pRcvOpControl)
+        return;
+    g_pRcvOpControl->SetCurNetAdapter(adapter);
+    if (adapter.name == m_strAdapterInUse)
+        return;
+    m_strAdapterInUse = adapter.name;
+    emit DataChanged();
 }
 
 void CTQToolBar::RefreshNetworkInfo()
@@ -630,9 +653,10 @@ void CTQToolBar::RefreshNetworkInfo()
 
         auto* menu = new QMenu(this);
         const QFontMetrics metrics(font());
+        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter);
         for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
             m_vecAdapterConnected.push_back(HasLink(m_vecNetAdapter[i].status));
-            const QString full = AdapterEntryText(m_vecNetAdapter[i]);
+            const QString& full = texts.at(static_cast<int>(i));
             auto* action =
                 new QAction(AsEntryText(metrics.elidedText(full, Qt::ElideMiddle, dropDown->width())), menu);
             action->setData(static_cast<int>(i));
@@ -662,7 +686,7 @@ void CTQToolBar::RefreshNetworkInfo()
         }
         const bool newPosValid = IsWithin(newPos, m_vecNetAdapter);
         if (!found && newPosValid)
-            g_pRcvOpControl->SetCurNetAdapter(m_vecNetAdapter[static_cast<size_t>(newPos)]);
+            UseAdapter(m_vecNetAdapter[static_cast<size_t>(newPos)]);
         const bool lostLink =
             newPosValid && (static_cast<uint32_t>(m_vecNetAdapter[static_cast<size_t>(newPos)].status) ==
                                 kAdapterUnconnected ||
@@ -713,8 +737,9 @@ void CTQToolBar::RetextAdapterEntries()
     g_pRcvOpControl->GetNetAdapterList(m_vecNetAdapter);
     if (!m_vecNetAdapter.empty() && dropDown->menu()) {
         const QList<QAction*> actions = dropDown->menu()->actions();
+        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter);
         for (int k = 0; k < actions.size() && IsWithin(k, m_vecNetAdapter); ++k) {
-            const QString full = AdapterEntryText(m_vecNetAdapter[static_cast<size_t>(k)]);
+            const QString& full = texts.at(k);
             actions.at(k)->setText(AsEntryText(full));
             actions.at(k)->setToolTip(full);
         }

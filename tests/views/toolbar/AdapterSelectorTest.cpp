@@ -56,6 +56,36 @@ TEST(ToolBarAdapterText, SuffixByState)
     }
 }
 
+// Protects: entries that would read the same each end in their adapter's
+// device name (the capture-device prefix left out); an entry that reads as
+// no other stays as it is, also beside alike ones.
+TEST(ToolBarAdapterText, AlikeEntriesCarryTheirDeviceNames)
+{
+    struct Case {
+        const char* what;
+        std::vector<SNetAdapterInfo> adapters;
+        QStringList texts;
+    } cases[] = {
+        {"two chains of simulated cards and a network card",
+         {Adapter("\\Device\\NPF_velmora-cards-cards", "Simulated receiving cards(1000M)", 1000),
+          Adapter("\\Device\\NPF_velmora-cards-big", "Simulated receiving cards(1000M)", 1000),
+          Adapter("\\Device\\NPF_eth0", "Onboard (100M)", 100)},
+         {"Simulated receiving cards(1000M) [velmora-cards-cards]", "Simulated receiving cards(1000M) [velmora-cards-big]",
+          "Onboard (100M)"}},
+        {"alike only once their state is shown",
+         {Adapter("eth-a", "Card (no connect)", kUnconnected), Adapter("eth-b", "Card (lost)", kUnconnectedToo),
+          Adapter("eth-c", "Card (1000M)", 1000)},
+         {"Card (Unconnected) [eth-a]", "Card (Unconnected) [eth-b]", "Card (1000M)"}},
+        {"the same make at different speeds", {kA, Adapter("eth-b", "Onboard A (100M)", 100)},
+         {"Onboard A (1000M)", "Onboard A (100M)"}},
+        {"nothing listed", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CTQToolBar::AdapterEntryTexts(c.adapters), c.texts);
+    }
+}
+
 // Protects: the first list fills the drop-down with one entry per adapter,
 // chooses the first, makes it current, detects through it, and reports
 // its link while holding the detect button.
@@ -264,6 +294,77 @@ TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
     MenuOf(AdapterDropDown())->actions().at(1)->trigger();
     EXPECT_EQ(AdapterDropDown()->toolTip(), QString::fromStdString(description));
     Settle();
+}
+
+// Protects the choice between two adapters that read alike: the entries
+// tell them apart, choosing the other one makes it current, tells the views
+// at once (its cards are not yet known, the other adapter's are not its
+// own) and detects through it; choosing the entry shown starts nothing.
+TEST_F(ToolBarTest, ChoosingTheOtherOfTwoAlikeAdaptersDetectsThroughIt)
+{
+    const SNetAdapterInfo cards = Adapter("\\Device\\NPF_velmora-cards-cards", "Simulated receiving cards(1000M)", 1000);
+    const SNetAdapterInfo big = Adapter("\\Device\\NPF_velmora-cards-big", "Simulated receiving cards(1000M)", 1000);
+    Make(true);
+    rcvOp.SetNextAdapters({cards, big});
+    Tick();
+    Settle();
+    const QStringList entries = {"Simulated receiving cards(1000M) [velmora-cards-cards]",
+                                 "Simulated receiving cards(1000M) [velmora-cards-big]"};
+    ASSERT_EQ(EntryTexts(AdapterDropDown()), entries);
+    EXPECT_EQ(AdapterDropDown()->FullText(), entries.at(0));
+    EXPECT_EQ(rcvOp.currentAdapterNames().back(), cards.name);
+    const int detections = rcvOp.detections();
+
+    rcvOp.detectGate.Close();
+    const int changed = emitted->dataChanged;
+    MenuOf(AdapterDropDown())->actions().at(1)->trigger();
+    EXPECT_EQ(rcvOp.currentAdapterNames().back(), big.name);
+    EXPECT_EQ(emitted->dataChanged, changed + 1) << "the views are told before the detection ends";
+    EXPECT_EQ(AdapterDropDown()->FullText(), entries.at(1));
+    EXPECT_EQ(AdapterDropDown()->toolTip(), entries.at(1));
+    rcvOp.detectGate.Open();
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), detections + 1);
+    EXPECT_EQ(emitted->dataChanged, changed + 2);
+
+    MenuOf(AdapterDropDown())->actions().at(1)->trigger();  // the entry shown
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), detections + 1);
+    EXPECT_EQ(emitted->dataChanged, changed + 2);
+
+    // The detect button on the same adapter: the views hear of it once the
+    // cards are detected, not before.
+    Fire("BusyTimer");
+    rcvOp.detectGate.Close();
+    bar->ImageBtn(CTQToolBar::enBtnDetect)->click();
+    EXPECT_EQ(emitted->dataChanged, changed + 2);
+    rcvOp.detectGate.Open();
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), detections + 2);
+    EXPECT_EQ(emitted->dataChanged, changed + 3);
+}
+
+// Protects: when the adapter in use goes and the one at its place is taken,
+// the views are told within the refresh itself, before the detection
+// through the new one ends.
+TEST_F(ToolBarTest, TheAdapterTakenAtTheSamePlaceIsToldToTheViewsAtOnce)
+{
+    Make(true);
+    rcvOp.SetNextAdapters({kA, kB});
+    Tick();
+    Settle();
+    ASSERT_EQ(rcvOp.currentAdapterNames().back(), kA.name);
+    const int detections = rcvOp.detections();
+
+    rcvOp.detectGate.Close();
+    const int changed = emitted->dataChanged;
+    rcvOp.SetNextAdapters({kB});
+    Tick();
+    EXPECT_EQ(rcvOp.currentAdapterNames().back(), kB.name);
+    EXPECT_EQ(emitted->dataChanged, changed + 1);
+    rcvOp.detectGate.Open();
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), detections + 1);
 }
 
 // The warnings Qt's message handler gets while it lives.

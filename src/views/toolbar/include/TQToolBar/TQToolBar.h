@@ -17,6 +17,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
@@ -71,6 +72,11 @@ public:
     // The text of an adapter entry: the description, with a translated state
     // suffix in place of its own for the no-link states.
     static QString AdapterEntryText(const SNetAdapterInfo& adapter);
+    // The texts of the adapter entries, in list order: each adapter's entry
+    // text, and where two would read the same (two chains of simulated
+    // cards, two network cards of one make), each of those followed by its
+    // device name in brackets, which tells them apart.
+    static QStringList AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters);
     // Whether an adapter state is a link speed.
     static bool HasLink(int32_t state);
     // Detection tasks of all tool bars started and not yet finished. Once it
@@ -122,6 +128,11 @@ private:
     void TakeStartAdapter(int& oldPos, bool& remembered);
     // Adapter steps of a receiving-card detection; false when they ended it.
     bool PrepareAdapterDetection();
+    // Makes the adapter the one the cards are reached through. When it is
+    // another one than before, the cards listed were the other adapter's:
+    // the control has let them go, and the views are told at once, before
+    // anything can be done to them.
+    void UseAdapter(const SNetAdapterInfo& adapter);
     void StartTask(unsigned int (*task)(void*));
 
     QTimer* m_pBusyTimer = nullptr;
@@ -141,6 +152,8 @@ private:
     QTimer* m_pClickGuardTimer = nullptr;
     // The link state last told to the control layer: -1 none yet, else 0/1.
     int m_nReportedLink = -1;
+    // The adapter last made current here (its name); empty before the first.
+    std::string m_strAdapterInUse;
     // The start adapter, until the first rebuild has taken it.
     std::string m_strStartAdapter;
     bool m_bStartAdapterPending = false;
