@@ -95,7 +95,8 @@ protected:
         run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kCards});
         ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
         const SCardList list = WaitForSerials(run, ChainSerials(kCards, 4));
-        ASSERT_EQ(Serials(list), ChainSerials(kCards, 4)) << run.StandardError().toStdString();
+        ASSERT_EQ(Serials(list).join(',').toStdString(), ChainSerials(kCards, 4).join(',').toStdString())
+            << run.StandardError().toStdString();
     }
 };
 
@@ -114,27 +115,27 @@ TEST_F(AdapterChoiceEndToEnd, TheEntriesTellTheChainsApartAndAChoiceListsTheChos
     const QString cardsEntry = kSimulated + QStringLiteral(" [velmora-cards-cards]");
     const QString bigEntry = kSimulated + QStringLiteral(" [velmora-cards-big]");
     SAdapterDropDown dropDown = AdapterDropDown(run.Dump());
-    ASSERT_EQ(dropDown.entries, (QStringList{cardsEntry, bigEntry}));
+    ASSERT_EQ(dropDown.entries.join(';').toStdString(), (cardsEntry + ';' + bigEntry).toStdString());
     EXPECT_TRUE(dropDown.shown.endsWith(QLatin1String("-cards]"))) << dropDown.shown.toStdString();
     Shot(run, QStringLiteral("two-chains"));
 
     // Choosing "big": its six cards, without a press of the detect button.
-    EXPECT_EQ(run.Ask(QStringLiteral("choose ") + bigEntry, QStringLiteral("choose ")),
-              QStringLiteral("choose %1 chosen").arg(bigEntry));
+    EXPECT_EQ(run.Ask(QStringLiteral("choose ") + bigEntry, QStringLiteral("choose ")).toStdString(),
+              QStringLiteral("choose %1 chosen").arg(bigEntry).toStdString());
     SCardList list = WaitForSerials(run, ChainSerials(kBig, 6));
-    EXPECT_EQ(Serials(list), ChainSerials(kBig, 6)) << run.StandardError().toStdString();
+    EXPECT_EQ(Serials(list).join(',').toStdString(), ChainSerials(kBig, 6).join(',').toStdString());
     EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 6"), kWaitMs));
-    EXPECT_EQ(AdapterInUse(run), QStringLiteral("\\Device\\NPF_velmora-cards-big"));
+    EXPECT_EQ(AdapterInUse(run).toStdString(), "\\Device\\NPF_velmora-cards-big");
     dropDown = AdapterDropDown(run.Dump());
     EXPECT_TRUE(dropDown.shown.endsWith(QLatin1String("-big]"))) << dropDown.shown.toStdString();
     Shot(run, QStringLiteral("big-chosen"));
 
     // And back.
-    EXPECT_EQ(run.Ask(QStringLiteral("choose ") + cardsEntry, QStringLiteral("choose ")),
-              QStringLiteral("choose %1 chosen").arg(cardsEntry));
+    EXPECT_EQ(run.Ask(QStringLiteral("choose ") + cardsEntry, QStringLiteral("choose ")).toStdString(),
+              QStringLiteral("choose %1 chosen").arg(cardsEntry).toStdString());
     list = WaitForSerials(run, ChainSerials(kCards, 4));
-    EXPECT_EQ(Serials(list), ChainSerials(kCards, 4));
-    EXPECT_EQ(AdapterInUse(run), QStringLiteral("\\Device\\NPF_velmora-cards-cards"));
+    EXPECT_EQ(Serials(list).join(',').toStdString(), ChainSerials(kCards, 4).join(',').toStdString());
+    EXPECT_EQ(AdapterInUse(run).toStdString(), "\\Device\\NPF_velmora-cards-cards");
 
     tqtest::CloseProgram(run);
 }
@@ -184,8 +185,9 @@ TEST_F(AdapterChoiceEndToEnd, AChainStoppedBehindADialogLeavesNoneOfItsCardsList
     // serial number to it: no row of it is there to pick.
     const QString stray = QStringLiteral("STRAYWRITE000001");
     const QString picked = run.Ask(QStringLiteral("rows ") + gone.at(1), QStringLiteral("rows "), 10000);
-    EXPECT_NE(picked, QStringLiteral("rows %1 selected 1").arg(gone.at(1)));
-    if (picked == QStringLiteral("rows %1 selected 1").arg(gone.at(1))) {
+    const QString pickedOne = QStringLiteral("rows %1 selected 1").arg(gone.at(1));
+    EXPECT_NE(picked.toStdString(), pickedOne.toStdString());
+    if (picked == pickedOne) {
         run.Ask(QStringLiteral("type CabinetSerial | ") + stray, QStringLiteral("type "));
         run.Ask(QStringLiteral("press Write"), QStringLiteral("press "), 20000);
     }
@@ -201,7 +203,7 @@ TEST_F(AdapterChoiceEndToEnd, AChainStoppedBehindADialogLeavesNoneOfItsCardsList
         },
         kWaitMs);
     EXPECT_FALSE(mixed);
-    EXPECT_EQ(Serials(list), bigSerials) << run.StandardError().toStdString();
+    EXPECT_EQ(Serials(list).join(',').toStdString(), bigSerials.join(',').toStdString());
     EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 16"), kWaitMs));
     Shot(run, QStringLiteral("big-listed"));
     tqtest::CloseProgram(run);
@@ -216,7 +218,7 @@ TEST_F(AdapterChoiceEndToEnd, AChainStoppedBehindADialogLeavesNoneOfItsCardsList
     const auto page = card.flash.find(uint16_t(cardflash::kSerialNumberBlock << 8));
     if (page != card.flash.end()) {
         const QByteArray written(reinterpret_cast<const char*>(page->second.data()), stray.size());
-        EXPECT_NE(written, stray.toLatin1()) << "the serial number reached the card of the other chain";
+        EXPECT_NE(written.toStdString(), stray.toStdString()) << "the serial number reached the card of the other chain";
     }
 }
 

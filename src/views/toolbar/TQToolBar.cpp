@@ -251,14 +251,17 @@ QString CTQToolBar::AdapterEntryText(const SNetAdapterInfo& adapter)
     return (cut < 0 ? description : description.left(cut)) + suffix;
 }
 
-QStringList CTQToolBar::AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters)
+QStringList CTQToolBar::AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters, const QFontMetrics& metrics,
+                                          int width)
 {
     QStringList texts;
-    for (const SNetAdapterInfo& adapter : adapters)
+    QStringList read;
+    for (const SNetAdapterInfo& adapter : adapters) {
         texts << AdapterEntryText(adapter);
-    const QStringList plain = texts;
-    for (int i = 0; i < plain.size(); ++i) {
-        if (plain.count(plain.at(i)) > 1)
+        read << metrics.elidedText(texts.back(), Qt::ElideMiddle, width);
+    }
+    for (int i = 0; i < read.size(); ++i) {
+        if (read.count(read.at(i)) > 1)
             texts[i] += QStringLiteral(" [%1]").arg(QString::fromStdString(AdapterDeviceName(adapters[size_t(i)])));
     }
     return texts;
@@ -653,7 +656,7 @@ void CTQToolBar::RefreshNetworkInfo()
 
         auto* menu = new QMenu(this);
         const QFontMetrics metrics(font());
-        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter);
+        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter, metrics, dropDown->width());
         for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
             m_vecAdapterConnected.push_back(HasLink(m_vecNetAdapter[i].status));
             const QString& full = texts.at(static_cast<int>(i));
@@ -737,7 +740,7 @@ void CTQToolBar::RetextAdapterEntries()
     g_pRcvOpControl->GetNetAdapterList(m_vecNetAdapter);
     if (!m_vecNetAdapter.empty() && dropDown->menu()) {
         const QList<QAction*> actions = dropDown->menu()->actions();
-        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter);
+        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter, QFontMetrics(font()), dropDown->width());
         for (int k = 0; k < actions.size() && IsWithin(k, m_vecNetAdapter); ++k) {
             const QString& full = texts.at(k);
             actions.at(k)->setText(AsEntryText(full));

@@ -9,6 +9,8 @@
 #include "TQCustomControl/PureImageBtn.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -57,10 +59,16 @@ TEST(ToolBarAdapterText, SuffixByState)
 }
 
 // Protects: entries that would read the same each end in their adapter's
-// device name (the capture-device prefix left out); an entry that reads as
-// no other stays as it is, also beside alike ones.
+// device name (the capture-device prefix left out), also two that differ
+// only where the drop-down's width shortens them; an entry that reads as no
+// other stays as it is, also beside alike ones.
 TEST(ToolBarAdapterText, AlikeEntriesCarryTheirDeviceNames)
 {
+    const QFontMetrics metrics(QApplication::font());
+    const std::string left = "Ethernet " + std::string(60, 'x');
+    const std::string right = std::string(60, 'y') + " (1000M)";
+    const std::string midA = left + " A " + right;
+    const std::string midB = left + " B " + right;
     struct Case {
         const char* what;
         std::vector<SNetAdapterInfo> adapters;
@@ -78,12 +86,17 @@ TEST(ToolBarAdapterText, AlikeEntriesCarryTheirDeviceNames)
          {"Card (Unconnected) [eth-a]", "Card (Unconnected) [eth-b]", "Card (1000M)"}},
         {"the same make at different speeds", {kA, Adapter("eth-b", "Onboard A (100M)", 100)},
          {"Onboard A (1000M)", "Onboard A (100M)"}},
+        {"alike where they are shortened", {Adapter("eth-a", midA, 1000), Adapter("eth-b", midB, 1000)},
+         {QString::fromStdString(midA) + " [eth-a]", QString::fromStdString(midB) + " [eth-b]"}},
         {"nothing listed", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(CTQToolBar::AdapterEntryTexts(c.adapters), c.texts);
+        EXPECT_EQ(CTQToolBar::AdapterEntryTexts(c.adapters, metrics, 350), c.texts);
     }
+    // Read whole, the long two are told apart by their own texts.
+    EXPECT_EQ(CTQToolBar::AdapterEntryTexts({Adapter("eth-a", midA, 1000), Adapter("eth-b", midB, 1000)}, metrics, 100000),
+              QStringList({QString::fromStdString(midA), QString::fromStdString(midB)}));
 }
 
 // Protects: the first list fills the drop-down with one entry per adapter,

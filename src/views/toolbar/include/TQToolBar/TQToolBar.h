@@ -29,6 +29,7 @@ class CDropDownCombox;
 class CPureImageBtn;
 class CToolBarTaskLink;
 class IInterfaceAsk;
+class QFontMetrics;
 class QLabel;
 class QTimer;
 
@@ -72,11 +73,13 @@ public:
     // The text of an adapter entry: the description, with a translated state
     // suffix in place of its own for the no-link states.
     static QString AdapterEntryText(const SNetAdapterInfo& adapter);
-    // The texts of the adapter entries, in list order: each adapter's entry
-    // text, and where two would read the same (two chains of simulated
-    // cards, two network cards of one make), each of those followed by its
-    // device name in brackets, which tells them apart.
-    static QStringList AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters);
+    // The whole texts of the adapter entries, in list order: each adapter's
+    // entry text, and where two entries would read the same once shortened
+    // to `width` in `metrics` (two chains of simulated cards, two network
+    // cards of one make), each of those followed by its device name in
+    // brackets, which tells them apart.
+    static QStringList AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters, const QFontMetrics& metrics,
+                                         int width);
     // Whether an adapter state is a link speed.
     static bool HasLink(int32_t state);
     // Detection tasks of all tool bars started and not yet finished. Once it
