@@ -25,11 +25,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTranslator>
 #include <QtTest/QTest>
@@ -62,7 +64,10 @@ TEST_F(CabinetLibraryTest, OpensInTheLibraryViewWithAnEmptyDisabledDropDown)
 {
     FillLibrary();
     CCabinetLibraryDialog& d = Open();
-    EXPECT_EQ(d.size(), QSize(1026, 589));
+    // Its fixed size, held to the test screen's available area (800 x 600),
+    // which cannot hold its width.
+    EXPECT_EQ(d.size(), QSize(1026, 589).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_TRUE(d.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(d.ManageButton()->text(), QStringLiteral("Manage packs"));
     EXPECT_EQ(d.ManageButton()->width(), 120);

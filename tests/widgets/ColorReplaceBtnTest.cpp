@@ -8,7 +8,9 @@
 #include "support/gui/GuiTest.h"
 
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -60,40 +62,49 @@ TEST(ColorReplaceBtn, ColourChanges)
 }
 
 // Protects: the dialog's corner for the four positions, in the parent's
-// coordinates mapped to global ones; the opacity choice made before the
-// first click and ignored after it; a button without a parent widget.
+// coordinates mapped to global ones (buttons placed so that each dialog
+// lies on the 800 x 600 test screen); a dialog that would reach below the
+// screen is moved up onto it; the opacity choice made before the first
+// click and ignored after it; a button without a parent widget.
 TEST(ColorReplaceBtn, DialogPlacement)
 {
     QWidget parent;
-    parent.setGeometry(30, 40, 800, 800);
-    auto* btn = new CColorReplaceBtn(&parent);
-    btn->setGeometry(400, 600, 64, 24);
+    parent.setGeometry(30, 40, 800, 600);
+    auto* low = new CColorReplaceBtn(&parent);
+    low->setGeometry(400, 520, 64, 24);
+    auto* high = new CColorReplaceBtn(&parent);
+    high->setGeometry(400, 5, 64, 24);
+    auto* bottom = new CColorReplaceBtn(&parent);
+    bottom->setGeometry(400, 500, 64, 24);
     parent.show();
-    struct Case { int pos; QPoint at; } cases[] = {
-        {0, {120, 74}}, {1, {463, 74}}, {2, {120, 600}}, {3, {463, 600}}, {7, {120, 74}}};
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 600));
+    struct Case { CColorReplaceBtn* btn; int pos; QPoint at; } cases[] = {
+        {low, 0, {120, -6}}, {low, 1, {463, -6}}, {high, 2, {120, 5}}, {high, 3, {463, 5}}, {low, 7, {120, -6}},
+        // Below the button it would end at 1088: it ends at the screen's bottom.
+        {bottom, 3, {463, 600 - 549 - 40}}};
     for (const Case& c : cases) {
-        btn->SetShowPos(c.pos);
-        btn->click();
-        ASSERT_NE(btn->ColorDialog(), nullptr);
-        EXPECT_EQ(btn->ColorDialog()->height(), 549);
-        EXPECT_EQ(btn->ColorDialog()->pos(), parent.mapToGlobal(c.at)) << c.pos;
-        btn->ColorDialog()->close();
+        c.btn->SetShowPos(c.pos);
+        c.btn->click();
+        ASSERT_NE(c.btn->ColorDialog(), nullptr);
+        EXPECT_EQ(c.btn->ColorDialog()->height(), 549);
+        EXPECT_EQ(c.btn->ColorDialog()->pos(), parent.mapToGlobal(c.at)) << c.pos;
+        c.btn->ColorDialog()->close();
     }
-    btn->SetShowOpacity(false); // the dialog exists: nothing changes
-    btn->click();
-    EXPECT_EQ(btn->ColorDialog()->height(), 549);
-    btn->ColorDialog()->close();
+    low->SetShowOpacity(false); // the dialog exists: nothing changes
+    low->click();
+    EXPECT_EQ(low->ColorDialog()->height(), 549);
+    low->ColorDialog()->close();
 
     auto* lean = new CColorReplaceBtn(&parent);
-    lean->setGeometry(400, 600, 64, 24);
+    lean->setGeometry(400, 520, 64, 24);
     lean->SetShowOpacity(false);
     lean->click();
     EXPECT_EQ(lean->ColorDialog()->height(), 449);
-    EXPECT_EQ(lean->ColorDialog()->pos(), parent.mapToGlobal(QPoint(120, 174)));
+    EXPECT_EQ(lean->ColorDialog()->pos(), parent.mapToGlobal(QPoint(120, 94)));
     lean->ColorDialog()->close();
 
     CColorReplaceBtn alone;
-    alone.move(500, 700);
+    alone.move(500, 560);
     alone.show();
     alone.click();
     const QPoint corner = alone.mapToGlobal(QPoint(0, 0));

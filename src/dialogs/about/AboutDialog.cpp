@@ -12,11 +12,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
 #include "TQCustomControl/MessageBox.h"
+#include "TQCustomControl/ScreenFit.h"
 #include "TQCustomControl/TextFit.h"
 
 #include <algorithm>
@@ -227,6 +229,13 @@ void CAboutDialog::focusOutEvent(QFocusEvent*)
     // Kept for the next time; the owner shows it again.
     if (!m_bTelling)
         hide();
+}
+
+void CAboutDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        tqdialog::KeepOnScreen(this);
 }
 
 void CAboutDialog::paintEvent(QPaintEvent*)

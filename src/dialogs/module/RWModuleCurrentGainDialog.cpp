@@ -6,8 +6,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -480,22 +478,9 @@ void CRWModuleCurrentGainDialog::showEvent(QShowEvent* event)
 
 void CRWModuleCurrentGainDialog::PlaceAt(const QPoint& centre)
 {
-    QScreen* on = QGuiApplication::screenAt(centre);
-    if (!on)
-        on = screen();
     QRect place(QPoint(0, 0), size());
     place.moveCenter(centre);
-    if (on) {
-        const QRect area = on->availableGeometry();
-        if (place.right() > area.right())
-            place.moveRight(area.right());
-        if (place.bottom() > area.bottom())
-            place.moveBottom(area.bottom());
-        // A dialog larger than the area keeps its title bar and left edge on it.
-        if (place.left() < area.left())
-            place.moveLeft(area.left());
-        if (place.top() < area.top())
-            place.moveTop(area.top());
-    }
     move(place.topLeft());
+    // Wholly on the screen, and no larger than it holds.
+    KeepOnScreen();
 }

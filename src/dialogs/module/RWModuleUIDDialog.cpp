@@ -323,6 +323,9 @@ void CRWModuleUIDDialog::ShowRead(const SReceiverStatus& card)
     if (!m_bSized) {
         m_bSized = true;
         resize(InitialSize());
+        // Grown while shown: still wholly on the screen.
+        if (isVisible())
+            KeepOnScreen();
     }
     m_bUpdating = false;
     SetBusy(false);

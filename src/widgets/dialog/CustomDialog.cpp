@@ -3,6 +3,7 @@
 #include "look/EdgeCursor.h"
 
 #include "TQCustomControl/PureImageBtn.h"
+#include "TQCustomControl/ScreenFit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -431,6 +433,14 @@ void CCustomDialog::closeEvent(QCloseEvent* event)
 void CCustomDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Before the window is mapped: it shows on the screen at once.
+    if (!event->spontaneous())
+        KeepOnScreen();
+}
+
+void CCustomDialog::KeepOnScreen()
+{
+    tqdialog::KeepOnScreen(this, kTitleHeight);
 }
 
 void CCustomDialog::hideEvent(QHideEvent* event)

@@ -81,8 +81,8 @@ private:
     bool FirstValidGains(SPModuleGain& gains) const;
     bool IsBackView() const;
     QSize InitialSize() const;
-    // Moves the dialog so that its centre is at `centre`, kept inside the
-    // available area of the screen it is on.
+    // Moves the dialog so that its centre is at `centre`, kept wholly on the
+    // available area of the screen it is on and held to it.
     void PlaceAt(const QPoint& centre);
 
     QMap<int, QPushButton*> m_mapButtons;

@@ -3,7 +3,8 @@
 // with a thin border, a 32-pixel title strip with optional maximise and
 // close buttons, a body the subclass fills and a row of Cancel and OK.
 // Without a system frame the dialog moves itself when the title strip is
-// dragged and resizes itself from eight edge and corner bands.
+// dragged and resizes itself from eight edge and corner bands. As it shows,
+// it keeps itself wholly on its screen.
 #include "TQCustomControl/TQCustomControlExport.h"
 
 #include <QDialog>
@@ -46,6 +47,10 @@ public:
     int GetState(QPoint pos) const;
     void UpdateMouseStyle(int state);
     void UpdateWindowSize(QPoint delta);
+    // Holds the dialog to the available area of its screen where that
+    // cannot hold it, and places it wholly on it (ScreenFit.h). Done as the
+    // dialog shows; a dialog that resizes itself while shown calls it again.
+    void KeepOnScreen();
 
 protected:
     enum EnButton { enBtn_Cancel = 0, enBtn_Ok = 1, INITBUTTON_COUNT = 2 };
