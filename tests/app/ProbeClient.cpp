@@ -1,6 +1,7 @@
 #include "ProbeClient.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,45 @@ SCardList CardList(ProgramRun& run)
         }
     }
     return list;
+}
+
+namespace {
+
+// "<x>,<y> <w>x<h>"; a null rectangle when the text is not so.
+QRect ParseRect(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^(-?\d+),(-?\d+) (\d+)x(\d+)$)"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return QRect();
+    return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+}
+
+} // namespace
+
+SPlacement Placement(ProgramRun& run, const QString& windowClass)
+{
+    SPlacement placement;
+    const QString separator = QStringLiteral(" | ");
+    for (const QString& line :
+         AskBlock(run, QStringLiteral("placement of ") + windowClass, QStringLiteral("placement-end"))) {
+        const QStringList parts = line.split(separator);
+        if (line.startsWith(QLatin1String("placement-button ")) && parts.size() == 4) {
+            SButtonPlace button;
+            button.path = parts.at(0).mid(17);
+            button.text = parts.at(1);
+            button.rect = ParseRect(parts.at(2));
+            button.showing = parts.at(3);
+            placement.buttons << button;
+        } else if (line.startsWith(QLatin1String("placement ")) && parts.size() == 4) {
+            placement.windowClass = parts.at(0).mid(10);
+            placement.id = parts.at(1);
+            placement.geometry = ParseRect(parts.at(2));
+            placement.ratio = parts.at(3).toDouble();
+            placement.answered = true;
+        }
+    }
+    return placement;
 }
 
 void CloseProgram(ProgramRun& run)

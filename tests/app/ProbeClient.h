@@ -4,6 +4,8 @@
 // operator would. See tests/support/probe/ProbeCommands.h.
 #include "ProgramRun.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +86,24 @@ SCardList WaitForCardList(ProgramRun& run, Done done, int timeoutMs)
         timeoutMs);
     return list;
 }
+
+// Where a window and its buttons lie, as the probe reports it
+// ("placement of <class>", ProbePlacement.h).
+struct SButtonPlace {
+    QString path;
+    QString text;
+    QRect rect;          // in the window, device-independent pixels
+    QString showing;     // "whole", "scrolls" (a scroll area hides a part) or "clipped"
+};
+struct SPlacement {
+    bool answered = false;  // the probe reported a window of the class
+    QString windowClass;
+    QString id;             // the native window's id ("0x...")
+    QRect geometry;         // Qt's, frame left out, device-independent pixels
+    double ratio = 1.0;     // device pixels per device-independent pixel
+    QList<SButtonPlace> buttons;
+};
+SPlacement Placement(ProgramRun& run, const QString& windowClass);
 
 // Closes the program through its probe; it must end within 20 s with 0.
 void CloseProgram(ProgramRun& run);

@@ -25,6 +25,7 @@
 
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "WindowManager.h"
 
 namespace {
 
@@ -155,40 +156,12 @@ protected:
         DisplayRunTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString home = TestFolder() + QStringLiteral("/wm");
-        ASSERT_TRUE(QDir().mkpath(home));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        m_wm.setProcessEnvironment(env);
-        // What it says of its own settings is not the test's.
-        m_wm.setStandardOutputFile(QProcess::nullDevice());
-        m_wm.setStandardErrorFile(QProcess::nullDevice());
-        m_wm.start(QStringLiteral("fluxbox"), QStringList());
-        ASSERT_TRUE(m_wm.waitForStarted(kWaitMs)) << "fluxbox did not start (scripts/install-deps.sh installs it)";
-        // It manages the display once it names its check window on the root.
-        const bool managing = tqtest::WaitUntil(
-            [&]() {
-                return CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QLatin1String("window id #"));
-            },
-            kWaitMs);
-        ASSERT_TRUE(managing) << "fluxbox does not manage the display";
-    }
-
-    void TearDown() override
-    {
-        if (m_wm.state() != QProcess::NotRunning) {
-            m_wm.terminate();
-            if (!m_wm.waitForFinished(kWaitMs)) {
-                m_wm.kill();
-                m_wm.waitForFinished();
-            }
-        }
-        DisplayRunTest::TearDown();
+        const QString why = m_wm.Start(QStringLiteral("fluxbox"), TestFolder() + QStringLiteral("/wm"));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
 private:
-    QProcess m_wm;
+    tqtest::WindowManager m_wm;
 };
 
 TEST_F(WindowManagerEndToEnd, SecondStartShowsTheNoticeAndEndsNormally)

@@ -2,6 +2,7 @@
 
 #include "ProbeCommon.h"
 #include "ProbeMenus.h"
+#include "ProbePlacement.h"
 #include "ProbeWidgets.h"
 
 #include <QAbstractButton>
@@ -97,6 +98,10 @@ bool CProbeCommands::Run(const QString& command)
         ReportWindow(MainWindow());
     } else if (Word(command, "window of", rest)) {
         ReportWindow(WindowOfClass(rest));
+    } else if (command == QLatin1String("placement")) {
+        ReportPlacement(ActiveWindow());
+    } else if (Word(command, "placement of", rest)) {
+        ReportPlacement(WindowOfClass(rest));
     } else if (Word(command, "windowshot", rest)) {
         WindowShot(rest);
     } else if (Word(command, "click", rest)) {

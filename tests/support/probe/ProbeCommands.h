@@ -51,6 +51,10 @@
 //   window [main]        reports the active (or the main) window
 //                        (ProbeWidgets.h)
 //   window of <class>    reports the first visible window of that class
+//   placement [of <class>]
+//                        reports where the active window (or the first
+//                        visible one of that class) and its buttons lie
+//                        (ProbePlacement.h)
 //   windowshot [<class> | ]<file>
 //                        saves a picture of the active window, or of the
 //                        first visible window of that class

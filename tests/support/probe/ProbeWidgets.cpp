@@ -432,4 +432,9 @@ void ReportWindow(QWidget* window)
     Report(QStringLiteral("window-end"));
 }
 
+QString WidgetPath(const QWidget* w, const QWidget* window)
+{
+    return PathOf(w, window);
+}
+
 } // namespace tqprobe

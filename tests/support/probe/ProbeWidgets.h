@@ -58,6 +58,9 @@ QWidget* FindField(QWidget* window, const QString& selector);
 // Replaces the field's text by typing it; returns the text it then shows.
 QString TypeInto(QWidget* field, const QString& text);
 
+// The widget's path in reports (below).
+QString WidgetPath(const QWidget* w, const QWidget* window);
+
 // Reports a window:
 //   window <class>#<name> | <title>
 //   w button <path> | <text> | enabled|disabled | checked|unchecked|-

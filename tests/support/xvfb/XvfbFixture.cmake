@@ -23,12 +23,14 @@ set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb TIMEOUT 30)
 # for tests that read the screen's pixels or move the pointer, which the
 # windows of programs running beside them on the shared display would
 # cover or move.
-# tq_add_own_display(<name>): a display of its own for the test <name>, a
-# fixture named <name>_display whose Xvfb is recorded in
+# tq_add_own_display(<name> [SCREEN <W>x<H>]): a display of its own for the
+# test <name>, a fixture named <name>_display whose Xvfb is recorded in
 # <build>/<name>_display.state; that path is set in <name>_DISPLAY_STATE.
+# Its screen is 1024x768 pixels unless SCREEN gives another size.
 function(tq_add_own_display name)
+  cmake_parse_arguments(ARG "" "SCREEN" "" ${ARGN})
   set(state ${CMAKE_BINARY_DIR}/${name}_display.state)
-  add_test(NAME ${name}_display_start COMMAND ${TQ_XVFB_SCRIPT} start ${state})
+  add_test(NAME ${name}_display_start COMMAND ${TQ_XVFB_SCRIPT} start ${state} ${ARG_SCREEN})
   add_test(NAME ${name}_display_stop COMMAND ${TQ_XVFB_SCRIPT} stop ${state})
   set_tests_properties(${name}_display_start PROPERTIES FIXTURES_SETUP ${name}_display TIMEOUT 30)
   set_tests_properties(${name}_display_stop PROPERTIES FIXTURES_CLEANUP ${name}_display TIMEOUT 30)

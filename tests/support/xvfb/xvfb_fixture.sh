@@ -1,7 +1,9 @@
 #!/bin/bash
 # A virtual X display for the tests that need a real screen (screen grabs,
 # OpenGL views). ctest starts it once as a fixture and stops it afterwards:
-#   xvfb_fixture.sh start STATE   start Xvfb on a free display, record it
+#   xvfb_fixture.sh start STATE [WxH]
+#                                 start Xvfb on a free display, record it
+#                                 (a screen of 1024x768 pixels unless given)
 #   xvfb_fixture.sh stop STATE    stop the Xvfb recorded in STATE
 #   xvfb_fixture.sh run STATE CMD...   run CMD on that display (platform xcb)
 set -u
@@ -29,10 +31,15 @@ start)
         echo "Xvfb not found: run scripts/install-deps.sh (package xvfb)" >&2
         exit 1
     fi
+    screen=${3:-1024x768}
+    if ! [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]]; then
+        echo "bad screen size $screen (WIDTHxHEIGHT)" >&2
+        exit 2
+    fi
     fdfile="$state.displayfd"
     rm -f "$fdfile"
     # Xvfb chooses a free display and writes its number to fd 5 when ready.
-    setsid Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 5 -screen 0 "$screen"x24 -nolisten tcp -noreset \
         5>"$fdfile" >"$state.log" 2>&1 </dev/null &
     pid=$!
     for _ in $(seq 1 100); do
