@@ -86,9 +86,12 @@ public:
 
     // A processor's quick detection of every card of the port (pack `pack`
     // of `n` bytes, CardPacks.h): true when the pack is one, with the bytes
-    // each answering card gives in `answers` (in chain order). A request for
-    // a record the cards do not know is none (false); one whose list runs
-    // past the pack is refused like any bad pack (true, no answers).
+    // each answering card gives in `answers` (in chain order): of its
+    // information record, its module-state record or its update
+    // information. A detection of the information record is a card query
+    // to every card of the port. A request for a record the cards do not
+    // know is none (false); one whose list runs past the pack is refused
+    // like any bad pack (true, no answers).
     bool QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vector<uint8_t>>& answers);
 
     // The card's information record as a card query reports it now.

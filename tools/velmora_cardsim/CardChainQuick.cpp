@@ -1,7 +1,8 @@
 // The processors' quick detection: every card of the port answers with the
-// bytes of its information record (or of its module-state record) at the
-// addresses the request lists.
+// bytes of its information record (or of its module-state record, or of its
+// update information) at the addresses the request lists.
 #include "CardChain.h"
+#include "CardProgram.h"
 
 #include "TQHVNDevice/CardPacks.h"
 #include "TQHVNDevice/ModuleStateData.h"
@@ -30,23 +31,33 @@ bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vec
     }
     // The record asked for: the information record, or what the signature
     // and sub-code after the list name.
-    enum class ERecord { Detect, ModuleState, Unknown };
+    enum class ERecord { Detect, ModuleState, Update, Unknown };
     ERecord record = ERecord::Detect;
     if (n >= listEnd + 5
-        && std::memcmp(pack + listEnd, cardpack::kQuerySignature, cardpack::kQuerySignatureBytes) == 0)
-        record = pack[listEnd + 4] == cardpack::kQuickModuleState ? ERecord::ModuleState : ERecord::Unknown;
+        && std::memcmp(pack + listEnd, cardpack::kQuerySignature, cardpack::kQuerySignatureBytes) == 0) {
+        const uint8_t subCode = pack[listEnd + 4];
+        record = subCode == cardpack::kQuickModuleState ? ERecord::ModuleState
+                 : subCode == cardpack::kQuickUpdateInfo ? ERecord::Update
+                                                         : ERecord::Unknown;
+    }
     if (record == ERecord::Unknown)
         return false;   // a record the cards do not know: no quick detection of theirs
     for (int k : targets)
         ++m_cards[size_t(k)].framesReceived;
 
     for (int k : targets) {
+        // The processor asks each card in turn: for a card that is coming
+        // back from an upgrade this is one card query as any other.
+        if (record == ERecord::Detect)
+            CountCardQuery(k);
         if (!Answers(k))
             continue;
         std::vector<uint8_t> bytes;
         if (record == ERecord::Detect) {
             const SRcvDetectData r = DetectRecord(k);
             bytes.assign(r.bytes, r.bytes + RCV_DETECT_DATA_SIZE);
+        } else if (record == ERecord::Update) {
+            bytes = UpdateReply(m_program);
         } else {
             bytes = ModuleStateRecord(k);
         }

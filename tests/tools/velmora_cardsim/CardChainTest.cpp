@@ -2,6 +2,7 @@
 // cards answer, what they keep, and that untrusted frames change nothing.
 #include "CardChain.h"
 #include "CardLayout.h"
+#include "CardProgram.h"
 #include "CardSimOptions.h"
 #include "CardSimTestSupport.h"
 
@@ -613,9 +614,10 @@ TEST(CardChain, ControlPacksTaken)
 }
 
 // A processor's quick detection: every answering card gives the bytes of
-// its information record (or, for sub-code 10, its module-state record) at
-// the listed addresses, in chain order; a record the cards do not know is
-// no quick detection; a list running past the pack is refused.
+// its information record (or, for sub-code 10, its module-state record, for
+// sub-code 9 its update information) at the listed addresses, in chain
+// order; a record the cards do not know is no quick detection; a list
+// running past the pack is refused.
 TEST(CardChain, QuickDetectionOfAProcessor)
 {
     cardsim::CCardChain chain("quick", Shape());
@@ -637,7 +639,19 @@ TEST(CardChain, QuickDetectionOfAProcessor)
     const std::vector<uint8_t> record = chain.ModuleStateRecord(0);
     EXPECT_EQ(answers[0], (std::vector<uint8_t>{record[0], record[8], record[39]}));
 
-    const Bytes other = QuickPack({0}, cardpack::kQuickUpdateInfo);
+    // The update information tells the program area: start 0x050000 and
+    // length 0x123400 at bytes 21-22 and 23-24 (high bytes first).
+    cardsim::SProgramOptions program;
+    program.start = 0x050000;
+    program.length = 0x123400;
+    chain.SetProgramOptions(program);
+    const Bytes update = QuickPack({21, 22, 23, 24}, cardpack::kQuickUpdateInfo);
+    ASSERT_TRUE(chain.QuickDetect(update.data(), update.size(), answers));
+    ASSERT_EQ(answers.size(), 2u);
+    for (const std::vector<uint8_t>& answer : answers)
+        EXPECT_EQ(answer, (std::vector<uint8_t>{0x05, 0x00, 0x12, 0x34}));
+
+    const Bytes other = QuickPack({0}, 0x33);
     EXPECT_FALSE(chain.QuickDetect(other.data(), other.size(), answers));
     EXPECT_TRUE(answers.empty());
     const Bytes card = CardQueryPack(0);

@@ -173,7 +173,8 @@ TEST(CardProgram, FinishListCutBeforeItsChecksum)
 
 // An image sent start first or data first lands whole in its program area;
 // the start clears the card's running and ready bits, the ready bit comes
-// back once the given number of card queries passed, and the finish item
+// back once the given number of card queries passed (a processor's quick
+// detection of the port is a query to every card), and the finish item
 // list with the image's CRC sets the running bit and raises the FPGA minor
 // version (a list with another value changes nothing).
 TEST(CardProgram, ProgramImagesAndReadiness)
@@ -183,15 +184,18 @@ TEST(CardProgram, ProgramImagesAndReadiness)
         uint8_t area;
         uint32_t key;
         int queries;
+        bool quick;   // the queries are a processor's quick detections
     };
     const SRow rows[] = {
-        {true, 4, kArea4, 1},
-        {false, 4, kArea4, 3},
-        {true, 13, kArea13, 0},
-        {false, 13, kArea13, 2},
+        {true, 4, kArea4, 1, false},
+        {false, 4, kArea4, 3, false},
+        {true, 13, kArea13, 0, false},
+        {false, 13, kArea13, 2, false},
+        {true, 4, kArea4, 2, true},
     };
     for (const SRow& row : rows) {
-        SCOPED_TRACE(std::to_string(row.area) + (row.startFirst ? " start first" : " data first"));
+        SCOPED_TRACE(std::to_string(row.area) + (row.startFirst ? " start first" : " data first") +
+                     (row.quick ? " quick" : ""));
         cardsim::CCardChain chain("prog", Cards(2));
         cardsim::SProgramOptions options;
         options.upgradeQueries = row.queries;
@@ -207,11 +211,19 @@ TEST(CardProgram, ProgramImagesAndReadiness)
 
         for (int q = 0; q < row.queries; ++q) {
             EXPECT_EQ(0, Status(chain, 0) & 0x02) << "before query " << q;
-            HandleProgram(chain, CardQueryPack(0));
+            if (row.quick) {
+                std::vector<std::vector<uint8_t>> answers;
+                const Bytes pack = QuickPack({rcvdetect::kStatusFlags});
+                ASSERT_TRUE(chain.QuickDetect(pack.data(), pack.size(), answers));
+                ASSERT_EQ(answers.size(), 2u);
+            } else {
+                HandleProgram(chain, CardQueryPack(0));
+            }
         }
         EXPECT_EQ(0x02, Status(chain, 0));
-        // Card 1 was not asked: ready only where no query was awaited.
-        EXPECT_EQ(row.queries == 0 ? 0x02 : 0, Status(chain, 1) & 0x02);
+        // A card query asks card 0 alone: card 1 is ready only where no
+        // query was awaited. The quick detection asked it as well.
+        EXPECT_EQ(row.queries == 0 || row.quick ? 0x02 : 0, Status(chain, 1) & 0x02);
 
         HandleProgram(chain, ItemListPack(6, 0xFFFF, Crc32(image.data(), image.size()) ^ 1));
         EXPECT_EQ(minor, chain.Card(0).detect.bytes[rcvdetect::kFpgaMinor]);

@@ -189,14 +189,21 @@ TEST(VSimProcessor, QuickDetectionGivesARecordPerCardThenTheEnd)
             EXPECT_EQ(r[9 + i], serial[i] < RCV_DETECT_DATA_SIZE ? card.bytes[serial[i]] : 0) << k << " " << i;
     }
 
-    // Sub-code 10: the 40-byte module-state record; another sub-code is no
-    // quick detection the cards know.
+    // Sub-code 10: the 40-byte module-state record; sub-code 9 the update
+    // information, here the default program area 0x400000, 0x20000 at its
+    // bytes 21-24; another sub-code is no quick detection the cards know.
     a = Send(p, CardFrame(QuickPack({0, 8}, 10, 1), 1));
     ASSERT_EQ(a.size(), 4u);
     const std::vector<uint8_t> state = chain.ModuleStateRecord(0);
     EXPECT_EQ(a[0][9], state[0]);
     EXPECT_EQ(a[0][10], state[8]);
-    EXPECT_TRUE(Send(p, CardFrame(QuickPack({0, 8}, 9, 1), 1)).empty());
+    a = Send(p, CardFrame(QuickPack({21, 22, 23, 24}, 9, 1), 1));
+    ASSERT_EQ(a.size(), 4u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(a[k][8], 4);
+        EXPECT_EQ(Bytes(a[k].begin() + 9, a[k].begin() + 13), (Bytes{0x40, 0x00, 0x02, 0x00})) << k;
+    }
+    EXPECT_TRUE(Send(p, CardFrame(QuickPack({0, 8}, 0x33, 1), 1)).empty());
 }
 
 TEST(VSimProcessor, SwitchesDropAndCorruptByCode)
