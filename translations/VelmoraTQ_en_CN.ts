@@ -1302,6 +1302,34 @@
         <translation>Cabinet firmware has been updated successfully. Please power off and restart.</translation>
     </message>
     <message>
+        <source>The cabinet at port %1, string position %2 does not answer.</source>
+        <translation>The cabinet at port %1, string position %2 does not answer.</translation>
+    </message>
+    <message>
+        <source>Reset the receiving cards&apos; error counters with the reset icon beside &quot;Error/Total packets&quot; in the card list, then update again.</source>
+        <translation>Reset the receiving cards&apos; error counters with the reset icon beside &quot;Error/Total packets&quot; in the card list, then update again.</translation>
+    </message>
+    <message>
+        <source>The cabinet pack holds no firmware for receiving cards of type %1.</source>
+        <translation>The cabinet pack holds no firmware for receiving cards of type %1.</translation>
+    </message>
+    <message>
+        <source>The firmware file %1 is missing.</source>
+        <translation>The firmware file %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The selected receiving cards are of different types.</source>
+        <translation>The selected receiving cards are of different types.</translation>
+    </message>
+    <message>
+        <source>Receiving cards not updated because they stopped answering: %1 of %2.</source>
+        <translation>Receiving cards not updated because they stopped answering: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
+        <translation>Receiving cards not configured because they stopped answering: %1 of %2.</translation>
+    </message>
+    <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>
         <translation>The receiving-card parameter file of %1 is missing from its cabinet pack.</translation>
     </message>

@@ -1299,6 +1299,34 @@
         <translation>箱体固件更新成功，请断电重启。</translation>
     </message>
     <message>
+        <source>The cabinet at port %1, string position %2 does not answer.</source>
+        <translation>网口 %1、串位置 %2 的箱体无应答。</translation>
+    </message>
+    <message>
+        <source>Reset the receiving cards&apos; error counters with the reset icon beside &quot;Error/Total packets&quot; in the card list, then update again.</source>
+        <translation>请用接收卡列表中“错误数/总包数”旁的重置图标将接收卡的错误计数清零，然后再次更新。</translation>
+    </message>
+    <message>
+        <source>The cabinet pack holds no firmware for receiving cards of type %1.</source>
+        <translation>箱体参数包中没有类型为 %1 的接收卡的固件。</translation>
+    </message>
+    <message>
+        <source>The firmware file %1 is missing.</source>
+        <translation>固件文件 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>The selected receiving cards are of different types.</source>
+        <translation>所选接收卡的类型不同。</translation>
+    </message>
+    <message>
+        <source>Receiving cards not updated because they stopped answering: %1 of %2.</source>
+        <translation>%2 张接收卡中有 %1 张因停止应答而未更新。</translation>
+    </message>
+    <message>
+        <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
+        <translation>%2 张接收卡中有 %1 张因停止应答而未配置。</translation>
+    </message>
+    <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>
         <translation>箱体参数包中缺少 %1 的接收卡参数文件。</translation>
     </message>

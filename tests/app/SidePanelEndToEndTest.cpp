@@ -26,7 +26,6 @@
 #include "TQHVNDevice/RcvDetectData.h"
 #include "support/control/CabinetPackFixture.h"
 #include "tqcommon/ByteReader.h"
-#include "tqcommon/Crc32.h"
 
 namespace {
 
@@ -42,18 +41,7 @@ constexpr int kPanelProgressColumn = 5;
 
 // The cards' program area filled, the marker byte and the big-endian
 // CRC-32 of what lies before it at its end.
-QByteArray PanelFirmware()
-{
-    constexpr int kLength = 0x20000;
-    QByteArray image(kLength, '\0');
-    for (int i = 0; i < kLength; ++i)
-        image[i] = char(i * 7 + 3);
-    image[kLength - 5] = 1;
-    uint8_t crc[4];
-    tq::StoreU32BE(crc, Crc32(image.constData(), kLength - 4));
-    image.replace(kLength - 4, 4, reinterpret_cast<const char*>(crc), 4);
-    return image;
-}
+QByteArray PanelFirmware() { return tqtest::FixtureFirmware(0x20000); }
 
 class SidePanelEndToEnd : public tqtest::DisplayRunTest {
 protected:
@@ -112,6 +100,21 @@ protected:
         for (const QStringList& row : list.rows)
             cells << row.value(kPanelProgressColumn);
         return cells;
+    }
+
+    // The list once a card's bar runs (its progress cell in state 2).
+    static SCardList WaitForRunningBars(ProgramRun& run)
+    {
+        return tqtest::WaitForCardList(
+            run,
+            [](const SCardList& l) {
+                for (const QString& cell : ProgressCells(l)) {
+                    if (cell.startsWith(QLatin1String("2 ")))
+                        return true;
+                }
+                return false;
+            },
+            kWaitMs);
     }
 
     static bool Answered(ProgramRun& run, const QString& command, const QString& reply)
@@ -222,16 +225,7 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
     // While the cards take the image: their bars run, the menus are locked.
-    list = tqtest::WaitForCardList(
-        run,
-        [](const SCardList& l) {
-            for (const QString& cell : ProgressCells(l)) {
-                if (cell.startsWith(QLatin1String("2 ")))
-                    return true;
-            }
-            return false;
-        },
-        kWaitMs);
+    list = WaitForRunningBars(run);
     ASSERT_FALSE(list.rows.isEmpty());
     EXPECT_TRUE(ProgressCells(list).join(QLatin1Char(',')).contains(QLatin1String("2 "))) << run.StandardError().toStdString();
     const QStringList menus = tqtest::Menus(run);
@@ -254,6 +248,71 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
     // The configuration and the update said nothing on standard error.
     EXPECT_FALSE(run.StandardError().contains(QLatin1String("SetModuleCabinetInfo"))) << run.StandardError().toStdString();
+}
+
+// Protects what the operator is told when an update cannot go on: a type
+// whose pack holds no firmware for the cards' type names that card type on
+// a second line; an update whose chain is stopped while the cards take the
+// image ends with a message that counts the cards which stopped answering
+// (their rows are gone with the chain), not in silence.
+TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
+{
+    ProgramRun run(place, QStringLiteral("sidepanel-cut"));
+    ASSERT_TRUE(run.HasNamespace());
+    tqtest::SFixturePackage package;
+    package.cabinets.front().cardType = 84;  // the simulated cards' type; p1.9 is for type 5
+    package.firmware = PanelFirmware();
+    const QString library = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
+    ASSERT_TRUE(QDir().mkpath(library));
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(library + QStringLiteral("fixture.cbp"), package));
+
+    const QString chain = QStringLiteral("cut");
+    constexpr int kCards = 6;
+    ASSERT_TRUE(run.StartCardChain(chain, kCards));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + chain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
+    QStringList serials;
+    for (const QStringList& row : list.rows)
+        serials << row.value(kPanelSerialColumn);
+    ASSERT_TRUE(Answered(run, QStringLiteral("rows ") + serials.join(QLatin1Char(';')),
+                         QStringLiteral("rows %1 selected %2").arg(serials.join(QLatin1Char(';'))).arg(kCards)));
+    const auto boxes = [&run]() { return run.LogLines().filter(QStringLiteral("msgbox-shown ")); };
+
+    // No firmware in the pack for type 84: the reason names the card type.
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetTypeDropDown | p1.9"),
+                         QStringLiteral("choose CabinetTypeDropDown | p1.9 chosen")));
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
+    ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 1; }, kWaitMs)) << run.StandardError().toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QStringLiteral(
+        "Firmware file not exist.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
+        << boxes().at(0).toStdString();
+    Shot(run, QStringLiteral("no-firmware-for-type"));
+
+    // The update of every card, its chain stopped while the bars run.
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetTypeDropDown | P2.6"),
+                         QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen")));
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
+    list = WaitForRunningBars(run);
+    ASSERT_TRUE(ProgressCells(list).join(QLatin1Char(',')).contains(QLatin1String("2 ")))
+        << run.StandardError().toStdString();
+    ASSERT_TRUE(run.StopCardChain(chain));
+    ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 2; }, 120000)) << run.StandardError().toStdString();
+    EXPECT_TRUE(boxes().at(1).contains(
+        QStringLiteral("Receiving cards not updated because they stopped answering: %1 of %1.").arg(kCards)))
+        << boxes().at(1).toStdString();
+    list = tqtest::CardList(run);
+    EXPECT_TRUE(list.rows.isEmpty()) << "the cards are gone with their chain";
+    Shot(run, QStringLiteral("update-cut-off"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
 } // namespace

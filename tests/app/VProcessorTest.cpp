@@ -9,17 +9,27 @@
 // set on card 2 reaches that card's state file alone and shows in the next
 // detection. Stopped, the processor leaves the list at the next refresh;
 // started again, it is back with its cards as they were.
+//
+// Also what the operator gets from Update firmware on the processor's five
+// cards (three on port 1, two on port 0): with every card answering the
+// update goes ahead and ends in its success message, each card's state
+// file holding the raised FPGA version.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <functional>
 
+#include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ProgramShot.h"
 #include "SimCard.h"
 #include "support/NamespacePair.h"
 #include "support/VSimChild.h"
+#include "support/control/CabinetPackFixture.h"
 
 #include <vector>
 
@@ -182,6 +192,116 @@ TEST_F(VProcessorRun, TheProcessorAndItsCardsAreListedAndComeBackAsTheyWere)
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(kStartMs));
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+class VProcessorDisplayRun : public tqtest::DisplayRunTest {};
+
+TEST_F(VProcessorDisplayRun, UpdateFirmwareOfEveryAnsweringCardGoesAhead)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    const std::vector<std::string> chains = {"--chain=1:3", "--chain=0:2"};
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), chains)) << sim.Log();
+    // The cards as their state files hold them before the update, by port.
+    const std::vector<std::pair<int, int>> places = {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}};
+    std::vector<cardsim::SSimCard> before;
+    for (const auto& [port, card] : places) {
+        const QByteArray bytes = FileBytes(tqtest::VSimCardFile(place.home.toStdString(), "velmora-v", port, card));
+        cardsim::SSimCard state;
+        ASSERT_TRUE(cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), state));
+        before.push_back(state);
+    }
+
+    // A pack whose P2.6 has firmware for the cards' type, sized to their
+    // program area.
+    tqtest::SFixturePackage package;
+    package.cabinets.front().cardType = before.front().detect.bytes[rcvdetect::kTypeCode];
+    package.firmware = tqtest::FixtureFirmware(0x20000);
+    const QString packageFile = TestFolder() + QStringLiteral("/stage.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
+
+    ProgramRun run(place, QStringLiteral("vprocessor-update"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SView view;
+    const bool listed = tqtest::WaitUntil(
+        [&]() {
+            view = Look(run);
+            if (view.cards.size() == 5 || !run.Running())
+                return true;
+            if (!view.entries.isEmpty())
+                run.PressDetect();
+            return false;
+        },
+        kFoundMs);
+    ASSERT_TRUE(listed && run.Running()) << view.cards.join(QLatin1Char(';')).toStdString() << "\n"
+                                         << run.StandardError().toStdString() << sim.Log();
+
+    // The pack imported through the cabinet library dialog ("Manage packs",
+    // the header's Add button), whatever the box says of the processor
+    // taking it.
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")));
+    QStringList window = tqtest::WaitForWindow(
+        run, [](const QStringList& w) { return tqtest::IsWindow(w, "CCabinetLibraryDialog"); }, kStartMs);
+    ASSERT_TRUE(tqtest::IsWindow(window, "CCabinetLibraryDialog")) << window.join('\n').toStdString();
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
+    run.Command(QStringLiteral("file open ") + packageFile);
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("file open queued"), 5000));
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
+    // The header's Add button: the first of its buttons, 140 pixels left of
+    // the last section's right edge, 26 pixels each.
+    const QString add = QStringLiteral("click CPackageHeaderView | -128,18");
+    ASSERT_EQ(run.Ask(add, QStringLiteral("click ")).toStdString(), (add + QStringLiteral(" clicked")).toStdString());
+    window = tqtest::WaitForWindow(
+        run,
+        [](const QStringList& w) {
+            return w.filter(QRegularExpression(QStringLiteral("^w row .*CPackageTreeView.* \\| Stage line \\| "))).size() == 1;
+        },
+        kStartMs);
+    ASSERT_EQ(window.filter(QRegularExpression(QStringLiteral("^w row .*CPackageTreeView.* \\| Stage line \\| "))).size(), 1)
+        << window.join('\n').toStdString();
+    tqtest::WaitUntil([&]() { return tqtest::IsWindow(tqtest::Window(run), "CCabinetLibraryDialog"); }, kStartMs);
+    ASSERT_EQ(run.Ask(QStringLiteral("key Escape"), QStringLiteral("key ")).toStdString(), "key Escape sent");
+    window = tqtest::WaitForWindow(run, [](const QStringList& w) { return tqtest::IsWindow(w, "CVelmoraTQ"); }, kStartMs);
+    ASSERT_TRUE(tqtest::IsWindow(window, "CVelmoraTQ")) << window.value(0).toStdString();
+
+    // Every card selected (by its serial number), the pack's type chosen.
+    QStringList serials;
+    for (const QString& card : view.cards)
+        serials << card.section(QLatin1Char(':'), 3, 3);
+    serials.removeDuplicates();
+    const QString rows = QStringLiteral("rows ") + serials.join(QLatin1Char(';'));
+    ASSERT_EQ(run.Ask(rows, QStringLiteral("rows "), 10000).toStdString(), (rows + QStringLiteral(" selected 5")).toStdString());
+    ASSERT_EQ(run.Ask(QStringLiteral("choose CabinetTypeDropDown | P2.6"), QStringLiteral("choose "), 10000).toStdString(),
+              "choose CabinetTypeDropDown | P2.6 chosen");
+    const auto boxes = [&run]() { return run.LogLines().filter(QStringLiteral("msgbox-shown ")); };
+    const int shown = boxes().size();
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(tqtest::WaitUntil([&]() { return run.LogLines().filter(QStringLiteral("msgbox OK queued")).size() == 2; }, 5000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
+    ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() > shown; }, 120000)) << run.StandardError().toStdString();
+    EXPECT_TRUE(boxes().last().contains(
+        QStringLiteral("Update firmware;Cabinet firmware has been updated successfully. Please power off and restart.")))
+        << boxes().last().toStdString();
+    tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("updated"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    for (size_t i = 0; i < places.size(); ++i) {
+        const auto& [port, card] = places[i];
+        SCOPED_TRACE(std::to_string(port) + ":" + std::to_string(card));
+        const QByteArray bytes = FileBytes(tqtest::VSimCardFile(place.home.toStdString(), "velmora-v", port, card));
+        cardsim::SSimCard state;
+        ASSERT_TRUE(cardsim::LoadCard(std::vector<uint8_t>(bytes.begin(), bytes.end()), state));
+        EXPECT_EQ(state.detect.bytes[rcvdetect::kFpgaMajor], before[i].detect.bytes[rcvdetect::kFpgaMajor]);
+        EXPECT_EQ(state.detect.bytes[rcvdetect::kFpgaMinor], before[i].detect.bytes[rcvdetect::kFpgaMinor] + 1);
+    }
 }
 
 } // namespace

@@ -84,6 +84,10 @@ bool InsidePackage(const std::string& name)
 int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
 {
     imageSize = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_bUnconnectedCard = false;
+    }
     IReceiverUpgrade* upgrade = LookUpCurrent().receiverUpgrade;
     const QList<QUuid> selected = SelectedProcessors();
     if (!upgrade || selected.size() != 1 || !g_pPrcBasicControl)
@@ -125,12 +129,13 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
             records.push_back(read[size_t(i)]);
     }
     ReportCheck(kSucceeded, 100);
-    if (records.empty())
-        return kNotReachable;
 
+    // A selected card that gave no update information is not reached.
     std::vector<SRcvCardKey> cards;
     if (g_pRuntimeData)
         g_pRuntimeData->GetSelectedRcvList(cards);
+    if (records.empty())
+        return cards.empty() ? kNotReachable : Unconnected(cards.front());
     std::vector<size_t> matched;
     for (const SRcvCardKey& card : cards) {
         const auto found = std::find_if(records.begin(), records.end(), [&](const SRcvUpdateInfo& r) {
@@ -138,7 +143,7 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
             return f.port == card.sPortMask.globalPortIndex && f.card == card.index;
         });
         if (found == records.end())
-            return kNotReachable;
+            return Unconnected(card);
         matched.push_back(size_t(found - records.begin()));
     }
 
@@ -164,7 +169,7 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
     for (const SRcvCardKey& card : cards) {
         SReceiverStatus record;
         if (!status || !status->GetRcvStatus(card.sPortMask, card.index, record))
-            return kNotReachable;
+            return Unconnected(card);
         if (tqctl::CableErrorRateTooHigh(record.uiErrorFrameCount, record.uiFrameSum))
             return kCableErrors;
     }
@@ -175,6 +180,22 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
     m_upgradeReference = matched.empty() ? 0 : uint32_t(matched.front());
     m_portUpgradeModes = std::move(modes);
     return kReady;
+}
+
+int32_t CRcvOperationControl::Unconnected(const SRcvCardKey& card)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_bUnconnectedCard = true;
+    m_unconnectedCard = card;
+    return kNotReachable;
+}
+
+bool CRcvOperationControl::GetUnconnectedCard(SRcvCardKey& card)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_bUnconnectedCard)
+        card = m_unconnectedCard;
+    return m_bUnconnectedCard;
 }
 
 std::string CRcvOperationControl::GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId)

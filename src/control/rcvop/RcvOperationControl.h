@@ -136,6 +136,7 @@ public:
                                 const SCaliCoefFileOption& option, double progressSpan) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     int32_t GetConfigPackageFault() override;
+    bool GetUnconnectedCard(SRcvCardKey& card) override;
 
     // State, read under the control's lock.
     bool IsNetworkMode() const;
@@ -207,6 +208,9 @@ private:
                      const SCaliCoefFileOption& option, double progressSpan);
     int32_t FollowCoefTransfer(IDeviceManager* manager, int32_t kind, double span) const;
     CColorCorrectCoef* CoefStore(bool chroma) const;
+    // The upgrade check's answer for a selected card it cannot reach; the
+    // card is kept for GetUnconnectedCard.
+    int32_t Unconnected(const SRcvCardKey& card);
 
     // Update records of the cards chosen for an upgrade, their count and the
     // reference index (zero until an upgrade check fills them).
@@ -216,6 +220,9 @@ private:
     // Per output port: whether every selected card on it takes the flash
     // start before the data.
     std::map<int32_t, bool> m_portUpgradeModes;
+    // The card the last upgrade check found unconnected, when it named one.
+    bool m_bUnconnectedCard = false;
+    SRcvCardKey m_unconnectedCard{};
     std::shared_ptr<const std::vector<uint8_t>> m_pFirmwareImage;
     SCabinetParam m_cabinetConfig;
     // A standard mutex, which the thread checker sees (Qt's locks it cannot).

@@ -17,17 +17,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "EndToEndScene.h"
+#include "ProcessorModeScene.h"
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
-#include "support/NamespacePair.h"
-#include "support/TempHome.h"
 #include "support/VSimCardImage.h"
-#include "support/VSimChild.h"
 #include "support/control/ModelProcessor.h"
 
 #include <arpa/inet.h>
@@ -35,7 +32,6 @@
 namespace rcvop_e2e_vcoef {
 
 using namespace tqtest::vsimimage;
-using rcvop_e2e::EndToEnd;
 
 uint64_t SizeOf(int32_t w, int32_t h) { return uint64_t(uint32_t(w)) | uint64_t(uint32_t(h)) << 32; }
 
@@ -44,45 +40,22 @@ struct SStore {
     CCNewBrightCorrectCoef coef{&data};
 };
 
-class CoefProcessorMode : public EndToEnd {
+class CoefProcessorMode : public rcvop_e2e::ProcessorModeEndToEnd {
 protected:
-    void SetUp() override
-    {
-        EndToEnd::SetUp();
-        if (IsSkipped())
-            return;
-        // The control of processor mode (it searches the network).
-        g_pConfigData->SetDefaultNetworkMode(false);
-        control = std::make_unique<CRcvOperationControl>();
-        m_pair = std::make_unique<tqtest::CNamespacePair>();
-        if (!m_pair->SkipReason().empty())
-            GTEST_SKIP() << m_pair->SkipReason();
-    }
-
     void TearDown() override
     {
-        if (IDeviceManager* manager = GetHwDeviceManager())
-            manager->DisconnectAllDevice();
         m_processor.reset();
-        m_enter.reset();
-        m_vsim.Stop();
-        EndToEnd::TearDown();
+        ProcessorModeEndToEnd::TearDown();
     }
 
-    bool StartSim()
-    {
-        const bool started = m_vsim.Start(m_pair->SecondPath(), m_home.Path(), SimArguments());
-        EXPECT_TRUE(started) << m_vsim.Log();
-        return started;
-    }
+    bool StartSim() { return ProcessorModeEndToEnd::StartSim(SimArguments()); }
 
     // From the first namespace: the processor's set made current, the
     // processor and its cards detected, the model's processor (selected
     // alone) linked to the processor's address.
     void FindProcessor()
     {
-        m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
-        ASSERT_TRUE(m_enter->Entered());
+        ASSERT_NO_FATAL_FAILURE(EnterFirst());
         IDeviceManager* manager = GetHwDeviceManager();
         const uint32_t address = inet_addr(tqtest::CNamespacePair::kSecondAddress);
         ASSERT_EQ(manager->SearchAllDevice(false, nullptr), 0);
@@ -105,10 +78,6 @@ protected:
 
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
-    std::unique_ptr<tqtest::CNamespacePair> m_pair;
-    tqtest::TempHome m_home;
-    tqtest::VSimChild m_vsim;
-    std::unique_ptr<tqtest::CScopedNetns> m_enter;
     std::unique_ptr<tqtest::CModelProcessor> m_processor;
     QTemporaryDir m_dir;
 };

@@ -28,6 +28,7 @@
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "base/ModelAccess.h"
+#include "cabinetlib/LibraryFolder.h"
 #include "cabinetlib/CabinetLibraryControl.h"
 #include "outputport/OutputPortControl.h"
 #include "prcbasic/ProcessorBasicControl.h"
@@ -39,6 +40,7 @@
 #include "tqcommon/UserDirs.h"
 
 #include "CardSimProgram.h"
+#include "support/control/CabinetPackFixture.h"
 #include "SimCard.h"
 
 namespace rcvop_e2e {
@@ -116,6 +118,34 @@ protected:
         if (IRcvStatusData* status = Cards())
             status->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, cards);
         return cards;
+    }
+    // The fixture package, unpacked in the cabinet library and read into
+    // the current processor's library.
+    bool InstallPackage(const tqtest::SFixturePackage& package)
+    {
+        const QString root = tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(package.id);
+        const QString folder = tqtest::WriteFixturePackage(root, package);
+        SCabinetPackInfo read;
+        return cabinetLibrary.ReadPackManifest(tqctl::CurPrcId(), folder, read) && read.PackId == package.id;
+    }
+    // Polls as the views do (bounded) until the operation has finished.
+    bool FollowUntilFinished(bool upgrade)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            if (upgrade)
+                control->UpdateUpgradeProgress();
+            else
+                control->UpdateConfigProgress();
+            if (control->GetOperationState() == 2 && control->WaitForWorkers(0))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (upgrade)
+            control->UpdateUpgradeProgress();
+        else
+            control->UpdateConfigProgress();
+        return control->WaitForWorkers(0);
     }
     IReceiverOP* Writer()
     {

@@ -72,40 +72,12 @@ protected:
         control->SetCurNetAdapter(adapter);
         return Detected();
     }
-    // The fixture package, unpacked in the cabinet library and read into
-    // the current processor's library.
-    bool InstallPackage(const tqtest::SFixturePackage& package)
-    {
-        const QString root = tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(package.id);
-        const QString folder = tqtest::WriteFixturePackage(root, package);
-        SCabinetPackInfo read;
-        return cabinetLibrary.ReadPackManifest(tqctl::CurPrcId(), folder, read) && read.PackId == package.id;
-    }
     void SelectAll()
     {
         std::vector<SRcvCardKey> keys;
         for (int32_t card = 0; card < 4; ++card)
             keys.push_back(SRcvCardKey{kPort, card});
         g_pRuntimeData->SetSelectedRcvList(keys);
-    }
-    // Polls as the views do (bounded) until the operation has finished.
-    bool FollowUntilFinished(bool upgrade)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < until) {
-            if (upgrade)
-                control->UpdateUpgradeProgress();
-            else
-                control->UpdateConfigProgress();
-            if (control->GetOperationState() == 2 && control->WaitForWorkers(0))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (upgrade)
-            control->UpdateUpgradeProgress();
-        else
-            control->UpdateConfigProgress();
-        return control->WaitForWorkers(0);
     }
 };
 

@@ -51,9 +51,9 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::ExportColorGamut),        Slot(&I::GetCoefFileType),         Slot(&I::GetCoefFileSN),
         Slot(&I::ReadRcvChipType),         Slot(&I::ReadCabinetCaliCoef),     Slot(&I::ReadModuleCaliCoef),
         Slot(&I::WriteCabinetCaliCoef),    Slot(&I::WriteModuleCaliCoef),     Slot(&I::ImportWholeColorGamut),
-        Slot(&I::GetConfigPackageFault),
+        Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),
     };
-    ASSERT_EQ(std::size(order), 61u);
+    ASSERT_EQ(std::size(order), 62u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

@@ -8,6 +8,8 @@
 
 #include <minizip/zip.h>
 
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
 #include "tqcommon/Guid.h"
 #include "tqxmlarchive/ArchiveHelper.h"
 
@@ -85,6 +87,20 @@ SFixturePackage::SFixturePackage()
     second.shortName = QStringLiteral("p1.9");
     second.cardType = 5;
     cabinets = {first, second};
+}
+
+QByteArray FixtureFirmware(uint32_t length, uint8_t seed)
+{
+    QByteArray image(int(length), '\0');
+    if (length < 5)
+        return image;
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7 + seed);
+    image[int(length) - 5] = 1;
+    uint8_t crc[4];
+    tq::StoreU32BE(crc, Crc32(image.constData(), length - 4));
+    image.replace(int(length) - 4, 4, reinterpret_cast<const char*>(crc), 4);
+    return image;
 }
 
 QString WriteFixturePackage(const QString& root, const SFixturePackage& package)

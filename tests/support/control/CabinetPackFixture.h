@@ -60,6 +60,11 @@ struct SFixturePackage {
     QByteArray firmware;
 };
 
+// A firmware image the simulated cards take: `length` bytes of a pattern
+// from `seed`, the marker byte 1 five bytes before the end and the
+// big-endian CRC-32 of everything before those four bytes at the end.
+QByteArray FixtureFirmware(uint32_t length, uint8_t seed = 3);
+
 // Writes the unpacked package below root; returns root + "/CabinetPackage/".
 QString WriteFixturePackage(const QString& root, const SFixturePackage& package = SFixturePackage());
 // The package as a ".cbp" archive at path; false when it cannot be written.

@@ -695,6 +695,21 @@ int32_t CFakeRcvOpControl::CheckRcvUpgrade(uint32_t& imageSize)
     return checkResult;
 }
 
+void CFakeRcvOpControl::SetUnconnectedCard(const std::optional<SRcvCardKey>& card)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unconnected = card;
+}
+
+bool CFakeRcvOpControl::GetUnconnectedCard(SRcvCardKey& card)
+{
+    Record("GetUnconnectedCard");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_unconnected)
+        card = *m_unconnected;
+    return m_unconnected.has_value();
+}
+
 std::string CFakeRcvOpControl::GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId)
 {
     AddCommand({"GetRcvFirmwarePath", {}, double(typeKey), 0.0, packId.toString().toStdString()});

@@ -23,6 +23,7 @@
 #include <map>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -305,6 +306,9 @@ public:
     std::atomic<int32_t> checkResult{0};
     std::atomic<uint32_t> checkSize{0};
     void SetFirmwarePath(const std::string& path);
+    // GetUnconnectedCard answers this card when it is set.
+    void SetUnconnectedCard(const std::optional<SRcvCardKey>& card);
+    bool GetUnconnectedCard(SRcvCardKey& card) override;
     // WriteCabinetSN answers serialResult; a card then reads back
     // serialReadBack when it is not empty, else the text written.
     std::atomic<int32_t> serialResult{0};
@@ -405,6 +409,7 @@ private:
     int m_gamutDetections = 0;
     bool Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole);
     std::string m_firmwarePath;
+    std::optional<SRcvCardKey> m_unconnected;
     std::string m_serialReadBack;
     void AddCommand(SCardCommand command);
     // Changes the wall's selected cards.

@@ -1,9 +1,12 @@
 // Protects the side panel's long operations and cabinet choices: the
 // firmware update's refusals (the check's three codes after only the
 // pre-upgrade pack, a missing file, a file of another length, an expected
-// length beyond any flash), its success (the end of the operation, the
-// refreshed panel, then the message, in this order) and a failed card (no
-// message); the poll until the control reports the end, then one detection;
+// length beyond any flash) and the reasons they give on a second line, its
+// success (the end of the operation, the refreshed panel, then the
+// message, in this order) and a failed card (no message), cards of an
+// update or a configuration that stopped answering and are no longer
+// listed (a message that counts them); the poll until the control reports
+// the end, then one detection;
 // the cabinet type and pack menus and the working record; the serial-number
 // write with its read-back; Configure with the check box's state.
 #include "SidePanelFixture.h"
@@ -13,6 +16,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -122,6 +126,127 @@ TEST_F(SidePanelUpdate, RefusalsShowTheirTextAndStartNothing)
     ASSERT_GE(commands.size(), 2u);
     EXPECT_EQ(commands[1].name, "SendRcvPreUpgradePack");
     EXPECT_EQ(commands[1].extra, 0xFFFF);
+}
+
+TEST_F(SidePanelUpdate, RefusalsTellTheirReasonOnASecondLine)
+{
+    Select({0, 1});
+    receivers.SetTypeName(33, QStringLiteral("T-33"));
+    const QString missing = folder.filePath(QStringLiteral("gone.rbf"));
+    const QString unconnected = QStringLiteral("An unconnected cabinet exists.");
+    const QString noFile = QStringLiteral("Firmware file not exist.");
+    struct Row {
+        const char* what;
+        int32_t check;
+        bool namesCard;           // the control names port 0, card 2
+        bool typeHasFirmware;     // the working type names a file for type 33
+        int secondType;           // the second card's type
+        QString text;             // the whole text, lines joined by '\n'
+    };
+    const Row rows[] = {
+        {"a card named", 2, true, true, 33,
+         unconnected + QStringLiteral("\nThe cabinet at port 1, string position 3 does not answer.")},
+        {"no card named", 2, false, true, 33, unconnected},
+        {"cable errors", 4, false, true, 33,
+         QStringLiteral("High cable error rate. The firmware can't be updated, so please reset.\n"
+                        "Reset the receiving cards' error counters with the reset icon beside "
+                        "\"Error/Total packets\" in the card list, then update again.")},
+        {"no firmware for the type", 0, false, false, 33,
+         noFile + QStringLiteral("\nThe cabinet pack holds no firmware for receiving cards of type T-33 (33).")},
+        {"the file named is missing", 0, false, true, 33,
+         noFile + QStringLiteral("\nThe firmware file %1 is missing.").arg(QDir::toNativeSeparators(missing))},
+        {"cards of two types", 0, false, true, 34,
+         noFile + QStringLiteral("\nThe selected receiving cards are of different types.")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rcvOp.ClearCardCommands();
+        rcvOp.checkResult = r.check;
+        rcvOp.checkSize = 1024;
+        rcvOp.SetUnconnectedCard(r.namesCard ? std::optional<SRcvCardKey>(PanelKey(2)) : std::nullopt);
+        QList<SCabinetParam> types;
+        SCabinetParam type;
+        type.paramID = kPanelType;
+        type.packID = Pack(0);
+        type.companyName = "Maker Ten";
+        type.paramName = "P2.6";
+        type.bFirstUse = true;
+        if (r.typeHasFirmware)
+            type.fpgaFiles[33] = "fw/card.rbf";
+        types.append(type);
+        library.SetTypes(types);
+        EditCard(1, [&](SReceiverStatus& card) { card.type = r.secondType; });
+        rcvOp.SetFirmwarePath(r.typeHasFirmware && r.secondType == 33 ? missing.toStdString() : std::string());
+        // The box's title, then its text.
+        EXPECT_EQ(UpdateRefused().toStdString(), "Update firmware|" + r.text.toStdString());
+        const std::vector<std::string> names = CommandNames(rcvOp);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "StartRcvUpgrade"), 0);
+    }
+}
+
+// The cards an operation was started on: cards 0 and 1 failed, 2 and 3
+// well; the detection after the end no longer finds `gone` of the failed
+// ones (from the last).
+class SidePanelLostCards : public SidePanelUpdate {
+protected:
+    void Results(int gone)
+    {
+        for (int card = 0; card < 4; ++card)
+            rcvOp.SetProgress(PanelKey(card), 1.0f, card < 2 ? -1 : 0);
+        QList<SReceiverStatus> listed;
+        for (const SReceiverStatus& card : receivers.wall.Cards()) {
+            if (card.index >= 2 - gone && card.index < 2)
+                continue;
+            listed.append(card);
+        }
+        receivers.wall.SetCards(listed);
+    }
+};
+
+TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGone)
+{
+    struct Row {
+        bool upgrade;
+        int gone;
+        QString text;  // empty: no message
+    };
+    const Row rows[] = {
+        {true, 2, QStringLiteral("Receiving cards not updated because they stopped answering: 2 of 4.")},
+        {true, 1, QStringLiteral("Receiving cards not updated because they stopped answering: 1 of 4.")},
+        {true, 0, QString()},
+        {false, 2, QStringLiteral("Receiving cards not configured because they stopped answering: 2 of 4.")},
+        {false, 0, QString()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.upgrade ? "update, " : "configuration, ") + std::to_string(r.gone) + " gone");
+        MakeWall();
+        Select({0, 1, 2, 3});
+        rcvOp.ClearProgress();
+        rcvOp.checkResult = 0;
+        rcvOp.checkSize = 64;
+        FirmwareFile(64);
+        QSignalSpy finished(panel.get(), &CTQSidePanelView::ProgressFinished);
+        Button(r.upgrade ? 11 : 12)->click();
+        ASSERT_TRUE(WaitFor([&]() { return Access::ProgressTimer(*panel)->isActive(); }));
+        Results(r.gone);
+        std::shared_ptr<ModalAnswerState> answered;
+        QString text;
+        if (!r.text.isEmpty()) {
+            answered = ModalAnswer::Then([&text](QDialog* d) {
+                text = PanelMessageText(d);
+                d->accept();
+            });
+        }
+        Access::Tick(*panel);
+        ASSERT_TRUE(WaitFor([&]() { return finished.count() == 1; }));
+        if (answered)
+            ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+        Settle();
+        // Without a text no message box opened (the watchdog would fail the test).
+        const QString title = r.upgrade ? QStringLiteral("Update firmware|") : QStringLiteral("Configure|");
+        EXPECT_EQ(text.toStdString(), r.text.isEmpty() ? std::string() : (title + r.text).toStdString());
+        EXPECT_FALSE(panel->IsProgressRunning());
+    }
 }
 
 TEST_F(SidePanelUpdate, SuccessEndsTheOperationRefreshesThenTellsTheOperator)

@@ -168,6 +168,12 @@ public:
     // sends were asked for).
     enum EConfigPackageFault { enPackageLoaded = 0, enPackageMissing = 1, enPackageUnreadable = 2, enPackageInvalid = 3 };
     virtual int32_t GetConfigPackageFault() = 0;                                                       // 60
+    // The selected card for which the last upgrade check answered 2 (an
+    // unconnected cabinet): the first one that gave no update information,
+    // or that the card list does not hold. False when that check passed,
+    // refused for another reason, or could name no card (no processor, no
+    // selection).
+    virtual bool GetUnconnectedCard(SRcvCardKey& card) = 0;                                             // 61
 
 protected:
     ~IRcvOperationControl() = default;

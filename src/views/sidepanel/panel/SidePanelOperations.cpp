@@ -8,13 +8,16 @@
 #include "panel/SidePanelRules.h"
 
 #include "TQCustomControl/MessageBox.h"
+#include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -33,14 +36,86 @@ std::atomic<bool> g_detecting[3];
 
 QString Title() { return CTQSidePanelView::tr("Update firmware"); }
 
-QString RefusalText(int32_t check)
+// A message's first line and, when there is one, its reason below it.
+QString WithReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+// The card the check found unconnected, by port and string position as
+// the card list counts them (from 1).
+QString UnconnectedCard(IRcvOperationControl* op)
+{
+    SRcvCardKey card;
+    if (!op->GetUnconnectedCard(card))
+        return QString();
+    return CTQSidePanelView::tr("The cabinet at port %1, string position %2 does not answer.")
+        .arg(qint64(card.sPortMask.globalPortIndex) + 1)
+        .arg(qint64(card.index) + 1);
+}
+
+QString RefusalText(int32_t check, IRcvOperationControl* op)
 {
     switch (check) {
-    case 2: return CTQSidePanelView::tr("An unconnected cabinet exists.");
+    case 2: return WithReason(CTQSidePanelView::tr("An unconnected cabinet exists."), UnconnectedCard(op));
     case 3: return CTQSidePanelView::tr("Simultaneously upgrading different types of receiver cards is not supported.");
-    case 4: return CTQSidePanelView::tr("High cable error rate. The firmware can't be updated, so please reset.");
+    case 4:
+        return WithReason(CTQSidePanelView::tr("High cable error rate. The firmware can't be updated, so please reset."),
+                          CTQSidePanelView::tr("Reset the receiving cards' error counters with the reset icon beside "
+                                               "\"Error/Total packets\" in the card list, then update again."));
     default: return QString();
     }
+}
+
+// A card type as the operator knows it: its model name and its number.
+QString CardTypeText(int32_t type)
+{
+    const QString name = g_pReceiverControl ? g_pReceiverControl->GetRcvTypeName(type) : QString();
+    return name.isEmpty() ? QString::number(type) : QStringLiteral("%1 (%2)").arg(name).arg(type);
+}
+
+// Why there is no firmware file to open for the selected cards: the cards
+// differ in type, the cabinet type holds no firmware for theirs, or the
+// file it names is missing. Empty when none of these tells it.
+QString MissingFirmwareReason(uint32_t typeKey, const QString& path)
+{
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+    if (cards.empty() || !g_pReceiverControl || !g_pCabinetLibControl)
+        return QString();
+    int32_t type = 0;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SReceiverStatus status;
+        if (!g_pReceiverControl->GetRcvInfo(cards[i].sPortMask.globalPortIndex, cards[i].index, status))
+            return QString();
+        if (i == 0)
+            type = status.type;
+        else if (status.type != type)
+            return CTQSidePanelView::tr("The selected receiving cards are of different types.");
+    }
+    const SCabinetParam cabinet = g_pCabinetLibControl->GetCabinetType(typeKey);
+    if (cabinet.fpgaFiles.find(type) == cabinet.fpgaFiles.end())
+        return CTQSidePanelView::tr("The cabinet pack holds no firmware for receiving cards of type %1.")
+            .arg(CardTypeText(type));
+    if (!path.isEmpty())
+        return CTQSidePanelView::tr("The firmware file %1 is missing.").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
+// The cards of the operation that did not finish and that the card list no
+// longer holds: their rows, which would show the failure, are gone.
+int LostCards(IRcvOperationControl* op, const std::vector<SRcvCardKey>& cards)
+{
+    int lost = 0;
+    for (const SRcvCardKey& card : cards) {
+        if (op->GetRcvOperationResult(card) >= 0)
+            continue;
+        SReceiverStatus status;
+        if (!g_pReceiverControl || !g_pReceiverControl->GetRcvInfo(card.sPortMask.globalPortIndex, card.index, status))
+            ++lost;
+    }
+    return lost;
 }
 
 } // namespace
@@ -79,12 +154,12 @@ void CTQSidePanelView::UpdateFirmware(uint32_t typeKey, const QUuid& packId)
     uint32_t expected = 0;
     const int32_t check = op->CheckRcvUpgrade(expected);
     if (check >= 2 && check <= 4) {
-        refuse(RefusalText(check));
+        refuse(RefusalText(check, op));
         return;
     }
     QFile file(QString::fromStdString(op->GetRcvFirmwarePath(typeKey, packId)));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        refuse(tr("Firmware file not exist."));
+        refuse(WithReason(tr("Firmware file not exist."), MissingFirmwareReason(typeKey, file.fileName())));
         return;
     }
     // The length is compared before anything is read; an expected length
@@ -196,6 +271,16 @@ void CTQSidePanelView::UpgradeDetectFinishedSlot()
     std::vector<SRcvCardKey> cards;
     if (op)
         op->GetRcvProgressList(cards);
+    // Failed cards that are still listed show it in their rows; cards that
+    // stopped answering are told here, as their rows are gone.
+    if (const int lost = op ? LostCards(op, cards) : 0) {
+        CMessageBox::critical(this, Title(),
+                              tr("Receiving cards not updated because they stopped answering: %1 of %2.")
+                                  .arg(lost)
+                                  .arg(cards.size()),
+                              CMB_Ok, CMB_Ok);
+        return;
+    }
     for (const SRcvCardKey& card : cards) {
         if (op->GetRcvOperationResult(card) < 0)
             return;
@@ -215,8 +300,18 @@ void CTQSidePanelView::ConfigDetectFinishedSlot()
     emit ProgressFinished();
     m_bConfiguring = false;
     RefreshWindow();
-    if (fault == IRcvOperationControl::enPackageLoaded)
+    if (fault == IRcvOperationControl::enPackageLoaded) {
+        std::vector<SRcvCardKey> cards;
+        if (op)
+            op->GetRcvProgressList(cards);
+        if (const int lost = op ? LostCards(op, cards) : 0)
+            CMessageBox::critical(this, GetTextByID(12),
+                                  tr("Receiving cards not configured because they stopped answering: %1 of %2.")
+                                      .arg(lost)
+                                      .arg(cards.size()),
+                                  CMB_Ok, CMB_Ok);
         return;
+    }
     // The cards did not take the type: the operator's choice stays for a
     // second try, and the message says why.
     KeepChosenType(chosen);
