@@ -1320,11 +1320,11 @@
     </message>
     <message>
         <source>Receiving cards not updated because they stopped answering: %1 of %2.</source>
-        <translation>%2 张接收卡中有 %1 张因停止应答而未更新。</translation>
+        <translation>因停止应答而未更新的接收卡：%1 / %2 张。</translation>
     </message>
     <message>
         <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
-        <translation>%2 张接收卡中有 %1 张因停止应答而未配置。</translation>
+        <translation>因停止应答而未配置的接收卡：%1 / %2 张。</translation>
     </message>
     <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>

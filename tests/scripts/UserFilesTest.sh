@@ -153,6 +153,8 @@ program_words=(
   "CTQSidePanelView|Firmware file not exist." "CTQSidePanelView|Invalid firmware file."
   "CTQSidePanelView|Cabinet firmware has been updated successfully. Please power off and restart."
   "CTQSidePanelView|The cabinet parameters were not sent to the receiving cards."
+  "CTQSidePanelView|Receiving cards not updated because they stopped answering: %1 of %2."
+  "CTQSidePanelView|Receiving cards not configured because they stopped answering: %1 of %2."
   "CPackageTreeView|Failed to import the cabinet pack." "CPackageTreeView|Failed to export the cabinet pack."
   "CPackageTreeView|The cabinet pack was imported here, but the processor did not take it."
   "CPackageTreeView|The pack is damaged: a checksum does not match its contents."
