@@ -23,7 +23,9 @@ bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vec
     const size_t count = pack[cardpack::kQuickDetectCount];
     if (count == 0 || count > cardpack::kQuickDetectMaxBytes)
         return false;
-    const std::vector<int> targets = Targets(cardpack::kAllCards);
+    // The processor asks every card of the port in chain order, whatever the
+    // card mask selected: the records' order is what numbers the cards.
+    const std::vector<int> targets = Targets(cardpack::kAllCards, false);
     const size_t listEnd = cardpack::kQuickDetectAddresses + 2 * count;
     if (n < listEnd) {
         Refuse(targets);

@@ -6,12 +6,13 @@
 // the processor reports them) and its cards by the control's card
 // detection.
 //
-// With every card answering, the upgrade check lets all five through with
-// the size their update records give, and the upgrade raises each card's
-// FPGA version in its state file. A card that is listed but no longer
-// answers (the processor restarted with one card fewer on port 1) is
-// refused as unconnected, and the check names that card. Skipped when not
-// root.
+// With every card answering, the upgrade check lets the chosen cards
+// through (all five, one alone, one on each port) with the size their
+// update records give, and the upgrade raises the FPGA version in the
+// state file of each chosen card and of no other. A card that is listed
+// but no longer answers (the processor restarted with one card fewer on
+// port 1) is refused as unconnected, and the check names that card.
+// Skipped when not root.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ProcessorModeScene.h"
@@ -113,59 +115,70 @@ TEST_F(UpgradeProcessorMode, EveryAnsweringCardPassesTheCheckAndTakesTheImage)
     ASSERT_NO_FATAL_FAILURE(FindProcessorAndCards());
     const std::vector<SRcvCardKey> cards = ListedCards();
     ASSERT_EQ(cards.size(), 5u);
-    std::map<std::pair<int, int>, std::pair<int, int>> before;
     int32_t cardType = -1;
     for (const SRcvCardKey& card : cards) {
         SReceiverStatus status;
         ASSERT_TRUE(receivers.GetRcvInfo(card.sPortMask.globalPortIndex, card.index, status));
         cardType = status.type;
     }
-
     tqtest::SFixturePackage package;
     package.cabinets.front().cardType = cardType;
     package.firmware = tqtest::FixtureFirmware(kImageLength);
     ASSERT_TRUE(InstallPackage(package));
+    const auto key = [&cards](int port, int card) {
+        for (const SRcvCardKey& k : cards) {
+            if (k.sPortMask.globalPortIndex == port && k.index == card)
+                return k;
+        }
+        return SRcvCardKey{};
+    };
 
-    // All five, then one card alone: both pass with the cards' image size.
-    g_pRuntimeData->SetSelectedRcvList({cards.back()});
-    uint32_t size = 0;
-    EXPECT_EQ(control->CheckRcvUpgrade(size), 0);
-    EXPECT_EQ(size, kImageLength);
-    g_pRuntimeData->SetSelectedRcvList(cards);
-    control->InitRcvProgress();
-    control->SendRcvPreUpgradePack(int32_t(inet_addr(tqtest::CNamespacePair::kSecondAddress)), 0xFFFF);
-    size = 0;
-    ASSERT_EQ(control->CheckRcvUpgrade(size), 0);
-    EXPECT_EQ(size, kImageLength);
-    SRcvCardKey unconnected;
-    EXPECT_FALSE(control->GetUnconnectedCard(unconnected));
+    // Every card at once, one card alone, and one card on each port: each
+    // chosen card takes the image, the others keep their firmware.
+    const std::vector<std::vector<SRcvCardKey>> selections = {
+        cards, {key(0, 1)}, {key(1, 2), key(0, 0)}};
+    for (const std::vector<SRcvCardKey>& chosen : selections) {
+        SCOPED_TRACE(std::to_string(chosen.size()) + " chosen");
+        ASSERT_EQ(m_vsim.Stop(), 0);
+        std::map<std::pair<int, int>, std::pair<int, int>> before;
+        for (const SRcvCardKey& card : cards) {
+            cardsim::SSimCard state;
+            ASSERT_TRUE(LoadState(m_home.Path(), card.sPortMask.globalPortIndex, card.index, state));
+            before[{card.sPortMask.globalPortIndex, card.index}] = FpgaVersion(state);
+        }
+        ASSERT_TRUE(StartSim(kChains));
 
-    // The firmware of the cards' type, as the side panel reads it.
-    const std::string path = control->GetRcvFirmwarePath(package.cabinets.front().TypeKey(), ToQUuid(package.id));
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    const QByteArray image = file.readAll();
-    ASSERT_EQ(uint32_t(image.size()), size);
+        g_pRuntimeData->SetSelectedRcvList(chosen);
+        control->InitRcvProgress();
+        control->SendRcvPreUpgradePack(int32_t(inet_addr(tqtest::CNamespacePair::kSecondAddress)), 0xFFFF);
+        uint32_t size = 0;
+        ASSERT_EQ(control->CheckRcvUpgrade(size), 0);
+        EXPECT_EQ(size, kImageLength);
+        SRcvCardKey unconnected;
+        EXPECT_FALSE(control->GetUnconnectedCard(unconnected));
 
-    ASSERT_EQ(m_vsim.Stop(), 0);
-    for (const SRcvCardKey& card : cards) {
-        cardsim::SSimCard state;
-        ASSERT_TRUE(LoadState(m_home.Path(), card.sPortMask.globalPortIndex, card.index, state));
-        before[{card.sPortMask.globalPortIndex, card.index}] = FpgaVersion(state);
-    }
-    ASSERT_TRUE(StartSim(kChains));
+        // The firmware of the cards' type, as the side panel reads it.
+        const std::string path = control->GetRcvFirmwarePath(package.cabinets.front().TypeKey(), ToQUuid(package.id));
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        const QByteArray image = file.readAll();
+        ASSERT_EQ(uint32_t(image.size()), size);
+        control->StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
+        ASSERT_TRUE(FollowUntilFinished(true));
+        for (const SRcvCardKey& card : chosen)
+            EXPECT_EQ(control->GetRcvOperationResult(card), 0) << card.sPortMask.globalPortIndex << ":" << card.index;
 
-    control->StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
-    ASSERT_TRUE(FollowUntilFinished(true));
-    for (const SRcvCardKey& card : cards)
-        EXPECT_EQ(control->GetRcvOperationResult(card), 0) << card.sPortMask.globalPortIndex << ":" << card.index;
-
-    ASSERT_EQ(m_vsim.Stop(), 0);
-    for (const auto& [place, version] : before) {
-        cardsim::SSimCard state;
-        ASSERT_TRUE(LoadState(m_home.Path(), place.first, place.second, state));
-        EXPECT_EQ(FpgaVersion(state).first, version.first) << place.first << ":" << place.second;
-        EXPECT_EQ(FpgaVersion(state).second, version.second + 1) << place.first << ":" << place.second;
+        ASSERT_EQ(m_vsim.Stop(), 0);
+        for (const auto& [place, version] : before) {
+            const bool taken = std::any_of(chosen.begin(), chosen.end(), [&place = place](const SRcvCardKey& k) {
+                return k.sPortMask.globalPortIndex == place.first && k.index == place.second;
+            });
+            cardsim::SSimCard state;
+            ASSERT_TRUE(LoadState(m_home.Path(), place.first, place.second, state));
+            EXPECT_EQ(FpgaVersion(state).first, version.first) << place.first << ":" << place.second;
+            EXPECT_EQ(FpgaVersion(state).second, version.second + (taken ? 1 : 0)) << place.first << ":" << place.second;
+        }
+        ASSERT_TRUE(StartSim(kChains));
     }
 }
 

@@ -616,8 +616,8 @@ TEST(CardChain, ControlPacksTaken)
 // A processor's quick detection: every answering card gives the bytes of
 // its information record (or, for sub-code 10, its module-state record, for
 // sub-code 9 its update information) at the listed addresses, in chain
-// order; a record the cards do not know is no quick detection; a list
-// running past the pack is refused.
+// order, whatever the card mask selected; a record the cards do not know is
+// no quick detection; a list running past the pack is refused.
 TEST(CardChain, QuickDetectionOfAProcessor)
 {
     cardsim::CCardChain chain("quick", Shape());
@@ -638,6 +638,18 @@ TEST(CardChain, QuickDetectionOfAProcessor)
     ASSERT_EQ(answers.size(), 2u);
     const std::vector<uint8_t> record = chain.ModuleStateRecord(0);
     EXPECT_EQ(answers[0], (std::vector<uint8_t>{record[0], record[8], record[39]}));
+
+    // A card mask that leaves card 0 out changes none of this: the records
+    // still come from every answering card in chain order.
+    Bytes mask(268, 0);
+    mask[0] = cardpack::kKindCardMask;
+    mask[5] = 0x02;
+    Handle(chain, FrameOf(mask));
+    ASSERT_TRUE(chain.QuickDetect(QuickPack(addresses, -1, 1).data(), QuickPack(addresses, -1, 1).size(), answers));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0][0], chain.DetectRecord(0).bytes[rcvdetect::kTypeCode]);
+    EXPECT_EQ(answers[0][1], chain.DetectRecord(0).bytes[rcvdetect::kSerialNumber]);
+    EXPECT_EQ(answers[1][1], chain.DetectRecord(1).bytes[rcvdetect::kSerialNumber]);
 
     // The update information tells the program area: start 0x050000 and
     // length 0x123400 at bytes 21-22 and 23-24 (high bytes first).
