@@ -14,6 +14,14 @@
 // cards (three on port 1, two on port 0): with every card answering the
 // update goes ahead and ends in its success message, each card's state
 // file holding the raised FPGA version.
+//
+// A cabinet pack added in processor mode, which the V processor does not
+// take, is imported here and told as a warning that says so. Its type
+// configured onto one card writes the type's luminance into that card
+// alone; the brightness set for that card and a card of the old maximum
+// shows as it was set, and the same after a restart. After the restart
+// the library of the processor, which keeps no packs, lists none; the
+// pack's file is still in the library folder.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,6 +31,7 @@
 
 #include <functional>
 
+#include "CardReadback.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
 #include "ProgramShot.h"
@@ -30,6 +39,8 @@
 #include "support/NamespacePair.h"
 #include "support/VSimChild.h"
 #include "support/control/CabinetPackFixture.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Guid.h"
 
 #include <vector>
 
@@ -302,6 +313,158 @@ TEST_F(VProcessorDisplayRun, UpdateFirmwareOfEveryAnsweringCardGoesAhead)
         EXPECT_EQ(state.detect.bytes[rcvdetect::kFpgaMajor], before[i].detect.bytes[rcvdetect::kFpgaMajor]);
         EXPECT_EQ(state.detect.bytes[rcvdetect::kFpgaMinor], before[i].detect.bytes[rcvdetect::kFpgaMinor] + 1);
     }
+}
+
+// The brightness spin box's text in the main window ("750Nits").
+QString BrightnessShown(ProgramRun& run)
+{
+    for (const QString& line : tqtest::Window(run, true)) {
+        if (line.startsWith(QLatin1String("w field ")) && line.contains(QLatin1String("BrightnessSpinBox")))
+            return line.section(QStringLiteral(" | "), 1, 1);
+    }
+    return QString();
+}
+
+// A 16-bit field of the card's detection record as the card answers it
+// (its written blocks applied, as the luminance block to the maximum).
+uint16_t StateU16(const QString& home, int card, size_t at)
+{
+    const cardsim::SSimCard state = CardState(home, card);
+    SRcvDetectData record = state.detect;
+    cardsim::ApplyReadback(state, record);
+    return tq::LoadU16LE(record.bytes + at);
+}
+
+TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossARestart)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3"})) << sim.Log();
+    const QString packFile = TestFolder() + QStringLiteral("/stage.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(packFile));
+    const QString packName = QString::fromStdString(tq::GuidToText(tqtest::SFixturePackage().id)) + ".cbp";
+    const QString libraryFolder = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
+    const QStringList serials = [&]() {
+        QStringList out;
+        for (const QString& card : StateCards(place.home))
+            out << card.section(QLatin1Char(':'), 3, 3);
+        return out;
+    }();
+
+    // Started, in processor mode, with the cards of port 1 detected.
+    auto start = [&](ProgramRun& run) {
+        run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+        ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+        ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Send mode/Processor mode")));
+        SView view;
+        const bool found = tqtest::WaitUntil(
+            [&]() {
+                view = Look(run);
+                if (view.cards.size() == 3 || !run.Running())
+                    return true;
+                if (!view.entries.isEmpty())
+                    run.PressDetect();
+                return false;
+            },
+            kFoundMs);
+        ASSERT_TRUE(found && view.cards.size() == 3) << view.cards.join(QLatin1Char(';')).toStdString() << "\n"
+                                                     << run.StandardError().toStdString() << sim.Log();
+    };
+    // Cards 0 and 1 of port 1 selected: their brightness as the panel shows it.
+    auto shownForTwo = [&](ProgramRun& run) {
+        const QString rows = QStringLiteral("rows CReceiverListView | ") + serials.at(0) + ';' + serials.at(1);
+        EXPECT_EQ(run.Ask(rows, QStringLiteral("rows ")), rows + QStringLiteral(" selected 2"));
+        return BrightnessShown(run);
+    };
+
+    {
+        ProgramRun run(place, QStringLiteral("packs"), QString::fromStdString(pair.FirstPath()));
+        ASSERT_TRUE(run.HasNamespace());
+        start(run);
+        if (HasFatalFailure())
+            return;
+
+        // Added through the dialog: the processor does not take it, the
+        // pack is here; a warning says both.
+        ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")));
+        EXPECT_TRUE(tqtest::WaitForWindow(
+                        run, [](const QStringList& w) { return tqtest::IsWindow(w, "CCabinetLibraryDialog"); }, kStartMs)
+                        .size() > 0);
+        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
+        EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packFile, QStringLiteral("file open ")),
+                  QStringLiteral("file open queued"));
+        const QString add = QStringLiteral("click CPackageHeaderView | -128,18");
+        EXPECT_EQ(run.Ask(add, QStringLiteral("click ")), add + QStringLiteral(" clicked"));
+        const QString told = QStringLiteral(
+            "msgbox-shown Cabinet library;The cabinet pack was imported here, but the processor did not take it.\\n"
+            "Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds "
+            "are listed after a restart. | OK");
+        EXPECT_TRUE(run.WaitForLine(told, kStartMs)) << run.LogLines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(run.LineStarting(QStringLiteral("msgbox-shown Cabinet library;Failed")).isEmpty());
+        EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+        EXPECT_EQ(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).size(), 1);
+        EXPECT_TRUE(QFile::exists(libraryFolder + packName));
+        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Back")));
+        EXPECT_EQ(run.Ask(QStringLiteral("key Escape"), QStringLiteral("key ")), QStringLiteral("key Escape sent"));
+        ASSERT_TRUE(tqtest::WaitForWindow(
+                        run, [](const QStringList& w) { return tqtest::IsWindow(w, "CVelmoraTQ"); }, kStartMs)
+                        .size() > 0);
+
+        // P2.6 (luminance 1500) configured onto card 1 alone, parameters
+        // not sent: its luminance block, and no other card's, says 1500.
+        const QString one = QStringLiteral("rows CReceiverListView | ") + serials.at(1);
+        EXPECT_EQ(run.Ask(one, QStringLiteral("rows ")), one + QStringLiteral(" selected 1"));
+        EXPECT_EQ(run.Ask(QStringLiteral("choose CabinetTypeDropDown | P2.6"), QStringLiteral("choose ")),
+                  QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen"));
+        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure cabinet parameters")));
+        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
+        EXPECT_TRUE(tqtest::WaitUntil(
+            [&]() { return StateU16(place.home, 1, rcvdetect::kMaxBrightness) == 1500 || !run.Running(); }, kFoundMs))
+            << run.LogLines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(StateU16(place.home, 0, rcvdetect::kMaxBrightness), 1000);
+        EXPECT_EQ(StateU16(place.home, 2, rcvdetect::kMaxBrightness), 1000);
+
+        // Cards 0 (1000 nits at most) and 1 (1500), both at the full ratio:
+        // 1500 once card 1's new maximum is taken. Mid-travel of the larger
+        // maximum is 750, the ratio 0.5 the cards take, and 750 it shows.
+        EXPECT_TRUE(tqtest::WaitUntil([&]() { return shownForTwo(run) == QLatin1String("1500Nits") || !run.Running(); },
+                                      kFoundMs))
+            << BrightnessShown(run).toStdString();
+        EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 750"), QStringLiteral("type ")),
+                  QStringLiteral("type BrightnessSpinBox | 750 done 750Nits"));
+        EXPECT_TRUE(tqtest::WaitUntil(
+            [&]() {
+                return (StateU16(place.home, 0, rcvdetect::kCurrentBrightness) == 2048 &&
+                        StateU16(place.home, 1, rcvdetect::kCurrentBrightness) == 2048) ||
+                       !run.Running();
+            },
+            kFoundMs));
+        ASSERT_TRUE(run.PressDetect());
+        EXPECT_TRUE(tqtest::WaitUntil([&]() { return Look(run).cards.size() == 3 || !run.Running(); }, kFoundMs));
+        EXPECT_EQ(shownForTwo(run).toStdString(), "750Nits");
+
+        run.Command(QStringLiteral("close"));
+        ASSERT_TRUE(run.WaitForExit(kStartMs));
+        EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    }
+
+    // Restarted: the same cards show the same nits; the processor keeps no
+    // packs, so its library lists none, and the file is still there.
+    ProgramRun again(place, QStringLiteral("again"), QString::fromStdString(pair.FirstPath()));
+    start(again);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(shownForTwo(again).toStdString(), "750Nits");
+    const QString alone = QStringLiteral("rows CReceiverListView | ") + serials.at(0);
+    EXPECT_EQ(again.Ask(alone, QStringLiteral("rows ")), alone + QStringLiteral(" selected 1"));
+    EXPECT_EQ(BrightnessShown(again).toStdString(), "500Nits");
+    EXPECT_TRUE(tqtest::AskBlock(again, QStringLiteral("library"), QStringLiteral("library-end")).isEmpty());
+    EXPECT_TRUE(QFile::exists(libraryFolder + packName));
+    again.Command(QStringLiteral("close"));
+    ASSERT_TRUE(again.WaitForExit(kStartMs));
+    EXPECT_EQ(again.ExitCode(), 0) << again.StandardError().toStdString();
 }
 
 } // namespace

@@ -249,7 +249,9 @@ TEST_F(WindowManagerEndToEnd, ClicksOnTheHeldMainWindowLeaveTheReceiverParameter
         const bool buried = tqtest::WaitUntil(
             [&]() {
                 order = StackingTopFirst();
-                return StackingPlace(order, tool) < 0 || StackingPlace(order, tool) > StackingPlace(order, main);
+                const int toolPlace = StackingPlace(order, tool);
+                const int mainPlace = StackingPlace(order, main);
+                return toolPlace >= 0 && mainPlace >= 0 && toolPlace > mainPlace;
             },
             1000);
         EXPECT_FALSE(buried) << "after a click at " << where.toStdString() << ":\n"
