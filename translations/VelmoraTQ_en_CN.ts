@@ -845,6 +845,10 @@
         <source>An operation on the cabinets is still running.</source>
         <translation>An operation on the cabinets is still running.</translation>
     </message>
+    <message>
+        <source>The program closes when it has ended.</source>
+        <translation>The program closes when it has ended.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -845,6 +845,10 @@
         <source>An operation on the cabinets is still running.</source>
         <translation>箱体操作仍在进行中。</translation>
     </message>
+    <message>
+        <source>The program closes when it has ended.</source>
+        <translation>操作结束后程序将自动关闭。</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

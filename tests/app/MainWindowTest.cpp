@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QTranslator>
 
 #include "TQCustomControl/MainOperationProgressBar.h"
@@ -212,10 +214,12 @@ TEST_F(MainWindowTest, RefusedCloseAlwaysSaysWhy)
         {false, true, "Configure", "Cabinet configuration is in progress."},
         {false, false, "Exit", "An operation on the cabinets is still running."},
     };
-    auto* side = window->findChild<CTQSidePanelView*>();
-    window->show();
     rcvOp.operationFinished = false;
     for (const Case& c : cases) {
+        // A window of its own: a refused close is asked once per window.
+        window = std::make_unique<CVelmoraTQ>();
+        auto* side = window->findChild<CTQSidePanelView*>();
+        window->show();
         SidePanelTestAccess::Set(*side, c.upgrading, c.configuring);
         QString title;
         QString text;
@@ -231,15 +235,69 @@ TEST_F(MainWindowTest, RefusedCloseAlwaysSaysWhy)
         EXPECT_FALSE(window->close()) << c.title;
         EXPECT_TRUE(answered->answered) << c.title;
         EXPECT_EQ(title, QString::fromLatin1(c.title));
-        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_EQ(text, QString::fromLatin1(c.text) + QStringLiteral("\nThe program closes when it has ended."));
         EXPECT_TRUE(window->isVisible());
+        SidePanelTestAccess::Set(*side, false, false);
     }
 
     // Nothing unfinished: the window closes without a word.
-    SidePanelTestAccess::Set(*side, false, false);
+    window = std::make_unique<CVelmoraTQ>();
+    window->show();
     rcvOp.operationFinished = true;
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
+}
+
+// A close refused while an operation runs is kept, not asked again: a
+// second close and a close with the notice still open say nothing more and
+// leave the window open while the operation runs; once it has ended the
+// window closes by itself, the notice with it, nobody answering it.
+TEST_F(MainWindowTest, RefusedCloseIsKeptUntilTheOperationHasEnded)
+{
+    auto* side = window->findChild<CTQSidePanelView*>();
+    window->show();
+    rcvOp.operationFinished = false;
+    SidePanelTestAccess::Set(*side, false, true);
+    int boxes = 0;
+    bool openInside = false;
+    bool lingered = false;
+    auto seen = tqtest::ModalAnswer::Then([&](QDialog* box) {
+        ++boxes;
+        // Closing again while the notice is open asks nothing more.
+        window->close();
+        openInside = window->isVisible();
+        // The operation ends while nobody answers; should the notice stay,
+        // it is closed here after a while so that the test goes on.
+        rcvOp.operationFinished = true;
+        QTimer::singleShot(3000, box, [&lingered, box]() {
+            lingered = true;
+            box->reject();
+        });
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(seen->answered);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(openInside);
+    EXPECT_FALSE(lingered) << "the notice closed with the operation's end";
+    EXPECT_TRUE(tqtest::WaitFor([&]() { return !window->isVisible(); }, 5000));
+
+    // While the operation still runs, later closes keep it open and quiet.
+    window = std::make_unique<CVelmoraTQ>();
+    side = window->findChild<CTQSidePanelView*>();
+    window->show();
+    rcvOp.operationFinished = false;
+    SidePanelTestAccess::Set(*side, false, true);
+    auto first = tqtest::ModalAnswer::ClickButton(QStringLiteral("OK"));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(first->answered);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(window->close());
+    tqtest::ProcessEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    rcvOp.operationFinished = true;
+    EXPECT_TRUE(tqtest::WaitFor([&]() { return !window->isVisible(); }, 5000));
+    SidePanelTestAccess::Set(*side, false, false);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "TQCustomControl/MainOperationProgressBar.h"
@@ -17,6 +18,11 @@
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "window/UiVelmoraTQ.h"
+
+namespace {
+// How often a kept close looks whether the operation has ended.
+constexpr int kCloseWhenDonePollMs = 200;
+} // namespace
 
 CVelmoraTQ::CVelmoraTQ(QWidget* parent)
     : QMainWindow(parent)
@@ -42,6 +48,10 @@ CVelmoraTQ::CVelmoraTQ(QWidget* parent)
     InitView();
     SetLayout();
     SetConnect();
+
+    m_pCloseTimer = new QTimer(this);
+    m_pCloseTimer->setInterval(kCloseWhenDonePollMs);
+    connect(m_pCloseTimer, &QTimer::timeout, this, &CVelmoraTQ::CloseWhenDone);
 }
 
 CVelmoraTQ::~CVelmoraTQ()
@@ -142,10 +152,17 @@ void CVelmoraTQ::RefreshRcvCount()
 void CVelmoraTQ::closeEvent(QCloseEvent* event)
 {
     if (m_pMainView->Quit()) {
+        m_pCloseTimer->stop();
         event->accept();
         return;
     }
     event->ignore();
+    // The close is kept and asked for once: a second close, or a
+    // termination signal, while it waits says nothing more.
+    if (m_bCloseWhenDone)
+        return;
+    m_bCloseWhenDone = true;
+    m_pCloseTimer->start();
     // A refused close always says why; the generic notice covers work the
     // side panel does not flag itself.
     QString title;
@@ -160,7 +177,35 @@ void CVelmoraTQ::closeEvent(QCloseEvent* event)
         title = tr("Exit");
         text = tr("An operation on the cabinets is still running.");
     }
-    CMessageBox::information(this, title, text, CMB_Ok, CMB_Ok);
+    ShowCloseNotice(title, text + QLatin1Char('\n') + tr("The program closes when it has ended."));
+}
+
+void CVelmoraTQ::ShowCloseNotice(const QString& title, const QString& text)
+{
+    if (CMessageBox::m_bShowing)
+        return;
+    auto* box = new CMessageBox(this);
+    box->SetMsgType(CMessageBox::enInformation);
+    box->SetTitle(title);
+    box->SetMsgShowString(text);
+    box->SetMsgButtons(CMB_Ok);
+    box->SetMsgDefaultBtn(CMB_Ok);
+    m_pCloseNotice = box;
+    CMessageBox::m_bShowing = true;
+    box->Show();
+    CMessageBox::m_bShowing = false;
+    delete box;
+}
+
+void CVelmoraTQ::CloseWhenDone()
+{
+    if (!m_pMainView->Quit())
+        return;
+    m_pCloseTimer->stop();
+    // The notice may still be open: nobody need be there to answer it.
+    if (m_pCloseNotice)
+        m_pCloseNotice->done(CMB_Ok);
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void CVelmoraTQ::changeEvent(QEvent* event)

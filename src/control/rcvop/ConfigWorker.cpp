@@ -4,7 +4,9 @@
 // detects the restarted cards again; then it writes the cabinet luminance,
 // the cabinet parameter id into every module and into the card itself,
 // each flash write in its steps (erase every card, wait once, write every
-// card). Each card's results go into the control's per-card results.
+// card). Each card's results go into the control's per-card results; a
+// card counts as configured when it is read back holding its parameter id.
+// A parameter package that does not load stops it before anything is sent.
 //
 // In network-interface mode a lost adapter link stops the worker before
 // the next card; the cards done keep their records. The worker never holds
@@ -12,6 +14,7 @@
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include <QList>
@@ -23,6 +26,10 @@
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
+#include "TQHVNDevice/CardFlashBlocks.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "rcvop/CardWriteRecords.h"
+#include "rcvop/CardWriteTarget.h"
 #include "tqcommon/Clock.h"
 
 using tqctl::kCardWriteFailed;
@@ -46,6 +53,8 @@ constexpr int32_t kWaitAfterErase = 2;
 constexpr int32_t kWriteOnly = 3;
 // The module step after which a module counts as having taken the id.
 constexpr int32_t kModuleOpened = 2;
+// After the last card write, before the cards are read back.
+constexpr int32_t kReadBackSettleMs = 25;
 
 struct SPortGroup {
     SOutputMask mask;
@@ -68,6 +77,21 @@ std::vector<SPortGroup> PortGroups(const std::vector<SRcvCardKey>& keys)
 bool NetworkInterfaceMode() { return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode(); }
 
 uint16_t Luminance(int32_t value) { return uint16_t(std::clamp(value, 0, 0xFFFF)); }
+
+// Whether the card holds the parameter id record written last, read back
+// from its colour block. A card that does not answer holds nothing.
+bool HoldsParamId(const SRcvCardKey& key, const SCabinetParam& cabinet, bool zazZero)
+{
+    tqctl::SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return false;
+    const SColorBlockRecord record = tqctl::CardParamIdRecord(cabinet.paramID, zazZero);
+    uint8_t held[sizeof record] = {};
+    if (t.op->ReadRcvBlock(t.link, key.sPortMask.globalPortIndex, key.index, cardflash::kColorBlock, 0,
+                           int32_t(sizeof held), held) != 0)
+        return false;
+    return std::memcmp(held, &record, sizeof record) == 0;
+}
 
 // A module of a card and whether it took the parameter id.
 struct SModuleTaken {
@@ -118,6 +142,12 @@ bool CRcvOperationControl::RunConfiguration()
             std::lock_guard<std::recursive_mutex> guard(m_lock);
             m_configPackageFault = fault;
         }
+        // A package that does not load is refused before anything goes out,
+        // in either mode and whatever the number of cards: no card takes a
+        // type whose parameters it did not get. The cards keep their
+        // records as the operation left them, which read as failed.
+        if (fault != enPackageLoaded)
+            return false;
         int32_t result = 0;
         for (const SPortGroup& group : groups) {
             result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
@@ -224,6 +254,7 @@ bool CRcvOperationControl::RunConfiguration()
         entry.retryCount = entry.overallState;
     }
     WriteCabinetParamId(0, 0, cabinet, false, kWaitAfterErase);
+    std::map<SRcvCardKey, bool> written;
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())
             return false;
@@ -232,9 +263,28 @@ bool CRcvOperationControl::RunConfiguration()
             !list.empty() && std::all_of(list.begin(), list.end(), [](const SModuleTaken& m) { return m.taken; });
         const int32_t result =
             WriteCabinetParamId(key.sPortMask.globalPortIndex, key.index, cabinet, zazZero, kWriteOnly);
+        written[key] = zazZero;
+        if (result < 0) {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            tqctl::SRcvCardResult& entry = CardResult(key);
+            entry.overallState = kCardWriteFailed;
+            entry.retryCount = kCardWriteFailed;
+            written.erase(key);
+        }
+    }
+
+    // The card writes expect no answer: they go out as well to a processor
+    // or card that stopped answering. Each card is read back and counts as
+    // configured only when it holds its parameter id.
+    tq::SleepMs(kReadBackSettleMs);
+    for (const SRcvCardKey& key : keys) {
+        if (!LinkUsable())
+            return false;
+        const auto it = written.find(key);
+        const bool held = it != written.end() && HoldsParamId(key, cabinet, it->second);
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         tqctl::SRcvCardResult& entry = CardResult(key);
-        if (result < 0) {
+        if (!held) {
             entry.overallState = kCardWriteFailed;
             entry.retryCount = kCardWriteFailed;
         }

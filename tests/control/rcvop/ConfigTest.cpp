@@ -8,14 +8,17 @@
 // broadcast, the restart wait, the detection, luminance, module and card
 // parameter ids in their steps, with the module steps' debug lines); a card
 // without modules keeps its redora-ZAZ id; failed card writes are recorded
-// per card; outside network-interface mode a failed parameter send goes
-// on, inside it the configuration stops, also when the adapter loses its
-// link; and the progress of the parameter and layout phases, poll by poll.
+// per card, and so is a card that is not read back holding its parameter
+// id; outside network-interface mode a failed parameter send goes on,
+// inside it the configuration stops, also when the adapter loses its link;
+// a package that does not load stops it before any card call; and the
+// progress of the parameter and layout phases, poll by poll.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <condition_variable>
@@ -29,7 +32,9 @@
 #include <QtGlobal>
 
 #include "RcvOpScene.h"
+#include "TQHVNDevice/CardFlashBlocks.h"
 #include "TQHVNDevice/HWParamReceiver.h"
+#include "TQHVNDevice/ReceiverRecords.h"
 #include "TQHVNDevice/RcvLayout.h"
 #include "VelmoraTQModel/ICabinetLibrary.h"
 #include "VelmoraTQModel/IProgressData.h"
@@ -148,6 +153,22 @@ public:
                 stepper.Arrive("param");
             });
         s.cards.OnCall("EraseColorBlock2", [this] { luminanceAt.push_back(tq::NowMs()); });
+        // The cards keep the colour record written last, and give it back.
+        s.cards.OnFill<int32_t, int32_t, int32_t, const SColorBlockRecord*>(
+            "WriteColorBlockNoErase", [this](int32_t&, int32_t& port, int32_t& card, const SColorBlockRecord*& record) {
+                std::lock_guard<std::mutex> guard(mutex);
+                colourRecords[{port, card}] = *record;
+            });
+        s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, int32_t, uint8_t*>(
+            "ReadRcvBlock", [this](int32_t&, int32_t& port, int32_t& card, uint8_t& block, uint8_t& page,
+                                   int32_t& length, uint8_t*& destination) {
+                std::lock_guard<std::mutex> guard(mutex);
+                const auto held = colourRecords.find({port, card});
+                if (block != cardflash::kColorBlock || page != 0 || held == colourRecords.end() || !destination)
+                    return;
+                std::memcpy(destination, &held->second,
+                            std::min(size_t(std::max(length, 0)), sizeof(SColorBlockRecord)));
+            });
     }
 
     void WriteParameters(const QString& where, unsigned short width = 160, unsigned short height = 90)
@@ -229,6 +250,7 @@ public:
     std::vector<std::pair<int32_t, std::vector<int32_t>>> params;
     std::vector<int32_t> paramWidths;
     std::vector<int64_t> luminanceAt;
+    std::map<std::pair<int32_t, int32_t>, SColorBlockRecord> colourRecords;
     std::map<int32_t, std::vector<std::pair<int32_t, std::vector<tqtest::SSceneModule>>>> found;
 };
 
@@ -506,6 +528,49 @@ TEST(CabinetConfig, FailedCardWritesAreRecordedPerCard)
     EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(3, -1));
 }
 
+// The card writes expect no answer, so each card is read back: one that
+// does not answer the read, or holds another record, failed; the others
+// are done and well.
+TEST(CabinetConfig, ACardThatDoesNotHoldItsParameterIdWhenReadBackFailed)
+{
+    struct Row {
+        const char* what;
+        std::function<void(ConfigScene&)> arrange;
+    } rows[] = {
+        {"the read of the second card is not answered",
+         [](ConfigScene& c) { c.s.cards.QueueResults("ReadRcvBlock", {0, int32_t(0xE0830030u), 0}); }},
+        {"the second card holds another record",
+         [](ConfigScene& c) {
+             c.s.cards.OnFill<int32_t, int32_t, int32_t, const SColorBlockRecord*>(
+                 "WriteColorBlockNoErase",
+                 [&c](int32_t&, int32_t& port, int32_t& card, const SColorBlockRecord*& record) {
+                     SColorBlockRecord kept = *record;
+                     if (port == 0 && card == 1)
+                         kept.colorData[0] ^= 0x01;
+                     std::lock_guard<std::mutex> guard(c.mutex);
+                     c.colourRecords[{port, card}] = kept;
+                 });
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ConfigScene c;
+        c.stepper.Free();
+        r.arrange(c);
+        c.Run(c.every, false);
+        const auto reads = c.CardsOf("ReadRcvBlock");
+        EXPECT_EQ(reads, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}}));
+        for (const SLoggedCall& call : c.s.cards.CallsOf("ReadRcvBlock")) {
+            EXPECT_EQ(call.args[3].bytes.front(), cardflash::kColorBlock);
+            EXPECT_EQ(call.args[4].bytes.front(), 0);
+        }
+        EXPECT_EQ(c.Results(c.every), (std::vector<int32_t>{0, -1, 0}));
+        EXPECT_EQ(g_pRcvProgressData->GetRcvOverallState(&c.every[1]), kFailed);
+        for (const SRcvCardKey& key : c.every)
+            EXPECT_TRUE(g_pRcvProgressData->IsRcvFinished(&key));
+    }
+}
+
 TEST(CabinetConfig, NetworkInterfaceModeStopsOnARefusedSendAndALostLink)
 {
     struct Row {
@@ -545,7 +610,9 @@ TEST(CabinetConfig, NetworkInterfaceModeStopsOnARefusedSendAndALostLink)
 // Why the parameter package did not go out is kept for the operator after
 // the configuration: missing, unreadable, not a parameter file (also where
 // network-interface mode stops at the refused send); nothing when it loads
-// or no sends were asked for.
+// or no sends were asked for. A package that does not load stops the
+// configuration before any card call, in both modes, and every card reads
+// as failed, none as finished.
 TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
 {
     const auto notParameters = [](ConfigScene& c) {
@@ -581,6 +648,14 @@ TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
         c.Run(c.every, r.sends);
         g_pConfigData->SetDefaultNetworkMode(false);
         EXPECT_EQ(c.s.control->GetConfigPackageFault(), r.fault);
+        const bool refused = r.fault != I::enPackageLoaded;
+        EXPECT_EQ(c.s.cards.CallNames().empty(), refused) << c.s.cards.CallNames().size();
+        c.s.manager.SetOperation(7, 1.0f, 0);
+        c.s.manager.SetOperation(6, 1.0f, 0);
+        c.s.control->UpdateConfigProgress();
+        EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(c.every.size(), refused ? -1 : 0));
+        for (const SRcvCardKey& key : c.every)
+            EXPECT_EQ(g_pRcvProgressData->IsRcvFinished(&key), !refused);
         // The library folder outlives the scene: the next one writes its file.
         QFile::remove(c.path);
         QDir(c.path).removeRecursively();

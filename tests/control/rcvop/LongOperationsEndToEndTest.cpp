@@ -20,6 +20,7 @@
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "support/control/CabinetPackFixture.h"
+#include "support/control/SavedParameterPackage.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 
@@ -43,20 +44,6 @@ QByteArray FirmwareImage(uint32_t length = 0x20000)
     tq::StoreU32BE(crc, Crc32(image.constData(), length - 4));
     image.replace(int(length) - 4, 4, reinterpret_cast<const char*>(crc), 4);
     return image;
-}
-
-// A parameter package as the parameter set saves it.
-QByteArray ParameterPackage(unsigned short width, unsigned short height)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("params.rcvbp"));
-    CHWParamReceiver receiver;
-    receiver.rcvGeneral.SetMaxWidth(width);
-    receiver.rcvGeneral.SetMaxHeight(height);
-    if (receiver.rcvGeneral.SaveToFile(path.toUtf8().constData()) != 0)
-        return QByteArray();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class LongOperations : public EndToEnd {
@@ -128,7 +115,7 @@ TEST_F(LongOperations, CabinetConfigurationOfEveryCardFromAPackage)
     const RcvStatusPortMap before = StartChain(chain);
     ASSERT_EQ(before.size(), 4u);
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = ParameterPackage(128, 128);
+    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
     ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
