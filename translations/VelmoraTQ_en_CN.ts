@@ -471,8 +471,8 @@
         <translation>The cabinet pack was imported here, but the processor did not take it.</translation>
     </message>
     <message>
-        <source>Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are listed after a restart.</source>
-        <translation>Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are listed after a restart.</translation>
+        <source>After a restart, processor mode lists only the packs the processor holds.</source>
+        <translation>After a restart, processor mode lists only the packs the processor holds.</translation>
     </message>
     <message>
         <source>Remove cabinet packs</source>

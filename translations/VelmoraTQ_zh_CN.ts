@@ -471,8 +471,8 @@
         <translation>箱体参数包已导入本机，但主控未接收该参数包。</translation>
     </message>
     <message>
-        <source>Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are listed after a restart.</source>
-        <translation>参数包文件仍保留在箱体库文件夹中，但在主控模式下重启后只列出主控所持有的参数包。</translation>
+        <source>After a restart, processor mode lists only the packs the processor holds.</source>
+        <translation>重启后，主控模式下只列出主控所持有的参数包。</translation>
     </message>
     <message>
         <source>Remove cabinet packs</source>

@@ -399,8 +399,7 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
         EXPECT_EQ(run.Ask(add, QStringLiteral("click ")), add + QStringLiteral(" clicked"));
         const QString told = QStringLiteral(
             "msgbox-shown Cabinet library;The cabinet pack was imported here, but the processor did not take it.\\n"
-            "Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds "
-            "are listed after a restart. | OK");
+            "After a restart, processor mode lists only the packs the processor holds. | OK");
         EXPECT_TRUE(run.WaitForLine(told, kStartMs)) << run.LogLines().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(run.LineStarting(QStringLiteral("msgbox-shown Cabinet library;Failed")).isEmpty());
         EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));

@@ -299,8 +299,7 @@ TEST_F(PackageListTest, AddImportsTheChosenFileAndReloadsANewPackCancelledNothin
         {-1, CMessageBox::enError, lead.trimmed()},
         {C::enImportProcessorRefused, CMessageBox::enWarning,
          "The cabinet pack was imported here, but the processor did not take it.\n"
-         "Its file stays in the cabinet library folder, but in processor mode only the packs the processor holds are "
-         "listed after a restart."},
+         "After a restart, processor mode lists only the packs the processor holds."},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.fault);

@@ -143,8 +143,7 @@ void CPackageTreeView::AddPack()
         CMessageBox::warning(this, tr("Cabinet library"),
                              tr("The cabinet pack was imported here, but the processor did not take it.") +
                                  QLatin1Char('\n') +
-                                 tr("Its file stays in the cabinet library folder, but in processor mode only the "
-                                    "packs the processor holds are listed after a restart."));
+                                 tr("After a restart, processor mode lists only the packs the processor holds."));
         return;
     }
     const QString why = ImportFaultText(fault);
