@@ -146,7 +146,7 @@ program_words=(
   "CRWChromaDataTableWidget|Without calibration" "CRWChromaDataTableWidget|With calibration"
   # Messages, by their first line.
   "CVelmoraTQ|Cabinet firmware is updating." "CVelmoraTQ|Cabinet configuration is in progress."
-  "CVelmoraTQ|An operation on the cabinets is still running."
+  "CVelmoraTQ|An operation on the cabinets is still running." "CVelmoraTQ|The program closes when it has ended."
   "CTQSidePanelView|An unconnected cabinet exists."
   "CTQSidePanelView|Simultaneously upgrading different types of receiver cards is not supported."
   "CTQSidePanelView|High cable error rate. The firmware can't be updated, so please reset."
