@@ -174,6 +174,46 @@ TEST(MessageBox, TextMeasuring)
     EXPECT_GE(box.m_nTextHeight, box.m_pLabelText->height() + 3 * fm.height());
 }
 
+// Protects: a box shows its whole text: the label gets the height its
+// wrapped lines need at the width it really has (beside the icon), for
+// one-liners, long lines that wrap, two long lines and a long Chinese text.
+TEST(MessageBox, WholeTextShows)
+{
+    const QString wrapsTwice = QStringLiteral(
+        "The cabinet pack was imported here, but the processor did not take it. After a restart, processor mode "
+        "lists only the packs the processor holds, so import it again once the processor is current.");
+    const QString cases[] = {
+        QStringLiteral("Short"),
+        wrapsTwice,
+        QStringLiteral("Failed to import the cabinet pack.\n") + wrapsTwice,
+        wrapsTwice + QStringLiteral("\n") + wrapsTwice + QStringLiteral("\n") + wrapsTwice,
+        QString::fromUtf8("机柜包已导入本机，但处理器未接收。重启后，处理器模式只列出处理器保存的机柜包，"
+                          "因此请在该处理器为当前处理器时再次导入。\n接收卡停止应答，未能更新固件：6/6。"),
+    };
+    for (const QString& text : cases) {
+        QString shown;
+        int labelHeight = 0;
+        int needed = 0;
+        bool insideBox = false;
+        tqtest::ModalAnswer::Then([&](QDialog* d) {
+            for (QLabel* label : d->findChildren<QLabel*>()) {
+                if (label->text() != text)
+                    continue;
+                shown = label->text();
+                labelHeight = label->height();
+                needed = label->heightForWidth(label->width());
+                const QRect inBox(label->mapTo(d, QPoint(0, 0)), label->size());
+                insideBox = d->rect().contains(inBox);
+            }
+            d->reject();
+        });
+        CMessageBox::warning(nullptr, "Title", text);
+        ASSERT_EQ(shown, text);
+        EXPECT_GE(labelHeight, needed) << text.toStdString();
+        EXPECT_TRUE(insideBox) << text.toStdString();
+    }
+}
+
 // Protects: the countdown caption after each tick (English and the other
 // language) and the close with result 1 at the last tick.
 TEST(MessageBox, AutoCloseCountdown)

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -123,7 +124,15 @@ void CMessageBox::SetMsgAutoCloseTime(int seconds)
 int CMessageBox::Show()
 {
     SetControlType();
-    setMinimumSize(m_nTextWidth + 50, m_nTextHeight + 80);
+    QSize least(m_nTextWidth + 50, m_nTextHeight + 80);
+    if (QLayout* frame = layout()) {
+        // What the icon, the margins and the label's measured width and
+        // height need together (the nested layouts measured again).
+        frame->invalidate();
+        frame->activate();
+        least = least.expandedTo(frame->totalMinimumSize());
+    }
+    setMinimumSize(least);
     return exec();
 }
 
@@ -146,8 +155,12 @@ void CMessageBox::SetControlType()
     for (const QString& part : parts)
         m_nTextWidth = qMax(m_nTextWidth, qMin(fm.horizontalAdvance(part), kMaxTextWidth));
 
-    m_pLabelText->setMaximumWidth(m_nTextWidth);
+    // The label keeps the width its lines were measured for, and the height
+    // its wrapped lines need at that width, so the layout cannot squeeze it
+    // beside the icon and cut its last lines.
+    m_pLabelText->setFixedWidth(m_nTextWidth);
     m_pLabelText->setText(m_strMsg);
+    m_pLabelText->setMinimumHeight(m_pLabelText->heightForWidth(m_nTextWidth));
     m_pLabelText->adjustSize();
 
     m_nTextHeight = qMax(kMinTextHeight, m_pLabelText->height() + fm.height() * parts.size());
