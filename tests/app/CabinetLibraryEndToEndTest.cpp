@@ -148,7 +148,11 @@ TEST_F(CabinetLibraryEndToEnd, PacksAddedExportedAndDeletedThroughTheDialogAndTh
     const tqtest::SFixturePackage package;
     const QString packageFile = input + QStringLiteral("/stage.cbp");
     ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
-    const QByteArray bytes = tqtest::FixturePackageBytes(package);
+    // The file's own bytes: a pack built again a moment later carries
+    // another time in its archive entries.
+    QFile written(packageFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
     ASSERT_FALSE(bytes.isEmpty());
     const QString idText = QString::fromStdString(tq::GuidToText(package.id));
 
