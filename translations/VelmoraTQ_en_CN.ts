@@ -1540,6 +1540,14 @@
         <translation>The receiving card does not answer.</translation>
     </message>
     <message>
+        <source>The processor does not answer.</source>
+        <translation>The processor does not answer.</translation>
+    </message>
+    <message>
+        <source>The network adapter of the receiving cards is gone or cannot be used.</source>
+        <translation>The network adapter of the receiving cards is gone or cannot be used.</translation>
+    </message>
+    <message>
         <source>Error code 0x%1.</source>
         <translation>Error code 0x%1.</translation>
     </message>

@@ -1537,6 +1537,14 @@
         <translation>接收卡无应答。</translation>
     </message>
     <message>
+        <source>The processor does not answer.</source>
+        <translation>处理器无应答。</translation>
+    </message>
+    <message>
+        <source>The network adapter of the receiving cards is gone or cannot be used.</source>
+        <translation>接收卡所在的网卡已不存在或无法使用。</translation>
+    </message>
+    <message>
         <source>Error code 0x%1.</source>
         <translation>错误码 0x%1。</translation>
     </message>

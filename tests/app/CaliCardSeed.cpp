@@ -133,6 +133,20 @@ int ListRowCount(const QStringList& window)
     return rows;
 }
 
+int OverlayPercent(const QStringList& window)
+{
+    for (const QString& line : window) {
+        if (!line.startsWith(QLatin1String("w label ")) || !line.contains(QLatin1String("CMainOperationProgressBar")) ||
+            !line.endsWith(QLatin1Char('%')))
+            continue;
+        bool number = false;
+        const int percent = line.section(QStringLiteral(" | "), 1).chopped(1).toInt(&number);
+        if (number)
+            return percent;
+    }
+    return -1;
+}
+
 QStringList OpenFromTools(ProgramRun& run, const QString& entry, const char* dialogClass, int rows, int timeoutMs)
 {
     const QString path = QStringLiteral("Tools/") + entry;

@@ -77,6 +77,10 @@ std::vector<float> FileCoefs(const QString& path, bool chroma, int x0, int y0, i
 // The lines of the active window's list rows ("w row ...").
 int ListRowCount(const QStringList& window);
 
+// The percentage the progress overlay of the active window shows, -1 while
+// it shows none.
+int OverlayPercent(const QStringList& window);
+
 // Triggers "Tools/<entry>" and waits for a `dialogClass` window with a list
 // of `rows` rows; the last report (empty when the entry did not trigger).
 QStringList OpenFromTools(ProgramRun& run, const QString& entry, const char* dialogClass, int rows, int timeoutMs);

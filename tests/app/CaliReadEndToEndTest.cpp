@@ -13,7 +13,9 @@
 // images. With the dialog open the chain restarts with its fourth card
 // silent: the next read leaves that card's file out, keeps the others and
 // shows "Fail" in red on that card's row alone. The chroma entry reads
-// ".9wCoef" files of modules and cabinets likewise. A screenshot per state.
+// ".9wCoef" files of modules and cabinets likewise. A chain stopped in the
+// middle of a read leaves the cabinets read before and fails the others,
+// saying that the cards' adapter has gone. A screenshot per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -423,6 +425,71 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     ExpectEveryRowSucceeded(run, QStringLiteral("chroma-cabinets-read"), 4);
     CloseDialog(run);
 
+    tqtest::ExpectProgramClosesCleanly(run);
+}
+
+
+// The chain stops while eight cabinets are read: the cabinets read before
+// keep their files and "Succeeded", every later row fails and says that the
+// cards' adapter has gone (not an error number), and no file is left of it.
+TEST_F(CaliReadEndToEnd, AChainStoppedMidReadFailsTheRestSayingTheAdapterHasGone)
+{
+    const QString chain = QStringLiteral("calireadgone");
+    constexpr int kMany = 8;
+    // Cards four times the others' size, so that the read takes a while.
+    const QStringList shape = {QStringLiteral("--modules=2"), QStringLiteral("--width=128"),
+                               QStringLiteral("--height=64")};
+    ProgramRun run(place, chain);
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(chain, kMany, shape));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + chain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const SCardList list =
+        tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kMany; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kMany) << run.StandardError().toStdString();
+    Open(run, QStringLiteral("brightness"), kMany * 2);
+    QStringList window = SwitchMode(run, QStringLiteral("Cabinet"), kMany);
+    const QString folder = TestFolder() + QStringLiteral("/gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(run.Ask(QStringLiteral("click CReadCaliListHeader | 20,17"), QStringLiteral("click ")),
+              QStringLiteral("click CReadCaliListHeader | 20,17 clicked"));
+    EXPECT_EQ(run.Ask(QStringLiteral("file folder ") + folder, QStringLiteral("file ")),
+              QStringLiteral("file folder queued"));
+    EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Read")));
+    window = WaitForWindow(run, [](const QStringList& w) { return tqtest::OverlayPercent(w) >= 25; });
+    ASSERT_GE(tqtest::OverlayPercent(window), 25) << window.join('\n').toStdString();
+    ASSERT_TRUE(run.StopCardChain(chain));
+    window = WaitForWindow(run, [](const QStringList& w) { return tqtest::OverlayPercent(w) < 0 && ListEnabled(w); });
+    ASSERT_TRUE(ListEnabled(window)) << window.join('\n').toStdString();
+    // Two of eight read (25 %): those keep their files and have no reason;
+    // the one under way at the stop may have done either; every later one
+    // failed for the adapter and left no file.
+    const QString adapterGone = QStringLiteral("The network adapter of the receiving cards is gone or cannot be used.");
+    const QString files = folder + QStringLiteral("/CalibrationParam/Normal/");
+    const QList<QStringList> tips = tqtest::RowTips(run, QStringLiteral("CReadCaliListView"));
+    ASSERT_EQ(tips.size(), kMany);
+    for (int r = 0; r < kMany; ++r) {
+        const QString serial = tips[r].value(0);
+        const QString why = tips[r].value(4);
+        if (r < 2) {
+            EXPECT_EQ(why.toStdString(), "") << r;
+        } else if (r > 2) {
+            EXPECT_EQ(why.toStdString(), adapterGone.toStdString()) << r;
+        } else {
+            EXPECT_TRUE(why.isEmpty() || why == adapterGone ||
+                        why == QStringLiteral("The receiving card does not answer."))
+                << why.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(files + QStringLiteral("C_") + serial + QStringLiteral(".3wCoef")), why.isEmpty()) << r;
+    }
+    // Failed rows in red below the two that succeeded.
+    const QImage stopped = Shot(run, QStringLiteral("cabinets-chain-stopped"));
+    const auto green = StatusRowsOf(stopped, true);
+    const auto red = StatusRowsOf(stopped, false);
+    ASSERT_GE(green.first, 0);
+    ASSERT_GE(red.first, 0);
+    EXPECT_GT(red.first, green.second);
+    CloseDialog(run);
     tqtest::ExpectProgramClosesCleanly(run);
 }
 

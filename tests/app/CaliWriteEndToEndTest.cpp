@@ -10,7 +10,12 @@
 // checked and written, and read back module by module they hold their files
 // while every other module holds what it held. Chroma files likewise. With
 // the dialog open the chain restarts with its fourth card silent: that
-// card's row fails, the others are written. A screenshot per state.
+// card's row fails and says the card does not answer, the others are
+// written. A chain stopped in the middle of a write, and a simulated V
+// processor stopped in the middle of one in processor mode (on a test
+// network of two namespaces), leave the rows written before and fail the
+// others with what went silent: the adapter, the processor, or a card
+// behind a processor that answers. A screenshot per state.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -31,6 +36,8 @@
 #include "ProbeClient.h"
 #include "ProgramRun.h"
 #include "SimCard.h"
+#include "support/NamespacePair.h"
+#include "support/VSimChild.h"
 
 namespace {
 
@@ -44,6 +51,9 @@ constexpr int kCardWidth = 64;
 constexpr int kCardHeight = 32;
 constexpr int kCardSerialColumn = 2;
 const QString kWriteChain = QStringLiteral("caliwrite");
+const QString kCardSilent = QStringLiteral("The receiving card does not answer.");
+const QString kAdapterGone = QStringLiteral("The network adapter of the receiving cards is gone or cannot be used.");
+const QString kProcessorSilent = QStringLiteral("The processor does not answer.");
 // A card keeps a coefficient within one step of its byte image.
 constexpr float kCoefStep = 1.0f / 255 + 1.0f / 4096;
 
@@ -271,6 +281,55 @@ protected:
             out << row.value(row.size() - 1);
         return out;
     }
+
+    // Presses the write button (the rows checked already), answers Yes and
+    // waits until the overlay has shown at least `stopAt` percent; then
+    // `stop` runs, and the wait goes on until the run has ended (the overlay
+    // gone, every row with its result). The list's rows then.
+    static QStringList WriteAndStopAt(ProgramRun& run, const QString& button, int rows, int stopAt,
+                                      const std::function<void()>& stop)
+    {
+        Ok(run, QStringLiteral("msgbox Yes"), QStringLiteral("msgbox Yes queued"));
+        EXPECT_TRUE(tqtest::Press(run, button));
+        const QStringList during = WaitForWindow(
+            run, [&](const QStringList& w) { return tqtest::OverlayPercent(w) >= stopAt; });
+        EXPECT_GE(tqtest::OverlayPercent(during), stopAt) << during.join('\n').toStdString();
+        stop();
+        return WaitForWindow(run, [&](const QStringList& w) {
+            int done = 0;
+            for (const QString& status : Statuses(w))
+                done += status == QLatin1String("Succeeded") || status == QLatin1String("Fail") ? 1 : 0;
+            return tqtest::OverlayPercent(w) < 0 && done == rows;
+        });
+    }
+
+    // Each row's status and its tool tip, in list order.
+    static QStringList Results(ProgramRun& run, const QStringList& window)
+    {
+        const QList<QStringList> tips = tqtest::RowTips(run, QStringLiteral("CCaliDataListView"));
+        const QList<QStringList> rows = ListRows(window);
+        QStringList out;
+        for (int r = 0; r < rows.size(); ++r) {
+            const int status = rows[r].size() - 1;
+            out << rows[r].value(status) + QLatin1Char(' ') + tips.value(r).value(status);
+        }
+        return out;
+    }
+
+    // The results of a write stopped part way: the rows before the stop
+    // succeeded, every later row failed saying `why`; the row under way
+    // at the stop may have done either, or failed saying `orWhy`.
+    static void ExpectStoppedWrite(const QStringList& results, int written, const QString& why, const QString& orWhy)
+    {
+        ASSERT_GT(results.size(), written + 1);
+        int r = 0;
+        for (; r < written; ++r)
+            EXPECT_EQ(results[r].toStdString(), "Succeeded ") << r;
+        if (results[r] == QStringLiteral("Succeeded ") || results[r] == QStringLiteral("Fail ") + orWhy)
+            ++r;
+        for (; r < results.size(); ++r)
+            EXPECT_EQ(results[r].toStdString(), (QStringLiteral("Fail ") + why).toStdString()) << r;
+    }
 };
 
 TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBack)
@@ -424,6 +483,15 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
     silentResults.sort();
     expectedSilent.sort();
     EXPECT_EQ(silentResults, expectedSilent) << window.join('\n').toStdString();
+    // The failed row says why.
+    const QList<QStringList> silentRows = ListRows(window);
+    const QStringList silentResultsWithTips = Results(run, window);
+    for (int r = 0; r < silentRows.size(); ++r) {
+        if (silentRows[r].value(0) == serials[3]) {
+            EXPECT_EQ(silentResultsWithTips.value(r).toStdString(),
+                      (QStringLiteral("Fail ") + kCardSilent).toStdString());
+        }
+    }
     Shot(run, QStringLiteral("cabinet-card-silent"));
     // The tab's failure icon (its tool tip is not in the probe's report):
     // more orange in the tab band than after the write that failed nowhere.
@@ -574,6 +642,113 @@ TEST_F(CaliWriteEndToEnd, ReadIntoAFolderWrittenBackFromItAndFailuresSayWhy)
     expectedResults.sort();
     EXPECT_EQ(results, expectedResults) << window.join('\n').toStdString();
     Shot(run, QStringLiteral("damaged-files-written"));
+    CloseDialog(run);
+
+    tqtest::ExpectProgramClosesCleanly(run);
+}
+
+
+// The chain stops while a write of eight cabinets runs: the cabinets written
+// before stay "Succeeded", every later row fails and says that the cards'
+// adapter has gone (not an error number).
+TEST_F(CaliWriteEndToEnd, AChainStoppedMidWriteFailsTheRestSayingTheAdapterHasGone)
+{
+    const QString chain = QStringLiteral("caligone");
+    constexpr int kMany = 8;
+    ProgramRun run(place, chain);
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(chain, kMany, CardArgs()));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + chain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const SCardList list =
+        tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kMany; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kMany) << run.StandardError().toStdString();
+    const QString folder = TestFolder() + QStringLiteral("/gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SArea whole{0, 0, kCardWidth, kCardHeight};
+    for (int c = 0; c < kMany; ++c)
+        ASSERT_TRUE(WritePatternFile(folder + QStringLiteral("/cabinet%1.3wCoef").arg(c), false, whole, c + 1,
+                                     list.rows[c].value(kCardSerialColumn), false));
+
+    QStringList window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."),
+                              "CWriteCaliDataDialog", kMany * 2);
+    window = Import(run, QStringLiteral("Cabinet"), folder, kMany);
+    Ok(run, QStringLiteral("click CCaliDataListHeader | 20,18"),
+       QStringLiteral("click CCaliDataListHeader | 20,18 clicked"));
+    // Two of eight written (25 %), then the chain stops.
+    window = WriteAndStopAt(run, QStringLiteral("Write to cabinet"), kMany, 25,
+                            [&]() { EXPECT_TRUE(run.StopCardChain(chain)); });
+    const QStringList results = Results(run, window);
+    ExpectStoppedWrite(results, 2, kAdapterGone, kCardSilent);
+    EXPECT_EQ(results.last().toStdString(), (QStringLiteral("Fail ") + kAdapterGone).toStdString());
+    Shot(run, QStringLiteral("cabinet-chain-stopped"));
+    CloseDialog(run);
+
+    tqtest::ExpectProgramClosesCleanly(run);
+}
+
+// Processor mode, the simulated V processor with six cards on a test
+// network: with its last two cards silent those rows say the card does not
+// answer and the others are written; stopped while the next write runs, the
+// cabinets written before stay "Succeeded" and every later row says the
+// processor does not answer.
+TEST_F(CaliWriteEndToEnd, AProcessorStoppedMidWriteFailsTheRestSayingItDoesNotAnswer)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    constexpr int kMany = 6;
+    const std::vector<std::string> shape = {"--chain=1:6", "--width=64", "--height=32", "--modules=2"};
+    std::vector<std::string> silent = shape;
+    silent.push_back("--silent-from=4");
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), shape)) << sim.Log();
+    ProgramRun run(place, QStringLiteral("calivstop"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    // Detect once the processor is listed (a few refresh periods).
+    SCardList list;
+    for (int press = 0; press < 20 && list.rows.size() != kMany && run.Running(); ++press) {
+        run.PressDetect();
+        list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kMany; }, 3000);
+    }
+    ASSERT_EQ(list.rows.size(), kMany) << run.StandardError().toStdString() << sim.Log();
+
+    QStringList window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."),
+                              "CWriteCaliDataDialog", kMany * 2);
+    EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Cabinet")));
+    window = WaitForWindow(run, [](const QStringList& w) { return ListRows(w).size() == kMany; });
+    const QList<QStringList> rows = ListRows(window);
+    ASSERT_EQ(rows.size(), kMany);
+    const QString folder = TestFolder() + QStringLiteral("/vcabinets");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SArea whole{0, 0, kCardWidth, kCardHeight};
+    for (int c = 0; c < kMany; ++c)
+        ASSERT_TRUE(WritePatternFile(folder + QStringLiteral("/cabinet%1.3wCoef").arg(c), false, whole, c + 1,
+                                     rows[c].value(0), false));
+    window = Import(run, QStringLiteral("Cabinet"), folder, kMany);
+
+    // The last two cards silent behind a processor that answers.
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), silent)) << sim.Log();
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kMany);
+    QStringList expected;
+    for (int c = 0; c < kMany; ++c)
+        expected << (c < 4 ? QStringLiteral("Succeeded ") : QStringLiteral("Fail ") + kCardSilent);
+    EXPECT_EQ(Results(run, window).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
+    Shot(run, QStringLiteral("processor-cards-silent"));
+
+    // Every card answers again; the processor stops after two of six (33 %).
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), shape)) << sim.Log();
+    window = WriteAndStopAt(run, QStringLiteral("Write to cabinet"), kMany, 33,
+                            [&]() { EXPECT_EQ(sim.Stop(), 0) << sim.Log(); });
+    const QStringList results = Results(run, window);
+    ExpectStoppedWrite(results, 2, kProcessorSilent, kCardSilent);
+    EXPECT_EQ(results.last().toStdString(), (QStringLiteral("Fail ") + kProcessorSilent).toStdString());
+    Shot(run, QStringLiteral("processor-stopped"));
     CloseDialog(run);
 
     tqtest::ExpectProgramClosesCleanly(run);

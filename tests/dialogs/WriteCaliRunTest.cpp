@@ -120,6 +120,38 @@ TEST_F(WriteCaliRunTest, FailuresMarkTheirRowsAndCountOnTheTabIcon)
     EXPECT_TRUE(dialog->ListView()->TabFailed(1));
 }
 
+// A tab's failure marker goes with the rows it counts: opening a folder
+// again rebuilds the tab's rows without their results, so the tab's icon and
+// the list's locate icon go; the other tab, whose rows keep theirs, keeps
+// its icon.
+TEST_F(WriteCaliRunTest, AFolderOpenedAgainTakesTheTabsFailureMarkerAway)
+{
+    WallOfCards(3, true);
+    CabinetFiles("c", 3);
+    CabinetFiles("d", 3);
+    auto dialog = CabinetDialog();
+    ASSERT_EQ(dialog->CurrentTab(), 1);
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    dialog->TabButton(2)->click();
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    dialog->TabButton(1)->click();
+    rcvOp.SetCoefWriteResult(0, 1, int32_t(0xE0830000u));
+    ASSERT_TRUE(WriteAll(*dialog));
+    ASSERT_TRUE(dialog->FailIcon(1)->isVisibleTo(dialog.get()));
+    ASSERT_TRUE(dialog->FailIcon(2)->isVisibleTo(dialog.get()));
+    ASSERT_TRUE(dialog->ListView()->Header()->IsLocateShown());
+
+    Browse(*dialog, FolderPath("d"));
+    EXPECT_FALSE(dialog->FailIcon(1)->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->ListView()->Header()->IsLocateShown());
+    for (const SCaliRowInfo& row : dialog->ListView()->TabRows(1))
+        EXPECT_EQ(row.iStatus, CCaliDataListView::enNotWritten) << row.sCabinetSN;
+    EXPECT_TRUE(dialog->FailIcon(2)->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->FailIcon(2)->toolTip(), QStringLiteral("Failed to write calibration data to 1 cabinets"));
+}
+
 // Module target: one call per card with its checked modules in list
 // order; tabs are written one after the other with their own flags.
 TEST_F(WriteCaliRunTest, ModulesGoOneCallPerCardAndTab)
@@ -246,18 +278,21 @@ TEST_F(WriteCaliRunTest, TheDialogHoldsStillWhileWritingAndTheOptionTabWritesIts
 }
 
 // Each failed row says why in its status tool tip: a file cut short, a
-// card that does not answer, any other code by its number; a row that was
-// written has no tip, and a new write forgets the old reasons.
+// card that does not answer, a processor that does not answer, an adapter
+// that has gone, any other code by its number; a row that was written has
+// no tip, and a new write forgets the old reasons.
 TEST_F(WriteCaliRunTest, FailedRowsSayWhy)
 {
-    WallOfCards(4);
-    CabinetFiles("c", 4);
+    WallOfCards(6);
+    CabinetFiles("c", 6);
     auto dialog = CabinetDialog();
     Browse(*dialog, FolderPath("c"));
     CheckAll(*dialog);
     rcvOp.SetCoefWriteResult(0, 1, int32_t(0xE0830010u));
     rcvOp.SetCoefWriteResult(0, 2, int32_t(0xE0830033u));
     rcvOp.SetCoefWriteResult(0, 3, int32_t(0x80004005u));
+    rcvOp.SetCoefWriteResult(0, 4, int32_t(0xE0831222u));
+    rcvOp.SetCoefWriteResult(0, 5, int32_t(0xE0831204u));
     ASSERT_TRUE(WriteAll(*dialog));
     const QStandardItemModel* model = dialog->ListView()->Model();
     const int status = dialog->ListView()->StatusColumn();
@@ -266,9 +301,11 @@ TEST_F(WriteCaliRunTest, FailedRowsSayWhy)
         tips << model->item(r, 0)->text() + ": " + model->item(r, status)->text() + " " + model->item(r, status)->toolTip();
     EXPECT_EQ(tips, (QStringList{"C0: Succeeded ",
                                  "C1: Fail The file is cut short or damaged: its coefficients do not load.",
-                                 "C2: Fail The receiving card does not answer.", "C3: Fail Error code 0x80004005."}));
+                                 "C2: Fail The receiving card does not answer.", "C3: Fail Error code 0x80004005.",
+                                 "C4: Fail The processor does not answer.",
+                                 "C5: Fail The network adapter of the receiving cards is gone or cannot be used."}));
     rcvOp.coefWriteResult = 0;
-    for (int card = 1; card < 4; ++card)
+    for (int card = 1; card < 6; ++card)
         rcvOp.SetCoefWriteResult(0, card, 0);
     ASSERT_TRUE(WriteAll(*dialog));
     for (int r = 0; r < model->rowCount(); ++r)

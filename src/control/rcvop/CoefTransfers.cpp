@@ -12,8 +12,9 @@
 // time.
 //
 // A card that has stopped answering fails a write in the card operations'
-// transfer itself (its sends ask the cards afterwards): the write's result is
-// the transfer's.
+// transfer itself (its sends ask the cards afterwards). A transfer that
+// failed for want of an answer is told by its cause (CoefFailureCause.h):
+// the adapter gone, the processor or the card silent.
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include "base/InterfaceControl.h"
 #include "base/ManagerEntry.h"
 #include "rcvop/CardWriteTarget.h"
+#include "rcvop/CoefFailureCause.h"
 #include "rcvop/CoefHandOver.h"
 #include "rcvop/CoefTransferParts.h"
 #include "tqcommon/ByteReader.h"
@@ -262,7 +264,7 @@ int32_t CRcvOperationControl::ReadCoef(const SRcvCardKey& card, uint64_t cardSiz
             r = FollowCoefTransfer(manager, kKindRead, progressSpan);
     }
     if (r < 0)
-        return r;
+        return FailureCause(manager, IsNetworkMode(), SCardOnLink{t.op, t.link, port, card.index}, r);
 
     r = store->SetCoef(area.offsetX, area.offsetY, area.width, area.height, cells.data());
     if (r < 0)
@@ -329,7 +331,7 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
     }
     if (r == 0)
         r = FollowCoefTransfer(manager, kKindSend, progressSpan);
-    return r;
+    return FailureCause(manager, IsNetworkMode(), SCardOnLink{t.op, t.link, ports[0], cards[0]}, r);
 }
 
 int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize,
@@ -395,5 +397,5 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
     }
     if (r == 0)
         r = FollowCoefTransfer(manager, kKindSend, progressSpan * double(count));
-    return r;
+    return FailureCause(manager, IsNetworkMode(), SCardOnLink{t.op, t.link, ports[0], cards[0]}, r);
 }

@@ -102,6 +102,9 @@ void CCaliDataListView::RefreshRows(int tab)
     m_mapCheckedIndex[tab].clear();
     for (int t = 0; t < kTabCount; ++t)
         m_mapTabFailed[t] = false;
+    // The locate icon goes with the failures it finds (drawn anew by the
+    // next ShowRows).
+    m_pHeader->SetShowLocate(false);
 
     tqcali::SRowSource source;
     source.moduleMode = m_bModule;

@@ -50,6 +50,10 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
     case hvn::E_NO_ANSWER:
     case hvn::E_CARD_NOT_FINISHED:
         return tr("The receiving card does not answer.");
+    case hvn::E_NO_PRC_ANSWER:
+        return tr("The processor does not answer.");
+    case hvn::E_SENDER_NOT_RUNNING:
+        return tr("The network adapter of the receiving cards is gone or cannot be used.");
     default:
         return tr("Error code 0x%1.").arg(Hex(result));
     }

@@ -314,7 +314,7 @@ void CWriteCaliDataDialog::OnFCCLChosen()
 {
     m_bFCCL = true;
     m_pListView->SetLowBrightMode(CCaliDataListView::enLowBrightFCCL);
-    m_pListView->RefreshRows(enTabLowBright);
+    RefreshTabRows(enTabLowBright);
     SetOptionText(GetTextByID(enTextFCCL));
 }
 
@@ -322,8 +322,16 @@ void CWriteCaliDataDialog::OnXMChosen()
 {
     m_bFCCL = false;
     m_pListView->SetLowBrightMode(CCaliDataListView::enLowBrightXM);
-    m_pListView->RefreshRows(enTabLowBright);
+    RefreshTabRows(enTabLowBright);
     SetOptionText(GetTextByID(enTextXM));
+}
+
+void CWriteCaliDataDialog::RefreshTabRows(int tab)
+{
+    // The rebuilt rows hold no results: the tab's failure icon, which counts
+    // them, goes with them.
+    m_pListView->RefreshRows(tab);
+    m_mapFailIcon[tab]->hide();
 }
 
 bool CWriteCaliDataDialog::eventFilter(QObject* watched, QEvent* event)
@@ -527,7 +535,7 @@ void CWriteCaliDataDialog::OnBrowse()
     m_mapFolder[m_nCurTab] = folder;
     m_pPathEdit->setText(folder);
     DealImportFile(folder);
-    m_pListView->RefreshRows(m_nCurTab);
+    RefreshTabRows(m_nCurTab);
     m_pListView->MatchFiles(m_nCurTab, m_listImportFiles);
     const QStringList loose = m_pListView->MarkUnreadableFiles(m_nCurTab, m_listUnreadableFiles);
     m_pListView->ShowRows(m_nCurTab);
@@ -557,8 +565,7 @@ void CWriteCaliDataDialog::OnClear()
     if (m_bWriting.load())
         return;
     m_mapFolder[m_nCurTab].clear();
-    m_mapFailIcon[m_nCurTab]->hide();
-    m_pListView->RefreshRows(m_nCurTab);
+    RefreshTabRows(m_nCurTab);
     ShowTab(m_nCurTab);
     UpdateShow();
 }

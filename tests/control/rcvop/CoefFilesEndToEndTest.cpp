@@ -7,6 +7,8 @@
 // chain of three cards side by side, files written to the third card and to
 // a module of the second come back from there while the other cards keep
 // theirs; the driver-chip type comes from the parameter image the card keeps.
+// A transfer that goes unanswered is told by what went silent: the card, or
+// the chain's adapter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/ResultCodes.h"
 
 namespace rcvop_e2e_coef {
 
@@ -305,6 +308,49 @@ TEST_F(CoefEndToEnd, FilesOfCardsFurtherAlongTheChainStayWithTheirCard)
     EXPECT_EQ(Off(ReadFile(Path("m-right-back.3wCoef"), false, 32, 0, 32, 32), false, 32, 0, 32, 32, 31, step), 0);
     EXPECT_EQ(readBack(0, bright, Path("first-again.3wCoef")), first);
     EXPECT_EQ(Off(readBack(2, bright, Path("third-again.3wCoef")), false, 0, 0, kWidth, kHeight, 20, step), 0);
+}
+
+// A transfer that goes unanswered is told by what went silent, for writes
+// and reads alike: a card that stays silent while the chain answers (reply
+// time-out), and every card once the chain and with it its adapter have
+// gone (the adapter cannot send); a card that answers is written as before.
+TEST_F(CoefEndToEnd, AnUnansweredTransferIsToldByWhatWentSilent)
+{
+    const std::string chain = "e2e-coef-silent";
+    ASSERT_TRUE(StartCard(chain, 2));
+    ASSERT_TRUE(WriteFile(Path("card.3wCoef"), false, 0, 0, kWidth, kHeight, 40));
+    const SCaliCoefFileOption option{false, false, false, false, false, true, ""};
+    auto key = [](int32_t index) { return SRcvCardKey{SOutputMask{0, 0, 0, 0}, index}; };
+    auto write = [&](int32_t index) {
+        return control->WriteCabinetCaliCoef(key(index), SizeOf(kWidth, kHeight), Path("card.3wCoef"), option, 10.0);
+    };
+    auto read = [&](int32_t index) {
+        return control->ReadCabinetCaliCoef(key(index), SizeOf(kWidth, kHeight), Path("back.3wCoef"), option, 10.0);
+    };
+
+    // The second card falls silent; the chain's state stays.
+    ASSERT_TRUE(sim.Stop());
+    ASSERT_TRUE(sim.Start(chain, {"--cards=2", "--silent-from=1"}));
+    // Back on its adapter (the sender finds it again by itself).
+    const std::string path = "\\Device\\NPF_velmora-cards-" + chain;
+    bool back = false;
+    for (int poll = 0; poll < 250 && !back; ++poll) {
+        std::vector<SNetAdapter> adapters;
+        GetHwDeviceManager()->GetNetAdapters(adapters);
+        for (const SNetAdapter& a : adapters)
+            back = back || a.path == path;
+        if (!back)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(write(1), hvn::E_REPLY_TIMEOUT);
+    EXPECT_EQ(read(1), hvn::E_REPLY_TIMEOUT);
+    EXPECT_EQ(write(0), 0);
+
+    // The chain goes, its adapter with it.
+    ASSERT_TRUE(sim.Stop());
+    EXPECT_EQ(write(0), hvn::E_SENDER_NOT_RUNNING);
+    EXPECT_EQ(read(0), hvn::E_SENDER_NOT_RUNNING);
 }
 
 TEST_F(CoefEndToEnd, ChipTypeFromTheParameterImageTheCardKeeps)

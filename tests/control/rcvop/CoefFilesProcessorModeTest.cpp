@@ -9,7 +9,8 @@
 // file was seeded with (every pixel's red and green its place on the card,
 // blue the card); a cabinet write of a file to card 1 lands in card 1's memory
 // alone, every pixel at its place. The cards' bytes are decoded here from the
-// simulator's state files. Skipped when not root.
+// simulator's state files. A transfer that goes unanswered is told by what
+// went silent: the card, or the processor. Skipped when not root.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +27,7 @@
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "support/VSimCardImage.h"
 #include "support/control/ModelProcessor.h"
+#include "tqcommon/ResultCodes.h"
 
 #include <arpa/inet.h>
 
@@ -129,6 +131,41 @@ TEST_F(CoefProcessorMode, CabinetFilesAreReadFromAndWrittenToTheCardNamed)
     ASSERT_TRUE(LoadCard(m_home.Path(), 1, card1));
     EXPECT_EQ(card0.flash, seeded.flash);
     EXPECT_EQ(Misplaced(card1, 1), 0);
+}
+
+// A transfer that goes unanswered is told by what went silent, for writes
+// and reads alike: a card behind a processor that answers (reply time-out),
+// and every card once the processor has stopped (no processor answers).
+TEST_F(CoefProcessorMode, AnUnansweredTransferIsToldByWhatWentSilent)
+{
+    ASSERT_TRUE(StartSim());
+    ASSERT_NO_FATAL_FAILURE(FindProcessor());
+    // The processor starts again with its second card silent.
+    ASSERT_EQ(m_vsim.Stop(), 0);
+    std::vector<std::string> silent = SimArguments();
+    silent.push_back("--silent-from=1");
+    ASSERT_TRUE(m_vsim.Start(m_pair->SecondPath(), m_home.Path(), silent)) << m_vsim.Log();
+    {
+        SStore file;
+        ASSERT_EQ(file.coef.SetSize(kWidth, kHeight), 0);
+        ASSERT_EQ(file.coef.SetCoef(0, 0, kWidth, kHeight, ImageCells(1).data()), 0);
+        const SRect rect{0, 0, kWidth, kHeight};
+        ASSERT_EQ(file.coef.SaveCoefFile(QFile::encodeName(Path("card.3wCoef")).constData(), &rect, nullptr, 0), 0);
+    }
+    const SCaliCoefFileOption option{false, false, false, false, false, true, ""};
+    auto write = [&](int32_t card) {
+        return control->WriteCabinetCaliCoef(Card(card), SizeOf(kWidth, kHeight), Path("card.3wCoef"), option, 10.0);
+    };
+    auto read = [&](int32_t card) {
+        return control->ReadCabinetCaliCoef(Card(card), SizeOf(kWidth, kHeight), Path("back.3wCoef"), option, 10.0);
+    };
+    EXPECT_EQ(write(1), hvn::E_REPLY_TIMEOUT);
+    EXPECT_EQ(read(1), hvn::E_REPLY_TIMEOUT);
+    EXPECT_EQ(write(0), 0);
+
+    ASSERT_EQ(m_vsim.Stop(), 0);
+    EXPECT_EQ(write(0), hvn::E_NO_PRC_ANSWER);
+    EXPECT_EQ(read(0), hvn::E_NO_PRC_ANSWER);
 }
 
 } // namespace rcvop_e2e_vcoef

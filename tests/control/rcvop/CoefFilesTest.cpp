@@ -662,8 +662,10 @@ TEST(CoefFiles, ModuleWriteKeysEveryModuleAndSendsOnce)
 
 // A card that no longer answers fails a write in the card operations'
 // transfer, which asks the cards after its sends: the write's result is the
-// transfer's (a silent card's code, a failed send's), and the control reads
-// no register of its own after it.
+// transfer's, and after a success or a failed send the control reads no
+// register of its own. After a transfer that went unanswered it asks the
+// card once what went silent: a card that answers leaves the transfer's
+// code, a silent one gives the reply time-out.
 TEST(CoefFiles, WritesReportTheTransfersAnswerCheck)
 {
     CoefScene s;
@@ -689,15 +691,27 @@ TEST(CoefFiles, WritesReportTheTransfersAnswerCheck)
         {"module, chip low brightness", "RunCaliCoefTransferByListEx",
          [&] { return s.control->WriteModuleCaliCoef(Card(), CardSize(4, 4), modules, fccl, 1.0); }},
     };
+    const struct {
+        int32_t sent;
+        int32_t cardAnswer;   // what the card's register read answers
+        int32_t told;
+        size_t reads;
+    } cases[] = {
+        {0, kNoAnswer, 0, 0},
+        {-7, kNoAnswer, -7, 0},
+        {kNoAnswer, 0, kNoAnswer, 1},
+        {kNoAnswer, kNoAnswer, int32_t(0xE0830033u), 1},
+    };
     for (const Write& write : writes) {
-        for (const int32_t sendResult : {0, kNoAnswer, -7}) {
-            SCOPED_TRACE(std::string(write.what) + ", " + std::to_string(sendResult));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(write.what) + ", " + std::to_string(c.sent) + ", " + std::to_string(c.cardAnswer));
             s.cards.log.Clear();
-            s.manager.SetOperation(11, 0.0f, sendResult);
-            EXPECT_EQ(write.run(), sendResult);
+            s.cards.SetResult("GetEnableCorrect", c.cardAnswer);
+            s.manager.SetOperation(11, 0.0f, c.sent);
+            EXPECT_EQ(write.run(), c.told);
             s.manager.SetOperation(11, 0.0f, 0);
             EXPECT_EQ(s.cards.CountOf(write.transfer), 1u);
-            EXPECT_TRUE(s.cards.CallsOf("GetEnableCorrect").empty());
+            EXPECT_EQ(s.cards.CallsOf("GetEnableCorrect").size(), c.reads);
         }
     }
 }

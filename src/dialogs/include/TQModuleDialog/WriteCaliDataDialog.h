@@ -123,6 +123,7 @@ private:
     void UpdateArrow(bool current);
     void PlaceArrowZone();
     void ShowTab(int tab);
+    void RefreshTabRows(int tab);
     void ShowFailIcons();
     void MarkRow(int tab, int index, int32_t result);
     // Tells which of the chosen files cannot be read (and fit no row).
