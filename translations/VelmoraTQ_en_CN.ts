@@ -573,6 +573,30 @@
         <translation>Fail to import the file.</translation>
     </message>
     <message>
+        <source>The file cannot be read.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>The file is not a gamut file.</source>
+        <translation>The file is not a gamut file.</translation>
+    </message>
+    <message>
+        <source>The file is cut short or damaged.</source>
+        <translation>The file is cut short or damaged.</translation>
+    </message>
+    <message>
+        <source>A field of the gamut data is missing.</source>
+        <translation>A field of the gamut data is missing.</translation>
+    </message>
+    <message>
+        <source>A field of the gamut data is not a number.</source>
+        <translation>A field of the gamut data is not a number.</translation>
+    </message>
+    <message>
+        <source>A value is out of range: Lv takes 0 to %1, x 0 to %2 and y 0 to %3.</source>
+        <translation>A value is out of range: Lv takes 0 to %1, x 0 to %2 and y 0 to %3.</translation>
+    </message>
+    <message>
         <source>Cannot export file</source>
         <translation>Cannot export file</translation>
     </message>

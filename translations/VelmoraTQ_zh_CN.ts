@@ -573,6 +573,30 @@
         <translation>文件导入失败。</translation>
     </message>
     <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message>
+        <source>The file is not a gamut file.</source>
+        <translation>该文件不是色域文件。</translation>
+    </message>
+    <message>
+        <source>The file is cut short or damaged.</source>
+        <translation>该文件被截断或已损坏。</translation>
+    </message>
+    <message>
+        <source>A field of the gamut data is missing.</source>
+        <translation>色域数据缺少字段。</translation>
+    </message>
+    <message>
+        <source>A field of the gamut data is not a number.</source>
+        <translation>色域数据中有字段不是数字。</translation>
+    </message>
+    <message>
+        <source>A value is out of range: Lv takes 0 to %1, x 0 to %2 and y 0 to %3.</source>
+        <translation>数值超出范围：Lv 取值 0 至 %1，x 取值 0 至 %2，y 取值 0 至 %3。</translation>
+    </message>
+    <message>
         <source>Cannot export file</source>
         <translation>无法导出文件</translation>
     </message>

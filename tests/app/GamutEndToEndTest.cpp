@@ -7,8 +7,8 @@
 // a red x edited and written, are what the next read-back of the cards
 // shows; an exported file imported over an edit restores the tables;
 // files without "After", not XML, with a value out of range, an element
-// missing, a text that is no number or an empty text are refused and change
-// nothing; "Chroma(from receiver)" is the calibration mode the cards report
+// missing, a text that is no number, an empty text or cut short are refused,
+// each saying why, and change nothing; "Chroma(from receiver)" is the calibration mode the cards report
 // at their next detection; Measure opens our meter, which finds no meter. A
 // screenshot is saved per state.
 #include <gtest/gtest.h>
@@ -274,10 +274,13 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     EXPECT_EQ(GamutRows(window), written);
 
     // Files the program cannot take: no "After", not XML, a value out of
-    // range, an element missing, a text that is no number, an empty text
-    // (the origin's values, so a file taken would change the tables). Each
-    // is told; the tables stay.
+    // range, an element missing, a text that is no number, an empty text,
+    // a file cut short (the origin's values, so a file taken would change
+    // the tables). Each is told, with what is wrong on a second line; the
+    // tables stay.
     const QByteArray whole = GamutFileBytes(origin, after);
+    const QString notGamut = QStringLiteral("The file is not a gamut file.");
+    const QString noNumber = QStringLiteral("A field of the gamut data is not a number.");
     const QStringList bad = {
         QStringLiteral("<?xml version=\"1.0\"?>\n<Origin><id>0</id><rb>250</rb></Origin>\n"),
         QStringLiteral("not a gamut file"),
@@ -285,7 +288,18 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
         QString::fromLatin1(QByteArray(whole).replace("    <wy>0.329</wy>\n", "")),
         QString::fromLatin1(QByteArray(whole).replace("<gx>0.2</gx>", "<gx>abc</gx>")),
         QString::fromLatin1(QByteArray(whole).replace("<bb>50</bb>", "<bb></bb>")),
+        QString::fromLatin1(whole.left(whole.size() - 40)),
     };
+    const QStringList reasons = {
+        notGamut,
+        notGamut,
+        QStringLiteral("A value is out of range: Lv takes 0 to 9999, x 0 to 0.8 and y 0 to 0.9."),
+        QStringLiteral("A field of the gamut data is missing."),
+        noNumber,
+        noNumber,
+        QStringLiteral("The file is cut short or damaged."),
+    };
+    ASSERT_EQ(reasons.size(), bad.size());
     for (const QString& file : bad.mid(3))
         ASSERT_NE(file.toLatin1(), whole);
     for (int i = 0; i < bad.size(); ++i) {
@@ -306,8 +320,9 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
             [&]() {
                 const QStringList lines = run.LogLines();
                 for (int k = before; k < lines.size(); ++k) {
+                    // The probe writes the line break as "\\n".
                     if (lines.at(k).startsWith(QLatin1String("msgbox-shown ")) &&
-                        lines.at(k).contains(QLatin1String("Fail to import the file.")))
+                        lines.at(k).contains(QStringLiteral("Fail to import the file.\\n") + reasons.at(i)))
                         return true;
                 }
                 return !run.Running();

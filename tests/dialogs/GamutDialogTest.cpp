@@ -438,7 +438,9 @@ TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
         auto texts = AnswerGamutBox();
         dialog.Button(kImport)->click();
         ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
-        EXPECT_TRUE(texts->contains(QStringLiteral("Fail to import the file.")));
+        EXPECT_TRUE(texts->contains(QStringLiteral("Fail to import the file.\nA value is out of range: Lv takes 0 to "
+                                                   "9999, x 0 to 0.8 and y 0 to 0.9.")))
+            << texts->join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Cells(kOrigin), originBefore);
         EXPECT_EQ(Cells(kTarget), targetBefore);
     }
@@ -454,6 +456,43 @@ TEST_F(GamutDialogTest, GamutFilesExportAndImportAndTheirRefusalsChangeNothing)
     EXPECT_EQ(Cell(kOrigin, 0, 1), QStringLiteral("9999.000"));
     EXPECT_EQ(Cell(kOrigin, 0, 2), QStringLiteral("0.8000"));
     EXPECT_EQ(Cell(kOrigin, 0, 3), QStringLiteral("0.9000"));
+}
+
+// A file the control refuses is told with the control's reason on a second
+// line, one kind of bad file after the other, and nothing changes; a refusal
+// without a reason keeps the first line alone.
+TEST_F(GamutDialogTest, ARefusedImportSaysWhyOnASecondLine)
+{
+    UseCards(Cards(1, 0));
+    CRWChromaDataDialog& dialog = Shown();
+    tqtest::ScriptedFileDialogs files;
+    const QStringList originBefore = Cells(kOrigin);
+    const QStringList targetBefore = Cells(kTarget);
+    const QString lead = QStringLiteral("Fail to import the file.");
+    const struct {
+        int32_t fault;
+        const char* why;
+    } cases[] = {
+        {IRcvOperationControl::enGamutImportUnreadable, "The file cannot be read."},
+        {IRcvOperationControl::enGamutImportNoGamut, "The file is not a gamut file."},
+        {IRcvOperationControl::enGamutImportCutShort, "The file is cut short or damaged."},
+        {IRcvOperationControl::enGamutImportMissing, "A field of the gamut data is missing."},
+        {IRcvOperationControl::enGamutImportNotNumber, "A field of the gamut data is not a number."},
+        {IRcvOperationControl::enGamutImportDone, nullptr},
+    };
+    rcvop.importResult = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        rcvop.gamutImportFault = c.fault;
+        files.Answer(tqtest::ScriptedFileDialogs::OpenFile, QStringLiteral("/tmp/bad.tqcgf"));
+        auto texts = AnswerGamutBox();
+        dialog.Button(kImport)->click();
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+        const QString told = c.why ? lead + QLatin1Char('\n') + QString::fromLatin1(c.why) : lead;
+        EXPECT_TRUE(texts->contains(told)) << texts->join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Cells(kOrigin), originBefore);
+        EXPECT_EQ(Cells(kTarget), targetBefore);
+    }
 }
 
 // An export answer without a suffix is saved as a gamut file, one with a

@@ -1,5 +1,7 @@
 #include "rcvop/GamutFile.h"
 
+#include <cstdint>
+
 #include <tinyxml2.h>
 
 #include "tqxmlarchive/XmlHelpers.h"
@@ -41,14 +43,35 @@ SPColorGamutInfo ReadGamut(const XMLElement* element)
     return gamut;
 }
 
-bool ReadWholeGamut(const XMLElement* element, SPColorGamutInfo& gamut)
+EGamutFault ReadWholeGamut(const XMLElement* element, SPColorGamutInfo& gamut)
 {
     for (const SGamutField& f : kFields) {
         const XMLElement* field = tqxml::XmlFindChild(element, f.name);
-        if (!field || !tqxml::ParseWholeFloat(tqxml::XmlElementText(field), gamut.*f.field))
-            return false;
+        if (!field)
+            return EGamutFault::Missing;
+        if (!tqxml::ParseWholeFloat(tqxml::XmlElementText(field), gamut.*f.field))
+            return EGamutFault::NotNumber;
     }
-    return true;
+    return EGamutFault::None;
+}
+
+// Bytes that do not parse began as XML (a mark-up start after any blanks
+// and byte-order mark): a document cut short or damaged, not some other file.
+bool BeginsAsXml(const char* bytes, size_t size)
+{
+    size_t at = 0;
+    if (size >= 3 && uint8_t(bytes[0]) == 0xEF && uint8_t(bytes[1]) == 0xBB && uint8_t(bytes[2]) == 0xBF)
+        at = 3;
+    while (at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return at < size && bytes[at] == '<';
+}
+
+bool Refuse(EGamutFault why, EGamutFault* fault)
+{
+    if (fault)
+        *fault = why;
+    return false;
 }
 
 } // namespace
@@ -66,17 +89,19 @@ std::string GamutDocumentBytes(const SPColorGamutInfo& origin, const SPColorGamu
 }
 
 bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin, SPColorGamutInfo& after,
-                        EGamutRead read)
+                        EGamutRead read, EGamutFault* fault)
 {
+    if (fault)
+        *fault = EGamutFault::None;
     if (!bytes || size == 0 || size > kMaxGamutFileBytes)
-        return false;
+        return Refuse(EGamutFault::NoGamut, fault);
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(bytes, size) != tinyxml2::XML_SUCCESS)
-        return false;
+        return Refuse(BeginsAsXml(bytes, size) ? EGamutFault::CutShort : EGamutFault::NoGamut, fault);
     const XMLElement* originElement = doc.FirstChildElement(kOrigin);
     const XMLElement* afterElement = doc.FirstChildElement(kAfter);
     if (!originElement || !afterElement)
-        return false;
+        return Refuse(EGamutFault::NoGamut, fault);
     if (read == EGamutRead::Lenient) {
         origin = ReadGamut(originElement);
         after = ReadGamut(afterElement);
@@ -84,8 +109,11 @@ bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin
     }
     SPColorGamutInfo o;
     SPColorGamutInfo a;
-    if (!ReadWholeGamut(originElement, o) || !ReadWholeGamut(afterElement, a))
-        return false;
+    EGamutFault why = ReadWholeGamut(originElement, o);
+    if (why == EGamutFault::None)
+        why = ReadWholeGamut(afterElement, a);
+    if (why != EGamutFault::None)
+        return Refuse(why, fault);
     origin = o;
     after = a;
     return true;

@@ -26,11 +26,20 @@ enum class EGamutRead {
     Strict,   // a missing field, or a text that is not one finite number, refuses the file
 };
 
+// Why a document was refused.
+enum class EGamutFault {
+    None,
+    NoGamut,     // no bytes, too many, no XML, or no "Origin" or "After"
+    CutShort,    // begins as XML, but breaks off or is damaged before its end
+    Missing,     // strict: a field is not there
+    NotNumber,   // strict: a field holds no single finite number
+};
+
 // Reads both gamuts. False, with both records untouched, for bytes that are
 // no XML document or lack either top-level element (their order and any
-// other element do not matter), and in a strict read for a field as above.
-// "id" is not read.
+// other element do not matter), and in a strict read for a field as above;
+// `fault`, when given, says which. "id" is not read.
 bool ParseGamutDocument(const char* bytes, size_t size, SPColorGamutInfo& origin, SPColorGamutInfo& after,
-                        EGamutRead read = EGamutRead::Lenient);
+                        EGamutRead read = EGamutRead::Lenient, EGamutFault* fault = nullptr);
 
 } // namespace tqctl

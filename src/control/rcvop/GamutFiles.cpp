@@ -17,45 +17,74 @@
 
 namespace {
 
+using EFault = IRcvOperationControl::EGamutImportFault;
+
 constexpr qint64 kMaxBytes = qint64(tqctl::kMaxGamutFileBytes);
+
+thread_local EFault t_gamutImportFault = IRcvOperationControl::enGamutImportDone;
 
 bool TooLarge(const QFileInfo& file) { return file.size() > kMaxBytes; }
 
-bool ImportGamutFile(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, tqctl::EGamutRead read)
+EFault FaultOf(tqctl::EGamutFault fault)
+{
+    switch (fault) {
+    case tqctl::EGamutFault::None:
+        return IRcvOperationControl::enGamutImportDone;
+    case tqctl::EGamutFault::CutShort:
+        return IRcvOperationControl::enGamutImportCutShort;
+    case tqctl::EGamutFault::Missing:
+        return IRcvOperationControl::enGamutImportMissing;
+    case tqctl::EGamutFault::NotNumber:
+        return IRcvOperationControl::enGamutImportNotNumber;
+    case tqctl::EGamutFault::NoGamut:
+        break;
+    }
+    return IRcvOperationControl::enGamutImportNoGamut;
+}
+
+EFault ImportGamutFile(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, tqctl::EGamutRead read)
 {
     const QFileInfo source(path);
-    if (path.isEmpty() || !source.isFile() || TooLarge(source))
-        return false;
+    if (path.isEmpty() || !source.isFile())
+        return IRcvOperationControl::enGamutImportUnreadable;
+    if (TooLarge(source))
+        return IRcvOperationControl::enGamutImportNoGamut;
     const QString folder = tqctl::CabinetLibraryFolder();
     if (folder.isEmpty())
-        return false;
+        return IRcvOperationControl::enGamutImportUnreadable;
     QTemporaryDir work(folder + QStringLiteral("gamut-XXXXXX"));
     if (!work.isValid())
-        return false;
+        return IRcvOperationControl::enGamutImportUnreadable;
     const QString copy = work.filePath(QStringLiteral("import.tqcgf"));
     if (!QFile::copy(path, copy))
-        return false;
+        return IRcvOperationControl::enGamutImportUnreadable;
     QFile file(copy);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return IRcvOperationControl::enGamutImportUnreadable;
     const QByteArray bytes = file.read(kMaxBytes + 1);
     if (bytes.size() > kMaxBytes)
-        return false;
-    return tqctl::ParseGamutDocument(bytes.constData(), size_t(bytes.size()), origin, after, read);
+        return IRcvOperationControl::enGamutImportNoGamut;
+    tqctl::EGamutFault fault = tqctl::EGamutFault::None;
+    tqctl::ParseGamutDocument(bytes.constData(), size_t(bytes.size()), origin, after, read, &fault);
+    return FaultOf(fault);
 }
 
 } // namespace
 
 bool CRcvOperationControl::ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after)
 {
-    return ImportGamutFile(path, origin, after, tqctl::EGamutRead::Lenient);
+    t_gamutImportFault = ImportGamutFile(path, origin, after, tqctl::EGamutRead::Lenient);
+    return t_gamutImportFault == enGamutImportDone;
 }
 
 bool CRcvOperationControl::ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin,
                                                  SPColorGamutInfo& after)
 {
-    return ImportGamutFile(path, origin, after, tqctl::EGamutRead::Strict);
+    t_gamutImportFault = ImportGamutFile(path, origin, after, tqctl::EGamutRead::Strict);
+    return t_gamutImportFault == enGamutImportDone;
 }
+
+int32_t CRcvOperationControl::GetGamutImportFault() { return t_gamutImportFault; }
 
 bool CRcvOperationControl::ExportColorGamut(const QString& path, const SPColorGamutInfo& origin,
                                             const SPColorGamutInfo& after)

@@ -135,6 +135,7 @@ public:
     int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QList<SModuleCoefFile>& modules,
                                 const SCaliCoefFileOption& option, double progressSpan) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
+    int32_t GetGamutImportFault() override;
     int32_t GetConfigPackageFault() override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
 

@@ -497,17 +497,49 @@ void CRWChromaDataDialog::ImportGamutData()
     SPColorGamutInfo target;
     // The whole-file read refuses a field that is missing or no number
     // (the lenient one would show it as 0). A file whose values the tables
-    // could not hold (out of a column's range) is refused as one that
-    // cannot be read.
-    if (g_pRcvOpControl && g_pRcvOpControl->ImportWholeColorGamut(path, origin, target) && FitsTables(origin) &&
-        FitsTables(target)) {
-        m_sOrigin = origin;
-        m_sTarget = target;
-        SetControlStatus();
-        SetBtnEnabled();
-        return;
+    // could not hold (out of a column's range) is refused as well.
+    IRcvOperationControl* control = g_pRcvOpControl;
+    QString why;
+    if (control && control->ImportWholeColorGamut(path, origin, target)) {
+        if (FitsTables(origin) && FitsTables(target)) {
+            m_sOrigin = origin;
+            m_sTarget = target;
+            SetControlStatus();
+            SetBtnEnabled();
+            return;
+        }
+        why = OutOfRangeText();
+    } else if (control) {
+        why = ImportFaultText(control->GetGamutImportFault());
     }
-    CMessageBox::critical(this, tr("Cannot import file"), tr("Fail to import the file."), CMB_Ok, CMB_Ok);
+    const QString lead = tr("Fail to import the file.");
+    CMessageBox::critical(this, tr("Cannot import file"), why.isEmpty() ? lead : lead + QLatin1Char('\n') + why,
+                          CMB_Ok, CMB_Ok);
+}
+
+QString CRWChromaDataDialog::ImportFaultText(int32_t fault)
+{
+    switch (fault) {
+    case IRcvOperationControl::enGamutImportUnreadable:
+        return tr("The file cannot be read.");
+    case IRcvOperationControl::enGamutImportNoGamut:
+        return tr("The file is not a gamut file.");
+    case IRcvOperationControl::enGamutImportCutShort:
+        return tr("The file is cut short or damaged.");
+    case IRcvOperationControl::enGamutImportMissing:
+        return tr("A field of the gamut data is missing.");
+    case IRcvOperationControl::enGamutImportNotNumber:
+        return tr("A field of the gamut data is not a number.");
+    default:
+        return QString();
+    }
+}
+
+QString CRWChromaDataDialog::OutOfRangeText()
+{
+    return tr("A value is out of range: Lv takes 0 to %1, x 0 to %2 and y 0 to %3.")
+        .arg(QString::number(CRWChromaTableDelegate::kMaxLv), QString::number(CRWChromaTableDelegate::kMaxX),
+             QString::number(CRWChromaTableDelegate::kMaxY));
 }
 
 void CRWChromaDataDialog::ExportGamutData()

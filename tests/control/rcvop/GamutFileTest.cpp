@@ -3,7 +3,8 @@
 // (either order, a missing field as 0, atof's leading number) and what it
 // refuses with both records untouched (no "Origin", no "After", no XML,
 // more than 1 MiB), and what the whole-file read refuses besides (a field
-// missing, a text that is not one finite number); round trips to eight
+// missing, a text that is not one finite number), each refusal with what it
+// is told as; round trips to eight
 // significant digits also under a comma-decimal locale and through a path
 // of any characters; a failed
 // export keeps the old file; imports running at once each read their own
@@ -195,25 +196,27 @@ TEST_F(GamutFile, WholeReadRefusesMissingFieldsAndTextsThatAreNoNumber)
         QByteArray wy;
         bool taken;
         float value;  // wy as read when taken
+        int32_t fault = IRcvOperationControl::enGamutImportDone;
     } rows[] = {
         {"blanks around", "<wy>\n  0.25\t</wy>", true, 0.25f},
         {"a sign and an exponent", "<wy>+25e-2</wy>", true, 0.25f},
         {"an entity", "<wy>0.&#50;5</wy>", true, 0.25f},
         {"an element beside", "<Note>x</Note><wy>0.25</wy>", true, 0.25f},
-        {"missing", "", false, 0},
-        {"empty text", "<wy></wy>", false, 0},
-        {"empty element", "<wy/>", false, 0},
-        {"blanks only", "<wy>  </wy>", false, 0},
-        {"letters", "<wy>abc</wy>", false, 0},
-        {"letters after the number", "<wy>0.5abc</wy>", false, 0},
-        {"two numbers", "<wy>0.5 0.6</wy>", false, 0},
-        {"a comma", "<wy>0,5</wy>", false, 0},
-        {"two signs", "<wy>--0.5</wy>", false, 0},
-        {"not a number", "<wy>nan</wy>", false, 0},
-        {"infinity", "<wy>inf</wy>", false, 0},
-        {"beyond a float", "<wy>1e39</wy>", false, 0},
-        {"hexadecimal", "<wy>0x1p-2</wy>", false, 0},
-        {"a child element instead of text", "<wy><v>0.5</v></wy>", false, 0},
+        {"missing", "", false, 0, IRcvOperationControl::enGamutImportMissing},
+        {"empty text", "<wy></wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"empty element", "<wy/>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"blanks only", "<wy>  </wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"letters", "<wy>abc</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"letters after the number", "<wy>0.5abc</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"two numbers", "<wy>0.5 0.6</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"a comma", "<wy>0,5</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"two signs", "<wy>--0.5</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"not a number", "<wy>nan</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"infinity", "<wy>inf</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"beyond a float", "<wy>1e39</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"hexadecimal", "<wy>0x1p-2</wy>", false, 0, IRcvOperationControl::enGamutImportNotNumber},
+        {"a child element instead of text", "<wy><v>0.5</v></wy>", false, 0,
+         IRcvOperationControl::enGamutImportNotNumber},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -223,6 +226,7 @@ TEST_F(GamutFile, WholeReadRefusesMissingFieldsAndTextsThatAreNoNumber)
         origin = Marked(9.0f);
         after = Marked(20.0f);
         ASSERT_EQ(control.ImportWholeColorGamut(path, origin, after), r.taken);
+        EXPECT_EQ(control.GetGamutImportFault(), r.fault);
         if (r.taken) {
             EXPECT_EQ(origin, SPColorGamutInfo());
             EXPECT_EQ(after.wy, r.value);
@@ -244,12 +248,13 @@ TEST_F(GamutFile, WholeReadRefusesMissingFieldsAndTextsThatAreNoNumber)
         const char* name;
         QByteArray bytes;
         bool taken;
+        int32_t fault;
     } files[] = {
-        {"no rb in Origin", noOriginRb, false},
-        {"After first", swapped, true},
-        {"no After", fixed.left(afterAt), false},
-        {"cut short", fixed.left(fixed.size() - 20), false},
-        {"not XML", "gamut", false},
+        {"no rb in Origin", noOriginRb, false, IRcvOperationControl::enGamutImportMissing},
+        {"After first", swapped, true, IRcvOperationControl::enGamutImportDone},
+        {"no After", fixed.left(afterAt), false, IRcvOperationControl::enGamutImportNoGamut},
+        {"cut short", fixed.left(fixed.size() - 20), false, IRcvOperationControl::enGamutImportCutShort},
+        {"not XML", "gamut", false, IRcvOperationControl::enGamutImportNoGamut},
     };
     for (const Whole& w : files) {
         SCOPED_TRACE(w.name);
@@ -257,10 +262,12 @@ TEST_F(GamutFile, WholeReadRefusesMissingFieldsAndTextsThatAreNoNumber)
         origin = Marked(9.0f);
         after = Marked(20.0f);
         ASSERT_EQ(control.ImportWholeColorGamut(path, origin, after), w.taken);
+        EXPECT_EQ(control.GetGamutImportFault(), w.fault);
         EXPECT_EQ(origin, w.taken ? SPColorGamutInfo() : Marked(9.0f));
         EXPECT_EQ(after, w.taken ? FixedAfter() : Marked(20.0f));
     }
     EXPECT_FALSE(control.ImportWholeColorGamut(Path(QStringLiteral("missing.tqcgf")), origin, after));
+    EXPECT_EQ(control.GetGamutImportFault(), IRcvOperationControl::enGamutImportUnreadable);
     EXPECT_TRUE(WorkingFolders().isEmpty());
 }
 
@@ -269,17 +276,22 @@ TEST_F(GamutFile, RefusedFilesLeaveBothRecordsUntouched)
     const QByteArray good = "<Origin><rb>1</rb></Origin><After><rb>2</rb></After>";
     QByteArray huge = good;
     huge += "<!--" + QByteArray(1 << 20, ' ') + "-->";
+    // Each with what it is told as.
+    constexpr int32_t kNoGamut = IRcvOperationControl::enGamutImportNoGamut;
     struct Row {
         const char* name;
         QByteArray bytes;
+        int32_t fault;
     } rows[] = {
-        {"no Origin", "<After><rb>2</rb></After><Origins/>"},
-        {"no After", "<Origin><rb>1</rb></Origin>"},
-        {"Origin only nested", "<Root><Origin/><After/></Root>"},
-        {"cut short", good.left(40)},
-        {"not XML", QByteArray("\x00\x01\x02 gamut", 9)},
-        {"empty", ""},
-        {"over 1 MiB", huge},
+        {"no Origin", "<After><rb>2</rb></After><Origins/>", kNoGamut},
+        {"no After", "<Origin><rb>1</rb></Origin>", kNoGamut},
+        {"Origin only nested", "<Root><Origin/><After/></Root>", kNoGamut},
+        {"cut short", good.left(40), IRcvOperationControl::enGamutImportCutShort},
+        {"damaged mark-up", "\xEF\xBB\xBF <Origin><rb>1</rx></Origin><After/>",
+         IRcvOperationControl::enGamutImportCutShort},
+        {"not XML", QByteArray("\x00\x01\x02 gamut", 9), kNoGamut},
+        {"empty", "", kNoGamut},
+        {"over 1 MiB", huge, kNoGamut},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -287,13 +299,15 @@ TEST_F(GamutFile, RefusedFilesLeaveBothRecordsUntouched)
         ASSERT_TRUE(WriteAll(path, r.bytes));
         SPColorGamutInfo origin = Marked(9.0f), after = Marked(20.0f);
         EXPECT_FALSE(control.ImportColorGamut(path, origin, after));
+        EXPECT_EQ(control.GetGamutImportFault(), r.fault);
         EXPECT_EQ(origin, Marked(9.0f));
         EXPECT_EQ(after, Marked(20.0f));
     }
     SPColorGamutInfo origin = Marked(9.0f), after = Marked(20.0f);
-    EXPECT_FALSE(control.ImportColorGamut(Path(QStringLiteral("missing.tqcgf")), origin, after));
-    EXPECT_FALSE(control.ImportColorGamut(dir.path(), origin, after));
-    EXPECT_FALSE(control.ImportColorGamut(QString(), origin, after));
+    for (const QString& unreadable : {Path(QStringLiteral("missing.tqcgf")), dir.path(), QString()}) {
+        EXPECT_FALSE(control.ImportColorGamut(unreadable, origin, after)) << unreadable.toStdString();
+        EXPECT_EQ(control.GetGamutImportFault(), IRcvOperationControl::enGamutImportUnreadable);
+    }
     EXPECT_EQ(origin, Marked(9.0f));
     EXPECT_EQ(after, Marked(20.0f));
     EXPECT_TRUE(WorkingFolders().isEmpty());

@@ -910,6 +910,12 @@ bool CFakeRcvOpControl::ImportWholeColorGamut(const QString& path, SPColorGamutI
     return Import(path, origin, after, true);
 }
 
+int32_t CFakeRcvOpControl::GetGamutImportFault()
+{
+    Record("GetGamutImportFault");
+    return gamutImportFault;
+}
+
 bool CFakeRcvOpControl::Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

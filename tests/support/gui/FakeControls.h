@@ -336,6 +336,8 @@ public:
     std::atomic<bool> importResult{true};
     std::atomic<bool> wholeImportResult{true};
     std::atomic<bool> exportResult{true};
+    // GetGamutImportFault answers `gamutImportFault`.
+    std::atomic<int32_t> gamutImportFault{0};
     SPColorGamutInfo importOrigin;
     SPColorGamutInfo importAfter;
     CTaskGate gamutGate;
@@ -355,6 +357,7 @@ public:
     int32_t SendLinkCommand(int32_t linkId, void* argument) override;
     bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
+    int32_t GetGamutImportFault() override;
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
 
     void DetectOneReceiver(int32_t port, int32_t card) override;

@@ -174,6 +174,18 @@ public:
     // refused for another reason, or could name no card (no processor, no
     // selection).
     virtual bool GetUnconnectedCard(SRcvCardKey& card) = 0;                                             // 61
+    // Why the last ImportColorGamut or ImportWholeColorGamut of the calling
+    // thread refused its file; enGamutImportDone after one that took it or
+    // before any.
+    enum EGamutImportFault {
+        enGamutImportDone = 0,
+        enGamutImportUnreadable = 1,   // no such file, or it cannot be read
+        enGamutImportNoGamut = 2,      // no XML, no "Origin" or "After", or far larger than a gamut file
+        enGamutImportCutShort = 3,     // XML that breaks off or is damaged
+        enGamutImportMissing = 4,      // a field of a gamut is not there (whole reads)
+        enGamutImportNotNumber = 5,    // a field holds no single finite number (whole reads)
+    };
+    virtual int32_t GetGamutImportFault() = 0;                                                         // 62
 
 protected:
     ~IRcvOperationControl() = default;

@@ -105,6 +105,11 @@ public:
     // The name a save answer is written under: ".tqcgf" added when the
     // file name has no suffix of its own.
     static QString ExportPath(const QString& answer);
+    // The second line of a refused import: why the control refused the file
+    // (an IRcvOperationControl::EGamutImportFault; empty for none), and the
+    // one for values the tables cannot hold.
+    static QString ImportFaultText(int32_t fault);
+    static QString OutOfRangeText();
 
 signals:
     void RefreshData();
