@@ -185,6 +185,39 @@ TEST_F(MainWindowTest, ReceiverCountFollowsDetectionAndLanguage)
     }
 }
 
+// The count follows every refresh of the card list, not only the tool
+// bar's: the detection after a firmware update or a configuration (the side
+// panel's), and the side panel's own plain detection, may find fewer cards.
+TEST_F(MainWindowTest, ReceiverCountFollowsTheSidePanelsDetections)
+{
+    auto* tool = window->findChild<CTQToolBar*>();
+    auto* panel = window->findChild<CTQSidePanelView*>();
+    QLabel* count = CountLabel();
+    receivers.cardCount = 6;
+    emit tool->DataChanged();
+    ASSERT_EQ(count->text(), QStringLiteral(" Receiver count: 6"));
+
+    struct Case {
+        const char* what;
+        void (CTQSidePanelView::*signal)();
+        int cards;
+    };
+    const Case cases[] = {
+        {"update or configuration ended, its detection found fewer", &CTQSidePanelView::ProgressFinished, 4},
+        {"update or configuration ended, its detection found none", &CTQSidePanelView::ProgressFinished, 0},
+        {"the panel's own detection", &CTQSidePanelView::DataChanged, 2},
+    };
+    for (const Case& c : cases) {
+        receivers.cardCount = c.cards;
+        emit(panel->*c.signal)();
+        EXPECT_EQ(count->isVisibleTo(window.get()), c.cards != 0) << c.what;
+        if (c.cards != 0)
+            EXPECT_EQ(count->text(), QStringLiteral(" Receiver count: %1").arg(c.cards)) << c.what;
+        receivers.cardCount = 6;
+        emit tool->DataChanged();
+    }
+}
+
 TEST_F(MainWindowTest, ModeChangeReachesTheToolBarBeforeTheCount)
 {
     auto* menuBar = qobject_cast<CTQMenuBar*>(window->menuBar());

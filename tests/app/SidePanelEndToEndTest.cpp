@@ -308,6 +308,7 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
         << boxes().at(1).toStdString();
     list = tqtest::CardList(run);
     EXPECT_TRUE(list.rows.isEmpty()) << "the cards are gone with their chain";
+    EXPECT_FALSE(run.Count().shown) << run.Count().text.toStdString() << ": a count of cards no longer listed";
     Shot(run, QStringLiteral("update-cut-off"));
 
     run.Command(QStringLiteral("close"));

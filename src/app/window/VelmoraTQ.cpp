@@ -129,6 +129,10 @@ void CVelmoraTQ::SetConnect()
     connect(m_pMenuBar, &CTQMenuBar::ModeChanged, this, &CVelmoraTQ::RefreshRcvCount);
     connect(m_pMenuBar, &CTQMenuBar::ShowFahrenheit, m_pMainView, &CTQMainView::RefreshShow);
     connect(m_pSidePanelView, &CTQSidePanelView::DataChanged, m_pMainView, &CTQMainView::UpdateShow);
+    // The side panel's detections (its own, and the one after an update or a
+    // configuration) may find other cards: the count follows the list.
+    connect(m_pSidePanelView, &CTQSidePanelView::DataChanged, this, &CVelmoraTQ::RefreshRcvCount);
+    connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, this, &CVelmoraTQ::RefreshRcvCount);
     connect(m_pSidePanelView, &CTQSidePanelView::ProgressBegin, m_pMainView, &CTQMainView::ProgressBegin);
     connect(m_pSidePanelView, &CTQSidePanelView::ProgressChanged, m_pMainView, &CTQMainView::ProgressChanged);
     connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, m_pMainView, &CTQMainView::ProgressFinished);
