@@ -35,8 +35,9 @@ std::string VSimUsage()
            "  --model=12|22         model byte of its basic information (default 12)\n"
            "  --ports=N             net ports of its output board, 1..64 (default 4)\n"
            "  --port=P              UDP command port, 1..65535 but 9099 (default 9100)\n"
-           "  --chain=PORT:CARDS    CARDS cards (1..256) behind net port PORT;\n"
-           "                        repeatable (default 0:2 and 1:2)\n"
+           "  --chain=PORT:CARDS    CARDS cards (1..256) behind net port PORT, counted\n"
+           "                        from 0 (the program shows port PORT+1); repeatable;\n"
+           "                        the chains given replace the default 0:2 and 1:2\n"
          + cardsim::ShapeUsage() +
            "Cards keep their state in Documents/Halvane/Velmora/Simulators/VProcessor/\n"
            "NAME/port-P/ (the card simulator's state files); a restart takes it back,\n"
