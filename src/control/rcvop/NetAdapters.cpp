@@ -130,20 +130,19 @@ void CRcvOperationControl::SetCurNetAdapter(const SNetAdapterInfo& adapter)
     IDeviceManager* manager = LookUpCurrent().manager;
     if (!manager)
         return;
+    // The whole move under the turn lock. A detection's replies stop the
+    // moment the sender stops, so its round can end while the move is still
+    // under way: it must find the count changed by then, or it keeps the
+    // cards of the adapter left (which the move's clearing then takes away,
+    // leaving none). A round that starts meanwhile waits for the move and
+    // detects on the sender's new adapter.
+    std::lock_guard<std::mutex> guard(m_adapterTurnLock);
     if (manager->GetCurSenderName() != adapter.name) {
+        ++m_uAdapterTurn;
         StopSending(manager);
         manager->StartSender(adapter.name);
-        ForgetAdapterCards();
+        ClearRcvStatus();
     }
-}
-
-// After the move: a detection that started before it reads another count
-// at its end.
-void CRcvOperationControl::ForgetAdapterCards()
-{
-    std::lock_guard<std::mutex> guard(m_adapterTurnLock);
-    ++m_uAdapterTurn;
-    ClearRcvStatus();
 }
 
 bool CRcvOperationControl::GetCurNetAdapter(SNetAdapterInfo& adapter)

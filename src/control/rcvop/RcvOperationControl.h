@@ -187,9 +187,6 @@ private:
     // false when the adapter changed meanwhile, whose cards it then keeps
     // none of.
     bool DetectOnAdapter();
-    // The sender went onto another adapter: the cards held were the other
-    // adapter's and go, and a detection running keeps nothing it found.
-    void ForgetAdapterCards();
     // Clears m_bCardsChanged under the control's lock.
     void ClearCardsChanged();
     // Whether a detection may report progress (no upgrade or configuration runs).
@@ -256,8 +253,9 @@ private:
     bool m_bAdapterLinkUp = false;
     // Counts the sender's moves to another adapter. A direct detection keeps
     // its cards only when it reads the same count at its end as at its
-    // start; the check and the keeping, and a move's clearing of the cards,
-    // happen under m_adapterTurnLock.
+    // start; the check and the keeping happen under m_adapterTurnLock, and
+    // so does a whole move (the count, the sender's stop and its start on
+    // the other adapter, the clearing of the cards).
     std::mutex m_adapterTurnLock;
     uint64_t m_uAdapterTurn = 0;
     // Running long operations (0 or 1).

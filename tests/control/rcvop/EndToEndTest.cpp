@@ -380,6 +380,20 @@ std::vector<std::string> ChainSerials(const std::string& chain, int count)
     return serials;
 }
 
+// Waits (at most 20 s) until a direct detection running on another thread
+// reports its module phase (40 % and more); false when it ended first.
+bool WaitForModulePhase(CRuntimeControl& runtime, const std::atomic<bool>& done)
+{
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!done && Clock::now() < until) {
+        const SProgressInfo progress = runtime.GetProgressInfo();
+        if (g_pRuntimeData->IsDetecting() && progress.state == 0 && progress.value >= 40)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // Two chains: the cards held are always those of the adapter the sender is
 // on. A move to the other adapter lets the cards of the first go at once;
 // a move while the cards of the first are detected (in its module phase,
@@ -414,20 +428,61 @@ TEST_F(EndToEnd, CardsHeldAreThoseOfTheAdapterInUse)
         control->DetectReceiversDirect();
         done = true;
     });
-    // The module phase reports 40 % and more.
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (!done && Clock::now() < until) {
-        const SProgressInfo progress = runtime.GetProgressInfo();
-        if (g_pRuntimeData->IsDetecting() && progress.state == 0 && progress.value >= 40)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_FALSE(done) << "the first chain's module phase was not seen";
-    control->SetCurNetAdapter(other);
+    const bool seen = WaitForModulePhase(runtime, done);
+    if (seen)
+        control->SetCurNetAdapter(other);
     detection.join();
+    ASSERT_TRUE(seen) << "the first chain's module phase was not seen";
     held.clear();
     Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
     EXPECT_EQ(Serials(held), ChainSerials("e2e-second", 6));
+    EXPECT_FALSE(g_pRuntimeData->IsDetecting());
+}
+
+// The cards' replies stop as the sender stops, so a detection can reach its
+// end while the move is still under way (here: its start on the other
+// adapter held back until the detection ended or 1 s passed). It must not
+// keep the cards of the adapter left, which the move then takes away: it
+// detects again, on the adapter now in use.
+TEST_F(EndToEnd, ADetectionEndingWhileTheSenderMovesEndsWithTheNewAdaptersCards)
+{
+    rcvop_e2e::CardSim second;
+    ASSERT_TRUE(sim.StartFresh("e2e-first-held", {"--cards=4", "--late=40"}));
+    ASSERT_TRUE(second.StartFresh("e2e-second-held", {"--cards=6"}));
+    SNetAdapterInfo first;
+    SNetAdapterInfo other;
+    ASSERT_TRUE(FindAdapter("e2e-first-held", first));
+    ASSERT_TRUE(FindAdapter("e2e-second-held", other));
+    control->SetCurNetAdapter(first);
+    ASSERT_EQ(Serials(Detected()), ChainSerials("e2e-first-held", 4));
+
+    CSearchCountingManager holding(GetHwDeviceManager());
+    std::atomic<bool> done{false};
+    holding.SetBeforeSenderStart([&done] {
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (!done && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    CountingEntry(&holding);
+    const tqctl::ManagerEntry previous = tqctl::SetManagerEntry([] { return CountingEntry(); });
+    struct SRestore {
+        tqctl::ManagerEntry entry;
+        ~SRestore() { tqctl::SetManagerEntry(entry); }
+    } restore{previous};
+
+    std::thread detection([&] {
+        control->DetectReceiversDirect();
+        done = true;
+    });
+    const bool seen = WaitForModulePhase(runtime, done);
+    if (seen)
+        control->SetCurNetAdapter(other);
+    detection.join();
+    ASSERT_TRUE(seen) << "the first chain's module phase was not seen";
+    EXPECT_EQ(GetHwDeviceManager()->GetCurSenderName(), other.name);
+    RcvStatusPortMap held;
+    Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
+    EXPECT_EQ(Serials(held), ChainSerials("e2e-second-held", 6));
     EXPECT_FALSE(g_pRuntimeData->IsDetecting());
 }
 

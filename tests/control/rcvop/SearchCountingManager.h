@@ -1,10 +1,12 @@
 #pragma once
 // The real device manager seen through a wrapper that counts the device
-// searches asked of it and passes every call on unchanged (the controls
-// take it through their manager entry).
+// searches asked of it, can hold a sender's start back for a test, and
+// passes every call on unchanged (the controls take it through their
+// manager entry).
 #include "TQHVNDevice/IDeviceManager.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ class CSearchCountingManager final : public IDeviceManager {
 public:
     explicit CSearchCountingManager(IDeviceManager* inner) : m_inner(inner) {}
     int Searches() const { return m_searches.load(); }
+    // Runs before each sender start is passed on (set before the controls
+    // take the wrapper).
+    void SetBeforeSenderStart(std::function<void()> hold) { m_beforeStart = std::move(hold); }
 
     bool Lock() override { return m_inner->Lock(); }
     void Unlock() override { m_inner->Unlock(); }
@@ -37,7 +42,12 @@ public:
     int32_t SearchOneDeviceByIp(uint32_t address) override { return m_inner->SearchOneDeviceByIp(address); }
     bool IsPcapInstalled() override { return m_inner->IsPcapInstalled(); }
     int32_t GetNetAdapters(std::vector<SNetAdapter>& adapters) override { return m_inner->GetNetAdapters(adapters); }
-    void StartSender(const std::string& adapterName) override { m_inner->StartSender(adapterName); }
+    void StartSender(const std::string& adapterName) override
+    {
+        if (m_beforeStart)
+            m_beforeStart();
+        m_inner->StartSender(adapterName);
+    }
     int32_t ClearSendCache() override { return m_inner->ClearSendCache(); }
     int32_t StopSender() override { return m_inner->StopSender(); }
     int32_t DestroyAllScreen() override { return m_inner->DestroyAllScreen(); }
@@ -98,6 +108,7 @@ public:
 private:
     IDeviceManager* m_inner;
     std::atomic<int> m_searches{0};
+    std::function<void()> m_beforeStart;
 };
 
 } // namespace rcvop_e2e
