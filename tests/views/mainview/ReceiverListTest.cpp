@@ -364,7 +364,16 @@ TEST_F(ListTest, ProgressColumnFollowsTheOperationOfEachCard)
     EXPECT_EQ(progressOf(1).strText, QStringLiteral("N/A"));
     EXPECT_EQ(progressOf(3).nState, 2);  // still running: no result yet
 
+    // The control's worker has ended, the side panel's closing detection
+    // runs: still no results, the cards done show 100 %.
     rcvOp.operationState = 2;
+    rcvOp.SetProgress(running, 1.0f, 0);
+    view->ProgressChanged();
+    EXPECT_EQ(progressOf(0).nState, 2);
+    EXPECT_EQ(progressOf(0).strText, QStringLiteral("100%"));
+    EXPECT_EQ(progressOf(3).nState, 2);
+    EXPECT_EQ(progressOf(3).strText, QStringLiteral("30%"));
+
     view->ProgressFinished();
     EXPECT_TRUE(Header()->IsHeaderEnabled());
     EXPECT_EQ(progressOf(0).nState, 4);

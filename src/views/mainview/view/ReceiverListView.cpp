@@ -27,6 +27,9 @@ namespace {
 
 using namespace rcvlist;
 
+// The operation state the control reports while a worker runs.
+constexpr int kOperationRunning = 1;
+
 bool IsNetworkMode()
 {
     return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
@@ -372,7 +375,7 @@ void CReceiverListView::UpdateProgress()
         control->GetRcvProgressList(keys);
         withProgress.insert(keys.begin(), keys.end());
         if (!withProgress.empty())
-            state = control->GetOperationState();
+            state = m_bOperationRunning ? kOperationRunning : control->GetOperationState();
     }
     m_portCache.clear();
     for (int row = 0; row < m_pModel->rowCount(); ++row) {

@@ -39,6 +39,11 @@ public:
     void UpdateRows();
     // The progress column from the receiving-card operation control.
     void UpdateProgress();
+    // Between the begin and the end the side panel tells of a long operation
+    // the progress column shows it running, whatever the control's state:
+    // the control's worker ends before the panel's detection that closes the
+    // operation, and the results show only at the operation's end.
+    void SetOperationRunning(bool running) { m_bOperationRunning = running; }
     // The error column from a fresh card list (after the counters were
     // cleared).
     void UpdateCableError();
@@ -111,6 +116,7 @@ private:
     // Set while the view fills itself: selection changes are its own.
     bool m_bRefreshing = false;
     bool m_bProgressShown = false;
+    bool m_bOperationRunning = false;
     // Port records asked of the control during one pass.
     QHash<int, SOutputMask> m_portCache;
 };

@@ -47,6 +47,7 @@ void CTQMainView::UpdateShow()
 void CTQMainView::ProgressBegin()
 {
     m_pListView->SetEnabled(false);
+    m_pListView->SetOperationRunning(true);
     m_pListView->UpdateProgress();
 }
 
@@ -58,6 +59,7 @@ void CTQMainView::ProgressChanged()
 void CTQMainView::ProgressFinished()
 {
     m_pListView->SetEnabled(true);
+    m_pListView->SetOperationRunning(false);
     m_pListView->RefreshRows();
     m_pListView->UpdateProgress();
 }

@@ -30,6 +30,8 @@ signals:
 public slots:
     void RefreshShow();
     void UpdateShow();
+    // A long operation of the side panel: from its begin to its end the
+    // progress column shows it running, and its results at the end.
     void ProgressBegin();
     void ProgressChanged();
     void ProgressFinished();
