@@ -7,6 +7,7 @@
 // in the test's own network namespace (skipped without one).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "base/ModelAccess.h"
@@ -109,6 +111,39 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
+    }
+    // Two chains side by side: `firstName` of four cards that answer 40 ms
+    // late (on the fixture's simulator) and `secondName` of six; both
+    // adapters found.
+    bool StartTwoChains(const std::string& firstName, const std::string& secondName, CardSim& second,
+                        SNetAdapterInfo& first, SNetAdapterInfo& other)
+    {
+        return sim.StartFresh(firstName, {"--cards=4", "--late=40"}) && second.StartFresh(secondName, {"--cards=6"}) &&
+               FindAdapter(firstName, first) && FindAdapter(secondName, other);
+    }
+    // Runs a direct detection on a thread of its own and moves the sender to
+    // `to` once the detection reports its module phase (40 % and more, seen
+    // within 20 s); returns when the detection has returned (`done` turns
+    // true then). False when the detection ended before that phase was seen:
+    // then nothing moved.
+    bool MoveDuringModulePhase(const SNetAdapterInfo& to, std::atomic<bool>& done)
+    {
+        std::thread detection([&] {
+            control->DetectReceiversDirect();
+            done = true;
+        });
+        bool seen = false;
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (!seen && !done && Clock::now() < until) {
+            const SProgressInfo progress = runtime.GetProgressInfo();
+            seen = g_pRuntimeData->IsDetecting() && progress.state == 0 && progress.value >= 40;
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (seen)
+            control->SetCurNetAdapter(to);
+        detection.join();
+        return seen;
     }
     IRcvStatusData* Cards() { return tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData); }
     RcvStatusPortMap Detected()

@@ -380,20 +380,6 @@ std::vector<std::string> ChainSerials(const std::string& chain, int count)
     return serials;
 }
 
-// Waits (at most 20 s) until a direct detection running on another thread
-// reports its module phase (40 % and more); false when it ended first.
-bool WaitForModulePhase(CRuntimeControl& runtime, const std::atomic<bool>& done)
-{
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    while (!done && Clock::now() < until) {
-        const SProgressInfo progress = runtime.GetProgressInfo();
-        if (g_pRuntimeData->IsDetecting() && progress.state == 0 && progress.value >= 40)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 // Two chains: the cards held are always those of the adapter the sender is
 // on. A move to the other adapter lets the cards of the first go at once;
 // a move while the cards of the first are detected (in its module phase,
@@ -402,12 +388,9 @@ bool WaitForModulePhase(CRuntimeControl& runtime, const std::atomic<bool>& done)
 TEST_F(EndToEnd, CardsHeldAreThoseOfTheAdapterInUse)
 {
     rcvop_e2e::CardSim second;
-    ASSERT_TRUE(sim.StartFresh("e2e-first", {"--cards=4", "--late=40"}));
-    ASSERT_TRUE(second.StartFresh("e2e-second", {"--cards=6"}));
     SNetAdapterInfo first;
     SNetAdapterInfo other;
-    ASSERT_TRUE(FindAdapter("e2e-first", first));
-    ASSERT_TRUE(FindAdapter("e2e-second", other));
+    ASSERT_TRUE(StartTwoChains("e2e-first", "e2e-second", second, first, other));
     control->SetCurNetAdapter(first);
     ASSERT_EQ(Serials(Detected()), ChainSerials("e2e-first", 4));
 
@@ -424,15 +407,7 @@ TEST_F(EndToEnd, CardsHeldAreThoseOfTheAdapterInUse)
 
     control->SetCurNetAdapter(first);
     std::atomic<bool> done{false};
-    std::thread detection([&] {
-        control->DetectReceiversDirect();
-        done = true;
-    });
-    const bool seen = WaitForModulePhase(runtime, done);
-    if (seen)
-        control->SetCurNetAdapter(other);
-    detection.join();
-    ASSERT_TRUE(seen) << "the first chain's module phase was not seen";
+    ASSERT_TRUE(MoveDuringModulePhase(other, done)) << "the first chain's module phase was not seen";
     held.clear();
     Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
     EXPECT_EQ(Serials(held), ChainSerials("e2e-second", 6));
@@ -447,12 +422,9 @@ TEST_F(EndToEnd, CardsHeldAreThoseOfTheAdapterInUse)
 TEST_F(EndToEnd, ADetectionEndingWhileTheSenderMovesEndsWithTheNewAdaptersCards)
 {
     rcvop_e2e::CardSim second;
-    ASSERT_TRUE(sim.StartFresh("e2e-first-held", {"--cards=4", "--late=40"}));
-    ASSERT_TRUE(second.StartFresh("e2e-second-held", {"--cards=6"}));
     SNetAdapterInfo first;
     SNetAdapterInfo other;
-    ASSERT_TRUE(FindAdapter("e2e-first-held", first));
-    ASSERT_TRUE(FindAdapter("e2e-second-held", other));
+    ASSERT_TRUE(StartTwoChains("e2e-first-held", "e2e-second-held", second, first, other));
     control->SetCurNetAdapter(first);
     ASSERT_EQ(Serials(Detected()), ChainSerials("e2e-first-held", 4));
 
@@ -470,15 +442,7 @@ TEST_F(EndToEnd, ADetectionEndingWhileTheSenderMovesEndsWithTheNewAdaptersCards)
         ~SRestore() { tqctl::SetManagerEntry(entry); }
     } restore{previous};
 
-    std::thread detection([&] {
-        control->DetectReceiversDirect();
-        done = true;
-    });
-    const bool seen = WaitForModulePhase(runtime, done);
-    if (seen)
-        control->SetCurNetAdapter(other);
-    detection.join();
-    ASSERT_TRUE(seen) << "the first chain's module phase was not seen";
+    ASSERT_TRUE(MoveDuringModulePhase(other, done)) << "the first chain's module phase was not seen";
     EXPECT_EQ(GetHwDeviceManager()->GetCurSenderName(), other.name);
     RcvStatusPortMap held;
     Cards()->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, held);
