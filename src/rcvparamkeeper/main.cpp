@@ -4,7 +4,7 @@
 #include "app/RcvParamKeeperApp.h"
 #include "args/ArgumentLine.h"
 #include "owner/OwnerWindow.h"
-#include "startup/WindowBaseSizeFilter.h"
+#include "tqwindow/WindowBaseSizeFilter.h"
 
 #include <QApplication>
 

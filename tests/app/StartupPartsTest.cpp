@@ -15,7 +15,7 @@
 #include "startup/AdapterOption.h"
 #include "startup/RunOptions.h"
 #include "startup/SimulatorOption.h"
-#include "startup/WindowBaseSizeFilter.h"
+#include "tqwindow/WindowBaseSizeFilter.h"
 #include "support/gui/FakeControls.h"
 #include "VelmoraTQControl/RunStartAdapter.h"
 #include "support/gui/GuiTest.h"

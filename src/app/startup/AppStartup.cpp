@@ -17,7 +17,7 @@
 #include "startup/SignalClose.h"
 #include "startup/SimulatorOption.h"
 #include "startup/SingleInstanceGuard.h"
-#include "startup/WindowBaseSizeFilter.h"
+#include "tqwindow/WindowBaseSizeFilter.h"
 #include "window/VelmoraTQ.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "tqwindow/ToolOwnerWindow.h"
+
 namespace rcvparamkeeper {
 
 quint32 OwnerWindowIdOf(const QString& entry)
@@ -18,7 +20,7 @@ quint32 OwnerWindowIdOf(const QString& entry)
 
 COwnerWindow::COwnerWindow()
 {
-    const quint32 id = OwnerWindowIdOf(qEnvironmentVariable(kOwnerWindowVariable));
+    const quint32 id = OwnerWindowIdOf(qEnvironmentVariable(tqwindow::kToolOwnerWindowVariable));
     if (id == 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     m_pOwner = QWindow::fromWinId(WId(id));

@@ -15,8 +15,6 @@ class QWindow;
 
 namespace rcvparamkeeper {
 
-constexpr const char* kOwnerWindowVariable = "TQ_TOOL_OWNER_WINDOW";
-
 // The window id the entry holds; 0 when it holds none (empty, not a
 // decimal number, 0, or beyond 32 bits, the width of an X11 window id).
 quint32 OwnerWindowIdOf(const QString& entry);

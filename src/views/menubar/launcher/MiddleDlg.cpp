@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "tqwindow/ToolOwnerWindow.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr const char* kToolProgram = "RcvParamSet/RcvParamKeeper";
-// The tool makes its windows transient for the window this names.
-constexpr const char* kOwnerWindowVariable = "TQ_TOOL_OWNER_WINDOW";
 
 QMutex g_folderMutex;
 QString g_testFolder;
@@ -70,13 +69,13 @@ CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish)
 QProcessEnvironment CMiddleDlg::ToolEnvironment(QWidget* parent)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QLatin1String(kOwnerWindowVariable));
+    environment.remove(QLatin1String(tqwindow::kToolOwnerWindowVariable));
     // The main window takes no input while the tool runs: the tool's
     // windows are kept above it, or a click on it would bury them. Only X11
     // window ids mean something to another process.
     QWidget* owner = parent ? parent->window() : nullptr;
     if (owner && QGuiApplication::platformName() == QLatin1String("xcb"))
-        environment.insert(QLatin1String(kOwnerWindowVariable), QString::number(quint64(owner->winId())));
+        environment.insert(QLatin1String(tqwindow::kToolOwnerWindowVariable), QString::number(quint64(owner->winId())));
     return environment;
 }
 

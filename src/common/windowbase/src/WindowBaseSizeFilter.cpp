@@ -1,4 +1,4 @@
-#include "startup/WindowBaseSizeFilter.h"
+#include "tqwindow/WindowBaseSizeFilter.h"
 
 #include <QEvent>
 #include <QWidget>
