@@ -181,7 +181,7 @@ void CVelmoraTQ::closeEvent(QCloseEvent* event)
         title = tr("Exit");
         text = tr("An operation on the cabinets is still running.");
     }
-    ShowCloseNotice(title, text + QLatin1Char('\n') + tr("The program closes when it has ended."));
+    ShowCloseNotice(title, CMessageBox::WithReason(text, tr("The program closes when it has ended.")));
 }
 
 void CVelmoraTQ::ShowCloseNotice(const QString& title, const QString& text)

@@ -141,14 +141,14 @@ void CPackageTreeView::AddPack()
     // Kept here and listed, refused by the processor only: no failure.
     if (fault == ICabinetLibraryControl::enImportProcessorRefused) {
         CMessageBox::warning(this, tr("Cabinet library"),
-                             tr("The cabinet pack was imported here, but the processor did not take it.") +
-                                 QLatin1Char('\n') +
-                                 tr("After a restart, processor mode lists only the packs the processor holds."));
+                             CMessageBox::WithReason(
+                                 tr("The cabinet pack was imported here, but the processor did not take it."),
+                                 tr("After a restart, processor mode lists only the packs the processor holds.")));
         return;
     }
     const QString why = ImportFaultText(fault);
     const QString lead = tr("Failed to import the cabinet pack.");
-    TellFailure(why.isEmpty() ? lead : lead + QLatin1Char('\n') + why);
+    TellFailure(CMessageBox::WithReason(lead, why));
 }
 
 void CPackageTreeView::DeletePack()

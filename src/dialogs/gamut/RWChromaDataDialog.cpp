@@ -513,7 +513,7 @@ void CRWChromaDataDialog::ImportGamutData()
         why = ImportFaultText(control->GetGamutImportFault());
     }
     const QString lead = tr("Fail to import the file.");
-    CMessageBox::critical(this, tr("Cannot import file"), why.isEmpty() ? lead : lead + QLatin1Char('\n') + why,
+    CMessageBox::critical(this, tr("Cannot import file"), CMessageBox::WithReason(lead, why),
                           CMB_Ok, CMB_Ok);
 }
 

@@ -192,6 +192,11 @@ void CMessageBox::SetControlConnect()
     });
 }
 
+QString CMessageBox::WithReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 StandardButton CMessageBox::Run(EnMsgType type, QWidget* parent, const QString& title,
                                 const QString& text, QFlags<StandardButton> buttons,
                                 StandardButton defaultButton)

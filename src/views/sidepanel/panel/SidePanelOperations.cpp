@@ -36,12 +36,6 @@ std::atomic<bool> g_detecting[3];
 
 QString Title() { return CTQSidePanelView::tr("Update firmware"); }
 
-// A message's first line and, when there is one, its reason below it.
-QString WithReason(const QString& text, const QString& reason)
-{
-    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
-}
-
 // The card the check found unconnected, by port and string position as
 // the card list counts them (from 1).
 QString UnconnectedCard(IRcvOperationControl* op)
@@ -57,12 +51,13 @@ QString UnconnectedCard(IRcvOperationControl* op)
 QString RefusalText(int32_t check, IRcvOperationControl* op)
 {
     switch (check) {
-    case 2: return WithReason(CTQSidePanelView::tr("An unconnected cabinet exists."), UnconnectedCard(op));
+    case 2: return CMessageBox::WithReason(CTQSidePanelView::tr("An unconnected cabinet exists."), UnconnectedCard(op));
     case 3: return CTQSidePanelView::tr("Simultaneously upgrading different types of receiver cards is not supported.");
     case 4:
-        return WithReason(CTQSidePanelView::tr("High cable error rate. The firmware can't be updated, so please reset."),
-                          CTQSidePanelView::tr("Reset the receiving cards' error counters with the reset icon beside "
-                                               "\"Error/Total packets\" in the card list, then update again."));
+        return CMessageBox::WithReason(
+            CTQSidePanelView::tr("High cable error rate. The firmware can't be updated, so please reset."),
+            CTQSidePanelView::tr("Reset the receiving cards' error counters with the reset icon beside "
+                                 "\"Error/Total packets\" in the card list, then update again."));
     default: return QString();
     }
 }
@@ -159,7 +154,8 @@ void CTQSidePanelView::UpdateFirmware(uint32_t typeKey, const QUuid& packId)
     }
     QFile file(QString::fromStdString(op->GetRcvFirmwarePath(typeKey, packId)));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        refuse(WithReason(tr("Firmware file not exist."), MissingFirmwareReason(typeKey, file.fileName())));
+        refuse(
+            CMessageBox::WithReason(tr("Firmware file not exist."), MissingFirmwareReason(typeKey, file.fileName())));
         return;
     }
     // The length is compared before anything is read; an expected length
@@ -329,7 +325,8 @@ void CTQSidePanelView::ConfigDetectFinishedSlot()
         break;
     }
     CMessageBox::critical(this, GetTextByID(12),
-                          tr("The cabinet parameters were not sent to the receiving cards.") + QLatin1Char('\n') + why,
+                          CMessageBox::WithReason(
+                              tr("The cabinet parameters were not sent to the receiving cards."), why),
                           CMB_Ok, CMB_Ok);
 }
 

@@ -47,6 +47,10 @@ public:
                                               const QString& text, QFlags<StandardButton> buttons,
                                               StandardButton defaultButton, int, int);
 
+    // A message's text: its first line and, when there is one, the reason
+    // on a second line below it.
+    static QString WithReason(const QString& text, const QString& reason);
+
     // True while a box of the static functions (or the program's own box)
     // is running.
     static bool m_bShowing;
