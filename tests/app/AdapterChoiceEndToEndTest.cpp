@@ -29,7 +29,6 @@ using tqtest::SCardList;
 
 constexpr int kStartMs = 30000;
 constexpr int kWaitMs = 30000;
-constexpr int kSerialColumn = 2;
 const QString kCards = QStringLiteral("cards");
 const QString kBig = QStringLiteral("big");
 const QString kSimulated = QStringLiteral("Simulated receiving cards(1000M)");
@@ -43,13 +42,7 @@ QStringList ChainSerials(const QString& chain, int count)
     return serials;
 }
 
-QStringList Serials(const SCardList& list)
-{
-    QStringList serials;
-    for (const QStringList& row : list.rows)
-        serials << row.value(kSerialColumn);
-    return serials;
-}
+QStringList Serials(const SCardList& list) { return tqtest::ColumnCells(list, QStringLiteral("S/N")); }
 
 // The tool bar's adapter drop-down as the probe's dump shows it.
 struct SAdapterDropDown {

@@ -30,14 +30,6 @@ using tqtest::ProgramRun;
 constexpr int kStartMs = 30000;
 constexpr int kWaitMs = 15000;
 
-// Where the header's buttons are pressed: their middles, counted from the
-// right edge of the last section (the buttons start 140 pixels left of it,
-// 26 pixels each), halfway down.
-QString HeaderButton(int id)
-{
-    return QStringLiteral("click CPackageHeaderView | %1,18").arg(-(140 - 26 * id - 13) - 1);
-}
-
 class CabinetLibraryEndToEnd : public tqtest::ProgramRunTest {
 protected:
     void SetUp() override
@@ -181,7 +173,7 @@ TEST_F(CabinetLibraryEndToEnd, PacksAddedExportedAndDeletedThroughTheDialogAndTh
         // Add, answered with the package file.
         EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packageFile, QStringLiteral("file open ")),
                   QStringLiteral("file open queued"));
-        EXPECT_EQ(run.Ask(HeaderButton(0), QStringLiteral("click ")), HeaderButton(0) + QStringLiteral(" clicked"));
+        EXPECT_EQ(run.Ask(tqtest::PackageHeaderButton(0), QStringLiteral("click ")), tqtest::PackageHeaderButton(0) + QStringLiteral(" clicked"));
         window = WaitForWindow(run, [](const QStringList& w) { return !Rows(w, QStringLiteral("CPackageTreeView")).isEmpty(); });
         const QStringList packs = Rows(window, QStringLiteral("CPackageTreeView"));
         ASSERT_EQ(packs.size(), 1) << window.join('\n').toStdString();
@@ -221,7 +213,7 @@ TEST_F(CabinetLibraryEndToEnd, PacksAddedExportedAndDeletedThroughTheDialogAndTh
         const QString exported = output + QStringLiteral("/copy.of.stage.cbp");
         EXPECT_EQ(run.Ask(QStringLiteral("file save ") + exported, QStringLiteral("file save ")),
                   QStringLiteral("file save queued"));
-        EXPECT_EQ(run.Ask(HeaderButton(2), QStringLiteral("click ")), HeaderButton(2) + QStringLiteral(" clicked"));
+        EXPECT_EQ(run.Ask(tqtest::PackageHeaderButton(2), QStringLiteral("click ")), tqtest::PackageHeaderButton(2) + QStringLiteral(" clicked"));
         ASSERT_TRUE(tqtest::WaitUntil([&]() { return QFile(exported).size() == bytes.size(); }, kWaitMs));
         EXPECT_TRUE(run.HasLine(QStringLiteral("file-question save | Export... | ") + place.home +
                                 QStringLiteral("/Desktop/Stage line | File(*.cbp) -> ") + exported));
@@ -232,7 +224,7 @@ TEST_F(CabinetLibraryEndToEnd, PacksAddedExportedAndDeletedThroughTheDialogAndTh
 
         // Delete, answered Yes.
         EXPECT_EQ(run.Ask(QStringLiteral("msgbox Yes"), QStringLiteral("msgbox Yes")), QStringLiteral("msgbox Yes queued"));
-        EXPECT_EQ(run.Ask(HeaderButton(1), QStringLiteral("click ")), HeaderButton(1) + QStringLiteral(" clicked"));
+        EXPECT_EQ(run.Ask(tqtest::PackageHeaderButton(1), QStringLiteral("click ")), tqtest::PackageHeaderButton(1) + QStringLiteral(" clicked"));
         ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered Yes"), kWaitMs)) << run.StandardError().toStdString();
         window = WaitForWindow(run, [](const QStringList& w) {
             return w.value(0).startsWith(QLatin1String("window CCabinetLibraryDialog")) &&

@@ -45,7 +45,6 @@ using tqtest::SCardList;
 
 constexpr int kStartMs = 30000;
 constexpr int kWaitMs = 60000;
-constexpr int kSerialColumn = 2;
 constexpr int kCardWidth = 64;
 constexpr int kCardHeight = 32;
 const QString kChain = QStringLiteral("caliread");
@@ -353,9 +352,7 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
     const SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kWaitMs);
     ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
-    QStringList cards;
-    for (const QStringList& row : list.rows)
-        cards << row.value(kSerialColumn);
+    const QStringList cards = tqtest::ColumnCells(list, QStringLiteral("S/N"));
 
     // Modules first (the dialog opens in module mode), then the cabinets.
     QStringList window = Open(run, QStringLiteral("brightness"), 8);

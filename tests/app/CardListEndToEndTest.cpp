@@ -291,9 +291,7 @@ TEST_F(CardListEndToEnd, ProgressColumnThroughAFirmwareUpgradeAndAConfiguration)
     SCardList list = WaitForRows(run, 4);
     ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
     EXPECT_EQ(ProgressCells(list), Repeated(QStringLiteral("0 0 N/A")));
-    QStringList serials;
-    for (const QStringList& row : list.rows)
-        serials << row.value(kSerialColumn);
+    const QStringList serials = tqtest::ColumnCells(list, QStringLiteral("S/N"));
     const QString pick = serials.join(QLatin1Char(';'));
     ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
               QStringLiteral("rows %1 selected 4").arg(pick));

@@ -31,12 +31,10 @@ using tqtest::SCardList;
 constexpr int kStartMs = 30000;
 constexpr int kWaitMs = 30000;
 constexpr int kCards = 4;
-constexpr int kSerialColumn = 2;
 const QString kChain = QStringLiteral("netpack");
 
-// The middle of the package header's Add button, counted from the right
-// edge of its last section (the buttons start 140 pixels left of it).
-const QString kAddButton = QStringLiteral("click CPackageHeaderView | %1,18").arg(-(140 - 13) - 1);
+// The package header's Add button.
+const QString kAddButton = tqtest::PackageHeaderButton(0);
 
 class NetworkPackEndToEnd : public tqtest::DisplayRunTest {
 protected:
@@ -125,16 +123,15 @@ TEST_F(NetworkPackEndToEnd, PackImportedAndConfigurationWithItsInvalidParameterF
     ASSERT_TRUE(window.value(0).startsWith(QLatin1String("window CVelmoraTQ"))) << window.value(0).toStdString();
 
     // All four cards, the pack's type, the parameters sent too.
-    QStringList serials;
-    for (const QStringList& row : list.rows)
-        serials << row.value(kSerialColumn);
+    const QStringList serials = tqtest::ColumnCells(list, QStringLiteral("S/N"));
     const QString selection = serials.join(QLatin1Char(';'));
     ASSERT_EQ(run.Ask(QStringLiteral("rows ") + selection, QStringLiteral("rows "), 10000),
               QStringLiteral("rows %1 selected 4").arg(selection));
     ASSERT_EQ(run.Ask(QStringLiteral("choose CabinetTypeDropDown | P2.6"), QStringLiteral("choose "), 10000),
               QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen"));
-    if (MainLine(run, QStringLiteral("Configure cabinet parameters")).contains(QLatin1String("| unchecked")))
+    if (MainLine(run, QStringLiteral("Configure cabinet parameters")).contains(QLatin1String("| unchecked"))) {
         ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure cabinet parameters")));
+    }
     EXPECT_TRUE(MainLine(run, QStringLiteral("Configure cabinet parameters")).endsWith(QLatin1String("| checked")))
         << MainLine(run, QStringLiteral("Configure cabinet parameters")).toStdString();
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));

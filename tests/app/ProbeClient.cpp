@@ -136,6 +136,22 @@ SCardList CardList(ProgramRun& run)
     return list;
 }
 
+QStringList ColumnCells(const SCardList& list, const QString& title)
+{
+    const int column = int(list.titles.indexOf(title));
+    QStringList cells;
+    if (column < 0)
+        return cells;
+    for (const QStringList& row : list.rows)
+        cells << row.value(column);
+    return cells;
+}
+
+QString PackageHeaderButton(int id)
+{
+    return QStringLiteral("click CPackageHeaderView | %1,18").arg(-(140 - 26 * id - 13) - 1);
+}
+
 namespace {
 
 // "<x>,<y> <w>x<h>"; a null rectangle when the text is not so.

@@ -73,6 +73,14 @@ struct SCardList {
     QStringList selected;       // the run-time control's selected cards
 };
 SCardList CardList(ProgramRun& run);
+// The cells of the list's column titled `title`, row by row; empty when no
+// column has that title.
+QStringList ColumnCells(const SCardList& list, const QString& title);
+// The probe's click on button `id` of the package list's header (0 Add,
+// 1 Delete, 2 Export): the buttons' middles, counted from the right edge of
+// the header's last section (they start 140 pixels left of it, 26 pixels
+// each), halfway down.
+QString PackageHeaderButton(int id);
 // Asks for the list until `done` holds for it; the last list asked.
 template <typename Done>
 SCardList WaitForCardList(ProgramRun& run, Done done, int timeoutMs)

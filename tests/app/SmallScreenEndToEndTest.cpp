@@ -44,7 +44,6 @@ constexpr int kWaitMs = 30000;
 constexpr int kPlaceMs = 10000;
 constexpr int kCards = 4;
 constexpr int kModules = 4;
-constexpr int kSerialColumn = 2;
 const QString kChain = QStringLiteral("small");
 
 // The X server's numbers after "<name>(CARDINAL) = " on the window (or the
@@ -289,9 +288,7 @@ TEST_F(SmallScreenEndToEnd, EveryWindowLiesWhollyOnTheScreenWithItsButtons)
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
     SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
     ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
-    QStringList serials;
-    for (const QStringList& row : list.rows)
-        serials << row.value(kSerialColumn);
+    const QStringList serials = tqtest::ColumnCells(list, QStringLiteral("S/N"));
     ExpectWindowFits(run, QStringLiteral("CVelmoraTQ"), QStringLiteral("main"));
 
     // The menus' windows.

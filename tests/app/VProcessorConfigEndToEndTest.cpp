@@ -45,9 +45,8 @@ const std::vector<std::string> kSimArguments = {"--chain=1:3", "--chain=0:2"};
 // (port, card) of the five cards.
 const std::vector<std::pair<int, int>> kPlaces = {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}};
 
-// The middle of the package header's Add button, counted from the right
-// edge of its last section (the buttons start 140 pixels left of it).
-const QString kAddButton = QStringLiteral("click CPackageHeaderView | %1,18").arg(-(140 - 13) - 1);
+// The package header's Add button.
+const QString kAddButton = tqtest::PackageHeaderButton(0);
 
 class VProcessorConfigEndToEnd : public tqtest::DisplayRunTest {
 protected:
@@ -166,11 +165,8 @@ protected:
     // or off.
     void ChooseAll(ProgramRun& run, const SCardList& list, bool sends)
     {
-        const int serialColumn = Column(list, QStringLiteral("S/N"));
-        ASSERT_GE(serialColumn, 0) << list.titles.join(QLatin1Char(';')).toStdString();
-        QStringList serials;
-        for (const QStringList& row : list.rows)
-            serials << row.value(serialColumn);
+        ASSERT_TRUE(list.titles.contains(QStringLiteral("S/N"))) << list.titles.join(QLatin1Char(';')).toStdString();
+        const QStringList serials = tqtest::ColumnCells(list, QStringLiteral("S/N"));
         const QString selection = serials.join(QLatin1Char(';'));
         ASSERT_EQ(run.Ask(QStringLiteral("rows ") + selection, QStringLiteral("rows "), 10000),
                   QStringLiteral("rows %1 selected %2").arg(selection).arg(kCards));
@@ -178,8 +174,9 @@ protected:
                   QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen"));
         const bool checked =
             MainLine(run, QStringLiteral("Configure cabinet parameters")).endsWith(QLatin1String("| checked"));
-        if (checked != sends)
+        if (checked != sends) {
             ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure cabinet parameters")));
+        }
     }
 
     QStringList ProgressCells(const SCardList& list)

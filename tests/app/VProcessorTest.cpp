@@ -265,7 +265,7 @@ TEST_F(VProcessorDisplayRun, UpdateFirmwareOfEveryAnsweringCardGoesAhead)
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
     // The header's Add button: the first of its buttons, 140 pixels left of
     // the last section's right edge, 26 pixels each.
-    const QString add = QStringLiteral("click CPackageHeaderView | -128,18");
+    const QString add = tqtest::PackageHeaderButton(0);
     ASSERT_EQ(run.Ask(add, QStringLiteral("click ")).toStdString(), (add + QStringLiteral(" clicked")).toStdString());
     window = tqtest::WaitForWindow(
         run,
@@ -395,7 +395,7 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
         ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
         EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packFile, QStringLiteral("file open ")),
                   QStringLiteral("file open queued"));
-        const QString add = QStringLiteral("click CPackageHeaderView | -128,18");
+        const QString add = tqtest::PackageHeaderButton(0);
         EXPECT_EQ(run.Ask(add, QStringLiteral("click ")), add + QStringLiteral(" clicked"));
         const QString told = QStringLiteral(
             "msgbox-shown Cabinet library;The cabinet pack was imported here, but the processor did not take it.\\n"

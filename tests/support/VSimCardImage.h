@@ -72,11 +72,17 @@ inline bool ReadsOwnBytes(float red, float green, float blue, int32_t x, int32_t
            && std::fabs(blue - float(BlueOf(card)) / 255.0f) <= kReadTolerance;
 }
 
-inline bool LoadCard(const std::string& home, int32_t card, cardsim::SSimCard& state)
+// The state file of card `card` of port `port` of the processor "velmora-v".
+inline bool LoadCard(const std::string& home, int32_t port, int32_t card, cardsim::SSimCard& state)
 {
-    std::ifstream in(VSimCardFile(home, "velmora-v", kPort, card), std::ios::binary);
+    std::ifstream in(VSimCardFile(home, "velmora-v", port, card), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return cardsim::LoadCard(bytes, state);
+}
+
+inline bool LoadCard(const std::string& home, int32_t card, cardsim::SSimCard& state)
+{
+    return LoadCard(home, kPort, card, state);
 }
 
 inline bool SaveCard(const std::string& home, int32_t card, const cardsim::SSimCard& state)

@@ -13,11 +13,9 @@
 // the write: it returns only once the write is idle, finds both cards, and the
 // write lands whole. Skipped when not root.
 #include "support/CardImageCoefs.h"
-#include "support/NamespacePair.h"
 #include "support/RecordingProgressSink.h"
-#include "support/TempHome.h"
 #include "support/VSimCardImage.h"
-#include "support/VSimChild.h"
+#include "support/VSimDeviceTest.h"
 
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
@@ -42,22 +40,8 @@ using namespace tqtest::vsimimage;
 // A transfer is done well within this (it waits 3 s for the card's erase).
 constexpr auto kTransferLimit = std::chrono::seconds(30);
 
-class VProcessorCoefs : public ::testing::Test {
+class VProcessorCoefs : public tqtest::VSimDeviceTest {
 protected:
-    void SetUp() override
-    {
-        m_pair = std::make_unique<tqtest::CNamespacePair>();
-        if (!m_pair->SkipReason().empty())
-            GTEST_SKIP() << m_pair->SkipReason();
-    }
-
-    void TearDown() override
-    {
-        m_manager.reset();
-        m_enter.reset();
-        m_sim.Stop();
-    }
-
     bool StartSim()
     {
         const bool started = m_sim.Start(m_pair->SecondPath(), m_home.Path(), SimArguments());
@@ -69,10 +53,7 @@ protected:
     // its cards.
     bool FindCards()
     {
-        m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
-        m_manager = std::make_unique<CDeviceManager>(nullptr);
-        if (!m_enter->Entered() || m_manager->SearchAllDevice(false, nullptr) != 0
-            || m_manager->DeviceSetList().size() != 1)
+        if (!SearchTheProcessor())
             return false;
         m_link = DetectCards(*m_manager);
         m_op = m_manager->GetReceiverOP();
@@ -122,11 +103,6 @@ protected:
         ASSERT_TRUE(LoadCard(m_home.Path(), 1, card1));
     }
 
-    std::unique_ptr<tqtest::CNamespacePair> m_pair;
-    tqtest::TempHome m_home;
-    tqtest::VSimChild m_sim;
-    std::unique_ptr<tqtest::CScopedNetns> m_enter;
-    std::unique_ptr<CDeviceManager> m_manager;
     IReceiverOP* m_op = nullptr;
     int32_t m_link = 0;
     CCaliOperationData m_data{65536};

@@ -8,9 +8,8 @@
 // returns within its bound, and each card's colour block then holds the
 // record of the last round, decoded from the card's state file. Skipped
 // when not root.
-#include "support/NamespacePair.h"
-#include "support/TempHome.h"
-#include "support/VSimChild.h"
+#include "support/VSimCardImage.h"
+#include "support/VSimDeviceTest.h"
 
 #include "SimCard.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
@@ -30,8 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -65,30 +62,13 @@ std::vector<uint8_t> BytesOf(const SColorBlockRecord& record)
     return std::vector<uint8_t>(p, p + sizeof record);
 }
 
-class VProcessorLinkCommand : public ::testing::Test {
+class VProcessorLinkCommand : public tqtest::VSimDeviceTest {
 protected:
-    void SetUp() override
-    {
-        m_pair = std::make_unique<tqtest::CNamespacePair>();
-        if (!m_pair->SkipReason().empty())
-            GTEST_SKIP() << m_pair->SkipReason();
-    }
-
-    void TearDown() override
-    {
-        m_manager.reset();
-        m_enter.reset();
-        m_sim.Stop();
-    }
-
     // The processor found from the first namespace and its ports detected;
     // its key (address), or 0.
     int32_t FindProcessor()
     {
-        m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
-        m_manager = std::make_unique<CDeviceManager>(nullptr);
-        if (!m_enter->Entered() || m_manager->SearchAllDevice(false, nullptr) != 0
-            || m_manager->DeviceSetList().size() != 1)
+        if (!SearchTheProcessor())
             return 0;
         IProcessorVOP* v = m_manager->GetProcessorVOP();
         IProcessorVInfo* info = m_manager->GetProcessorVInfo();
@@ -110,16 +90,9 @@ protected:
 
     bool LoadCard(const SCard& card, cardsim::SSimCard& state)
     {
-        std::ifstream in(tqtest::VSimCardFile(m_home.Path(), "velmora-v", card.port, card.index), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return cardsim::LoadCard(bytes, state);
+        return tqtest::vsimimage::LoadCard(m_home.Path(), card.port, card.index, state);
     }
 
-    std::unique_ptr<tqtest::CNamespacePair> m_pair;
-    tqtest::TempHome m_home;
-    tqtest::VSimChild m_sim;
-    std::unique_ptr<tqtest::CScopedNetns> m_enter;
-    std::unique_ptr<CDeviceManager> m_manager;
     IReceiverOP* m_op = nullptr;
 };
 
