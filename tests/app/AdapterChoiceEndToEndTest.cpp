@@ -8,7 +8,9 @@
 // the tool bar has taken the other chain no card of the stopped one is
 // listed, and a serial number written to a row picked from the old list
 // never reaches the card at that place of the other chain (its state file
-// tells). Screenshots are saved per state.
+// tells). The chain listed last stopping while its cards are shown (idle or
+// during a detection) leaves the other chain shown, its cards listed and
+// the detect button detecting them. Screenshots are saved per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -212,6 +214,65 @@ TEST_F(AdapterChoiceEndToEnd, AChainStoppedBehindADialogLeavesNoneOfItsCardsList
     if (page != card.flash.end()) {
         const QByteArray written(reinterpret_cast<const char*>(page->second.data()), stray.size());
         EXPECT_NE(written.toStdString(), stray.toStdString()) << "the serial number reached the card of the other chain";
+    }
+}
+
+// The last-listed chain stops while its cards are shown, once idle and
+// once while a detection of them runs: the tool bar shows the adapter that
+// is left (the one the program now works on) and lists its cards, and the
+// detect button detects them.
+TEST_F(AdapterChoiceEndToEnd, TheShownChainStoppingLastInTheListLeavesTheOtherShownAndDetected)
+{
+    const QString bigEntry = kSimulated + QStringLiteral(" [velmora-cards-big]");
+    const QString cardsAdapter = QStringLiteral("\\Device\\NPF_velmora-cards-cards");
+    const struct {
+        const char* name;
+        bool duringDetection;
+    } cases[] = {{"idle", false}, {"detecting", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run(place, QStringLiteral("adapter-last-gone-") + QLatin1String(c.name));
+        ASSERT_TRUE(run.HasNamespace());
+        ASSERT_TRUE(run.StartCardChain(kCards, 4));
+        // Late answers keep a detection of "big" running for a few seconds.
+        constexpr int kBigCards = 16;
+        ASSERT_TRUE(run.StartCardChain(kBig, kBigCards, {QStringLiteral("--late=30")}));
+        Start(run);
+        if (HasFatalFailure())
+            return;
+
+        // "big", the second entry, is shown and its cards listed.
+        ASSERT_EQ(run.Ask(QStringLiteral("choose ") + bigEntry, QStringLiteral("choose ")).toStdString(),
+                  QStringLiteral("choose %1 chosen").arg(bigEntry).toStdString());
+        const SCardList big = WaitForSerials(run, ChainSerials(kBig, kBigCards));
+        ASSERT_EQ(Serials(big).join(',').toStdString(), ChainSerials(kBig, kBigCards).join(',').toStdString());
+        if (c.duringDetection)
+            ASSERT_TRUE(tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, kWaitMs));
+        ASSERT_TRUE(run.StopCardChain(kBig));
+
+        // The tool bar shows "cards", the one adapter left, and its cards
+        // are listed without a press of the detect button.
+        SAdapterDropDown dropDown;
+        ASSERT_TRUE(tqtest::WaitUntil(
+            [&]() {
+                dropDown = AdapterDropDown(run.Dump());
+                return dropDown.entries == QStringList{kSimulated} || !run.Running();
+            },
+            kWaitMs))
+            << dropDown.entries.join(';').toStdString();
+        SCardList list = WaitForSerials(run, ChainSerials(kCards, 4));
+        EXPECT_EQ(Serials(list).join(',').toStdString(), ChainSerials(kCards, 4).join(',').toStdString());
+        dropDown = AdapterDropDown(run.Dump());
+        EXPECT_EQ(dropDown.shown.toStdString(), kSimulated.toStdString());
+        EXPECT_EQ(AdapterInUse(run).toStdString(), cardsAdapter.toStdString());
+        EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 4"), kWaitMs));
+        Shot(run, QStringLiteral("last-gone-") + QLatin1String(c.name));
+
+        // Detect detects them again.
+        ASSERT_TRUE(tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, kWaitMs));
+        list = WaitForSerials(run, ChainSerials(kCards, 4));
+        EXPECT_EQ(Serials(list).join(',').toStdString(), ChainSerials(kCards, 4).join(',').toStdString());
+        tqtest::CloseProgram(run);
     }
 }
 

@@ -680,6 +680,13 @@ void CTQToolBar::RefreshNetworkInfo()
             }
         }
 
+        // No adapter is left at the old place (the list got shorter under
+        // it): the drop-down shows the adapter the control now works on, so
+        // that it never names one that is gone and a detection reaches the
+        // cards that are there.
+        if (!found && !m_vecNetAdapter.empty() && !IsWithin(newPos, m_vecNetAdapter))
+            newPos = FallbackAdapterPosition();
+
         dropDown->SetMenu(menu, newPos, true);
         if (m_vecNetAdapter.empty()) {
             DropMenu(dropDown);
@@ -714,6 +721,18 @@ void CTQToolBar::RefreshNetworkInfo()
         m_bBusy = true;
         m_pBusyTimer->start(kBusyPeriodMs);
     }
+}
+
+int CTQToolBar::FallbackAdapterPosition() const
+{
+    SNetAdapterInfo current;
+    if (g_pRcvOpControl && g_pRcvOpControl->GetCurNetAdapter(current)) {
+        for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
+            if (m_vecNetAdapter[i].name == current.name)
+                return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 
 void CTQToolBar::TakeStartAdapter(int& oldPos, bool& remembered)

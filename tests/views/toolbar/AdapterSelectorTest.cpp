@@ -193,9 +193,7 @@ TEST_F(ToolBarTest, ChosenAdapterLosingLink)
 }
 
 // Protects: when the chosen adapter disappears, the one now at its place is
-// chosen, made current and detected through; when none is left at that
-// place, the drop-down keeps its text and the card status is cleared
-// instead of detecting.
+// chosen, made current and detected through.
 TEST_F(ToolBarTest, ChosenAdapterDisappears)
 {
     Make(true);
@@ -205,7 +203,7 @@ TEST_F(ToolBarTest, ChosenAdapterDisappears)
     MenuOf(AdapterDropDown())->actions().at(1)->trigger();  // the operator picks B
     Settle();
     EXPECT_EQ(rcvOp.currentAdapterNames().back(), "eth-b");
-    int detections = rcvOp.detections();
+    const int detections = rcvOp.detections();
 
     rcvOp.SetNextAdapters({kA, kC});
     Tick();
@@ -213,19 +211,63 @@ TEST_F(ToolBarTest, ChosenAdapterDisappears)
     EXPECT_EQ(rcvOp.currentAdapterNames().back(), "eth-c");
     Settle();
     EXPECT_EQ(rcvOp.detections(), detections + 1);
+}
 
-    // C is at the end; the list gets shorter under it.
-    detections = rcvOp.detections();
-    const int cleared = ControlCallLog::CountOf("RcvOp.ClearRcvStatus");
-    const int changedBefore = emitted->dataChanged;
-    rcvOp.SetNextAdapters({kB});
-    Tick();
-    EXPECT_EQ(AdapterDropDown()->text(), "Card C (1000M)");
-    EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), 1);
-    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), cleared + 1);
-    EXPECT_EQ(emitted->dataChanged, changedBefore + 1);
-    Settle();
-    EXPECT_EQ(rcvOp.detections(), detections);
+// Protects: when the chosen adapter goes and no adapter is left at its
+// place (the list got shorter under it), the drop-down shows the adapter
+// the control works on now (the first one when the control's own is gone
+// too), makes it current and detects through it; the detect button then
+// detects through it as well. It never keeps showing the adapter that went.
+TEST_F(ToolBarTest, ChosenAdapterAtTheEndDisappearsTheControlsAdapterIsShown)
+{
+    struct Case {
+        const char* what;
+        std::vector<SNetAdapterInfo> left;
+        const SNetAdapterInfo* controls;  // the control's adapter after the refresh; null: the one gone
+        const char* shown;
+        int position;
+    } cases[] = {
+        {"one adapter left", {kB}, nullptr, "Card B (100M)", 0},
+        {"the control's is the second left", {kA, kB}, &kB, "Card B (100M)", 1},
+        {"the control's is gone too", {kB, kA}, nullptr, "Card B (100M)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlCallLog::Clear();
+        Make(true);
+        rcvOp.SetNextAdapters({kA, kB, kC});
+        Tick();
+        Settle();
+        MenuOf(AdapterDropDown())->actions().at(2)->trigger();  // the operator picks C, the last
+        Settle();
+        ASSERT_EQ(rcvOp.currentAdapterNames().back(), "eth-c");
+        const int detections = rcvOp.detections();
+        const int changed = emitted->dataChanged;
+
+        rcvOp.SetNextAdapters(c.left);
+        if (c.controls)
+            rcvOp.SetCurNetAdapter(*c.controls);  // the control's own choice
+        Tick();
+        EXPECT_EQ(AdapterDropDown()->text().toStdString(), c.shown);
+        EXPECT_EQ(AdapterDropDown()->GetCurSelData().toInt(), c.position);
+        EXPECT_EQ(rcvOp.currentAdapterNames().back(), c.left[size_t(c.position)].name);
+        EXPECT_GE(emitted->dataChanged, changed + 1);
+        Settle();
+        EXPECT_EQ(rcvOp.detections(), detections + 1);
+        EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), 0);
+
+        // Detect detects through it.
+        Fire("BusyTimer");
+        Fire("ClickGuardTimer");
+        bar->ImageBtn(CTQToolBar::enBtnDetect)->click();
+        Settle();
+        EXPECT_EQ(rcvOp.detections(), detections + 2);
+        EXPECT_EQ(rcvOp.currentAdapterNames().back(), c.left[size_t(c.position)].name);
+        bar.reset();
+        rcvOp.SetNextAdapters({});
+        rcvOp.RefreshNetAdapterList();
+        Settle();
+    }
 }
 
 // Protects: an adapter added before the chosen one leaves it chosen (found

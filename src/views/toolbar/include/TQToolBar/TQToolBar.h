@@ -129,6 +129,10 @@ private:
     // The first rebuild's use of the start adapter: its position becomes
     // the old position, with no name remembered.
     void TakeStartAdapter(int& oldPos, bool& remembered);
+    // The place in the list of the adapter the control works on (it takes
+    // the first one listed when its own is gone); 0 when the list does not
+    // hold it.
+    int FallbackAdapterPosition() const;
     // Adapter steps of a receiving-card detection; false when they ended it.
     bool PrepareAdapterDetection();
     // Makes the adapter the one the cards are reached through. When it is
