@@ -113,6 +113,8 @@ bool ParseShapeOption(const std::string& name, const std::string& value, SChainS
         ok = ParseNumber(value, 1, 4096, shape.height);
     else if (name == "--modules")
         ok = ParseNumber(value, 0, 64, shape.modules);
+    else if (name == "--module-groups")
+        ok = ParseNumber(value, 1, 8, shape.moduleGroups);
     else if (name == "--pixels")
         ok = ParseNumber(value, 0, 480, shape.pixels);
     else
@@ -126,6 +128,8 @@ std::string ShapeUsage()
            "  --width=PX            pixels across each card, 1..4096 (default 128)\n"
            "  --height=PX           pixels down each card, 1..4096 (default 128)\n"
            "  --modules=M           LED modules behind each card, 0..64 (default 4)\n"
+           "  --module-groups=G     the modules in G groups of the same module indices, 1..8,\n"
+           "                        each group a row of the card (default: 32 a group, side by side)\n"
            "  --pixels=N            points each card's pixel detection finds, 0..480 (default 8)\n";
 }
 

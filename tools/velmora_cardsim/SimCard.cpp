@@ -32,21 +32,31 @@ void PutPage(SSimCard& card, uint16_t key, const uint8_t* bytes, size_t n)
 }
 
 // The module table in card memory (block 7 from page 6): one entry per
-// module, side by side across the card.
+// module. Without groups given the modules stand side by side across the
+// card, 32 positions to a group; with G groups each group is a row of the
+// card holding modules / G modules at the same positions as the others.
 void WriteModuleTable(SSimCard& card, const SChainShape& shape)
 {
     std::vector<uint8_t> table(modulestate::kTableBytes, 0);
     const int modules = shape.modules;
     table[modulestate::kTableCount] = static_cast<uint8_t>(modules);
-    const int moduleWidth = std::max(1, shape.width / std::max(1, modules));
+    const int groups = shape.moduleGroups;
+    const int perGroup = groups > 0 ? std::max(1, (modules + groups - 1) / groups) : modulestate::kPositions;
+    const int rows = groups > 0 ? groups : 1;
+    const int across = groups > 0 ? perGroup : modules;
+    const int moduleWidth = std::max(1, shape.width / std::max(1, across));
+    const int moduleHeight = std::max(1, shape.height / rows);
     for (int m = 0; m < modules; ++m) {
         uint8_t* e = table.data() + modulestate::kTableEntries + modulestate::kTableEntrySize * size_t(m);
-        e[0] = static_cast<uint8_t>(modulestate::ModuleAtPosition(m % modulestate::kPositions));
-        e[1] = static_cast<uint8_t>(m / modulestate::kPositions);
-        tq::StoreU16BE(e + 2, static_cast<uint16_t>(m * moduleWidth));
-        tq::StoreU16BE(e + 4, 0);
+        const int position = m % perGroup;
+        const int group = m / perGroup;
+        e[0] = static_cast<uint8_t>(modulestate::ModuleAtPosition(position));
+        e[1] = static_cast<uint8_t>(group);
+        const int column = groups > 0 ? position : m;
+        tq::StoreU16BE(e + 2, static_cast<uint16_t>(column * moduleWidth));
+        tq::StoreU16BE(e + 4, static_cast<uint16_t>(groups > 0 ? group * moduleHeight : 0));
         tq::StoreU16BE(e + 6, static_cast<uint16_t>(moduleWidth));
-        tq::StoreU16BE(e + 8, static_cast<uint16_t>(shape.height));
+        tq::StoreU16BE(e + 8, static_cast<uint16_t>(groups > 0 ? moduleHeight : shape.height));
     }
     for (size_t p = 0; p < table.size() / cardflash::kPageSize; ++p) {
         const uint16_t key = static_cast<uint16_t>((cardflash::kModuleTableBlock << 8) + cardflash::kModuleTablePage + p);

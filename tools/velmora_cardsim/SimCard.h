@@ -40,6 +40,9 @@ struct SChainShape {
     int width = 128;      // pixels of each card
     int height = 128;
     int modules = 4;      // LED modules behind each card
+    // Module groups the modules fill one after the other, the same module
+    // indices in each (0: 32 positions a group, as many groups as needed).
+    int moduleGroups = 0;
     int pixels = 8;       // points each card's pixel detection finds (0..480)
 };
 

@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "TQHVNDevice/IReceiverOP.h"
@@ -18,6 +19,7 @@
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/ModelAccess.h"
 #include "rcvop/RcvStatusBuilder.h"
+#include "receiver/ModuleBlockRead.h"
 #include "tqcommon/Clock.h"
 
 namespace {
@@ -90,6 +92,41 @@ void StoreGamuts(IRcvStatusData* status, const SQuickDetectModuleColorGamutParam
     }
 }
 
+// The gamut a module's block holds. A block whose check fails holds none:
+// it reads as an erased block does (no number in any field).
+SPColorGamutInfo GamutOfBlock(const tqctl::SModuleBlock& block)
+{
+    if (block.holds)
+        return tqctl::GamutFromBytes(block.bytes.data());
+    std::array<uint8_t, moduleblock::kBlockSize> erased;
+    erased.fill(0xFF);
+    return tqctl::GamutFromBytes(erased.data());
+}
+
+// Both gamuts of every module of a card whose modules share indices, each
+// read from the module's own blocks; false for a card of no such modules.
+// `port` names the card in the model, `readPort` on the wire.
+template <class Step>
+bool ReadModuleGamutsOneByOne(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32_t port, int32_t readPort,
+                              int32_t card, Step step)
+{
+    const SOutputMask mask = g_pOutputPortControl ? g_pOutputPortControl->GetPortMask(port) : SOutputMask();
+    SReceiverStatus held;
+    if (!status->GetRcvStatus(mask, card, held) || !tqctl::ModulesShareIndices(held))
+        return false;
+    for (const bool after : {false, true}) {
+        for (const auto& entry : held.moduleInfos) {
+            const SPModuleInfo& module = entry.second;
+            const tqctl::SModuleBlock block =
+                tqctl::ReadModuleBlock(op, link, readPort, card, module.jxIndex, module.inIndex,
+                                       after ? moduleblock::kTargetGamut : moduleblock::kOriginGamut);
+            status->SetModuleColorGamut(after, mask, card, module.jxIndex, module.inIndex, GamutOfBlock(block));
+        }
+        step();
+    }
+    return true;
+}
+
 // Both gamut reads of one card; `step` is called after each.
 template <class Step>
 void ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32_t port, int32_t card, Step step)
@@ -100,6 +137,10 @@ void ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32
         readLink = 0;
         readPort = 0;
     }
+    // Modules that share an index come in the card's images as one: each
+    // is read from its own blocks.
+    if (ReadModuleGamutsOneByOne(op, status, readLink, port, readPort, card, step))
+        return;
     auto blocks = std::make_unique<SGamutBlocks>();
     blocks->origin.gamutKind = 0;
     op->DetectColorGamut(readLink, readPort, card, blocks->origin);

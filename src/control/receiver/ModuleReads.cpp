@@ -15,6 +15,7 @@
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/ModelAccess.h"
+#include "receiver/ModuleBlockRead.h"
 #include "receiver/ReceiverControl.h"
 #include "tqcommon/ByteReader.h"
 
@@ -91,6 +92,21 @@ void CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
         return;
     SRcvCardRecord* detected = nullptr;
     read.op->DetectOne(read.link, port, card, &detected);
+    if (tqctl::ModulesShareIndices(read.card)) {
+        // The card's images would give one serial number for every group
+        // at an index: each module's own block is read.
+        for (auto& entry : read.card.moduleInfos) {
+            SPModuleInfo& module = entry.second;
+            const tqctl::SModuleBlock block = tqctl::ReadModuleBlock(read.op, read.link, port, card, module.jxIndex,
+                                                                     module.inIndex, moduleblock::kUid);
+            if (!block.holds)
+                continue;
+            const char* text = reinterpret_cast<const char*>(block.bytes.data());
+            module.id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
+        }
+        read.status->SetRcvStatus(read.mask, read.card);
+        return;
+    }
     auto block = std::make_unique<SQuickDetectModuleUIDParam>();
     read.op->DetectModuleUID(read.link, port, card, *block);
     ForEachEntry(block->results[0], rcvmoduledata::kUidItemSize, [&](const uint8_t* e) {
