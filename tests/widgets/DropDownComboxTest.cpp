@@ -38,7 +38,7 @@ struct MenuFixture {
 };
 
 // Protects: a long text is shortened in the middle to the room the arrow
-// leaves (width - 30 enabled, width - 10 disabled), with the whole text as
+// leaves (width - 30), enabled or disabled alike, with the whole text as
 // tool tip unless tool tips are off.
 TEST(DropDownCombox, LongTextShortenedInTheMiddle)
 {
@@ -53,8 +53,11 @@ TEST(DropDownCombox, LongTextShortenedInTheMiddle)
     EXPECT_EQ(btn.toolTip(), full);
     EXPECT_EQ(btn.FullText(), full);
 
+    EXPECT_EQ(btn.TextRoom(), 170);
+
     btn.setEnabled(false);
-    EXPECT_EQ(btn.text(), fm.elidedText(full, Qt::ElideMiddle, 190));
+    EXPECT_EQ(btn.text(), fm.elidedText(full, Qt::ElideMiddle, 170));
+    EXPECT_EQ(btn.toolTip(), full);
 
     btn.setEnabled(true);
     btn.SetShowTips(false);

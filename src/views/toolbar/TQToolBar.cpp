@@ -655,13 +655,15 @@ void CTQToolBar::RefreshNetworkInfo()
             TakeStartAdapter(oldPos, remembered);
 
         auto* menu = new QMenu(this);
-        const QFontMetrics metrics(font());
-        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter, metrics, dropDown->width());
+        // Alike as the drop-down would show them.
+        const QStringList texts =
+            AdapterEntryTexts(m_vecNetAdapter, QFontMetrics(dropDown->font()), dropDown->TextRoom());
         for (size_t i = 0; i < m_vecNetAdapter.size(); ++i) {
             m_vecAdapterConnected.push_back(HasLink(m_vecNetAdapter[i].status));
             const QString& full = texts.at(static_cast<int>(i));
-            auto* action =
-                new QAction(AsEntryText(metrics.elidedText(full, Qt::ElideMiddle, dropDown->width())), menu);
+            // The entries of the list read whole; only the text the
+            // drop-down shows is shortened, by the drop-down itself.
+            auto* action = new QAction(AsEntryText(full), menu);
             action->setData(static_cast<int>(i));
             action->setToolTip(full);
             menu->addAction(action);
@@ -759,7 +761,7 @@ void CTQToolBar::RetextAdapterEntries()
     g_pRcvOpControl->GetNetAdapterList(m_vecNetAdapter);
     if (!m_vecNetAdapter.empty() && dropDown->menu()) {
         const QList<QAction*> actions = dropDown->menu()->actions();
-        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter, QFontMetrics(font()), dropDown->width());
+        const QStringList texts = AdapterEntryTexts(m_vecNetAdapter, QFontMetrics(dropDown->font()), dropDown->TextRoom());
         for (int k = 0; k < actions.size() && IsWithin(k, m_vecNetAdapter); ++k) {
             const QString& full = texts.at(k);
             actions.at(k)->setText(AsEntryText(full));

@@ -21,11 +21,23 @@ CDropDownCombox::~CDropDownCombox()
         disconnect(menu, nullptr, this, nullptr);
 }
 
+namespace {
+// What the arrow and the paddings leave of the button's width for its text.
+// A disabled button hides the arrow but its text has no more room: it is
+// shortened as when enabled, never cut off at the edge.
+constexpr int kArrowRoom = 30;
+} // namespace
+
+int CDropDownCombox::TextRoom() const
+{
+    return width() - kArrowRoom;
+}
+
 void CDropDownCombox::setText(const QString& text)
 {
     m_strText = text;
     QString shown = m_bShowText ? text : QString();
-    const int room = isEnabled() ? width() - 30 : width() - 10;
+    const int room = TextRoom();
     const QFontMetrics fm(font());
     if (room > 20 && fm.horizontalAdvance(text) > room)
         shown = fm.elidedText(text, Qt::ElideMiddle, room);

@@ -5,12 +5,14 @@
 
 #include "support/gui/GuiTest.h"
 
+#include "TQCustomControl/AppLook.h"
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/PureImageBtn.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -334,8 +336,8 @@ TEST_F(ToolBarTest, NoAdapterRefreshWhileToolDialogOpen)
     EXPECT_EQ(MenuOf(AdapterDropDown()), nullptr);
 }
 
-// Protects: long descriptions are shortened to the drop-down, "&" shows as
-// itself, and choosing the entry shows the whole text as tool tip.
+// Protects: long descriptions read whole in the list, "&" shows as itself;
+// the drop-down shows a long one shortened and its tool tip the whole text.
 TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
 {
     Make(true);
@@ -343,12 +345,132 @@ TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
     rcvOp.SetNextAdapters({kA, Adapter("eth-long", description, 1000)});
     Tick();
     Settle();
-    const QString entry = EntryTexts(AdapterDropDown()).value(1);
-    EXPECT_TRUE(entry.startsWith("R&&D "));
-    EXPECT_TRUE(entry.contains(QChar(0x2026)));
+    EXPECT_EQ(EntryTexts(AdapterDropDown()).value(1).toStdString(), "R&&D " + std::string(300, 'n') + " (1000M)");
     MenuOf(AdapterDropDown())->actions().at(1)->trigger();
+    EXPECT_TRUE(AdapterDropDown()->text().startsWith("R&&D "));
+    EXPECT_TRUE(AdapterDropDown()->text().contains(QChar(0x2026)));
     EXPECT_EQ(AdapterDropDown()->toolTip(), QString::fromStdString(description));
     Settle();
+}
+
+// The three adapters of the entry tests: two chains of simulated cards,
+// told apart by their device names, and a network card with a description
+// longer than the drop-down.
+const SNetAdapterInfo kChainCards =
+    Adapter("\\Device\\NPF_velmora-cards-cards", "Simulated receiving cards(1000M)", 1000);
+const SNetAdapterInfo kChainMods =
+    Adapter("\\Device\\NPF_velmora-cards-b-mods", "Simulated receiving cards(1000M)", 1000);
+const SNetAdapterInfo kLongCard =
+    Adapter("\\Device\\NPF_eth1", "Onboard gigabit network connection of the main board, second port (1000M)", 1000);
+const QStringList kWholeEntries = {"Simulated receiving cards(1000M) [velmora-cards-cards]",
+                                   "Simulated receiving cards(1000M) [velmora-cards-b-mods]",
+                                   "Onboard gigabit network connection of the main board, second port (1000M)"};
+
+// Protects: every entry of the adapter list reads whole, also one longer
+// than the drop-down; only the text the drop-down shows is shortened in the
+// middle. The entries stay whole after another one is chosen and in the
+// tool bar of a new start.
+TEST_F(ToolBarTest, AdapterEntriesReadWholeOnlyTheShownTextIsShortened)
+{
+    for (const char* start : {"first start", "second start"}) {
+        SCOPED_TRACE(start);
+        Make(true);
+        rcvOp.SetNextAdapters({kChainCards, kChainMods, kLongCard});
+        Tick();
+        Settle();
+        EXPECT_EQ(EntryTexts(AdapterDropDown()).join(" | ").toStdString(), kWholeEntries.join(" | ").toStdString());
+
+        for (int chosen : {2, 1, 0}) {
+            SCOPED_TRACE(chosen);
+            MenuOf(AdapterDropDown())->actions().at(chosen)->trigger();
+            Settle();
+            EXPECT_EQ(EntryTexts(AdapterDropDown()).join(" | ").toStdString(), kWholeEntries.join(" | ").toStdString());
+            const QString& whole = kWholeEntries.at(chosen);
+            EXPECT_EQ(AdapterDropDown()->FullText().toStdString(), whole.toStdString());
+            const QString shown = AdapterDropDown()->text();
+            const QFontMetrics metrics(AdapterDropDown()->font());
+            if (metrics.horizontalAdvance(whole) > AdapterDropDown()->TextRoom()) {
+                EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+                EXPECT_LE(metrics.horizontalAdvance(shown), AdapterDropDown()->TextRoom());
+                EXPECT_EQ(AdapterDropDown()->toolTip(), whole);
+            } else {
+                EXPECT_EQ(shown, whole);
+            }
+        }
+        EXPECT_TRUE(AdapterDropDown()->text().endsWith("[velmora-cards-cards]"));
+        bar.reset();
+        rcvOp.SetNextAdapters({});
+        rcvOp.RefreshNetAdapterList();
+        Settle();
+    }
+}
+
+// The rightmost column of the image with a pixel of text painted on the
+// background colour (lighter than it by a clear step); -1 when none has.
+int RightmostTextColumn(const QImage& image, const QColor& background)
+{
+    const int ground = background.red() + background.green() + background.blue();
+    int rightmost = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() > ground + 60)
+                rightmost = std::max(rightmost, x);
+        }
+    }
+    return rightmost;
+}
+
+// Protects: while an operation runs and the tool bar is disabled, the
+// adapter drop-down shows a long entry shortened in the middle as when
+// enabled: painted with the program's style sheet its text ends clear of
+// the drop-down's right edge instead of running into it. The entries are
+// of widths from a little wider than the enabled drop-down's room to far
+// wider.
+TEST_F(ToolBarTest, DisabledAdapterTextIsShortenedAsWhenEnabled)
+{
+    Make(true);
+    bar->setStyleSheet(CAppLook::LoadStyleSheet());
+    CDropDownCombox* dropDown = AdapterDropDown();
+    dropDown->ensurePolished();
+    const QFontMetrics metrics(dropDown->font());
+    // A description a little wider than that many pixels.
+    const auto described = [&](int pixels) {
+        std::string text = "Card x (1000M)";
+        while (metrics.horizontalAdvance(QString::fromStdString(text)) <= pixels)
+            text.insert(text.begin() + 5, 'x');
+        return text;
+    };
+    const int room = dropDown->TextRoom();
+    for (int pixels : {room + 4, room + 12, dropDown->width() - 14, 2 * dropDown->width()}) {
+        SCOPED_TRACE(pixels);
+        const SNetAdapterInfo card = Adapter("eth-long", described(pixels), 1000);
+        rcvOp.SetNextAdapters({kChainCards, card});
+        Tick();
+        Settle();
+        MenuOf(dropDown)->actions().at(1)->trigger();
+        Settle();
+        const QString enabled = dropDown->text();
+        ASSERT_TRUE(enabled.contains(QChar(0x2026))) << enabled.toStdString();
+
+        bar->ProgressBegin();
+        ASSERT_FALSE(dropDown->isEnabled());
+        EXPECT_EQ(dropDown->text().toStdString(), enabled.toStdString());
+        EXPECT_EQ(dropDown->toolTip().toStdString(), card.description);
+        // The style sheet paints a disabled drop-down's text in #868B93 on #3E4148.
+        const QImage painted = dropDown->grab().toImage();
+        const int end = RightmostTextColumn(painted, QColor(0x3E, 0x41, 0x48));
+        ASSERT_GE(end, 0) << "no text painted";
+        // The last 20 pixels hold the arrow (hidden while disabled) and its
+        // margin; text painted there is cut off at the edge of its room.
+        EXPECT_LT(end, painted.width() - 20) << "the text runs to the right edge of a " << painted.width()
+                                             << " pixel wide drop-down";
+        bar->ProgressFinished();
+        EXPECT_EQ(dropDown->text().toStdString(), enabled.toStdString());
+        rcvOp.SetNextAdapters({});
+        Tick();
+        Settle();
+    }
 }
 
 // Protects the choice between two adapters that read alike: the entries

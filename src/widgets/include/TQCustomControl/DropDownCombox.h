@@ -40,6 +40,8 @@ public:
 
     // The full text last set (the button may show it shortened).
     QString FullText() const { return m_strText; }
+    // The width a text may take before it is shown shortened, enabled or not.
+    int TextRoom() const;
 
 signals:
     void SelectChanged();
