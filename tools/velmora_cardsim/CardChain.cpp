@@ -180,8 +180,12 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
     // 3-4 name a module.
     const bool everyCard =
         pack[cardpack::kKind] == cardpack::kKindAreaTable || pack[cardpack::kKind] == cardpack::kKindBrightRatio;
+    // The card mask chooses the cards that take packs, not those that
+    // answer: a query reaches every card it names, so a detection walks the
+    // whole chain while some of its cards are selected.
+    const bool query = pack[cardpack::kKind] == cardpack::kKindQuery;
     const std::vector<int> targets = everyCard ? Targets(cardpack::kAllCards)
-                                               : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE));
+                                               : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE), !query);
     for (int k : targets)
         ++m_cards[size_t(k)].framesReceived;
 

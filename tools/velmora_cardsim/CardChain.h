@@ -173,8 +173,9 @@ private:
     std::set<int> m_pixelsFound;   // cards whose pixel detection ran
     std::set<std::pair<int, int>> m_badCrc;   // (card, module index)
     // The last card mask (kind 114): bit k of the bitmap (byte k / 8, bit
-    // k % 8) selects card k; cards left out ignore every frame until a mask
-    // selects them again. All cards at start.
+    // k % 8) selects card k; cards left out take no pack until a mask
+    // selects them again, but still answer the queries (kind 7) that name
+    // them. All cards at start.
     std::array<uint8_t, 256> m_mask;
     std::map<int, SOpenFlashArea> m_openAreas; // by card: the area being filled (never kept)
     int m_reloadQueries = 1;

@@ -428,10 +428,12 @@ TEST(CardChain, RecordBytesFromTheCommandLine)
 }
 
 // A card mask (kind 114, bitmap from byte 5, bit k for card k) speaks to the
-// whole chain, whatever card index it carries: cards left out take nothing
-// until a later mask selects them again; a mask cut short is refused and
-// leaves the selection. Upgrade mode, item lists, command 102 and the
-// restart are taken without a frame error.
+// whole chain, whatever card index it carries: cards left out take no pack
+// until a later mask selects them again, but answer the card queries and
+// update queries that reach them, so a detection still walks the whole
+// chain; a mask cut short is refused and leaves the selection. Upgrade
+// mode, item lists, command 102 and the restart are taken without a frame
+// error.
 TEST(CardChain, CardMaskSelectsTheCardsThatListen)
 {
     auto mask = [](std::initializer_list<int> cards, uint16_t index) {
@@ -457,6 +459,17 @@ TEST(CardChain, CardMaskSelectsTheCardsThatListen)
     EXPECT_EQ(Bytes(256, 0xFF), PageBytes(chain.Card(1), 0x4000));
     EXPECT_EQ(Bytes(256, 0x22), PageBytes(chain.Card(2), 0x4000));
     EXPECT_EQ(taken, chain.Card(1).framesReceived);
+    // Card 1, left out, and the cards beside it answer their card queries
+    // with their own records, and all three the update query.
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<cardsim::Frame> answer = Handle(chain, FrameOf(CardQueryPack(uint16_t(k))));
+        ASSERT_EQ(1u, answer.size()) << k;
+        EXPECT_EQ(0, std::memcmp(answer.front().data() + cardpack::kReplyDetectData, chain.DetectRecord(k).bytes,
+                                 RCV_DETECT_DATA_SIZE))
+            << k;
+    }
+    EXPECT_EQ(3u, Handle(chain, FrameOf(UpdateQueryPack())).size());
+    EXPECT_EQ(Bytes(256, 0xFF), PageBytes(chain.Card(1), 0x4000)) << "a query writes nothing";
 
     Bytes all(268, 0);
     all[0] = cardpack::kKindCardMask;
