@@ -174,6 +174,10 @@ private:
     int32_t SendCardMasks(IReceiverOP* op, const SUpgradeJob& job);
     int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish, uint32_t crc);
     int32_t FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job);
+    // Marks the chosen cards the detection shows running their new firmware
+    // as done (the caller holds the control's lock); true while a chosen card
+    // it found does not run it yet.
+    bool ConfirmRunningCards(const std::vector<SRcvCardKey>& keys, const SQuickDetectRcvsParam& block);
     // Every card's upgrade result and finishing progress.
     void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress);
 

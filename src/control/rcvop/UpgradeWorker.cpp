@@ -2,9 +2,12 @@
 // manager's lock for its whole run, it tests the image, selects the cards
 // (a bitmap per port unless every card is chosen), announces the image,
 // transfers it with the card operations' fast upgrade and waits until every
-// card reports the new firmware. Each card's result and finishing progress
-// go into the control's per-card results, which the progress operations
-// copy into the model.
+// card reports the new firmware. However it ends once a bitmap of some
+// cards went out, every card of the chains is selected again, so that the
+// wall stays detectable; a chosen card the finishing checks did not see is
+// looked for once more in the closing detection. Each card's result and
+// finishing progress go into the control's per-card results, which the
+// progress operations copy into the model.
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
@@ -57,6 +60,8 @@ struct CRcvOperationControl::SUpgradeJob {
     int32_t single = kEveryCard;  // the card when exactly one is chosen
     int32_t port = kEveryPort;    // its port then
     std::vector<SRcvUpgradeItem> items;
+    bool masked = false;          // a bitmap of the chosen cards was sent
+    bool reselected = false;      // every card selected again since
 };
 
 void CRcvOperationControl::UpgradeWorker()
@@ -82,8 +87,13 @@ void CRcvOperationControl::UpgradeWorker()
         R7AutoLock managerLock(manager);
         IReceiverOP* op = manager->GetReceiverOP();
         IReceiverUpgrade* upgrade = manager->GetReceiverUpgrade();
-        if (op && upgrade)
+        if (op && upgrade) {
             RunUpgrade(op, upgrade, job);
+            // Every end leaves every card selected: a bitmap of some cards
+            // left in force would keep the others out of whatever comes next.
+            if (job.masked && !job.reselected)
+                SendRcvPreUpgradePack(job.link, kEveryCard);
+        }
     }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bUpgrading = false;
@@ -132,6 +142,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
     if (!LinkUsable())
         return;
     if (!job.allCards) {
+        job.masked = true;
         const int32_t result = SendCardMasks(op, job);
         if (LastFailed(result)) {
             SetAllUpgradeChecks(job.keys, result, 1.0f);
@@ -174,20 +185,48 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
     if (LastFailed(result))
         return;
     {
-        // Cards that never confirmed keep their -1.
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (const SRcvCardKey& key : job.keys)
             CardResult(key).upgradeCheckProgress = 1.0f;
     }
     if (LinkUsable()) {
+        // A chosen card that the finishing checks did not find (it was
+        // silent then) and that this detection finds running the new
+        // firmware has taken it; cards that never confirmed keep their -1.
         auto block = std::make_unique<SQuickDetectRcvsParam>();
         block->detectType = kDetectFull;
         block->count = RCV_DETECT_RESULT_ENTRIES;
         op->DetectAll(job.link, kEveryPort, *block);
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            ConfirmRunningCards(job.keys, *block);
+        }
         SendRcvPreUpgradePack(job.link, kEveryCard);
+        job.reselected = true;
     }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_bCardsChanged = true;
+}
+
+bool CRcvOperationControl::ConfirmRunningCards(const std::vector<SRcvCardKey>& keys,
+                                               const SQuickDetectRcvsParam& block)
+{
+    const int32_t found = std::clamp(int32_t(block.count), 0, int32_t(RCV_DETECT_RESULT_ENTRIES));
+    bool waiting = false;
+    for (const SRcvCardKey& key : keys) {
+        for (int32_t i = 0; i < found; ++i) {
+            const SRcvCardRecord* record = block.results[i];
+            if (!record || rcvcard::PortIndex(*record) != key.sPortMask.globalPortIndex ||
+                rcvcard::RcvIndex(*record) != key.index)
+                continue;
+            if (rcvcard::GetI32(*record, rcvcard::kStatusFlags) & kStatusNewFirmware)
+                CardResult(key).upgradeCheckState = 0;
+            else
+                waiting = true;
+            break;
+        }
+    }
+    return waiting;
 }
 
 void CRcvOperationControl::SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress)
@@ -309,23 +348,8 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
                 block->detectType = kDetectFull;
                 block->count = RCV_DETECT_RESULT_ENTRIES;
                 op->DetectAll(job.link, job.port, *block);
-                const int32_t found = std::clamp(int32_t(block->count), 0, int32_t(RCV_DETECT_RESULT_ENTRIES));
-                bool waiting = false;
                 std::lock_guard<std::recursive_mutex> guard(m_lock);
-                for (const SRcvCardKey& key : job.keys) {
-                    for (int32_t i = 0; i < found; ++i) {
-                        const SRcvCardRecord* record = block->results[i];
-                        if (!record || rcvcard::PortIndex(*record) != key.sPortMask.globalPortIndex ||
-                            rcvcard::RcvIndex(*record) != key.index)
-                            continue;
-                        if (rcvcard::GetI32(*record, rcvcard::kStatusFlags) & kStatusNewFirmware)
-                            CardResult(key).upgradeCheckState = 0;
-                        else
-                            waiting = true;
-                        break;
-                    }
-                }
-                if (!waiting) {
+                if (!ConfirmRunningCards(job.keys, *block)) {
                     result = 0;
                     break;
                 }

@@ -6,7 +6,10 @@
 // next detection; a cabinet configuration from a package whose parameter
 // package the parameter set saved ends with every card done and well, the
 // detection showing the type's maker, family and redora-ZAZ id and the
-// cards holding the parameters and the luminance.
+// cards holding the parameters and the luminance. An upgrade of some
+// cards of a chain (one card anywhere in it, two without and with its first
+// card) ends with every chosen card running the image, every row
+// "Succeeded", every card of the chain selected again and detectable.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -23,6 +26,9 @@
 #include "support/control/SavedParameterPackage.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace rcvop_e2e_long {
 
@@ -44,6 +50,52 @@ QByteArray FirmwareImage(uint32_t length = 0x20000)
     tq::StoreU32BE(crc, Crc32(image.constData(), length - 4));
     image.replace(int(length) - 4, 4, reinterpret_cast<const char*>(crc), 4);
     return image;
+}
+
+// The card packs of the chain's journal (each frame without its 12 bytes of
+// addresses and type), in the order taken; empty when there is none.
+std::vector<std::vector<uint8_t>> JournalPacks(const std::string& chain)
+{
+    std::ifstream in(rcvop_e2e::CardFolder(chain) + cardsim::kJournalFile, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::vector<uint8_t>> packs;
+    constexpr size_t kHead = 12;
+    for (size_t at = 0; bytes.size() - at >= 4;) {
+        const size_t length = tq::LoadU32LE(bytes.data() + at);
+        at += 4;
+        if (bytes.size() - at < length)
+            break;
+        if (length > kHead)
+            packs.emplace_back(bytes.begin() + long(at + kHead), bytes.begin() + long(at + length));
+        at += length;
+    }
+    return packs;
+}
+
+// The bytes a card's state file keeps of its program area (area code 4):
+// its section "AREA" holds a 32-bit count, then per area its 32-bit key
+// (area code in bits 16-23), its 32-bit length and its bytes. False when
+// the card keeps none.
+bool ProgramArea(const cardsim::SSimCard& card, std::vector<uint8_t>& program)
+{
+    const auto section = card.sections.find(0x41455241u);
+    if (section == card.sections.end() || section->second.size() < 4)
+        return false;
+    const std::vector<uint8_t>& b = section->second;
+    size_t at = 4;
+    for (uint32_t n = tq::LoadU32LE(b.data()); n > 0 && b.size() - at >= 8; --n) {
+        const uint32_t key = tq::LoadU32LE(b.data() + at);
+        const size_t length = tq::LoadU32LE(b.data() + at + 4);
+        at += 8;
+        if (b.size() - at < length)
+            return false;
+        if ((key >> 16) == 4) {
+            program.assign(b.begin() + long(at), b.begin() + long(at + length));
+            return true;
+        }
+        at += length;
+    }
+    return false;
 }
 
 class LongOperations : public EndToEnd {
@@ -107,6 +159,124 @@ TEST_F(LongOperations, FirmwareUpgradeOfEveryCardRaisesItsFpgaVersion)
         EXPECT_EQ(status.iFPGAVersionMain, before.at(card).iFPGAVersionMain) << card;
         EXPECT_EQ(status.iFPGAVersionSub, before.at(card).iFPGAVersionSub + 1) << card;
     }
+}
+
+// Protects an upgrade of some cards of a chain: whatever cards are chosen
+// (one in the middle or at the end of the chain, two without the first card,
+// two with it), every chosen card ends "Succeeded" holding the image and
+// running it, the others keep their firmware, the last card mask the chain
+// took selects every card, and a detection finds the whole chain.
+TEST_F(LongOperations, AnUpgradeOfSomeCardsRunsTheImageOnEachAndLeavesTheChainSelected)
+{
+    constexpr int kCards = 4;
+    const std::vector<std::vector<int32_t>> selections = {{1}, {3}, {1, 2}, {0, 2}};
+    for (size_t s = 0; s < selections.size(); ++s) {
+        const std::vector<int32_t>& chosen = selections[s];
+        std::string label;
+        for (int32_t card : chosen)
+            label += std::to_string(card + 1) + " ";
+        SCOPED_TRACE("rows " + label);
+        const std::string chain = "e2e-some-" + std::to_string(s);
+        ASSERT_TRUE(sim.StartFresh(chain, {"--cards=" + std::to_string(kCards), "--journal"}));
+        SNetAdapterInfo adapter;
+        ASSERT_TRUE(FindAdapter(chain, adapter));
+        control->SetCurNetAdapter(adapter);
+        const RcvStatusPortMap before = Detected();
+        ASSERT_EQ(before.size(), size_t(kCards));
+        tqtest::SFixturePackage package;
+        package.cabinets.front().cardType = before.at(0).type;
+        package.firmware = FirmwareImage();
+        ASSERT_TRUE(InstallPackage(package));
+
+        std::vector<SRcvCardKey> keys;
+        for (int32_t card : chosen)
+            keys.push_back(SRcvCardKey{kPort, card});
+        g_pRuntimeData->SetSelectedRcvList(keys);
+        control->InitRcvProgress();
+        control->SendRcvPreUpgradePack(0, 0xFFFF);
+        uint32_t size = 0;
+        ASSERT_EQ(control->CheckRcvUpgrade(size), 0);
+        QFile file(QString::fromStdString(control->GetRcvFirmwarePath(kType, ToQUuid(package.id))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray image = file.readAll();
+        ASSERT_EQ(uint32_t(image.size()), size);
+        control->StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
+        ASSERT_TRUE(FollowUntilFinished(true));
+        for (const SRcvCardKey& key : keys)
+            EXPECT_EQ(control->GetRcvOperationResult(key), 0) << "card " << key.index;
+        EXPECT_EQ(Detected().size(), size_t(kCards)) << "the whole chain answers a detection";
+
+        ASSERT_TRUE(sim.Stop());
+        const std::vector<std::vector<uint8_t>> masks = JournalPacks(chain);
+        std::vector<uint8_t> last;
+        for (const std::vector<uint8_t>& pack : masks) {
+            if (pack[0] == 0x72)
+                last = pack;
+        }
+        ASSERT_GE(last.size(), 261u) << "the chain took card masks";
+        EXPECT_EQ(std::vector<uint8_t>(last.begin() + 5, last.begin() + 261), std::vector<uint8_t>(256, 0xFF))
+            << "the last card mask selects every card";
+        cardsim::SChainShape shape;
+        shape.cards = kCards;
+        for (int k = 0; k < kCards; ++k) {
+            SCOPED_TRACE("card " + std::to_string(k));
+            cardsim::SSimCard state;
+            ASSERT_TRUE(LoadCardState(chain, k, state));
+            const cardsim::SSimCard fresh = cardsim::MakeDefaultCard(chain, k, shape);
+            const bool taken = std::find(chosen.begin(), chosen.end(), k) != chosen.end();
+            std::vector<uint8_t> program;
+            EXPECT_EQ(ProgramArea(state, program), taken);
+            if (taken)
+                EXPECT_TRUE(program == std::vector<uint8_t>(image.begin(), image.end())) << "the image byte for byte";
+            EXPECT_EQ(state.detect.bytes[rcvdetect::kStatusFlags], cardsim::kStatusRunning | cardsim::kStatusReady);
+            EXPECT_EQ(state.detect.bytes[rcvdetect::kFpgaMinor], fresh.detect.bytes[rcvdetect::kFpgaMinor] + (taken ? 1 : 0));
+        }
+    }
+}
+
+// Protects the chain after an upgrade that fails: cards that never come
+// back ready fail the upgrade of two of them, and still the last card mask
+// the chain took selects every card, and every card answers a detection.
+TEST_F(LongOperations, AFailedUpgradeOfSomeCardsLeavesEveryCardSelected)
+{
+    const std::string chain = "e2e-some-failed";
+    ASSERT_TRUE(sim.StartFresh(chain, {"--cards=4", "--journal", "--upgrade-queries=100000"}));
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter(chain, adapter));
+    control->SetCurNetAdapter(adapter);
+    const RcvStatusPortMap before = Detected();
+    ASSERT_EQ(before.size(), 4u);
+    tqtest::SFixturePackage package;
+    package.cabinets.front().cardType = before.at(0).type;
+    package.firmware = FirmwareImage();
+    ASSERT_TRUE(InstallPackage(package));
+
+    const std::vector<SRcvCardKey> keys = {SRcvCardKey{kPort, 1}, SRcvCardKey{kPort, 2}};
+    g_pRuntimeData->SetSelectedRcvList(keys);
+    control->InitRcvProgress();
+    control->SendRcvPreUpgradePack(0, 0xFFFF);
+    uint32_t size = 0;
+    ASSERT_EQ(control->CheckRcvUpgrade(size), 0);
+    QFile file(QString::fromStdString(control->GetRcvFirmwarePath(kType, ToQUuid(package.id))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+    control->StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
+    ASSERT_TRUE(FollowUntilFinished(true));
+    for (const SRcvCardKey& key : keys)
+        EXPECT_EQ(control->GetRcvOperationResult(key), -1) << "card " << key.index;
+    EXPECT_EQ(Detected().size(), 4u);
+
+    ASSERT_TRUE(sim.Stop());
+    std::vector<std::vector<uint8_t>> masks;
+    for (const std::vector<uint8_t>& pack : JournalPacks(chain)) {
+        if (pack[0] == 0x72)
+            masks.push_back(pack);
+    }
+    ASSERT_GE(masks.size(), 2u) << "the chain took the selection of two cards";
+    EXPECT_EQ(masks[masks.size() - 2][5], 0x06) << "cards 2 and 3 selected for the image";
+    EXPECT_EQ(std::vector<uint8_t>(masks.back().begin() + 5, masks.back().begin() + 261),
+              std::vector<uint8_t>(256, 0xFF))
+        << "the last card mask selects every card";
 }
 
 TEST_F(LongOperations, CabinetConfigurationOfEveryCardFromAPackage)

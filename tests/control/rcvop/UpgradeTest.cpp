@@ -134,6 +134,9 @@ public:
                     const auto due = confirmAt.find(key);
                     if (due == confirmAt.end())
                         continue;  // a card that does not answer
+                    const auto silent = silentUntil.find(key);
+                    if (silent != silentUntil.end() && tq::NowMs() - finishAt() < silent->second)
+                        continue;  // not yet
                     const bool confirmed = due->second >= 0 && tq::NowMs() - finishAt() >= due->second;
                     rcvcard::SetI32(*record, rcvcard::kStatusFlags, confirmed ? 0x03 : 0x02);
                     block.results[block.count++] = record.get();
@@ -194,6 +197,7 @@ public:
     std::vector<std::pair<int32_t, int64_t>> detections;
     std::map<SRcvCardKey, std::unique_ptr<SRcvCardRecord>> records;
     std::map<SRcvCardKey, int64_t> confirmAt;  // ms after the finish pack; -1 never
+    std::map<SRcvCardKey, int64_t> silentUntil;  // ms after the finish pack a card first answers
     int64_t start = 0;
     std::unique_ptr<tqtest::CModelProcessor> other;
 };
@@ -552,6 +556,18 @@ TEST(UpgradeFinish, ASilentCardHoldsNothingAndReadsFailed)
     EXPECT_TRUE(u.s.control->IsOperationFinished());
 }
 
+// A card silent at the finishing checks, found running the new firmware by
+// the closing detection, has taken it.
+TEST(UpgradeFinish, ACardSilentAtTheChecksAndRunningAfterwardsSucceeds)
+{
+    UpgradeScene u;
+    u.silentUntil[Key(0, 1)] = 1500;
+    u.Run(u.every, Firmware(kH, kH + 4));
+    ASSERT_EQ(u.detections.size(), 2u);
+    EXPECT_EQ(u.detections[0].second, u.finishAt() + 1000) << "the others confirmed: the wait ends";
+    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, 0}));
+}
+
 TEST(UpgradeFinish, ACardThatNeverConfirmsEndsTheWaitAtTheLimit)
 {
     UpgradeScene u;
@@ -565,7 +581,9 @@ TEST(UpgradeFinish, ACardThatNeverConfirmsEndsTheWaitAtTheLimit)
     EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&u.every[3]), -1);
 }
 
-TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterIt)
+// A refused step fails every card; nothing of the upgrade follows it, and
+// the bitmap of the chosen cards gives way to one of every card.
+TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterItButTheBitmapOfEveryCard)
 {
     struct Row {
         const char* what;
@@ -587,6 +605,8 @@ TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterIt)
         EXPECT_EQ(u.upgrade.Upgrades().size(), r.transfers);
         EXPECT_EQ(u.finishes.size(), r.finishes);
         EXPECT_TRUE(u.detections.empty());
+        ASSERT_FALSE(u.masks.empty());
+        EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
         for (const SRcvCardKey& key : chosen)
             EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&key), r.state);
         EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(2, -1));
