@@ -7,9 +7,10 @@
 // detection.
 //
 // With every card answering, the upgrade check lets the chosen cards
-// through (all five, one alone, one on each port) with the size their
-// update records give, and the upgrade raises the FPGA version in the
-// state file of each chosen card and of no other. A card that is listed
+// through (all five, one alone, one on each port, two of one port without
+// and with its first card) with the size their update records give, and
+// the upgrade raises the FPGA version in the state file of each chosen card
+// and of no other. A card that is listed
 // but no longer answers (the processor restarted with one card fewer on
 // port 1) is refused as unconnected, and the check names that card.
 // Skipped when not root.
@@ -133,10 +134,11 @@ TEST_F(UpgradeProcessorMode, EveryAnsweringCardPassesTheCheckAndTakesTheImage)
         return SRcvCardKey{};
     };
 
-    // Every card at once, one card alone, and one card on each port: each
-    // chosen card takes the image, the others keep their firmware.
+    // Every card at once, one card alone, one card on each port, and two of
+    // one port without and with its first card: each chosen card takes the
+    // image, the others keep their firmware.
     const std::vector<std::vector<SRcvCardKey>> selections = {
-        cards, {key(0, 1)}, {key(1, 2), key(0, 0)}};
+        cards, {key(0, 1)}, {key(1, 2), key(0, 0)}, {key(1, 1), key(1, 2)}, {key(1, 0), key(1, 2)}};
     for (const std::vector<SRcvCardKey>& chosen : selections) {
         SCOPED_TRACE(std::to_string(chosen.size()) + " chosen");
         ASSERT_EQ(m_vsim.Stop(), 0);
