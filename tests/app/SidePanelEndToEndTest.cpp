@@ -26,6 +26,7 @@
 #include "TQHVNDevice/RcvDetectData.h"
 #include "support/control/CabinetPackFixture.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Guid.h"
 
 namespace {
 
@@ -310,6 +311,112 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
     EXPECT_TRUE(list.rows.isEmpty()) << "the cards are gone with their chain";
     EXPECT_FALSE(run.Count().shown) << run.Count().text.toStdString() << ": a count of cards no longer listed";
     Shot(run, QStringLiteral("update-cut-off"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+// Protects an update of some cards and the pack it takes its image from:
+// two packs of the cabinet type P2.6 in the library, "Pack for 84" with
+// firmware for the cards' type and "Pack for 33" with firmware only for
+// type 33. "Pack for 33" chosen: the update is refused, naming the cards'
+// type, and no card takes anything. "Pack for 84" chosen and row 2 alone
+// selected: the row ends "Succeeded" with the success message, Detect
+// lists all four cards again, and only card 2 runs the new image.
+TEST_F(SidePanelEndToEnd, ASecondCardAloneTakesTheChosenPacksImageAndTheChainStaysDetectable)
+{
+    ProgramRun run(place, QStringLiteral("sidepanel-one"));
+    ASSERT_TRUE(run.HasNamespace());
+    tqtest::SFixturePackage forCards;
+    forCards.name = QStringLiteral("Pack for 84");
+    forCards.cabinets.front().cardType = 84;  // the simulated cards' type
+    forCards.firmware = PanelFirmware();
+    tqtest::SFixturePackage forOthers;
+    forOthers.name = QStringLiteral("Pack for 33");
+    tq::GuidFromText("0A0B0C0E-1122-3344-5566778899AABBCC", forOthers.id);
+    forOthers.cabinets.front().cardType = 33;
+    forOthers.firmware = tqtest::FixtureFirmware(0x20000, 9);
+    const QString library = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
+    ASSERT_TRUE(QDir().mkpath(library));
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(library + QStringLiteral("for84.cbp"), forCards));
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(library + QStringLiteral("for33.cbp"), forOthers));
+
+    ASSERT_TRUE(run.StartCardChain(kPanelChain, 4));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kPanelChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
+    QStringList serials;
+    QStringList firmware;
+    for (const QStringList& row : list.rows) {
+        serials << row.value(kPanelSerialColumn);
+        firmware << row.value(kPanelFirmwareColumn);
+    }
+    const auto boxes = [&run]() { return run.LogLines().filter(QStringLiteral("msgbox-shown ")); };
+
+    // The pack without firmware for the cards' type: refused.
+    ASSERT_TRUE(Answered(run, QStringLiteral("rows ") + serials.at(1),
+                         QStringLiteral("rows %1 selected 1").arg(serials.at(1))));
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetTypeDropDown | P2.6"),
+                         QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen")));
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetPackDropDown | Pack for 33"),
+                         QStringLiteral("choose CabinetPackDropDown | Pack for 33 chosen")));
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
+    ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 1; }, kWaitMs)) << run.StandardError().toStdString();
+    EXPECT_TRUE(boxes().at(0).contains(QStringLiteral(
+        "Firmware file not exist.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
+        << boxes().at(0).toStdString();
+    Shot(run, QStringLiteral("pack-for-another-type"));
+
+    // The pack for the cards' type, row 2 alone.
+    ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetPackDropDown | Pack for 84"),
+                         QStringLiteral("choose CabinetPackDropDown | Pack for 84 chosen")));
+    run.Command(QStringLiteral("msgbox OK"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox OK queued"), 5000));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
+    ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 2; }, 120000)) << run.StandardError().toStdString();
+    EXPECT_TRUE(boxes().at(1).contains(
+        QStringLiteral("Cabinet firmware has been updated successfully. Please power off and restart.")))
+        << boxes().at(1).toStdString();
+    list = tqtest::WaitForCardList(
+        run,
+        [](const SCardList& l) {
+            return l.rows.size() == 4 && l.rows.at(1).value(kPanelProgressColumn) == QLatin1String("4 100 Succeeded");
+        },
+        kWaitMs);
+    ASSERT_EQ(list.rows.size(), 4);
+    EXPECT_EQ(list.rows.at(1).value(kPanelProgressColumn), QStringLiteral("4 100 Succeeded"));
+    Shot(run, QStringLiteral("second-card-updated"));
+
+    // Detect: the whole chain, card 2 with its new firmware.
+    tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, 5000);
+    list = tqtest::WaitForCardList(
+        run, [&](const SCardList& l) { return l.rows.size() == 4 && l.rows.at(1).value(kPanelFirmwareColumn) != firmware.at(1); },
+        kWaitMs);
+    ASSERT_EQ(list.rows.size(), 4) << "every card answers after the update";
+    for (int i = 0; i < 4; ++i) {
+        if (i == 1)
+            EXPECT_NE(list.rows.at(i).value(kPanelFirmwareColumn), firmware.at(i)) << "a new FPGA version";
+        else
+            EXPECT_EQ(list.rows.at(i).value(kPanelFirmwareColumn), firmware.at(i)) << i;
+    }
+    Shot(run, QStringLiteral("after-detect"));
+
+    // The cards themselves: card 2 runs and is ready, one minor version up;
+    // the others were sent nothing of either pack.
+    std::vector<SRcvDetectData> stored;
+    ASSERT_TRUE(StoredCards(run, stored));
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(stored[size_t(k)].bytes[rcvdetect::kStatusFlags], 0x03) << "running and ready";
+        const QString shown = QStringLiteral("%1.%2")
+                                  .arg(stored[size_t(k)].bytes[rcvdetect::kFpgaMajor])
+                                  .arg(stored[size_t(k)].bytes[rcvdetect::kFpgaMinor], 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(shown == firmware.at(k), k != 1) << shown.toStdString();
+    }
 
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));

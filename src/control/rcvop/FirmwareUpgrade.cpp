@@ -217,15 +217,18 @@ std::string CRcvOperationControl::GetRcvFirmwarePath(uint32_t typeKey, const QUu
     }
     if (cardType < 0)
         return {};
-    const SCabinetParam type = g_pCabinetLibControl->GetCabinetType(typeKey);
-    const auto file = type.fpgaFiles.find(cardType);
-    if (file == type.fpgaFiles.end() || !InsidePackage(file->second))
-        return {};
-
     const SUUID id = ToGuid(packId);
     QList<SCabinetPackInfo> packs;
     g_pCabinetLibControl->GetPackList(packs);
     const bool held = std::any_of(packs.begin(), packs.end(), [&](const SCabinetPackInfo& p) { return p.PackId == id; });
+    // The firmware options are those of the package whose file is sent:
+    // another package of the same cabinet type may hold firmware for other
+    // cards only.
+    const SCabinetParam type =
+        held ? g_pCabinetLibControl->GetTypePack(typeKey, id) : g_pCabinetLibControl->GetCabinetType(typeKey);
+    const auto file = type.fpgaFiles.find(cardType);
+    if (file == type.fpgaFiles.end() || !InsidePackage(file->second))
+        return {};
     if (!held)
         return file->second;
     return (tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(id) + QStringLiteral("/CabinetPackage/"))

@@ -292,6 +292,42 @@ TEST(UpgradeCheck, ReadsTheOrderedPortsWithTheLinkAndReportsItsProgress)
     EXPECT_EQ(Text(u.s.progress.Records()), "{6,0,0}{6,0,33}{6,0,66}{6,1,100}");
 }
 
+// Two packages of one cabinet type, only one of them with firmware for the
+// cards' type: the file is the chosen package's, and only when that
+// package's own options name the cards' type, whichever of the two is
+// the type's preferred one.
+TEST(FirmwarePath, TheChosenPackagesOwnOptionsNameTheFile)
+{
+    UpgradeScene u;
+    ICabinetLibrary* library = u.s.processor.Feature<ICabinetLibrary>(tqiid::ICabinetLibrary);
+    ASSERT_NE(library, nullptr);
+    SCabinetPackInfo forCards, forOthers;
+    forCards.PackId.Data1 = 0x0A0B0C0D;
+    forOthers.PackId.Data1 = 0x0A0B0C0E;
+    const std::pair<SCabinetPackInfo*, std::map<int32_t, std::string>> packs[] = {
+        {&forCards, {{33, "fw/cards.rbf"}}}, {&forOthers, {{84, "fw/others.rbf"}}}};
+    for (const auto& [pack, files] : packs) {
+        library->AddPackage(*pack);
+        SCabinetParam type;
+        type.paramID = 0x000A0345;
+        type.packID = pack->PackId;
+        type.fpgaFiles = files;
+        library->AddPackageParam(type);
+    }
+    const std::string cardsFile = (tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(forCards.PackId) +
+                                   QStringLiteral("/CabinetPackage/fw/cards.rbf"))
+                                      .toStdString();
+    g_pRuntimeData->SetSelectedRcvList({Key(0, 1), Key(1, 2)});  // cards of type 33
+    for (const SCabinetPackInfo* preferred : {&forCards, &forOthers}) {
+        SCOPED_TRACE(preferred == &forCards ? "the type's preferred package holds the cards' firmware"
+                                            : "the other package is the type's preferred one");
+        ASSERT_TRUE(library->SelectParamPackage(0x000A0345, preferred->PackId));
+        EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, ToQUuid(forCards.PackId)), cardsFile);
+        EXPECT_EQ(u.s.control->GetRcvFirmwarePath(0x000A0345, ToQUuid(forOthers.PackId)), "")
+            << "the chosen package holds no firmware for type 33";
+    }
+}
+
 TEST(FirmwarePath, TheCardTypesFileInTheCabinetPackage)
 {
     UpgradeScene u;

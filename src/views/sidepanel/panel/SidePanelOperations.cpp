@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 using namespace sidepanel;
@@ -70,9 +71,9 @@ QString CardTypeText(int32_t type)
 }
 
 // Why there is no firmware file to open for the selected cards: the cards
-// differ in type, the cabinet type holds no firmware for theirs, or the
-// file it names is missing. Empty when none of these tells it.
-QString MissingFirmwareReason(uint32_t typeKey, const QString& path)
+// differ in type, the chosen pack of the cabinet type holds no firmware for
+// theirs, or the file it names is missing. Empty when none of these tells it.
+QString MissingFirmwareReason(uint32_t typeKey, const QUuid& packId, const QString& path)
 {
     std::vector<SRcvCardKey> cards;
     if (g_pRuntimeControl)
@@ -89,7 +90,12 @@ QString MissingFirmwareReason(uint32_t typeKey, const QString& path)
         else if (status.type != type)
             return CTQSidePanelView::tr("The selected receiving cards are of different types.");
     }
-    const SCabinetParam cabinet = g_pCabinetLibControl->GetCabinetType(typeKey);
+    QList<SCabinetPackInfo> packs;
+    g_pCabinetLibControl->GetPackList(packs);
+    const SUUID id = ToGuid(packId);
+    const bool held = std::any_of(packs.begin(), packs.end(), [&](const SCabinetPackInfo& p) { return p.PackId == id; });
+    const SCabinetParam cabinet =
+        held ? g_pCabinetLibControl->GetTypePack(typeKey, id) : g_pCabinetLibControl->GetCabinetType(typeKey);
     if (cabinet.fpgaFiles.find(type) == cabinet.fpgaFiles.end())
         return CTQSidePanelView::tr("The cabinet pack holds no firmware for receiving cards of type %1.")
             .arg(CardTypeText(type));
@@ -155,7 +161,7 @@ void CTQSidePanelView::UpdateFirmware(uint32_t typeKey, const QUuid& packId)
     QFile file(QString::fromStdString(op->GetRcvFirmwarePath(typeKey, packId)));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
         refuse(
-            CMessageBox::WithReason(tr("Firmware file not exist."), MissingFirmwareReason(typeKey, file.fileName())));
+            CMessageBox::WithReason(tr("Firmware file not exist."), MissingFirmwareReason(typeKey, packId, file.fileName())));
         return;
     }
     // The length is compared before anything is read; an expected length
