@@ -466,6 +466,97 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
     EXPECT_EQ(again.ExitCode(), 0) << again.StandardError().toStdString();
 }
 
+// Every card of port 1 given a maximum of 1500 nits in its state file (the
+// simulator stopped), as a card whose luminance was written says.
+bool SeedMaximum(const QString& home, int cards, uint16_t nits)
+{
+    for (int card = 0; card < cards; ++card) {
+        cardsim::SSimCard state = CardState(home, card);
+        tq::StoreU16LE(state.detect.bytes + rcvdetect::kMaxBrightness, nits);
+        const std::vector<uint8_t> bytes = cardsim::SaveCard(state);
+        QFile file(QString::fromStdString(tqtest::VSimCardFile(home.toStdString(), "velmora-v", 1, card)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+            return false;
+    }
+    return true;
+}
+
+// Brightness typed for some of the three cards (each at most 1500 nits):
+// those cards alone take it, each on the nearest of its 4096 steps (600
+// nits 1638, 1000 nits 2731), and after a detection the box shows what was
+// typed.
+TEST_F(VProcessorRun, BrightnessTypedReachesTheSelectedCardsAloneAndComesBackAsTyped)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3"})) << sim.Log();
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    ASSERT_TRUE(SeedMaximum(place.home, 3, 1500));
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3"})) << sim.Log();
+    QStringList serials;
+    for (const QString& card : StateCards(place.home))
+        serials << card.section(QLatin1Char(':'), 3, 3);
+
+    ProgramRun run(place, QStringLiteral("brightness"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    auto detected = [&](ProgramRun& program) {
+        return tqtest::WaitUntil(
+            [&]() {
+                const SView view = Look(program);
+                if (view.cards.size() == 3 || !program.Running())
+                    return true;
+                if (!view.entries.isEmpty())
+                    program.PressDetect();
+                return false;
+            },
+            kFoundMs) &&
+               Look(program).cards.size() == 3;
+    };
+    ASSERT_TRUE(detected(run)) << run.StandardError().toStdString() << sim.Log();
+    auto select = [&](ProgramRun& program, const QStringList& rows) {
+        const QString command = QStringLiteral("rows CReceiverListView | ") + rows.join(QLatin1Char(';'));
+        EXPECT_EQ(program.Ask(command, QStringLiteral("rows ")),
+                  command + QStringLiteral(" selected %1").arg(rows.size()));
+    };
+    auto steps = [&](int card) { return StateU16(place.home, card, rcvdetect::kCurrentBrightness); };
+
+    select(run, {serials.at(1)});
+    EXPECT_EQ(BrightnessShown(run).toStdString(), "1500Nits");
+    EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 600"), QStringLiteral("type ")),
+              QStringLiteral("type BrightnessSpinBox | 600 done 600Nits"));
+    EXPECT_TRUE(tqtest::WaitUntil([&]() { return steps(1) == 1638 || !run.Running(); }, kFoundMs)) << steps(1);
+    select(run, {serials.at(0), serials.at(2)});
+    EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 1000"), QStringLiteral("type ")),
+              QStringLiteral("type BrightnessSpinBox | 1000 done 1000Nits"));
+    EXPECT_TRUE(
+        tqtest::WaitUntil([&]() { return (steps(0) == 2731 && steps(2) == 2731) || !run.Running(); }, kFoundMs))
+        << steps(0) << " " << steps(2);
+    EXPECT_EQ(steps(1), 1638);
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+
+    // Started again: what the cards hold, shown in nits.
+    ProgramRun again(place, QStringLiteral("brightness-again"), QString::fromStdString(pair.FirstPath()));
+    again.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(again.WaitForLine(QStringLiteral("expose "), kStartMs)) << again.StandardError().toStdString();
+    ASSERT_TRUE(detected(again)) << again.StandardError().toStdString() << sim.Log();
+    select(again, {serials.at(1)});
+    EXPECT_EQ(BrightnessShown(again).toStdString(), "600Nits");
+    select(again, {serials.at(2)});
+    EXPECT_EQ(BrightnessShown(again).toStdString(), "1000Nits");
+    tqtest::TakeShot(again, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("brightness"));
+    again.Command(QStringLiteral("close"));
+    ASSERT_TRUE(again.WaitForExit(kStartMs));
+    EXPECT_EQ(again.ExitCode(), 0) << again.StandardError().toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv)

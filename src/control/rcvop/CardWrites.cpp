@@ -5,8 +5,11 @@
 // current processor's receiver-status model only after the card took it.
 #include "rcvop/RcvOperationControl.h"
 
+#include <set>
+
 #include "TQHVNDevice/IReceiverOP.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardBrightness.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
 #include "rcvop/RcvStatusBuilder.h"
@@ -23,8 +26,6 @@ constexpr int32_t kSettleMs = 10;
 constexpr uint8_t kCorrectionOff = 0;
 constexpr uint8_t kColorCorrection = 0x99;
 constexpr uint8_t kSourceOfCard = 0;
-// The brightness pack for every module of a card.
-constexpr int32_t kEveryModule = -1;
 
 // The steps of a flash write the configuration worker runs one by one.
 constexpr int32_t kStepErase = 1;
@@ -150,17 +151,20 @@ int32_t CRcvOperationControl::SetOneColorCorrect(int32_t port, int32_t card, boo
     return enabled < 0 ? enabled : source;
 }
 
-// The brightness pack names no card: it carries the ratio for every module
-// and reaches the cards of the port.
+// The ratio on the cards' own steps to the one card (inside a selection
+// unless it is the only card of its port, see CardBrightness.h).
 int32_t CRcvOperationControl::SetOneCurBrightness(int32_t port, int32_t card, float ratio)
 {
     SCardWriteTarget t;
     if (!tqctl::FindWriteTarget(ESelection::First, t))
         return kNoTarget;
-    const int32_t result = t.op->SetModuleBrightRatio(t.link, port, kEveryModule, ratio);
+    const float step = tqctl::BrightnessStep(ratio);
+    const SOutputMask mask = GetPortInfo(port);
+    const std::set<int32_t> listed{card};
+    const int32_t result = tqctl::SendBrightness(t, port, listed, tqctl::NamesWholePort(mask, listed), step);
     if (result >= 0) {
         if (IRcvStatusData* status = tqctl::CurrentCardStatus())
-            status->SetCurBrightness(GetPortInfo(port), card, ratio);
+            status->SetCurBrightness(mask, card, step);
     }
     return result;
 }

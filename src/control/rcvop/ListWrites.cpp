@@ -3,7 +3,9 @@
 // port by port; a port whose every card the list names gets one command for
 // the whole port (card -1), any other port one command per listed card. A
 // refused command leaves its cards as the model had them; the other ports
-// are still sent, and the call reports the failure at the end.
+// are still sent, and the call reports the failure at the end. The
+// brightness pack names no card: a port's listed cards take it inside a
+// card selection instead (CardBrightness.h).
 #include "rcvop/RcvOperationControl.h"
 
 #include <map>
@@ -13,10 +15,12 @@
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardBrightness.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
 
 using tqctl::ESelection;
+using tqctl::NamesWholePort;
 using tqctl::SCardWriteTarget;
 
 namespace {
@@ -24,7 +28,6 @@ namespace {
 constexpr int32_t kNoTarget = -1;
 constexpr int32_t kFailed = -1;
 constexpr int32_t kWholePort = -1;
-constexpr int32_t kEveryModule = -1;
 // Colour-correction kinds of the card's correction switch.
 constexpr uint8_t kCorrectionOff = 0;
 constexpr uint8_t kBrightnessCorrection = 0x77;
@@ -41,23 +44,6 @@ CardsByPort GroupByPort(const std::vector<SRcvCardKey>& cards)
     for (const SRcvCardKey& key : cards)
         ports[key.sPortMask].insert(key.index);
     return ports;
-}
-
-// Whether the list names every card the model holds on the port. A listed
-// card the port does not hold does not stand in for one it holds.
-bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed)
-{
-    if (!g_pReceiverControl)
-        return false;
-    RcvStatusQMap onPort;
-    g_pReceiverControl->GetPortRcvMap(mask.globalPortIndex, onPort);
-    if (onPort.isEmpty())
-        return false;
-    for (auto it = onPort.cbegin(); it != onPort.cend(); ++it) {
-        if (listed.count(it.key()) == 0)
-            return false;
-    }
-    return true;
 }
 
 // The first negative result of a command's calls, else the last result.
@@ -141,18 +127,27 @@ int32_t CRcvOperationControl::SetColorCorrect(const std::vector<SRcvCardKey>& ca
         RecordNothing);
 }
 
-// The brightness pack names no card (it carries the ratio for every module
-// and reaches the cards of the port); the model records the listed cards.
+// The ratio on the cards' own steps, to the listed cards alone (see
+// CardBrightness.h); the model records the listed cards of a port that took it.
 int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
 {
-    return ForListedCards(
-        cards,
-        [&](const SCardWriteTarget& t, int32_t port, int32_t) {
-            return t.op->SetModuleBrightRatio(t.link, port, kEveryModule, ratio);
-        },
-        [&](IRcvStatusData* status, const SOutputMask& mask, int32_t card) {
-            status->SetCurBrightness(mask, card, ratio);
-        });
+    SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(ESelection::First, t))
+        return kNoTarget;
+    IRcvStatusData* status = tqctl::CurrentCardStatus();
+    if (!status)
+        return kNoTarget;
+    const float step = tqctl::BrightnessStep(ratio);
+    bool failed = false;
+    for (const auto& [mask, listed] : GroupByPort(cards)) {
+        if (tqctl::SendBrightness(t, mask.globalPortIndex, listed, NamesWholePort(mask, listed), step) < 0) {
+            failed = true;
+            continue;
+        }
+        for (int32_t card : listed)
+            status->SetCurBrightness(mask, card, step);
+    }
+    return failed ? kFailed : 0;
 }
 
 // Each target gets the correction switch and source of the mode, then the

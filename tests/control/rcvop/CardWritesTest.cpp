@@ -349,7 +349,9 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     }
     worker.join();
     EXPECT_EQ(refused.load(), 0);
-    EXPECT_EQ(s.cards.log.Calls().size(), size_t(4 * kRounds));
+    // Card 2 is not alone on its port: its brightness goes between a card
+    // selection and the selection of every card.
+    EXPECT_EQ(s.cards.log.Calls().size(), size_t(6 * kRounds));
 }
 
 TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)

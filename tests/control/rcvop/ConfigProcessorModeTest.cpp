@@ -55,40 +55,6 @@ protected:
             control->WaitForWorkers(kConfigLimitMs);
         ProcessorModeEndToEnd::TearDown();
     }
-
-    // From the first namespace: the processor detected and selected alone,
-    // its cards detected; the cards' keys.
-    std::vector<SRcvCardKey> FindCards()
-    {
-        EnterFirst();
-        if (HasFatalFailure() || !basic.DetectProcessors())
-            return {};
-        SUUID id;
-        if (!g_pDevicesData->FindDeviceIdByIp(inet_addr(tqtest::CNamespacePair::kSecondAddress), id))
-            return {};
-        m_processor = ToQUuid(id);
-        g_pRuntimeData->SetSelectedNodes({id});
-        control->DetectReceivers(m_processor, nullptr, false);
-        RcvStatusMap cards;
-        if (IRcvStatusData* status = Cards())
-            status->GetRcvStatusList(cards);
-        std::vector<SRcvCardKey> keys;
-        for (const auto& port : cards)
-            for (const auto& card : port.second)
-                keys.push_back(SRcvCardKey{card.second.sPortMask, card.second.index});
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    }
-
-    bool LoadCard(const SRcvCardKey& key, cardsim::SSimCard& state)
-    {
-        std::ifstream in(tqtest::VSimCardFile(m_home.Path(), "velmora-v", key.sPortMask.globalPortIndex, key.index),
-                         std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return cardsim::LoadCard(bytes, state);
-    }
-
-    QUuid m_processor;
 };
 
 TEST_F(ConfigProcessorMode, CardsAreDoneOnlyWhileTheProcessorAnswers)
@@ -113,7 +79,7 @@ TEST_F(ConfigProcessorMode, CardsAreDoneOnlyWhileTheProcessorAnswers)
     ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
     for (const SRcvCardKey& key : keys) {
         cardsim::SSimCard state;
-        ASSERT_TRUE(LoadCard(key, state)) << Place(key);
+        ASSERT_TRUE(LoadStateOf(key, state)) << Place(key);
         const cardsim::Page page = state.ReadPage(uint16_t(cardflash::kColorBlock << 8));
         // Maker 0x000A and family 0x03 of the type key.
         EXPECT_EQ(std::vector<uint8_t>(page.begin(), page.begin() + 4), (std::vector<uint8_t>{0x0A, 0x00, 0x03, 0x00}))

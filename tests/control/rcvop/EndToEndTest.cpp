@@ -217,7 +217,7 @@ TEST_F(EndToEnd, WritesShowInTheNextDetectionOfTheCardAndInItsStateFile)
     };
 
     // Card 1: serial, parameter id in one write, luminance step by step,
-    // cabinet gamut, and the brightness (its pack reaches the whole port).
+    // cabinet gamut, and the brightness (card 1 alone takes it).
     SCabinetParam cabinet;
     cabinet.paramID = 0x56432147;
     const SPColorGamutInfo origin = Gamut(200.0f), after = Gamut(0.25f);
@@ -309,7 +309,7 @@ TEST_F(EndToEnd, WritesShowInTheNextDetectionOfTheCardAndInItsStateFile)
         ASSERT_TRUE(LoadCardState(chain, k, state[k])) << k;
         shown[k] = state[k].detect;
         cardsim::ApplyReadback(state[k], shown[k]);
-        EXPECT_EQ(tq::LoadU16LE(shown[k].bytes + rcvdetect::kCurrentBrightness), 2048) << k;
+        EXPECT_EQ(tq::LoadU16LE(shown[k].bytes + rcvdetect::kCurrentBrightness), k == 1 ? 2048 : 4096) << k;
         EXPECT_EQ(state[k].markPosition, 0) << k;
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown[1].bytes + rcvdetect::kSerialNumber), 16),

@@ -5,7 +5,8 @@
 // patterns they stand for; a refused port reports -1 at the end while the
 // later ports are still sent and recorded; the calibration mode's commands
 // by mode, its save, and no records once a command of the call was refused;
-// without a processor or status model nothing is sent.
+// brightness to the listed cards alone, on the cards' own steps; without a
+// processor or status model nothing is sent.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -142,6 +143,71 @@ TEST(ListWrites, ARefusedPortReportsFailureAndTheLaterPortsAreStillSent)
     s.cards.log.Clear();
     EXPECT_EQ(s.control->SetCurBrightness({}, 0.5f), 0);
     EXPECT_TRUE(s.cards.CallNames().empty());
+}
+
+// The brightness pack names no card: a subset of a port takes it between a
+// selection of its cards (bit n for card n) and the selection of every
+// card; a whole port takes the one pack. The ratio goes out and is recorded
+// on the cards' steps of 1/4096, the nearest one: 600 of 1500 nits is
+// 1638.4 steps, held as 1638; 900 of 1500 is 2457.6, held as 2458.
+TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
+{
+    Scene s;
+    std::vector<std::pair<int32_t, Bytes>> masks;
+    s.cards.OnFill<int32_t, int32_t, const SCardMaskParam*>(
+        "SendCardMask", [&](int32_t&, int32_t& port, const SCardMaskParam*& m) {
+            masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
+        });
+    auto ratioOf = [](const SLoggedCall& c) {
+        float ratio = -1.0f;
+        const Bytes bytes = ArgBytes(c, 3);
+        if (bytes.size() == sizeof ratio)
+            std::memcpy(&ratio, bytes.data(), sizeof ratio);
+        return ratio;
+    };
+    Bytes only0and2(256, 0);
+    only0and2[0] = 0x05;
+    Bytes only1(256, 0);
+    only1[0] = 0x02;
+    const Bytes every(256, 0xFF);
+
+    EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 2), Key(1, 0), Key(1, 1)}, 900.0f / 1500.0f), 0);
+    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SendCardMask", "SetModuleBrightRatio", "SendCardMask",
+                                                             "SetModuleBrightRatio"}));
+    const auto ratios = s.cards.CallsOf("SetModuleBrightRatio");
+    ASSERT_EQ(ratios.size(), 2u);
+    using T = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(Targets(ratios), (T{{0, -1}, {1, -1}}));   // port, every module
+    for (const SLoggedCall& c : ratios)
+        EXPECT_EQ(ratioOf(c), 2458.0f / 4096.0f);
+    EXPECT_EQ(masks, (std::vector<std::pair<int32_t, Bytes>>{{0, only0and2}, {0, every}}));
+    for (auto [port, card] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 2}, {1, 0}, {1, 1}})
+        EXPECT_EQ(s.Card(port, card).curBrightness, 2458.0f / 4096.0f) << port << "/" << card;
+    EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
+
+    // One card, also through the single-card form.
+    s.cards.log.Clear();
+    masks.clear();
+    EXPECT_EQ(s.control->SetOneCurBrightness(1, 1, 600.0f / 1500.0f), 0);
+    EXPECT_EQ(masks, (std::vector<std::pair<int32_t, Bytes>>{{1, only1}, {1, every}}));
+    ASSERT_EQ(s.cards.CountOf("SetModuleBrightRatio"), 1u);
+    EXPECT_EQ(ratioOf(s.cards.CallsOf("SetModuleBrightRatio")[0]), 1638.0f / 4096.0f);
+    EXPECT_EQ(s.Card(1, 1).curBrightness, 1638.0f / 4096.0f);
+    EXPECT_EQ(s.Card(1, 0).curBrightness, 2458.0f / 4096.0f);
+
+    // A refused selection sends no ratio, which would reach the whole port.
+    s.cards.log.Clear();
+    s.cards.QueueResults("SendCardMask", {int32_t(0xE0830030u)});
+    EXPECT_EQ(s.control->SetCurBrightness({Key(0, 1)}, 0.25f), -1);
+    EXPECT_EQ(s.cards.CallNames(), std::vector<std::string>{"SendCardMask"});
+    EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
+    // A refused ratio still selects every card again.
+    s.cards.log.Clear();
+    masks.clear();
+    s.cards.QueueResults("SetModuleBrightRatio", {int32_t(0xE0830030u)});
+    EXPECT_EQ(s.control->SetOneCurBrightness(0, 1, 0.25f), int32_t(0xE0830030u));
+    EXPECT_EQ(masks.size(), 2u);
+    EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
 }
 
 TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)

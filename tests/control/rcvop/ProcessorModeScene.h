@@ -4,11 +4,19 @@
 // network), a namespace pair of the test's own (skipped where none can be
 // made) and the simulated V processor started in its second namespace
 // with a HOME of its own. A test enters the first namespace itself.
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EndToEndScene.h"
+#include "SimCard.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
 #include "support/NamespacePair.h"
 #include "support/TempHome.h"
 #include "support/VSimChild.h"
@@ -53,10 +61,44 @@ protected:
         ASSERT_TRUE(m_enter->Entered());
     }
 
+    // From the first namespace: the processor detected and selected alone,
+    // its cards detected; the cards' keys in ascending order.
+    std::vector<SRcvCardKey> FindCards()
+    {
+        EnterFirst();
+        if (HasFatalFailure() || !basic.DetectProcessors())
+            return {};
+        SUUID id;
+        if (!g_pDevicesData->FindDeviceIdByIp(inet_addr(tqtest::CNamespacePair::kSecondAddress), id))
+            return {};
+        m_processor = ToQUuid(id);
+        g_pRuntimeData->SetSelectedNodes({id});
+        control->DetectReceivers(m_processor, nullptr, false);
+        RcvStatusMap cards;
+        if (IRcvStatusData* status = Cards())
+            status->GetRcvStatusList(cards);
+        std::vector<SRcvCardKey> keys;
+        for (const auto& port : cards)
+            for (const auto& card : port.second)
+                keys.push_back(SRcvCardKey{card.second.sPortMask, card.second.index});
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    // The card's state file as the simulator saved it.
+    bool LoadStateOf(const SRcvCardKey& key, cardsim::SSimCard& state)
+    {
+        std::ifstream in(tqtest::VSimCardFile(m_home.Path(), "velmora-v", key.sPortMask.globalPortIndex, key.index),
+                         std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return cardsim::LoadCard(bytes, state);
+    }
+
     std::unique_ptr<tqtest::CNamespacePair> m_pair;
     tqtest::TempHome m_home;
     tqtest::VSimChild m_vsim;
     std::unique_ptr<tqtest::CScopedNetns> m_enter;
+    QUuid m_processor;
 };
 
 } // namespace rcvop_e2e

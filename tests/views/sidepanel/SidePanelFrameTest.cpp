@@ -92,6 +92,12 @@ TEST_F(SidePanelTest, BrightnessRangeMarksAndValueFromTheCards)
         {"a negative ratio", {{2000, -0.5f}}, 2000, {2000}, 0},
         {"an infinite ratio of two cards", {{2000, std::numeric_limits<float>::infinity()}, {1000, 0.1f}}, 2000,
          {1000, 2000}, 2000},
+        // A card holds its ratio in steps of 1/4096: the nits set come back
+        // to the nearest nit (599.85 and 999.76 nits of 1500).
+        {"600 of 1500 as held", {{1500, 1638.0f / 4096.0f}}, 1500, {1500}, 600},
+        {"1000 of 1500 as held", {{1500, 2730.0f / 4096.0f}}, 1500, {1500}, 1000},
+        {"900 of 1500 as held, two cards", {{1500, 2457.0f / 4096.0f}, {800, 1.0f}}, 1500, {800, 1500}, 900},
+        {"below half a nit", {{1500, 1.0f / 4096.0f}}, 1500, {1500}, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

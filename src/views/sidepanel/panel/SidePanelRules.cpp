@@ -61,7 +61,7 @@ int BrightnessValue(int32_t maxBrightness, float ratio)
         return 0;
     if (product >= float(maximum))
         return maximum;
-    return int(product);
+    return int(std::floor(product + 0.5f));
 }
 
 float BrightnessRatio(double value, double maximum)

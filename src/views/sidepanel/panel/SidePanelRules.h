@@ -35,8 +35,10 @@ bool CalibrationOfId(int id, ERcvCaliMode& mode, bool& fromModules);
 // A card's maximum as the brightness controls show it: 1000 above 11000,
 // never below 0.
 int ShownMaximum(int32_t maxBrightness);
-// The shown value of a card: maximum x ratio truncated, within 0 and the
-// maximum (a NaN product gives 0).
+// The shown value of a card: maximum x ratio to the nearest nit (halves
+// up), within 0 and the maximum (a NaN product gives 0). The ratio comes in
+// the card's steps of 1/4096, so a truncated product would show a value
+// set as one nit less (600 of 1500 is held as 1638 steps, 599.85 nits).
 int BrightnessValue(int32_t maxBrightness, float ratio);
 // The ratio a spin-box value sends: the value truncated over the maximum,
 // within 0 and 1; 0 for a maximum of 0 or less.
