@@ -95,9 +95,11 @@ TEST_F(ListTest, TheSortedColumnStaysTheSameColumnAcrossAChangeOfLayout)
         int after;    // view column sorted by after it
     };
     // Type, the first column (the port has no place in the other layout:
-    // the string position takes over), the last column both ways.
+    // the string position takes over), the last column both ways. A sort
+    // the operator never chose stays with the first column, as a start in
+    // the new mode sorts: by port in processor mode.
     for (const Case& c : {Case{false, 2, 1}, Case{false, 0, 0}, Case{true, 1, 2}, Case{true, 11, 12},
-                          Case{false, 12, 11}}) {
+                          Case{false, 12, 11}, Case{true, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.fromNetwork << " column " << c.clicked);
         QList<SReceiverStatus> cards = TwoPorts();
         // Types out of position order, so a sort by type shows.
@@ -120,6 +122,9 @@ TEST_F(ListTest, TheSortedColumnStaysTheSameColumnAcrossAChangeOfLayout)
         EXPECT_TRUE(Header()->GetSortAscending());
         if (c.clicked != 0) {
             EXPECT_EQ(Header()->Titles().at(c.after), title);
+        }
+        if (c.fromNetwork && c.clicked == 0) {
+            EXPECT_EQ(Column(0), (QStringList{"2", "2", "4", "4"}));
         }
         const int typeColumn = c.fromNetwork ? 2 : 1;
         if (title == QLatin1String("Type")) {

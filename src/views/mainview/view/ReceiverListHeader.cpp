@@ -179,6 +179,7 @@ void CReceiverListHeader::mousePressEvent(QMouseEvent* e)
             m_ptPress = pos;
             const int section = logicalIndexAt(pos.x());
             if (section >= 0) {
+                m_bSortChosen = true;
                 if (section == m_nSortColumn) {
                     m_bSortAscending = !m_bSortAscending;
                 } else {

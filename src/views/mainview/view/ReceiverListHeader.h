@@ -35,6 +35,9 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     bool GetSortAscending() const { return m_bSortAscending; }
     void SetSortColumn(int column);
+    // Whether the operator chose the sort with a press (the list starts
+    // sorted by its first column without one).
+    bool IsSortChosen() const { return m_bSortChosen; }
 
     QStringList Titles() const { return m_lstTitle; }
     // Where the reset icon was last painted; null before the error column's
@@ -83,6 +86,7 @@ private:
     QPoint m_ptPress{-1, -1};
     int m_nSortColumn = 0;
     bool m_bSortAscending = true;
+    bool m_bSortChosen = false;
     QString m_strResetIcon;
     // Set while painting: the rectangle belongs to what the header shows.
     mutable QRect m_rcReset;

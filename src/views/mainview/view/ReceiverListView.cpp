@@ -248,7 +248,10 @@ void CReceiverListView::RefreshRows()
     m_pHeader->restoreState(sections);
     FitSerialColumn();
 
-    // The same logical column stays sorted across a change of layout.
+    // The same logical column stays sorted across a change of layout when
+    // the operator chose it; the first column's sort, which he did not
+    // choose, stays with the first column (by port in processor mode), as a
+    // start in the new mode sorts.
     const bool network = !m_bShowPort;
     int column = m_pHeader->GetSortColumn();
     if (!m_bRebuilt) {
@@ -256,7 +259,8 @@ void CReceiverListView::RefreshRows()
         m_bPrevNetworkMode = network;
     }
     if (network != m_bPrevNetworkMode) {
-        column += network ? -1 : 1;
+        if (m_pHeader->IsSortChosen())
+            column += network ? -1 : 1;
         m_bPrevNetworkMode = network;
     }
     column = std::clamp(column, 0, ColumnCount() - 1);
