@@ -490,6 +490,22 @@
         <source>Failed to export the cabinet pack.</source>
         <translation>Failed to export the cabinet pack.</translation>
     </message>
+    <message>
+        <source>A cabinet type of the pack holds a value outside its range.</source>
+        <translation>A cabinet type of the pack holds a value outside its range.</translation>
+    </message>
+    <message>
+        <source>A cabinet type of the pack</source>
+        <translation>A cabinet type of the pack</translation>
+    </message>
+    <message>
+        <source>The cabinet type %1</source>
+        <translation>The cabinet type %1</translation>
+    </message>
+    <message>
+        <source>%1 gives %2 as %3; it must lie between %4 and %5.</source>
+        <translation>%1 gives %2 as %3; it must lie between %4 and %5.</translation>
+    </message>
 </context>
 <context>
     <name>CProcessorBasicControl</name>

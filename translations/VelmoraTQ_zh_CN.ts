@@ -490,6 +490,22 @@
         <source>Failed to export the cabinet pack.</source>
         <translation>导出箱体参数包失败。</translation>
     </message>
+    <message>
+        <source>A cabinet type of the pack holds a value outside its range.</source>
+        <translation>参数包中有箱体型号的数值超出允许范围。</translation>
+    </message>
+    <message>
+        <source>A cabinet type of the pack</source>
+        <translation>参数包中的一个箱体型号</translation>
+    </message>
+    <message>
+        <source>The cabinet type %1</source>
+        <translation>箱体型号 %1</translation>
+    </message>
+    <message>
+        <source>%1 gives %2 as %3; it must lie between %4 and %5.</source>
+        <translation>%1 的 %2 为 %3；该值应在 %4 到 %5 之间。</translation>
+    </message>
 </context>
 <context>
     <name>CProcessorBasicControl</name>

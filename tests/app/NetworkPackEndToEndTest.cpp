@@ -7,7 +7,9 @@
 // and no failure is told. All four cards then configured with the pack's
 // type, whose receiving-card parameter file is no parameter file: a
 // message says the parameters were not sent and why, and the panel keeps
-// the chosen type. A picture is saved per state.
+// the chosen type. A pack whose cabinet type holds a pixel count no card
+// drives is refused at Add with its reason, and nothing of it is kept. A
+// picture is saved per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -152,6 +154,53 @@ TEST_F(NetworkPackEndToEnd, PackImportedAndConfigurationWithItsInvalidParameterF
         << MainLine(run, QStringLiteral("Configure")).toStdString();
     tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("configure-type-kept"));
 
+    tqtest::CloseProgram(run);
+}
+
+// A pack whose cabinet type holds a pixel count no card can drive: Add
+// says it was not imported and why, and nothing of it is kept (not listed,
+// not in the library, no file in the library folder).
+TEST_F(NetworkPackEndToEnd, PackWithACabinetTypeOutOfRangeIsRefusedWithItsReason)
+{
+    tqtest::SFixturePackage package;
+    package.cabinets[0].physical = {{QStringLiteral("HorizontalPixels"), QStringLiteral("99999")},
+                                    {QStringLiteral("VerticalPixels"), QStringLiteral("96")}};
+    const QString packageFile = TestFolder() + QStringLiteral("/wide.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
+    const QString libraryFolder = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
+
+    ProgramRun run(place, QStringLiteral("widepack"));
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(kChain, kCards));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")));
+    QStringList window = WaitForWindow(run, [](const QStringList& w) {
+        return w.value(0).startsWith(QLatin1String("window CCabinetLibraryDialog"));
+    });
+    ASSERT_TRUE(window.value(0).startsWith(QLatin1String("window CCabinetLibraryDialog"))) << window.join('\n').toStdString();
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
+    WaitForWindow(run, [](const QStringList& w) { return w.contains(QStringLiteral("w button QPushButton | Back | enabled | -")); });
+    EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packageFile, QStringLiteral("file open ")),
+              QStringLiteral("file open queued"));
+    EXPECT_EQ(run.Ask(kAddButton, QStringLiteral("click ")), kAddButton + QStringLiteral(" clicked"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-shown "), kWaitMs)) << run.StandardError().toStdString();
+    const QString box = run.LineStarting(QStringLiteral("msgbox-shown "));
+    EXPECT_TRUE(box.contains(QStringLiteral("Failed to import the cabinet pack."))) << box.toStdString();
+    EXPECT_TRUE(box.contains(
+        QStringLiteral("The cabinet type P2.6 gives HorizontalPixels as 99999; it must lie between 1 and 4096.")))
+        << box.toStdString();
+    Shot(run, QStringLiteral("wide-pack-refused"));
+    EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox ")), QStringLiteral("msgbox OK queued"));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
+
+    window = tqtest::Window(run);
+    EXPECT_TRUE(Rows(window, QStringLiteral("CPackageTreeView")).isEmpty()) << window.join('\n').toStdString();
+    EXPECT_TRUE(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).isEmpty());
+    const QStringList files =
+        QDir(libraryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    EXPECT_TRUE(files.isEmpty()) << files.join(',').toStdString();
     tqtest::CloseProgram(run);
 }
 

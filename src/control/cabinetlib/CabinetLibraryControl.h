@@ -29,6 +29,7 @@ public:
     bool ReadPackManifest(const SUUID& processorId, const QString& folder, SCabinetPackInfo& pack) override;
     bool SupportsCardType(uint32_t typeKey, int32_t cardType) override;
     int32_t GetImportFault() override;
+    bool GetImportFieldFault(SPackFieldFault& fault) override;
 
 private:
     // ImportPack's steps; the fault of a refused file.

@@ -3,6 +3,8 @@
 // defaults kept where an optional element is missing.
 #include "cabinetlib/CabinetPackReader.h"
 
+#include "cabinetlib/CabinetTypeRanges.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -207,7 +209,8 @@ bool ReadCabinetPackage(const std::string& folder, ICabinetLibrary& library, SCa
     return ReadCabinetPackageWhy(folder, library, pack) == EPackageRead::Read;
 }
 
-EPackageRead ReadCabinetPackageWhy(const std::string& folder, ICabinetLibrary& library, SCabinetPackInfo& pack)
+EPackageRead ReadCabinetPackageWhy(const std::string& folder, ICabinetLibrary& library, SCabinetPackInfo& pack,
+                                   SPackageRangeFault* fault)
 {
     const std::map<uint32_t, std::string> makers = ReadMakers(folder + "manufacturers.xml");
     XMLDocument manifest;
@@ -252,15 +255,28 @@ EPackageRead ReadCabinetPackageWhy(const std::string& folder, ICabinetLibrary& l
             return EPackageRead::OutsideFolder;
         files.push_back(path);
     }
-    info.order = library.GetPackageCount();
-    library.AddPackage(info);
+    // Every cabinet type is read and checked before the library hears of
+    // the package: one the cards cannot take refuses it whole.
+    std::vector<SCabinetParam> types;
     for (const std::string& path : files) {
         SCabinetParam param;
         ReadDescription(folder, path, makers, param);
         param.packID = info.PackId;
         param.status = info.Type;
-        library.AddPackageParam(param);
+        SCabinetFieldFault outside;
+        if (FindFieldOutOfRange(param, outside)) {
+            if (fault) {
+                fault->typeName = param.paramName;
+                fault->field = outside;
+            }
+            return EPackageRead::OutOfRange;
+        }
+        types.push_back(param);
     }
+    info.order = library.GetPackageCount();
+    library.AddPackage(info);
+    for (const SCabinetParam& param : types)
+        library.AddPackageParam(param);
     pack = info;
     return EPackageRead::Read;
 }

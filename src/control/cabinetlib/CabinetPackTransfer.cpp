@@ -115,6 +115,7 @@ void TakeInto(ICabinetLibrary& library, ICabinetLibrary& scratch, SCabinetPackIn
 // The last import's fault on each thread (the dialog's imports and the
 // start's run on the GUI thread; nothing else imports files).
 thread_local ICabinetLibraryControl::EImportFault t_importFault = ICabinetLibraryControl::enImportDone;
+thread_local tqctl::SPackageRangeFault t_rangeFault;
 
 ICabinetLibraryControl::EImportFault UnpackFault(CArchiveHelper::EUnzipFault fault)
 {
@@ -139,6 +140,8 @@ ICabinetLibraryControl::EImportFault ReadFault(tqctl::EPackageRead read)
         return ICabinetLibraryControl::enImportFormat;
     case tqctl::EPackageRead::OutsideFolder:
         return ICabinetLibraryControl::enImportOutside;
+    case tqctl::EPackageRead::OutOfRange:
+        return ICabinetLibraryControl::enImportOutOfRange;
     default:
         return ICabinetLibraryControl::enImportNoManifest;
     }
@@ -166,6 +169,18 @@ bool CCabinetLibraryControl::ImportPack(const SUUID& processorId, const QString&
 }
 
 int32_t CCabinetLibraryControl::GetImportFault() { return t_importFault; }
+
+bool CCabinetLibraryControl::GetImportFieldFault(SPackFieldFault& fault)
+{
+    if (t_importFault != enImportOutOfRange)
+        return false;
+    fault.typeName = QString::fromStdString(t_rangeFault.typeName);
+    fault.field = QString::fromStdString(t_rangeFault.field.field);
+    fault.value = t_rangeFault.field.value;
+    fault.low = t_rangeFault.field.low;
+    fault.high = t_rangeFault.field.high;
+    return true;
+}
 
 ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID& processorId, const QString& path,
                                                                     bool keepUnpacked)
@@ -196,8 +211,9 @@ ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID&
     SCabinetPackInfo pack;
     if (!scratch.Get())
         return enImportNotStored;
+    t_rangeFault = tqctl::SPackageRangeFault();
     const tqctl::EPackageRead read =
-        tqctl::ReadCabinetPackageWhy(Utf8(unpacked) + "/CabinetPackage/", *scratch.Get(), pack);
+        tqctl::ReadCabinetPackageWhy(Utf8(unpacked) + "/CabinetPackage/", *scratch.Get(), pack, &t_rangeFault);
     if (read != tqctl::EPackageRead::Read)
         return ReadFault(read);
     // The null id names no package (and could never be deleted).

@@ -120,6 +120,8 @@ QString CPackageTreeView::ImportFaultText(int32_t fault)
         return tr("The pack's manifest names no pack id.");
     case ICabinetLibraryControl::enImportTooLarge:
         return tr("The pack is larger than the cabinet library takes.");
+    case ICabinetLibraryControl::enImportOutOfRange:
+        return tr("A cabinet type of the pack holds a value outside its range.");
     case ICabinetLibraryControl::enImportNotStored:
         return tr("The cabinet library cannot take the pack: its files could not be stored in the library folder.");
     default:
@@ -146,7 +148,17 @@ void CPackageTreeView::AddPack()
                                  tr("After a restart, processor mode lists only the packs the processor holds.")));
         return;
     }
-    const QString why = ImportFaultText(fault);
+    QString why = ImportFaultText(fault);
+    ICabinetLibraryControl::SPackFieldFault field;
+    if (fault == ICabinetLibraryControl::enImportOutOfRange && library->GetImportFieldFault(field)) {
+        const QString type = field.typeName.isEmpty() ? tr("A cabinet type of the pack")
+                                                      : tr("The cabinet type %1").arg(field.typeName);
+        why = tr("%1 gives %2 as %3; it must lie between %4 and %5.")
+                  .arg(type, field.field)
+                  .arg(field.value)
+                  .arg(field.low)
+                  .arg(field.high);
+    }
     const QString lead = tr("Failed to import the cabinet pack.");
     TellFailure(CMessageBox::WithReason(lead, why));
 }

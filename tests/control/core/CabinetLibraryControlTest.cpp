@@ -609,6 +609,89 @@ TEST_F(CabinetLibraryControlTest, BadPackageFilesImportNothing)
     EXPECT_EQ(control.GetImportFault(), C::enImportDone);
 }
 
+// A cabinet type holding a value outside what a receiving card can take
+// (pixels, modules, luminance) refuses the whole package: library and
+// folder stay as they were, the processor hears nothing, and the fault
+// names the type, the field and its range. Values at the ends of each
+// range are taken. A processor's report of such a package is refused too.
+TEST_F(CabinetLibraryControlTest, ACabinetTypeOutOfRangeRefusesThePackage)
+{
+    using C = ICabinetLibraryControl;
+    const QString good = Source("good.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(good));
+    ASSERT_TRUE(control.ImportPackFile(good, true));
+    C::SPackFieldFault fault;
+    EXPECT_FALSE(control.GetImportFieldFault(fault));
+    device.pelorin.ClearCalls();
+    const QByteArray bytes = ReadFile(good);
+    const SLibraryState before = StateOf(library);
+    const QStringList files = Entries();
+
+    struct SCase {
+        std::vector<std::pair<QString, QString>> physical;  // of the package's second type, "p1.9"
+        const char* field;  // empty: taken
+        qint64 value;
+        int32_t low;
+        int32_t high;
+    };
+    const SCase cases[] = {
+        {{{"HorizontalPixels", "99999"}}, "HorizontalPixels", 99999, 1, 4096},
+        {{{"HorizontalPixels", "0"}}, "HorizontalPixels", 0, 1, 4096},
+        {{{"VerticalPixels", "4097"}}, "VerticalPixels", 4097, 1, 4096},
+        {{{"VerticalPixels", "-96"}}, "VerticalPixels", -96, 1, 4096},
+        {{{"HorizontalLDMs", "0"}}, "HorizontalLDMs", 0, 1, 192},
+        {{{"VerticalLDMs", "193"}}, "VerticalLDMs", 193, 1, 192},
+        {{{"HorizontalLDMs", "16"}, {"VerticalLDMs", "17"}}, "HorizontalLDMs x VerticalLDMs", 272, 1, 256},
+        {{{"Luminance", "65536"}}, "Luminance", 65536, 0, 65535},
+        {{{"Luminance", "-1"}}, "Luminance", -1, 0, 65535},
+        {{{"HorizontalPixels", "4096"}, {"VerticalPixels", "1"}, {"VerticalLDMs", "1"}}, "", 0, 0, 0},
+        {{{"HorizontalLDMs", "16"}, {"VerticalLDMs", "16"}, {"Luminance", "65535"}}, "", 0, 0, 0},
+        {{{"HorizontalPixels", "160"}, {"VerticalPixels", "96"}, {"Luminance", "0"}}, "", 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SFixturePackage package;
+        package.cabinets[1].physical = c.physical;
+        QString trace;
+        for (const auto& element : c.physical)
+            trace += element.first + "=" + element.second + " ";
+        SCOPED_TRACE(trace.toStdString());
+        const QString path = Source("ranged.cbp");
+        QFile::remove(path);
+        ASSERT_TRUE(tqtest::WriteFixturePackageFile(path, package));
+        const size_t calls = device.pelorin.Calls().size();
+        const bool taken = control.ImportPackFile(path, true);
+        if (*c.field == '\0') {
+            EXPECT_TRUE(taken);
+            EXPECT_EQ(control.GetImportFault(), C::enImportDone);
+            EXPECT_FALSE(control.GetImportFieldFault(fault));
+            ASSERT_TRUE(control.ImportPackFile(good, true));
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(control.GetImportFault(), C::enImportOutOfRange);
+        ASSERT_TRUE(control.GetImportFieldFault(fault));
+        EXPECT_EQ(fault.typeName.toStdString(), "p1.9");
+        EXPECT_EQ(fault.field.toStdString(), c.field);
+        EXPECT_EQ(fault.value, c.value);
+        EXPECT_EQ(fault.low, c.low);
+        EXPECT_EQ(fault.high, c.high);
+        EXPECT_TRUE(StateOf(library) == before);
+        EXPECT_EQ(Entries(), files);
+        EXPECT_EQ(ReadFile(folder + Text(SFixturePackage().id) + ".cbp"), bytes);
+        EXPECT_EQ(device.pelorin.Calls().size(), calls);
+    }
+
+    // The same package reported by a processor, unpacked: not read either.
+    SFixturePackage wide;
+    wide.id = IdOf(77);
+    wide.cabinets[0].physical = {{"HorizontalPixels", "99999"}};
+    const QString unpacked = tqtest::WriteFixturePackage(QString::fromStdString(sources.Path()) + "/reported", wide);
+    const SLibraryState held = StateOf(library);
+    SCabinetPackInfo read;
+    EXPECT_FALSE(control.ReadPackManifest(processor.Id(), unpacked, read));
+    EXPECT_TRUE(StateOf(library) == held);
+}
+
 // Names in a description that lead out of the package stay as the reader
 // takes them: a picture there is not read (even where the archive put one),
 // a firmware path is kept as text.

@@ -66,10 +66,17 @@ bool Write(const QString& path, const QByteArray& bytes)
 QByteArray Description(const SFixtureCabinet& c)
 {
     const QString image = c.picture ? QStringLiteral("<ImageName>%1</ImageName>").arg(c.imageName) : QString();
-    return QString::fromUtf8(kCabinet)
-        .arg(Hex(c.maker, 2), Hex(c.family, 2), Hex(c.product, 2), c.shortName, image, QString::number(c.cardType),
-             c.firmware)
-        .toUtf8();
+    QString text = QString::fromUtf8(kCabinet).arg(Hex(c.maker, 2), Hex(c.family, 2), Hex(c.product, 2), c.shortName,
+                                                   image, QString::number(c.cardType), c.firmware);
+    for (const auto& element : c.physical) {
+        const QString open = QStringLiteral("<%1>").arg(element.first);
+        const QString close = QStringLiteral("</%1>").arg(element.first);
+        const int from = text.indexOf(open);
+        const int to = from < 0 ? -1 : text.indexOf(close, from);
+        if (to >= 0)
+            text.replace(from + open.size(), to - from - open.size(), element.second);
+    }
+    return text.toUtf8();
 }
 
 } // namespace

@@ -31,6 +31,10 @@ struct SFixtureCabinet {
     bool picture = false;   // a picture "front.png" beside the description,
     QString imageName = QStringLiteral("front.png");  // named so in the description
     QByteArray parameters;  // the type's receiving-card parameter package (empty: a short text)
+    // Texts of "PhysicalProperties" elements in place of the fixed ones
+    // (Luminance 1500, HorizontalPixels and VerticalPixels 192,
+    // HorizontalLDMs and VerticalLDMs 2, Width and Height 500, PowerCount 1).
+    std::vector<std::pair<QString, QString>> physical;
 
     uint32_t TypeKey() const { return (uint32_t(maker) << 16) | (uint32_t(family) << 8) | product; }
 };

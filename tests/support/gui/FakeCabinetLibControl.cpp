@@ -289,6 +289,16 @@ int32_t CFakeCabinetLibControl::GetImportFault()
     return changeResult ? int32_t(ICabinetLibraryControl::enImportDone) : importFault.load();
 }
 
+bool CFakeCabinetLibControl::GetImportFieldFault(SPackFieldFault& fault)
+{
+    Record("GetImportFieldFault");
+    if (changeResult || importFault != ICabinetLibraryControl::enImportOutOfRange)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fault = importFieldFault;
+    return true;
+}
+
 bool CFakeCabinetLibControl::SupportsCardType(uint32_t typeKey, int32_t cardType)
 {
     Record("SupportsCardType");

@@ -474,6 +474,9 @@ public:
     // importFault while changeResult is false, else enImportDone.
     int32_t GetImportFault() override;
     std::atomic<int32_t> importFault{ICabinetLibraryControl::enImportNotStored};
+    // importFieldFault while GetImportFault answers enImportOutOfRange.
+    bool GetImportFieldFault(SPackFieldFault& fault) override;
+    SPackFieldFault importFieldFault;
 
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("CabinetLib.") + name); }

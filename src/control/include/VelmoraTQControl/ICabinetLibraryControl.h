@@ -100,8 +100,22 @@ public:
         enImportTooLarge = 9,          // more entries or bytes than the library unpacks
         enImportNotStored = 10,        // no library, or its folder did not take the files
         enImportProcessorRefused = 11, // imported here, refused by the processor
+        enImportOutOfRange = 12,       // a cabinet type holds a value outside its range
     };
     virtual int32_t GetImportFault() = 0;
+    // The cabinet type and field of the calling thread's last import refused
+    // with enImportOutOfRange: the type's short name, the element of its
+    // description (two joined by " x " for the number of modules in all),
+    // the value read and the range it must lie in. False after any other
+    // outcome.
+    struct SPackFieldFault {
+        QString typeName;
+        QString field;
+        qint64 value = 0;
+        int32_t low = 0;
+        int32_t high = 0;
+    };
+    virtual bool GetImportFieldFault(SPackFieldFault& fault) = 0;
 
 protected:
     ~ICabinetLibraryControl() = default;
