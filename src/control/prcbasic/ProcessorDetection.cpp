@@ -137,16 +137,32 @@ bool ListedAtKey(uint32_t key, SUUID& id)
     return true;
 }
 
+// The ports of the processor as this detection found them. A port the
+// processor did not describe this time (its answer came after the query's
+// short wait) keeps the record held for it: the port has not gone, and the
+// next card detection still searches it. A port never described is left out.
 void StorePorts(IProcessorVInfo* info, const SUUID& id, uint32_t key, int32_t portCount)
 {
+    IOutputPort* output = DeviceFeature<IOutputPort>(id, tqiid::IOutputPort);
+    if (!output)
+        return;
+    OutputPortMap held;
+    output->GetOutputPortMap(held);
+    const auto heldPort = [&held](int32_t absPort) -> const SOutputPortInfo* {
+        for (const auto& entry : held) {
+            if (entry.second.sPortMask.globalPortIndex == absPort)
+                return &entry.second;
+        }
+        return nullptr;
+    };
     OutputPortList ports;
     for (int32_t j = 0; j < portCount; ++j) {
-        const SNetPortRecord* port = info->GetNetPortInfoByAbsPortIndex(key, j);
-        if (port)
+        if (const SNetPortRecord* port = info->GetNetPortInfoByAbsPortIndex(key, j))
             ports.push_back(PortRecord(*port));
+        else if (const SOutputPortInfo* before = heldPort(j))
+            ports.push_back(*before);
     }
-    if (IOutputPort* output = DeviceFeature<IOutputPort>(id, tqiid::IOutputPort))
-        output->SetOutputPortList(ports);
+    output->SetOutputPortList(ports);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // become model devices (registered under their model byte), run-time
 // objects and tree-0 nodes (the address in the list's own form) with their
 // network record (the library's key) and output ports; a rerun keeps
-// identities and replaces the ports; a count change re-identifies every processor; only a search that
+// identities and replaces the ports (one it got no answer for keeps its
+// record); a count change re-identifies every processor; only a search that
 // leaves no device set clears the models (a Pelorin-only network keeps its
 // listed processors); the listed processors are re-detected by address,
 // skipping the busy ones and the addresses already connected, and an
@@ -104,25 +105,37 @@ TEST_F(ProcessorDetection, TwoProcessorsEnterTheModelAndKeepTheirIdentities)
     EXPECT_DOUBLE_EQ(second.dFixedBackupTransmitRate, 1.0);
     EXPECT_TRUE(Ports(NodeWithKey(first, kKeyB)->id).empty());
 
-    // Rerun: the same identities, the ports replaced; a port without
-    // information is left out.
+    // Rerun: the same identities, the ports replaced by what the processor
+    // says now (port 0 went offline); port 1, which it did not describe this
+    // time (an answer later than the query's wait), keeps its record, so the
+    // cards behind it are still searched.
     vInfo.processors[0].ports[0].online = 0;
     vInfo.processors[0].missing[1] = true;
     ASSERT_TRUE(basic->DetectProcessors());
     EXPECT_EQ(Ids(Tree(false)), Ids(first));
     EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 2);
     ports = Ports(left);
-    ASSERT_EQ(ports.size(), 1u);
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports.begin()->second.sPortMask.globalPortIndex, 0);
     EXPECT_FALSE(ports.begin()->second.bConnected);
+    const SOutputPortInfo& kept = std::next(ports.begin())->second;
+    EXPECT_EQ(kept.sPortMask.slotNum, 24);
+    EXPECT_EQ(kept.sPortMask.globalPortIndex, 1);
+    EXPECT_TRUE(kept.bConnected);
+    EXPECT_TRUE(kept.NetworkPortOrder);
 
     // A third processor: the count differs from the list, so every
-    // processor is found anew.
+    // processor is found anew; a port never described (the first's port 1
+    // under its new identity) is left out.
     vInfo.processors.push_back(SFakeVProcessor::Make(kKeyC, 12, "Centre", 1));
     ASSERT_TRUE(basic->DetectProcessors());
     const std::vector<SProcessorNode> third = Tree(false);
     ASSERT_EQ(third.size(), 3u);
     for (const QUuid& id : Ids(third))
         EXPECT_EQ(Ids(first).count(id), 0u);
+    ports = Ports(NodeWithKey(third, kKeyA)->id);
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports.begin()->second.sPortMask.globalPortIndex, 0);
     EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 3);
     EXPECT_TRUE(observer.Codes().empty());
 }
