@@ -142,18 +142,6 @@ protected:
         return states;
     }
 
-    // Whether the tool bar's detect button takes clicks: off from a press
-    // until that detection has ended and the list has taken its cards.
-    static bool DetectButtonEnabled(ProgramRun& run)
-    {
-        for (const QString& line : tqtest::Window(run, true)) {
-            if (line.startsWith(QLatin1String("w button ")) &&
-                line.section(QStringLiteral(" | "), 0, 0).contains(QLatin1String("CToolButton")))
-                return line.section(QStringLiteral(" | "), 2, 2) == QLatin1String("enabled");
-        }
-        return false;
-    }
-
     // The list keeps the four rows of before while the chain is detected
     // again: each press is waited out, so that the detection has ended
     // before the test goes on (an operation started meanwhile would run
@@ -163,7 +151,7 @@ protected:
         SCardList list;
         for (int press = 0; press < 3 && list.rows.size() != 4; ++press) {
             tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, 5000);
-            tqtest::WaitUntil([&]() { return DetectButtonEnabled(run) || !run.Running(); }, kStatesWaitMs);
+            tqtest::WaitUntil([&]() { return tqtest::DetectButtonEnabled(run) || !run.Running(); }, kStatesWaitMs);
             list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, 10000);
         }
         return list;

@@ -98,6 +98,22 @@ bool Press(ProgramRun& run, const QString& key)
     return run.Ask(QStringLiteral("press ") + key, prefix) == prefix + QStringLiteral("clicked");
 }
 
+bool DetectButtonEnabled(ProgramRun& run)
+{
+    for (const QString& line : Window(run, true)) {
+        if (line.startsWith(QLatin1String("w button ")) &&
+            line.section(QStringLiteral(" | "), 0, 0).contains(QLatin1String("CToolButton")))
+            return line.section(QStringLiteral(" | "), 2, 2) == QLatin1String("enabled");
+    }
+    return false;
+}
+
+bool DetectAndWait(ProgramRun& run, int timeoutMs)
+{
+    return run.PressDetect() && WaitUntil([&]() { return DetectButtonEnabled(run) || !run.Running(); }, timeoutMs) &&
+           run.Running();
+}
+
 QStringList FileLines(const QString& path)
 {
     QFile file(path);

@@ -54,6 +54,13 @@ bool TriggerMenu(ProgramRun& run, const QString& path);
 // Clicks a button of the active window; false when it is missing or off.
 bool Press(ProgramRun& run, const QString& key);
 
+// Whether the tool bar's detect button takes clicks: off from a press
+// until that detection has ended and the list has taken its cards.
+bool DetectButtonEnabled(ProgramRun& run);
+// Presses detect and waits for that detection's end (the button on again);
+// false when the press was refused or the detection did not end in time.
+bool DetectAndWait(ProgramRun& run, int timeoutMs);
+
 // The tool tips of the rows of a list of the active window, each row's
 // cells in order ("tips"); empty when the report did not come in time.
 QList<QStringList> RowTips(ProgramRun& run, const QString& list = QString());

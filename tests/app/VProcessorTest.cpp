@@ -315,6 +315,29 @@ TEST_F(VProcessorDisplayRun, UpdateFirmwareOfEveryAnsweringCardGoesAhead)
     }
 }
 
+// A configuration of one card, its closing detection included; generous
+// for a machine crowded with other tests.
+constexpr int kOperationMs = 120000;
+
+// The progress cell of the card with that serial number ("<state>
+// <percent> <text>"); empty when the list does not hold it.
+QString ProgressOfCard(const tqtest::SCardList& list, const QString& serial)
+{
+    return tqtest::ColumnCells(list, QStringLiteral("Progress"))
+        .value(tqtest::ColumnCells(list, QStringLiteral("S/N")).indexOf(serial));
+}
+
+QStringList SortedSerials(QStringList serials)
+{
+    serials.sort();
+    return serials;
+}
+
+QStringList SortedSerials(const tqtest::SCardList& list)
+{
+    return SortedSerials(tqtest::ColumnCells(list, QStringLiteral("S/N")));
+}
+
 // The brightness spin box's text in the main window ("750Nits").
 QString BrightnessShown(ProgramRun& run)
 {
@@ -419,6 +442,19 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
                   QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen"));
         ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure cabinet parameters")));
         ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
+        // The configuration's own end: card 1's row shows its result once
+        // the detection that closes it has listed the cards again (a slow
+        // machine only takes longer).
+        const tqtest::SCardList configured = tqtest::WaitForCardList(
+            run,
+            [&](const tqtest::SCardList& l) {
+                const QString cell = ProgressOfCard(l, serials.at(1));
+                return l.enabled && (cell.endsWith(QLatin1String("Succeeded")) || cell.endsWith(QLatin1String("Failed")));
+            },
+            kOperationMs);
+        ASSERT_EQ(ProgressOfCard(configured, serials.at(1)).toStdString(), "4 100 Succeeded")
+            << tqtest::ColumnCells(configured, QStringLiteral("Progress")).join(QLatin1Char(';')).toStdString();
+        EXPECT_EQ(SortedSerials(configured), SortedSerials(serials));
         EXPECT_TRUE(tqtest::WaitUntil(
             [&]() { return StateU16(place.home, 1, rcvdetect::kMaxBrightness) == 1500 || !run.Running(); }, kFoundMs))
             << run.LogLines().join(QLatin1Char('\n')).toStdString();
@@ -426,11 +462,9 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
         EXPECT_EQ(StateU16(place.home, 2, rcvdetect::kMaxBrightness), 1000);
 
         // Cards 0 (1000 nits at most) and 1 (1500), both at the full ratio:
-        // 1500 once card 1's new maximum is taken. Mid-travel of the larger
+        // 1500, card 1's new maximum taken. Mid-travel of the larger
         // maximum is 750, the ratio 0.5 the cards take, and 750 it shows.
-        EXPECT_TRUE(tqtest::WaitUntil([&]() { return shownForTwo(run) == QLatin1String("1500Nits") || !run.Running(); },
-                                      kFoundMs))
-            << BrightnessShown(run).toStdString();
+        EXPECT_EQ(shownForTwo(run).toStdString(), "1500Nits");
         EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 750"), QStringLiteral("type ")),
                   QStringLiteral("type BrightnessSpinBox | 750 done 750Nits"));
         EXPECT_TRUE(tqtest::WaitUntil(
@@ -440,8 +474,9 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
                        !run.Running();
             },
             kFoundMs));
-        ASSERT_TRUE(run.PressDetect());
-        EXPECT_TRUE(tqtest::WaitUntil([&]() { return Look(run).cards.size() == 3 || !run.Running(); }, kFoundMs));
+        // Detected again, to its end: the list holds the three cards anew.
+        ASSERT_TRUE(tqtest::DetectAndWait(run, kFoundMs));
+        EXPECT_EQ(Look(run).cards.size(), 3);
         EXPECT_EQ(shownForTwo(run).toStdString(), "750Nits");
 
         run.Command(QStringLiteral("close"));
