@@ -59,32 +59,41 @@ int32_t Arg(const SLoggedCall& call, size_t i)
                                                                    : -12345;
 }
 
-// Holds the worker inside a card call until the test lets it go on.
+// Holds the worker inside a card call until the test lets it go on. Each
+// arrival is counted: a release waits for the arrival it let go to leave,
+// not for no step to be held (the worker may already hold at the next
+// one). The waits are bounds for a machine crowded with other tests, not
+// the pace of the steps.
 class CStepper {
 public:
+    static constexpr std::chrono::seconds kBound{60};
+
     void Arrive(const std::string& name)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_free)
             return;
         m_at = name;
+        const uint64_t arrival = ++m_arrivals;
         m_cv.notify_all();
-        m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_go || m_free; });
+        m_cv.wait_for(lock, kBound, [this] { return m_go || m_free; });
         m_go = false;
         m_at.clear();
+        m_left = arrival;
         m_cv.notify_all();
     }
     bool WaitFor(const std::string& name)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::seconds(5), [&] { return m_at == name; });
+        return m_cv.wait_for(lock, kBound, [&] { return m_at == name; });
     }
     void Release()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        const uint64_t held = m_arrivals;
         m_go = true;
         m_cv.notify_all();
-        m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_at.empty(); });
+        m_cv.wait_for(lock, kBound, [&] { return m_left >= held; });
     }
     void Free()
     {
@@ -97,6 +106,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::string m_at;
+    uint64_t m_arrivals = 0;
+    uint64_t m_left = 0;
     bool m_go = false;
     bool m_free = false;
 };
@@ -170,6 +181,16 @@ public:
                             std::min(size_t(std::max(length, 0)), sizeof(SColorBlockRecord)));
             });
     }
+
+    // A test that stops half-way leaves the worker held: it is let go and
+    // ended while the stepper and the records it fills are still there.
+    ~ConfigScene()
+    {
+        stepper.Free();
+        s.control->WaitForWorkers();
+    }
+    ConfigScene(const ConfigScene&) = delete;
+    ConfigScene& operator=(const ConfigScene&) = delete;
 
     void WriteParameters(const QString& where, unsigned short width = 160, unsigned short height = 90)
     {
