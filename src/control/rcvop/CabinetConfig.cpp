@@ -179,6 +179,11 @@ int32_t CRcvOperationControl::SendCabinetRcvLayout(int32_t port, const int32_t* 
     CRcvLayout layout(nullptr);
     layout.SetSimpleStyle(false);
     layout.ChangeSenderInfoV2(1);
+    // The layout's one sender is the selected processor: where the library
+    // reaches processors by address, its frames go to that address (sender
+    // 0 alone would name whichever processor's connection comes first).
+    std::vector<unsigned long> senders{static_cast<uint32_t>(g_pPrcBasicControl->GetDeviceLinkInfo(node).ipAddress)};
+    layout.SetSenderIndexIPList(senders);
     layout.ChangeSenderPort(uint16_t(std::clamp(FiberCount(), 0, 0xFFFF)));
     layout.SetCurSender(0);
     layout.SetCurPort(port);

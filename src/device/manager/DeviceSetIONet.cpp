@@ -123,9 +123,14 @@ int32_t CDeviceSetIONet::SendCmd(int32_t target, uint32_t cmd, uint8_t option, u
     int32_t id = target;
     CDeviceChainIO* chain = FirstChain();
     if (m_altClass) {
+        // The target is a processor's address. One this set holds no
+        // connection to (a processor gone since, or one of another set) is
+        // refused as the query refuses it: the first connection leads to
+        // another processor, whose cards would take the write.
         id = 0;
-        if (CDeviceChainIO* byAddress = ChainByAddress(static_cast<uint32_t>(target), false))
-            chain = byAddress;
+        chain = ChainByAddress(static_cast<uint32_t>(target), false);
+        if (!chain)
+            return hvn::E_BAD_ARG;
     }
     if (!chain)
         return hvn::E_NULL_ARG;

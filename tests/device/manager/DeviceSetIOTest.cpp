@@ -137,7 +137,9 @@ TEST(DeviceSetIONet, FirstConnectionDownSendsNothing)
     ClearCmdReplies(replies);
 }
 
-// With the alternative class a command goes to the connection with the target's address, with target id 0.
+// With the alternative class a command goes to the connection with the
+// target's address, with target id 0, and a target no connection has is
+// refused.
 TEST(DeviceSetIONet, AltClassRoutesByAddress)
 {
     NetFixture f(true);
@@ -146,9 +148,12 @@ TEST(DeviceSetIONet, AltClassRoutesByAddress)
     EXPECT_EQ(std::vector<int32_t>{0}, f.Sent(1)[0].ids);
     EXPECT_TRUE(f.chains[0]->Requests().empty());
 
-    // An unknown address: SendCmd uses the first connection, QueryCmd fails with 0xE0830000.
-    EXPECT_EQ(0, f.path->SendCmd(static_cast<int32_t>(Ip("10.9.9.9")), 0x8082, 0, 0, 0, nullptr, 0));
-    EXPECT_EQ(1u, f.chains[0]->Requests().size());
+    // An unknown address (a processor gone, or one of another set): both
+    // fail with 0xE0830000 and nothing goes out, on the first connection
+    // or any other.
+    EXPECT_EQ(hvn::E_BAD_ARG, f.path->SendCmd(static_cast<int32_t>(Ip("10.9.9.9")), 0x8082, 0, 0, 0, nullptr, 0));
+    for (size_t i = 0; i < f.chains.size(); ++i)
+        EXPECT_EQ(i == 1 ? 1u : 0u, f.chains[i]->Requests().size()) << i;
     uint8_t buf[16];
     int32_t len = 16;
     EXPECT_EQ(hvn::E_BAD_ARG,
