@@ -2,6 +2,7 @@
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "base/ManagerEntry.h"
+#include "base/ProcessorSets.h"
 #include "tqcommon/Assert.h"
 
 SCurrentObjects CInterfaceControl::LookUpCurrent()
@@ -12,7 +13,13 @@ SCurrentObjects CInterfaceControl::LookUpCurrent()
     if (!found.manager)
         return found;
     R7AutoLock lock(found.manager);
+    // The selected processor's own set serves its cards; a processor gone
+    // from the network leaves no card objects (the current set's would
+    // reach another processor's cards).
+    const bool gone = tqctl::UseSetOfSelected(found.manager) == tqctl::EProcessorSet::Gone;
     found.pelorin = found.manager->GetPelorinOP();
+    if (gone)
+        return found;
     found.receiverOP = found.manager->GetReceiverOP();
     found.receiverUpgrade = found.manager->GetReceiverUpgrade();
     found.receiverInfo = found.manager->GetReceiverInfo();

@@ -3,7 +3,8 @@
 // processor or its receiving cards. An operation calls Refresh first and
 // ends with its failure value when Refresh fails; otherwise it uses the
 // interfaces Refresh cached, which belong to the device manager's current
-// device set and are never freed here.
+// device set and are never freed here. The lookup first makes the set of
+// the selected processor current (ProcessorSets.h).
 #include "TQHVNDevice/DeviceInterfacesFwd.h"
 
 class IDeviceManager;
@@ -21,10 +22,11 @@ class CInterfaceControl {
 public:
     CInterfaceControl() = default;
 
-    // Under the manager's lock: clears every cached interface, then caches
-    // the current set's Pelorin operations object and its receiving-card
-    // operations, upgrade and information interfaces (each null until the
-    // set offers it). True when a device is current, that is when the
+    // Under the manager's lock: clears every cached interface, makes the
+    // selected processor's set current, then caches the current set's
+    // Pelorin operations object and its receiving-card operations, upgrade
+    // and information interfaces (each null until the set offers it, and
+    // the card ones null while the selected processor is gone). True when a device is current, that is when the
     // current set offers the Pelorin operations object; receiving-card work
     // checks its own pointer.
     bool Refresh();

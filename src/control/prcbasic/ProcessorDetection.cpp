@@ -1,5 +1,6 @@
-// Processor detection: the V-family walk after a full search, and the
-// re-detection of the listed processors by their stored addresses.
+// Processor detection: the V-family walk over every device set after a
+// full search, and the re-detection of the listed processors by their
+// stored addresses.
 #include "prcbasic/ProcessorBasicControl.h"
 
 #include <arpa/inet.h>
@@ -25,6 +26,7 @@
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
+#include "base/ProcessorSets.h"
 #include "prcbasic/DetectionSupport.h"
 #include "tqcommon/Guid.h"
 
@@ -45,15 +47,23 @@ void SetDetecting(bool on)
 }
 
 // Processors of tree 0, through the list control when there is one.
-size_t LocalTreeCount()
+std::vector<SProcessorNode> LocalTree()
 {
     std::vector<SProcessorNode> nodes;
     if (g_pPrcListControl)
         g_pPrcListControl->GetProcessorsOfTree(false, nodes);
     else if (g_pPrcListData)
         g_pPrcListData->GetProcessorsOfTree(false, nodes);
-    return nodes.size();
+    return nodes;
 }
+
+// One processor a detection found: the information that holds it, its key
+// and a copy of its basic information.
+struct SFoundProcessor {
+    IProcessorVInfo* info = nullptr;
+    uint32_t key = 0;
+    SVBasicInfo basic{};
+};
 
 // The output-port record detection makes from the library's port record.
 SOutputPortInfo PortRecord(const SNetPortRecord& port)
@@ -102,6 +112,25 @@ SPrcAddress NodeAddress(uint32_t key)
     address.port = 9999;
     address.udpPort = 9099;
     return address;
+}
+
+// Whether tree 0 holds the processors found, and no other: as many nodes,
+// and each node at the address of a processor found.
+bool ListsExactly(const std::vector<SFoundProcessor>& found)
+{
+    const std::vector<SProcessorNode> nodes = LocalTree();
+    if (nodes.size() != found.size())
+        return false;
+    std::multiset<int32_t> addresses;
+    for (const SFoundProcessor& processor : found)
+        addresses.insert(ListAddress(processor.key));
+    for (const SProcessorNode& node : nodes) {
+        const auto at = addresses.find(node.address.ip);
+        if (at == addresses.end())
+            return false;
+        addresses.erase(at);
+    }
+    return true;
 }
 
 void RegisterNewProcessor(const SUUID& id, uint32_t key, const SVBasicInfo& info)
@@ -191,9 +220,10 @@ bool CProcessorBasicControl::DetectProcessors()
     R7AutoLock lock(manager);
     manager->SearchAllDevice(false, nullptr);
 
-    IProcessorVOP* op = manager->GetProcessorVOP();
-    IProcessorVInfo* info = manager->GetProcessorVInfo();
-    if (!op || !info) {
+    // Every device set's V processors: lone processors of different models
+    // are sets of their own, so the current set alone would list only one.
+    const std::vector<tqctl::SVObjects> sources = tqctl::VObjectsOfEverySet(manager);
+    if (sources.empty()) {
         // Only a search that leaves no device at all clears the models: a
         // current set without V-family objects is a Pelorin-only network,
         // whose processors (and listed simulators) stay.
@@ -203,28 +233,36 @@ bool CProcessorBasicControl::DetectProcessors()
         return false;
     }
 
-    SDetectParam request{};
-    request.mode = kDetectLevelShort;
-    op->DetectAll(&request);
+    std::vector<SFoundProcessor> found;
+    for (const tqctl::SVObjects& source : sources) {
+        SDetectParam request{};
+        request.mode = kDetectLevelShort;
+        source.op->DetectAll(&request);
+        const int32_t count = source.info->GetCount();
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t key = static_cast<uint32_t>(source.info->GetIdByIndex(i));
+            const SVBasicInfo* basic = source.info->GetProcessorBasicInfo(key);
+            if (basic)
+                found.push_back(SFoundProcessor{source.info, key, *basic});  // borrowed: copied at once
+        }
+    }
 
-    const int32_t count = info->GetCount();
-    if (LocalTreeCount() != static_cast<size_t>(count < 0 ? 0 : count))
+    // Tree 0 lists exactly the processors found: when it holds others (one
+    // that no longer answers among them), every processor is found anew.
+    if (!ListsExactly(found))
         ClearProcessorModels();
 
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t key = static_cast<uint32_t>(info->GetIdByIndex(i));
-        const SVBasicInfo* basic = info->GetProcessorBasicInfo(key);
-        if (!basic)
-            continue;
-        const SVBasicInfo record = *basic;  // borrowed: copied before more calls
+    for (const SFoundProcessor& processor : found) {
         SUUID id;
-        if (!g_pDevicesData->FindDeviceIdByIp(key, id) && !ListedAtKey(key, id)) {
+        if (!g_pDevicesData->FindDeviceIdByIp(processor.key, id) && !ListedAtKey(processor.key, id)) {
             id = ToGuid(QUuid::createUuid());
-            RegisterNewProcessor(id, key, record);
+            RegisterNewProcessor(id, processor.key, processor.basic);
         }
-        const int32_t portCount = static_cast<int32_t>(record.values[tqctl::kBasicInfoPortCount]);
-        StorePorts(info, id, key, portCount);
+        const int32_t portCount = static_cast<int32_t>(processor.basic.values[tqctl::kBasicInfoPortCount]);
+        StorePorts(processor.info, id, processor.key, portCount);
     }
+    // The selected processor's set is the one its cards are reached through.
+    tqctl::UseSetOfSelected(manager);
     SetDetecting(false);
     return true;
 }

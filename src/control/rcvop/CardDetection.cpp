@@ -26,6 +26,7 @@
 #include "VelmoraTQModel/PrcListDataDefine.h"
 #include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
+#include "base/ProcessorSets.h"
 #include "rcvop/RcvStatusBuilder.h"
 #include "tqcommon/Clock.h"
 
@@ -158,12 +159,21 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     IDeviceManager* manager = tqctl::DeviceManager();
     if (!manager)
         return;
-    // The manager's lock is held for the whole detection.
+    // The manager's lock is held for the whole detection, and the cards are
+    // those behind the processor's own set.
     R7AutoLock managerLock(manager);
+    const SUUID id = ToGuid(processorId);
+    if (tqctl::UseSetOfProcessor(manager, processorId) == tqctl::EProcessorSet::Gone) {
+        // Gone from the network: none of its cards is there to list.
+        if (cards)
+            cards->clear();
+        if (IRcvStatusData* status = tqctl::DeviceFeature<IRcvStatusData>(id, tqiid::IRcvStatusData))
+            status->ClearRcvStatus();
+        return;
+    }
     IReceiverOP* op = manager->GetReceiverOP();
     if (!op)
         return;
-    const SUUID id = ToGuid(processorId);
     IRcvStatusData* status = tqctl::DeviceFeature<IRcvStatusData>(id, tqiid::IRcvStatusData);
     IPrcStatusData* prcStatus = tqctl::DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData);
     if (!status || !prcStatus || !g_pOutputPortControl)
@@ -345,6 +355,8 @@ void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
     if (!manager)
         return;
     R7AutoLock managerLock(manager);
+    if (tqctl::UseSetOfProcessor(manager, selected.front()) == tqctl::EProcessorSet::Gone)
+        return;
     IReceiverOP* op = manager->GetReceiverOP();
     if (!op)
         return;

@@ -25,6 +25,7 @@
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
+#include "base/ProcessorSets.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "rcvop/FirmwareImage.h"
 #include "tqcommon/Clock.h"
@@ -258,6 +259,8 @@ int32_t CRcvOperationControl::SendRcvPreUpgradePack(int32_t linkId, uint16_t tar
     if (!manager)
         return -1;
     R7AutoLock lock(manager);
+    if (tqctl::UseSetOf(manager, linkId) == tqctl::EProcessorSet::Gone)
+        return -1;
     IReceiverOP* op = manager->GetReceiverOP();
     if (!op)
         return -1;

@@ -26,6 +26,7 @@
 #include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "base/ManagerEntry.h"
+#include "base/ProcessorSets.h"
 #include "rcvop/FirmwareImage.h"
 #include "tqcommon/Clock.h"
 
@@ -85,8 +86,9 @@ void CRcvOperationControl::UpgradeWorker()
     IDeviceManager* manager = ready ? tqctl::DeviceManager() : nullptr;
     if (manager) {
         R7AutoLock managerLock(manager);
-        IReceiverOP* op = manager->GetReceiverOP();
-        IReceiverUpgrade* upgrade = manager->GetReceiverUpgrade();
+        const bool gone = tqctl::UseSetOf(manager, job.link) == tqctl::EProcessorSet::Gone;
+        IReceiverOP* op = gone ? nullptr : manager->GetReceiverOP();
+        IReceiverUpgrade* upgrade = gone ? nullptr : manager->GetReceiverUpgrade();
         if (op && upgrade) {
             RunUpgrade(op, upgrade, job);
             // Every end leaves every card selected: a bitmap of some cards
