@@ -10,6 +10,7 @@
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IDeviceOP.h"
 #include "TQHVNDevice/IDeviceSet.h"
+#include "base/ProcessorSets.h"
 
 namespace tqctl {
 
@@ -53,15 +54,11 @@ inline bool Contains(const std::vector<SLinkAddress>& list, const SLinkAddress& 
 // true when one was found. The caller holds the manager's lock.
 inline bool MakeSetOfLinkCurrent(IDeviceManager* manager, const SLinkAddress& link)
 {
-    const int32_t count = manager->GetAllDeviceIp(nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<SDeviceBrief> sets(static_cast<size_t>(count));
-    const int32_t filled = std::min(manager->GetAllDeviceIp(sets.data()), count);
-    for (int32_t i = 0; i < filled; ++i) {
-        const GUID id = sets[static_cast<size_t>(i)].id;
-        if (Contains(ChainAddressesOf(manager->GetDeviceSetById(&id)), link))
+    for (IDeviceSet* set : DeviceSetsOf(manager)) {
+        if (Contains(ChainAddressesOf(set), link)) {
+            const GUID id = set->GetDeviceId();
             return manager->SetCurDevice(&id) == 0;
+        }
     }
     return false;
 }
@@ -76,15 +73,8 @@ inline std::vector<IPelorinOP*> PelorinOPsOf(IDeviceManager* manager)
         return ops;
     if (IPelorinOP* current = manager->GetPelorinOP())
         ops.push_back(current);
-    const int32_t count = manager->GetAllDeviceIp(nullptr);
-    if (count <= 0)
-        return ops;
-    std::vector<SDeviceBrief> sets(static_cast<size_t>(count));
-    const int32_t filled = std::min(manager->GetAllDeviceIp(sets.data()), count);
-    for (int32_t i = 0; i < filled; ++i) {
-        const GUID id = sets[static_cast<size_t>(i)].id;
-        IDeviceSet* set = manager->GetDeviceSetById(&id);
-        IDeviceOP* deviceOp = set ? set->GetDeviceOP() : nullptr;
+    for (IDeviceSet* set : DeviceSetsOf(manager)) {
+        IDeviceOP* deviceOp = set->GetDeviceOP();
         IPelorinOP* op = deviceOp ? deviceOp->GetPelorinOP() : nullptr;
         if (op && std::find(ops.begin(), ops.end(), op) == ops.end())
             ops.push_back(op);
