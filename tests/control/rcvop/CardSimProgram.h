@@ -4,6 +4,7 @@
 // uses it defines VELMORA_CARDSIM_PATH.
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -34,8 +35,10 @@ public:
     }
     bool Start(const std::string& name, std::vector<std::string> extra)
     {
+        // Close-on-exec: a second simulator started later must not hold
+        // this one's input open.
         int in[2];
-        if (::pipe(in) != 0)
+        if (::pipe2(in, O_CLOEXEC) != 0)
             return false;
         std::vector<std::string> args = {VELMORA_CARDSIM_PATH, "--name=" + name};
         args.insert(args.end(), extra.begin(), extra.end());

@@ -1,0 +1,95 @@
+#include "CellRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "AwaitingMends.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+
+namespace selection {
+namespace {
+
+std::string CardList(const std::vector<SRcvCardKey>& keys)
+{
+    std::string text;
+    for (const SRcvCardKey& key : keys)
+        text += (text.empty() ? "" : ", ") + Place(key);
+    return text.empty() ? "none" : text;
+}
+
+bool RunAwaiting()
+{
+    const char* all = std::getenv("TQ_SELECTION_ALL");
+    return all && *all && std::string(all) != "0";
+}
+
+} // namespace
+
+void RunCell(CScene& scene, COperation& operation, ESelection selection)
+{
+    const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string awaiting = AwaitedMend(cell->test_suite_name(), cell->name());
+    if (!awaiting.empty() && !RunAwaiting())
+        GTEST_SKIP() << "awaits the mend of: " << awaiting;
+    SCOPED_TRACE(std::string(scene.NetworkMode() ? "network-interface mode" : "processor mode") + ", " +
+                 SelectionName(selection));
+
+    ASSERT_NO_FATAL_FAILURE(scene.StartCards(operation.Seeding()));
+    const std::vector<SRcvCardKey> all = scene.Detect();
+    ASSERT_EQ(all.size(), scene.CardCount()) << "detected before the operation: " << CardList(all);
+    std::string why;
+    const std::vector<SRcvCardKey> selected = Pick(selection, scene.NetworkMode(), all, why);
+    if (!why.empty()) {
+        scene.StopCards();
+        GTEST_SKIP() << "no such selection: " << why;
+    }
+    ASSERT_FALSE(selected.empty());
+    g_pRuntimeData->SetSelectedRcvList(selected);
+
+    const std::string refusal = operation.Refusal(scene, selection);
+    std::set<SRcvCardKey> reached;
+    if (refusal.empty()) {
+        ASSERT_NO_FATAL_FAILURE(operation.Run(scene, selected));
+        for (const SRcvCardKey& key : operation.Reached(selected, all))
+            reached.insert(PlaceOf(key));
+    } else {
+        SCOPED_TRACE("refused: " + refusal);
+        ASSERT_NO_FATAL_FAILURE(operation.Refused(scene, selected));
+    }
+    const std::vector<SRcvCardKey> after = scene.Detect();
+    EXPECT_EQ(CardList(after), CardList(all)) << "a detection after the operation lists every card";
+
+    EXPECT_TRUE(scene.StopCards()) << "a simulator did not end by itself";
+    CardStates worked;
+    CardStates beside;
+    ASSERT_TRUE(scene.LoadAfter(worked, beside)) << "the simulators' state files";
+    for (const auto& [key, was] : scene.Before()) {
+        const auto now = worked.find(key);
+        ASSERT_NE(now, worked.end()) << Place(key);
+        if (reached.count(key) != 0) {
+            const std::vector<std::string> wrong = operation.Check(key, was, now->second);
+            EXPECT_TRUE(wrong.empty()) << Place(key) << " does not hold what was sent:" << Lines(wrong);
+            const auto result = std::find_if(operation.results.begin(), operation.results.end(),
+                                             [&key = key](const auto& r) { return PlaceOf(r.first) == key; });
+            if (result != operation.results.end())
+                EXPECT_EQ(result->second, wrong.empty())
+                    << "the program tells " << (result->second ? "success" : "failure") << " for " << Place(key);
+        } else {
+            const std::vector<std::string> changed = Differences(was, now->second);
+            EXPECT_TRUE(changed.empty()) << Place(key) << " was not to be touched, yet:" << Lines(changed);
+        }
+    }
+    for (const SRcvCardKey& key : selected) {
+        if (refusal.empty() && reached.count(PlaceOf(key)) != 0)
+            EXPECT_NE(operation.results.find(key), operation.results.end())
+                << "the program tells nothing for " << Place(key);
+    }
+    for (const auto& [key, was] : scene.BesideBefore()) {
+        const auto now = beside.find(key);
+        ASSERT_NE(now, beside.end()) << "the chain beside, " << Place(key);
+        const std::vector<std::string> changed = Differences(was, now->second);
+        EXPECT_TRUE(changed.empty()) << "the chain beside, " << Place(key) << ", changed:" << Lines(changed);
+    }
+}
+
+} // namespace selection

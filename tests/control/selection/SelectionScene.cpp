@@ -1,0 +1,230 @@
+#include "SelectionScene.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IOutputPort.h"
+#include "VelmoraTQModel/IPrcListData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "support/VSimChild.h"
+
+namespace selection {
+namespace {
+
+const char* const kProcessorName = "velmora-v";
+
+std::vector<std::string> ShapeArguments()
+{
+    return {"--width=" + std::to_string(kCardWidth), "--height=" + std::to_string(kCardHeight),
+            "--modules=" + std::to_string(kModulesPerCard)};
+}
+
+std::vector<std::string> ChainArguments(int cards)
+{
+    std::vector<std::string> arguments = ShapeArguments();
+    arguments.insert(arguments.begin(), "--cards=" + std::to_string(cards));
+    return arguments;
+}
+
+std::vector<std::string> ProcessorArguments()
+{
+    std::vector<std::string> arguments = ShapeArguments();
+    arguments.insert(arguments.begin(), {"--chain=0:2", "--chain=1:3"});
+    return arguments;
+}
+
+// The cards of the processor's chains: port, cards.
+const std::pair<int, int> kProcessorChains[] = {{0, 2}, {1, 3}};
+
+SRcvCardKey NetworkKey(int index) { return PlaceKey(0, index); }
+
+} // namespace
+
+bool CScene::Status(const SRcvCardKey& key, SReceiverStatus& status)
+{
+    return Receivers().GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status);
+}
+
+// --- network-interface mode ------------------------------------------------------
+
+void CNetworkCell::StartCards(const Seed& seed)
+{
+    ASSERT_TRUE(sim.StartFresh(kChain, ChainArguments(kCards)));
+    ASSERT_TRUE(m_beside.StartFresh(kBeside, ChainArguments(kBesideCards)));
+    // A simulator writes its new cards before it offers its adapter.
+    ASSERT_TRUE(FindAdapter(kChain, m_adapter));
+    SNetAdapterInfo beside;
+    ASSERT_TRUE(FindAdapter(kBeside, beside));
+    if (seed) {
+        ASSERT_TRUE(sim.Stop());
+        for (int k = 0; k < kCards; ++k) {
+            cardsim::SSimCard card;
+            const std::string path = rcvop_e2e::CardFolder(kChain) + cardsim::CardStateFileName(k);
+            ASSERT_TRUE(LoadStateFile(path, card)) << path;
+            seed(NetworkKey(k), card);
+            ASSERT_TRUE(SaveStateFile(path, card)) << path;
+        }
+        ASSERT_TRUE(sim.Start(kChain, ChainArguments(kCards)));
+        ASSERT_TRUE(FindAdapter(kChain, m_adapter));
+    }
+    ASSERT_TRUE(LoadChain(kChain, kCards, m_before));
+    ASSERT_TRUE(LoadChain(kBeside, kBesideCards, m_besideBefore));
+    control->SetCurNetAdapter(m_adapter);
+}
+
+std::vector<SRcvCardKey> CNetworkCell::Detect()
+{
+    std::vector<SRcvCardKey> keys;
+    for (const auto& entry : Detected())
+        keys.push_back(NetworkKey(entry.first));
+    return keys;
+}
+
+bool CNetworkCell::StopCards()
+{
+    const bool worked = sim.Stop();
+    const bool beside = m_beside.Stop();
+    return worked && beside;
+}
+
+bool CNetworkCell::LoadChain(const std::string& chain, int cards, CardStates& states)
+{
+    states.clear();
+    for (int k = 0; k < cards; ++k) {
+        if (!LoadStateFile(rcvop_e2e::CardFolder(chain) + cardsim::CardStateFileName(k), states[NetworkKey(k)]))
+            return false;
+    }
+    return true;
+}
+
+bool CNetworkCell::LoadAfter(CardStates& worked, CardStates& beside)
+{
+    return LoadChain(kChain, kCards, worked) && LoadChain(kBeside, kBesideCards, beside);
+}
+
+int32_t CNetworkCell::Link()
+{
+    QList<QUuid> processors;
+    runtime.GetSelectedPrcList(processors);
+    return processors.isEmpty() ? 0 : int32_t(basic.GetDeviceLinkInfo(processors.front()).ipAddress);
+}
+
+void CNetworkCell::TearDown()
+{
+    if (control)
+        control->WaitForWorkers(60000);
+    m_beside.Kill();
+    EndToEnd::TearDown();
+}
+
+// --- processor mode ----------------------------------------------------------------
+
+void CProcessorCell::StartCards(const Seed& seed)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(tqtest::VSimFolder(m_home.Path(), kProcessorName), ignored);
+    ASSERT_TRUE(StartSim(ProcessorArguments()));
+    if (seed) {
+        ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
+        for (const auto& [port, cards] : kProcessorChains) {
+            for (int k = 0; k < cards; ++k) {
+                const std::string path = tqtest::VSimCardFile(m_home.Path(), kProcessorName, port, k);
+                cardsim::SSimCard card;
+                ASSERT_TRUE(LoadStateFile(path, card)) << path;
+                seed(PlaceKey(port, k), card);
+                ASSERT_TRUE(SaveStateFile(path, card)) << path;
+            }
+        }
+        ASSERT_TRUE(StartSim(ProcessorArguments()));
+    }
+    ASSERT_TRUE(LoadCards(m_before));
+}
+
+bool CProcessorCell::LoadCards(CardStates& states)
+{
+    states.clear();
+    for (const auto& [port, cards] : kProcessorChains) {
+        for (int k = 0; k < cards; ++k) {
+            if (!LoadStateFile(tqtest::VSimCardFile(m_home.Path(), kProcessorName, port, k), states[PlaceKey(port, k)]))
+                return false;
+        }
+    }
+    return true;
+}
+
+// From the first namespace, as the program does it: the processor detection
+// registers the processor with its ports, the processor is selected alone
+// and its set made current.
+void CProcessorCell::FindProcessor()
+{
+    ASSERT_NO_FATAL_FAILURE(EnterFirst());
+    ASSERT_TRUE(basic.DetectProcessors());
+    const uint32_t address = inet_addr(tqtest::CNamespacePair::kSecondAddress);
+    ASSERT_TRUE(g_pDevicesData->FindDeviceIdByIp(address, m_id));
+    g_pRuntimeData->SetSelectedNodes({m_id});
+    IDeviceManager* manager = GetHwDeviceManager();
+    R7AutoLock lock(manager);
+    ASSERT_EQ(manager->SetCurDeviceByIp(address), 0);
+    m_found = true;
+}
+
+std::vector<SRcvCardKey> CProcessorCell::ListedCards()
+{
+    std::vector<SRcvCardKey> keys;
+    IOutputPort* ports = tqctl::DeviceFeature<IOutputPort>(m_id, tqiid::IOutputPort);
+    IRcvStatusData* status = tqctl::DeviceFeature<IRcvStatusData>(m_id, tqiid::IRcvStatusData);
+    if (!ports || !status)
+        return keys;
+    for (int32_t i = 0; i < ports->GetPortMaskCount(); ++i) {
+        const SOutputMask mask = ports->GetPortMaskAt(i);
+        RcvStatusPortMap onPort;
+        status->GetPortRcvStatusMap(mask, onPort);
+        for (const auto& entry : onPort)
+            keys.push_back(SRcvCardKey{mask, entry.first});
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::vector<SRcvCardKey> CProcessorCell::Detect()
+{
+    if (!m_found) {
+        FindProcessor();
+        if (!m_found)
+            return {};
+    }
+    control->DetectReceivers(ToQUuid(m_id), nullptr, false);
+    return ListedCards();
+}
+
+bool CProcessorCell::StopCards() { return m_vsim.Stop() == 0; }
+
+bool CProcessorCell::LoadAfter(CardStates& worked, CardStates& beside)
+{
+    beside.clear();
+    return LoadCards(worked);
+}
+
+int32_t CProcessorCell::Link() { return int32_t(basic.GetDeviceLinkInfo(ToQUuid(m_id)).ipAddress); }
+
+void CProcessorCell::TearDown()
+{
+    if (control)
+        control->WaitForWorkers(60000);
+    // The processor found here leaves the models with the test.
+    if (g_pRuntimeData) {
+        g_pRuntimeData->SetSelectedRcvList({});
+        g_pRuntimeData->SetSelectedNodes({});
+        g_pRuntimeData->RemoveAllPrcRuntime();
+    }
+    if (g_pDevicesData)
+        g_pDevicesData->RemoveAllDevices();
+    if (g_pPrcListData)
+        g_pPrcListData->ClearAll();
+    ProcessorModeEndToEnd::TearDown();
+}
+
+} // namespace selection

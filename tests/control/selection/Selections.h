@@ -1,0 +1,31 @@
+#pragma once
+// The shapes of selection every card operation is tried on, and the cards
+// each names in either mode. Network-interface mode works on one chain of
+// four cards behind one adapter (one port); processor mode on the V
+// processor's two ports, two cards on port 0 and three on port 1: the
+// selections of one port lie on port 1, so that port 0 is the port beside.
+#include <string>
+#include <vector>
+
+#include "tqcommon/DevicesDataDefine.h"
+
+namespace selection {
+
+enum class ESelection {
+    CardOneAlone,
+    AMiddleCardAlone,
+    TheLastCardAlone,
+    TwoCardsWithoutCardOne,
+    TwoCardsWithCardOne,
+    OneCardOnEachOfTwoPorts,
+    EveryCard,
+};
+
+const char* SelectionName(ESelection selection);
+
+// The cards of `all` (every card listed, in key order) that the selection
+// names; empty with `why` set when the mode has no such selection.
+std::vector<SRcvCardKey> Pick(ESelection selection, bool networkMode, const std::vector<SRcvCardKey>& all,
+                              std::string& why);
+
+} // namespace selection
