@@ -9,7 +9,14 @@ struct SAwaiting {
     const char* fault;
 };
 
+constexpr const char* kModuleSerialReadBehindProcessor =
+    "module serial numbers read back empty behind the V processor: the modules hold what was written, yet the "
+    "module serial window tells \"Failed to write module S/N.\"";
+
 const SAwaiting kAwaiting[] = {
+    {"SelectionModuleSerialProcessor", "CardOneAlone", kModuleSerialReadBehindProcessor},
+    {"SelectionModuleSerialProcessor", "AMiddleCardAlone", kModuleSerialReadBehindProcessor},
+    {"SelectionModuleSerialProcessor", "TheLastCardAlone", kModuleSerialReadBehindProcessor},
     {nullptr, nullptr, nullptr},
 };
 

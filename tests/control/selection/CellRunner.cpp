@@ -80,7 +80,7 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
         }
     }
     for (const SRcvCardKey& key : selected) {
-        if (refusal.empty() && reached.count(PlaceOf(key)) != 0)
+        if (refusal.empty() && operation.TellsEachCard() && reached.count(PlaceOf(key)) != 0)
             EXPECT_NE(operation.results.find(key), operation.results.end())
                 << "the program tells nothing for " << Place(key);
     }

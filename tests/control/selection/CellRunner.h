@@ -54,6 +54,10 @@ public:
     virtual std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                            const cardsim::SSimCard& after) = 0;
 
+    // Whether the program tells a result for each card (a read shows what
+    // it read instead, which `Check` compares).
+    virtual bool TellsEachCard() const { return true; }
+
     std::map<SRcvCardKey, bool> results;
 };
 
