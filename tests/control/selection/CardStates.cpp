@@ -47,7 +47,7 @@ std::string PageName(uint16_t key)
 std::string SectionName(uint32_t kind)
 {
     std::string name;
-    for (int shift = 24; shift >= 0; shift -= 8) {
+    for (int shift = 0; shift <= 24; shift += 8) {
         const char c = char((kind >> shift) & 0xFF);
         name += (c >= 0x20 && c < 0x7F) ? c : '?';
     }
@@ -135,6 +135,20 @@ std::vector<uint8_t> MemoryBytes(const cardsim::SSimCard& card, uint8_t block, u
         bytes.insert(bytes.end(), held.begin(), held.begin() + std::ptrdiff_t(take));
     }
     return bytes;
+}
+
+void TakeBlock(cardsim::SSimCard& into, const cardsim::SSimCard& from, uint8_t block)
+{
+    for (auto it = into.flash.begin(); it != into.flash.end();) {
+        if (it->first >> 8 == block)
+            it = into.flash.erase(it);
+        else
+            ++it;
+    }
+    for (const auto& [key, page] : from.flash) {
+        if (key >> 8 == block)
+            into.flash[key] = page;
+    }
 }
 
 } // namespace selection

@@ -37,4 +37,8 @@ std::string Lines(const std::vector<std::string>& lines);
 // The bytes of card memory from (block, page) on, `count` bytes.
 std::vector<uint8_t> MemoryBytes(const cardsim::SSimCard& card, uint8_t block, uint8_t page, size_t count);
 
+// `into` with the pages of card memory block `block` as `from` holds them
+// (a part of the card a cell decodes itself, or not at all).
+void TakeBlock(cardsim::SSimCard& into, const cardsim::SSimCard& from, uint8_t block);
+
 } // namespace selection

@@ -18,22 +18,6 @@ namespace {
 
 constexpr uint8_t kGamutBlock = 0xF3;
 
-// Copies the pages of `block` of `from` into `into` (parts of a block the
-// cell does not decode).
-void TakeBlock(cardsim::SSimCard& into, const cardsim::SSimCard& from, uint8_t block)
-{
-    for (auto it = into.flash.begin(); it != into.flash.end();) {
-        if (it->first >> 8 == block)
-            it = into.flash.erase(it);
-        else
-            ++it;
-    }
-    for (const auto& [key, page] : from.flash) {
-        if (key >> 8 == block)
-            into.flash[key] = page;
-    }
-}
-
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b)
 {
     a.insert(a.end(), b.begin(), b.end());

@@ -1,0 +1,270 @@
+// Protects the side panel's two long operations on every shape of
+// selection in both modes, driven as the panel drives them (the update's
+// card mask and check, the firmware of the chosen pack, the progress
+// polled to the end, the detection after it, the rows' results): the
+// firmware update leaves every selected card running the pack's image, held
+// byte for byte in its program area, and the cabinet configuration leaves
+// every selected card holding the cabinet type's parameters, identifiers
+// and luminance; the cards not selected keep what they held; a row says
+// "Succeeded" exactly for the cards that hold it.
+#include "CellRunner.h"
+
+#include <algorithm>
+
+#include <QFile>
+
+#include "TQHVNDevice/CardFlashBlocks.h"
+#include "TQHVNDevice/RcvDetectData.h"
+#include "support/control/CabinetPackFixture.h"
+#include "support/control/SavedParameterPackage.h"
+#include "tqcommon/ByteReader.h"
+
+using namespace selection;
+
+namespace {
+
+constexpr uint32_t kFirmwareBytes = 0x20000;
+constexpr uint32_t kSectionAreas = 0x41455241;      // "AREA"
+constexpr uint32_t kSectionAreaOrder = 0x44524F41;  // "AORD": the order the areas were saved in
+// Program area 4: byte 6 of its flash packs 4, bytes 7 and 14 0.
+constexpr uint32_t kProgramAreaKey = 4u << 16;
+
+// The kept flash areas of a card, decoded from its state file's section
+// "AREA": a 32-bit count, then per area its key (byte 6 << 16 | byte 7 << 8
+// | byte 14 of its packs), its 32-bit length and its bytes.
+std::map<uint32_t, std::vector<uint8_t>> FlashAreasOf(const cardsim::SSimCard& card)
+{
+    std::map<uint32_t, std::vector<uint8_t>> areas;
+    const auto section = card.sections.find(kSectionAreas);
+    if (section == card.sections.end())
+        return areas;
+    tq::ByteReader in(section->second);
+    uint32_t count = 0;
+    if (!in.U32LE(count))
+        return {};
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t key = 0;
+        uint32_t length = 0;
+        std::vector<uint8_t> bytes;
+        if (!in.U32LE(key) || !in.U32LE(length) || !in.Bytes(bytes, length))
+            return {};
+        areas[key] = std::move(bytes);
+    }
+    return areas;
+}
+
+class CFirmwareUpdateOperation : public COperation {
+public:
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        SReceiverStatus first;
+        ASSERT_TRUE(scene.Status(selected.front(), first));
+        tqtest::SFixturePackage package;
+        package.cabinets.front().cardType = first.type;
+        package.firmware = tqtest::FixtureFirmware(kFirmwareBytes);
+        m_image.assign(package.firmware.begin(), package.firmware.end());
+        ASSERT_TRUE(scene.Install(package));
+
+        // As the side panel's Update firmware.
+        CRcvOperationControl& op = scene.Control();
+        op.InitRcvProgress();
+        op.SendRcvPreUpgradePack(scene.Link(), 0xFFFF);
+        uint32_t expected = 0;
+        ASSERT_EQ(op.CheckRcvUpgrade(expected), 0) << "the update was refused";
+        QFile file(QString::fromStdString(op.GetRcvFirmwarePath(package.cabinets.front().TypeKey(),
+                                                                ToQUuid(package.id))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        ASSERT_EQ(file.size(), qint64(expected)) << "the cards ask for an image of another size";
+        const QByteArray image = file.readAll();
+        op.StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
+        ASSERT_TRUE(scene.Follow(true)) << "the update did not end";
+        // The panel detects the cards again, then shows the rows' results.
+        scene.Detect();
+        op.UpdateUpgradeProgress();
+        for (const SRcvCardKey& key : selected)
+            results[key] = op.GetRcvOperationResult(key) == 0;
+    }
+    // The card keeps the image in its program area (area code 4) byte for
+    // byte, runs it (status bits 0 and 1) and tells the FPGA minor version
+    // one above the one it had; nothing else of it changes.
+    std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong;
+        std::map<uint32_t, std::vector<uint8_t>> areas = FlashAreasOf(after);
+        const auto program = areas.find(kProgramAreaKey);
+        if (program == areas.end())
+            wrong.push_back("no program area kept");
+        else if (program->second != m_image)
+            wrong.push_back("the program area does not hold the image (" + std::to_string(program->second.size()) +
+                            " bytes)");
+        if (program != areas.end())
+            areas.erase(program);
+        if (areas != FlashAreasOf(before))
+            wrong.push_back("flash areas other than the program area changed");
+        const uint8_t status = after.detect.bytes[rcvdetect::kStatusFlags];
+        if ((status & 0x03) != 0x03)
+            wrong.push_back("the card does not run its program: status " + std::to_string(status));
+        cardsim::SSimCard expected = before;
+        expected.detect.bytes[rcvdetect::kFpgaMinor] = uint8_t(before.detect.bytes[rcvdetect::kFpgaMinor] + 1);
+        expected.detect.bytes[rcvdetect::kStatusFlags] = status;
+        for (uint32_t kind : {kSectionAreas, kSectionAreaOrder}) {
+            const auto held = after.sections.find(kind);
+            if (held != after.sections.end())
+                expected.sections[kind] = held->second;
+        }
+        const std::vector<std::string> rest = Differences(expected, after);
+        wrong.insert(wrong.end(), rest.begin(), rest.end());
+        return wrong;
+    }
+
+private:
+    std::vector<uint8_t> m_image;
+};
+
+class CConfigureOperation : public COperation {
+public:
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        tqtest::SFixturePackage package;
+        package.cabinets.front().parameters = tqtest::SavedParameterPackage(kCardWidth, kCardHeight);
+        ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
+        ASSERT_TRUE(scene.Install(package));
+        const SCabinetParam cabinet = scene.Library().GetCabinetType(package.cabinets.front().TypeKey());
+        ASSERT_EQ(cabinet.paramID, package.cabinets.front().TypeKey());
+
+        // As the side panel's Configure with "Configure cabinet parameters" ticked.
+        CRcvOperationControl& op = scene.Control();
+        op.InitRcvProgress();
+        op.StartCabinetConfig(cabinet, true);
+        ASSERT_TRUE(scene.Follow(false)) << "the configuration did not end";
+        scene.Detect();
+        op.UpdateConfigProgress();
+        for (const SRcvCardKey& key : selected) {
+            results[key] = op.GetRcvOperationResult(key) == 0;
+            m_selected.insert(PlaceOf(key));
+        }
+    }
+    // As the Parts build the sends: the layout goes to every card of a
+    // selected card's port, the parameter set's card-memory block to every
+    // card of every port (see LayoutOnly and ParameterAreaOnly).
+    std::set<SRcvCardKey> Reached(const std::vector<SRcvCardKey>&, const std::vector<SRcvCardKey>& all) override
+    {
+        return {all.begin(), all.end()};
+    }
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        if (m_selected.count(key) == 0) {
+            const bool onPort = std::any_of(m_selected.begin(), m_selected.end(), [&key](const SRcvCardKey& k) {
+                return k.sPortMask.globalPortIndex == key.sPortMask.globalPortIndex;
+            });
+            return onPort ? LayoutOnly(before, after) : ParameterAreaOnly(before, after);
+        }
+        std::vector<std::string> wrong;
+        // The type's identifiers in the colour block: maker 0x000A, family
+        // 0x03, then the product (0x45), or 0 where every module took it.
+        const std::vector<uint8_t> ids = MemoryBytes(after, cardflash::kColorBlock, 0, 6);
+        if (!(ids[0] == 0x0A && ids[1] == 0 && ids[2] == 0x03 && ids[3] == 0 && (ids[4] == 0x45 || ids[4] == 0) &&
+              ids[5] == 0))
+            wrong.push_back("the colour block does not hold the type's identifiers");
+        // The type's luminance, 1500 nits.
+        const std::vector<uint8_t> luminance = MemoryBytes(after, cardflash::kColorBlock2, 0, 2);
+        if (tq::LoadU16LE(luminance.data()) != 1500)
+            wrong.push_back("the card does not hold the type's luminance");
+        // Its area is the type's card size, at (0, 0) as the layout gives it.
+        const uint8_t* area = after.detect.bytes + rcvdetect::kAreaLeftBE;
+        if (tq::LoadU16BE(area) != 0 || tq::LoadU16BE(area + 2) != 0 || tq::LoadU16BE(area + 4) != kCardWidth ||
+            tq::LoadU16BE(area + 6) != kCardHeight)
+            wrong.push_back("the card's area is not the type's card size");
+        // The parameters: the same on every selected card, and new to it.
+        if (after.registers == before.registers)
+            wrong.push_back("the card's registers hold no parameters");
+        if (m_reference.empty())
+            m_reference.push_back(after);
+        if (!SameParameters(m_reference.front(), after))
+            wrong.push_back("the card holds other parameters than the other selected cards");
+        return wrong;
+    }
+
+private:
+    // What a card of a selected card's port takes when it is not selected:
+    // the port's layout (its area from the area table, the area registers
+    // 2-43 and 146-177, the layout image in block 0x1D) and, as every card
+    // does, the parameter set's card-memory block (parameter area 0x93).
+    static std::vector<std::string> LayoutOnly(const cardsim::SSimCard& before, const cardsim::SSimCard& after)
+    {
+        cardsim::SSimCard expected = before;
+        std::copy(after.detect.bytes + rcvdetect::kAreaLeftBE, after.detect.bytes + rcvdetect::kAreaBottomBE + 2,
+                  expected.detect.bytes + rcvdetect::kAreaLeftBE);
+        std::copy(after.registers.begin() + 2, after.registers.begin() + 44, expected.registers.begin() + 2);
+        std::copy(after.registers.begin() + 146, after.registers.begin() + 178, expected.registers.begin() + 146);
+        TakeBlock(expected, after, kLayoutBlock);
+        TakeBlock(expected, after, cardflash::kParamAreaBlock);
+        return Differences(expected, after);
+    }
+    // What a card of another port takes: the parameter set's card-memory
+    // block alone.
+    static std::vector<std::string> ParameterAreaOnly(const cardsim::SSimCard& before, const cardsim::SSimCard& after)
+    {
+        cardsim::SSimCard expected = before;
+        TakeBlock(expected, after, cardflash::kParamAreaBlock);
+        return Differences(expected, after);
+    }
+    // Registers and card memory apart from the card's own area and records.
+    static bool SameParameters(const cardsim::SSimCard& a, const cardsim::SSimCard& b)
+    {
+        for (size_t r = 0; r < a.registers.size(); ++r) {
+            const bool own = (r >= 2 && r < 44) || (r >= 146 && r < 178);
+            const bool name = r >= kNameRegister && r < kNameRegister + kNameBytes;
+            if (!own && !name && a.registers[r] != b.registers[r])
+                return false;
+        }
+        return MemoryBytes(a, cardflash::kParamAreaBlock, 32, 2576) == MemoryBytes(b, cardflash::kParamAreaBlock, 32, 2576);
+    }
+
+    static constexpr uint8_t kLayoutBlock = 0x1D;
+    // Each card's own name, which a configuration leaves alone.
+    static constexpr size_t kNameRegister = 90;
+    static constexpr size_t kNameBytes = 20;
+    std::set<SRcvCardKey> m_selected;
+    std::vector<cardsim::SSimCard> m_reference;   // the first selected card checked
+};
+
+} // namespace
+
+SELECTION_SUITE(FirmwareUpdate, Network)
+SELECTION_CELL(FirmwareUpdate, Network, CardOneAlone)
+SELECTION_CELL(FirmwareUpdate, Network, AMiddleCardAlone)
+SELECTION_CELL(FirmwareUpdate, Network, TheLastCardAlone)
+SELECTION_CELL(FirmwareUpdate, Network, TwoCardsWithoutCardOne)
+SELECTION_CELL(FirmwareUpdate, Network, TwoCardsWithCardOne)
+SELECTION_CELL(FirmwareUpdate, Network, OneCardOnEachOfTwoPorts)
+SELECTION_CELL(FirmwareUpdate, Network, EveryCard)
+
+SELECTION_SUITE(FirmwareUpdate, Processor)
+SELECTION_CELL(FirmwareUpdate, Processor, CardOneAlone)
+SELECTION_CELL(FirmwareUpdate, Processor, AMiddleCardAlone)
+SELECTION_CELL(FirmwareUpdate, Processor, TheLastCardAlone)
+SELECTION_CELL(FirmwareUpdate, Processor, TwoCardsWithoutCardOne)
+SELECTION_CELL(FirmwareUpdate, Processor, TwoCardsWithCardOne)
+SELECTION_CELL(FirmwareUpdate, Processor, OneCardOnEachOfTwoPorts)
+SELECTION_CELL(FirmwareUpdate, Processor, EveryCard)
+
+SELECTION_SUITE(Configure, Network)
+SELECTION_CELL(Configure, Network, CardOneAlone)
+SELECTION_CELL(Configure, Network, AMiddleCardAlone)
+SELECTION_CELL(Configure, Network, TheLastCardAlone)
+SELECTION_CELL(Configure, Network, TwoCardsWithoutCardOne)
+SELECTION_CELL(Configure, Network, TwoCardsWithCardOne)
+SELECTION_CELL(Configure, Network, OneCardOnEachOfTwoPorts)
+SELECTION_CELL(Configure, Network, EveryCard)
+
+SELECTION_SUITE(Configure, Processor)
+SELECTION_CELL(Configure, Processor, CardOneAlone)
+SELECTION_CELL(Configure, Processor, AMiddleCardAlone)
+SELECTION_CELL(Configure, Processor, TheLastCardAlone)
+SELECTION_CELL(Configure, Processor, TwoCardsWithoutCardOne)
+SELECTION_CELL(Configure, Processor, TwoCardsWithCardOne)
+SELECTION_CELL(Configure, Processor, OneCardOnEachOfTwoPorts)
+SELECTION_CELL(Configure, Processor, EveryCard)
