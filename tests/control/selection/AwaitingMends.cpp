@@ -10,8 +10,9 @@ struct SAwaiting {
 };
 
 constexpr const char* kModuleSerialReadBehindProcessor =
-    "module serial numbers read back empty behind the V processor: the modules hold what was written, yet the "
-    "module serial window tells \"Failed to write module S/N.\"";
+    "module serial numbers read back empty behind the V processor (the module serial read stores its records "
+    "under the processor's position and looks them up under its key): the modules hold what was written, yet "
+    "the module serial window tells \"Failed to write module S/N.\"";
 
 const SAwaiting kAwaiting[] = {
     {"SelectionModuleSerialProcessor", "CardOneAlone", kModuleSerialReadBehindProcessor},

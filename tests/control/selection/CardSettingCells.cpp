@@ -1,10 +1,8 @@
 // Protects the side panel's settings of the selected cards (brightness,
 // test pattern, calibration mode) and its cabinet serial number, on every
 // shape of selection in both modes: each selected card holds the setting in
-// its state file, the cards not selected keep theirs (brightness: the cards
-// of the selected cards' ports, which its pack reaches by the design's
-// ruling, hold it too), and the program tells success exactly for the cards
-// that hold it.
+// its state file, the cards not selected keep theirs, and the program tells
+// success exactly for the cards that hold it.
 #include "CellRunner.h"
 
 #include <cstring>
@@ -25,8 +23,6 @@ namespace {
 constexpr float kBrightnessRatio = 0.75f;
 constexpr uint16_t kBrightnessWord = 3072;
 
-// The ratio reaches every card of a selected card's port: its pack names
-// no card (the design's ruling on brightness).
 class CBrightnessOperation : public COperation {
 public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
@@ -34,18 +30,6 @@ public:
         const int32_t result = scene.Control().SetCurBrightness(selected, kBrightnessRatio);
         for (const SRcvCardKey& key : selected)
             results[key] = result == 0;
-    }
-    std::set<SRcvCardKey> Reached(const std::vector<SRcvCardKey>& selected,
-                                  const std::vector<SRcvCardKey>& all) override
-    {
-        std::set<SRcvCardKey> reached;
-        for (const SRcvCardKey& key : all) {
-            for (const SRcvCardKey& chosen : selected) {
-                if (chosen.sPortMask == key.sPortMask)
-                    reached.insert(key);
-            }
-        }
-        return reached;
     }
     std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
@@ -137,7 +121,9 @@ public:
         case ESelection::CardOneAlone:
         case ESelection::AMiddleCardAlone:
         case ESelection::TheLastCardAlone: return {};
-        default: return "the side panel's serial-number field is disabled unless exactly one card is selected";
+        default:
+            return "no text: the side panel's serial-number field is disabled unless exactly one card is selected "
+                   "(the side panel's own tests check the field)";
         }
     }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override

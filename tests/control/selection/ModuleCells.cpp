@@ -33,7 +33,9 @@ std::string OneCardOnly(ESelection selection)
     case ESelection::CardOneAlone:
     case ESelection::AMiddleCardAlone:
     case ESelection::TheLastCardAlone: return {};
-    default: return "the Tools entries of the module windows are enabled for exactly one selected card";
+    default:
+        return "no text: the Tools entries of the module windows are enabled for exactly one selected card "
+               "(the menu bar's own tests check the entries)";
     }
 }
 
