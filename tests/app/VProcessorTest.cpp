@@ -21,7 +21,8 @@
 // alone; the brightness set for that card and a card of the old maximum
 // shows as it was set, and the same after a restart. After the restart
 // the library of the processor, which keeps no packs, lists none; the
-// pack's file is still in the library folder.
+// pack's file is still in the library folder. Within a run, a pack kept so
+// is listed again when the processor stops and comes back under a new id.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -358,6 +359,34 @@ uint16_t StateU16(const QString& home, int card, size_t at)
     return tq::LoadU16LE(record.bytes + at);
 }
 
+// The pack file added with Settings -> Cabinet library... -> Manage packs
+// while the V processor is current: the processor does not take it, the
+// pack is here, and the warning says both; the dialog closed again.
+void AddPackThroughTheDialog(ProgramRun& run, const QString& packFile)
+{
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")));
+    EXPECT_TRUE(tqtest::WaitForWindow(
+                    run, [](const QStringList& w) { return tqtest::IsWindow(w, "CCabinetLibraryDialog"); }, kStartMs)
+                    .size() > 0);
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
+    EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packFile, QStringLiteral("file open ")),
+              QStringLiteral("file open queued"));
+    const QString add = tqtest::PackageHeaderButton(0);
+    EXPECT_EQ(run.Ask(add, QStringLiteral("click ")), add + QStringLiteral(" clicked"));
+    const QString told = QStringLiteral(
+        "msgbox-shown Cabinet library;The cabinet pack was imported here, but the processor did not take it.\\n"
+        "After a restart, processor mode lists only the packs the processor holds. | OK");
+    EXPECT_TRUE(run.WaitForLine(told, kStartMs)) << run.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(run.LineStarting(QStringLiteral("msgbox-shown Cabinet library;Failed")).isEmpty());
+    EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+    EXPECT_EQ(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).size(), 1);
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Back")));
+    EXPECT_EQ(run.Ask(QStringLiteral("key Escape"), QStringLiteral("key ")), QStringLiteral("key Escape sent"));
+    ASSERT_TRUE(tqtest::WaitForWindow(
+                    run, [](const QStringList& w) { return tqtest::IsWindow(w, "CVelmoraTQ"); }, kStartMs)
+                    .size() > 0);
+}
+
 TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossARestart)
 {
     tqtest::CNamespacePair pair;
@@ -411,28 +440,8 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
 
         // Added through the dialog: the processor does not take it, the
         // pack is here; a warning says both.
-        ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")));
-        EXPECT_TRUE(tqtest::WaitForWindow(
-                        run, [](const QStringList& w) { return tqtest::IsWindow(w, "CCabinetLibraryDialog"); }, kStartMs)
-                        .size() > 0);
-        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
-        EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packFile, QStringLiteral("file open ")),
-                  QStringLiteral("file open queued"));
-        const QString add = tqtest::PackageHeaderButton(0);
-        EXPECT_EQ(run.Ask(add, QStringLiteral("click ")), add + QStringLiteral(" clicked"));
-        const QString told = QStringLiteral(
-            "msgbox-shown Cabinet library;The cabinet pack was imported here, but the processor did not take it.\\n"
-            "After a restart, processor mode lists only the packs the processor holds. | OK");
-        EXPECT_TRUE(run.WaitForLine(told, kStartMs)) << run.LogLines().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(run.LineStarting(QStringLiteral("msgbox-shown Cabinet library;Failed")).isEmpty());
-        EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
-        EXPECT_EQ(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(AddPackThroughTheDialog(run, packFile));
         EXPECT_TRUE(QFile::exists(libraryFolder + packName));
-        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Back")));
-        EXPECT_EQ(run.Ask(QStringLiteral("key Escape"), QStringLiteral("key ")), QStringLiteral("key Escape sent"));
-        ASSERT_TRUE(tqtest::WaitForWindow(
-                        run, [](const QStringList& w) { return tqtest::IsWindow(w, "CVelmoraTQ"); }, kStartMs)
-                        .size() > 0);
 
         // P2.6 (luminance 1500) configured onto card 1 alone, parameters
         // not sent: its luminance block, and no other card's, says 1500.
@@ -499,6 +508,69 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
     again.Command(QStringLiteral("close"));
     ASSERT_TRUE(again.WaitForExit(kStartMs));
     EXPECT_EQ(again.ExitCode(), 0) << again.StandardError().toStdString();
+}
+
+// A pack added while the V processor is current, which the processor does
+// not take, is listed again when the processor has stopped and come back
+// (under a new id, at the same address, with the same name and model): the
+// library lists it and the side panel offers its cabinet type.
+TEST_F(VProcessorRun, APackKeptHereIsListedAgainWhenTheProcessorComesBack)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    const std::vector<std::string> simArguments = {"--chain=1:3"};
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), simArguments)) << sim.Log();
+    const QString packFile = TestFolder() + QStringLiteral("/stage.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(packFile));
+    QStringList serials;
+    for (const QString& card : StateCards(place.home))
+        serials << card.section(QLatin1Char(':'), 3, 3);
+
+    ProgramRun run(place, QStringLiteral("returning"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SView view;
+    auto detected = [&]() {
+        return tqtest::WaitUntil(
+                   [&]() {
+                       view = Look(run);
+                       if ((view.entries == QStringList{kEntry} && view.cards.size() == 3) || !run.Running())
+                           return true;
+                       if (!view.entries.isEmpty())
+                           run.PressDetect();
+                       return false;
+                   },
+                   kFoundMs) &&
+               view.cards.size() == 3;
+    };
+    ASSERT_TRUE(detected()) << run.StandardError().toStdString() << sim.Log();
+    const QString before = view.tree0.join(QLatin1Char(' '));
+    ASSERT_NO_FATAL_FAILURE(AddPackThroughTheDialog(run, packFile));
+
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            view = Look(run);
+            return (view.entries.isEmpty() && view.tree0.isEmpty()) || !run.Running();
+        },
+        kFoundMs));
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), simArguments)) << sim.Log();
+    ASSERT_TRUE(detected()) << view.entries.join(QLatin1Char(';')).toStdString() << sim.Log();
+    EXPECT_NE(view.tree0.join(QLatin1Char(' ')), before) << "registered under a new id";
+
+    EXPECT_EQ(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).size(), 1);
+    const QString one = QStringLiteral("rows CReceiverListView | ") + serials.at(1);
+    EXPECT_EQ(run.Ask(one, QStringLiteral("rows ")), one + QStringLiteral(" selected 1"));
+    EXPECT_EQ(run.Ask(QStringLiteral("choose CabinetTypeDropDown | P2.6"), QStringLiteral("choose ")),
+              QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen"));
+    tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("returned"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
 // Every card of port 1 given a maximum of 1500 nits in its state file (the

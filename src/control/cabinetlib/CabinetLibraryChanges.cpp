@@ -2,12 +2,17 @@
 // package of a type, deletion, display order and the restore of the
 // built-in packages. Each goes to the current processor first (when there
 // is one to take it, see ProcessorOP) and reaches the library and its
-// folder only when the processor accepted it.
+// folder only when the processor accepted it; a package kept here for a
+// processor that refused it (KeptPacks.h) is deleted here alone.
 #include "cabinetlib/CabinetLibraryControl.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "TQHVNDevice/IPelorinOP.h"
 #include "VelmoraTQModel/ICabinetLibrary.h"
 #include "base/ModelAccess.h"
+#include "cabinetlib/KeptPacks.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "tqxmlarchive/FileHelpers.h"
 
@@ -43,7 +48,11 @@ bool CCabinetLibraryControl::DeletePack(const SUUID& packId)
     const bool held = library->GetPackage(packId).PackId == packId;
     Refresh();
     const SUUID processor = tqctl::CurPrcId();
-    IPelorinOP* op = ProcessorOP(processor);
+    // A package kept here for a processor that refused it is not the
+    // processor's to delete.
+    const std::vector<SUUID> kept = tqctl::KeptPacksOf(processor);
+    const bool keptHere = std::find(kept.begin(), kept.end(), packId) != kept.end();
+    IPelorinOP* op = keptHere ? nullptr : ProcessorOP(processor);
     if (op && op->DeleteCabinetParamPack(processor, IdText(packId)) < 0)
         return false;
     if (!held)
@@ -55,6 +64,7 @@ bool CCabinetLibraryControl::DeletePack(const SUUID& packId)
         tqfile::RemoveFolder(base + ".cbp");
     }
     library->DeletePackage(packId);
+    tqctl::ForgetKeptPack(packId);
     return true;
 }
 

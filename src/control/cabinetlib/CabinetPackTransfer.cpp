@@ -25,6 +25,7 @@
 #include "base/FileBytes.h"
 #include "base/ModelAccess.h"
 #include "cabinetlib/CabinetPackReader.h"
+#include "cabinetlib/KeptPacks.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "project/ExportAnswer.h"
 #include "tqxmlarchive/ArchiveHelper.h"
@@ -113,7 +114,8 @@ void TakeInto(ICabinetLibrary& library, ICabinetLibrary& scratch, SCabinetPackIn
 }
 
 // The last import's fault on each thread (the dialog's imports and the
-// start's run on the GUI thread; nothing else imports files).
+// start's run on the GUI thread, a returning processor's kept packages on
+// the detection's).
 thread_local ICabinetLibraryControl::EImportFault t_importFault = ICabinetLibraryControl::enImportDone;
 thread_local tqctl::SPackageRangeFault t_rangeFault;
 
@@ -182,35 +184,33 @@ bool CCabinetLibraryControl::GetImportFieldFault(SPackFieldFault& fault)
     return true;
 }
 
-ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID& processorId, const QString& path,
-                                                                    bool keepUnpacked)
+ICabinetLibraryControl::EImportFault tqctl::ImportIntoLibrary(ICabinetLibrary& library, const QString& path,
+                                                              bool keepUnpacked, SCabinetPackInfo& pack)
 {
+    using Fault = ICabinetLibraryControl;
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return enImportUnreadable;
-    ICabinetLibrary* library = LibraryOf(processorId);
+        return Fault::enImportUnreadable;
     const QString folder = tqctl::CabinetLibraryFolder();
-    if (!library || folder.isEmpty())
-        return enImportNotStored;
-    Refresh();
+    if (folder.isEmpty())
+        return Fault::enImportNotStored;
 
     QTemporaryDir work(folder + QStringLiteral("import-XXXXXX"));
     if (!work.isValid())
-        return enImportNotStored;
+        return Fault::enImportNotStored;
     const QString archive = work.filePath(QStringLiteral("package") + kPackSuffix);
     const QString unpacked = work.filePath(QStringLiteral("unpacked"));
     if (!QFile::copy(path, archive))
-        return QFileInfo(path).isReadable() ? enImportNotStored : enImportUnreadable;
+        return QFileInfo(path).isReadable() ? Fault::enImportNotStored : Fault::enImportUnreadable;
     // A package with an entry the unpacking skipped (a name outside the
     // folder) is refused as a whole.
     CArchiveHelper zip;
     if (!zip.UnzipToFolder(Utf8(archive), Utf8(unpacked)))
         return UnpackFault(zip.UnzipFault());
     if (zip.SkippedEntries() != 0)
-        return enImportOutside;
+        return Fault::enImportOutside;
     CScratchLibrary scratch;
-    SCabinetPackInfo pack;
     if (!scratch.Get())
-        return enImportNotStored;
+        return Fault::enImportNotStored;
     t_rangeFault = tqctl::SPackageRangeFault();
     const tqctl::EPackageRead read =
         tqctl::ReadCabinetPackageWhy(Utf8(unpacked) + "/CabinetPackage/", *scratch.Get(), pack, &t_rangeFault);
@@ -218,26 +218,50 @@ ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID&
         return ReadFault(read);
     // The null id names no package (and could never be deleted).
     if (pack.PackId == SUUID())
-        return enImportNoPackId;
+        return Fault::enImportNoPackId;
 
     const QString base = folder + tqctl::PackageBaseName(pack.PackId);
     const bool ownFile = SameFile(path, base + kPackSuffix);
     if (!PlacePackageFiles(work.path(), archive, keepUnpacked ? unpacked : QString(), base, !ownFile))
+        return Fault::enImportNotStored;
+    TakeInto(library, *scratch.Get(), pack);
+    return Fault::enImportDone;
+}
+
+ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID& processorId, const QString& path,
+                                                                    bool keepUnpacked)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return enImportUnreadable;
+    ICabinetLibrary* library = LibraryOf(processorId);
+    if (!library || tqctl::CabinetLibraryFolder().isEmpty())
         return enImportNotStored;
-    TakeInto(*library, *scratch.Get(), pack);
+    Refresh();
+    SCabinetPackInfo pack;
+    const EImportFault fault = tqctl::ImportIntoLibrary(*library, path, keepUnpacked, pack);
+    if (fault != enImportDone)
+        return fault;
 
     // Without a processor to take it the package is imported once it is here.
     IPelorinOP* op = ProcessorOP(processorId);
     if (!op)
         return enImportDone;
+    const QString file = tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(pack.PackId) + kPackSuffix;
     QByteArray bytes;
-    if (!tqctl::ReadWholeFile(base + kPackSuffix, bytes))
-        return enImportProcessorRefused;
-    SPrcParamPack data;
-    data.packageId = tq::GuidToText(pack.PackId);
-    data.length = static_cast<int32_t>(bytes.size());
-    data.data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    return op->ImportCabinetParamPack(processorId, data) >= 0 ? enImportDone : enImportProcessorRefused;
+    bool taken = false;
+    if (tqctl::ReadWholeFile(file, bytes)) {
+        SPrcParamPack data;
+        data.packageId = tq::GuidToText(pack.PackId);
+        data.length = static_cast<int32_t>(bytes.size());
+        data.data = reinterpret_cast<const uint8_t*>(bytes.constData());
+        taken = op->ImportCabinetParamPack(processorId, data) >= 0;
+    }
+    if (taken)
+        return enImportDone;
+    // Kept here for the run: a processor that comes back under a new id
+    // finds it again (KeptPacks.h).
+    tqctl::KeepPackHere(processorId, pack.PackId);
+    return enImportProcessorRefused;
 }
 
 bool CCabinetLibraryControl::ExportPack(const SUUID& packId, const QString& destination)

@@ -27,6 +27,7 @@
 #include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
 #include "base/ProcessorSets.h"
+#include "cabinetlib/KeptPacks.h"
 #include "prcbasic/DetectionSupport.h"
 #include "tqcommon/Guid.h"
 
@@ -257,6 +258,9 @@ bool CProcessorBasicControl::DetectProcessors()
         if (!g_pDevicesData->FindDeviceIdByIp(processor.key, id) && !ListedAtKey(processor.key, id)) {
             id = ToGuid(QUuid::createUuid());
             RegisterNewProcessor(id, processor.key, processor.basic);
+            // One that dropped out and came back finds the packages kept
+            // here for it, whatever its new id.
+            tqctl::RestoreKeptPacks(id);
         }
         const int32_t portCount = static_cast<int32_t>(processor.basic.values[tqctl::kBasicInfoPortCount]);
         StorePorts(processor.info, id, processor.key, portCount);
