@@ -218,8 +218,9 @@ TEST_F(CaliDataListTest, SelectAllBeforeAnImportChecksNothing)
 }
 
 // Header: titles per mode; no box without rows; the box toggles between
-// all and none (partly checked goes to all); the locate icon reacts only
-// while shown.
+// all and none (partly checked goes to all), and unticked it stays drawn
+// empty wherever the pointer goes (nothing while no row can be ticked); the
+// locate icon reacts only while shown.
 TEST_F(CaliDataListTest, HeaderBoxAndLocateIcon)
 {
     CCaliDataListHeader header(nullptr);
@@ -249,7 +250,11 @@ TEST_F(CaliDataListTest, HeaderBoxAndLocateIcon)
     EXPECT_EQ(selectAll.count(), 0);
 
     header.SetCheckBoxHidden(false);
+    header.SetCheckState(0, false);
+    EXPECT_EQ(header.CheckIcon(), CCaliDataListHeader::enIconNothing);   // no row can be ticked
     header.SetCheckBoxEnabled(true);
+    header.SetCheckState(0, false);
+    EXPECT_EQ(header.CheckIcon(), CCaliDataListHeader::enIconEmptyBox);
     header.SetCheckState(1, false);
     press(box);
     ASSERT_EQ(selectAll.count(), 1);
@@ -258,11 +263,11 @@ TEST_F(CaliDataListTest, HeaderBoxAndLocateIcon)
     press(box);
     ASSERT_EQ(selectAll.count(), 1);
     EXPECT_FALSE(selectAll.takeFirst().at(0).toBool());
-    // The empty box stays until the pointer moves.
+    // The empty box stays, also once the pointer has moved away.
     EXPECT_EQ(header.CheckIcon(), CCaliDataListHeader::enIconEmptyBox);
     QMouseEvent away(QEvent::MouseMove, QPoint(400, 18), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(header.viewport(), &away);
-    EXPECT_EQ(header.CheckIcon(), CCaliDataListHeader::enIconNothing);
+    EXPECT_EQ(header.CheckIcon(), CCaliDataListHeader::enIconEmptyBox);
     QMouseEvent over(QEvent::MouseMove, box, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(header.viewport(), &over);
     EXPECT_EQ(header.CheckIcon(), CCaliDataListHeader::enIconEmptyBox);
@@ -278,6 +283,46 @@ TEST_F(CaliDataListTest, HeaderBoxAndLocateIcon)
     header.SetShowLocate(false);
     press(icon);
     EXPECT_EQ(locate.count(), 1);
+}
+
+// With files matched and no row ticked, the list's header draws its empty
+// box before the pointer comes near it (the grey of the box's frame is in
+// the box's place), as the read list does; before any file is matched no
+// row can be ticked and it draws none.
+TEST_F(CaliDataListTest, HeaderDrawsTheEmptyBoxBeforeARowIsTicked)
+{
+    WallOfCards(2);
+    const QString file = CoefFile("t", "a.3wCoef", 0, "C0");
+    auto framePixels = [](CCaliDataListHeader* header) {
+        const QImage image = header->grab().toImage();
+        int frame = 0;
+        const QRect box = header->CheckBoxRect().intersected(image.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                frame += (std::abs(c.red() - 0x6A) < 24 && std::abs(c.green() - 0x70) < 24 &&
+                          std::abs(c.blue() - 0x7C) < 24)
+                             ? 1
+                             : 0;
+            }
+        }
+        return frame;
+    };
+    auto before = CabinetList(0, {});
+    before->show();
+    ProcessEvents();
+    EXPECT_EQ(before->Header()->CheckIcon(), CCaliDataListHeader::enIconNothing);
+    ASSERT_FALSE(before->Header()->CheckBoxRect().isNull());
+    EXPECT_LT(framePixels(before->Header()), 5);
+
+    auto list = CabinetList(0, {file});
+    list->show();
+    ProcessEvents();
+    CCaliDataListHeader* header = list->Header();
+    EXPECT_EQ(header->CheckState(), 0);
+    EXPECT_EQ(header->CheckIcon(), CCaliDataListHeader::enIconEmptyBox);
+    ASSERT_FALSE(header->CheckBoxRect().isNull());
+    EXPECT_GT(framePixels(header), 20) << "the empty box is drawn";
 }
 
 // Delegate: the tips icon follows unsupported serials on the low-layer tab

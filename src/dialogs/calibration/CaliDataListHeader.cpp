@@ -58,7 +58,7 @@ void CCaliDataListHeader::ShowIcon(int icon)
     m_iconCheck = m_listCheckIcon.value(icon);
 }
 
-void CCaliDataListHeader::SetCheckState(int state, bool showBox)
+void CCaliDataListHeader::SetCheckState(int state, bool)
 {
     m_nCheckState = state;
     if (m_bCheckBoxHidden)
@@ -68,7 +68,9 @@ void CCaliDataListHeader::SetCheckState(int state, bool showBox)
     else if (state == 1)
         ShowIcon(enIconPartly);
     else
-        ShowIcon(showBox ? enIconEmptyBox : enIconNothing);
+        // Unticked, the box is drawn empty whenever a row can be ticked, as
+        // the read list draws it, not only under the pointer.
+        ShowIcon(BoxReacts() ? enIconEmptyBox : enIconNothing);
     viewport()->update();
 }
 
@@ -150,15 +152,6 @@ void CCaliDataListHeader::mouseMoveEvent(QMouseEvent* event)
 {
     QHeaderView::mouseMoveEvent(event);
     const QPoint pos = event->pos();
-    if (m_nCheckState == 0) {
-        if (BoxReacts() && m_nCheckIcon == enIconNothing && m_rectCheckBox.contains(pos)) {
-            ShowIcon(enIconEmptyBox);
-            viewport()->update();
-        } else {
-            // Seen at the next repaint.
-            ShowIcon(enIconNothing);
-        }
-    }
     if (m_bShowLocate && m_rectLocate.contains(pos))
         QToolTip::showText(event->globalPos(), LocateToolTip(), this);
 }

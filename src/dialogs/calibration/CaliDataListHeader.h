@@ -1,7 +1,7 @@
 #pragma once
 // The header of the write-calibration list. Every section is painted on a
 // dark background; the first carries a tri-state select-all box (drawn
-// empty only under the pointer while nothing is checked), and after a write
+// empty while nothing is checked and some row can be), and after a write
 // with failed rows the status section carries a locate icon that steps
 // through the failed rows.
 #include <QHeaderView>
@@ -19,8 +19,9 @@ public:
     explicit CCaliDataListHeader(QWidget* parent);
 
     void SetModuleMode(bool moduleMode);
-    // 0 unchecked, 1 partly checked, 2 checked; showBox draws the empty box
-    // in the unchecked state. A hidden box draws nothing whatever the state.
+    // 0 unchecked, 1 partly checked, 2 checked; unchecked draws the empty
+    // box while the box reacts (the second argument, kept for the callers,
+    // changes nothing). A hidden box draws nothing whatever the state.
     void SetCheckState(int state, bool showBox);
     // None of these repaints.
     void SetCheckBoxHidden(bool hidden) { m_bCheckBoxHidden = hidden; }
