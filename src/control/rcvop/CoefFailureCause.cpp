@@ -48,6 +48,11 @@ bool CardAnswers(const SCardOnLink& card)
 
 } // namespace
 
+bool SenderAdapterGone(IDeviceManager* manager, bool networkMode)
+{
+    return networkMode && manager && !SenderAdapterListed(manager);
+}
+
 bool IsUnanswered(int32_t result)
 {
     switch (result) {

@@ -26,6 +26,12 @@ struct SCardOnLink {
     int32_t card = 0;
 };
 
+// Whether a transfer in network-interface mode has no adapter to go out
+// on: the sender's adapter is no longer listed (or no sender runs). Such a
+// transfer is refused at once with 0xE0831204, before anything is sent,
+// instead of waiting out the time-outs of every exchange.
+bool SenderAdapterGone(IDeviceManager* manager, bool networkMode);
+
 // Whether `result` is one of the codes an unanswered exchange gives.
 bool IsUnanswered(int32_t result);
 

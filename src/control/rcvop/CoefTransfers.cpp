@@ -14,7 +14,9 @@
 // A card that has stopped answering fails a write in the card operations'
 // transfer itself (its sends ask the cards afterwards). A transfer that
 // failed for want of an answer is told by its cause (CoefFailureCause.h):
-// the adapter gone, the processor or the card silent.
+// the adapter gone, the processor or the card silent. Once the adapter is
+// known to be gone, every later transfer is refused with that cause before
+// it starts, instead of waiting out the time-outs of its exchanges.
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
@@ -202,6 +204,8 @@ int32_t CRcvOperationControl::ReadCoef(const SRcvCardKey& card, uint64_t cardSiz
     CColorCorrectCoef* store = CoefStore(option.bChroma);
     if (!FindCoefTarget(store, t, manager))
         return kCoefFailure;
+    if (SenderAdapterGone(manager, IsNetworkMode()))
+        return hvn::E_SENDER_NOT_RUNNING;
     const int32_t port = card.sPortMask.globalPortIndex;
     const int64_t pixels = int64_t(area.width) * area.height;
     IReceiverInfo* info = CInterfaceControl::LookUpCurrent().receiverInfo;
@@ -292,6 +296,8 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
     CColorCorrectCoef* store = CoefStore(option.bChroma);
     if (!FindCoefTarget(store, t, manager))
         return kCoefFailure;
+    if (SenderAdapterGone(manager, IsNetworkMode()))
+        return hvn::E_SENDER_NOT_RUNNING;
     int32_t r = AttachCardSizedStore(t, store, size);
     if (r < 0)
         return r;
@@ -356,6 +362,8 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
     CColorCorrectCoef* store = CoefStore(option.bChroma);
     if (!FindCoefTarget(store, t, manager))
         return kCoefFailure;
+    if (SenderAdapterGone(manager, IsNetworkMode()))
+        return hvn::E_SENDER_NOT_RUNNING;
     int32_t r = AttachCardSizedStore(t, store, size);
     if (r < 0)
         return r;

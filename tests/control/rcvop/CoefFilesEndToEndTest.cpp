@@ -79,10 +79,11 @@ bool WriteFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t
 
 // The coefficients of a file, loaded at (x0, y0) of a card-sized store:
 // element e of pixel (x, y) at ((y - y0) * w + x - x0) * 9 + e.
-std::vector<float> ReadFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h)
+std::vector<float> ReadFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h,
+                            int32_t cardWidth = kWidth, int32_t cardHeight = kHeight)
 {
     SFileStore s(chroma);
-    s.coef->SetSize(kWidth, kHeight);
+    s.coef->SetSize(cardWidth, cardHeight);
     SRect rect{x0, y0, x0 + w, y0 + h};
     if (s.coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
         return {};
@@ -314,6 +315,9 @@ TEST_F(CoefEndToEnd, FilesOfCardsFurtherAlongTheChainStayWithTheirCard)
 // and reads alike: a card that stays silent while the chain answers (reply
 // time-out), and every card once the chain and with it its adapter have
 // gone (the adapter cannot send); a card that answers is written as before.
+// Once the adapter is no longer listed a transfer is refused at once: the
+// card operations start none (the last write's and read's results stay in
+// the operation table), so no exchange waits out its time-outs.
 TEST_F(CoefEndToEnd, AnUnansweredTransferIsToldByWhatWentSilent)
 {
     const std::string chain = "e2e-coef-silent";
@@ -346,11 +350,18 @@ TEST_F(CoefEndToEnd, AnUnansweredTransferIsToldByWhatWentSilent)
     EXPECT_EQ(write(1), hvn::E_REPLY_TIMEOUT);
     EXPECT_EQ(read(1), hvn::E_REPLY_TIMEOUT);
     EXPECT_EQ(write(0), 0);
+    EXPECT_EQ(read(0), 0);
 
     // The chain goes, its adapter with it.
     ASSERT_TRUE(sim.Stop());
-    EXPECT_EQ(write(0), hvn::E_SENDER_NOT_RUNNING);
-    EXPECT_EQ(read(0), hvn::E_SENDER_NOT_RUNNING);
+    IDeviceManager* manager = GetHwDeviceManager();
+    for (int again = 0; again < 3; ++again) {
+        SCOPED_TRACE(again);
+        EXPECT_EQ(write(0), hvn::E_SENDER_NOT_RUNNING);
+        EXPECT_EQ(read(0), hvn::E_SENDER_NOT_RUNNING);
+        EXPECT_EQ(manager->GetOperationResult(11), 0) << "a write was started";
+        EXPECT_EQ(manager->GetOperationResult(13), 0) << "a read was started";
+    }
 }
 
 TEST_F(CoefEndToEnd, ChipTypeFromTheParameterImageTheCardKeeps)
