@@ -548,7 +548,7 @@ TEST_F(CaliWriteEndToEnd, ReadIntoAFolderWrittenBackFromItAndFailuresSayWhy)
     Ok(run, QStringLiteral("click CReadCaliListHeader | 20,18"), QStringLiteral("click CReadCaliListHeader | 20,18 clicked"));
     Ok(run, QStringLiteral("file folder ") + modules, QStringLiteral("file folder queued"));
     EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Read")));
-    const QString noData = QStringLiteral("No valid calibration data on the module: what it gives back fails its checks.");
+    const QString noData = QStringLiteral("No calibration data on the module.");
     QList<QStringList> tips;
     tqtest::WaitUntil(
         [&]() {

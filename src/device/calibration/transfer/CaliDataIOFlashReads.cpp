@@ -273,6 +273,9 @@ int32_t CaliDataIO::ReadModuleCoefByFlashRequest(int32_t port, int32_t card, uin
         if (IsTransferCancelled())
             return hvn::E_CANCELLED;
         std::memcpy(data.data(), reply.data(), size);
+        // A module never written gives its flash's blank pattern: no data.
+        if (coefread::IsBlankArea(data.data(), size))
+            return hvn::E_REPLY_REJECTED;
         bool good = true;
         for (int64_t row = 0; row < height && good; ++row)
             good = coefread::ModuleRowGood(data.data(), data.size(), width, row, bpp);

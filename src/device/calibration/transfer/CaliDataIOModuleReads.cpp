@@ -76,8 +76,10 @@ int32_t CaliDataIO::ReadModulePlanes(int32_t port, int32_t card, uint16_t module
     const int64_t size = std::min(whole, cap);
     const int64_t reads = (size + kModKiB - 1) / kModKiB;
     std::vector<uint8_t> reply;
+    bool blank = true;
     for (int plane = 0; plane < planes; ++plane) {
         data[plane].assign(size_t(size), 0);
+        int64_t held = 0;
         for (int64_t k = 0; k < reads; ++k) {
             const int32_t result = QueryModuleBlock(port, card, moduleId, sectors[plane], k, reply);
             if (result < 0)
@@ -88,10 +90,15 @@ int32_t CaliDataIO::ReadModulePlanes(int32_t port, int32_t card, uint16_t module
                 return hvn::E_CANCELLED;
             const int64_t part = std::min(kModKiB, size - k * kModKiB);
             std::memcpy(data[plane].data() + k * kModKiB, reply.data() + kModReplyData, size_t(part));
+            held += part;
             m_progressDone += kModUnitsPerKiB;
             ReportProgress(false);
         }
+        blank = blank && held == size && coefread::IsBlankArea(data[plane].data(), size_t(size));
     }
+    // A module never written gives its flash's blank pattern: no data.
+    if (blank)
+        return hvn::E_REPLY_REJECTED;
 
     // Only the rows wholly inside the bytes read are checked and decoded.
     rowsHeld = size_t(size) / rowBytes;

@@ -325,6 +325,13 @@ int32_t CaliDataIO::ReadModuleByCommandPacks(int32_t port, int32_t card, uint16_
         }
     }
 
+    // A module never written gives its flash's blank pattern: no data.
+    bool blank = true;
+    for (int image = 0; image < images && blank; ++image)
+        blank = read[image] == bytes && coefread::IsBlankArea(data[image].data(), size_t(bytes));
+    if (blank)
+        return hvn::E_REPLY_REJECTED;
+
     // Rows wholly read are checked; from the first bad row on, every row is
     // read again (both images of a chroma module).
     const size_t rowBytes = size_t(width) * 4 + 4;

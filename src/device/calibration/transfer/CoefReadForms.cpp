@@ -230,6 +230,11 @@ bool ModuleRowGood(const uint8_t* bytes, size_t size, int64_t width, int64_t row
     return Crc32(at, pixelBytes) == tq::LoadU32LE(at + pixelBytes);
 }
 
+bool IsBlankArea(const uint8_t* bytes, size_t size)
+{
+    return bytes && size > 0 && std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0xFF; });
+}
+
 size_t ModuleFormBytes(EModuleForm form)
 {
     return form == EModuleForm::SixBitBytes ? 4 : 8;

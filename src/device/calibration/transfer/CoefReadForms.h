@@ -64,6 +64,9 @@ size_t ModuleImageBytes(int64_t width, int64_t height, size_t bytesPerPixel);
 // Whether row `row` lies wholly within `size` bytes and its CRC matches.
 bool ModuleRowFits(size_t size, int64_t width, int64_t row, size_t bytesPerPixel);
 bool ModuleRowGood(const uint8_t* bytes, size_t size, int64_t width, int64_t row, size_t bytesPerPixel);
+// Whether `size` bytes (at least one) are all 0xFF: the blank pattern an
+// area of module flash gives back while nothing was ever written to it.
+bool IsBlankArea(const uint8_t* bytes, size_t size);
 
 // Module forms read by flash request (element 0, 4, 8 from the pixel bytes):
 enum class EModuleForm : uint8_t {

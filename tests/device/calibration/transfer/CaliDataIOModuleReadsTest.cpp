@@ -97,8 +97,10 @@ TEST(CaliDataIOModuleReads, ClampedBlockAndRepair)
 }
 
 // Protects: a row that stays damaged ends the read with E_FAIL after five
-// repair attempts (a bounded count of requests); a refusing module gives
-// 0xE0830035 at once; a card without a module record 0xE0830042.
+// repair attempts (a bounded count of requests); a module whose flash is
+// blank (all 0xFF, never written) holds no data: 0xE0830035 after the first
+// pass, no repairs; a refusing module gives 0xE0830035 at once; a card
+// without a module record 0xE0830042.
 TEST(CaliDataIOModuleReads, RowsThatNeverMendAndRefusals)
 {
     tq::VirtualClock clock;
@@ -109,8 +111,14 @@ TEST(CaliDataIOModuleReads, RowsThatNeverMendAndRefusals)
     std::vector<float> out(64 * 16 * 9, -1.0f);
     EXPECT_EQ(hvn::E_NO_MODULE_INFO, m.s.io->ReadModuleChroma8(0, 0, out.data()));
     m.AddModules(0, 64, 16, {ModuleEntry(0, 0, true, 0, 0, 32, 16)});   // its flash is blank
+    EXPECT_EQ(hvn::E_REPLY_REJECTED, m.s.io->ReadModuleBright14(0, 0, out.data()));
+    EXPECT_EQ(5u, m.reads.size());   // 4,160 bytes: 5 reads
+    EXPECT_EQ(-1.0f, out[0]);
+    // Rows of zeros: written, but no row's CRC matches.
+    m.Write(0, 0x0000, 0x0100, Bytes(4160, 0));
+    m.reads.clear();
     EXPECT_EQ(E_FAIL, m.s.io->ReadModuleBright14(0, 0, out.data()));
-    EXPECT_EQ(5u + 5 * 1, m.reads.size());   // 4,160 bytes: 5 reads, then 5 attempts of 1 KiB
+    EXPECT_EQ(5u + 5 * 1, m.reads.size());   // 5 reads, then 5 attempts of 1 KiB
     EXPECT_EQ(-1.0f, out[0]);
     m.reads.clear();
     m.refuse = true;
@@ -154,6 +162,14 @@ TEST(CaliDataIOModuleReads, ModuleByFlashRequest)
     m.requestResults = {hvn::E_REPLY_TIMEOUT};
     std::fill(out.begin(), out.end(), -1.0f);
     EXPECT_EQ(hvn::E_REPLY_TIMEOUT, m.s.io->ReadModuleBrightByFlash(0, 0, 0x0102, 32, 16, out.data()));
+    EXPECT_EQ(1u, m.requests.size());
+    EXPECT_EQ(-1.0f, out[0]);
+    // A module never written answers its flash's blank pattern: no data,
+    // told at the first request, the cells untouched.
+    m.requests.clear();
+    m.requestResults.clear();
+    m.flashReply = [&](uint16_t, const Bytes&) { return Bytes(block.size(), 0xFF); };
+    EXPECT_EQ(hvn::E_REPLY_REJECTED, m.s.io->ReadModuleBrightByFlash(0, 0, 0x0102, 32, 16, out.data()));
     EXPECT_EQ(1u, m.requests.size());
     EXPECT_EQ(-1.0f, out[0]);
     m.s.io->SetProgressRange(nullptr);

@@ -411,6 +411,18 @@ TEST(CaliDataIOReads, ModuleByFlashRequest)
         EXPECT_EQ(hvn::E_CHECK_FAILED,
                   r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, cells.data(), false, false, false));
         EXPECT_EQ(3u, r.Flash().size());
+        // A module never written: its flash's blank pattern, told at the
+        // first request as no data.
+        r.requests.clear();
+        r.flashCount = 0;
+        r.corrupt = 0;
+        r.Put(row.address, Bytes(module.size(), 0xFF));
+        std::vector<float> blank = ReadCellsOf(512, 0.5f);
+        EXPECT_EQ(hvn::E_REPLY_REJECTED,
+                  r.s.io->ReadModuleCoefByFlashRequest(0, 0, 0x0102, 32, 16, blank.data(), false, false, false));
+        EXPECT_EQ(1u, r.Flash().size());
+        EXPECT_EQ(ReadCellsOf(512, 0.5f), blank);
+        r.Put(row.address, module);
 
         r.corrupt = 0;
         r.flashResult = hvn::E_REPLY_TIMEOUT;
@@ -578,6 +590,17 @@ TEST(CaliDataIOReads, ModuleByCommandPacks)
         std::vector<float> cells = ReadCellsOf(256);
         EXPECT_EQ(hvn::E_REPLY_REJECTED, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, 16, 16, cells.data()));
         EXPECT_EQ(1u, r.Pages().size());
+    }
+    // A module never written gives its flash's blank pattern: no data either,
+    // once its image is read, with no row read again; nothing decoded.
+    {
+        ReadFixture r;
+        ShapeCard(r, 64, 64, 0);
+        r.modulePages = [](uint8_t, uint8_t) { return Bytes(1024, 0xFF); };
+        std::vector<float> cells = ReadCellsOf(256);
+        EXPECT_EQ(hvn::E_REPLY_REJECTED, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, 16, 16, cells.data()));
+        EXPECT_EQ(2u, r.Pages().size());
+        EXPECT_EQ(ReadCellsOf(256), cells);
     }
     // 256 x 256: 128 KiB read (page 1 and 2), rows past 64 KiB read again
     // from page 2 after a bad row there; only the 126 whole rows decoded.
