@@ -1549,6 +1549,30 @@
         <translation>无法打开文件。</translation>
     </message>
     <message>
+        <source>The file is not of the size of its cabinet or module: nothing was written.</source>
+        <translation>文件尺寸与其箱体或模组的尺寸不符：未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file gives a size no receiving card or module can have: nothing was written.</source>
+        <translation>文件给出的尺寸不可能属于任何接收卡或模组：未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
+        <translation>文件为 %1 x %2 像素，模组为 %3 x %4：未向该接收卡的模组写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</source>
+        <translation>文件为 %1 x %2 像素，箱体为 %3 x %4：未向该箱体写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</source>
+        <translation>文件给出的尺寸为 %1 x %2 像素，不可能属于任何接收卡或模组：未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</source>
+        <translation>该接收卡另一模组的文件尺寸与其模组不符：未向该接收卡的模组写入任何数据。</translation>
+    </message>
+    <message>
         <source>No calibration data on the module.</source>
         <translation>模组中没有校正数据。</translation>
     </message>

@@ -312,5 +312,63 @@ TEST_F(WriteCaliRunTest, FailedRowsSayWhy)
         EXPECT_TRUE(model->item(r, status)->toolTip().isEmpty()) << r;
 }
 
+// A write refused for the file's area says so with both sizes: a cabinet
+// file of another size than its 256 x 64 cabinet, one whose header gives a
+// size no card has; on the module target, the module whose file is 32 x 32
+// names both sizes and its card's other module (whose own file fits) says
+// that another module's file did not; the refusal codes alone, when the
+// file no longer reads, give their plain texts.
+TEST_F(WriteCaliRunTest, AFileOfAnotherAreaSaysBothSizes)
+{
+    WallOfCards(4);
+    CabinetFiles("c", 4);
+    rcvOp.SetCoefFileArea(FolderPath("c") + "/C0.3wCoef", 0, 256, 64);
+    rcvOp.SetCoefFileArea(FolderPath("c") + "/C1.3wCoef", 0, 64, 64);
+    rcvOp.SetCoefFileArea(FolderPath("c") + "/C2.3wCoef", int32_t(0xE0831234u), 70000, 64);
+    rcvOp.SetCoefFileArea(FolderPath("c") + "/C3.3wCoef", 0, 256, 64);
+    auto dialog = CabinetDialog();
+    Browse(*dialog, FolderPath("c"));
+    CheckAll(*dialog);
+    rcvOp.SetCoefWriteResult(0, 1, int32_t(0xE0831246u));
+    rcvOp.SetCoefWriteResult(0, 2, int32_t(0xE0831234u));
+    // The fourth is refused while its header, changed since, gives its
+    // cabinet's size: the code's plain text.
+    rcvOp.SetCoefWriteResult(0, 3, int32_t(0xE0831246u));
+    ASSERT_TRUE(WriteAll(*dialog));
+    const auto tips = [&](CWriteCaliDataDialog& d) {
+        const QStandardItemModel* model = d.ListView()->Model();
+        const int status = d.ListView()->StatusColumn();
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->item(r, 0)->text() + ": " + model->item(r, status)->text() + " " +
+                       model->item(r, status)->toolTip();
+        return out;
+    };
+    EXPECT_EQ(tips(*dialog),
+              (QStringList{"C0: Succeeded ",
+                           "C1: Fail The file holds 64 x 64 pixels, the cabinet 256 x 64: nothing was written to it.",
+                           "C2: Fail The file gives 70000 x 64 pixels, a size no receiving card or module can have: "
+                           "nothing was written.",
+                           "C3: Fail The file is not of the size of its cabinet or module: nothing was written."}));
+
+    // Modules of 64 x 32: C0-M1's file is 32 x 32, C0-M0's fits.
+    CoefFile("m", "a1.3wCoef", 1, "C0-M0");
+    CoefFile("m", "a2.3wCoef", 1, "C0-M1");
+    rcvOp.SetCoefFileArea(FolderPath("m") + "/a1.3wCoef", 0, 64, 32);
+    rcvOp.SetCoefFileArea(FolderPath("m") + "/a2.3wCoef", 0, 32, 32);
+    rcvOp.SetCoefWriteResult(0, 0, int32_t(0xE0831246u));
+    auto modules = MakeDialog();
+    Browse(*modules, FolderPath("m"));
+    CheckAll(*modules);
+    ASSERT_TRUE(WriteAll(*modules));
+    const QStringList moduleTips = tips(*modules);
+    ASSERT_GE(moduleTips.size(), 2);
+    EXPECT_EQ(moduleTips.mid(0, 2),
+              (QStringList{"C0-M0: Fail The file of another module of this receiving card is not of its module's "
+                           "size: nothing was written to the card's modules.",
+                           "C0-M1: Fail The file holds 32 x 32 pixels, the module 64 x 32: nothing was written to "
+                           "the receiving card's modules."}));
+}
+
 } // namespace
 } // namespace tqtest

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QFile>
 #include <QList>
 #include <QUuid>
 
@@ -23,6 +24,8 @@
 #include "base/InterfaceControl.h"
 #include "base/ModelAccess.h"
 #include "rcvop/CoefHandOver.h"
+#include "rcvop/CoefTransferParts.h"
+#include "tqcommon/ResultCodes.h"
 
 namespace {
 
@@ -36,6 +39,21 @@ constexpr int32_t kNetworkLink = 0;
 int32_t CRcvOperationControl::GetCoefFileType(const QString& path) { return tqctl::CoefFileKind(path); }
 
 QString CRcvOperationControl::GetCoefFileSN(const QString& path) { return tqctl::CoefFileSerial(path); }
+
+int32_t CRcvOperationControl::GetCoefFileArea(const QString& path, bool chroma, int32_t& width, int32_t& height)
+{
+    const QString type = tqctl::CoefFileType(path);
+    const QByteArray local = QFile::encodeName(path);
+    if (QFile::decodeName(local) == path)
+        return tqctl::coef::CoefFileAreaByType(chroma, type, local.toStdString(), width, height);
+    // A path the header reader cannot open as it stands: through a working copy.
+    tqctl::CCoefHandOverFile handOver(type);
+    if (handOver.Path().isEmpty() || !handOver.TakeFrom(path))
+        return hvn::E_FILE_OPEN;
+    if (!handOver.Usable())
+        return tqctl::coef::kNoLocalPath;
+    return tqctl::coef::CoefFileAreaByType(chroma, type, handOver.LocalPath(), width, height);
+}
 
 int32_t CRcvOperationControl::ReadRcvChipType()
 {

@@ -5,9 +5,11 @@
 
 #include <QStringList>
 
+#include "TQHVNDevice/CoefFileArea.h"
 #include "TQHVNDevice/ColorCorrectCoef.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
+#include "tqcommon/ResultCodes.h"
 
 namespace tqctl::coef {
 
@@ -99,6 +101,24 @@ int32_t LoadCoefFileByType(CColorCorrectCoef* store, bool chroma, const QString&
     if (type == QLatin1String("3BCoef"))
         return store->LoadFrom3BCoefFile(path.c_str(), &rect, true, true, true, true);
     return kCoefFailure;
+}
+
+int32_t CoefFileAreaByType(bool chroma, const QString& type, const std::string& path, int32_t& width,
+                           int32_t& height)
+{
+    const char* kind = chroma ? "9" : "3";
+    const bool classOrFloat = IsOneOf(type.mid(1), {"wCoef", "fCoef", "wLowCoef"});
+    const bool byteFormat = type.mid(1) == QLatin1String("BCoef");
+    if (!type.startsWith(QLatin1String(kind)) || (!classOrFloat && !byteFormat))
+        return kCoefFailure;
+    return ReadCoefFileArea(path.c_str(), chroma, byteFormat, &width, &height);
+}
+
+int32_t FileAreaFits(int32_t result, int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight)
+{
+    if (result < 0)
+        return result;
+    return width == areaWidth && height == areaHeight ? 0 : hvn::E_COEF_NOT_HELD;
 }
 
 } // namespace tqctl::coef

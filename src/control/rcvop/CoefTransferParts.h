@@ -61,6 +61,19 @@ void SerialBytes(const std::string& serial, uint8_t out[kSerialBytes]);
 int32_t LoadCoefFileByType(CColorCorrectCoef* store, bool chroma, const QString& type, const std::string& path,
                            SRect& rect);
 
+// The pixel area a coefficient file of `type` says it holds (its header
+// alone), for the types LoadCoefFileByType takes: 0; 0xE0831234 with the
+// area for one no card or module can have; the file codes of the device
+// library's header reader (cannot be opened, not such a file or shorter
+// than its header); 0x80000008 for a type the store does not hold.
+int32_t CoefFileAreaByType(bool chroma, const QString& type, const std::string& path, int32_t& width,
+                           int32_t& height);
+
+// The probe's `result` when it failed (0xE0831234 among them: an area no
+// card or module has); else 0 when the file's `width` x `height` is the
+// area's, 0xE0831246 when it is another size.
+int32_t FileAreaFits(int32_t result, int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
+
 // The stores hold the one card in hand, so for as long as this lives the
 // card operations' transfer takes every card's rectangle from (0, 0) of the
 // store instead of from the card's place on the screen; on every way out the

@@ -309,6 +309,14 @@ int32_t CRcvOperationControl::WriteCabinetCaliCoef(const SRcvCardKey& card, uint
         return kCoefFailure;
     if (!handOver.Usable())
         return kNoLocalPath;
+    // A file of another area than the card's would leave the rest of the
+    // card's coefficients at the store's default: refused before anything
+    // is sent, the card keeps what it holds.
+    int32_t fileWidth = 0, fileHeight = 0;
+    r = CoefFileAreaByType(option.bChroma, type, handOver.LocalPath(), fileWidth, fileHeight);
+    r = FileAreaFits(r, fileWidth, fileHeight, size.width, size.height);
+    if (r < 0)
+        return SourceLoadFailure(r);
     SRect rect{0, 0, size.width, size.height};
     r = LoadCoefFileByType(store, option.bChroma, type, handOver.LocalPath(), rect);
     if (r < 0)
@@ -369,15 +377,28 @@ int32_t CRcvOperationControl::WriteModuleCaliCoef(const SRcvCardKey& card, uint6
         return r;
     const CCardSizedTransfer cardSized(t.op);
 
-    // Every module's file into the store at its rectangle; the transfer
-    // runs only when all of them loaded.
+    // Every module's file of its module's area, else nothing is loaded or
+    // sent (the card's modules keep what they hold); then every file into
+    // the store at its rectangle, and the transfer only when all loaded.
+    std::vector<std::string> locals;
+    locals.reserve(modules.size());
     for (const SModuleCoefFile& m : modules) {
         const QString path = QString::fromStdString(m.strFilePath);
         const QByteArray local = QFile::encodeName(path);
         if (QFile::decodeName(local) != path)
             return kNoLocalPath;
+        locals.push_back(local.toStdString());
+        int32_t fileWidth = 0, fileHeight = 0;
+        r = CoefFileAreaByType(option.bChroma, tqctl::CoefFileType(path), locals.back(), fileWidth, fileHeight);
+        r = FileAreaFits(r, fileWidth, fileHeight, m.iWidth, m.iHeight);
+        if (r < 0)
+            return SourceLoadFailure(r);
+    }
+    for (int i = 0; i < modules.size(); ++i) {
+        const SModuleCoefFile& m = modules[i];
         SRect rect{m.iOffsetX, m.iOffsetY, m.iOffsetX + m.iWidth, m.iOffsetY + m.iHeight};
-        r = LoadCoefFileByType(store, option.bChroma, tqctl::CoefFileType(path), local.toStdString(), rect);
+        r = LoadCoefFileByType(store, option.bChroma, tqctl::CoefFileType(QString::fromStdString(m.strFilePath)),
+                               locals[size_t(i)], rect);
         if (r < 0)
             return SourceLoadFailure(r);
     }

@@ -124,6 +124,7 @@ public:
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
     int32_t GetCoefFileType(const QString& path) override;
     QString GetCoefFileSN(const QString& path) override;
+    int32_t GetCoefFileArea(const QString& path, bool chroma, int32_t& width, int32_t& height) override;
     int32_t ReadRcvChipType() override;
     int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
                                 const SCaliCoefFileOption& option, double progressSpan) override;

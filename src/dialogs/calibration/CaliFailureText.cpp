@@ -34,6 +34,10 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
             return tr("The file is cut short or damaged: its coefficients do not load.");
         case hvn::E_FILE_OPEN:
             return tr("The file cannot be opened.");
+        case hvn::E_COEF_NOT_HELD:
+            return tr("The file is not of the size of its cabinet or module: nothing was written.");
+        case hvn::E_AREA_WIDTH:
+            return tr("The file gives a size no receiving card or module can have: nothing was written.");
         default:
             break;
         }
@@ -57,6 +61,27 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
     default:
         return tr("Error code 0x%1.").arg(Hex(result));
     }
+}
+
+QString CCaliFailureText::AreaNotTheTargets(bool module, int fileWidth, int fileHeight, int width, int height)
+{
+    const QString text = module ? tr("The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to "
+                                     "the receiving card's modules.")
+                                : tr("The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.");
+    return text.arg(fileWidth).arg(fileHeight).arg(width).arg(height);
+}
+
+QString CCaliFailureText::AreaNoCardHas(int fileWidth, int fileHeight)
+{
+    return tr("The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.")
+        .arg(fileWidth)
+        .arg(fileHeight);
+}
+
+QString CCaliFailureText::OtherModuleAreaRefused()
+{
+    return tr("The file of another module of this receiving card is not of its module's size: nothing was written "
+              "to the card's modules.");
 }
 
 QString CCaliFailureText::SerialNotAFileName()

@@ -28,6 +28,7 @@
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "tqcommon/Clock.h"
+#include "tqcommon/ResultCodes.h"
 
 namespace {
 
@@ -658,12 +659,31 @@ void CWriteCaliDataDialog::OnWriteStart()
     });
 }
 
-void CWriteCaliDataDialog::MarkRow(int tab, int index, int32_t result)
+void CWriteCaliDataDialog::MarkRow(int tab, int index, int32_t result, const SCaliRowInfo& row)
 {
     // The list belongs to the GUI thread: the mark is queued there (the
     // dialog lives there), ahead of the run's end.
     const bool ok = result >= 0;
-    emit RowWritten(tab, index, ok, ok ? QString() : CCaliFailureText::Reason(result, m_bModule, false));
+    emit RowWritten(tab, index, ok, ok ? QString() : WriteFailure(result, row));
+}
+
+QString CWriteCaliDataDialog::WriteFailure(int32_t result, const SCaliRowInfo& row) const
+{
+    IRcvOperationControl* control = g_pRcvOpControl;
+    if (control && (result == hvn::E_COEF_NOT_HELD || result == hvn::E_AREA_WIDTH)) {
+        // A file refused for its area: the row's own file says which.
+        int32_t width = 0, height = 0;
+        const int32_t area = control->GetCoefFileArea(row.strFilePath, m_bChroma, width, height);
+        const int32_t wanted = m_bModule ? row.iModuleWidth : row.iCabinetWidth;
+        const int32_t wantedHeight = m_bModule ? row.iModuleHeight : row.iCabinetHeight;
+        if (area == hvn::E_AREA_WIDTH)
+            return CCaliFailureText::AreaNoCardHas(width, height);
+        if (area == 0 && (width != wanted || height != wantedHeight))
+            return CCaliFailureText::AreaNotTheTargets(m_bModule, width, height, wanted, wantedHeight);
+        if (area == 0 && m_bModule)
+            return CCaliFailureText::OtherModuleAreaRefused();
+    }
+    return CCaliFailureText::Reason(result, m_bModule, false);
 }
 
 void CWriteCaliDataDialog::OnWriteEnd()

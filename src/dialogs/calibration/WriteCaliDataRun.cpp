@@ -108,7 +108,7 @@ void CWriteCaliDataDialog::WriteCaliData()
                 int32_t result = kNotWritten;
                 if (shown && control)
                     result = control->WriteCabinetCaliCoef(CardOf(row), CardSizeOf(row), row.strFilePath, option, step);
-                MarkRow(t, i, result);
+                MarkRow(t, i, result, row);
                 total += step;
                 SendProgress(0, int(total));
                 continue;
@@ -129,7 +129,7 @@ void CWriteCaliDataDialog::WriteCaliData()
             if (shown && control)
                 result = control->WriteModuleCaliCoef(CardOf(row), CardSizeOf(row), modules, option, step);
             for (int j : qAsConst(group)) {
-                MarkRow(t, j, result);
+                MarkRow(t, j, result, rows[j]);
                 total += step;
             }
             SendProgress(0, int(total));

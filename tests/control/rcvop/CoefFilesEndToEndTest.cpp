@@ -364,6 +364,94 @@ TEST_F(CoefEndToEnd, AnUnansweredTransferIsToldByWhatWentSilent)
     }
 }
 
+// A file of another area than its cabinet's or module's is refused before
+// anything is sent (0xE0831246), smaller or larger alike, and the card keeps
+// what it held: on a 128 x 128 card with four 32 x 128 modules in a row, a
+// 64 x 64 and a 128 x 256 cabinet file after a right-sized one, four 64 x 64
+// module files (and a list with one 64 x 64 file among three right-sized
+// ones) after right-sized ones; read back, every pixel still holds the
+// pattern written first. A header whose width says 70000 is told apart
+// (0xE0831234) from a file that is damaged.
+TEST_F(CoefEndToEnd, AFileOfAnotherAreaIsRefusedAndTheCardKeepsWhatItHeld)
+{
+    constexpr int32_t side = 128;
+    ASSERT_TRUE(sim.StartFresh("e2e-coef-area", {"--cards=1", "--modules=4", "--width=128", "--height=128"}));
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter("e2e-coef-area", adapter));
+    control->SetCurNetAdapter(adapter);
+    const RcvStatusPortMap cards = Detected();
+    ASSERT_EQ(cards.size(), 1u);
+    struct SModule {
+        int32_t x, jx, in;
+    };
+    std::vector<SModule> modules;
+    for (const auto& entry : cards.begin()->second.moduleInfos) {
+        const SPModuleInfo& m = entry.second;
+        ASSERT_EQ(m.width, 32);
+        ASSERT_EQ(m.height, side);
+        modules.push_back({m.offsetX, m.jxIndex, m.inIndex});
+    }
+    ASSERT_EQ(modules.size(), 4u);
+    const float step = 1.0f / 255 + 1.0f / 4096;
+    const SCaliCoefFileOption bright{false, false, false, false, false, true, ""};
+    const uint64_t cardSize = SizeOf(side, side);
+
+    // The cabinet: the right-sized file, then the two of other areas.
+    ASSERT_TRUE(WriteFile(Path("card.3wCoef"), false, 0, 0, side, side, 50));
+    ASSERT_EQ(control->WriteCabinetCaliCoef(kCard, cardSize, Path("card.3wCoef"), bright, 10.0), 0);
+    ASSERT_TRUE(WriteFile(Path("small.3wCoef"), false, 0, 0, 64, 64, 51));
+    ASSERT_TRUE(WriteFile(Path("large.3wCoef"), false, 0, 0, side, 2 * side, 52));
+    EXPECT_EQ(control->WriteCabinetCaliCoef(kCard, cardSize, Path("small.3wCoef"), bright, 10.0),
+              hvn::E_COEF_NOT_HELD);
+    EXPECT_EQ(control->WriteCabinetCaliCoef(kCard, cardSize, Path("large.3wCoef"), bright, 10.0),
+              hvn::E_COEF_NOT_HELD);
+    // The width field of the right-sized file's header made 70000.
+    QFile::copy(Path("card.3wCoef"), Path("wide.3wCoef"));
+    QFile wide(Path("wide.3wCoef"));
+    ASSERT_TRUE(wide.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(wide.seek(28));
+    uint8_t width[4];
+    tq::StoreU32LE(width, 70000);
+    ASSERT_EQ(wide.write(reinterpret_cast<const char*>(width), 4), 4);
+    wide.close();
+    EXPECT_EQ(control->WriteCabinetCaliCoef(kCard, cardSize, Path("wide.3wCoef"), bright, 10.0), hvn::E_AREA_WIDTH);
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(control->GetCoefFileArea(Path("wide.3wCoef"), false, w, h), hvn::E_AREA_WIDTH);
+    EXPECT_EQ(w, 70000);
+    EXPECT_EQ(h, side);
+    ASSERT_EQ(control->ReadCabinetCaliCoef(kCard, cardSize, Path("card-back.3wCoef"), bright, 10.0), 0);
+    EXPECT_EQ(Off(ReadFile(Path("card-back.3wCoef"), false, 0, 0, side, side, side, side), false, 0, 0, side, side,
+                  50, step),
+              0);
+
+    // The modules: right-sized files first, then 64 x 64 ones.
+    QList<SModuleCoefFile> right, small;
+    for (size_t m = 0; m < modules.size(); ++m) {
+        const SModule& module = modules[m];
+        const QString fits = Path(("module" + std::to_string(m) + ".3wCoef").c_str());
+        const QString other = Path(("module" + std::to_string(m) + "-small.3wCoef").c_str());
+        ASSERT_TRUE(WriteFile(fits, false, module.x, 0, 32, side, 60 + int(m)));
+        ASSERT_TRUE(WriteFile(other, false, module.x, 0, 64, 64, 70 + int(m)));
+        right << SModuleCoefFile{module.x, 0, 32, side, module.jx, module.in, fits.toStdString()};
+        small << SModuleCoefFile{module.x, 0, 32, side, module.jx, module.in, other.toStdString()};
+    }
+    ASSERT_EQ(control->WriteModuleCaliCoef(kCard, cardSize, right, bright, 10.0), 0);
+    EXPECT_EQ(control->WriteModuleCaliCoef(kCard, cardSize, small, bright, 10.0), hvn::E_COEF_NOT_HELD);
+    QList<SModuleCoefFile> mixed = right;
+    mixed[2] = small[2];
+    EXPECT_EQ(control->WriteModuleCaliCoef(kCard, cardSize, mixed, bright, 10.0), hvn::E_COEF_NOT_HELD);
+    for (size_t m = 0; m < modules.size(); ++m) {
+        SCOPED_TRACE(m);
+        const SModule& module = modules[m];
+        const QString back = Path(("module" + std::to_string(m) + "-back.3wCoef").c_str());
+        const SModuleCoefRegion region{module.x, 0, 32, side, module.jx, module.in, {}};
+        ASSERT_EQ(control->ReadModuleCaliCoef(kCard, cardSize, back, region, bright, 10.0), 0);
+        EXPECT_EQ(Off(ReadFile(back, false, module.x, 0, 32, side, side, side), false, module.x, 0, 32, side,
+                      60 + int(m), step),
+                  0);
+    }
+}
+
 TEST_F(CoefEndToEnd, ChipTypeFromTheParameterImageTheCardKeeps)
 {
     ASSERT_TRUE(StartCard("e2e-coef-chip"));

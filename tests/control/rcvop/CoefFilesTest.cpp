@@ -660,6 +660,99 @@ TEST(CoefFiles, ModuleWriteKeysEveryModuleAndSendsOnce)
     EXPECT_TRUE(HandOverFiles().isEmpty());
 }
 
+// A file whose area is not its cabinet's or module's is refused before
+// the transfer (0xE0831246), smaller or larger, class or byte format; one
+// module of another area refuses the card's whole list; a header whose
+// width no card has is 0xE0831234. The area probe answers each type by its
+// header: the area, 0xE0831234 with the area as given, a file that cannot
+// be opened, one that is no coefficient file of that type, a type of the
+// other kind.
+TEST(CoefFiles, WritesRefuseAFileOfAnotherAreaBeforeTheTransfer)
+{
+    CoefScene s;
+    constexpr int32_t w = 6, h = 4;
+    const SCaliCoefFileOption bright{false, false, false, false, false, true, ""};
+    const struct {
+        const char* name;
+        bool byteFormat;
+        int32_t fileWidth, fileHeight;
+        int32_t result;
+    } cabinets[] = {
+        {"fits.3wCoef", false, w, h, 0},
+        {"fits.3BCoef", true, w, h, 0},
+        {"small.3wCoef", false, 3, 2, hvn::E_COEF_NOT_HELD},
+        {"narrow.3wCoef", false, w - 1, h, hvn::E_COEF_NOT_HELD},
+        {"large.3wCoef", false, 2 * w, h, hvn::E_COEF_NOT_HELD},
+        {"small.3BCoef", true, 3, h, hvn::E_COEF_NOT_HELD},
+    };
+    for (const auto& row : cabinets) {
+        SCOPED_TRACE(row.name);
+        const QString source = s.Path(row.name);
+        ASSERT_TRUE(WritePatternFile(source, false, row.byteFormat, 0, 0, row.fileWidth, row.fileHeight));
+        s.cards.log.Clear();
+        EXPECT_EQ(s.control->WriteCabinetCaliCoef(Card(), CardSize(w, h), source, bright, 1.0), row.result);
+        EXPECT_EQ(s.cards.CountOf("RunCaliCoefTransfer"), row.result == 0 ? 1u : 0u);
+        int32_t fileWidth = 0, fileHeight = 0;
+        EXPECT_EQ(s.control->GetCoefFileArea(source, false, fileWidth, fileHeight), 0);
+        EXPECT_EQ(fileWidth, row.fileWidth);
+        EXPECT_EQ(fileHeight, row.fileHeight);
+    }
+    // The header's width field made 70000.
+    QByteArray bytes = FileBytes(s.Path("fits.3wCoef"));
+    tq::StoreU32LE(reinterpret_cast<uint8_t*>(bytes.data()) + 28, 70000);
+    ASSERT_TRUE(PutBytes(s.Path("wide.3wCoef"), bytes));
+    s.cards.log.Clear();
+    EXPECT_EQ(s.control->WriteCabinetCaliCoef(Card(), CardSize(w, h), s.Path("wide.3wCoef"), bright, 1.0),
+              hvn::E_AREA_WIDTH);
+    int32_t fileWidth = 0, fileHeight = 0;
+    EXPECT_EQ(s.control->GetCoefFileArea(s.Path("wide.3wCoef"), false, fileWidth, fileHeight), hvn::E_AREA_WIDTH);
+    EXPECT_EQ(fileWidth, 70000);
+    EXPECT_EQ(fileHeight, h);
+
+    // Modules of 3 x 4 side by side: one file of 2 x 2 refuses the list.
+    ASSERT_TRUE(WritePatternFile(s.Path("left.3wCoef"), false, false, 0, 0, 3, h));
+    ASSERT_TRUE(WritePatternFile(s.Path("right.3wCoef"), false, false, 3, 0, 3, h));
+    ASSERT_TRUE(WritePatternFile(s.Path("right-small.3wCoef"), false, false, 3, 0, 2, 2));
+    const QList<SModuleCoefFile> fits = {
+        SModuleCoefFile{0, 0, 3, h, 1, 0, s.Path("left.3wCoef").toStdString()},
+        SModuleCoefFile{3, 0, 3, h, 0, 1, s.Path("right.3wCoef").toStdString()},
+    };
+    QList<SModuleCoefFile> oneSmall = fits;
+    oneSmall[1].strFilePath = s.Path("right-small.3wCoef").toStdString();
+    QList<SModuleCoefFile> oneWide = fits;
+    oneWide[0].strFilePath = s.Path("wide.3wCoef").toStdString();
+    EXPECT_EQ(s.control->WriteModuleCaliCoef(Card(), CardSize(w, h), oneSmall, bright, 1.0), hvn::E_COEF_NOT_HELD);
+    EXPECT_EQ(s.control->WriteModuleCaliCoef(Card(), CardSize(w, h), oneWide, bright, 1.0), hvn::E_AREA_WIDTH);
+    EXPECT_EQ(s.cards.CountOf("RunCaliCoefTransferByList"), 0u);
+    EXPECT_EQ(s.control->WriteModuleCaliCoef(Card(), CardSize(w, h), fits, bright, 1.0), 0);
+    EXPECT_EQ(s.cards.CountOf("RunCaliCoefTransferByList"), 1u);
+    EXPECT_TRUE(HandOverFiles().isEmpty());
+
+    // The probe by type.
+    QByteArray noise(3000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char(uint8_t((uint32_t(i) * 2654435761u) >> 13));
+    ASSERT_TRUE(PutBytes(s.Path("C_random.3wCoef"), noise));
+    ASSERT_TRUE(WritePatternFile(s.Path("chroma.9wCoef"), true, false, 0, 0, w, h));
+    const struct {
+        const char* name;
+        bool chroma;
+        int32_t result;
+    } probes[] = {
+        {"C_random.3wCoef", false, hvn::E_BAD_MAGIC},
+        {"gone.3wCoef", false, hvn::E_FILE_OPEN},
+        {"chroma.9wCoef", true, 0},
+        {"chroma.9wCoef", false, kFailure},   // a chroma type in a brightness probe
+        {"fits.3wCoef", true, kFailure},
+    };
+    for (const auto& probe : probes) {
+        SCOPED_TRACE(probe.name);
+        EXPECT_EQ(s.control->GetCoefFileArea(s.Path(probe.name), probe.chroma, fileWidth, fileHeight), probe.result);
+    }
+    EXPECT_EQ(s.control->WriteCabinetCaliCoef(Card(), CardSize(w, h), s.Path("C_random.3wCoef"), bright, 1.0),
+              hvn::E_BAD_MAGIC);
+}
+
 // A card that no longer answers fails a write in the card operations'
 // transfer, which asks the cards after its sends: the write's result is the
 // transfer's, and after a success or a failed send the control reads no

@@ -6,6 +6,7 @@
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/ChromaCorrectCoef.h"
+#include "TQHVNDevice/CoefFileArea.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 #include "tqcommon/ResultCodes.h"
@@ -499,4 +500,79 @@ TEST(ClassCoefFile, LoadsAFixedByteImage)
     EXPECT_EQ(0x0202, b.GetPixelBrightCoefData(6, 6).w[2]);
     EXPECT_EQ(7, r.right);
     EXPECT_EQ(7, r.bottom);
+}
+
+// Protects the header reader the calibration writes check a file's area
+// with: the area of a class file (its saved rectangle's size, wherever the
+// rectangle stood), of the store's own float file and of its byte file; a
+// class header whose width says 70000 or 0 is told apart from a damaged
+// file and gives the area as it stands; a file of the other kind, random
+// bytes, a header cut short and a missing file are not read as an area.
+TEST(ClassCoefFile, AreaFromTheHeaderOfEveryTypeAStoreLoads)
+{
+    tqtest::TempDir dir;
+    auto path = [&](const char* name) { return dir.Path() + "/" + name; };
+    CCNewBrightCorrectCoef bright(&SharedData());
+    CCNewChromaCorrectCoef chroma(&SharedData());
+    ASSERT_EQ(0, bright.SetSize(40, 30));
+    ASSERT_EQ(0, chroma.SetSize(40, 30));
+    const SRect part{8, 4, 40, 20};
+    ASSERT_EQ(0, bright.SaveCoefFile(path("b.3wCoef").c_str(), &part, nullptr, 0));
+    ASSERT_EQ(0, chroma.SaveCoefFile(path("c.9wCoef").c_str(), &part, nullptr, 0));
+    CChromaCorrectCoef store;
+    store.SetSize(12, 8);
+    ASSERT_EQ(0, store.SaveWholeTo3fCoefFile(path("f.3fCoef").c_str(), nullptr));
+    ASSERT_EQ(0, store.SaveWholeTo9fCoefFile(path("f.9fCoef").c_str(), nullptr));
+    ASSERT_EQ(0, store.SaveWholeTo3BCoefFile(path("b.3BCoef").c_str(), nullptr));
+    ASSERT_EQ(0, store.SaveWholeTo9BCoefFile(path("b.9BCoef").c_str(), nullptr));
+    // The brightness class file with its width field (bytes 28..31) changed.
+    const std::string whole = ReadFile(path("b.3wCoef"));
+    auto withWidth = [&](const char* name, uint32_t width) {
+        std::string f = whole;
+        for (int i = 0; i < 4; ++i)
+            f[size_t(28 + i)] = char(uint8_t(width >> (8 * i)));
+        WriteFile(path(name), f);
+    };
+    withWidth("wide.3wCoef", 70000);
+    withWidth("zero.3wCoef", 0);
+    std::string noise(3000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char(uint8_t((i * 2654435761u) >> 13));
+    WriteFile(path("noise.3wCoef"), noise);
+    WriteFile(path("cut.3wCoef"), whole.substr(0, 100));
+
+    const struct {
+        const char* name;
+        bool chroma;
+        bool byteFormat;
+        int32_t result;
+        int32_t width;
+        int32_t height;
+    } rows[] = {
+        {"b.3wCoef", false, false, 0, 32, 16},
+        {"c.9wCoef", true, false, 0, 32, 16},
+        {"f.3fCoef", false, false, 0, 12, 8},
+        {"f.9fCoef", true, false, 0, 12, 8},
+        {"b.3BCoef", false, true, 0, 12, 8},
+        {"b.9BCoef", true, true, 0, 12, 8},
+        {"wide.3wCoef", false, false, int32_t(0xE0831234), 70000, 16},
+        {"zero.3wCoef", false, false, int32_t(0xE0831234), 0, 16},
+        {"c.9wCoef", false, false, int32_t(0xE0830010), -1, -1},   // the other kind's class file
+        {"f.9fCoef", false, false, int32_t(0xE0830010), -1, -1},   // the other kind's float file
+        {"b.3BCoef", false, false, int32_t(0xE0830010), -1, -1},   // a byte file read as a class file
+        {"f.3fCoef", false, true, int32_t(0xE0830010), -1, -1},    // a float file read as a byte file
+        {"noise.3wCoef", false, false, int32_t(0xE0830010), -1, -1},
+        {"cut.3wCoef", false, false, int32_t(0xE0830010), -1, -1},
+        {"none.3wCoef", false, false, int32_t(0xE0830011), -1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.chroma ? " chroma" : " brightness"));
+        int32_t w = -1, h = -1;
+        EXPECT_EQ(row.result, ReadCoefFileArea(path(row.name).c_str(), row.chroma, row.byteFormat, &w, &h));
+        EXPECT_EQ(row.width, w);
+        EXPECT_EQ(row.height, h);
+    }
+    int32_t w = 0;
+    EXPECT_EQ(int32_t(0xE0830000), ReadCoefFileArea(nullptr, false, false, &w, &w));
+    EXPECT_EQ(int32_t(0xE0830000), ReadCoefFileArea(path("b.3wCoef").c_str(), false, false, nullptr, &w));
 }

@@ -1,9 +1,11 @@
 // Fuzz entry: untrusted class coefficient files into sized objects of the
-// four classes. The first byte picks the class, the kind and the load
-// rectangle's origin; the rest is the file.
+// four classes, and through the header reader of the areas they hold. The
+// first byte picks the class, the kind and the load rectangle's origin; the
+// rest is the file.
 #include "TQHVNDevice/CNewBrightCorrectCoef.h"
 #include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/CaliOperationData.h"
+#include "TQHVNDevice/CoefFileArea.h"
 #include "TQHVNDevice/VirtualGreenBrightCorrectCoef.h"
 #include "TQHVNDevice/VirtualGreenChromaCorrectCoef.h"
 
@@ -37,5 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     coef->GetSizeFrom9fCoefFile(path, &w, &h);
     coef->GetSizeFromVirtualBrightCoefFile(path, &w, &h);
     coef->GetSizeFromVirtualChromaCoefFile(path, &w, &h);
+    // The header reader the calibration writes check a file's area with.
+    ReadCoefFileArea(path, (pick & 1) != 0, (pick & 2) != 0, &w, &h);
     return 0;
 }

@@ -13,6 +13,15 @@ void CFakeRcvOpControl::SetCoefFile(const QString& path, int32_t kind, const QSt
     m_coefFiles[path] = SCoefFile{kind, serial};
 }
 
+void CFakeRcvOpControl::SetCoefFileArea(const QString& path, int32_t result, int32_t width, int32_t height)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SCoefFile& file = m_coefFiles[path];
+    file.areaResult = result;
+    file.width = width;
+    file.height = height;
+}
+
 void CFakeRcvOpControl::SetCoefWriteResult(int32_t port, int32_t card, int32_t result)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -59,6 +68,18 @@ QString CFakeRcvOpControl::GetCoefFileSN(const QString& path)
     ++m_headerReads;
     const auto file = m_coefFiles.find(path);
     return file == m_coefFiles.end() ? QString() : file->second.serial;
+}
+
+int32_t CFakeRcvOpControl::GetCoefFileArea(const QString& path, bool, int32_t& width, int32_t& height)
+{
+    Record("GetCoefFileArea");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto file = m_coefFiles.find(path);
+    if (file == m_coefFiles.end())
+        return int32_t(0xE0830011u);
+    width = file->second.width;
+    height = file->second.height;
+    return file->second.areaResult;
 }
 
 int32_t CFakeRcvOpControl::CoefWrite(SCoefWrite write)

@@ -274,6 +274,9 @@ public:
     std::atomic<int32_t> coefWriteResult{0};
     std::atomic<int> coefWriteMs{0};
     void SetCoefFile(const QString& path, int32_t kind, const QString& serial);
+    // What the area probe answers for a file described above (0 and an
+    // area of 0 x 0 unless set here); any other path cannot be opened.
+    void SetCoefFileArea(const QString& path, int32_t result, int32_t width, int32_t height);
     void SetCoefWriteResult(int32_t port, int32_t card, int32_t result);
     int HeaderReads() const;
     void ClearHeaderReads();
@@ -281,6 +284,7 @@ public:
     void ClearCoefWrites();
     int32_t GetCoefFileType(const QString& path) override;
     QString GetCoefFileSN(const QString& path) override;
+    int32_t GetCoefFileArea(const QString& path, bool chroma, int32_t& width, int32_t& height) override;
     int32_t WriteCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& source,
                                  const SCaliCoefFileOption& option, double progressSpan) override;
     int32_t WriteModuleCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QList<SModuleCoefFile>& modules,
@@ -426,6 +430,9 @@ private:
     struct SCoefFile {
         int32_t kind = 255;
         QString serial;
+        int32_t areaResult = 0;
+        int32_t width = 0;
+        int32_t height = 0;
     };
     std::map<QString, SCoefFile> m_coefFiles;
     std::map<std::pair<int32_t, int32_t>, int32_t> m_coefResults;  // {port, card}

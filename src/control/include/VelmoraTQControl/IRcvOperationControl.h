@@ -186,6 +186,14 @@ public:
         enGamutImportNotNumber = 5,    // a field holds no single finite number (whole reads)
     };
     virtual int32_t GetGamutImportFault() = 0;                                                         // 62
+    // The pixel area the coefficient file at `path` says it holds (its
+    // header alone), read as a file of its type (the suffix) for the
+    // brightness or the chroma store: 0 and the area; 0xE0831234 and the
+    // area as the header gives it when no card or module has an area of
+    // that size; 0xE0830011 when the file cannot be opened; 0xE0830010 when
+    // it is no coefficient file of that type or is shorter than its header;
+    // 0x80000008 for a type of the other kind, or none.
+    virtual int32_t GetCoefFileArea(const QString& path, bool chroma, int32_t& width, int32_t& height) = 0; // 63
 
 protected:
     ~IRcvOperationControl() = default;

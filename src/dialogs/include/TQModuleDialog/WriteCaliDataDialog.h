@@ -125,7 +125,9 @@ private:
     void ShowTab(int tab);
     void RefreshTabRows(int tab);
     void ShowFailIcons();
-    void MarkRow(int tab, int index, int32_t result);
+    void MarkRow(int tab, int index, int32_t result, const SCaliRowInfo& row);
+    // Why the write of `row` failed with `result`, in the operator's words.
+    QString WriteFailure(int32_t result, const SCaliRowInfo& row) const;
     // Tells which of the chosen files cannot be read (and fit no row).
     void TellUnreadableFiles(const QStringList& files);
     void SendProgress(int state, int value);
