@@ -1621,8 +1621,8 @@
         <translation>无法读取：%1</translation>
     </message>
     <message>
-        <source>%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file&apos;s header.</source>
-        <translation>无法读取 %1：文件无法打开，或比校正系数文件的文件头还短。</translation>
+        <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
+        <translation>无法读取 %1：文件无法打开，或不是校正系数文件，或已损坏。</translation>
     </message>
 </context>
 <context>
@@ -1708,8 +1708,8 @@
         <translation>存在%1个校正数据写入失败的模组</translation>
     </message>
     <message>
-        <source>These files cannot be read: they cannot be opened, or they are shorter than a coefficient file&apos;s header.</source>
-        <translation>以下文件无法读取：文件无法打开，或比校正系数文件的文件头还短。</translation>
+        <source>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</source>
+        <translation>以下文件无法读取：文件无法打开，或不是校正系数文件，或已损坏。</translation>
     </message>
 </context>
 </TS>

@@ -623,8 +623,8 @@ TEST_F(CaliWriteEndToEnd, ReadIntoAFolderWrittenBackFromItAndFailuresSayWhy)
     EXPECT_EQ(rows[serialAt].value(rows[serialAt].size() - 2), unreadable);
     tips = tqtest::RowTips(run, QStringLiteral("CCaliDataListView"));
     ASSERT_EQ(tips.size(), kCards);
-    EXPECT_EQ(tips[serialAt].value(4), read[2] + QStringLiteral(" cannot be read: it cannot be opened, or it is shorter "
-                                                                 "than a coefficient file's header."));
+    EXPECT_EQ(tips[serialAt].value(4), read[2] + QStringLiteral(" cannot be read: it cannot be opened, or it is no "
+                                                                 "calibration file or is damaged."));
     Shot(run, QStringLiteral("damaged-files-matched"));
     window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards - 1);
     tips = tqtest::RowTips(run, QStringLiteral("CCaliDataListView"));
@@ -647,6 +647,175 @@ TEST_F(CaliWriteEndToEnd, ReadIntoAFolderWrittenBackFromItAndFailuresSayWhy)
     tqtest::ExpectProgramClosesCleanly(run);
 }
 
+
+// A file of another size than its cabinet or module is refused before
+// anything is sent and says both sizes; the cards keep what they held.
+// Cabinets of 64 x 32 written with their files first; then a folder with a
+// 32 x 32 file for the first, a 64 x 64 one for the second, one whose header
+// says 70000 pixels wide for the third and 3000 random bytes named like a
+// cabinet file: the random file is named in the box of files that cannot be
+// read, the three rows fail saying why, and read back every cabinet holds
+// its first file. Modules of 32 x 32: the first card's two modules get one
+// right-sized file and one of 16 x 32; both rows fail (the card's modules
+// are written together), each saying why, and read back both modules hold
+// what they held.
+TEST_F(CaliWriteEndToEnd, AFileOfAnotherSizeIsRefusedAndTheCardsKeepWhatTheyHeld)
+{
+    ProgramRun run(place, QStringLiteral("calisize"));
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    ASSERT_TRUE(run.StopCardChain(kWriteChain));
+    std::vector<std::vector<tqtest::SSeededModule>> seeded;
+    ASSERT_TRUE(tqtest::SeedModuleSerials(run, kWriteChain, kCards, kCardWidth, kCardHeight, &seeded));
+    ASSERT_EQ(seeded.size(), size_t(kCards));
+    ASSERT_EQ(seeded[0].size(), 2u);
+    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
+    ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
+    QStringList serials;
+    for (const QStringList& row : list.rows)
+        serials << row.value(kCardSerialColumn);
+
+    const QString right = TestFolder() + QStringLiteral("/right");
+    const QString wrong = TestFolder() + QStringLiteral("/wrong");
+    const QString back = TestFolder() + QStringLiteral("/back");
+    for (const QString& folder : {right, wrong, back})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const SArea whole{0, 0, kCardWidth, kCardHeight};
+    for (int c = 0; c < kCards; ++c)
+        ASSERT_TRUE(WritePatternFile(right + QStringLiteral("/cabinet%1.3wCoef").arg(c), false, whole, c + 1,
+                                     serials[c], false));
+    QStringList window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."),
+                              "CWriteCaliDataDialog", kCards * 2);
+    window = Import(run, QStringLiteral("Cabinet"), right, kCards);
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), kCards);
+    EXPECT_EQ(Statuses(window), AllSucceeded()) << window.join('\n').toStdString();
+
+    // The files of other sizes, and one that is no calibration file.
+    ASSERT_TRUE(WritePatternFile(wrong + QStringLiteral("/small.3wCoef"), false, SArea{0, 0, 32, 32}, 21, serials[0],
+                                 false));
+    ASSERT_TRUE(WritePatternFile(wrong + QStringLiteral("/tall.3wCoef"), false, SArea{0, 0, 64, 64}, 22, serials[1],
+                                 false));
+    ASSERT_TRUE(WritePatternFile(wrong + QStringLiteral("/wide.3wCoef"), false, whole, 23, serials[2], false));
+    QFile wide(wrong + QStringLiteral("/wide.3wCoef"));
+    ASSERT_TRUE(wide.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(wide.seek(28));
+    const char width70000[4] = {char(0x70), char(0x11), char(0x01), char(0x00)};
+    ASSERT_EQ(wide.write(width70000, 4), 4);
+    wide.close();
+    QByteArray noise(3000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char(uint8_t((uint32_t(i) * 2654435761u) >> 13));
+    QFile random(wrong + QStringLiteral("/C_random.3wCoef"));
+    ASSERT_TRUE(random.open(QIODevice::WriteOnly));
+    ASSERT_EQ(random.write(noise), noise.size());
+    random.close();
+
+    const int before = run.LogLines().size();
+    Ok(run, QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK queued"));
+    Ok(run, QStringLiteral("file folder ") + wrong, QStringLiteral("file folder queued"));
+    EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Browse")));
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
+    QString box;
+    const QStringList lines = run.LogLines();
+    for (int i = before; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QLatin1String("msgbox-shown ")))
+            box = lines.at(i);
+    }
+    EXPECT_TRUE(box.contains(QStringLiteral("These files cannot be read: they cannot be opened, or they are no "
+                                            "calibration files or are damaged.")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("C_random.3wCoef"))) << box.toStdString();
+    window = WaitForWindow(run, [&](const QStringList& w) {
+        int n = 0;
+        for (const QStringList& row : ListRows(w))
+            n += row.value(row.size() - 2).endsWith(QLatin1String("Coef")) ? 1 : 0;
+        return n == 3;
+    });
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to cabinet"), 3);
+    QStringList results;
+    const QStringList withTips = Results(run, window);
+    const QList<QStringList> rows = ListRows(window);
+    for (int r = 0; r < rows.size(); ++r)
+        results << rows[r].value(0) + QLatin1Char(' ') + withTips.value(r);
+    QStringList expected{
+        serials[0] + QStringLiteral(" Fail The file holds 32 x 32 pixels, the cabinet 64 x 32: nothing was written to it."),
+        serials[1] + QStringLiteral(" Fail The file holds 64 x 64 pixels, the cabinet 64 x 32: nothing was written to it."),
+        serials[2] + QStringLiteral(" Fail The file gives 70000 x 32 pixels, a size no receiving card or module can "
+                                    "have: nothing was written."),
+        serials[3] + QStringLiteral("  "),
+    };
+    results.sort();
+    expected.sort();
+    EXPECT_EQ(results.join('\n').toStdString(), expected.join('\n').toStdString());
+    Shot(run, QStringLiteral("files-of-other-sizes"));
+    CloseDialog(run);
+
+    const QString readFolder = back + QStringLiteral("/CalibrationParam/Normal/");
+    QStringList cabinetPaths;
+    for (const QString& serial : serials)
+        cabinetPaths << readFolder + QStringLiteral("C_") + serial + QStringLiteral(".3wCoef");
+    ASSERT_TRUE(
+        ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), false, back, cabinetPaths));
+    for (int c = 0; c < kCards; ++c)
+        EXPECT_EQ(OffPattern(FileCoefs(cabinetPaths[c], false, whole), false, whole, c + 1), 0) << c;
+
+    // The first card's modules: what they hold, then one right-sized file
+    // and one of 16 x 32.
+    const tqtest::SSeededModule& first = seeded[0][0];
+    const tqtest::SSeededModule& second = seeded[0][1];
+    auto areaOf = [](const tqtest::SSeededModule& m) {
+        return SArea{m.place.x, m.place.y, m.place.width, m.place.height};
+    };
+    ASSERT_EQ(second.place.width, 32);
+    const QStringList modulePaths{readFolder + QStringLiteral("M_") + first.serial + QStringLiteral(".3wCoef"),
+                                  readFolder + QStringLiteral("M_") + second.serial + QStringLiteral(".3wCoef")};
+    const QString held = TestFolder() + QStringLiteral("/held");
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), true, back,
+                         modulePaths));
+    ASSERT_TRUE(QDir().rename(back, held));
+    const QString modules = TestFolder() + QStringLiteral("/modules");
+    ASSERT_TRUE(QDir().mkpath(modules));
+    ASSERT_TRUE(WritePatternFile(modules + QStringLiteral("/first.3wCoef"), false, areaOf(first), 41, first.serial, true));
+    SArea narrow = areaOf(second);
+    narrow.width = 16;
+    ASSERT_TRUE(WritePatternFile(modules + QStringLiteral("/second.3wCoef"), false, narrow, 42, second.serial, true));
+    window = Open(run, QStringLiteral("Read/Write brightness calibration data/Write..."), "CWriteCaliDataDialog",
+                  kCards * 2);
+    window = Import(run, QStringLiteral("Module"), modules, 2);
+    window = CheckAllAndPress(run, "CCaliDataListHeader", QStringLiteral("Write to module"), 2);
+    const QStringList moduleTips = Results(run, window);
+    const QList<QStringList> moduleRows = ListRows(window);
+    QStringList moduleResults;
+    for (int r = 0; r < moduleRows.size(); ++r) {
+        if (moduleRows[r].value(0) == first.serial || moduleRows[r].value(0) == second.serial)
+            moduleResults << moduleRows[r].value(0) + QLatin1Char(' ') + moduleTips.value(r);
+    }
+    QStringList expectedModules{
+        first.serial + QStringLiteral(" Fail The file of another module of this receiving card is not of its "
+                                      "module's size: nothing was written to the card's modules."),
+        second.serial + QStringLiteral(" Fail The file holds 16 x 32 pixels, the module 32 x 32: nothing was "
+                                       "written to the receiving card's modules."),
+    };
+    moduleResults.sort();
+    expectedModules.sort();
+    EXPECT_EQ(moduleResults.join('\n').toStdString(), expectedModules.join('\n').toStdString());
+    Shot(run, QStringLiteral("module-file-of-another-size"));
+    CloseDialog(run);
+    ASSERT_TRUE(ReadBack(run, QStringLiteral("Read/Write brightness calibration data/Read..."), true, back,
+                         modulePaths));
+    for (const tqtest::SSeededModule* m : {&first, &second}) {
+        const QString path = readFolder + QStringLiteral("M_") + m->serial + QStringLiteral(".3wCoef");
+        const std::vector<float> now = FileCoefs(path, false, areaOf(*m));
+        const std::vector<float> was = FileCoefs(QString(path).replace(back, held), false, areaOf(*m));
+        EXPECT_FALSE(was.empty()) << m->serial.toStdString();
+        EXPECT_EQ(now, was) << m->serial.toStdString();
+    }
+
+    tqtest::ExpectProgramClosesCleanly(run);
+}
 
 // The chain stops while a write of eight cabinets runs: the cabinets written
 // before stay "Succeeded", every later row fails and says that the cards'

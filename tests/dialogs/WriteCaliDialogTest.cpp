@@ -294,33 +294,48 @@ TEST_F(WriteCaliDialogTest, AReadsFolderOffersTheFilesOfTheTabsKind)
     EXPECT_EQ(layers->ImportFiles(), QStringList{own});
 }
 
-// A file whose header cannot be read: the row named after it says so in
-// its file cell and tool tip and cannot be checked; files named after no
-// row are listed in a message.
+// A file that cannot be read: the row named after it says so in its file
+// cell and tool tip and cannot be checked; files named after no row are
+// listed in a message. Besides a header that cannot be read, a whole header
+// that is no calibration file's of the dialog's kind (random bytes, whose
+// module flag then means nothing) cannot be read either, of whatever
+// target its flag byte seems to name; a header whose area no card has is
+// kept (its write says why it fails).
 TEST_F(WriteCaliDialogTest, FilesThatCannotBeReadSaySo)
 {
-    WallOfCards(3);
+    WallOfCards(5);
     const QString broken = CoefFile("u", "C_C0.3wCoef", 255, "");
     CoefFile("u", "stray.3wCoef", 255, "");
     CoefFile("u", "C1.3wCoef", 255, "");
     CoefFile("u", "good.3wCoef", 0, "C2");
+    const QString random = CoefFile("u", "C_random.3wCoef", 1, "");
+    rcvOp.SetCoefFileArea(random, int32_t(0xE0830010u), 0, 0);
+    const QString other = CoefFile("u", "C_C3.3wCoef", 0, "");
+    rcvOp.SetCoefFileArea(other, int32_t(0xE0830010u), 0, 0);
+    const QString wide = CoefFile("u", "wide.3wCoef", 0, "C4");
+    rcvOp.SetCoefFileArea(wide, int32_t(0xE0831234u), 70000, 32);
     auto dialog = MakeDialog();
     emit dialog->TargetSelector()->SignalChecked(CWriteCaliDataDialog::enTargetCabinet);
     auto box = AnswerBox(true);
     Browse(*dialog, FolderPath("u"));
     ASSERT_TRUE(WaitFor([&]() { return box->answered; }));
-    EXPECT_EQ(box->texts.join('|'), QStringLiteral("These files cannot be read: they cannot be opened, or they are "
-                                                   "shorter than a coefficient file's header.\nstray.3wCoef"));
+    EXPECT_EQ(box->texts.join('|'), QStringLiteral("These files cannot be read: they cannot be opened, or they are no "
+                                                   "calibration files or are damaged.\nC_random.3wCoef\nstray.3wCoef"));
+    EXPECT_EQ(dialog->ImportFiles(), (QStringList{FolderPath("u") + "/good.3wCoef", wide}));
     const QStandardItemModel* model = dialog->ListView()->Model();
     const int file = dialog->ListView()->FileColumn();
-    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_EQ(model->rowCount(), 5);
     EXPECT_EQ(model->item(0, file)->text(), QStringLiteral("Cannot be read: C_C0.3wCoef"));
-    EXPECT_EQ(model->item(0, file)->toolTip(), broken + QStringLiteral(" cannot be read: it cannot be opened, or it "
-                                                                       "is shorter than a coefficient file's header."));
+    EXPECT_EQ(model->item(0, file)->toolTip(),
+              broken + QStringLiteral(" cannot be read: it cannot be opened, or it is no calibration file or is damaged."));
     EXPECT_FALSE(model->item(0, 0)->isCheckable());
     EXPECT_EQ(model->item(1, file)->text(), QStringLiteral("Cannot be read: C1.3wCoef"));
     EXPECT_EQ(model->item(2, file)->text(), QStringLiteral("good.3wCoef"));
     EXPECT_TRUE(model->item(2, 0)->isCheckable());
+    EXPECT_EQ(model->item(3, file)->text(), QStringLiteral("Cannot be read: C_C3.3wCoef"));
+    EXPECT_FALSE(model->item(3, 0)->isCheckable());
+    EXPECT_EQ(model->item(4, file)->text(), QStringLiteral("wide.3wCoef"));
+    EXPECT_TRUE(model->item(4, 0)->isCheckable());
 }
 
 } // namespace

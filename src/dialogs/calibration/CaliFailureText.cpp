@@ -96,5 +96,5 @@ QString CCaliFailureText::UnreadableLabel(const QString& fileName)
 
 QString CCaliFailureText::UnreadableTip(const QString& path)
 {
-    return tr("%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file's header.").arg(path);
+    return tr("%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.").arg(path);
 }

@@ -140,8 +140,8 @@ QString CWriteCaliDataDialog::GetTextByID(int id) const
     case enTextFailedModules:
         return tr("Failed to write calibration data to %1 modules");
     case enTextUnreadableFiles:
-        return tr("These files cannot be read: they cannot be opened, or they are shorter than a coefficient "
-                  "file's header.");
+        return tr("These files cannot be read: they cannot be opened, or they are no calibration files or are "
+                  "damaged.");
     default:
         return QString();
     }
@@ -606,11 +606,17 @@ void CWriteCaliDataDialog::DealImportFile(QString folder)
                 continue;
             const QString path = QDir(place).filePath(entry.fileName());
             const int kind = control ? control->GetCoefFileType(path) : 255;
-            // 1 a module file, 0 a cabinet file; anything else cannot be read.
-            if ((kind == 1 && m_bModule) || (kind == 0 && !m_bModule))
-                m_listImportFiles << path;
-            else if (kind != 0 && kind != 1)
+            // 1 a module file, 0 a cabinet file; anything else cannot be
+            // read, nor can a file whose header is not of a calibration file
+            // of the dialog's kind (its module flag then means nothing). One
+            // that gives an area no card has is kept: its write says so.
+            int32_t width = 0, height = 0;
+            const int32_t area =
+                kind == 0 || kind == 1 ? control->GetCoefFileArea(path, m_bChroma, width, height) : -1;
+            if (area < 0 && area != hvn::E_AREA_WIDTH)
                 m_listUnreadableFiles << path;
+            else if ((kind == 1 && m_bModule) || (kind == 0 && !m_bModule))
+                m_listImportFiles << path;
         }
     }
 }
