@@ -303,6 +303,36 @@ protected:
         });
     }
 
+    // The chain started and stopped once so that its modules get serials and
+    // coefficients of their own in the state files (`seeded`), then started
+    // again with the program on its adapter; the cards' serials once the
+    // list shows every card. False (a failure added) when any step failed.
+    static bool StartSeeded(ProgramRun& run, std::vector<std::vector<tqtest::SSeededModule>>& seeded,
+                            QStringList& serials)
+    {
+        if (!run.StartCardChain(kWriteChain, kCards, CardArgs()) || !run.StopCardChain(kWriteChain) ||
+            !tqtest::SeedModuleSerials(run, kWriteChain, kCards, kCardWidth, kCardHeight, &seeded) ||
+            seeded.size() != size_t(kCards) || !run.StartCardChain(kWriteChain, kCards, CardArgs())) {
+            ADD_FAILURE() << "the seeded chain did not start";
+            return false;
+        }
+        run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
+        if (!run.WaitForLine(QStringLiteral("expose "), kStartMs)) {
+            ADD_FAILURE() << run.StandardError().toStdString();
+            return false;
+        }
+        const SCardList list =
+            tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
+        if (list.rows.size() != kCards) {
+            ADD_FAILURE() << run.StandardError().toStdString();
+            return false;
+        }
+        serials.clear();
+        for (const QStringList& row : list.rows)
+            serials << row.value(kCardSerialColumn);
+        return true;
+    }
+
     // Each row's status and its tool tip, in list order.
     static QStringList Results(ProgramRun& run, const QStringList& window)
     {
@@ -336,27 +366,15 @@ TEST_F(CaliWriteEndToEnd, CoefficientFilesWrittenIntoCabinetsAndModulesAndReadBa
 {
     ProgramRun run(place, QStringLiteral("caliwrite"));
     ASSERT_TRUE(run.HasNamespace());
-    // Started and stopped once: the modules then get serials and
-    // coefficients of their own in the state files.
-    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
-    ASSERT_TRUE(run.StopCardChain(kWriteChain));
     std::vector<std::vector<tqtest::SSeededModule>> seeded;
-    ASSERT_TRUE(tqtest::SeedModuleSerials(run, kWriteChain, kCards, kCardWidth, kCardHeight, &seeded));
-    ASSERT_EQ(seeded.size(), size_t(kCards));
+    QStringList serials;
+    ASSERT_TRUE(StartSeeded(run, seeded, serials));
     QStringList allModules;
     for (const auto& card : seeded) {
         ASSERT_EQ(card.size(), 2u);
         for (const tqtest::SSeededModule& m : card)
             allModules << m.serial;
     }
-    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
-    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
-    const SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
-    ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
-    QStringList serials;
-    for (const QStringList& row : list.rows)
-        serials << row.value(kCardSerialColumn);
 
     const QString files = TestFolder() + QStringLiteral("/files/");
     const QString cabinets = files + QStringLiteral("cabinets");
@@ -663,20 +681,10 @@ TEST_F(CaliWriteEndToEnd, AFileOfAnotherSizeIsRefusedAndTheCardsKeepWhatTheyHeld
 {
     ProgramRun run(place, QStringLiteral("calisize"));
     ASSERT_TRUE(run.HasNamespace());
-    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
-    ASSERT_TRUE(run.StopCardChain(kWriteChain));
     std::vector<std::vector<tqtest::SSeededModule>> seeded;
-    ASSERT_TRUE(tqtest::SeedModuleSerials(run, kWriteChain, kCards, kCardWidth, kCardHeight, &seeded));
-    ASSERT_EQ(seeded.size(), size_t(kCards));
-    ASSERT_EQ(seeded[0].size(), 2u);
-    ASSERT_TRUE(run.StartCardChain(kWriteChain, kCards, CardArgs()));
-    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kWriteChain});
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
-    const SCardList list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, kWaitMs);
-    ASSERT_EQ(list.rows.size(), kCards) << run.StandardError().toStdString();
     QStringList serials;
-    for (const QStringList& row : list.rows)
-        serials << row.value(kCardSerialColumn);
+    ASSERT_TRUE(StartSeeded(run, seeded, serials));
+    ASSERT_EQ(seeded[0].size(), 2u);
 
     const QString right = TestFolder() + QStringLiteral("/right");
     const QString wrong = TestFolder() + QStringLiteral("/wrong");

@@ -293,21 +293,7 @@ TEST_F(CaliDataListTest, HeaderDrawsTheEmptyBoxBeforeARowIsTicked)
 {
     WallOfCards(2);
     const QString file = CoefFile("t", "a.3wCoef", 0, "C0");
-    auto framePixels = [](CCaliDataListHeader* header) {
-        const QImage image = header->grab().toImage();
-        int frame = 0;
-        const QRect box = header->CheckBoxRect().intersected(image.rect());
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            for (int x = box.left(); x <= box.right(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                frame += (std::abs(c.red() - 0x6A) < 24 && std::abs(c.green() - 0x70) < 24 &&
-                          std::abs(c.blue() - 0x7C) < 24)
-                             ? 1
-                             : 0;
-            }
-        }
-        return frame;
-    };
+    auto framePixels = [](CCaliDataListHeader* header) { return EmptyBoxFramePixels(header, header->CheckBoxRect()); };
     auto before = CabinetList(0, {});
     before->show();
     ProcessEvents();

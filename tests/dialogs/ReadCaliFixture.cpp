@@ -6,10 +6,15 @@
 #include "support/gui/GuiTest.h"
 #include "support/gui/ScriptedFileDialogs.h"
 
+#include <QColor>
 #include <QDirIterator>
+#include <QImage>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QThreadPool>
+#include <QWidget>
+
+#include <cstdlib>
 
 namespace tqtest {
 
@@ -40,6 +45,23 @@ SReceiverStatus CaliCard(int port, int index, const std::string& serial, const Q
     for (int k = 0; k < modules.size(); ++k)
         card.moduleInfos[k] = modules[k];
     return card;
+}
+
+int EmptyBoxFramePixels(QWidget* widget, const QRect& box)
+{
+    const QImage image = widget->grab().toImage();
+    const QRect inside = box.intersected(image.rect());
+    int frame = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            frame += (std::abs(c.red() - 0x6A) < 24 && std::abs(c.green() - 0x70) < 24 &&
+                      std::abs(c.blue() - 0x7C) < 24)
+                         ? 1
+                         : 0;
+        }
+    }
+    return frame;
 }
 
 void ReadCaliTest::SetUp()

@@ -12,6 +12,7 @@
 #include "tqcommon/DevicesDataDefine.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 
 #include <string>
 
+class QWidget;
 class CReadCaliDataDialog;
 class CReadCaliListView;
 
@@ -30,6 +32,9 @@ SPModuleInfo CaliModule(int jxIndex, int inIndex, const std::string& id, int col
 // A card with a serial number (may be empty) at port and string position,
 // 256 x 64 pixels, type code 33, and the modules under the keys 0 to n - 1.
 SReceiverStatus CaliCard(int port, int index, const std::string& serial, const QList<SPModuleInfo>& modules = {});
+// How many pixels of `box` in a grab of `widget` have the grey of the empty
+// check box's frame (a drawn empty box gives a few dozen).
+int EmptyBoxFramePixels(QWidget* widget, const QRect& box);
 
 class ReadCaliTest : public ::testing::Test {
 protected:

@@ -349,20 +349,9 @@ TEST_F(ReadCaliListTest, HeaderDrawsTheEmptyBoxBeforeARowIsTicked)
     EXPECT_TRUE(view.CheckedRows().isEmpty());
     EXPECT_EQ(header->CheckState(), 0);
     EXPECT_EQ(header->CheckIcon(), CReadCaliListHeader::enIconHover);
-    const QImage image = header->grab().toImage();
+    header->grab();
     ASSERT_TRUE(header->CheckRect().isValid());
-    int frame = 0;
-    const QRect box = header->CheckRect().intersected(image.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            frame += (std::abs(c.red() - 0x6A) < 24 && std::abs(c.green() - 0x70) < 24 &&
-                      std::abs(c.blue() - 0x7C) < 24)
-                         ? 1
-                         : 0;
-        }
-    }
-    EXPECT_GT(frame, 20) << "the empty box is drawn";
+    EXPECT_GT(EmptyBoxFramePixels(header, header->CheckRect()), 20) << "the empty box is drawn";
     // The pointer passing over the header leaves it drawn.
     QMouseEvent move(QEvent::MouseMove, QPointF(header->width() - 5, header->height() / 2), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

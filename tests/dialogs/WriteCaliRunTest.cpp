@@ -32,6 +32,17 @@ protected:
         for (int i = 0; i < count; ++i)
             CoefFile(folder, QStringLiteral("C%1.3wCoef").arg(i), 0, QStringLiteral("C%1").arg(i));
     }
+    // Each row of the dialog's list: "<S/N>: <status> <status tool tip>".
+    static QStringList StatusTips(CWriteCaliDataDialog& dialog)
+    {
+        const QStandardItemModel* model = dialog.ListView()->Model();
+        const int status = dialog.ListView()->StatusColumn();
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->item(r, 0)->text() + ": " + model->item(r, status)->text() + " " +
+                       model->item(r, status)->toolTip();
+        return out;
+    }
     std::vector<int> ProgressValues() const
     {
         std::vector<int> values;
@@ -294,12 +305,7 @@ TEST_F(WriteCaliRunTest, FailedRowsSayWhy)
     rcvOp.SetCoefWriteResult(0, 4, int32_t(0xE0831222u));
     rcvOp.SetCoefWriteResult(0, 5, int32_t(0xE0831204u));
     ASSERT_TRUE(WriteAll(*dialog));
-    const QStandardItemModel* model = dialog->ListView()->Model();
-    const int status = dialog->ListView()->StatusColumn();
-    QStringList tips;
-    for (int r = 0; r < model->rowCount(); ++r)
-        tips << model->item(r, 0)->text() + ": " + model->item(r, status)->text() + " " + model->item(r, status)->toolTip();
-    EXPECT_EQ(tips, (QStringList{"C0: Succeeded ",
+    EXPECT_EQ(StatusTips(*dialog), (QStringList{"C0: Succeeded ",
                                  "C1: Fail The file is cut short or damaged: its coefficients do not load.",
                                  "C2: Fail The receiving card does not answer.", "C3: Fail Error code 0x80004005.",
                                  "C4: Fail The processor does not answer.",
@@ -308,6 +314,8 @@ TEST_F(WriteCaliRunTest, FailedRowsSayWhy)
     for (int card = 1; card < 6; ++card)
         rcvOp.SetCoefWriteResult(0, card, 0);
     ASSERT_TRUE(WriteAll(*dialog));
+    const QStandardItemModel* model = dialog->ListView()->Model();
+    const int status = dialog->ListView()->StatusColumn();
     for (int r = 0; r < model->rowCount(); ++r)
         EXPECT_TRUE(model->item(r, status)->toolTip().isEmpty()) << r;
 }
@@ -335,16 +343,7 @@ TEST_F(WriteCaliRunTest, AFileOfAnotherAreaSaysBothSizes)
     // cabinet's size: the code's plain text.
     rcvOp.SetCoefWriteResult(0, 3, int32_t(0xE0831246u));
     ASSERT_TRUE(WriteAll(*dialog));
-    const auto tips = [&](CWriteCaliDataDialog& d) {
-        const QStandardItemModel* model = d.ListView()->Model();
-        const int status = d.ListView()->StatusColumn();
-        QStringList out;
-        for (int r = 0; r < model->rowCount(); ++r)
-            out << model->item(r, 0)->text() + ": " + model->item(r, status)->text() + " " +
-                       model->item(r, status)->toolTip();
-        return out;
-    };
-    EXPECT_EQ(tips(*dialog),
+    EXPECT_EQ(StatusTips(*dialog),
               (QStringList{"C0: Succeeded ",
                            "C1: Fail The file holds 64 x 64 pixels, the cabinet 256 x 64: nothing was written to it.",
                            "C2: Fail The file gives 70000 x 64 pixels, a size no receiving card or module can have: "
@@ -361,7 +360,7 @@ TEST_F(WriteCaliRunTest, AFileOfAnotherAreaSaysBothSizes)
     Browse(*modules, FolderPath("m"));
     CheckAll(*modules);
     ASSERT_TRUE(WriteAll(*modules));
-    const QStringList moduleTips = tips(*modules);
+    const QStringList moduleTips = StatusTips(*modules);
     ASSERT_GE(moduleTips.size(), 2);
     EXPECT_EQ(moduleTips.mid(0, 2),
               (QStringList{"C0-M0: Fail The file of another module of this receiving card is not of its module's "
