@@ -1552,6 +1552,30 @@
         <translation>The file cannot be opened.</translation>
     </message>
     <message>
+        <source>The file is not of the size of its cabinet or module: nothing was written.</source>
+        <translation>The file is not of the size of its cabinet or module: nothing was written.</translation>
+    </message>
+    <message>
+        <source>The file gives a size no receiving card or module can have: nothing was written.</source>
+        <translation>The file gives a size no receiving card or module can have: nothing was written.</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
+        <translation>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</source>
+        <translation>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</translation>
+    </message>
+    <message>
+        <source>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</source>
+        <translation>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</translation>
+    </message>
+    <message>
+        <source>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</source>
+        <translation>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</translation>
+    </message>
+    <message>
         <source>No calibration data on the module.</source>
         <translation>No calibration data on the module.</translation>
     </message>
@@ -1600,8 +1624,8 @@
         <translation>Cannot be read: %1</translation>
     </message>
     <message>
-        <source>%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file&apos;s header.</source>
-        <translation>%1 cannot be read: it cannot be opened, or it is shorter than a coefficient file&apos;s header.</translation>
+        <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
+        <translation>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</translation>
     </message>
 </context>
 <context>
@@ -1687,8 +1711,8 @@
         <translation>Failed to write calibration data to %1 modules</translation>
     </message>
     <message>
-        <source>These files cannot be read: they cannot be opened, or they are shorter than a coefficient file&apos;s header.</source>
-        <translation>These files cannot be read: they cannot be opened, or they are shorter than a coefficient file&apos;s header.</translation>
+        <source>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</source>
+        <translation>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</translation>
     </message>
 </context>
 </TS>
