@@ -9,8 +9,10 @@
 // A parameter package that does not load stops it before anything is sent.
 //
 // In network-interface mode a lost adapter link stops the worker before
-// the next card; the cards done keep their records. The worker never holds
-// the device manager's lock itself.
+// the next card; the cards done keep their records. In processor mode a
+// watch asks the processor meanwhile whether it still answers, and the
+// sends' progress holds while it does not. The worker holds the device
+// manager's lock itself only to find the processor to watch.
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
@@ -21,12 +23,15 @@
 #include <QLoggingCategory>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
@@ -106,8 +111,42 @@ struct SModuleTaken {
 void CRcvOperationControl::ConfigWorker()
 {
     RunConfiguration();
+    std::unique_ptr<tqctl::CProcessorWatch> watch;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    watch.swap(m_processorWatch);
     m_bConfiguring = false;
+}
+
+void CRcvOperationControl::WatchProcessor(int32_t link)
+{
+    IDeviceManager* manager = LookUpCurrent().manager;
+    if (!manager || NetworkInterfaceMode())
+        return;
+    IProcessorVOP* v = nullptr;
+    {
+        R7AutoLock lock(manager);
+        v = manager->GetProcessorVOP();
+    }
+    if (!v)
+        return;
+    auto watch = std::make_unique<tqctl::CProcessorWatch>(
+        [v, link] { return v->DetectSimpleInfo(uint32_t(link)) >= 0; });
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_processorWatch = std::move(watch);
+    m_heardAnswers = 0;
+}
+
+void CRcvOperationControl::HeardSendPhases(double& paramPhase, double& layoutPhase)
+{
+    const bool heard = m_processorWatch ? m_processorWatch->Answers() != m_heardAnswers : LinkUsable();
+    if (heard) {
+        if (m_processorWatch)
+            m_heardAnswers = m_processorWatch->Answers();
+        m_heardParamPhase = paramPhase;
+        m_heardLayoutPhase = layoutPhase;
+    }
+    paramPhase = m_heardParamPhase;
+    layoutPhase = m_heardLayoutPhase;
 }
 
 // False when it stopped early.
@@ -133,6 +172,8 @@ bool CRcvOperationControl::RunConfiguration()
     }
     const SCabinetPackKey package{cabinet.paramID, cabinet.packID};
     const bool network = NetworkInterfaceMode();
+    if (sends && g_pPrcBasicControl)
+        WatchProcessor(int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress));
     const bool allCards = int32_t(keys.size()) == total;
 
     if (sends) {

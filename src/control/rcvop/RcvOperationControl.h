@@ -36,6 +36,7 @@
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "base/InterfaceControl.h"
+#include "rcvop/ProcessorWatch.h"
 #include "rcvop/RcvCardResult.h"
 #include "tqcommon/Guid.h"
 
@@ -43,6 +44,7 @@ class CCaliOperationData;
 class CColorCorrectCoef;
 class CCNewBrightCorrectCoef;
 class CCNewChromaCorrectCoef;
+class IProgressData;
 class IRcvStatusData;
 
 class CRcvOperationControl final : public IRcvOperationControl, public CInterfaceControl {
@@ -176,15 +178,27 @@ private:
     int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish, uint32_t crc);
     int32_t FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job);
     // Marks the chosen cards the detection shows running their new firmware
-    // as done (the caller holds the control's lock); true while a chosen card
-    // it found does not run it yet.
-    bool ConfirmRunningCards(const std::vector<SRcvCardKey>& keys, const SQuickDetectRcvsParam& block);
-    // Every card's upgrade result and finishing progress.
-    void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress);
+    // as done, and raises the finishing progress of every chosen card it
+    // found to `heard` (the caller holds the control's lock); true while a
+    // chosen card it found does not run the new firmware yet.
+    bool ConfirmRunningCards(const std::vector<SRcvCardKey>& keys, const SQuickDetectRcvsParam& block, float heard);
+    // Every card's upgrade result; the progress stays what the cards confirmed.
+    void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state);
 
     // Cabinet configuration (ConfigWorker.cpp).
     void ConfigWorker();
     bool RunConfiguration();
+    // Starts watching the selected V processor (nothing for another family
+    // or in network-interface mode); the watch ends with the worker.
+    void WatchProcessor(int32_t link);
+    // Whether the card's records read as a failed configuration (the
+    // caller holds the control's lock).
+    bool ConfigurationFailed(IProgressData& records, const SRcvCardKey& card) const;
+    // The sends' fractions as far as they were heard: the values given are
+    // taken when the processor answered since the last call (or, without a
+    // watch, while the link is usable); else the last ones taken stay (the
+    // caller holds the control's lock).
+    void HeardSendPhases(double& paramPhase, double& layoutPhase);
 
     // The placeholder processor of network-interface mode, made current.
     void CreatePlaceholderProcessor();
@@ -228,6 +242,14 @@ private:
     SRcvCardKey m_unconnectedCard{};
     std::shared_ptr<const std::vector<uint8_t>> m_pFirmwareImage;
     SCabinetParam m_cabinetConfig;
+    // While a configuration runs in processor mode: whether the processor
+    // still answers. The sends' progress shown is what they had reached at
+    // the last answer (or, in network-interface mode, while the adapter had
+    // its link), with the watch's answers counted then.
+    std::unique_ptr<tqctl::CProcessorWatch> m_processorWatch;
+    uint64_t m_heardAnswers = 0;
+    double m_heardParamPhase = 0.0;
+    double m_heardLayoutPhase = 0.0;
     // A standard mutex, which the thread checker sees (Qt's locks it cannot).
     mutable std::recursive_mutex m_lock;
     bool m_bSendParamAndLayout = false;

@@ -164,6 +164,9 @@ bool CRcvOperationControl::UpdateConfigProgress()
 
     const int32_t s7 = ManagerResult(manager, kKindParamSend);
     const int32_t s6 = ManagerResult(manager, kKindLayoutSend);
+    // Frames sent after the last answer may have gone into nothing: they
+    // show once an answer comes after them.
+    HeardSendPhases(h, f);
     bool changed = false;
     if (m_bSendParamAndLayout) {
         for (const SRcvCardKey& key : keys) {
@@ -207,7 +210,9 @@ float CRcvOperationControl::GetRcvProgressValue(const SRcvCardKey& card)
         const float b = records->GetRcvUpgradeCheckProgress(&card);
         return Complete(b) ? b : float(kUpgradeTransferWeight * double(a) + kUpgradeFinishWeight * double(b));
     }
-    if (records->IsRcvFinished(&card))
+    // A card done but failed keeps what it reached: only a configured card
+    // shows a whole bar.
+    if (records->IsRcvFinished(&card) && !ConfigurationFailed(*records, card))
         return 1.0f;
     if (!m_bSendParamAndLayout)
         return kConfiguringWithoutSends;
@@ -225,11 +230,16 @@ int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey& card)
         return -1;
     if (m_bLastWasUpgrade)
         return records->GetRcvUpgradeState(&card) != 0 || records->GetRcvUpgradeCheckState(&card) != 0 ? -1 : 0;
-    const bool cardWrites = records->GetRcvOverallState(&card) != 0 || records->GetRcvResultCode(&card) != 0 ||
-                            records->GetRcvRetryCount(&card) != 0;
+    return ConfigurationFailed(*records, card) ? -1 : 0;
+}
+
+bool CRcvOperationControl::ConfigurationFailed(IProgressData& records, const SRcvCardKey& card) const
+{
+    const bool cardWrites = records.GetRcvOverallState(&card) != 0 || records.GetRcvResultCode(&card) != 0 ||
+                            records.GetRcvRetryCount(&card) != 0;
     const bool sends = m_bSendParamAndLayout &&
-                       (records->GetRcvConfigState(&card) != 0 || records->GetRcvConfigCheckState(&card) != 0);
-    return cardWrites || sends ? -1 : 0;
+                       (records.GetRcvConfigState(&card) != 0 || records.GetRcvConfigCheckState(&card) != 0);
+    return cardWrites || sends;
 }
 
 int32_t CRcvOperationControl::GetOperationState()
@@ -262,6 +272,9 @@ void CRcvOperationControl::InitRcvProgress()
             m_cardResults[key] = tqctl::SRcvCardResult();
         m_layoutPortsDone.clear();
         m_paramPortsDone.clear();
+        m_heardAnswers = 0;
+        m_heardParamPhase = 0.0;
+        m_heardLayoutPhase = 0.0;
     }
     // The device manager's records only after the control's lock is given
     // back: the upgrade worker takes the two the other way round.

@@ -11,6 +11,7 @@
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <QList>
@@ -45,6 +46,9 @@ constexpr int32_t kRampSteps = 10;
 constexpr int32_t kRampStepMs = 100;
 // Bit 0 of a card's status word: the card runs the firmware it was sent.
 constexpr int32_t kStatusNewFirmware = 0x01;
+// The finishing progress of a card that answered after the finish pack
+// without running the new firmware yet; it is complete once it runs it.
+constexpr float kAnsweredProgress = 0.5f;
 
 bool LastFailed(int32_t result) { return result < 0; }
 
@@ -137,7 +141,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
     const uint32_t h = job.reference.imageLength;
     if (!tqctl::CheckFirmwareImage(*job.image, h, job.reference.fileSize, crc)) {
         // Nothing is sent; every card ends failed.
-        SetAllUpgradeChecks(job.keys, kCardWriteFailed, 1.0f);
+        SetAllUpgradeChecks(job.keys, kCardWriteFailed);
         return;
     }
 
@@ -147,7 +151,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
         job.masked = true;
         const int32_t result = SendCardMasks(op, job);
         if (LastFailed(result)) {
-            SetAllUpgradeChecks(job.keys, result, 1.0f);
+            SetAllUpgradeChecks(job.keys, result);
             return;
         }
     }
@@ -156,7 +160,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
         return;
     int32_t result = SendUpgradeItemPack(op, job, false, crc);
     if (LastFailed(result)) {
-        SetAllUpgradeChecks(job.keys, result, 1.0f);
+        SetAllUpgradeChecks(job.keys, result);
         return;
     }
 
@@ -177,7 +181,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
     transfer.cards = job.items.data();
     result = upgrade->QuickUpgradeRcv(job.link, job.port, job.single, transfer);
     if (LastFailed(result)) {
-        SetAllUpgradeChecks(job.keys, result, 1.0f);
+        SetAllUpgradeChecks(job.keys, result);
         return;
     }
 
@@ -186,11 +190,6 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
     result = FinishRcvUpgrade(op, job);
     if (LastFailed(result))
         return;
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        for (const SRcvCardKey& key : job.keys)
-            CardResult(key).upgradeCheckProgress = 1.0f;
-    }
     if (LinkUsable()) {
         // A chosen card that the finishing checks did not find (it was
         // silent then) and that this detection finds running the new
@@ -199,10 +198,15 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
         block->detectType = kDetectFull;
         block->count = RCV_DETECT_RESULT_ENTRIES;
         op->DetectAll(job.link, kEveryPort, *block);
-        {
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
-            ConfirmRunningCards(job.keys, *block);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        ConfirmRunningCards(job.keys, *block, 0.0f);
+        for (const SRcvCardKey& key : job.keys) {
+            tqctl::SRcvCardResult& entry = CardResult(key);
+            if (entry.upgradeCheckState == 0)
+                entry.upgradeCheckProgress = 1.0f;
         }
+    }
+    if (LinkUsable()) {
         SendRcvPreUpgradePack(job.link, kEveryCard);
         job.reselected = true;
     }
@@ -211,7 +215,7 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
 }
 
 bool CRcvOperationControl::ConfirmRunningCards(const std::vector<SRcvCardKey>& keys,
-                                               const SQuickDetectRcvsParam& block)
+                                               const SQuickDetectRcvsParam& block, float heard)
 {
     const int32_t found = std::clamp(int32_t(block.count), 0, int32_t(RCV_DETECT_RESULT_ENTRIES));
     bool waiting = false;
@@ -221,8 +225,10 @@ bool CRcvOperationControl::ConfirmRunningCards(const std::vector<SRcvCardKey>& k
             if (!record || rcvcard::PortIndex(*record) != key.sPortMask.globalPortIndex ||
                 rcvcard::RcvIndex(*record) != key.index)
                 continue;
+            tqctl::SRcvCardResult& entry = CardResult(key);
+            entry.upgradeCheckProgress = std::max(entry.upgradeCheckProgress, heard);
             if (rcvcard::GetI32(*record, rcvcard::kStatusFlags) & kStatusNewFirmware)
-                CardResult(key).upgradeCheckState = 0;
+                entry.upgradeCheckState = 0;
             else
                 waiting = true;
             break;
@@ -231,14 +237,11 @@ bool CRcvOperationControl::ConfirmRunningCards(const std::vector<SRcvCardKey>& k
     return waiting;
 }
 
-void CRcvOperationControl::SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, float progress)
+void CRcvOperationControl::SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (const SRcvCardKey& key : keys) {
-        tqctl::SRcvCardResult& entry = CardResult(key);
-        entry.upgradeCheckState = state;
-        entry.upgradeCheckProgress = progress;
-    }
+    for (const SRcvCardKey& key : keys)
+        CardResult(key).upgradeCheckState = state;
 }
 
 // One bitmap a port, of the chosen cards on it; the first refusal is what
@@ -315,8 +318,10 @@ int32_t CRcvOperationControl::SendUpgradeItemPack(IReceiverOP* op, const SUpgrad
 // Announces the whole image once more, sends the finish pack and waits, in
 // steps of 200 ms with a detection every second, until no chosen card that
 // answers still lacks the new firmware; the time limit is a second a 64 KiB
-// block. Cards that never confirmed end at -1; every card's progress then
-// runs up to 1 in ten steps of 100 ms.
+// block. A card's progress shows what it confirmed: half once a detection
+// found it, whole once it runs the new firmware (in ten steps of 100 ms
+// while time is left); cards that never confirmed end at -1 where they
+// stood.
 int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job)
 {
     const std::vector<uint8_t>& image = *job.image;
@@ -326,13 +331,11 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
     if (result >= 0)
         result = SendUpgradeItemPack(op, job, true, crc);
     if (LastFailed(result)) {
-        SetAllUpgradeChecks(job.keys, result, 1.0f);
+        SetAllUpgradeChecks(job.keys, result);
         return result;
     }
 
-    const int64_t total = 1000 * int64_t(tqctl::ImageBlocks(h));  // m: the progress span in ms
-    const int64_t limit = total;                                   // W
-    const int64_t start = 0;                                       // s
+    const int64_t limit = 1000 * int64_t(tqctl::ImageBlocks(h));  // W
     int64_t elapsed = 0;
     result = kCardWriteFailed;
     if (limit >= kFinishCheckMs) {
@@ -340,18 +343,13 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
         for (;;) {
             tq::SleepMs(kFinishStepMs);
             elapsed += kFinishStepMs;
-            {
-                std::lock_guard<std::recursive_mutex> guard(m_lock);
-                for (const SRcvCardKey& key : job.keys)
-                    CardResult(key).upgradeCheckProgress = float(double(start + elapsed) / double(total));
-            }
             if (elapsed % kFinishCheckMs == 0) {
                 *block = SQuickDetectRcvsParam{};
                 block->detectType = kDetectFull;
                 block->count = RCV_DETECT_RESULT_ENTRIES;
                 op->DetectAll(job.link, job.port, *block);
                 std::lock_guard<std::recursive_mutex> guard(m_lock);
-                if (!ConfirmRunningCards(job.keys, *block)) {
+                if (!ConfirmRunningCards(job.keys, *block, kAnsweredProgress)) {
                     result = 0;
                     break;
                 }
@@ -360,23 +358,26 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJo
                 break;
         }
     }
+    // Cards that never confirmed end failed where they stood; those that
+    // did run up to the end, in ten steps while time is left.
+    std::map<SRcvCardKey, float> confirmed;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         for (const SRcvCardKey& key : job.keys) {
             tqctl::SRcvCardResult& entry = CardResult(key);
             if (entry.upgradeCheckState != 0)
                 entry.upgradeCheckState = -1;
+            else
+                confirmed[key] = entry.upgradeCheckProgress;
         }
     }
-    const int64_t reached = start + elapsed;
-    if (total > reached) {
-        for (int32_t step = 1; step <= kRampSteps; ++step) {
+    const int32_t steps = elapsed < limit ? kRampSteps : 1;
+    for (int32_t step = 1; step <= steps && !confirmed.empty(); ++step) {
+        if (steps > 1)
             tq::SleepMs(kRampStepMs);
-            const double point = double(reached) + double(step) * double(total - reached) / kRampSteps;
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
-            for (const SRcvCardKey& key : job.keys)
-                CardResult(key).upgradeCheckProgress = float(point / double(total));
-        }
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        for (const auto& [key, from] : confirmed)
+            CardResult(key).upgradeCheckProgress = from + float(step) * (1.0f - from) / float(steps);
     }
     return result;
 }

@@ -836,8 +836,10 @@ private:
     int32_t SlowUpgradeWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SSlowUpgradeRcvParam& param);
     int32_t QuickReadProgramWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
                                    SQuickReadRcvUpgradeProgramParam& param);
-    // Entries of the card list whose cards a fresh detection reports ready.
-    int32_t CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SQuickUpgradeRcvParam& param);
+    // Entries of the card list whose cards a fresh detection reports ready;
+    // `answering` the entries whose cards it finds at all.
+    int32_t CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SQuickUpgradeRcvParam& param,
+                            int32_t& answering);
     int32_t SendFlashPack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t command, int region,
                           uint32_t offset, const uint8_t* data, int32_t dataLength);
     int32_t ModuleProgramWorker(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t moduleA,

@@ -303,8 +303,9 @@ int32_t CReceiverOP::QuickUpgradeRcv(int32_t scIndex, int32_t portIndex, int32_t
 }
 
 int32_t CReceiverOP::CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
-                                     const SQuickUpgradeRcvParam& param)
+                                     const SQuickUpgradeRcvParam& param, int32_t& answering)
 {
+    answering = 0;
     // A fresh detection of the port (on this thread), then the listed cards
     // by their place in its results.
     auto block = std::make_unique<SQuickDetectRcvsParam>();
@@ -320,6 +321,7 @@ int32_t CReceiverOP::CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t
         const int32_t at = rcvIndex == kEveryCard ? item.position : int32_t(item.rcvIndex);
         if (at < 0 || at >= found || block->results[size_t(at)] == nullptr)
             continue;
+        ++answering;
         if (rcvcard::GetI32(*block->results[size_t(at)], rcvcard::kStatusFlags) & kStatusReadyBit)
             ++ready;
     }
@@ -362,6 +364,9 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
     // The cards come back: checks from T on, a second apart, within W. A
     // small image's window would end before the first check; it is kept
     // open until then, so every image written ends with the cards' answer.
+    // The wait shows in the progress only while the cards answer: from a
+    // check that found listed cards until one that found none, so that the
+    // bar of a chain gone silent stays where its cards last answered.
     const int64_t sectors = CeilDiv(param.length, kSectorBytes);
     const int64_t pages = CeilDiv(param.length, kPageBytes);
     const int64_t firstCheck = std::max<int64_t>(150 * sectors, 1000);
@@ -369,12 +374,17 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
     const int64_t expectedEnd = units + window;
     int32_t checks = 0;
     int32_t lastReady = 0;
+    bool answered = false;
     if (window > 0) {
         tq::SleepMs(kWaitStepMs);
         for (int64_t t = kWaitStepMs;; t += kWaitStepMs) {
             if ((checks == 0 && t >= firstCheck) || (checks > 0 && (t - firstCheck) % kCheckEveryMs == 0)) {
-                lastReady = CountReadyCards(scIndex, portIndex, rcvIndex, param);
+                int32_t answering = 0;
+                lastReady = CountReadyCards(scIndex, portIndex, rcvIndex, param, answering);
                 ++checks;
+                answered = answering > 0;
+                if (answered)
+                    ReportUnits(units, total);
                 if (lastReady != 0 && lastReady == param.cardCount)
                     break;
             }
@@ -382,10 +392,13 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
                 break;
             tq::SleepMs(kWaitStepMs);
             units += kWaitStepMs;
-            if (t % kWaitReportMs == 0)
+            if (answered && t % kWaitReportMs == 0)
                 ReportUnits(units, total);
         }
     }
+    // No card came back: nothing is left to show.
+    if (lastReady <= 0)
+        return hvn::E_REPLY_MISMATCH;
 
     // The rest of the expected time in a few steps, never past the end.
     const int64_t missing = expectedEnd - units;
@@ -396,7 +409,7 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
             break;
         ReportUnits(units, total);
     }
-    return lastReady > 0 ? written : hvn::E_REPLY_MISMATCH;
+    return written;
 }
 
 // --- upgrade mode and the slow upgrade -------------------------------------------

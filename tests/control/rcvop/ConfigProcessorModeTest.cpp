@@ -102,4 +102,32 @@ TEST_F(ConfigProcessorMode, CardsAreDoneOnlyWhileTheProcessorAnswers)
         EXPECT_EQ(control->GetRcvOperationResult(key), -1) << Place(key);
 }
 
+// Protects the bars of a configuration whose processor stops while the
+// cards' parameters go out: once the processor has been silent for a few
+// of the watch's asks the bars hold where they were (the sends go on into
+// nothing), none fills, and every card ends failed.
+TEST_F(ConfigProcessorMode, TheBarsOfAConfigurationWhoseProcessorStoppedHold)
+{
+    ASSERT_TRUE(StartSim(kSimArguments));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    ASSERT_EQ(keys.size(), kCards) << m_vsim.Log();
+    tqtest::SFixturePackage package;
+    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    ASSERT_TRUE(InstallPackage(package));
+    const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
+    g_pRuntimeData->SetSelectedRcvList(keys);
+    control->InitRcvProgress();
+    control->StartCabinetConfig(cabinet, true);
+    float atStop = 0.0f;
+    const float highest = HighestBarAfterStop(false, keys, 0.4f, [this] { m_vsim.Stop(); }, atStop);
+    ASSERT_GE(highest, 0.0f) << "the bars ran";
+    // The watch hears the silence within three asks half a second apart.
+    EXPECT_LT(highest, atStop + 0.15f) << "at the stop " << atStop;
+    EXPECT_LT(highest, 0.98f);
+    ASSERT_TRUE(control->WaitForWorkers(kConfigLimitMs));
+    control->UpdateConfigProgress();
+    for (const SRcvCardKey& key : keys)
+        EXPECT_EQ(control->GetRcvOperationResult(key), -1) << Place(key);
+}
+
 } // namespace rcvop_e2e_vconfig

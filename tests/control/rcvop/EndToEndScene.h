@@ -7,11 +7,13 @@
 // in the test's own network namespace (skipped without one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -181,6 +183,37 @@ protected:
         else
             control->UpdateConfigProgress();
         return control->WaitForWorkers(0);
+    }
+    // Polls as the views do (bounded) while the operation runs; once the
+    // bar of `card` passes `stopAbove` calls `stop` (once) and notes the
+    // bar then in `atStop`. The highest bar of any of `cards` seen after
+    // that while the operation still ran; -1 when `stop` was never called.
+    float HighestBarAfterStop(bool upgrade, const std::vector<SRcvCardKey>& cards, float stopAbove,
+                              const std::function<void()>& stop, float& atStop)
+    {
+        float highest = -1.0f;
+        bool stopped = false;
+        const auto until = Clock::now() + std::chrono::seconds(120);
+        while (Clock::now() < until && !(control->GetOperationState() == 2 && control->WaitForWorkers(0))) {
+            if (upgrade)
+                control->UpdateUpgradeProgress();
+            else
+                control->UpdateConfigProgress();
+            const bool running = control->GetOperationState() == 1;
+            if (running && !stopped && control->GetRcvProgressValue(cards.front()) > stopAbove) {
+                atStop = control->GetRcvProgressValue(cards.front());
+                stop();
+                stopped = true;
+                highest = atStop;
+            }
+            for (const SRcvCardKey& card : cards) {
+                const float bar = control->GetRcvProgressValue(card);
+                if (stopped && control->GetOperationState() == 1)
+                    highest = std::max(highest, bar);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return highest;
     }
     IReceiverOP* Writer()
     {

@@ -279,6 +279,40 @@ TEST_F(LongOperations, AFailedUpgradeOfSomeCardsLeavesEveryCardSelected)
         << "the last card mask selects every card";
 }
 
+// Protects the bars of an update whose chain stops while the cards take
+// the image: from the stop on a bar grows at most by the image's frames
+// still to go out (a few per cent), never by the time waited for cards
+// that do not answer, and never fills; every card ends failed.
+TEST_F(LongOperations, TheBarsOfAnUpdateWhoseChainStoppedShowOnlyWhatTheCardsConfirmed)
+{
+    const RcvStatusPortMap before = StartChain("e2e-stopped");
+    ASSERT_EQ(before.size(), 4u);
+    tqtest::SFixturePackage package;
+    package.cabinets.front().cardType = before.at(0).type;
+    package.firmware = FirmwareImage();
+    ASSERT_TRUE(InstallPackage(package));
+    SelectAll();
+    control->InitRcvProgress();
+    control->SendRcvPreUpgradePack(0, 0xFFFF);
+    uint32_t size = 0;
+    ASSERT_EQ(control->CheckRcvUpgrade(size), 0);
+    QFile file(QString::fromStdString(control->GetRcvFirmwarePath(kType, ToQUuid(package.id))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+    std::vector<SRcvCardKey> keys;
+    for (int32_t card = 0; card < 4; ++card)
+        keys.push_back(SRcvCardKey{kPort, card});
+
+    control->StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
+    float atStop = 0.0f;
+    const float highest = HighestBarAfterStop(true, keys, 0.0f, [this] { sim.Stop(); }, atStop);
+    ASSERT_GE(highest, 0.0f) << "the bars ran";
+    EXPECT_LT(highest, atStop + 0.1f) << "at the stop " << atStop;
+    ASSERT_TRUE(control->WaitForWorkers(0));
+    for (const SRcvCardKey& key : keys)
+        EXPECT_EQ(control->GetRcvOperationResult(key), -1) << key.index;
+}
+
 TEST_F(LongOperations, CabinetConfigurationOfEveryCardFromAPackage)
 {
     const std::string chain = "e2e-config";

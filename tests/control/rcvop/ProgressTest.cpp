@@ -148,15 +148,23 @@ TEST(RcvProgress, WhenTheRunningOperationCountsAsFinished)
     s.control->SetUpgrading(false);
 
     // A configuration without the sends: each card shows 0.98 until the
-    // worker has finished it, then 1.
+    // worker has finished it, then 1 when it was configured; a card
+    // finished as failed keeps its 0.98.
     s.control->InitRcvProgress();
     s.control->SetConfiguring(true);
     EXPECT_FALSE(s.control->IsOperationFinished());
     for (const SRcvCardKey& key : kThreeCards)
         EXPECT_FLOAT_EQ(s.control->GetRcvProgressValue(key), 0.98f);
-    g_pRcvProgressData->SetRcvFinished(&kThreeCards[0], true);
-    g_pRcvProgressData->SetRcvFinished(&kThreeCards[1], true);
+    const auto finish = [](const SRcvCardKey& key, int32_t state) {
+        g_pRcvProgressData->SetRcvOverallState(&key, state);
+        g_pRcvProgressData->SetRcvResultCode(&key, 0);
+        g_pRcvProgressData->SetRcvRetryCount(&key, state);
+        g_pRcvProgressData->SetRcvFinished(&key, true);
+    };
+    finish(kThreeCards[0], 0);
+    finish(kThreeCards[1], -1);
     EXPECT_FLOAT_EQ(s.control->GetRcvProgressValue(kThreeCards[0]), 1.0f);
+    EXPECT_FLOAT_EQ(s.control->GetRcvProgressValue(kThreeCards[1]), 0.98f) << "done, not configured";
     EXPECT_FLOAT_EQ(s.control->GetRcvProgressValue(kThreeCards[2]), 0.98f);
     EXPECT_FALSE(s.control->IsOperationFinished());
     g_pRcvProgressData->SetRcvFinished(&kThreeCards[2], true);

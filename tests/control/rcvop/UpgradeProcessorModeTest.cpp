@@ -184,6 +184,41 @@ TEST_F(UpgradeProcessorMode, EveryAnsweringCardPassesTheCheckAndTakesTheImage)
     }
 }
 
+// Protects the bars of an update whose processor stops while the cards
+// take the image: from the stop on a bar grows at most by the image's
+// frames still to go out, never by the time waited for cards that do not
+// answer, and never fills; every card ends failed.
+TEST_F(UpgradeProcessorMode, TheBarsOfAnUpdateWhoseProcessorStoppedShowOnlyWhatTheCardsConfirmed)
+{
+    ASSERT_TRUE(StartSim(kChains));
+    ASSERT_NO_FATAL_FAILURE(FindProcessorAndCards());
+    const std::vector<SRcvCardKey> cards = ListedCards();
+    ASSERT_EQ(cards.size(), 5u);
+    SReceiverStatus status;
+    ASSERT_TRUE(receivers.GetRcvInfo(cards[0].sPortMask.globalPortIndex, cards[0].index, status));
+    tqtest::SFixturePackage package;
+    package.cabinets.front().cardType = status.type;
+    package.firmware = tqtest::FixtureFirmware(kImageLength);
+    ASSERT_TRUE(InstallPackage(package));
+    g_pRuntimeData->SetSelectedRcvList(cards);
+    control->InitRcvProgress();
+    control->SendRcvPreUpgradePack(int32_t(inet_addr(tqtest::CNamespacePair::kSecondAddress)), 0xFFFF);
+    uint32_t size = 0;
+    ASSERT_EQ(control->CheckRcvUpgrade(size), 0);
+    QFile file(QString::fromStdString(control->GetRcvFirmwarePath(package.cabinets.front().TypeKey(), ToQUuid(package.id))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+
+    control->StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
+    float atStop = 0.0f;
+    const float highest = HighestBarAfterStop(true, cards, 0.0f, [this] { m_vsim.Stop(); }, atStop);
+    ASSERT_GE(highest, 0.0f) << "the bars ran";
+    EXPECT_LT(highest, atStop + 0.1f) << "at the stop " << atStop;
+    ASSERT_TRUE(control->WaitForWorkers(0));
+    for (const SRcvCardKey& card : cards)
+        EXPECT_EQ(control->GetRcvOperationResult(card), -1) << card.sPortMask.globalPortIndex << ":" << card.index;
+}
+
 TEST_F(UpgradeProcessorMode, AListedCardThatNoLongerAnswersIsNamed)
 {
     ASSERT_TRUE(StartSim(kChains));

@@ -588,7 +588,9 @@ TEST(UpgradeFinish, ASilentCardHoldsNothingAndReadsFailed)
     EXPECT_EQ(u.detections[0].second, u.finishAt() + 1000);
     EXPECT_EQ(u.detections[1].second, u.finishAt() + 2000);
     EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{-1, 0, 0, 0}));
-    EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&u.every[0]), 1.0f);
+    // The bars show what the cards confirmed: nothing of the silent card.
+    EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&u.every[0]), 0.0f);
+    EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&u.every[1]), 1.0f);
     EXPECT_TRUE(u.s.control->IsOperationFinished());
 }
 

@@ -358,6 +358,42 @@ TEST_F(FirmwareOnSim, NoCardReady)
     Finish(frames);
 }
 
+// The wait for the cards shows in the progress only while they answer:
+// behind cards that take the image and never answer, nothing beyond the
+// data packs' units is reported; behind cards that answer but never become
+// ready, the wait shows and the finishing steps, which would carry the bar
+// to its end, are left out.
+TEST_F(FirmwareOnSim, TheWaitShowsOnlyWhileTheCardsAnswer)
+{
+    const Bytes image = Image(128 * 1024, 6);
+    const float writes = 3.0f * 128.0f;
+    {
+        ASSERT_TRUE(Start("fwsilent", {"--silent-from=0"}));
+        std::vector<SRcvUpgradeItem> cards = Cards(3);
+        SQuickUpgradeRcvParam p = Quick(image, cards);
+        EXPECT_EQ(kNoCardReady, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
+        const std::vector<float> reported = progress.Of(18);
+        ASSERT_FALSE(reported.empty()) << "the data packs' progress, after the 100th";
+        EXPECT_LE(*std::max_element(reported.begin(), reported.end()), writes / float(p.progressTotal));
+        Frames frames;
+        Finish(frames);
+    }
+    progress.Clear();
+    ASSERT_TRUE(Start("fwnotready", {"--upgrade-queries=100"}));
+    std::vector<SRcvUpgradeItem> cards = Cards(3);
+    SQuickUpgradeRcvParam p = Quick(image, cards);
+    p.progressTotal = 5536;   // as the control plans it: the finishing steps would fill the rest
+    EXPECT_EQ(kNoCardReady, op->QuickUpgradeRcv(0, 0, 0xFFFF, p));
+    const std::vector<float> reported = progress.Of(18);
+    ASSERT_FALSE(reported.empty());
+    const float highest = *std::max_element(reported.begin(), reported.end());
+    EXPECT_GT(highest, writes / float(p.progressTotal)) << "the cards answered";
+    // At most the 2536 ms window; no finishing steps.
+    EXPECT_LE(highest, (writes + 2536.0f) / float(p.progressTotal));
+    Frames frames;
+    Finish(frames);
+}
+
 // The slow upgrade of 65 537 bytes: upgrade mode on, two sector erases
 // 5000 ms apart (3000 and 2000 more after the first), 257 pages (the last
 // one image byte and 255 zeros) 100 ms apart, upgrade mode off; the image

@@ -1,0 +1,39 @@
+#include "rcvop/ProcessorWatch.h"
+
+#include <utility>
+
+#include "tqcommon/Clock.h"
+
+namespace tqctl {
+
+namespace {
+
+// Short steps, so that the watch ends soon after it is told to.
+constexpr int32_t kStepMs = 20;
+
+} // namespace
+
+CProcessorWatch::CProcessorWatch(std::function<bool()> ask) : m_ask(std::move(ask))
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+CProcessorWatch::~CProcessorWatch()
+{
+    m_stop.store(true, std::memory_order_release);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CProcessorWatch::Run()
+{
+    while (!m_stop.load(std::memory_order_acquire)) {
+        const int64_t due = tq::NowMs() + kAskEveryMs;
+        if (m_ask())
+            m_answers.fetch_add(1, std::memory_order_acq_rel);
+        while (!m_stop.load(std::memory_order_acquire) && tq::NowMs() < due)
+            tq::SleepMs(kStepMs);
+    }
+}
+
+} // namespace tqctl
