@@ -255,7 +255,8 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
 // whose pack holds no firmware for the cards' type names that card type on
 // a second line; an update whose chain is stopped while the cards take the
 // image ends with a message that counts the cards which stopped answering
-// (their rows are gone with the chain), not in silence.
+// (their rows are gone with the chain), not in silence, and the cards,
+// listed again once the chain is back, show the update's failure.
 TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
 {
     ProgramRun run(place, QStringLiteral("sidepanel-cut"));
@@ -311,6 +312,18 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
     EXPECT_TRUE(list.rows.isEmpty()) << "the cards are gone with their chain";
     EXPECT_FALSE(run.Count().shown) << run.Count().text.toStdString() << ": a count of cards no longer listed";
     Shot(run, QStringLiteral("update-cut-off"));
+
+    // The chain back and detected: its cards, not running the new image,
+    // are listed with the update's failure mark.
+    ASSERT_TRUE(run.StartCardChain(chain, kCards));
+    for (int press = 0; press < 3 && list.rows.size() != kCards; ++press) {
+        tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, 5000);
+        list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == kCards; }, 10000);
+    }
+    ASSERT_EQ(list.rows.size(), kCards);
+    for (const QString& cell : ProgressCells(list))
+        EXPECT_TRUE(cell.startsWith(QLatin1String("3 ")) && cell.endsWith(QLatin1String(" Failed"))) << cell.toStdString();
+    Shot(run, QStringLiteral("update-cut-off-listed-again"));
 
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));

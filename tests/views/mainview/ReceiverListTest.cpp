@@ -388,6 +388,18 @@ TEST_F(ListTest, ProgressColumnFollowsTheOperationOfEachCard)
     EXPECT_EQ(progressOf(3).strText, QStringLiteral("Failed"));
     EXPECT_EQ(progressOf(2).nState, 0);
     EXPECT_EQ(progressOf(2).strText, QStringLiteral("N/A"));
+
+    // Listed again by a later detection (the chain back after it stopped):
+    // the failed card keeps its mark, the card that succeeded shows none;
+    // the next operation's start clears the mark.
+    view->RefreshShow();
+    EXPECT_EQ(progressOf(3).nState, 3);
+    EXPECT_EQ(progressOf(3).strText, QStringLiteral("Failed"));
+    EXPECT_EQ(progressOf(0).strText, QStringLiteral("N/A"));
+    rcvOp.SetProgress(failing, 0.0f, 0);
+    rcvOp.operationState = 1;
+    view->RefreshShow();
+    EXPECT_EQ(progressOf(3).strText, QStringLiteral("N/A"));
 }
 
 TEST(ListProgress, RecordOfEachStateFractionAndResult)
@@ -497,7 +509,8 @@ TEST_F(ListTest, ALanguageChangeRetitlesTheColumns)
 
 // A language change rebuilds the rows but keeps the results the progress
 // column shows, told in the new language both ways; a column that showed
-// no results (after a refill) stays without them.
+// no results (after a refill) stays without them, but for a card's failure
+// mark.
 TEST_F(ListTest, ALanguageChangeKeepsTheShownProgressResultsInTheNewLanguage)
 {
     Make(false, TwoPorts());
@@ -525,13 +538,13 @@ TEST_F(ListTest, ALanguageChangeKeepsTheShownProgressResultsInTheNewLanguage)
     ProcessEvents();
     EXPECT_EQ(texts(), (QStringList{"Succeeded", "N/A", "N/A", "Failed"}));
 
-    // Refilled in place: no results shown, and none come back with a
-    // language change.
+    // Refilled in place: no results shown but the failure mark, and none
+    // come back with a language change.
     view->UpdateShow();
-    ASSERT_EQ(texts(), (QStringList{"N/A", "N/A", "N/A", "N/A"}));
+    ASSERT_EQ(texts(), (QStringList{"N/A", "N/A", "N/A", "Failed"}));
     QCoreApplication::installTranslator(&chinese);
     ProcessEvents();
-    EXPECT_EQ(texts(), (QStringList{"N/A", "N/A", "N/A", "N/A"}));
+    EXPECT_EQ(texts(), (QStringList{"N/A", "N/A", "N/A", QString::fromUtf8("失败")}));
     QCoreApplication::removeTranslator(&chinese);
     ProcessEvents();
 }

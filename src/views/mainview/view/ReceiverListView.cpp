@@ -29,6 +29,7 @@ using namespace rcvlist;
 
 // The operation state the control reports while a worker runs.
 constexpr int kOperationRunning = 1;
+constexpr int kOperationIdle = 2;
 
 bool IsNetworkMode()
 {
@@ -157,11 +158,26 @@ void CReceiverListView::LoadRows()
         g_pCabinetLibControl->GetCabinetTypeMap(types);
     const bool fahrenheit = g_pPreferenceControl && g_pPreferenceControl->GetUseFahrenheit();
     CRcvTypeNames typeNames(g_pReceiverControl);
+    // A card whose last update or configuration failed keeps its failure
+    // mark when it is listed again (it may not run its program), until the
+    // next operation begins; every other row starts without a mark.
+    IRcvOperationControl* control = g_pRcvOpControl;
+    std::set<SRcvCardKey> withProgress;
+    if (control && !m_bOperationRunning && control->GetOperationState() != kOperationRunning) {
+        std::vector<SRcvCardKey> keys;
+        control->GetRcvProgressList(keys);
+        withProgress.insert(keys.begin(), keys.end());
+    }
     m_lstRows.reserve(cards.size());
     m_lstProgress.reserve(cards.size());
     for (const SReceiverStatus& s : cards) {
         m_lstRows.append(RowFromStatus(s, types, fahrenheit, typeNames));
-        m_lstProgress.append(SRowProgressInfo());
+        SRcvCardKey key;
+        key.sPortMask = s.sPortMask;
+        key.index = s.index;
+        const int result = withProgress.count(key) != 0 ? control->GetRcvOperationResult(key) : 0;
+        m_lstProgress.append(result < 0 ? ProgressOf(kOperationIdle, control->GetRcvProgressValue(key), result)
+                                        : SRowProgressInfo());
     }
 }
 
