@@ -221,6 +221,12 @@ int32_t CReceiverOP::ReadPortModuleMonitor(int32_t scIndex, int32_t portIndex, i
 
 // --- selection workers ----------------------------------------------------------------
 
+// The readers of a unit are given its number (the key the card detections
+// hold its cards under, a lone V processor's address among them) by the
+// gamut, serial-number, cabinet and maximum-brightness workers, whose
+// records are then looked up under the unit named; by the position only
+// where a reader turns the unit into its number itself (the monitor's).
+
 int32_t CReceiverOP::RunModuleSelection(int32_t kind, int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
                                         const SProgressRange* range, bool senderNumbers,
                                         const std::function<int32_t(int32_t, int32_t, int32_t)>& reader)
@@ -299,7 +305,7 @@ int32_t CReceiverOP::DetectModuleMaxBright(int32_t scIndex, int32_t portIndex, i
 {
     const SProgressRange* range = param.progress;
     return m_launcher.Launch(kOpModuleMaxBright, range != nullptr, [this, scIndex, portIndex, rcvIndex, range] {
-        return RunModuleSelection(kOpModuleMaxBright, scIndex, portIndex, rcvIndex, range, false,
+        return RunModuleSelection(kOpModuleMaxBright, scIndex, portIndex, rcvIndex, range, true,
                                   [this](int32_t s, int32_t p, int32_t c) { return ReadPortModuleMaxBright(s, p, c); });
     });
 }
@@ -310,7 +316,7 @@ int32_t CReceiverOP::DetectModuleCabinet(int32_t scIndex, int32_t portIndex, int
     const SProgressRange* range = param.progress;
     return m_launcher.Launch(kOpModuleCabinet, range != nullptr, [this, scIndex, portIndex, rcvIndex, range, &param] {
         const int32_t result =
-            RunModuleSelection(kOpModuleCabinet, scIndex, portIndex, rcvIndex, range, false,
+            RunModuleSelection(kOpModuleCabinet, scIndex, portIndex, rcvIndex, range, true,
                                [this](int32_t s, int32_t p, int32_t c) { return ReadPortModuleCabinet(s, p, c); });
         param.results[0] = m_pReceiverInfo ? m_pReceiverInfo->FindModuleCabinetInfo(scIndex, portIndex, rcvIndex)
                                            : nullptr;
@@ -325,7 +331,7 @@ int32_t CReceiverOP::DetectModuleUID(int32_t scIndex, int32_t portIndex, int32_t
     const SProgressRange* range = param.progress;
     return m_launcher.Launch(kOpModuleUid, range != nullptr, [this, scIndex, portIndex, rcvIndex, range, &param] {
         const int32_t result =
-            RunModuleSelection(kOpModuleUid, scIndex, portIndex, rcvIndex, range, false,
+            RunModuleSelection(kOpModuleUid, scIndex, portIndex, rcvIndex, range, true,
                                [this](int32_t s, int32_t p, int32_t c) { return ReadPortModuleUID(s, p, c); });
         param.results[0] =
             m_pReceiverInfo ? m_pReceiverInfo->FindModuleUIDInfo(scIndex, portIndex, rcvIndex) : nullptr;

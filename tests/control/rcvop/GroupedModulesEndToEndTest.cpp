@@ -7,7 +7,8 @@
 // module writes; the control's gamut read and module serial read then show
 // each module's own values in the model, and the cards' state files,
 // decoded here, hold exactly what was written in every module's blocks
-// (0xF1, 0xF6 and 0xF4, each closed by its CRC-32).
+// (0xF1, 0xF6 and 0xF4, each closed by its CRC-32). Behind the processor,
+// the modules of a card of one module per index read back their own too.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -22,10 +23,9 @@
 
 #include "ProcessorModeScene.h"
 #include "SimCard.h"
+#include "support/CardModuleBlocks.h"
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
-#include "tqcommon/ByteReader.h"
-#include "tqcommon/Crc32.h"
 
 namespace rcvop_e2e_groups {
 
@@ -52,78 +52,14 @@ std::string PlacedSerial(int card, int jx, int in)
     return "C" + std::to_string(card) + "M" + std::to_string(jx) + "G" + std::to_string(in);
 }
 
-// The twelve floats at the start of a module block, in the gamut's order.
-SPColorGamutInfo GamutOfBlock(const cardsim::Page& block)
+// The twelve floats of a module block as a gamut.
+SPColorGamutInfo GamutOf(const std::array<float, 12>& v)
 {
     SPColorGamutInfo g;
     float* fields[] = {&g.rb, &g.rx, &g.ry, &g.gb, &g.gx, &g.gy, &g.bb, &g.bx, &g.by, &g.wb, &g.wx, &g.wy};
-    for (size_t i = 0; i < std::size(fields); ++i) {
-        const uint32_t bits = tq::LoadU32LE(block.data() + 4 * i);
-        std::memcpy(fields[i], &bits, 4);
-    }
+    for (size_t i = 0; i < std::size(fields); ++i)
+        *fields[i] = v[i];
     return g;
-}
-
-bool BlockCrcHolds(const cardsim::Page& block)
-{
-    return Crc32(block.data(), 252) == tq::LoadU32LE(block.data() + 252);
-}
-
-// What one card's state file holds of each module, by (index, group).
-struct SHeldModule {
-    bool originCrc = false, afterCrc = false, serialCrc = false;
-    SPColorGamutInfo origin, after;
-    std::string serial;
-};
-
-// The module section of a card's state file ("MODM"), read here: a 32-bit
-// module count, then per module its index, group, path flag and a zero
-// byte, the 256-byte parameter area, a 32-bit page count and the pages (a
-// 16-bit key, sector << 8 | page, and 256 bytes each); little-endian.
-std::map<std::pair<int, int>, SHeldModule> HeldModules(const cardsim::SSimCard& card)
-{
-    constexpr uint32_t kSection = 0x4D444F4D;
-    std::map<std::pair<int, int>, SHeldModule> held;
-    const auto section = card.sections.find(kSection);
-    if (section == card.sections.end())
-        return held;
-    const std::vector<uint8_t>& b = section->second;
-    size_t at = 0;
-    auto has = [&](size_t n) { return at + n <= b.size(); };
-    if (!has(4))
-        return held;
-    const uint32_t count = tq::LoadU32LE(b.data());
-    at = 4;
-    for (uint32_t m = 0; m < count && has(4 + 256 + 4); ++m) {
-        const int index = b[at], group = b[at + 1];
-        at += 4 + 256;
-        const uint32_t pages = tq::LoadU32LE(b.data() + at);
-        at += 4;
-        std::map<uint16_t, cardsim::Page> kept;
-        for (uint32_t p = 0; p < pages && has(2 + 256); ++p) {
-            cardsim::Page page;
-            std::memcpy(page.data(), b.data() + at + 2, page.size());
-            kept[tq::LoadU16LE(b.data() + at)] = page;
-            at += 2 + 256;
-        }
-        auto blockAt = [&](uint8_t sector) {
-            cardsim::Page page;
-            page.fill(0xFF);
-            const auto it = kept.find(uint16_t(sector << 8));
-            return it != kept.end() ? it->second : page;
-        };
-        SHeldModule h;
-        const cardsim::Page origin = blockAt(0xF1), after = blockAt(0xF6), serial = blockAt(0xF4);
-        h.originCrc = BlockCrcHolds(origin);
-        h.afterCrc = BlockCrcHolds(after);
-        h.serialCrc = BlockCrcHolds(serial);
-        h.origin = GamutOfBlock(origin);
-        h.after = GamutOfBlock(after);
-        const char* text = reinterpret_cast<const char*>(serial.data());
-        h.serial.assign(text, std::find(text, text + 16, '\0'));
-        held[{index, group}] = h;
-    }
-    return held;
 }
 
 // The checks both modes share, on the cards `keys` the model holds.
@@ -199,14 +135,14 @@ public:
     // The state file of card `index` holds each module's own blocks.
     static void ExpectHeld(const cardsim::SSimCard& state, int index)
     {
-        const auto held = HeldModules(state);
+        const auto held = tqtest::HeldModules(state);
         ASSERT_EQ(held.size(), kModules) << index;
         for (const auto& [place, m] : held) {
             SCOPED_TRACE("card " + std::to_string(index) + " module " + std::to_string(place.first) + "/" +
                          std::to_string(place.second));
             EXPECT_TRUE(m.originCrc && m.afterCrc && m.serialCrc);
-            EXPECT_EQ(m.origin, PlacedGamut(index, place.first, place.second, false));
-            EXPECT_EQ(m.after, PlacedGamut(index, place.first, place.second, true));
+            EXPECT_EQ(GamutOf(m.origin), PlacedGamut(index, place.first, place.second, false));
+            EXPECT_EQ(GamutOf(m.after), PlacedGamut(index, place.first, place.second, true));
             EXPECT_EQ(m.serial, PlacedSerial(index, place.first, place.second));
         }
     }
@@ -300,6 +236,38 @@ TEST_F(GroupedModulesProcessor, EveryModuleOfEightGroupsReadsBackItsOwnGamutAndS
         cardsim::SSimCard state;
         ASSERT_TRUE(LoadCard(key, state)) << key.index;
         GroupedModules::ExpectHeld(state, key.index);
+    }
+}
+
+// Behind the processor a card of one module per index is read from its
+// half images, which the card's reads find under the processor's key.
+TEST_F(GroupedModulesProcessor, ModulesOfOneGroupReadBackTheirOwnGamutAndSerial)
+{
+    ASSERT_TRUE(StartSim({"--chain=1:2", "--modules=4"}));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    ASSERT_EQ(keys.size(), size_t(kCards)) << m_vsim.Log();
+    SReceiverStatus card;
+    ASSERT_TRUE(Cards()->GetRcvStatus(keys[0].sPortMask, keys[0].index, card));
+    ASSERT_EQ(card.moduleInfos.size(), 4u);
+    const int32_t port = keys[0].sPortMask.globalPortIndex;
+    for (const auto& entry : card.moduleInfos) {
+        SPModuleInfo module = entry.second;
+        module.origin = PlacedGamut(0, module.jxIndex, module.inIndex, false);
+        module.after = PlacedGamut(0, module.jxIndex, module.inIndex, true);
+        EXPECT_TRUE(control->WriteModuleColorGamut(port, 0, module.jxIndex, module.inIndex, module));
+        EXPECT_TRUE(control->WriteModuleUID(port, 0, module.jxIndex, module.inIndex,
+                                            QString::fromStdString(PlacedSerial(0, module.jxIndex, module.inIndex))));
+    }
+    g_pRuntimeData->SetSelectedRcvList({keys[0]});
+    control->DetectOneReceiver(port, 0);
+    receivers.ReadModuleUIDs(port, 0);
+    control->DetectColorGamut();
+    ASSERT_TRUE(Cards()->GetRcvStatus(keys[0].sPortMask, keys[0].index, card));
+    for (const auto& entry : card.moduleInfos) {
+        const SPModuleInfo& m = entry.second;
+        EXPECT_EQ(m.id, PlacedSerial(0, m.jxIndex, m.inIndex)) << m.jxIndex << "/" << m.inIndex;
+        EXPECT_EQ(m.origin, PlacedGamut(0, m.jxIndex, m.inIndex, false)) << m.jxIndex << "/" << m.inIndex;
+        EXPECT_EQ(m.after, PlacedGamut(0, m.jxIndex, m.inIndex, true)) << m.jxIndex << "/" << m.inIndex;
     }
 }
 
