@@ -517,6 +517,26 @@
 <context>
     <name>CRWChromaDataDialog</name>
     <message>
+        <source>Writing gamut data,
+cabinets left: %1</source>
+        <translation>Writing gamut data,
+cabinets left: %1</translation>
+    </message>
+    <message>
+        <source>Reading the cabinets back,
+cabinets left: %1</source>
+        <translation>Reading the cabinets back,
+cabinets left: %1</translation>
+    </message>
+    <message>
+        <source>Gamut data are being written to the cabinets.</source>
+        <translation>Gamut data are being written to the cabinets.</translation>
+    </message>
+    <message>
+        <source>The window closes when the write has ended.</source>
+        <translation>The window closes when the write has ended.</translation>
+    </message>
+    <message>
         <source>Read/Write cabinet gamut data</source>
         <translation>Read/Write cabinet gamut data</translation>
     </message>

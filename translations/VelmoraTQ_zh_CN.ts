@@ -517,6 +517,26 @@
 <context>
     <name>CRWChromaDataDialog</name>
     <message>
+        <source>Writing gamut data,
+cabinets left: %1</source>
+        <translation>正在写入色域数据，
+剩余箱体：%1</translation>
+    </message>
+    <message>
+        <source>Reading the cabinets back,
+cabinets left: %1</source>
+        <translation>正在回读箱体，
+剩余箱体：%1</translation>
+    </message>
+    <message>
+        <source>Gamut data are being written to the cabinets.</source>
+        <translation>正在向箱体写入色域数据。</translation>
+    </message>
+    <message>
+        <source>The window closes when the write has ended.</source>
+        <translation>写入结束后窗口将关闭。</translation>
+    </message>
+    <message>
         <source>Read/Write cabinet gamut data</source>
         <translation>读/写箱体色域数据</translation>
     </message>

@@ -1,8 +1,9 @@
 // Protects the gamut dialog: the merge of the selected cabinets (their
 // valid modules alone when they have some; a value they do not share, or
 // no finite number, as "--"), Export and Write by the tables and the
-// as-read pair, the write's progress and its read-back of every card, one
-// read-back or write at a time, the calibration-mode menu that shows the
+// as-read pair, the write's progress and its read-back of every card, the
+// cards written side by side with the cards left shown, a close during a
+// write kept until it has ended, one read-back or write at a time, the calibration-mode menu that shows the
 // cards' common mode and sends only what the operator picks, and the
 // gamut files (a refused import or export told, nothing changed).
 #include "GamutDialogFixture.h"
@@ -12,6 +13,7 @@
 #include "support/gui/ScriptedFileDialogs.h"
 
 #include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/MainOperationProgressBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <cmath>
 #include <iterator>
@@ -53,6 +56,15 @@ std::shared_ptr<QStringList> AnswerGamutBox()
         else
             box->reject();
     });
+    return texts;
+}
+
+// The texts of the dialog's progress overlay.
+QStringList OverlayTexts(CRWChromaDataDialog& dialog)
+{
+    QStringList texts;
+    for (QLabel* label : dialog.Progress()->findChildren<QLabel*>())
+        texts << label->text();
     return texts;
 }
 
@@ -161,8 +173,9 @@ TEST_F(GamutDialogTest, WriteIsOfferedOnlyWhileTheTablesDifferFromTheCabinets)
 }
 
 // A write to six cards with two modules each: every card and module gets
-// the pair, the progress climbs in twelve steps, every card is read back,
-// success is told and Write goes off.
+// the pair, the progress climbs with each card's pair, each module and each
+// card read back (24 steps), every card is read back, success is told and
+// Write goes off.
 TEST_F(GamutDialogTest, WriteToSixCardsPublishesItsStepsAndReadsEveryCardBack)
 {
     UseCards(Cards(6, 2));
@@ -182,9 +195,10 @@ TEST_F(GamutDialogTest, WriteToSixCardsPublishesItsStepsAndReadsEveryCardBack)
         if (p.type == 8)
             records.emplace_back(p.state, p.value);
     }
-    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{{0, 0},  {0, 8},  {0, 16}, {0, 25}, {0, 33},
-                                                         {0, 41}, {0, 50}, {0, 58}, {0, 66}, {0, 75},
-                                                         {0, 83}, {0, 91}, {0, 99}, {1, 100}}));
+    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{
+                           {0, 0},  {0, 4},  {0, 8},  {0, 12}, {0, 16}, {0, 20}, {0, 25}, {0, 29}, {0, 33},
+                           {0, 37}, {0, 41}, {0, 45}, {0, 50}, {0, 54}, {0, 58}, {0, 62}, {0, 66}, {0, 70},
+                           {0, 75}, {0, 79}, {0, 83}, {0, 87}, {0, 91}, {0, 95}, {0, 100}, {1, 100}}));
 
     for (const SReceiverStatus& card : receivers.wall.Cards()) {
         EXPECT_FLOAT_EQ(card.origin.rx, 0.7f);
@@ -200,8 +214,8 @@ TEST_F(GamutDialogTest, WriteToSixCardsPublishesItsStepsAndReadsEveryCardBack)
     EXPECT_FALSE(Enabled(kWrite));
 }
 
-// Three cards step by 16.66…; a later card whose module read back another
-// value fails the write, which leaves Write on.
+// Three cards of two modules step by 8.33…; a later card whose module read
+// back another value fails the write, which leaves Write on.
 TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
 {
     UseCards(Cards(3, 2));
@@ -218,10 +232,81 @@ TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
         if (p.type == 8)
             records.emplace_back(p.state, p.value);
     }
-    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{
-                           {0, 0}, {0, 16}, {0, 33}, {0, 50}, {0, 66}, {0, 83}, {0, 100}, {1, 100}}));
+    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{{0, 0},  {0, 8},  {0, 16}, {0, 25}, {0, 33},
+                                                         {0, 41}, {0, 50}, {0, 58}, {0, 66}, {0, 75},
+                                                         {0, 83}, {0, 91}, {0, 100}, {1, 100}}));
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_FLOAT_EQ(dialog.OriginRead().gy, 0.711f);
+}
+
+// A write reaches its cards side by side and the overlay tells how many
+// are left; a close while it runs is told once (the window stays), and the
+// window closes once the write has ended and its answer was told.
+TEST_F(GamutDialogTest, AWriteGoesToTheCardsSideBySideAndAClosingWaitsForItsEnd)
+{
+    UseCards(Cards(3, 2));
+    CRWChromaDataDialog& dialog = Shown();
+    Edit(kOrigin, 0, 2, QStringLiteral("0.7000"));
+    rcvop.moduleWriteGate.Close();
+    dialog.Button(kWrite)->click();
+    // The first module write of every card is under way at once.
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return rcvop.moduleWriteGate.Inside() == 3; }));
+    EXPECT_TRUE(tqtest::WaitFor([&]() {
+        return OverlayTexts(dialog).contains(QStringLiteral("Writing gamut data,\ncabinets left: 3"));
+    })) << OverlayTexts(dialog).join('|').toStdString();
+
+    // Escape, then the title bar's close: told once, the window stays.
+    auto notice = AnswerGamutBox();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !notice->isEmpty(); }));
+    EXPECT_TRUE(notice->contains(
+        QStringLiteral("Gamut data are being written to the cabinets.\nThe window closes when the write has ended.")))
+        << notice->join('|').toStdString();
+    dialog.close();
+    ProcessEvents();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Rereads(), std::vector<std::string>{});
+
+    // The write ends: its answer, then the window closes (and reads its
+    // first card again, as a close does).
+    auto answer = AnswerGamutBox();
+    rcvop.moduleWriteGate.Open();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !answer->isEmpty(); }));
+    EXPECT_TRUE(answer->contains(QStringLiteral("Successfully wrote gamut data to cabinet.")));
+    EXPECT_TRUE(tqtest::WaitFor([&]() { return !dialog.isVisible(); }));
+    EXPECT_EQ(Rereads(), (std::vector<std::string>{"0:0", "0:1", "0:2", "0:0"}));
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteModuleColorGamut"), 6);
+    EXPECT_FALSE(OverlayTexts(dialog).join('|').contains(QLatin1String("cabinets left")));
+}
+
+// A write that ends while the close notice is still up: the notice goes by
+// itself, the answer is told and the window closes.
+TEST_F(GamutDialogTest, AWriteEndingUnderTheCloseNoticeTakesItAwayAndCloses)
+{
+    UseCards(Cards(2, 1));
+    CRWChromaDataDialog& dialog = Shown();
+    Edit(kOrigin, 0, 2, QStringLiteral("0.7000"));
+    rcvop.moduleWriteGate.Close();
+    dialog.Button(kWrite)->click();
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return rcvop.moduleWriteGate.Inside() == 2; }));
+    // The notice, once up, lets the write end and is left unanswered.
+    auto answer = std::make_shared<QStringList>();
+    auto noticeUp = std::make_shared<bool>(false);
+    ModalAnswer::Then([this, answer, noticeUp](QDialog*) {
+        *noticeUp = true;
+        ModalAnswer::Then([answer](QDialog* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                *answer << label->text();
+            box->reject();
+        });
+        rcvop.moduleWriteGate.Open();
+    });
+    dialog.reject();
+    EXPECT_TRUE(*noticeUp);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !answer->isEmpty(); }));
+    EXPECT_TRUE(answer->contains(QStringLiteral("Successfully wrote gamut data to cabinet.")))
+        << answer->join('|').toStdString();
+    EXPECT_TRUE(tqtest::WaitFor([&]() { return !dialog.isVisible(); }));
 }
 
 // While a read-back runs neither a second one nor a write starts; once it

@@ -12,9 +12,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/FileDialogs.h"
@@ -29,6 +32,7 @@
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "meter/ChromameterDlg.h"
+#include "tqcommon/ParallelRun.h"
 
 namespace {
 
@@ -103,6 +107,24 @@ void Publish(int state, int value)
     info.value = value;
     g_pRuntimeControl->SetProgressInfo(info);
 }
+
+// The steps of a write, published one by one from whichever thread took
+// one: the value never goes back.
+class CWriteSteps {
+public:
+    explicit CWriteSteps(size_t total) : m_total(std::max<size_t>(total, 1)) {}
+    void Step()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = std::min(m_done + 1, m_total);
+        Publish(0, int(m_done * 100 / m_total));
+    }
+
+private:
+    std::mutex m_mutex;
+    const size_t m_total;
+    size_t m_done = 0;
+};
 
 bool UseEnglish()
 {
@@ -312,8 +334,8 @@ void CRWChromaDataDialog::SetConnections()
     connect(m_mapBtn.value(enBtnReread), &QPushButton::clicked, this, &CRWChromaDataDialog::ReReadGamutData);
     connect(m_mapBtn.value(enBtnWrite), &QPushButton::clicked, this, &CRWChromaDataDialog::SaveCabinetData);
     connect(this, &CRWChromaDataDialog::RefreshData, this, &CRWChromaDataDialog::UpdateCabinetData);
-    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::WriteDone);
-    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::ShowWriteAnswer);
+    connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::OnWriteAnswer);
+    connect(this, &CRWChromaDataDialog::WriteStage, this, &CRWChromaDataDialog::ShowWriteStage);
 }
 
 void CRWChromaDataDialog::InitMenu()
@@ -618,6 +640,7 @@ void CRWChromaDataDialog::SaveCabinetData()
     // stays with the GUI thread for the answer.
     m_sWriteOrigin = m_sOrigin;
     m_sWriteTarget = m_sTarget;
+    m_bWriting = true;
     StartWorker([this, cards = Cards(), origin = m_sOrigin, target = m_sTarget]() {
         WriteColorGamut(cards, origin, target);
     });
@@ -634,33 +657,49 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
                                           const SPColorGamutInfo& target)
 {
     Publish(0, 0);
-    std::vector<SRcvCardKey> selected;
-    if (g_pRuntimeControl)
-        g_pRuntimeControl->GetSelectedRcvList(selected);
-    const double step = selected.empty() ? 50.0 : 100.0 / double(selected.size()) * 0.5;
-    double sum = 0.0;
     IRcvOperationControl* op = g_pRcvOpControl;
-    // Nothing written is no success.
-    bool success = op != nullptr && !cards.empty();
+    // What each card gets: the pair itself, then each valid module of it.
+    struct SCardWrite {
+        SRcvCardKey key;
+        std::vector<SPModuleInfo> modules;
+    };
+    std::vector<SCardWrite> writes;
+    size_t steps = 0;
     for (const SRcvCardKey& key : cards) {
-        const int32_t port = key.sPortMask.globalPortIndex;
-        if (op)
-            success &= op->WriteCabinetColorGamut(port, key.index, origin, target);
-        sum += step;
-        Publish(0, int(sum));
-        SReceiverStatus status = CardRecord(key);
-        for (auto& entry : status.moduleInfos) {
-            SPModuleInfo& module = entry.second;
+        SCardWrite write{key, {}};
+        for (const auto& entry : CardRecord(key).moduleInfos) {
+            SPModuleInfo module = entry.second;
             if (!module.bValid)
                 continue;
             module.origin = origin;
             module.after = target;
-            if (op)
-                success &= op->WriteModuleColorGamut(port, key.index, module.jxIndex, module.inIndex, module);
+            write.modules.push_back(module);
         }
-        sum += step;
-        Publish(0, int(sum));
+        // The card's pair, its modules and its read-back.
+        steps += write.modules.size() + 2;
+        writes.push_back(std::move(write));
     }
+    CWriteSteps progress(steps);
+    // Nothing written is no success.
+    std::atomic<bool> success{op != nullptr && !cards.empty()};
+    std::atomic<int> left{int(writes.size())};
+    emit WriteStage(enStageWrite, left.load());
+    // The cards are written side by side, each card's modules one after
+    // the other with the pace the modules need.
+    const unsigned threads = unsigned(std::clamp<size_t>(writes.size(), 1, size_t(kCardsAtOnce)));
+    RunInParallel(writes.size(), threads, [&](size_t i) {
+        const SCardWrite& write = writes[i];
+        const int32_t port = write.key.sPortMask.globalPortIndex;
+        bool ok = op && op->WriteCabinetColorGamut(port, write.key.index, origin, target);
+        progress.Step();
+        for (const SPModuleInfo& module : write.modules) {
+            ok = (op && op->WriteModuleColorGamut(port, write.key.index, module.jxIndex, module.inIndex, module)) && ok;
+            progress.Step();
+        }
+        if (!ok)
+            success = false;
+        emit WriteStage(enStageWrite, --left);
+    });
 
     QList<QUuid> processors;
     if (g_pRuntimeControl)
@@ -673,6 +712,8 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
 
     // Every written card is read back: the write holds only when each card
     // and each of its valid modules now has the pair that was sent.
+    left = int(writes.size());
+    emit WriteStage(enStageReadBack, left.load());
     for (const SRcvCardKey& key : cards) {
         if (op) {
             op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
@@ -686,19 +727,97 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
             if (module.bValid && (!(module.origin == origin) || !(module.after == target)))
                 success = false;
         }
+        progress.Step();
+        emit WriteStage(enStageReadBack, --left);
     }
     Publish(1, 100);
+    emit WriteStage(enStageDone, 0);
     emit WriteAnswer(success);
+}
+
+QString CRWChromaDataDialog::WriteStageText(int stage, int left)
+{
+    switch (stage) {
+    case enStageWrite:
+        return tr("Writing gamut data,\ncabinets left: %1").arg(left);
+    case enStageReadBack:
+        return tr("Reading the cabinets back,\ncabinets left: %1").arg(left);
+    default:
+        return QString();
+    }
+}
+
+void CRWChromaDataDialog::ShowWriteStage(int stage, int left)
+{
+    if (m_pProgress)
+        m_pProgress->SetTipText(WriteStageText(stage, left));
 }
 
 void CRWChromaDataDialog::WriteDone(bool ok)
 {
+    m_bWriting = false;
     // A write that held is what the cards now have.
     if (ok) {
         m_sOriginRead = m_sWriteOrigin;
         m_sTargetRead = m_sWriteTarget;
     }
     SetBtnEnabled();
+}
+
+void CRWChromaDataDialog::OnWriteAnswer(bool ok)
+{
+    WriteDone(ok);
+    // The notice still up: it goes, and the answer is told once it has.
+    if (m_pCloseNotice) {
+        m_bAnswerPending = true;
+        m_bPendingAnswer = ok;
+        m_pCloseNotice->done(CMB_Ok);
+        return;
+    }
+    ShowWriteAnswer(ok);
+    if (m_bCloseWhenDone) {
+        m_bCloseWhenDone = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void CRWChromaDataDialog::done(int result)
+{
+    if (!m_bWriting) {
+        CCustomDialog::done(result);
+        return;
+    }
+    // The cards are being written: the window stays until they are, says
+    // so once, and closes then.
+    if (m_bCloseWhenDone)
+        return;
+    m_bCloseWhenDone = true;
+    ShowCloseNotice();
+    if (m_bAnswerPending) {
+        m_bAnswerPending = false;
+        ShowWriteAnswer(m_bPendingAnswer);
+        m_bCloseWhenDone = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void CRWChromaDataDialog::ShowCloseNotice()
+{
+    if (CMessageBox::m_bShowing)
+        return;
+    auto* box = new CMessageBox(this);
+    box->SetMsgType(CMessageBox::enInformation);
+    box->SetTitle(tr("Write cabinet gamut data"));
+    box->SetMsgShowString(CMessageBox::WithReason(tr("Gamut data are being written to the cabinets."),
+                                                  tr("The window closes when the write has ended.")));
+    box->SetMsgButtons(CMB_Ok);
+    box->SetMsgDefaultBtn(CMB_Ok);
+    m_pCloseNotice = box;
+    CMessageBox::m_bShowing = true;
+    box->Show();
+    CMessageBox::m_bShowing = false;
+    m_pCloseNotice = nullptr;
+    delete box;
 }
 
 void CRWChromaDataDialog::ShowWriteAnswer(bool ok)
@@ -777,6 +896,9 @@ void CRWChromaDataDialog::showEvent(QShowEvent* event)
 void CRWChromaDataDialog::closeEvent(QCloseEvent* event)
 {
     CCustomDialog::closeEvent(event);
+    // A close kept for a running write reads nothing yet.
+    if (isVisible())
+        return;
     if (!m_listRcv.isEmpty() && g_pRcvOpControl)
         g_pRcvOpControl->DetectOneReceiver(m_listRcv.front().sPortMask.globalPortIndex, m_listRcv.front().index);
 }

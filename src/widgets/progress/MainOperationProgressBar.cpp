@@ -134,9 +134,21 @@ void CMainOperationProgressBar::SetDialogType(EProgressType type)
 void CMainOperationProgressBar::SetCurrentType(EProgressType type)
 {
     m_nCurType = type;
-    m_pLabelTip->setText(GetTextByID(type));
+    m_pLabelTip->setText(m_strTip.isEmpty() ? GetTextByID(type) : m_strTip);
     tqlook::FitLabel(m_pLabelTip);
     m_pBtnCancel->setVisible(type == enProgressCancellable);
+}
+
+void CMainOperationProgressBar::SetTipText(const QString& text)
+{
+    m_strTip = text;
+    m_pLabelTip->setText(m_strTip.isEmpty() ? GetTextByID(m_nCurType) : m_strTip);
+    tqlook::FitLabel(m_pLabelTip);
+}
+
+QString CMainOperationProgressBar::TipText() const
+{
+    return m_pLabelTip->text();
 }
 
 void CMainOperationProgressBar::SetCurrentProgress(int value)
@@ -252,7 +264,8 @@ void CMainOperationProgressBar::mousePressEvent(QMouseEvent* event)
 void CMainOperationProgressBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        m_pLabelTip->setText(GetTextByID(m_nCurType));
+        if (m_strTip.isEmpty())
+            m_pLabelTip->setText(GetTextByID(m_nCurType));
         tqlook::FitLabel(m_pLabelTip);
         m_pBtnCancel->setText(tr("Cancel"));
         if (m_colorBar == FailedColor())

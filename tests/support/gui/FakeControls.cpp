@@ -868,6 +868,7 @@ bool CFakeRcvOpControl::WriteModuleColorGamut(int32_t port, int32_t card, int32_
                                               const SPModuleInfo& module)
 {
     Record("WriteModuleColorGamut");
+    moduleWriteGate.Pass();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_pWall || !gamutWriteResult)
         return false;

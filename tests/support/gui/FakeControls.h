@@ -324,7 +324,8 @@ public:
     // card or module they name and answer `gamutWriteResult` (a card or
     // module the wall does not hold answers false); a module listed by
     // DistortModuleWrite keeps a red x 0.001 off the one sent, as a module
-    // that took the write wrongly. The gamut detection passes `gamutGate`.
+    // that took the write wrongly. The gamut detection passes `gamutGate`,
+    // each module gamut write `moduleWriteGate`.
     // Imports answer `importResult` with `importOrigin` and `importAfter` (a
     // refused one still overwrites the origin's red x, as a half-read file
     // does); a whole-file import also needs `wholeImportResult`, false for a
@@ -345,6 +346,7 @@ public:
     SPColorGamutInfo importOrigin;
     SPColorGamutInfo importAfter;
     CTaskGate gamutGate;
+    CTaskGate moduleWriteGate;
     void DistortModuleWrite(int port, int card, int jxIndex);
     std::vector<SFileCall> imports() const;
     std::vector<SFileCall> exports() const;

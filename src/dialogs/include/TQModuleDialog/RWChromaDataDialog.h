@@ -12,6 +12,10 @@
 // then neither Export nor Write is offered until it is filled in. Write is
 // offered once the tables differ from what was last read or written.
 // Reading back and writing run on the global thread pool, one at a time.
+// A write goes to several cards at once, the modules of a card one after
+// the other, and the progress moves with each module written. While a
+// write runs the window stays: a close is told once and done when the
+// write has ended.
 #include "TQModuleDialog/TQModuleDialogExport.h"
 
 #include "TQCustomControl/CustomDialog.h"
@@ -31,6 +35,7 @@ class QLabel;
 class QPushButton;
 class CDropDownCombox;
 class CMainOperationProgressBar;
+class CMessageBox;
 class CRWChromaDataTableWidget;
 
 class TQMODULEDIALOG_EXPORT CRWChromaDataDialog : public CCustomDialog {
@@ -53,6 +58,10 @@ public:
     static constexpr int kWidth = 576;
     static constexpr int kHeight = 310;
     static constexpr int kProgressType = 8;
+    // Cards a write reaches side by side.
+    static constexpr int kCardsAtOnce = 16;
+    // The stages a write tells the overlay of, with the cards left.
+    enum EWriteStage { enStageWrite = 0, enStageReadBack = 1, enStageDone = 2 };
     // The frame rate sent with the meter's test colours.
     static constexpr float kTestFrameRate = 60.0f;
 
@@ -63,6 +72,8 @@ public:
     // (Re)builds the calibration-mode menu from the selected cards; the
     // item shown follows their common mode and sends nothing.
     void InitMenu();
+    // Closing while a write runs: told once, done when the write has ended.
+    void done(int result) override;
     void SetText() override;
     QString GetTextByID(int id) const;
     void InitControl() override;
@@ -99,6 +110,10 @@ public:
     int SavedTestMode() const { return int(m_eSavedTestMode); }
     // True while a read-back or a write runs.
     bool IsWorking() const { return m_bWorking.load(); }
+    // True from a Write until its answer is in (GUI thread).
+    bool IsWriting() const { return m_bWriting; }
+    // The overlay's message for a stage of a write with `left` cards to go.
+    static QString WriteStageText(int stage, int left);
     // Whether the Export button shows its enabled picture.
     bool ExportIconEnabled() const { return m_bExportIconOn; }
 
@@ -114,6 +129,8 @@ public:
 signals:
     void RefreshData();
     void WriteAnswer(bool bRet);
+    // A write's stage and the cards it has left (from the write's threads).
+    void WriteStage(int stage, int left);
     // The operator chose a calibration mode and it was sent to the cards.
     void CalibrationModeChanged();
 
@@ -130,6 +147,11 @@ private slots:
 private:
     void Measure(int id);
     void ShowWriteAnswer(bool ok);
+    // The answer of a write told, and a close asked meanwhile then done.
+    void OnWriteAnswer(bool ok);
+    void ShowWriteStage(int stage, int left);
+    // The window stays until the write has ended: says so (modal).
+    void ShowCloseNotice();
     void SetExportIcon(bool on);
     std::vector<SRcvCardKey> Cards() const;
     // Claims the one worker slot; false while a read-back or write runs.
@@ -164,6 +186,12 @@ private:
     bool m_bMenuBusy = false;
 
     bool m_bExportIconOn = false;
+    bool m_bWriting = false;
+    bool m_bCloseWhenDone = false;
+    // The answer of a write that ended while the close notice was up.
+    bool m_bAnswerPending = false;
+    bool m_bPendingAnswer = false;
+    CMessageBox* m_pCloseNotice = nullptr;
     bool m_bBusyCursor = false;
     std::atomic<bool> m_bWorking{false};
     std::mutex m_workerMutex;

@@ -26,6 +26,10 @@ public:
     void SetCurrentType(EProgressType type);
     void SetCurrentProgress(int value);
     void SetCurrentBarColor(bool ok);
+    // A message of the owner's in place of the type's own (empty: the
+    // type's). The owner gives it anew after a language change.
+    void SetTipText(const QString& text);
+    QString TipText() const;
     static QString GetTextByID(int type);
 
     EProgressType CurrentType() const { return m_nCurType; }
@@ -68,6 +72,7 @@ protected:
     EProgressType m_nCurType = enProgressNone;
     EProgressType m_nDialogType = enProgressNone;
     int m_nProgress = 0;
+    QString m_strTip;
     QThread* m_pThread = nullptr;
     CMainOperationProgressThread* m_pWorker = nullptr;
 };
