@@ -22,6 +22,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "GamutWindow.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
 
@@ -34,6 +35,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 using tqtest::ProgramRun;
+using tqtest::ButtonState;
+using tqtest::GamutFileBytes;
+using tqtest::GamutRows;
 using tqtest::SCardList;
 
 constexpr int kGamutStartMs = 30000;
@@ -41,67 +45,6 @@ constexpr int kGamutWaitMs = 30000;
 const QString kGamutChain = QStringLiteral("gamut");
 const QString kGamutEntry = QStringLiteral("Tools/Read/Write cabinet gamut data...");
 constexpr int kGamutSerialColumn = 2;
-
-// A gamut file of the program's form: "Origin" and "After", twelve fields each.
-QByteArray GamutFileBytes(const QList<double>& origin, const QList<double>& after)
-{
-    static const char* const fields[] = {"rb", "rx", "ry", "gb", "gx", "gy", "bb", "bx", "by", "wb", "wx", "wy"};
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    const QList<double>* records[] = {&origin, &after};
-    const char* const names[] = {"Origin", "After"};
-    for (int r = 0; r < 2; ++r) {
-        text += QByteArray("<") + names[r] + ">\n    <id>" + QByteArray::number(r) + "</id>\n";
-        for (int i = 0; i < 12; ++i)
-            text += QByteArray("    <") + fields[i] + ">" + QByteArray::number(records[r]->at(i), 'g', 8) + "</" +
-                    fields[i] + ">\n";
-        text += QByteArray("</") + names[r] + ">\n";
-    }
-    return text;
-}
-
-// The rows of the two tables, origin first: "Red | 244.000 | 0.6870 | 0.3128".
-QStringList GamutRows(const QStringList& window)
-{
-    static const QStringList colours = {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue"),
-                                        QStringLiteral("White")};
-    QStringList rows;
-    for (const QString& line : window) {
-        if (!line.startsWith(QLatin1String("w row ")) ||
-            !line.section(QStringLiteral(" | "), 0, 0).contains(QLatin1String("CRWChromaDataTableWidget")))
-            continue;
-        const QString cells = line.section(QStringLiteral(" | "), 1, -2);
-        if (colours.contains(cells.section(QStringLiteral(" | "), 0, 0)))
-            rows << cells;
-    }
-    return rows;
-}
-
-// The rows a pair of records shows (12 values each, Lv with 3 decimals).
-QStringList ExpectedRows(const QList<double>& origin, const QList<double>& after)
-{
-    static const char* const colours[] = {"Red", "Green", "Blue", "White"};
-    QStringList rows;
-    for (const QList<double>* record : {&origin, &after}) {
-        for (int c = 0; c < 4; ++c) {
-            rows << QStringLiteral("%1 | %2 | %3 | %4")
-                        .arg(QLatin1String(colours[c]))
-                        .arg(record->at(3 * c), 0, 'f', 3)
-                        .arg(record->at(3 * c + 1), 0, 'f', 4)
-                        .arg(record->at(3 * c + 2), 0, 'f', 4);
-        }
-    }
-    return rows;
-}
-
-// "enabled" or "disabled": the state of the window's button with that text.
-QString ButtonState(const QStringList& window, const QString& text)
-{
-    for (const QString& line : window) {
-        if (line.startsWith(QLatin1String("w button ")) && line.section(QStringLiteral(" | "), 1, 1) == text)
-            return line.section(QStringLiteral(" | "), 2, 2);
-    }
-    return QStringLiteral("missing");
-}
 
 // The text the window's first drop-down shows.
 QString DropDownText(const QStringList& window)
@@ -235,7 +178,7 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
               QStringLiteral("file open queued"));
     EXPECT_EQ(run.Ask(QStringLiteral("press Import"), QStringLiteral("press Import")),
               QStringLiteral("press Import clicked"));
-    const QStringList imported = ExpectedRows(origin, after);
+    const QStringList imported = tqtest::ExpectedGamutRows(origin, after);
     window = WaitForGamutDialog(run, [&](const QStringList& rows) { return rows == imported; });
     ASSERT_EQ(GamutRows(window), imported);
     EXPECT_EQ(ButtonState(window, QStringLiteral("Write")), QStringLiteral("enabled"));
@@ -251,7 +194,7 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     ASSERT_TRUE(CloseGamutDialog(run));
     QList<double> edited = origin;
     edited[1] = 0.695;
-    const QStringList written = ExpectedRows(edited, after);
+    const QStringList written = tqtest::ExpectedGamutRows(edited, after);
     window = OpenGamutDialog(run, [&](const QStringList& rows) { return rows == written; });
     EXPECT_EQ(GamutRows(window), written);
     EXPECT_EQ(ButtonState(window, QStringLiteral("Write")), QStringLiteral("disabled"));
