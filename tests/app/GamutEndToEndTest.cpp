@@ -22,9 +22,10 @@
 #include <iostream>
 #include <ostream>
 
-#include "GamutWindow.h"
+#include "ToolWindows.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ProgramShot.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -60,12 +61,7 @@ class GamutEndToEnd : public tqtest::DisplayRunTest {
 protected:
     static void Shot(ProgramRun& run, const QString& name)
     {
-        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
-        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
-        QFile::remove(shot);
-        EXPECT_EQ(run.Ask(QStringLiteral("windowshot ") + shot, QStringLiteral("windowshot ")),
-                  QStringLiteral("windowshot %1 ok").arg(shot));
-        EXPECT_FALSE(QImage(shot).isNull());
+        tqtest::TakeWindowShot(run, QStringLiteral(TQ_SHOT_FOLDER), name);
     }
 
     static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)

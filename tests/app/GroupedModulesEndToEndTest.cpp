@@ -30,9 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "GamutWindow.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ProgramShot.h"
+#include "ToolWindows.h"
 #include "SimCard.h"
 #include "support/CardModuleBlocks.h"
 #include "support/NamespacePair.h"
@@ -113,39 +114,18 @@ class GroupedModulesRun : public tqtest::DisplayRunTest {
 protected:
     static void Shot(ProgramRun& run, const QString& name)
     {
-        const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/") + name + QStringLiteral(".png");
-        QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
-        QFile::remove(shot);
-        EXPECT_EQ(run.Ask(QStringLiteral("windowshot ") + shot, QStringLiteral("windowshot ")),
-                  QStringLiteral("windowshot %1 ok").arg(shot));
-        EXPECT_FALSE(QImage(shot).isNull());
+        tqtest::TakeWindowShot(run, QStringLiteral(TQ_SHOT_FOLDER), name);
     }
 
     static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond,
                                      int timeoutMs = kWaitMs)
     {
-        QStringList window;
-        tqtest::WaitUntil(
-            [&]() {
-                window = tqtest::Window(run);
-                return cond(window) || !run.Running();
-            },
-            timeoutMs);
-        return window;
+        return tqtest::WaitForWindow(run, cond, timeoutMs);
     }
 
     static bool IsMain(const QStringList& w) { return w.value(0).startsWith(QLatin1String("window CVelmoraTQ")); }
 
-    // The texts of the module cells' fields in a window's report.
-    static QStringList CellFields(const QStringList& window)
-    {
-        QStringList texts;
-        for (const QString& line : window) {
-            if (line.startsWith(QLatin1String("w field ")) && line.contains(QLatin1String("#TQModule")))
-                texts << line.section(QStringLiteral(" | "), 1, 1);
-        }
-        return texts;
-    }
+    static QStringList CellFields(const QStringList& window) { return tqtest::ModuleCellFields(window); }
 
     // The label texts of a window's report.
     static QStringList Labels(const QStringList& window)

@@ -19,6 +19,7 @@
 #include "CardModules.h"
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ToolWindows.h"
 #include "SimCard.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
@@ -93,16 +94,7 @@ protected:
         EXPECT_FALSE(QImage(shot).isNull());
     }
 
-    // The texts of the module cells' fields in the active window's report.
-    static QStringList CellFields(const QStringList& window)
-    {
-        QStringList texts;
-        for (const QString& line : window) {
-            if (line.startsWith(QLatin1String("w field ")) && line.contains(QLatin1String("#TQModule")))
-                texts << line.section(QStringLiteral(" | "), 1, 1);
-        }
-        return texts;
-    }
+    static QStringList CellFields(const QStringList& window) { return tqtest::ModuleCellFields(window); }
 
     static QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStringList&)>& cond)
     {

@@ -186,19 +186,7 @@ void CVelmoraTQ::closeEvent(QCloseEvent* event)
 
 void CVelmoraTQ::ShowCloseNotice(const QString& title, const QString& text)
 {
-    if (CMessageBox::m_bShowing)
-        return;
-    auto* box = new CMessageBox(this);
-    box->SetMsgType(CMessageBox::enInformation);
-    box->SetTitle(title);
-    box->SetMsgShowString(text);
-    box->SetMsgButtons(CMB_Ok);
-    box->SetMsgDefaultBtn(CMB_Ok);
-    m_pCloseNotice = box;
-    CMessageBox::m_bShowing = true;
-    box->Show();
-    CMessageBox::m_bShowing = false;
-    delete box;
+    CMessageBox::Notice(this, title, text, m_pCloseNotice);
 }
 
 void CVelmoraTQ::CloseWhenDone()

@@ -803,21 +803,10 @@ void CRWChromaDataDialog::done(int result)
 
 void CRWChromaDataDialog::ShowCloseNotice()
 {
-    if (CMessageBox::m_bShowing)
-        return;
-    auto* box = new CMessageBox(this);
-    box->SetMsgType(CMessageBox::enInformation);
-    box->SetTitle(tr("Write cabinet gamut data"));
-    box->SetMsgShowString(CMessageBox::WithReason(tr("Gamut data are being written to the cabinets."),
-                                                  tr("The window closes when the write has ended.")));
-    box->SetMsgButtons(CMB_Ok);
-    box->SetMsgDefaultBtn(CMB_Ok);
-    m_pCloseNotice = box;
-    CMessageBox::m_bShowing = true;
-    box->Show();
-    CMessageBox::m_bShowing = false;
-    m_pCloseNotice = nullptr;
-    delete box;
+    CMessageBox::Notice(this, tr("Write cabinet gamut data"),
+                        CMessageBox::WithReason(tr("Gamut data are being written to the cabinets."),
+                                                tr("The window closes when the write has ended.")),
+                        m_pCloseNotice);
 }
 
 void CRWChromaDataDialog::ShowWriteAnswer(bool ok)

@@ -197,6 +197,23 @@ QString CMessageBox::WithReason(const QString& text, const QString& reason)
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
+void CMessageBox::Notice(QWidget* parent, const QString& title, const QString& text, QPointer<CMessageBox>& shown)
+{
+    if (m_bShowing)
+        return;
+    auto* box = new CMessageBox(parent);
+    box->SetMsgType(enInformation);
+    box->SetTitle(title);
+    box->SetMsgShowString(text);
+    box->SetMsgButtons(CMB_Ok);
+    box->SetMsgDefaultBtn(CMB_Ok);
+    shown = box;
+    m_bShowing = true;
+    box->Show();
+    m_bShowing = false;
+    delete box;
+}
+
 StandardButton CMessageBox::Run(EnMsgType type, QWidget* parent, const QString& title,
                                 const QString& text, QFlags<StandardButton> buttons,
                                 StandardButton defaultButton)

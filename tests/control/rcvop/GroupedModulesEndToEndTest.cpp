@@ -186,37 +186,6 @@ class GroupedModulesProcessor : public ProcessorModeEndToEnd {
 protected:
     tq::FastForwardClock quick{20000};
     tq::ScopedClock quickClock{&quick};
-
-    // From the first namespace: the processor detected and selected alone,
-    // its cards detected; the cards' keys.
-    std::vector<SRcvCardKey> FindCards()
-    {
-        EnterFirst();
-        if (HasFatalFailure() || !basic.DetectProcessors())
-            return {};
-        SUUID id;
-        if (!g_pDevicesData->FindDeviceIdByIp(inet_addr(tqtest::CNamespacePair::kSecondAddress), id))
-            return {};
-        g_pRuntimeData->SetSelectedNodes({id});
-        control->DetectReceivers(ToQUuid(id), nullptr, false);
-        RcvStatusMap cards;
-        if (IRcvStatusData* status = Cards())
-            status->GetRcvStatusList(cards);
-        std::vector<SRcvCardKey> keys;
-        for (const auto& port : cards)
-            for (const auto& card : port.second)
-                keys.push_back(SRcvCardKey{card.second.sPortMask, card.second.index});
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    }
-
-    bool LoadCard(const SRcvCardKey& key, cardsim::SSimCard& state)
-    {
-        std::ifstream in(tqtest::VSimCardFile(m_home.Path(), "velmora-v", key.sPortMask.globalPortIndex, key.index),
-                         std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return cardsim::LoadCard(bytes, state);
-    }
 };
 
 TEST_F(GroupedModulesProcessor, EveryModuleOfEightGroupsReadsBackItsOwnGamutAndSerial)
@@ -234,7 +203,7 @@ TEST_F(GroupedModulesProcessor, EveryModuleOfEightGroupsReadsBackItsOwnGamutAndS
     ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
     for (const SRcvCardKey& key : keys) {
         cardsim::SSimCard state;
-        ASSERT_TRUE(LoadCard(key, state)) << key.index;
+        ASSERT_TRUE(LoadStateOf(key, state)) << key.index;
         GroupedModules::ExpectHeld(state, key.index);
     }
 }

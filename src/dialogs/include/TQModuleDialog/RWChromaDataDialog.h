@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 
 #include <atomic>
 #include <condition_variable>
@@ -191,7 +192,7 @@ private:
     // The answer of a write that ended while the close notice was up.
     bool m_bAnswerPending = false;
     bool m_bPendingAnswer = false;
-    CMessageBox* m_pCloseNotice = nullptr;
+    QPointer<CMessageBox> m_pCloseNotice;
     bool m_bBusyCursor = false;
     std::atomic<bool> m_bWorking{false};
     std::mutex m_workerMutex;

@@ -6,6 +6,7 @@
 #include "TQCustomControl/CustomDialog.h"
 
 #include <QFlags>
+#include <QPointer>
 
 class QTimer;
 
@@ -50,6 +51,11 @@ public:
     // A message's text: its first line and, when there is one, the reason
     // on a second line below it.
     static QString WithReason(const QString& text, const QString& reason);
+
+    // An information box with OK, run until it is answered or its owner
+    // takes it away (`shown` names it meanwhile: done() on it ends it);
+    // nothing when another box runs.
+    static void Notice(QWidget* parent, const QString& title, const QString& text, QPointer<CMessageBox>& shown);
 
     // True while a box of the static functions (or the program's own box)
     // is running.

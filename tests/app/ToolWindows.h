@@ -1,6 +1,7 @@
 #pragma once
-// What the program tests read of the gamut window in the probe's report of
-// the active window, and the gamut files they import.
+// What the program tests read of the Tools windows (gamut, module S/N and
+// current gains) in the probe's report of the active window, and the gamut
+// files they import.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -67,6 +68,18 @@ inline QString ButtonState(const QStringList& window, const QString& text)
             return line.section(QStringLiteral(" | "), 2, 2);
     }
     return QStringLiteral("missing");
+}
+
+// The texts of the module cells' fields of a module window, in the
+// report's order.
+inline QStringList ModuleCellFields(const QStringList& window)
+{
+    QStringList texts;
+    for (const QString& line : window) {
+        if (line.startsWith(QLatin1String("w field ")) && line.contains(QLatin1String("#TQModule")))
+            texts << line.section(QStringLiteral(" | "), 1, 1);
+    }
+    return texts;
 }
 
 } // namespace tqtest
