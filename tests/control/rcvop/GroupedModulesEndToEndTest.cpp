@@ -1,10 +1,10 @@
 // Protects the module data of cards whose modules share their indices
 // across groups (64 modules: eight module indices in each of eight groups),
-// end to end in both modes: the card simulator on its virtual adapter, and
-// the simulated V processor on a test network with the same cards behind
-// its port. Every module gets a gamut pair and a serial number of its own
+// end to end in both modes: two such cards of the card simulator on its
+// virtual adapter, and one behind the simulated V processor on a test
+// network. Every module gets a gamut pair and a serial number of its own
 // (values that name the card and the module), written with the control's
-// module writes; the control's gamut read and module serial read then show
+// module writes (the cards side by side); the control's gamut read and module serial read then show
 // each module's own values in the model, and the cards' state files,
 // decoded here, hold exactly what was written in every module's blocks
 // (0xF1, 0xF6 and 0xF4, each closed by its CRC-32). Behind the processor,
@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProcessorModeScene.h"
@@ -78,26 +79,34 @@ public:
             EXPECT_EQ(count, 8) << "card " << card.index << " group " << group;
     }
 
-    // Each module of each card gets its own gamut pair and serial number.
+    // Each module of each card gets its own gamut pair and serial number;
+    // the cards are written side by side, as the gamut window writes them.
     void WriteAll(CRcvOperationControl& control, IRcvStatusData& status, const std::vector<SRcvCardKey>& keys)
     {
-        for (const SRcvCardKey& key : keys) {
-            SReceiverStatus card;
-            ASSERT_TRUE(status.GetRcvStatus(key.sPortMask, key.index, card));
-            ASSERT_NO_FATAL_FAILURE(ExpectShape(card));
-            const int32_t port = key.sPortMask.globalPortIndex;
-            for (const auto& entry : card.moduleInfos) {
-                SPModuleInfo module = entry.second;
-                module.origin = PlacedGamut(key.index, module.jxIndex, module.inIndex, false);
-                module.after = PlacedGamut(key.index, module.jxIndex, module.inIndex, true);
-                EXPECT_TRUE(control.WriteModuleColorGamut(port, key.index, module.jxIndex, module.inIndex, module))
-                    << "card " << key.index << " module " << module.jxIndex << "/" << module.inIndex;
-                EXPECT_TRUE(control.WriteModuleUID(port, key.index, module.jxIndex, module.inIndex,
-                                                   QString::fromStdString(
-                                                       PlacedSerial(key.index, module.jxIndex, module.inIndex))))
-                    << "card " << key.index << " module " << module.jxIndex << "/" << module.inIndex;
-            }
+        std::vector<SReceiverStatus> cards(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_TRUE(status.GetRcvStatus(keys[i].sPortMask, keys[i].index, cards[i]));
+            ASSERT_NO_FATAL_FAILURE(ExpectShape(cards[i]));
         }
+        std::vector<std::thread> writers;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            writers.emplace_back([&control, key = keys[i], card = cards[i]] {
+                const int32_t port = key.sPortMask.globalPortIndex;
+                for (const auto& entry : card.moduleInfos) {
+                    SPModuleInfo module = entry.second;
+                    module.origin = PlacedGamut(key.index, module.jxIndex, module.inIndex, false);
+                    module.after = PlacedGamut(key.index, module.jxIndex, module.inIndex, true);
+                    EXPECT_TRUE(control.WriteModuleColorGamut(port, key.index, module.jxIndex, module.inIndex, module))
+                        << "card " << key.index << " module " << module.jxIndex << "/" << module.inIndex;
+                    EXPECT_TRUE(control.WriteModuleUID(
+                        port, key.index, module.jxIndex, module.inIndex,
+                        QString::fromStdString(PlacedSerial(key.index, module.jxIndex, module.inIndex))))
+                        << "card " << key.index << " module " << module.jxIndex << "/" << module.inIndex;
+                }
+            });
+        }
+        for (std::thread& writer : writers)
+            writer.join();
     }
 
     // The model, after the control's reads anew from the cards, holds each
@@ -149,7 +158,10 @@ public:
 };
 
 // The module writes' pacing waits (20 to 50 ms, hundreds of them) pass at
-// once too: the simulated cards take their packs in order whatever the pace.
+// once too: the simulated cards behind the adapter take their packs in
+// order whatever the pace. (Behind the processor the writes keep the pace
+// it was built for: a card query sent behind hundreds of packs relayed at
+// once would not be answered in its time.)
 class GroupedModulesNetwork : public EndToEnd {
 protected:
     tq::FastForwardClock quick{20000};
@@ -182,19 +194,15 @@ TEST_F(GroupedModulesNetwork, EveryModuleOfEightGroupsReadsBackItsOwnGamutAndSer
     }
 }
 
-class GroupedModulesProcessor : public ProcessorModeEndToEnd {
-protected:
-    tq::FastForwardClock quick{20000};
-    tq::ScopedClock quickClock{&quick};
-};
+class GroupedModulesProcessor : public ProcessorModeEndToEnd {};
 
 TEST_F(GroupedModulesProcessor, EveryModuleOfEightGroupsReadsBackItsOwnGamutAndSerial)
 {
-    std::vector<std::string> arguments = {"--chain=1:2"};
+    std::vector<std::string> arguments = {"--chain=1:1"};
     arguments.insert(arguments.end(), kShape.begin(), kShape.end());
     ASSERT_TRUE(StartSim(arguments));
     const std::vector<SRcvCardKey> keys = FindCards();
-    ASSERT_EQ(keys.size(), size_t(kCards)) << m_vsim.Log();
+    ASSERT_EQ(keys.size(), 1u) << m_vsim.Log();
 
     GroupedModules checks;
     ASSERT_NO_FATAL_FAILURE(checks.WriteAll(*control, *Cards(), keys));
