@@ -13,6 +13,8 @@
 // A screenshot is saved per step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -116,6 +118,20 @@ protected:
                 return false;
             },
             kWaitMs);
+    }
+
+    // The highest percentage of a running bar ("2 <p> <p>%"); -1 for none.
+    static int HighestRunningBar(const SCardList& list)
+    {
+        int highest = -1;
+        for (const QString& cell : ProgressCells(list)) {
+            const QStringList words = cell.split(QLatin1Char(' '));
+            bool ok = false;
+            const int percent = words.value(1).toInt(&ok);
+            if (words.size() == 3 && words.at(0) == QLatin1String("2") && ok)
+                highest = std::max(highest, percent);
+        }
+        return highest;
     }
 
     static bool Answered(ProgramRun& run, const QString& command, const QString& reply)
@@ -255,7 +271,8 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
 // whose pack holds no firmware for the cards' type names that card type on
 // a second line; an update whose chain is stopped while the cards take the
 // image ends with a message that counts the cards which stopped answering
-// (their rows are gone with the chain), not in silence, and the cards,
+// (their rows are gone with the chain), not in silence, their bars holding
+// about where they were meanwhile, and the cards,
 // listed again once the chain is back, show the update's failure.
 TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
 {
@@ -303,8 +320,19 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
     list = WaitForRunningBars(run);
     ASSERT_TRUE(ProgressCells(list).join(QLatin1Char(',')).contains(QLatin1String("2 ")))
         << run.StandardError().toStdString();
+    const int atStop = HighestRunningBar(list);
     ASSERT_TRUE(run.StopCardChain(chain));
-    ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 2; }, 120000)) << run.StandardError().toStdString();
+    // The bars of the silent cards stay about where they were (the image's
+    // frames still to go out), never running on towards 100 %.
+    int highest = atStop;
+    ASSERT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            highest = std::max(highest, HighestRunningBar(tqtest::CardList(run)));
+            return boxes().size() == 2;
+        },
+        120000))
+        << run.StandardError().toStdString();
+    EXPECT_LE(highest, atStop + 10) << "at the stop " << atStop;
     EXPECT_TRUE(boxes().at(1).contains(
         QStringLiteral("Receiving cards not updated because they stopped answering: %1 of %1.").arg(kCards)))
         << boxes().at(1).toStdString();
