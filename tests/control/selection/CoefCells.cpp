@@ -305,6 +305,101 @@ private:
     std::map<SRcvCardKey, QString> m_files;
 };
 
+// Each module's part of the card's own image seeded into the module's flash
+// from 0x010000, as a module write leaves it; the read gives one file a
+// module of each selected card.
+class CModuleCoefReadOperation : public COperation {
+public:
+    Seed Seeding() override
+    {
+        return [](const SRcvCardKey& key, cardsim::SSimCard& card) {
+            Modules modules = ModulesOf(card);
+            for (const SModuleEntry& m : ModuleTableOf(card)) {
+                SModuleMemory& module = modules[uint16_t(m.index << 8 | m.group)];
+                std::vector<uint8_t> bytes;
+                for (int r = 0; r < m.height; ++r) {
+                    std::vector<uint8_t> row;
+                    for (int c = 0; c < m.width; ++c)
+                        row.insert(row.end(), {BlueOf(key), GreenAt(m.y + r), RedAt(m.x + c), 0});
+                    uint8_t crc[4];
+                    tq::StoreU32LE(crc, Crc32(row.data(), row.size()));
+                    row.insert(row.end(), crc, crc + 4);
+                    bytes.insert(bytes.end(), row.begin(), row.end());
+                }
+                for (size_t i = 0; i < bytes.size(); ++i) {
+                    const uint32_t at = 0x010000 + uint32_t(i);
+                    auto page = module.pages.find(uint16_t(at >> 8));
+                    if (page == module.pages.end()) {
+                        cardsim::Page erased;
+                        erased.fill(0xFF);
+                        page = module.pages.emplace(uint16_t(at >> 8), erased).first;
+                    }
+                    page->second[at & 0xFF] = bytes[i];
+                }
+            }
+            StoreModules(card, modules);
+        };
+    }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            ASSERT_TRUE(scene.Status(key, status));
+            const double step = 100.0 / double(selected.size() * std::max<size_t>(1, status.moduleInfos.size()));
+            bool read = !status.moduleInfos.empty();
+            for (const auto& entry : status.moduleInfos) {
+                const SPModuleInfo& m = entry.second;
+                SCaliCoefFileOption option;
+                option.bNormal = true;
+                option.strSN = status.sSerialNum;
+                const QString path = scene.FilePath(QStringLiteral("M_P%1C%2M%3G%4.3wCoef")
+                                                        .arg(key.sPortMask.globalPortIndex)
+                                                        .arg(key.index)
+                                                        .arg(m.jxIndex)
+                                                        .arg(m.inIndex));
+                const SModuleCoefRegion region{m.offsetX, m.offsetY, m.width, m.height, m.jxIndex, m.inIndex, {}};
+                const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
+                read = scene.Control().ReadModuleCaliCoef(row, CardSize(), path, region, option, step) >= 0 && read;
+                m_files[PlaceOf(key)][uint16_t(m.jxIndex << 8 | m.inIndex)] = path;
+            }
+            results[key] = read;
+        }
+    }
+    // The card keeps what it held; each module's file holds its pixels.
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong = Differences(before, after);
+        const float tolerance = 0.5f / 255.0f;
+        for (const SModuleEntry& m : ModuleTableOf(before)) {
+            const std::string name = "module " + std::to_string(m.index) + "/" + std::to_string(m.group);
+            const auto file = m_files[key].find(uint16_t(m.index << 8 | m.group));
+            SCoefStore store(false);
+            store.coef->SetSize(kCardWidth, kCardHeight);
+            SRect rect{m.x, m.y, m.x + m.width, m.y + m.height};
+            if (file == m_files[key].end() ||
+                store.coef->LoadCoefFile(QFile::encodeName(file->second).constData(), &rect, 1) != 0) {
+                wrong.push_back(name + ": no file was read");
+                continue;
+            }
+            int off = 0;
+            for (int32_t y = m.y; y < m.y + m.height; ++y)
+                for (int32_t x = m.x; x < m.x + m.width; ++x) {
+                    if (std::fabs(store.coef->GetCoefValue(tqtest::kRedElement, x, y) - float(RedAt(x)) / 255.0f) > tolerance ||
+                        std::fabs(store.coef->GetCoefValue(tqtest::kGreenElement, x, y) - float(GreenAt(y)) / 255.0f) > tolerance ||
+                        std::fabs(store.coef->GetCoefValue(tqtest::kBlueElement, x, y) - float(BlueOf(key)) / 255.0f) > tolerance)
+                        ++off;
+                }
+            if (off)
+                wrong.push_back(name + ": " + std::to_string(off) + " pixels of its file are not the module's");
+        }
+        return wrong;
+    }
+
+private:
+    std::map<SRcvCardKey, std::map<uint16_t, QString>> m_files;
+};
+
 class CBrightnessCoefWriteOperation : public CCoefWrite {
 public:
     CBrightnessCoefWriteOperation() : CCoefWrite(false) {}
@@ -370,6 +465,24 @@ SELECTION_CELL(BrightnessCoefRead, Processor, TwoCardsWithoutCardOne)
 SELECTION_CELL(BrightnessCoefRead, Processor, TwoCardsWithCardOne)
 SELECTION_CELL(BrightnessCoefRead, Processor, OneCardOnEachOfTwoPorts)
 SELECTION_CELL(BrightnessCoefRead, Processor, EveryCard)
+
+SELECTION_SUITE(ModuleCoefRead, Network)
+SELECTION_CELL(ModuleCoefRead, Network, CardOneAlone)
+SELECTION_CELL(ModuleCoefRead, Network, AMiddleCardAlone)
+SELECTION_CELL(ModuleCoefRead, Network, TheLastCardAlone)
+SELECTION_CELL(ModuleCoefRead, Network, TwoCardsWithoutCardOne)
+SELECTION_CELL(ModuleCoefRead, Network, TwoCardsWithCardOne)
+SELECTION_CELL(ModuleCoefRead, Network, OneCardOnEachOfTwoPorts)
+SELECTION_CELL(ModuleCoefRead, Network, EveryCard)
+
+SELECTION_SUITE(ModuleCoefRead, Processor)
+SELECTION_CELL(ModuleCoefRead, Processor, CardOneAlone)
+SELECTION_CELL(ModuleCoefRead, Processor, AMiddleCardAlone)
+SELECTION_CELL(ModuleCoefRead, Processor, TheLastCardAlone)
+SELECTION_CELL(ModuleCoefRead, Processor, TwoCardsWithoutCardOne)
+SELECTION_CELL(ModuleCoefRead, Processor, TwoCardsWithCardOne)
+SELECTION_CELL(ModuleCoefRead, Processor, OneCardOnEachOfTwoPorts)
+SELECTION_CELL(ModuleCoefRead, Processor, EveryCard)
 
 SELECTION_SUITE(ChromaCoefWrite, Network)
 SELECTION_CELL(ChromaCoefWrite, Network, CardOneAlone)
