@@ -59,15 +59,16 @@ public:
         return m_pid > 0;
     }
     // Closes its input, so it saves what changed and ends (at most 5 s);
-    // true when it ended by itself.
+    // true when it ended by itself (ExitedCleanly tells how).
     bool Stop()
     {
         if (m_stdin >= 0)
             ::close(m_stdin);
         m_stdin = -1;
+        m_status = -1;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (m_pid > 0 && std::chrono::steady_clock::now() < end) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
                 m_pid = -1;
                 return true;
             }
@@ -76,6 +77,9 @@ public:
         Kill();
         return false;
     }
+    // Whether the last Stop saw it end by itself with status 0 (a
+    // sanitizer's report at its end gives another).
+    bool ExitedCleanly() const { return m_status == 0; }
     void Kill()
     {
         if (m_pid > 0) {
@@ -91,6 +95,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_stdin = -1;
+    int m_status = -1;
 };
 
 } // namespace rcvop_e2e

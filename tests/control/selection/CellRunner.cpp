@@ -59,7 +59,7 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
     const std::vector<SRcvCardKey> after = scene.Detect();
     EXPECT_EQ(CardList(after), CardList(all)) << "a detection after the operation lists every card";
 
-    EXPECT_TRUE(scene.StopCards()) << "a simulator did not end by itself";
+    EXPECT_TRUE(scene.StopCards()) << "a simulator did not end by itself, or ended with a failure";
     CardStates worked;
     CardStates beside;
     ASSERT_TRUE(scene.LoadAfter(worked, beside)) << "the simulators' state files";

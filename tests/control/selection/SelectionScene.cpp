@@ -85,8 +85,8 @@ std::vector<SRcvCardKey> CNetworkCell::Detect()
 
 bool CNetworkCell::StopCards()
 {
-    const bool worked = sim.Stop();
-    const bool beside = m_beside.Stop();
+    const bool worked = sim.Stop() && sim.ExitedCleanly();
+    const bool beside = m_beside.Stop() && m_beside.ExitedCleanly();
     return worked && beside;
 }
 

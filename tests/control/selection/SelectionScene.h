@@ -51,7 +51,7 @@ public:
     // Every card the mode starts.
     virtual size_t CardCount() const = 0;
     // Stops the simulators (they save what the cards hold); false when one
-    // did not end by itself.
+    // did not end by itself with status 0.
     virtual bool StopCards() = 0;
     // State files of the cards worked on and of the chain beside them (none
     // in processor mode), as the start left them and as they are now.
