@@ -4,7 +4,8 @@
 // offers a tool of its own. With the chain's adapter chosen in the tool
 // bar, the entry starts the built tool from the program's folder (its
 // process's executable) with the argument line "<adapter>;English;TRUE;0;"
-// as its one argument; the tool's window is on the display; meanwhile the
+// as its one argument and the adapter's name as the tool bar shows it in
+// its environment; the tool's window is on the display; meanwhile the
 // launcher is the program's active modal window and the run-time
 // control's tool-dialog flag is raised, so the tool bar's refresh leaves
 // the adapter list alone (the chain's adapter stays listed after the chain
@@ -61,6 +62,20 @@ QList<qint64> ChildProcessesOf(qint64 pid)
 QString ExecutableOf(qint64 pid)
 {
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+// The value of an entry of the process's environment; a null text when it
+// has none.
+QString EnvironmentEntryOf(qint64 pid, const QByteArray& name)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        if (entry.startsWith(name + '='))
+            return QString::fromUtf8(entry.mid(name.size() + 1));
+    }
+    return QString();
 }
 
 QStringList CommandLineOf(qint64 pid)
@@ -168,6 +183,8 @@ TEST_F(CabinetConfigEndToEnd, ToolFromTheProgramFolderHoldsTheWindowUntilItEnds)
     ASSERT_EQ(command.size(), 2) << command.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QFileInfo(command.at(0)).canonicalFilePath(), built);
     EXPECT_EQ(command.at(1), adapter + QStringLiteral(";English;TRUE;0;"));
+    // The adapter by the name the tool bar shows, for the tool's window.
+    EXPECT_EQ(EnvironmentEntryOf(tool, "TQ_TOOL_ADAPTER_NAME").toStdString(), entry.toStdString());
 
     // Its window on the display, in the language it was given.
     EXPECT_TRUE(tqtest::WaitUntil([]() { return WindowViewable(QStringLiteral("Receiver parameters")); }, kConfigWaitMs));

@@ -4,6 +4,7 @@
 #include "hwbridge/HwBridge.h"
 
 #include "hwbridge2/NoAdapterWindow.h"
+#include "tqwindow/ToolAdapterName.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,6 +41,7 @@ public:
         hwbridge::SNoAdapterRun run;
         run.networkMode = networkMode != 0;
         run.adapterId = QString::fromStdString(m_adapterId);
+        run.adapterName = qEnvironmentVariable(tqwindow::kToolAdapterNameVariable);
         run.ipAddress = connection ? connection->ipAddress : 0;
         hwbridge::CNoAdapterWindow window(run);
         window.show();

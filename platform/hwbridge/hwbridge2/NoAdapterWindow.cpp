@@ -65,7 +65,16 @@ void CNoAdapterWindow::SetText()
     m_pModeName->setText(tr("Mode"));
     m_pMode->setText(m_run.networkMode ? tr("Network interface") : tr("Processor"));
     m_pAdapterName->setText(tr("Network adapter"));
-    m_pAdapter->setText(m_run.adapterId.isEmpty() ? tr("none") : m_run.adapterId);
+    if (m_run.adapterId.isEmpty()) {
+        m_pAdapter->setText(tr("none"));
+        m_pAdapter->setToolTip(QString());
+    } else if (m_run.adapterName.isEmpty()) {
+        m_pAdapter->setText(m_run.adapterId);
+        m_pAdapter->setToolTip(QString());
+    } else {
+        m_pAdapter->setText(m_run.adapterName);
+        m_pAdapter->setToolTip(m_run.adapterId);
+    }
     m_pAddressName->setText(tr("Processor address"));
     m_pAddress->setText(DottedAddress(m_run.ipAddress));
     m_pClose->setText(tr("Close"));

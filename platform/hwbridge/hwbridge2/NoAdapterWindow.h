@@ -1,8 +1,10 @@
 #pragma once
 // The configuration run of a computer without a receiving-card adapter
 // library: one window that says so and shows what the run was given (the
-// mode, the network adapter and the processor's address). The run is over
-// when the window closes.
+// mode, the network adapter and the processor's address). The adapter is
+// shown by the name the program's tool bar gives it, when the program
+// named it so, with its id as the tool tip. The run is over when the
+// window closes.
 #include <QDialog>
 #include <QString>
 
@@ -16,6 +18,7 @@ namespace hwbridge {
 struct SNoAdapterRun {
     bool networkMode = false;
     QString adapterId;      // empty: none given
+    QString adapterName;    // the adapter as the program's tool bar shows it (empty: not given)
     uint32_t ipAddress = 0;  // first octet most significant
 };
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,6 +72,9 @@ void CVelmoraTQ::InitView()
     m_pToolBar = new CTQToolBar(this);
     m_pToolBar->setFixedHeight(32);
     m_pToolBar->SetInterface(m_pSidePanelView);
+    m_pMenuBar->SetAdapterNameSource([toolBar = QPointer<CTQToolBar>(m_pToolBar)]() {
+        return toolBar ? toolBar->ShownAdapterName() : QString();
+    });
 
     m_pMainView = new CTQMainView(this);
 

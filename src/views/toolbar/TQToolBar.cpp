@@ -752,6 +752,15 @@ void CTQToolBar::TakeStartAdapter(int& oldPos, bool& remembered)
                                 .arg(OneLine(m_strStartAdapter));
 }
 
+QString CTQToolBar::ShownAdapterName() const
+{
+    const CDropDownCombox* dropDown = m_mapDropDown.value(enDropDownAdapter);
+    if (!IsNetworkMode() || !dropDown || !dropDown->menu())
+        return QString();
+    // The entry shows "&" doubled, as menus and buttons want it.
+    return dropDown->FullText().replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 void CTQToolBar::RetextAdapterEntries()
 {
     if (!g_pRcvOpControl)

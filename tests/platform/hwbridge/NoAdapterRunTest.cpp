@@ -1,7 +1,7 @@
 // Protects the configuration run of a computer without an adapter
-// library: one window says so with the mode, adapter id and address it
-// was given, in the language the tool told the texts, and the run returns
-// when the window closes.
+// library: one window says so with the mode, adapter (by the name the
+// program gave it, else its id) and address it was given, in the language
+// the tool told the texts, and the run returns when the window closes.
 #include "hwbridge/HwBridge.h"
 #include "hwbridge/UIPlus.h"
 
@@ -137,6 +137,46 @@ TEST_F(NoAdapterRun, WindowShowsWhatTheRunWasGivenInTheToldLanguage)
         EXPECT_EQ(texts[QStringLiteral("Address")], QString::fromUtf8(c.shownAddress));
         EXPECT_FALSE(texts[QStringLiteral("Message")].isEmpty());
     }
+}
+
+// The program names the adapter as its tool bar shows it in the tool's
+// environment: the window shows that name, with the id as the tool tip;
+// without an id (processor mode) no adapter is shown, whatever the entry.
+TEST_F(NoAdapterRun, WindowShowsTheAdapterByTheNameTheProgramGaveIt)
+{
+    struct SNameCase {
+        const char* adapterId;
+        const char* name;  // the environment entry, null: not set
+        const char* shown;
+        const char* tip;
+    };
+    const SNameCase cases[] = {
+        {"\\Device\\NPF_velmora-cards-cards", "Simulated receiving cards(1000M) [velmora-cards-cards]",
+         "Simulated receiving cards(1000M) [velmora-cards-cards]", "\\Device\\NPF_velmora-cards-cards"},
+        {"\\Device\\NPF_velmora-cards-cards", nullptr, "\\Device\\NPF_velmora-cards-cards", ""},
+        {"\\Device\\NPF_velmora-cards-cards", "", "\\Device\\NPF_velmora-cards-cards", ""},
+        {"", "Simulated receiving cards(1000M)", "none", ""},
+    };
+    for (const SNameCase& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(not set)");
+        if (c.name)
+            qputenv("TQ_TOOL_ADAPTER_NAME", c.name);
+        else
+            qunsetenv("TQ_TOOL_ADAPTER_NAME");
+        bridge->SetNetAdapterId(c.adapterId);
+        SHwBridgeConnection connection;
+        connection.processorMode = 0;
+        QString tip;
+        Texts texts;
+        ASSERT_TRUE(Run(connection, 1, [&](QDialog* window) {
+            texts = TextsOf(window);
+            if (QLabel* adapter = window->findChild<QLabel*>(QStringLiteral("Adapter")))
+                tip = adapter->toolTip();
+        }));
+        EXPECT_EQ(texts[QStringLiteral("Adapter")].toStdString(), c.shown);
+        EXPECT_EQ(tip.toStdString(), c.tip);
+    }
+    qunsetenv("TQ_TOOL_ADAPTER_NAME");
 }
 
 TEST_F(NoAdapterRun, OpenWindowFollowsALanguageChange)

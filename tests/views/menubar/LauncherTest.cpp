@@ -32,8 +32,8 @@ namespace {
 using tqtest::MenuBarTest;
 using tqtest::ScopedControl;
 
-// A stand-in for the tool: it notes its arguments, waits `seconds` and
-// notes that it ends.
+// A stand-in for the tool: it notes its arguments and the adapter name it
+// was handed, waits `seconds` and notes that it ends.
 void PutLauncherStubTool(const QString& folder, int seconds)
 {
     QDir().mkpath(folder + QStringLiteral("/RcvParamSet"));
@@ -43,6 +43,7 @@ void PutLauncherStubTool(const QString& folder, int seconds)
     file.write(QStringLiteral("#!/bin/sh\n"
                               "here=$(dirname \"$0\")\n"
                               "printf '%s\\n' \"$#\" \"$1\" > \"$here/args.txt\"\n"
+                              "printf '%s\\n' \"${TQ_TOOL_ADAPTER_NAME-(unset)}\" > \"$here/adapter.txt\"\n"
                               "echo $$ > \"$here/pid.txt\"\n"
                               "sleep %1\n"
                               ": > \"$here/ended\"\n")
@@ -201,6 +202,45 @@ TEST_F(LauncherTest, WaitsForTheToolsExitWithTheFlagRaisedAndIgnoresEscape)
     EXPECT_EQ(runtime.CountOf("SetModalDialogOpen"), 2);
     EXPECT_FALSE(runtime.IsModalDialogOpen());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// In network-interface mode the tool is handed the adapter by the name the
+// tool bar shows (the menu bar's source of it), beside its device name in
+// the argument line; in processor mode, or with no name shown, it is not.
+TEST_F(LauncherTest, TheToolIsHandedTheAdapterAsTheToolBarShowsIt)
+{
+    struct SCase {
+        bool networkMode;
+        const char* shown;
+        const char* handed;
+    };
+    const SCase cases[] = {
+        {true, "Simulated receiving cards(1000M) [velmora-cards-cards]",
+         "Simulated receiving cards(1000M) [velmora-cards-cards]"},
+        {true, "", "(unset)"},
+        {false, "Simulated receiving cards(1000M)", "(unset)"},
+    };
+    PutLauncherStubTool(folder.path(), 0);
+    SNetAdapterInfo adapter;
+    adapter.name = "\\Device\\NPF_velmora-cards-cards";
+    rcvOp.SetCurNetAdapter(adapter);
+    qputenv("TQ_TOOL_ADAPTER_NAME", "left over from the program's own environment");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        preference.networkMode = c.networkMode;
+        preference.useEnglish = true;
+        Make();
+        const QString shown = QString::fromUtf8(c.shown);
+        bar->SetAdapterNameSource([shown]() { return shown; });
+        QFile::remove(ToolFile("adapter.txt"));
+        SWhileWaiting seen;
+        RunEntry(seen, /*dismiss=*/false);
+        EXPECT_EQ(LauncherFileLines(ToolFile("adapter.txt")).join('\n').toStdString(), c.handed);
+        EXPECT_EQ(LauncherFileLines(ToolFile("args.txt")).value(1).toStdString(),
+                  std::string("\\Device\\NPF_velmora-cards-cards;English;") + (c.networkMode ? "TRUE" : "FALSE") +
+                      ";0;");
+    }
+    qunsetenv("TQ_TOOL_ADAPTER_NAME");
 }
 
 TEST_F(LauncherTest, MissingToolClosesTheLauncherAtOnce)

@@ -337,7 +337,9 @@ TEST_F(ToolBarTest, NoAdapterRefreshWhileToolDialogOpen)
 }
 
 // Protects: long descriptions read whole in the list, "&" shows as itself;
-// the drop-down shows a long one shortened and its tool tip the whole text.
+// the drop-down shows a long one shortened and its tool tip the whole text,
+// and names it whole (in network-interface mode only) for the
+// receiver-parameter tool.
 TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
 {
     Make(true);
@@ -350,6 +352,10 @@ TEST_F(ToolBarTest, LongAdapterDescriptionShortened)
     EXPECT_TRUE(AdapterDropDown()->text().startsWith("R&&D "));
     EXPECT_TRUE(AdapterDropDown()->text().contains(QChar(0x2026)));
     EXPECT_EQ(AdapterDropDown()->toolTip(), QString::fromStdString(description));
+    // The name the receiver-parameter tool is handed: the whole entry, "&" once.
+    EXPECT_EQ(bar->ShownAdapterName().toStdString(), description);
+    preference.networkMode = false;
+    EXPECT_TRUE(bar->ShownAdapterName().isEmpty());
     Settle();
 }
 

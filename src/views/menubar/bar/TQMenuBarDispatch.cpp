@@ -155,7 +155,7 @@ void CTQMenuBar::RunCabinetConfig()
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(true);
     {
-        CMiddleDlg launcher(this, m_bEnglish);
+        CMiddleDlg launcher(this, m_bEnglish, m_adapterNameSource ? m_adapterNameSource() : QString());
         launcher.exec();
     }
     if (g_pRuntimeControl)

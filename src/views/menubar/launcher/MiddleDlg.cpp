@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "VelmoraTQControl/IPreferenceControl.h"
+#include "tqwindow/ToolAdapterName.h"
 #include "tqwindow/ToolOwnerWindow.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -36,7 +37,7 @@ QString ProgramFolder()
 
 } // namespace
 
-CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish)
+CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish, const QString& adapterName)
     : QDialog(parent)
 {
     setStyleSheet(QStringLiteral("QDialog{border:1px solid rgba(74, 77, 82, 4);}"));
@@ -62,14 +63,18 @@ CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish)
         QMetaObject::invokeMethod(this, &CMiddleDlg::OnToolEnded, Qt::QueuedConnection);
         return;
     }
-    m_pProcess->setProcessEnvironment(ToolEnvironment(parent));
+    m_pProcess->setProcessEnvironment(ToolEnvironment(parent, adapterName));
     m_pProcess->start(program, {line}, QIODevice::ReadWrite);
 }
 
-QProcessEnvironment CMiddleDlg::ToolEnvironment(QWidget* parent)
+QProcessEnvironment CMiddleDlg::ToolEnvironment(QWidget* parent, const QString& adapterName)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QLatin1String(tqwindow::kToolOwnerWindowVariable));
+    environment.remove(QLatin1String(tqwindow::kToolAdapterNameVariable));
+    const bool networkMode = g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
+    if (networkMode && !adapterName.isEmpty())
+        environment.insert(QLatin1String(tqwindow::kToolAdapterNameVariable), adapterName);
     // The main window takes no input while the tool runs: the tool's
     // windows are kept above it, or a click on it would bury them. Only X11
     // window ids mean something to another process.

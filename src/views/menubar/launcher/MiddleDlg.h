@@ -17,7 +17,9 @@ class QProcessEnvironment;
 class CMiddleDlg : public QDialog {
     Q_OBJECT
 public:
-    CMiddleDlg(QWidget* parent, bool bEnglish);
+    // `adapterName`: the network adapter as the tool bar shows it, handed
+    // to the tool in network-interface mode (empty: none).
+    CMiddleDlg(QWidget* parent, bool bEnglish, const QString& adapterName = QString());
     // Ends the tool's process if it still runs.
     ~CMiddleDlg() override;
 
@@ -32,8 +34,10 @@ public:
     // The tool: "RcvParamSet/RcvParamKeeper" in the program folder.
     static QString ToolProgram();
     // The tool's environment: the program's, with the main window (the top
-    // level of `parent`) named as the owner of the tool's windows on X11.
-    static QProcessEnvironment ToolEnvironment(QWidget* parent);
+    // level of `parent`) named as the owner of the tool's windows on X11,
+    // and in network-interface mode the adapter by the name the operator
+    // reads in the tool bar (`adapterName`, when not empty).
+    static QProcessEnvironment ToolEnvironment(QWidget* parent, const QString& adapterName = QString());
     // Tests start the tool below a folder of their own; empty restores
     // the program folder.
     static void SetProgramFolderForTest(const QString& folder);

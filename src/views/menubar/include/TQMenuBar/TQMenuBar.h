@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 class QAction;
@@ -77,6 +78,10 @@ public:
 
     // The translated caption of a menu or action id; empty for any other id.
     QString GetTextByID(int id) const;
+    // Where "Configure cabinet parameters..." reads the network adapter's
+    // name as the tool bar shows it, for the tool to show the same (the
+    // main window hands the tool bar's).
+    void SetAdapterNameSource(std::function<QString()> source) { m_adapterNameSource = std::move(source); }
     // No entry has a keyboard shortcut.
     QKeySequence GetShortCutByID(int id) const;
 
@@ -167,6 +172,7 @@ private:
     bool m_bProgress = false;
     bool m_bEnglish = true;
     bool m_bNetworkMode = false;
+    std::function<QString()> m_adapterNameSource;
     QPointer<CAboutDialog> m_pAboutDialog;
     CRWChromaDataDialog* m_pChromaDataDialog = nullptr;
     // One gamut detection at a time; the destructor waits for it.

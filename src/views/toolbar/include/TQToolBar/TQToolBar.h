@@ -80,6 +80,9 @@ public:
     // brackets, which tells them apart.
     static QStringList AdapterEntryTexts(const std::vector<SNetAdapterInfo>& adapters, const QFontMetrics& metrics,
                                          int width);
+    // In network-interface mode the adapter entry the drop-down shows, whole
+    // (as its list has it); empty in processor mode or with none shown.
+    QString ShownAdapterName() const;
     // Whether an adapter state is a link speed.
     static bool HasLink(int32_t state);
     // Detection tasks of all tool bars started and not yet finished. Once it
