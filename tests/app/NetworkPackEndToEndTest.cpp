@@ -6,8 +6,8 @@
 // with a package file: the pack is listed, in the library and its folder,
 // and no failure is told. All four cards then configured with the pack's
 // type, whose receiving-card parameter file is no parameter file: a
-// message says the parameters were not sent and why, and the panel keeps
-// the chosen type. A pack whose cabinet type holds a pixel count no card
+// message says the parameters were not sent and why, the card rows keep
+// what they showed, and the panel keeps the chosen type. A pack whose cabinet type holds a pixel count no card
 // drives is refused at Add with its reason, and nothing of it is kept. A
 // picture is saved per state.
 #include <gtest/gtest.h>
@@ -136,6 +136,9 @@ TEST_F(NetworkPackEndToEnd, PackImportedAndConfigurationWithItsInvalidParameterF
     }
     EXPECT_TRUE(MainLine(run, QStringLiteral("Configure cabinet parameters")).endsWith(QLatin1String("| checked")))
         << MainLine(run, QStringLiteral("Configure cabinet parameters")).toStdString();
+    list = tqtest::CardList(run);
+    const QStringList progressBefore = tqtest::ColumnCells(list, QStringLiteral("Progress"));
+    ASSERT_EQ(progressBefore.size(), kCards) << list.titles.join(',').toStdString();
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-shown "), 60000)) << run.StandardError().toStdString();
     const QString box = run.LineStarting(QStringLiteral("msgbox-shown "));
@@ -146,6 +149,11 @@ TEST_F(NetworkPackEndToEnd, PackImportedAndConfigurationWithItsInvalidParameterF
     Shot(run, QStringLiteral("configure-refused"));
     EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox ")), QStringLiteral("msgbox OK queued"));
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
+
+    // Refused before anything was sent: the rows show what they showed.
+    list = tqtest::CardList(run);
+    EXPECT_EQ(tqtest::ColumnCells(list, QStringLiteral("Progress")).join(',').toStdString(),
+              progressBefore.join(',').toStdString());
 
     // The choice stays for another try.
     const QString type = MainLine(run, QStringLiteral("CabinetTypeDropDown"));

@@ -98,6 +98,11 @@ int32_t CRcvOperationControl::GetConfigPackageFault()
     return m_bConfiguring ? enPackageLoaded : m_configPackageFault;
 }
 
+int32_t CRcvOperationControl::CheckConfigPackage(const SCabinetParam& cabinet)
+{
+    return ConfigPackageFault(SCabinetPackKey{cabinet.paramID, cabinet.packID});
+}
+
 int32_t CRcvOperationControl::ConfigPackageFault(const SCabinetPackKey& key)
 {
     auto receiver = std::make_unique<CHWParamReceiver>();

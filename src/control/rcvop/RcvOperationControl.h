@@ -140,6 +140,7 @@ public:
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     int32_t GetGamutImportFault() override;
     int32_t GetConfigPackageFault() override;
+    int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
 
     // State, read under the control's lock.

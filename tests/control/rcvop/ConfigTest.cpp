@@ -665,6 +665,11 @@ TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
         ConfigScene c;
         c.stepper.Free();
         r.arrange(c);
+        // Checked beforehand: how the package loads, whether sends are asked
+        // for or not (the one row without them has no parameter file), and
+        // nothing reaches a card.
+        EXPECT_EQ(c.s.control->CheckConfigPackage(c.cabinet), r.sends ? r.fault : I::enPackageInvalid);
+        EXPECT_TRUE(c.s.cards.CallNames().empty());
         g_pConfigData->SetDefaultNetworkMode(r.network);
         c.Run(c.every, r.sends);
         g_pConfigData->SetDefaultNetworkMode(false);

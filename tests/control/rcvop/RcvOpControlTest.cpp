@@ -51,9 +51,10 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::ExportColorGamut),        Slot(&I::GetCoefFileType),         Slot(&I::GetCoefFileSN),
         Slot(&I::ReadRcvChipType),         Slot(&I::ReadCabinetCaliCoef),     Slot(&I::ReadModuleCaliCoef),
         Slot(&I::WriteCabinetCaliCoef),    Slot(&I::WriteModuleCaliCoef),     Slot(&I::ImportWholeColorGamut),
-        Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),
+        Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),      Slot(&I::GetGamutImportFault),
+        Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),
     };
-    ASSERT_EQ(std::size(order), 62u);
+    ASSERT_EQ(std::size(order), 65u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

@@ -591,6 +591,12 @@ int32_t CFakeRcvOpControl::GetConfigPackageFault()
     return configPackageFault;
 }
 
+int32_t CFakeRcvOpControl::CheckConfigPackage(const SCabinetParam&)
+{
+    Record("CheckConfigPackage");
+    return checkedPackageFault;
+}
+
 std::vector<bool> CFakeRcvOpControl::appliedModes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -201,6 +201,9 @@ public:
     // GetConfigPackageFault answers `configPackageFault`.
     std::atomic<int32_t> configPackageFault{0};
     int32_t GetConfigPackageFault() override;
+    // CheckConfigPackage answers `checkedPackageFault`.
+    std::atomic<int32_t> checkedPackageFault{0};
+    int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
 
     // Module writes land in the wall's module records (matched by jx and
     // in index) and are kept in order; WriteAllModuleCurrentGain writes

@@ -8,7 +8,8 @@
 // listed (a message that counts them); the poll until the control reports
 // the end, then one detection;
 // the cabinet type and pack menus and the working record; the serial-number
-// write with its read-back; Configure with the check box's state.
+// write with its read-back; Configure with the check box's state, and
+// refused before it starts when the parameter package does not load.
 #include "SidePanelFixture.h"
 
 #include "support/gui/GuiTest.h"
@@ -434,6 +435,57 @@ TEST_F(SidePanelTest, ConfigurePassesTheCheckBoxAndFollowsTheOperation)
         ASSERT_TRUE(WaitFor([&]() { return !panel->GetConfigStatus(); }));
         EXPECT_TRUE(Button(12)->isEnabled());
     }
+}
+
+// Protects: with the parameter sends asked for, a cabinet type whose
+// parameter package does not load refuses Configure before anything
+// starts (no progress records made, no configuration, no operation begun,
+// so the card rows keep what they showed) and the box tells why; without
+// the sends the package is not asked about and the configuration runs.
+TEST_F(SidePanelTest, ConfigureWithAPackageThatDoesNotLoadStartsNothing)
+{
+    Select({0, 1});
+    ASSERT_TRUE(Pick(DropDown(7), QStringLiteral("Pack B")));
+    struct SCase {
+        int32_t fault;
+        const char* why;
+    } cases[] = {
+        {IRcvOperationControl::enPackageMissing, "is missing from its cabinet pack."},
+        {IRcvOperationControl::enPackageUnreadable, "cannot be read."},
+        {IRcvOperationControl::enPackageInvalid, "is invalid: it does not load."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        rcvOp.checkedPackageFault = c.fault;
+        Access::Check(*panel)->setChecked(true);
+        rcvOp.ClearCardCommands();
+        QSignalSpy begun(panel.get(), &CTQSidePanelView::ProgressBegin);
+        QString text;
+        auto answered = ModalAnswer::Then([&text](QDialog* d) {
+            text = PanelMessageText(d);
+            d->accept();
+        });
+        Button(12)->click();
+        EXPECT_TRUE(WaitFor([&]() { return answered->answered; }));
+        Settle();
+        EXPECT_TRUE(text.contains(QStringLiteral("The cabinet parameters were not sent to the receiving cards.")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
+        EXPECT_TRUE(CommandNames(rcvOp).empty()) << CommandNames(rcvOp).size();
+        EXPECT_EQ(begun.count(), 0);
+        EXPECT_FALSE(panel->GetConfigStatus());
+        EXPECT_TRUE(Button(12)->isEnabled());
+    }
+
+    // Without the sends the package plays no part.
+    Access::Check(*panel)->setChecked(false);
+    rcvOp.ClearCardCommands();
+    QSignalSpy begun(panel.get(), &CTQSidePanelView::ProgressBegin);
+    Button(12)->click();
+    ASSERT_TRUE(WaitFor([&]() { return begun.count() == 1; }));
+    EXPECT_EQ(CommandNames(rcvOp), (std::vector<std::string>{"InitRcvProgress", "StartCabinetConfig"}));
+    ASSERT_TRUE(WaitFor([&]() { return !panel->GetConfigStatus(); }));
+    rcvOp.checkedPackageFault = IRcvOperationControl::enPackageLoaded;
 }
 
 } // namespace

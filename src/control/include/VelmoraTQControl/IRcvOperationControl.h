@@ -194,6 +194,11 @@ public:
     // it is no coefficient file of that type or is shorter than its header;
     // 0x80000008 for a type of the other kind, or none.
     virtual int32_t GetCoefFileArea(const QString& path, bool chroma, int32_t& width, int32_t& height) = 0; // 63
+    // How the cabinet type's receiving-card parameter package would load
+    // for a configuration with the parameter sends, checked before anything
+    // starts: one of EConfigPackageFault. Nothing is sent and no record of
+    // an earlier operation changes.
+    virtual int32_t CheckConfigPackage(const SCabinetParam& cabinet) = 0;                              // 64
 
 protected:
     ~IRcvOperationControl() = default;

@@ -194,6 +194,16 @@ void CTQSidePanelView::Configuration()
         return;
     }
     const bool sends = m_mapCheckBox.value(14)->isChecked();
+    // Refused before anything is sent: the progress records, and with them
+    // the rows of the card list, keep the earlier operation's results.
+    if (sends) {
+        const int32_t fault = op->CheckConfigPackage(*m_pCabinetParam);
+        if (fault != IRcvOperationControl::enPackageLoaded) {
+            m_bConfiguring = false;
+            TellConfigPackageFault(fault, *m_pCabinetParam);
+            return;
+        }
+    }
     op->InitRcvProgress();
     op->StartCabinetConfig(*m_pCabinetParam, sends);
     emit ProgressChanged();
@@ -317,7 +327,12 @@ void CTQSidePanelView::ConfigDetectFinishedSlot()
     // The cards did not take the type: the operator's choice stays for a
     // second try, and the message says why.
     KeepChosenType(chosen);
-    const QString name = QString::fromStdString(chosen.paramName);
+    TellConfigPackageFault(fault, chosen);
+}
+
+void CTQSidePanelView::TellConfigPackageFault(int32_t fault, const SCabinetParam& cabinet)
+{
+    const QString name = QString::fromStdString(cabinet.paramName);
     QString why;
     switch (fault) {
     case IRcvOperationControl::enPackageMissing:

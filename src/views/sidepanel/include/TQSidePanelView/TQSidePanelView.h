@@ -64,8 +64,13 @@ public:
     // cabinet type's pack: checks, reads the file and starts the control's
     // upgrade. Runs on a pool thread.
     void UpdateFirmware(uint32_t typeKey, const QUuid& packId);
-    // Starts the cabinet configuration with the working cabinet type.
+    // Starts the cabinet configuration with the working cabinet type. With
+    // the parameter sends, a parameter package that does not load refuses
+    // it before anything starts: the cards' rows keep what they showed.
     void Configuration();
+    // The box of a configuration whose parameter package did not load
+    // (one of IRcvOperationControl's EConfigPackageFault).
+    void TellConfigPackageFault(int32_t fault, const SCabinetParam& cabinet);
     // One 100-ms polling step of a running update or configuration.
     void DealWithUpgradeProgress();
     void DealWithConfigProgress();
