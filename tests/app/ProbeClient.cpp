@@ -147,6 +147,8 @@ SCardList CardList(ProgramRun& run)
             list.rows << cells;
         } else if (line.startsWith(QLatin1String("cardlist-selected"))) {
             list.selected = line.mid(17).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        } else if (line.startsWith(QLatin1String("cardlist-inview "))) {
+            list.inView = line.mid(16).split(separator, Qt::SkipEmptyParts);
         }
     }
     return list;

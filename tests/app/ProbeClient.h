@@ -78,6 +78,7 @@ struct SCardList {
     bool enabled = false;       // the header takes clicks
     QList<QStringList> rows;    // cells in view order, the last "selected" or "-"
     QStringList selected;       // the run-time control's selected cards
+    QStringList inView;         // titles of the columns shown whole, left to right
 };
 SCardList CardList(ProgramRun& run);
 // The cells of the list's column titled `title`, row by row; empty when no

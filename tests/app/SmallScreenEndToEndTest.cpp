@@ -12,8 +12,9 @@
 // server (xwininfo, xprop): its frame lies wholly inside the work area the
 // window manager leaves, and every button the probe finds in it shows
 // whole inside it. The write dialog's fixed 1187 x 830 used to be placed at
-// (-213,-185) on the small screen. A picture of the display is saved per
-// window.
+// (-213,-185) on the small screen. After a Configure the card list,
+// narrower than its columns, shows the progress column with the results.
+// A picture of the display is saved per window.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -376,6 +377,23 @@ TEST_F(SmallScreenEndToEnd, EveryWindowLiesWhollyOnTheScreenWithItsButtons)
         << run.StandardError().toStdString();
     ExpectWindowFits(run, QStringLiteral("CMessageBox"), QStringLiteral("side-panel-box"));
     AnswerBox(run);
+
+    // Configured without the parameters: the list, narrower than its
+    // columns, shows the progress column with the results.
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure cabinet parameters")));
+    ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
+    list = tqtest::WaitForCardList(
+        run,
+        [](const SCardList& l) {
+            const QStringList cells = tqtest::ColumnCells(l, QStringLiteral("Progress"));
+            return cells.size() == kCards && cells.filter(QStringLiteral("Succeeded")).size() == kCards;
+        },
+        kWaitMs);
+    EXPECT_EQ(tqtest::ColumnCells(list, QStringLiteral("Progress")).filter(QStringLiteral("Succeeded")).size(), kCards)
+        << tqtest::ColumnCells(list, QStringLiteral("Progress")).join(',').toStdString();
+    EXPECT_TRUE(list.inView.contains(QStringLiteral("Progress"))) << list.inView.join(',').toStdString();
+    EXPECT_FALSE(list.inView.contains(QStringLiteral("String position"))) << "the list is wide enough to show it anyway";
+    Shot(run, QStringLiteral("configured"));
 
     tqtest::CloseProgram(run);
 }

@@ -10,6 +10,7 @@
 #include "TQCustomControl/MultiSelectOneBtn.h"
 #include "TQCustomControl/ToolButton.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -87,6 +88,42 @@ TEST_F(WriteCaliRunTest, ThreeCabinetsOnTheHighLayerTab)
         EXPECT_EQ(row.strStatus, QStringLiteral("Succeeded"));
     EXPECT_TRUE(dialog->IsAllWritten());
     EXPECT_TRUE(dialog->Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+}
+
+// Protects: a dialog held to a small screen shows its list narrower than
+// the columns; once a write has ended the Status column is in sight, on
+// the cabinet and on the module target.
+TEST_F(WriteCaliRunTest, TheStatusColumnIsInSightAfterAWrite)
+{
+    WallOfCards(3, true);
+    CabinetFiles("c", 3);
+    for (bool module : {false, true}) {
+        SCOPED_TRACE(module);
+        auto dialog = module ? MakeDialog() : CabinetDialog();
+        if (module) {
+            for (int i = 0; i < 3; ++i)
+                for (int m = 0; m < 2; ++m)
+                    CoefFile("m", QStringLiteral("C%1-M%2.3wCoef").arg(i).arg(m), 1, QStringLiteral("C%1-M%2").arg(i).arg(m));
+        }
+        // The window as on a 1024 x 700 screen with its panel.
+        dialog->setFixedSize(1000, 640);
+        dialog->show();
+        ProcessEvents();
+        Browse(*dialog, FolderPath(module ? "m" : "c"));
+        CheckAll(*dialog);
+        CCaliDataListView* list = dialog->ListView();
+        QHeaderView* header = list->header();
+        const int status = list->StatusColumn();
+        const auto inSight = [&]() {
+            const int left = header->sectionViewportPosition(status);
+            return left >= 0 && left + header->sectionSize(status) <= list->viewport()->width();
+        };
+        ASSERT_FALSE(inSight()) << "the list is wide enough to show it anyway";
+        ASSERT_TRUE(WriteAll(*dialog));
+        EXPECT_TRUE(inSight());
+        EXPECT_FALSE(rcvOp.CoefWrites().empty());
+        rcvOp.ClearCoefWrites();
+    }
 }
 
 // Seven rows: the total is a double truncated at each report.

@@ -1,5 +1,6 @@
 // The flat list base: row colours, the filler stripes below the last row,
-// the hover highlight and the view's settings.
+// the hover highlight, the view's settings and bringing a column into
+// sight.
 #include "TQCustomControl/AppLook.h"
 #include "TQCustomControl/TreeView.h"
 
@@ -146,6 +147,42 @@ TEST(TreeView, FlatListSettingsAndLastVisibleRow)
     const QModelIndex last = view.GetLastValidIndex();
     ASSERT_TRUE(last.isValid());
     EXPECT_EQ(last.row(), (300 - 1) / 36);
+}
+
+// Protects: bringing a column into sight scrolls only sideways: a column
+// right of the view ends at the view's right edge, one left of it starts
+// at its left edge, one in view stays, one wider than the view starts at
+// its left edge; the rows keep their place.
+TEST(TreeView, ScrollColumnIntoViewShowsTheWholeColumn)
+{
+    ProbeTree view;
+    QStandardItemModel model(30, 8);
+    view.setModel(&model);
+    view.header()->setStretchLastSection(false);
+    for (int c = 0; c < 8; ++c)
+        view.header()->resizeSection(c, c == 7 ? 500 : 120);
+    view.resize(400, 300);
+    view.show();
+    tqtest::ProcessEvents();
+    view.verticalScrollBar()->setValue(100);
+    const int room = view.viewport()->width();
+    const auto shown = [&](int c) {
+        const int left = view.header()->sectionViewportPosition(c);
+        return std::make_pair(left, left + view.header()->sectionSize(c));
+    };
+    view.ScrollColumnIntoView(5);
+    EXPECT_EQ(shown(5).second, room);
+    EXPECT_GE(shown(5).first, 0);
+    view.ScrollColumnIntoView(1);
+    EXPECT_EQ(shown(1).first, 0);
+    const int before = view.horizontalScrollBar()->value();
+    view.ScrollColumnIntoView(2);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), before);
+    view.ScrollColumnIntoView(7);
+    EXPECT_EQ(shown(7).first, 0);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 100);
+    view.ScrollColumnIntoView(8);  // no such column
+    EXPECT_EQ(shown(7).first, 0);
 }
 
 } // namespace

@@ -696,6 +696,9 @@ void CWriteCaliDataDialog::OnWriteEnd()
 {
     ShowTab(m_nCurTab);
     emit m_pSearchBox->SignalSearch(m_pSearchBox->text());
+    // A window held to a small screen shows the list narrower than its
+    // columns: the results are brought into sight.
+    m_pListView->ScrollColumnIntoView(m_pListView->StatusColumn());
     for (int t = 0; t < kTabCount; ++t)
         m_mapHandled[t].clear();
     m_bAllWritten = true;

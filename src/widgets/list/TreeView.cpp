@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 CTreeView::CTreeView(QWidget* parent)
     : QTreeView(parent)
@@ -16,6 +17,33 @@ CTreeView::CTreeView(QWidget* parent)
     header()->setVisible(false);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void CTreeView::ScrollColumnIntoView(int column)
+{
+    QHeaderView* columns = header();
+    if (column < 0 || column >= columns->count() || columns->isSectionHidden(column))
+        return;
+    // The scroll range follows the columns' widths only once laid out.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    QScrollBar* bar = horizontalScrollBar();
+    if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        const int visual = columns->visualIndex(column);
+        if (visual < bar->value() || columns->sectionViewportPosition(column) + columns->sectionSize(column) >
+                                         viewport()->width())
+            bar->setValue(visual);
+        return;
+    }
+    const int left = columns->sectionPosition(column);
+    const int right = left + columns->sectionSize(column);
+    const int room = viewport()->width();
+    int value = bar->value();
+    if (right - value > room)
+        value = right - room;
+    if (left < value || right - left > room)
+        value = left;
+    bar->setValue(value);
 }
 
 void CTreeView::CheckHoverIndex(QMouseEvent* event)

@@ -115,6 +115,16 @@ void ReportList(QTreeView* view)
             keys << KeyText(key);
     }
     Report(QStringLiteral("cardlist-selected ") + keys.join(QLatin1Char(' ')));
+    // The columns the operator sees whole, left to right.
+    QStringList inView;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        const int left = header->sectionViewportPosition(column);
+        if (!header->isSectionHidden(column) && left >= 0 &&
+            left + header->sectionSize(column) <= view->viewport()->width())
+            inView << model->headerData(column, Qt::Horizontal).toString();
+    }
+    Report(QStringLiteral("cardlist-inview ") + inView.join(QStringLiteral(" | ")));
     Report(QStringLiteral("cardlist-end"));
 }
 

@@ -9,6 +9,8 @@
 //                  "<state> <percent> <text>")
 //                cardlist-selected <key> <key>...  the cards the run-time control
 //                  holds as selected, each "<slot>.<board>.<same board>.<port>:<index>"
+//                cardlist-inview <title> | <title>...  the columns shown whole
+//                  in the list's view, left to right
 //                cardlist-end
 //                (cardlist missing without the list)
 //   cardreset    presses the reset icon in the error column's title

@@ -5,6 +5,8 @@
 // after the counters were cleared.
 #include "ListFixture.h"
 
+#include <QScrollBar>
+
 #include "support/gui/GuiTest.h"
 
 #include <QItemSelectionModel>
@@ -400,6 +402,37 @@ TEST_F(ListTest, ProgressColumnFollowsTheOperationOfEachCard)
     rcvOp.operationState = 1;
     view->RefreshShow();
     EXPECT_EQ(progressOf(3).strText, QStringLiteral("N/A"));
+}
+
+// Protects: a list narrower than its columns (a small or scaled screen)
+// shows the progress column when an operation begins and again at its
+// end, when the rows were rebuilt; the rows stay where they were.
+TEST_F(ListTest, TheProgressColumnComesIntoSightAtTheBeginAndTheEndOfAnOperation)
+{
+    for (bool network : {false, true}) {
+        SCOPED_TRACE(network);
+        Make(network, TwoPorts());
+        view->resize(420, 300);
+        ProcessEvents();
+        CReceiverListView* list = List();
+        const int progress = list->ProgressColumn();
+        ASSERT_EQ(Header()->model()->headerData(progress, Qt::Horizontal).toString(), QStringLiteral("Progress"));
+        const auto inSight = [&]() {
+            const int left = Header()->sectionViewportPosition(progress);
+            return left >= 0 && left + Header()->sectionSize(progress) <= list->viewport()->width();
+        };
+        ASSERT_FALSE(inSight()) << "the list is wide enough to show it anyway";
+
+        rcvOp.operationState = 1;
+        view->ProgressBegin();
+        EXPECT_TRUE(inSight());
+        list->horizontalScrollBar()->setValue(0);  // the operator looks elsewhere meanwhile
+        ASSERT_FALSE(inSight());
+        rcvOp.operationState = 2;
+        view->ProgressFinished();
+        EXPECT_TRUE(inSight());
+        view.reset();
+    }
 }
 
 TEST(ListProgress, RecordOfEachStateFractionAndResult)

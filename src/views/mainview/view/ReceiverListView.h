@@ -44,6 +44,11 @@ public:
     // the control's worker ends before the panel's detection that closes the
     // operation, and the results show only at the operation's end.
     void SetOperationRunning(bool running) { m_bOperationRunning = running; }
+    // The view column of the progress (it moves with the layout of the mode).
+    int ProgressColumn() const { return rcvlist::enColProgress - m_nColOffset; }
+    // Scrolls sideways so that the progress column shows (a list narrower
+    // than its columns would hide it at the right).
+    void ShowProgressColumn() { ScrollColumnIntoView(ProgressColumn()); }
     // The error column from a fresh card list (after the counters were
     // cleared).
     void UpdateCableError();
@@ -93,7 +98,6 @@ private:
     SRcvCardKey KeyOfSourceRow(int row);
     SRcvCardKey KeyOf(int port, int stringPos);
     int ErrorColumn() const { return rcvlist::enColError - m_nColOffset; }
-    int ProgressColumn() const { return rcvlist::enColProgress - m_nColOffset; }
     // The keys of the selected rows, each once, in the order the selection
     // gives them.
     std::vector<SRcvCardKey> SelectedKeys();

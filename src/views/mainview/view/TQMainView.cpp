@@ -49,6 +49,7 @@ void CTQMainView::ProgressBegin()
     m_pListView->SetEnabled(false);
     m_pListView->SetOperationRunning(true);
     m_pListView->UpdateProgress();
+    m_pListView->ShowProgressColumn();
 }
 
 void CTQMainView::ProgressChanged()
@@ -62,6 +63,8 @@ void CTQMainView::ProgressFinished()
     m_pListView->SetOperationRunning(false);
     m_pListView->RefreshRows();
     m_pListView->UpdateProgress();
+    // The results are what the operator looks for now.
+    m_pListView->ShowProgressColumn();
 }
 
 void CTQMainView::paintEvent(QPaintEvent* event)

@@ -21,6 +21,11 @@ public:
 
     void CheckHoverIndex(QMouseEvent* event);
     QModelIndex GetLastValidIndex() const;
+    // Scrolls sideways, and only sideways, so that the column shows whole
+    // (one wider than the view from its left edge); a column in view stays
+    // where it is. A list narrower than its columns (a small screen, a
+    // scaled one) keeps a result column in sight this way.
+    void ScrollColumnIntoView(int column);
 
     bool IsHover() const { return m_bHover; }
     QModelIndex HoverIndex() const { return m_indexHover; }
