@@ -5,8 +5,8 @@
 // through the library dialog.
 //
 // All five configured with the pack's type, whose receiving-card parameter
-// file is no parameter file: the refusal says why, every row then reads
-// "Failed", and not one card's state file changed: the cards were sent
+// file is no parameter file: the refusal says why, every row keeps what it
+// showed, and not one card's state file changed: the cards were sent
 // nothing. With a valid pack, a close asked for during the configuration
 // (termination signals, the window's close) is answered once and done when
 // the configuration has ended. Pictures are saved.
@@ -216,6 +216,8 @@ TEST_F(VProcessorConfigEndToEnd, InvalidParameterFileIsRefusedBeforeAnyCardIsSen
     for (const auto& file : before)
         ASSERT_FALSE(file.second.isEmpty());
 
+    const QStringList rowsBefore = ProgressCells(tqtest::CardList(run));
+    ASSERT_EQ(rowsBefore.size(), kCards);
     const int boxes = run.LogLines().filter(QStringLiteral("msgbox-shown ")).size();
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
     ASSERT_TRUE(tqtest::WaitUntil(
@@ -231,13 +233,9 @@ TEST_F(VProcessorConfigEndToEnd, InvalidParameterFileIsRefusedBeforeAnyCardIsSen
     EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox ")), QStringLiteral("msgbox OK queued"));
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
 
-    // Every row failed (a finished row's bar is full, in the failure's colour).
-    const SCardList after = tqtest::WaitForCardList(
-        run, [&](const SCardList& l) { return ProgressCells(l).filter(QStringLiteral("Failed")).size() == kCards; },
-        kWaitMs);
-    for (const QString& cell : ProgressCells(after))
-        EXPECT_EQ(cell, QStringLiteral("3 100 Failed"));
-    tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("vconfig-rows-failed"));
+    // Refused before anything was sent: every row shows what it showed.
+    EXPECT_EQ(ProgressCells(tqtest::CardList(run)).join(',').toStdString(), rowsBefore.join(',').toStdString());
+    tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("vconfig-rows-kept"));
 
     tqtest::CloseProgram(run);
     ASSERT_EQ(m_sim.Stop(), 0) << m_sim.Log();
