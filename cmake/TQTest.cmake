@@ -17,7 +17,26 @@ function(tq_test_environment)
   endif()
 endfunction()
 
-# tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE] [GUI])
+# tq_test_computes(<test>... [CORES <n>])
+# Marks tests that keep a core busy while they run (benchmarks, parsers and
+# calculators over large inputs, several threads racing, views rendered in
+# software) rather than waiting on simulators, windows and answers, as most
+# tests do. The test command runs several tests per core and shares the
+# cores out as the ctest resource "cores" (scripts/test.sh): each of these
+# takes <n> of them (default 1), so the computing tests never pile up on a
+# few cores, however many waiting tests run beside them. They are labelled
+# "computes" (ctest -L computes). A plain ctest run, without the resource
+# file, runs them as any other test.
+function(tq_test_computes)
+  cmake_parse_arguments(ARG "" "CORES" "" ${ARGN})
+  if(NOT ARG_CORES)
+    set(ARG_CORES 1)
+  endif()
+  set_tests_properties(${ARG_UNPARSED_ARGUMENTS} PROPERTIES RESOURCE_GROUPS "cores:${ARG_CORES}")
+  set_property(TEST ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY LABELS computes)
+endfunction()
+
+# tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE] [GUI] [COMPUTES <pattern>...])
 # One GoogleTest program per subsystem folder. QT marks programs that need
 # the offscreen platform plugin. NODEVICE links only the device-free part of
 # the test support. GUI programs get the GUI test support's main (an
@@ -27,9 +46,12 @@ endfunction()
 # shared library). A GUI program loads the control and model libraries,
 # which read and write preference files as they load, so it is not started
 # for test discovery (that would run it with the real HOME): it is one ctest
-# test, run with HOME in the build tree.
+# test, run with HOME in the build tree. COMPUTES gives regular expressions
+# of the discovered tests ("Suite.Case") that keep a core busy
+# (tq_test_computes); a GUI program is marked as a whole with
+# tq_test_computes(<name>).
 function(tq_add_gtest name)
-  cmake_parse_arguments(ARG "QT;NODEVICE;GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NODEVICE;GUI" "" "SOURCES;LIBS;COMPUTES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set(support tq_test_support)
   if(ARG_NODEVICE OR ARG_GUI)
@@ -58,12 +80,25 @@ function(tq_add_gtest name)
   if(ARG_QT)
     list(PREPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  set(content "")
   if(env)
-    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${script}
+    string(APPEND content
       "if(DEFINED ${name}_TESTS)\n"
       "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
       "endif()\n")
+  endif()
+  if(ARG_COMPUTES)
+    list(JOIN ARG_COMPUTES "|" pattern)
+    string(APPEND content
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  if(test MATCHES [==[^(${pattern})$]==])\n"
+      "    set_tests_properties(\${test} PROPERTIES RESOURCE_GROUPS cores:1 LABELS computes)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endif()
+  if(content)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${script} "${content}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endif()
 endfunction()

@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
+#   JOBS       cores to use (default: all the cores this shell may run on):
+#              the build's parallel jobs, and the cores the tests that
+#              compute share
+#   TEST_JOBS  tests run side by side (default: four per core, at most 32)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
+# Most tests wait (on simulators, on the program's windows, on a card's
+# answer) far more than they compute, so several run on each core; the few
+# that compute take a slot of the "cores" resource each (cmake/TQTest.cmake,
+# tq_test_computes), of which there are JOBS. Beyond some 30 side by side
+# the longest tests set the time anyway.
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 4 < 32 ? JOBS * 4 : 32))}
 
 t0=$(date +%s)
 bash scripts/install-deps.sh
@@ -11,8 +21,11 @@ t1=$(date +%s)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 t2=$(date +%s)
+resources="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}]}]}\n' \
+  "$JOBS" >"$resources"
 set +e
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --resource-spec-file "$resources" --timeout 300
 rc=$?
 set -e
 t3=$(date +%s)
@@ -23,5 +36,5 @@ if [ $rc -ne 0 ] && [ -f "$BUILD_DIR/Testing/Temporary/LastTest.log" ]; then
   awk '/: Failure$/ {n = 8} n > 0 {print; n--; next} /^\[  FAILED  \]/ {print}' \
     "$BUILD_DIR/Testing/Temporary/LastTest.log" | tail -n 60
 fi
-echo "install: $((t1 - t0)) s, build: $((t2 - t1)) s, tests: $((t3 - t2)) s"
+echo "install: $((t1 - t0)) s, build: $((t2 - t1)) s, tests: $((t3 - t2)) s ($TEST_JOBS side by side, $JOBS cores)"
 exit $rc
