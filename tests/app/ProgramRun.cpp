@@ -8,7 +8,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -388,7 +391,27 @@ bool ProgramRun::WaitForLine(const QString& prefix, int timeoutMs) const
             return !LineStarting(prefix).isEmpty();
         QThread::msleep(20);
     }
-    return !LineStarting(prefix).isEmpty();
+    if (!LineStarting(prefix).isEmpty())
+        return true;
+    // What the run had reached, for the failure the caller reports: the
+    // probe's last lines and where the program's threads wait.
+    const QStringList lines = LogLines();
+    std::string threads;
+    if (const qint64 pid = ProgramPid()) {
+        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(task));
+            QFile wchan(QStringLiteral("/proc/%1/task/%2/wchan").arg(pid).arg(task));
+            const QString state =
+                stat.open(QIODevice::ReadOnly) ? QString::fromLatin1(stat.readAll()).section(QLatin1Char(')'), 1).section(QLatin1Char(' '), 1, 1) : QString();
+            const QString where = wchan.open(QIODevice::ReadOnly) ? QString::fromLatin1(wchan.readAll()) : QString();
+            threads += " " + (state + QLatin1Char('/') + where).toStdString();
+        }
+    }
+    std::fprintf(stderr, "no \"%s\" within %d ms; %s, %d probe lines, the last: %s; program threads:%s\n",
+                 prefix.toUtf8().constData(), timeoutMs, Running() ? "running" : "ended", int(lines.size()),
+                 lines.mid(std::max(0, int(lines.size()) - 3)).join(QStringLiteral(" / ")).toUtf8().constData(),
+                 threads.empty() ? " (none known)" : threads.c_str());
+    return false;
 }
 
 void ProgramRun::Command(const QString& command)
