@@ -201,9 +201,9 @@ TEST_F(CabinetConfigEndToEnd, ToolFromTheProgramFolderHoldsTheWindowUntilItEnds)
     dump = run.Dump();
     EXPECT_EQ(ProgramRun::Field(dump, QStringLiteral("modal-dialog ")), QStringLiteral("on"));
     // The refresh leaves the adapter list as it is: the chain's adapter is
-    // still listed more than one refresh period after the chain went away.
+    // still listed after a whole refresh since the chain went away.
     ASSERT_TRUE(run.StopCardChain(kConfigChain));
-    QThread::msleep(3500);
+    EXPECT_TRUE(run.WaitForRefreshes(run.Refreshes(), 1, kConfigWaitMs));
     dump = run.Dump();
     EXPECT_TRUE(ProgramRun::Field(dump, QStringLiteral("adapters ")).split(QLatin1Char(';')).contains(adapter))
         << ProgramRun::Field(dump, QStringLiteral("adapters ")).toStdString();

@@ -273,8 +273,8 @@ TEST_F(EndToEnd, TwoSimulatorsFoundRegisteredAndKeptOutOfTheProcessorChoice)
     // Found means the simulators themselves, not stand-ins for them.
     EXPECT_EQ(listed, SimulatorIdentities(place.home));
 
-    // Two more refresh cycles of the tool bar (3 s each): the same two.
-    QThread::msleep(6500);
+    // Two more refreshes of the tool bar: the same two.
+    ASSERT_TRUE(run.WaitForRefreshes(run.Refreshes(), 2, 60000));
     Dump later = TakeDump(run);
     ASSERT_TRUE(later.complete);
     QStringList laterListed = later.tree1;

@@ -127,7 +127,8 @@ TEST_F(ProgramProcessTest, WithoutPreferencesOrRawRightsTheWindowComesUp)
     ProgramRun run(place, QStringLiteral("plain"));
     run.Start({}, {}, true);
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
-    QThread::msleep(3300);  // one refresh cycle of the tool bar (3000 ms)
+    // One refresh of the tool bar's adapter list, to its end.
+    EXPECT_TRUE(run.WaitForRefreshes(run.Refreshes(), 1, kStartMs));
     EXPECT_TRUE(run.Running());
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(kStartMs));

@@ -479,6 +479,19 @@ CountLine ProgramRun::Count()
     return line;
 }
 
+int ProgramRun::Refreshes()
+{
+    const QString reply = Ask(QStringLiteral("refreshes"), QStringLiteral("refreshes "));
+    bool ok = false;
+    const int count = reply.mid(10).toInt(&ok);
+    return ok ? count : -1;
+}
+
+bool ProgramRun::WaitForRefreshes(int since, int count, int timeoutMs)
+{
+    return since >= 0 && WaitUntil([&]() { return Refreshes() >= since + count || !Running(); }, timeoutMs) && Running();
+}
+
 bool ProgramRun::WaitForCount(const QString& text, int timeoutMs)
 {
     QElapsedTimer clock;

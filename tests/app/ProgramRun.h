@@ -172,6 +172,12 @@ public:
     bool PressDetect();
     // Reads the receiver-count line.
     CountLine Count();
+    // How many refreshes the tool bar's refresh timer has run (each one's
+    // work on the GUI thread done); -1 when the probe did not answer.
+    int Refreshes();
+    // Waits until `count` more refreshes than `since` have run; false after
+    // the time limit or when the program ended.
+    bool WaitForRefreshes(int since, int count, int timeoutMs);
     // Waits until the receiver-count line shows the text (asking every
     // 200 ms); false after the time limit.
     bool WaitForCount(const QString& text, int timeoutMs);

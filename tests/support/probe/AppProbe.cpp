@@ -16,6 +16,8 @@
 //                       libraries' exported pointers, as any caller would)
 //     detect            presses the tool bar's detect button
 //     count             reports the main window's receiver-count line
+//     refreshes         reports how many times the tool bar's refresh timer
+//                       has fired and its refresh has run on the GUI thread
 //     mode network|processor
 //                       switches the mode as the menu bar does: the
 //                       preference, then the menu bar's mode-change signal
@@ -54,6 +56,7 @@
 //   screen <path> <ok|failed>
 //   detect clicked|disabled|missing
 //   count shown|hidden | <text>     (count missing without the line)
+//   refreshes <n>
 //   mode <network|processor> done|failed
 //   modal <on|off> done|failed
 //   card-test-mode <args> <result>|failed
@@ -72,6 +75,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -165,9 +169,25 @@ protected:
 private:
     void Poll()
     {
+        WatchRefreshes();
         WatchNotice();
         m_generic.Poll();
         RunCommands();
+    }
+
+    // The tool bar's refresh timer: counted after the tool bar's own slot
+    // (connected before this one) has run, so a count read on the GUI thread
+    // is of refreshes done.
+    void WatchRefreshes()
+    {
+        if (m_pRefreshTimer)
+            return;
+        QWidget* main = MainWindow();
+        auto* timer = main ? main->findChild<QTimer*>(QStringLiteral("RefreshTimer")) : nullptr;
+        if (!timer)
+            return;
+        m_pRefreshTimer = timer;
+        QObject::connect(timer, &QTimer::timeout, this, [this]() { ++m_nRefreshes; });
     }
 
     void WatchNotice()
@@ -309,6 +329,8 @@ private:
                 detect->click();
                 Report(QStringLiteral("detect clicked"));
             }
+        } else if (command == QLatin1String("refreshes")) {
+            Report(QStringLiteral("refreshes %1").arg(m_nRefreshes));
         } else if (command == QLatin1String("count")) {
             if (QLabel* label = CountLabel(main)) {
                 Report(QStringLiteral("count %1 | %2")
@@ -422,6 +444,8 @@ private:
     tqprobe::CProbeCommands m_generic;
     QSet<QString> m_reported;
     bool m_bExposed = false;
+    QPointer<QTimer> m_pRefreshTimer;
+    int m_nRefreshes = 0;
     bool m_bClicked = false;
     int m_nCaptions = 0;
     int m_nCommandsDone = 0;
