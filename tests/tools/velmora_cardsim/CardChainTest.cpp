@@ -368,6 +368,7 @@ TEST(CardChain, OptionsRefuseWhatCannotBeShown)
     const std::vector<std::vector<std::string>> refused = {
         {"--cards=0"}, {"--cards=257"}, {"--type=8"}, {"--type=2"}, {"--type=136"}, {"--type=300"},
         {"--name=../x"}, {"--name="}, {"--width=0"}, {"--modules=65"}, {"--drop=7,x"}, {"--late=-1"},
+        {"--module-groups=0"}, {"--module-groups=9"},
         {"--cards=256", "--width=4096"}, {"--bogus"}, {"--journal=1"},
         {"--record=372:1"}, {"--record=0x80"}, {"--record=0x80:256"}, {"--record=-1:0"}, {"--record=0x80:1@x"},
         {"--record=0x80:1@4"}, {"--cards=2", "--record=0x80:1@2"}, {"--record=:1"}, {"--reload-queries=-1"},

@@ -118,3 +118,28 @@ TEST(CardModules, StateSectionRoundTripAndRefusals)
             EXPECT_TRUE(module.pages.empty() && !module.pathOn) << key;
     }
 }
+
+// Modules in groups: 64 modules in eight groups are eight module indices
+// (positions 0 to 7: modules 0, 16, 1, 17, 2, 18, 3, 19) in each group, a
+// group a row of the card, a module a column of it.
+TEST(CardModules, GroupsHoldTheSameIndicesOneRowEach)
+{
+    cardsim::SChainShape s;
+    s.cards = 1;
+    s.modules = 64;
+    s.moduleGroups = 8;
+    cardsim::CCardChain chain("groups", s);
+    const std::vector<cardsim::SModulePlace> places = cardsim::ModulePlaces(chain.Card(0));
+    ASSERT_EQ(places.size(), 64u);
+    const int indices[8] = {0, 16, 1, 17, 2, 18, 3, 19};
+    for (size_t m = 0; m < places.size(); ++m) {
+        SCOPED_TRACE(m);
+        const cardsim::SModulePlace& p = places[m];
+        EXPECT_EQ(p.index, indices[m % 8]);
+        EXPECT_EQ(p.group, int(m / 8));
+        EXPECT_EQ(p.x, int(m % 8) * 16);
+        EXPECT_EQ(p.y, int(m / 8) * 16);
+        EXPECT_EQ(p.width, 16);
+        EXPECT_EQ(p.height, 16);
+    }
+}
