@@ -12,7 +12,8 @@
 // went away); once the tool is ended the launcher closes and the flag
 // drops. The working folder's tool never runs. A switch to processor mode
 // afterwards shows the processor choice, and the run leaves no window-system
-// error on standard error.
+// error on standard error. In processor mode the tool gets the chosen
+// processor's address in the form its window shows as the tool bar does.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -29,6 +30,9 @@
 
 #include "ProbeClient.h"
 #include "ProgramRun.h"
+#include "ProgramShot.h"
+#include "support/NamespacePair.h"
+#include "support/VSimChild.h"
 
 namespace {
 
@@ -246,6 +250,73 @@ TEST_F(CabinetConfigEndToEnd, ToolFromTheProgramFolderHoldsTheWindowUntilItEnds)
     // errors on standard error.
     EXPECT_FALSE(run.StandardError().contains(QLatin1String("BadWindow"))) << run.StandardError().toStdString();
     EXPECT_FALSE(run.StandardError().contains(QLatin1String("qt.qpa.xcb"))) << run.StandardError().toStdString();
+}
+
+// In processor mode with the V processor chosen, the tool is given the
+// processor's address as the tool bar shows it ("velmora-v(192.0.2.2)":
+// 3221225986, first octet most significant), and its window, shown with
+// that line, names 192.0.2.2.
+TEST_F(CabinetConfigEndToEnd, ToolNamesTheChosenProcessorAsTheToolBarDoes)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:1"})) << sim.Log();
+    ProgramRun run(place, QStringLiteral("toolprocessor"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kConfigStartMs)) << run.StandardError().toStdString();
+    const QString entry = QStringLiteral("velmora-v(192.0.2.2)");
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            for (const QString& line : tqtest::Window(run, true)) {
+                if (line.startsWith(QLatin1String("w dropdown ")) && line.contains("CTQToolBar") &&
+                    line.section(QStringLiteral(" | "), 1, 1) == entry)
+                    return true;
+            }
+            return !run.Running();
+        },
+        kConfigWaitMs))
+        << run.StandardError().toStdString() << sim.Log();
+
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Tools/Configure cabinet parameters...")));
+    const QString built = QFileInfo(QStringLiteral(TQ_TOOL)).canonicalFilePath();
+    qint64 tool = 0;
+    tqtest::WaitUntil(
+        [&]() {
+            for (qint64 child : ChildProcessesOf(run.ProgramPid())) {
+                if (ExecutableOf(child) == built)
+                    tool = child;
+            }
+            return tool != 0 || !run.Running();
+        },
+        kConfigWaitMs);
+    ASSERT_NE(tool, 0) << run.StandardError().toStdString();
+    const QStringList command = CommandLineOf(tool);
+    ASSERT_EQ(command.size(), 2) << command.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(command.at(1).toStdString(), ";English;FALSE;3221225986;");
+    ASSERT_EQ(::kill(pid_t(tool), SIGTERM), 0);
+    tqtest::CloseProgram(run);
+
+    // The tool alone with that line, its window read by the probe.
+    const QString script = place.home + QStringLiteral("/tool.sh");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("exec env LD_PRELOAD=\"$TQ_RUN_PRELOAD\" \"$@\"\n");
+    file.close();
+    ProgramRun window(place, QStringLiteral("toolwindow"));
+    window.StartScript(script, {built, command.at(1)}, {QStringLiteral("TQ_PROBE_MAIN_CLASS=hwbridge::CNoAdapterWindow")});
+    ASSERT_TRUE(window.WaitForLine(QStringLiteral("expose "), kConfigStartMs)) << window.StandardError().toStdString();
+    QString shown;
+    for (const QString& line : tqtest::Window(window, true)) {
+        if (line.startsWith(QLatin1String("w label ")) && line.section(QStringLiteral(" | "), 0, 0).endsWith("Address"))
+            shown = line.section(QStringLiteral(" | "), 1, 1);
+    }
+    EXPECT_EQ(shown.toStdString(), "192.0.2.2");
+    tqtest::TakeShot(window, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("tool-processor-address"));
+    window.Command(QStringLiteral("close"));
+    EXPECT_TRUE(window.WaitForExit(kConfigWaitMs));
 }
 
 // The tool started by hand without the launcher's line: its usage on

@@ -180,6 +180,21 @@ void CFakePrcListControl::GetProcessorsOfTree(bool networkTree, std::vector<SPro
     nodes = m_trees[networkTree ? 1 : 0];
 }
 
+bool CFakePrcListControl::GetProcessor(const QUuid& id, SProcessorNode& node)
+{
+    Record("GetProcessor");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const std::vector<SProcessorNode>& tree : m_trees) {
+        for (const SProcessorNode& held : tree) {
+            if (held.id == id) {
+                node = held;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void CFakeReceiverControl::SetTypeName(int32_t type, const QString& name)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -104,6 +104,8 @@ public:
     // network-interface tree (true), in tree order.
     void SetTree(bool networkTree, const std::vector<SProcessorNode>& nodes);
     void GetProcessorsOfTree(bool networkTree, std::vector<SProcessorNode>& nodes) override;
+    // The first node of either tree with the id.
+    bool GetProcessor(const QUuid& id, SProcessorNode& node) override;
 
 #include "support/gui/FakePrcListControlOverrides.inc"
 

@@ -127,19 +127,31 @@ protected:
     QTemporaryDir folder;
     tqtest::CFakeRcvOpControl rcvOp;
     tqtest::CFakePrcBasicControl prcBasic;
+    tqtest::CFakePrcListControl prcList;
     ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvOp};
     ScopedControl<IProcessorBasicControl> scopedPrcBasic{g_pPrcBasicControl, &prcBasic};
+    ScopedControl<IProcessorListControl> scopedPrcList{g_pPrcListControl, &prcList};
 };
 
 TEST_F(LauncherTest, ArgumentLineFollowsTheApplicationsState)
 {
+    // The addresses as the processor list holds them. A V processor's
+    // network record holds the device library's key instead (192.0.2.2 as
+    // 0x020200C0), which the tool would read as 2.2.0.192.
     const QUuid first = QUuid::createUuid();
     const QUuid second = QUuid::createUuid();
-    SPrcNetworkParam link;
-    link.ipAddress = 0xC0A80101u;  // 192.168.1.1
-    prcBasic.SetLinkInfo(first, link);
-    link.ipAddress = 0x0A000002u;
-    prcBasic.SetLinkInfo(second, link);
+    const QUuid vProcessor = QUuid::createUuid();
+    std::vector<SProcessorNode> nodes(3);
+    nodes[0].id = first;
+    nodes[0].address.ip = int32_t(0xC0A80101u);  // 192.168.1.1
+    nodes[1].id = second;
+    nodes[1].address.ip = 0x0A000002;
+    nodes[2].id = vProcessor;
+    nodes[2].address.ip = int32_t(0xC0000202u);  // 192.0.2.2
+    prcList.SetTree(false, nodes);
+    SPrcNetworkParam key;
+    key.ipAddress = 0x020200C0u;
+    prcBasic.SetLinkInfo(vProcessor, key);
     struct SLineCase {
         const char* adapter;  // null: no current adapter
         bool english;
@@ -157,6 +169,9 @@ TEST_F(LauncherTest, ArgumentLineFollowsTheApplicationsState)
         {"eth0", false, false, {second}, "eth0;Chinese;FALSE;167772162;"},
         {"eth0", false, false, {first, second}, "eth0;Chinese;FALSE;0;"},
         {"eth0", true, false, {QUuid::createUuid()}, "eth0;English;FALSE;0;"},
+        {"eth0", true, false, {vProcessor}, "eth0;English;FALSE;3221225986;"},
+        // The stand-in for the adapter's cards is no processor.
+        {"eth0", true, true, {first}, "eth0;English;TRUE;0;"},
     };
     for (const SLineCase& c : cases) {
         SCOPED_TRACE(c.line);

@@ -11,7 +11,7 @@
 #include "VelmoraTQControl/IPreferenceControl.h"
 #include "tqwindow/ToolAdapterName.h"
 #include "tqwindow/ToolOwnerWindow.h"
-#include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IProcessorListControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -110,12 +110,19 @@ QString CMiddleDlg::BuildArgumentLine(bool bEnglish)
 
     const bool networkMode = g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
 
+    // The selected processor's address as the processor list holds it, the
+    // tool bar shows it and the tool reads it (first octet most
+    // significant): the network record of a V processor holds the device
+    // library's key instead (192.0.2.2 as 0x020200C0). In network-interface
+    // mode no processor is selected but the stand-in for the adapter's cards.
     quint32 address = 0;
     QList<QUuid> processors;
     if (g_pRuntimeControl)
         g_pRuntimeControl->GetSelectedPrcList(processors);
-    if (processors.size() == 1 && g_pPrcBasicControl)
-        address = g_pPrcBasicControl->GetDeviceLinkInfo(processors.front()).ipAddress;
+    SProcessorNode node;
+    if (!networkMode && processors.size() == 1 && g_pPrcListControl &&
+        g_pPrcListControl->GetProcessor(processors.front(), node))
+        address = quint32(node.address.ip);
 
     const QString language = bEnglish ? QStringLiteral("English") : QStringLiteral("Chinese");
     const QString mode = networkMode ? QStringLiteral("TRUE") : QStringLiteral("FALSE");

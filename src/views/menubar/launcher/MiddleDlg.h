@@ -25,8 +25,9 @@ public:
 
     // The tool's argument line: "<adapter id>;<English|Chinese>;<TRUE|FALSE>;
     // <address>;" from the current network adapter, the default network
-    // mode and the one selected processor's IPv4 (unsigned decimal of the
-    // value the control layer holds; 0 unless exactly one is selected).
+    // mode and the one selected processor's IPv4 (unsigned decimal, first
+    // octet most significant, as the processor list holds it; 0 unless
+    // exactly one is selected in processor mode).
     static QString BuildArgumentLine(bool bEnglish);
     // Field 0 of an adapter name: from its first "{" to its end; the whole
     // name when it has none.
