@@ -18,7 +18,8 @@
 // A cabinet pack added in processor mode, which the V processor does not
 // take, is imported here and told as a warning that says so. Its type
 // configured onto one card writes the type's luminance into that card
-// alone; the brightness set for that card and a card of the old maximum
+// alone, and the card list then names its type; the brightness set for
+// that card and a card of the old maximum
 // shows as it was set, and the same after a restart. After the restart
 // the library of the processor, which keeps no packs, lists none; the
 // pack's file is still in the library folder. Within a run, a pack kept so
@@ -469,6 +470,15 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
             << run.LogLines().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(StateU16(place.home, 0, rcvdetect::kMaxBrightness), 1000);
         EXPECT_EQ(StateU16(place.home, 2, rcvdetect::kMaxBrightness), 1000);
+        // The card list names the type the card was configured with (its
+        // product read back from its modules), the others their model.
+        const auto typeOf = [&](const tqtest::SCardList& list, const QString& serial) {
+            const QStringList serialCells = tqtest::ColumnCells(list, QStringLiteral("S/N"));
+            const int row = serialCells.indexOf(serial);
+            return row < 0 ? QString() : tqtest::ColumnCells(list, QStringLiteral("Type")).value(row);
+        };
+        EXPECT_EQ(typeOf(configured, serials.at(1)).toStdString(), "P2.6");
+        EXPECT_EQ(typeOf(configured, serials.at(0)).toStdString(), "TQ-R84");
 
         // Cards 0 (1000 nits at most) and 1 (1500), both at the full ratio:
         // 1500, card 1's new maximum taken. Mid-travel of the larger

@@ -6,7 +6,8 @@
 // finds them; the pack of the type lies in the processor's cabinet library.
 //
 // All five configured with the parameter sends: while the processor
-// answers, every card is done and well and its state file holds the type;
+// answers, every card is done and well, its state file holds the type and
+// the next detection reads the type back (its product from the modules);
 // with the processor stopped while the cards' parameters go out, the
 // configuration ends within its time-outs and every card reads as failed.
 // Skipped when not root.
@@ -76,6 +77,15 @@ TEST_F(ConfigProcessorMode, CardsAreDoneOnlyWhileTheProcessorAnswers)
     control->UpdateConfigProgress();
     for (const SRcvCardKey& key : keys)
         EXPECT_EQ(control->GetRcvOperationResult(key), 0) << Place(key);
+    // The next detection reads the type back: maker and family from the
+    // card, the product from its modules' cabinet records (the card's own
+    // is 0 once its modules took it).
+    control->DetectReceivers(m_processor, nullptr, false);
+    for (const SRcvCardKey& key : keys) {
+        SReceiverStatus card;
+        ASSERT_TRUE(Cards()->GetRcvStatus(key.sPortMask, key.index, card)) << Place(key);
+        EXPECT_EQ(card.GetParamID(), kType) << Place(key);
+    }
     ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
     for (const SRcvCardKey& key : keys) {
         cardsim::SSimCard state;
