@@ -365,7 +365,12 @@ uint16_t StateU16(const QString& home, int card, size_t at)
 // pack is here, and the warning says both; the dialog closed again.
 void AddPackThroughTheDialog(ProgramRun& run, const QString& packFile)
 {
-    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")));
+    // A card detection holds the menus disabled while it runs.
+    const QString entry = QStringLiteral("Settings/Cabinet library...");
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() { return tqtest::EntryState(tqtest::Menus(run), entry).startsWith(QLatin1String("enabled")) || !run.Running(); },
+        kStartMs));
+    ASSERT_TRUE(tqtest::TriggerMenu(run, entry));
     EXPECT_TRUE(tqtest::WaitForWindow(
                     run, [](const QStringList& w) { return tqtest::IsWindow(w, "CCabinetLibraryDialog"); }, kStartMs)
                     .size() > 0);
