@@ -36,6 +36,16 @@ function(tq_test_computes)
   set_property(TEST ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY LABELS computes)
 endfunction()
 
+# tq_test_takes(<test> <seconds>)
+# A long test's time on 2 cores with the other tests beside it. ctest starts
+# the tests of the highest cost first: a long test started late would hold
+# up the end of the whole run. A build folder that ran the suite before
+# orders by the times it measured; a fresh one (CI's clone) by these, so
+# every test that takes some 40 s or more there gives its time.
+function(tq_test_takes test seconds)
+  set_tests_properties(${test} PROPERTIES COST ${seconds})
+endfunction()
+
 # tq_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [NODEVICE] [GUI] [COMPUTES <pattern>...])
 # One GoogleTest program per subsystem folder. QT marks programs that need
 # the offscreen platform plugin. NODEVICE links only the device-free part of
