@@ -9,15 +9,8 @@ struct SAwaiting {
     const char* fault;
 };
 
-constexpr const char* kModuleSerialReadBehindProcessor =
-    "module serial numbers read back empty behind the V processor (the module serial read stores its records "
-    "under the processor's position and looks them up under its key): the modules hold what was written, yet "
-    "the module serial window tells \"Failed to write module S/N.\"";
-
+// None waits now: every cell runs.
 const SAwaiting kAwaiting[] = {
-    {"SelectionModuleSerialProcessor", "CardOneAlone", kModuleSerialReadBehindProcessor},
-    {"SelectionModuleSerialProcessor", "AMiddleCardAlone", kModuleSerialReadBehindProcessor},
-    {"SelectionModuleSerialProcessor", "TheLastCardAlone", kModuleSerialReadBehindProcessor},
     {nullptr, nullptr, nullptr},
 };
 
