@@ -859,6 +859,14 @@ cabinets left: %1</translation>
         <translation>Detect</translation>
     </message>
     <message>
+        <source>The card list now shows the cards of %1.</source>
+        <translation>The card list now shows the cards of %1.</translation>
+    </message>
+    <message>
+        <source>%1 no longer answers.</source>
+        <translation>%1 no longer answers.</translation>
+    </message>
+    <message>
         <source>(Error)</source>
         <translation>(Error)</translation>
     </message>

@@ -859,6 +859,14 @@ cabinets left: %1</source>
         <translation>探测</translation>
     </message>
     <message>
+        <source>The card list now shows the cards of %1.</source>
+        <translation>接收卡列表现在显示%1的接收卡。</translation>
+    </message>
+    <message>
+        <source>%1 no longer answers.</source>
+        <translation>%1 已无应答。</translation>
+    </message>
+    <message>
         <source>(Error)</source>
         <translation>(错误)</translation>
     </message>

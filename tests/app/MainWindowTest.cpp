@@ -218,6 +218,37 @@ TEST_F(MainWindowTest, ReceiverCountFollowsTheSidePanelsDetections)
     }
 }
 
+// The count follows the refreshes of the card list that the menu bar asks
+// for as well: a pack import (the side panel's refresh) and the unit of the
+// temperatures fill the list anew, and it may hold other cards then.
+TEST_F(MainWindowTest, ReceiverCountFollowsTheMenuBarsRefreshes)
+{
+    auto* tool = window->findChild<CTQToolBar*>();
+    auto* menuBar = qobject_cast<CTQMenuBar*>(window->menuBar());
+    QLabel* count = CountLabel();
+    struct Case {
+        const char* what;
+        void (CTQMenuBar::*signal)();
+        int cards;
+    };
+    const Case cases[] = {
+        {"a pack import emptied the list", &CTQMenuBar::RefreshSidePanel, 0},
+        {"a pack import, fewer cards", &CTQMenuBar::RefreshSidePanel, 3},
+        {"the temperature unit", &CTQMenuBar::ShowFahrenheit, 1},
+    };
+    for (const Case& c : cases) {
+        receivers.cardCount = 5;
+        emit tool->DataChanged();
+        ASSERT_EQ(count->text(), QStringLiteral(" Receiver count: 5")) << c.what;
+        receivers.cardCount = c.cards;
+        emit(menuBar->*c.signal)();
+        EXPECT_EQ(count->isVisibleTo(window.get()), c.cards != 0) << c.what;
+        if (c.cards != 0) {
+            EXPECT_EQ(count->text(), QStringLiteral(" Receiver count: %1").arg(c.cards)) << c.what;
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ModeChangeReachesTheToolBarBeforeTheCount)
 {
     auto* menuBar = qobject_cast<CTQMenuBar*>(window->menuBar());

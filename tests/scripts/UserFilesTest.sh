@@ -147,6 +147,7 @@ program_words=(
   # Messages, by their first line.
   "CVelmoraTQ|Cabinet firmware is updating." "CVelmoraTQ|Cabinet configuration is in progress."
   "CVelmoraTQ|An operation on the cabinets is still running." "CVelmoraTQ|The program closes when it has ended."
+  "CTQToolBar|The card list now shows the cards of %1."
   "CTQSidePanelView|An unconnected cabinet exists."
   "CTQSidePanelView|Simultaneously upgrading different types of receiver cards is not supported."
   "CTQSidePanelView|High cable error rate. The firmware can't be updated, so please reset."

@@ -16,7 +16,6 @@
 #include "TQMenuBar/TQMenuBar.h"
 #include "TQSidePanelView/TQSidePanelView.h"
 #include "TQToolBar/TQToolBar.h"
-#include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "window/UiVelmoraTQ.h"
 
@@ -116,7 +115,9 @@ void CVelmoraTQ::SetLayout()
 void CVelmoraTQ::SetConnect()
 {
     connect(m_pToolBar, &CTQToolBar::DataChanged, m_pMainView, &CTQMainView::RefreshShow);
-    connect(m_pToolBar, &CTQToolBar::DataChanged, this, &CVelmoraTQ::RefreshRcvCount);
+    // The count is of the cards listed: whatever fills the list anew (a
+    // detection, a mode switch, a pack import, the side panel) counts again.
+    connect(m_pMainView, &CTQMainView::RowsChanged, this, &CVelmoraTQ::RefreshRcvCount);
     // The side panel shows what the cards report after a detection.
     connect(m_pToolBar, &CTQToolBar::DataChanged, m_pSidePanelView, &CTQSidePanelView::RefreshKeepingChoice);
     connect(m_pToolBar, &CTQToolBar::EnableActions, m_pMenuBar, &CTQMenuBar::EnableActions);
@@ -130,13 +131,8 @@ void CVelmoraTQ::SetConnect()
     connect(m_pMenuBar, &CTQMenuBar::CardStatesChanged, m_pSidePanelView, &CTQSidePanelView::RefreshKeepingChoice);
     connect(m_pMenuBar, &CTQMenuBar::ModeChanged, m_pToolBar, &CTQToolBar::RefreshMode);
     connect(m_pMenuBar, &CTQMenuBar::ModeChanged, m_pMainView, &CTQMainView::RefreshShow);
-    connect(m_pMenuBar, &CTQMenuBar::ModeChanged, this, &CVelmoraTQ::RefreshRcvCount);
     connect(m_pMenuBar, &CTQMenuBar::ShowFahrenheit, m_pMainView, &CTQMainView::RefreshShow);
     connect(m_pSidePanelView, &CTQSidePanelView::DataChanged, m_pMainView, &CTQMainView::UpdateShow);
-    // The side panel's detections (its own, and the one after an update or a
-    // configuration) may find other cards: the count follows the list.
-    connect(m_pSidePanelView, &CTQSidePanelView::DataChanged, this, &CVelmoraTQ::RefreshRcvCount);
-    connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, this, &CVelmoraTQ::RefreshRcvCount);
     connect(m_pSidePanelView, &CTQSidePanelView::ProgressBegin, m_pMainView, &CTQMainView::ProgressBegin);
     connect(m_pSidePanelView, &CTQSidePanelView::ProgressChanged, m_pMainView, &CTQMainView::ProgressChanged);
     connect(m_pSidePanelView, &CTQSidePanelView::ProgressFinished, m_pMainView, &CTQMainView::ProgressFinished);
@@ -148,11 +144,7 @@ void CVelmoraTQ::SetConnect()
 
 void CVelmoraTQ::RefreshRcvCount()
 {
-    // Without a receiver control there are no cards to count.
-    QList<SReceiverStatus> cards;
-    if (IReceiverControl* receivers = g_pReceiverControl)
-        receivers->GetRcvList(cards);
-    const int count = cards.size();
+    const int count = m_pMainView->RowCount();
     m_pRcvCountView->setVisible(count != 0);
     m_pRcvCountView->setText(QStringLiteral(" ") + tr("Receiver count: %1").arg(count));
 }

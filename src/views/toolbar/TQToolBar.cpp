@@ -4,6 +4,7 @@
 #include "ToolBarTaskLink.h"
 
 #include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/MessageBox.h"
 #include "TQCustomControl/ToolButton.h"
 #include "TQViews/IInterfaceAsk.h"
 #include "VelmoraTQControl/IPreferenceControl.h"
@@ -39,6 +40,9 @@ constexpr int kDropDownWidth = 350;
 constexpr int kDropDownHeight = 28;
 // Room a processor entry leaves for the drop-down's arrow.
 constexpr int kProcessorEntryMargin = 40;
+// Card detections of one request at most, when the processor keeps
+// changing under them.
+constexpr int kProcessorRounds = 3;
 
 constexpr uint32_t kAdapterError = 0xFFFF;
 constexpr uint32_t kAdapterInvalid = 0xFFFE;
@@ -88,6 +92,13 @@ QString AsEntryText(QString text)
 bool SameNode(const SProcessorNode& a, const SProcessorNode& b)
 {
     return !(a < b) && !(b < a);
+}
+
+// The same processor, possibly under a new identity (a rebuilt list gives
+// every processor a new one): its address and name.
+bool SameProcessor(const SProcessorNode& a, const SProcessorNode& b)
+{
+    return a.address.ip == b.address.ip && a.name == b.name;
 }
 
 bool SameNodes(const std::vector<SProcessorNode>& a, const std::vector<SProcessorNode>& b)
@@ -514,28 +525,26 @@ void CTQToolBar::PrcDetectFinisedSlot()
     }
     dropDown->SetMenu(menu, 0, true);
 
+    // The entry shown is the processor selected: a selection naming a
+    // processor no longer listed would have the card operations act for it
+    // while the drop-down shows another.
+    int shown = -1;
     if (m_vecProcessor.empty()) {
         DropMenu(dropDown);
         dropDown->setText(QString());
         if (g_pRuntimeControl)
             g_pRuntimeControl->SetSelectedNodes(QList<QUuid>(), false);
-    } else if (selected.size() != 1) {
-        dropDown->SetCurrentIndex(0, true);
-        if (g_pRuntimeControl)
-            g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{m_vecProcessor.front().id}, false);
     } else {
-        for (size_t i = 0; i < m_vecProcessor.size(); ++i) {
-            if (m_vecProcessor[i].id == selected.front()) {
-                dropDown->SetCurrentIndex(static_cast<int>(i), true);
-                if (g_pRuntimeControl)
-                    g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{m_vecProcessor[i].id}, false);
-                break;
-            }
-        }
+        shown = PositionToShow(selected);
+        dropDown->SetCurrentIndex(shown, true);
+        if (g_pRuntimeControl)
+            g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{m_vecProcessor[static_cast<size_t>(shown)].id}, false);
     }
 
     detect->setEnabled(!m_bProgressRunning);
-    if (!dropDown->menu())
+    const SProcessorNode* now = shown < 0 ? nullptr : &m_vecProcessor[static_cast<size_t>(shown)];
+    const bool detecting = ShowProcessor(now, false);
+    if (!dropDown->menu() && !detecting)
         RefreshBtnClicked();
     g_bBlockPrcFinished = false;
     EnableDropDown(enDropDownProcessor, !m_bProgressRunning);
@@ -550,9 +559,88 @@ void CTQToolBar::OnProcessorChosen()
     const int pos = DataToInt(m_mapDropDown.value(enDropDownProcessor)->GetCurSelData());
     if (!IsWithin(pos, list))
         return;
+    const SProcessorNode chosen = list[static_cast<size_t>(pos)];
     if (g_pRuntimeControl)
-        g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{list[static_cast<size_t>(pos)].id}, false);
+        g_pRuntimeControl->SetSelectedNodes(QList<QUuid>{chosen.id}, false);
+    if (!ShowProcessor(&chosen, true))
+        RefreshBtnClicked();
+}
+
+int CTQToolBar::PositionToShow(const QList<QUuid>& selected) const
+{
+    if (selected.size() == 1) {
+        for (size_t i = 0; i < m_vecProcessor.size(); ++i) {
+            if (m_vecProcessor[i].id == selected.front())
+                return static_cast<int>(i);
+        }
+    }
+    if (m_bAnyProcessorShown) {
+        for (size_t i = 0; i < m_vecProcessor.size(); ++i) {
+            if (SameProcessor(m_vecProcessor[i], m_lastShownProcessor))
+                return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+bool CTQToolBar::ShowProcessor(const SProcessorNode* node, bool chosen)
+{
+    if (node ? m_bProcessorShown && node->id == m_shownProcessor.id : !m_bProcessorShown)
+        return false;
+    const bool first = !m_bAnyProcessorShown;
+    const bool sameProcessor = node && m_bProcessorShown && SameProcessor(*node, m_shownProcessor);
+    const bool tell = !chosen && node && !first && !SameProcessor(*node, m_lastShownProcessor);
+    const SProcessorNode left = m_lastShownProcessor;
+    m_bProcessorShown = node != nullptr;
+    if (node) {
+        m_shownProcessor = *node;
+        m_lastShownProcessor = *node;
+        m_bAnyProcessorShown = true;
+    }
+    // The first processor found is shown as the program starts: its cards
+    // wait for the operator's detection, as the list was empty anyway.
+    if (first)
+        return false;
+    if (!sameProcessor) {
+        // The rows listed are the other processor's: gone at once, before
+        // anything can be done to them.
+        if (g_pRcvOpControl)
+            g_pRcvOpControl->ClearRcvStatus();
+        if (g_pRuntimeControl)
+            g_pRuntimeControl->SetSelectedRcvList({});
+        emit DataChanged();
+    }
+    if (tell)
+        TellProcessorShown(*node, left);
     RefreshBtnClicked();
+    return true;
+}
+
+void CTQToolBar::TellProcessorShown(const SProcessorNode& now, const SProcessorNode& left)
+{
+    int index = 0;
+    bool leftListed = false;
+    for (size_t i = 0; i < m_vecProcessor.size(); ++i) {
+        if (m_vecProcessor[i].id == now.id)
+            index = static_cast<int>(i);
+        leftListed = leftListed || SameProcessor(m_vecProcessor[i], left);
+    }
+    const QString text = tr("The card list now shows the cards of %1.").arg(ProcessorEntryText(now, index));
+    const QString reason = leftListed ? QString() : tr("%1 no longer answers.").arg(ProcessorEntryText(left, 0));
+    // One notice at a time: the newest replaces one still open.
+    if (m_pProcessorNotice)
+        m_pProcessorNotice->close();
+    auto* box = new CMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // It comes by itself: the window the operator works in keeps the input.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->SetMsgType(CMessageBox::enInformation);
+    box->SetTitle(GetTextByID(enLabelProcessor));
+    box->SetMsgShowString(CMessageBox::WithReason(text, reason));
+    box->SetMsgButtons(CMB_Ok);
+    box->SetMsgDefaultBtn(CMB_Ok);
+    m_pProcessorNotice = box;
+    box->ShowModeless();
 }
 
 // ---- receiving cards ----
@@ -580,12 +668,19 @@ unsigned int CTQToolBar::RcvDetectThread(void* lParam)
         if (g_pRcvOpControl)
             g_pRcvOpControl->DetectReceiversDirect();
     } else {
-        QList<QUuid> selected;
-        if (g_pRuntimeControl)
-            g_pRuntimeControl->GetSelectedPrcList(selected);
-        if (selected.size() == 1 && g_pRcvOpControl) {
+        // The processor may change while its cards are detected (chosen, or
+        // another in its place): the cards found then are the one left's,
+        // and the detection runs again for the one selected now.
+        QUuid detected;
+        for (int round = 0; round < kProcessorRounds; ++round) {
+            QList<QUuid> selected;
+            if (g_pRuntimeControl)
+                g_pRuntimeControl->GetSelectedPrcList(selected);
+            if (selected.size() != 1 || !g_pRcvOpControl || selected.front() == detected)
+                break;
+            detected = selected.front();
             RcvStatusMap discarded;
-            g_pRcvOpControl->DetectReceivers(selected.front(), &discarded, false);
+            g_pRcvOpControl->DetectReceivers(detected, &discarded, false);
         }
     }
     link->WithToolBar([](CTQToolBar* toolBar) {

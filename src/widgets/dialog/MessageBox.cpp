@@ -123,6 +123,20 @@ void CMessageBox::SetMsgAutoCloseTime(int seconds)
 
 int CMessageBox::Show()
 {
+    FitToText();
+    return exec();
+}
+
+void CMessageBox::ShowModeless()
+{
+    FitToText();
+    setModal(false);
+    show();
+    raise();
+}
+
+void CMessageBox::FitToText()
+{
     SetControlType();
     QSize least(m_nTextWidth + 50, m_nTextHeight + 80);
     if (QLayout* frame = layout()) {
@@ -133,7 +147,6 @@ int CMessageBox::Show()
         least = least.expandedTo(frame->totalMinimumSize());
     }
     setMinimumSize(least);
-    return exec();
 }
 
 void CMessageBox::SetControlType()

@@ -6,8 +6,11 @@
 #include "support/gui/GuiTest.h"
 
 #include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/MessageBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QThreadPool>
@@ -22,6 +25,36 @@ std::vector<SProcessorNode> ThreeProcessors()
 {
     return {Processor("Lobby wall", "10.0.0.1", 1), Processor("", "10.0.0.2", 2),
             Processor("", "192.168.1.10", 3)};
+}
+
+// The card-list side of what the tool bar asked of the card operations, in
+// order: the list emptied, and the cards detected.
+std::vector<std::string> ShownCalls()
+{
+    std::vector<std::string> calls;
+    for (const std::string& call : ControlCallLog::CallsOf("RcvOp.")) {
+        if (call == "RcvOp.ClearRcvStatus" || call == "RcvOp.DetectReceivers")
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+// The texts of the message boxes on screen, each "title | text".
+QStringList Notices()
+{
+    QStringList texts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<CMessageBox*>(window);
+        if (!box || !box->isVisible())
+            continue;
+        QStringList labels;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(box) && !label->text().isEmpty())
+                labels << label->text();
+        }
+        texts << labels.join(QStringLiteral(" | "));
+    }
+    return texts;
 }
 
 // Protects: each finished detection compares the list; an equal list
@@ -84,7 +117,9 @@ TEST_F(ToolBarTest, RebuildsKeepOnlyTheShownEntries)
     EXPECT_EQ(bar->findChildren<QAction*>().size(), 4);
 }
 
-// Protects: which entry a rebuild shows and what becomes the selection.
+// Protects: which entry a rebuild shows and what becomes the selection: the
+// selection is always the entry shown, also where it named a processor no
+// longer listed (the card operations act for the selection).
 TEST_F(ToolBarTest, RebuildSelectionRules)
 {
     const std::vector<SProcessorNode> nodes = ThreeProcessors();
@@ -99,7 +134,7 @@ TEST_F(ToolBarTest, RebuildSelectionRules)
         {"nothing selected", {}, "Lobby wall(10.0.0.1)", {nodes[0].id}, true},
         {"a group of two", {nodes[1].id, nodes[2].id}, "Lobby wall(10.0.0.1)", {nodes[0].id}, true},
         {"the third one", {nodes[2].id}, "processor 3(192.168.1.10)", {nodes[2].id}, true},
-        {"one no longer listed", {missing}, "Lobby wall(10.0.0.1)", {missing}, false},
+        {"one no longer listed", {missing}, "Lobby wall(10.0.0.1)", {nodes[0].id}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,9 +154,10 @@ TEST_F(ToolBarTest, RebuildSelectionRules)
     }
 }
 
-// Protects: the missing processor, once detected again, is shown and
-// selected by the next rebuild.
-TEST_F(ToolBarTest, MissingSelectionReturnsWithItsProcessor)
+// Protects: a selection that names a processor no longer listed becomes
+// the processor shown; once that processor is listed again, the one the
+// list shows in the meantime stays shown and selected.
+TEST_F(ToolBarTest, AMissingSelectionBecomesTheProcessorShown)
 {
     std::vector<SProcessorNode> nodes = ThreeProcessors();
     runtime.PutSelection({nodes[2].id});
@@ -130,17 +166,18 @@ TEST_F(ToolBarTest, MissingSelectionReturnsWithItsProcessor)
     Tick();
     Settle();
     EXPECT_EQ(ProcessorDropDown()->text(), "Lobby wall(10.0.0.1)");
-    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[2].id}));
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[0].id}));
 
     prcList.SetTree(false, nodes);
     Tick();
     Settle();
-    EXPECT_EQ(ProcessorDropDown()->text(), "processor 3(192.168.1.10)");
-    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[2].id}));
+    EXPECT_EQ(ProcessorDropDown()->text(), "Lobby wall(10.0.0.1)");
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({nodes[0].id}));
 }
 
 // Protects: a list that becomes empty drops the menu and the text, clears
-// the selection and runs a card detection that finds nothing but reports.
+// the selection, empties the card list at once and runs a card detection
+// that finds nothing but reports.
 TEST_F(ToolBarTest, ListBecomingEmptyClearsSelectionAndDetects)
 {
     Make(false);
@@ -157,12 +194,15 @@ TEST_F(ToolBarTest, ListBecomingEmptyClearsSelectionAndDetects)
     EXPECT_TRUE(runtime.Selection().isEmpty());
     EXPECT_EQ(runtime.SelectionsSet().back(), QList<QUuid>());
     EXPECT_EQ(rcvOp.detections(), 0);
-    EXPECT_EQ(emitted->dataChanged, 1);
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.ClearRcvStatus"), 1);
+    EXPECT_EQ(emitted->dataChanged, 2);
     EXPECT_EQ(CountEnable(true), 1);
 }
 
-// Protects: choosing an entry selects its processor, detects that
-// processor's cards and shows the full entry text as tool tip.
+// Protects: choosing an entry selects its processor, empties the card list
+// at once (the rows are the other processor's), detects that processor's
+// cards and shows the full entry text as tool tip; no notice, the operator
+// chose it.
 TEST_F(ToolBarTest, ChoosingProcessorSelectsAndDetectsItsCards)
 {
     const std::vector<SProcessorNode> nodes = ThreeProcessors();
@@ -176,7 +216,9 @@ TEST_F(ToolBarTest, ChoosingProcessorSelectsAndDetectsItsCards)
     EXPECT_EQ(rcvOp.lastDetectedProcessor(), nodes[2].id);
     EXPECT_EQ(ControlCallLog::CountOf("RcvOp.DetectReceivers"), 1);
     EXPECT_EQ(ProcessorDropDown()->toolTip(), "processor 3(192.168.1.10)");
-    EXPECT_EQ(emitted->dataChanged, 1);
+    EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"RcvOp.ClearRcvStatus", "RcvOp.DetectReceivers"}));
+    EXPECT_EQ(emitted->dataChanged, 2);
+    EXPECT_TRUE(Notices().isEmpty());
     EXPECT_EQ(CountEnable(false), 1);
     EXPECT_EQ(CountEnable(true), 1);
     EXPECT_TRUE(DetectEnabled());
@@ -278,6 +320,129 @@ TEST_F(ToolBarTest, LongNamesShortenedAndAmpersandShownAsItself)
 
     MenuOf(ProcessorDropDown())->actions().at(1)->trigger();
     EXPECT_EQ(ProcessorDropDown()->toolTip(), "R&D(10.0.0.2)");
+}
+
+// Protects: when the processor shown leaves the list and another is shown
+// in its place (by itself, the operator chose nothing), the card list
+// empties at once, before that processor's cards are detected, and a notice
+// that waits for nobody names the processor shown now and the one that no
+// longer answers; the selection is the processor shown.
+TEST_F(ToolBarTest, AnotherProcessorInThePlaceOfTheShownOneEmptiesTheListAndIsTold)
+{
+    const SProcessorNode first = Processor("a-v1", "192.0.2.2", 1);
+    const SProcessorNode second = Processor("a-v2", "192.0.2.3", 2);
+    Make(false);
+    prcList.SetTree(false, {first, second});
+    Tick();
+    Settle();
+    ASSERT_EQ(ProcessorDropDown()->text(), "a-v1(192.0.2.2)");
+    // The first list shown at the start detects nothing by itself.
+    EXPECT_TRUE(ShownCalls().empty());
+    EXPECT_TRUE(Notices().isEmpty());
+
+    // The first stops: the list is found anew, the second under a new id.
+    const SProcessorNode again = Processor("a-v2", "192.0.2.3", 7);
+    prcList.SetTree(false, {again});
+    const int before = emitted->dataChanged;
+    Tick();
+    Settle();
+    EXPECT_EQ(ProcessorDropDown()->text(), "a-v2(192.0.2.3)");
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({again.id}));
+    EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"RcvOp.ClearRcvStatus", "RcvOp.DetectReceivers"}));
+    EXPECT_EQ(rcvOp.lastDetectedProcessor(), again.id);
+    EXPECT_EQ(emitted->dataChanged - before, 2);
+    EXPECT_EQ(Notices(), QStringList({QStringLiteral("Select processor | The card list now shows the cards of "
+                                                     "a-v2(192.0.2.3).\na-v1(192.0.2.2) no longer answers.")}));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<CMessageBox*>(window) && window->isVisible()) {
+            EXPECT_FALSE(window->isModal());
+        }
+    }
+
+    // A later change tells again in one notice, not a second one beside it.
+    prcList.SetTree(false, {first});
+    Tick();
+    Settle();
+    EXPECT_EQ(Notices(), QStringList({QStringLiteral("Select processor | The card list now shows the cards of "
+                                                     "a-v1(192.0.2.2).\na-v2(192.0.2.3) no longer answers.")}));
+}
+
+// Protects: the processor shown under a new identity (the list found anew
+// when another processor came) stays shown and selected, its cards are
+// detected again, the list is not emptied and nothing is told.
+TEST_F(ToolBarTest, TheShownProcessorUnderANewIdentityStaysShown)
+{
+    Make(false);
+    prcList.SetTree(false, {Processor("a-v1", "192.0.2.2", 1), Processor("a-v2", "192.0.2.3", 2)});
+    Tick();
+    Settle();
+    MenuOf(ProcessorDropDown())->actions().at(1)->trigger();
+    Settle();
+    ControlCallLog::Clear();
+
+    const std::vector<SProcessorNode> anew = {Processor("a-v0", "192.0.2.4", 3), Processor("a-v1", "192.0.2.2", 4),
+                                              Processor("a-v2", "192.0.2.3", 5)};
+    prcList.SetTree(false, anew);
+    Tick();
+    Settle();
+    EXPECT_EQ(ProcessorDropDown()->text(), "a-v2(192.0.2.3)");
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({anew[2].id}));
+    EXPECT_EQ(ShownCalls(), std::vector<std::string>{"RcvOp.DetectReceivers"});
+    EXPECT_EQ(rcvOp.lastDetectedProcessor(), anew[2].id);
+    EXPECT_TRUE(Notices().isEmpty());
+}
+
+// Protects: the processor shown stops and leaves the list empty (the list
+// empties, nothing is told); back again, it is shown with its cards detected
+// and nothing told; another one found after the gap is told.
+TEST_F(ToolBarTest, AfterAGapTheSameProcessorIsShownAgainAndAnotherIsTold)
+{
+    Make(false);
+    prcList.SetTree(false, {Processor("a-v1", "192.0.2.2", 1)});
+    Tick();
+    Settle();
+    prcList.SetTree(false, {});
+    Tick();
+    Settle();
+    EXPECT_EQ(ShownCalls(), std::vector<std::string>{"RcvOp.ClearRcvStatus"});
+    EXPECT_TRUE(Notices().isEmpty());
+
+    ControlCallLog::Clear();
+    const SProcessorNode back = Processor("a-v1", "192.0.2.2", 2);
+    prcList.SetTree(false, {back});
+    Tick();
+    Settle();
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({back.id}));
+    EXPECT_EQ(ShownCalls(), (std::vector<std::string>{"RcvOp.ClearRcvStatus", "RcvOp.DetectReceivers"}));
+    EXPECT_TRUE(Notices().isEmpty());
+
+    prcList.SetTree(false, {});
+    Tick();
+    Settle();
+    prcList.SetTree(false, {Processor("a-v2", "192.0.2.3", 3)});
+    Tick();
+    Settle();
+    EXPECT_EQ(Notices(), QStringList({QStringLiteral("Select processor | The card list now shows the cards of "
+                                                     "a-v2(192.0.2.3).\na-v1(192.0.2.2) no longer answers.")}));
+}
+
+// Protects: a card detection that runs while the processor shown changes
+// runs again for the processor selected now, within one request.
+TEST_F(ToolBarTest, ACardDetectionRunsAgainForTheProcessorSelectedMeanwhile)
+{
+    const SProcessorNode first = Processor("a-v1", "192.0.2.2", 1);
+    const SProcessorNode second = Processor("a-v2", "192.0.2.3", 2);
+    Make(false);
+    runtime.PutSelection({first.id});
+    rcvOp.detectGate.Close();
+    bar->RefreshBtnClicked();
+    ASSERT_TRUE(WaitFor([this]() { return rcvOp.detectGate.Inside() == 1; }));
+    runtime.PutSelection({second.id});
+    rcvOp.detectGate.Open();
+    Settle();
+    EXPECT_EQ(rcvOp.detections(), 2);
+    EXPECT_EQ(rcvOp.lastDetectedProcessor(), second.id);
+    EXPECT_EQ(emitted->dataChanged, 1);
 }
 
 } // namespace

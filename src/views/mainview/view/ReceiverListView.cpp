@@ -289,6 +289,12 @@ void CReceiverListView::RefreshRows()
 
     Reselect(selected);
     m_bRefreshing = false;
+    emit RowsChanged();
+}
+
+int CReceiverListView::RowCount() const
+{
+    return m_pModel->rowCount();
 }
 
 void CReceiverListView::UpdateRows()

@@ -61,6 +61,8 @@ public:
     // Whether the progress column shows the operation's results (from the
     // last UpdateProgress on), not "N/A" since the last fill.
     bool ProgressShown() const { return m_bProgressShown; }
+    // The rows listed now.
+    int RowCount() const;
 
     CReceiverListHeader* Header() const { return m_pHeader; }
     QStandardItemModel* SourceModel() const { return m_pModel; }
@@ -75,6 +77,8 @@ public:
 
 signals:
     void RcvSelectChanged();
+    // The rows were filled anew (their number may have changed).
+    void RowsChanged();
 
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

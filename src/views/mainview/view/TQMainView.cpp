@@ -21,6 +21,7 @@ CTQMainView::CTQMainView(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_pListView);
     connect(m_pListView, &CReceiverListView::RcvSelectChanged, this, &CTQMainView::RcvSelectChanged);
+    connect(m_pListView, &CReceiverListView::RowsChanged, this, &CTQMainView::RowsChanged);
 }
 
 bool CTQMainView::Quit()
@@ -32,6 +33,11 @@ bool CTQMainView::Quit()
 void CTQMainView::WaitForTasks()
 {
     CReceiverListHeader::WaitForTasks();
+}
+
+int CTQMainView::RowCount() const
+{
+    return m_pListView->RowCount();
 }
 
 void CTQMainView::RefreshShow()

@@ -1,8 +1,9 @@
 #pragma once
-// The program's modal message box: an icon for the kind of message, a
+// The program's message box: an icon for the kind of message, a
 // word-wrapped text and up to two buttons chosen by StandardButton flags.
-// The static functions build, run and free a box and return the button
-// pressed; one box at a time (m_bShowing).
+// The static functions build, run and free a modal box and return the
+// button pressed; one box at a time (m_bShowing). ShowModeless shows a box
+// as a notice that waits for nobody.
 #include "TQCustomControl/CustomDialog.h"
 
 #include <QFlags>
@@ -70,6 +71,10 @@ public:
     void SetMsgDefaultBtn(StandardButton button);
     void SetMsgAutoCloseTime(int seconds);
     int Show();
+    // Shows the box and returns at once: a notice that waits for nobody
+    // (no event loop of its own, other windows keep taking input); its
+    // button closes it.
+    void ShowModeless();
     void SetControlType();
     void TimerRefresh();
     void SetControlConnect();
@@ -80,6 +85,8 @@ public:
     void SetControlLayout(QVBoxLayout* body) override;
 
 protected:
+    // Sizes the box to its text before it shows.
+    void FitToText();
     static StandardButton Run(EnMsgType type, QWidget* parent, const QString& title,
                               const QString& text, QFlags<StandardButton> buttons,
                               StandardButton defaultButton);

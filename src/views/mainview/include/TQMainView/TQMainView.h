@@ -21,11 +21,15 @@ public:
     // Waits until no background work of any main view runs (the program
     // calls it before its control objects are torn down at exit).
     static void WaitForTasks();
+    // The cards listed now.
+    int RowCount() const;
 
 signals:
     // The selection of receiving cards changed; it is already stored in the
     // run-time control.
     void RcvSelectChanged();
+    // The list was filled anew: the number of cards listed may have changed.
+    void RowsChanged();
 
 public slots:
     void RefreshShow();

@@ -15,9 +15,12 @@
 #include "VelmoraTQModel/INetAdapterData.h"
 #include "VelmoraTQModel/PrcListDataDefine.h"
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <QWidget>
 
 #include <atomic>
@@ -26,6 +29,7 @@
 #include <vector>
 
 class CDropDownCombox;
+class CMessageBox;
 class CPureImageBtn;
 class CToolBarTaskLink;
 class IInterfaceAsk;
@@ -144,6 +148,21 @@ private:
     // anything can be done to them.
     void UseAdapter(const SNetAdapterInfo& adapter);
     void StartTask(unsigned int (*task)(void*));
+    // The entry a rebuilt processor list shows: the processor selected
+    // alone when it is listed, else the one at the place of the processor
+    // shown last (the same processor under a new identity), else the first.
+    int PositionToShow(const QList<QUuid>& selected) const;
+    // The processor whose cards the list shows from now on (null: none).
+    // Another processor than before, once any was shown: the rows listed
+    // are the other one's, so the list empties at once; the operator is told
+    // which processor is shown now unless he chose it; its cards are
+    // detected. The same processor under a new identity (its address and
+    // name unchanged, after the list was rebuilt) has its cards detected
+    // again. True when a detection was started.
+    bool ShowProcessor(const SProcessorNode* node, bool chosen);
+    // The notice naming the processor now shown, and the one left when it
+    // is no longer listed. Not modal: it waits for nobody.
+    void TellProcessorShown(const SProcessorNode& now, const SProcessorNode& left);
 
     QTimer* m_pBusyTimer = nullptr;
     QMap<int, QLabel*> m_mapLabel;
@@ -172,4 +191,11 @@ private:
     // a detection was asked for meanwhile.
     bool m_bCardsPending = false;
     std::shared_ptr<CToolBarTaskLink> m_pTaskLink;
+    // The processor whose cards the list shows, and the last one shown
+    // (kept while none is).
+    SProcessorNode m_shownProcessor;
+    bool m_bProcessorShown = false;
+    SProcessorNode m_lastShownProcessor;
+    bool m_bAnyProcessorShown = false;
+    QPointer<CMessageBox> m_pProcessorNotice;
 };
