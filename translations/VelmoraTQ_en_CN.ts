@@ -890,6 +890,10 @@ cabinets left: %1</translation>
         <translation>Receiver count: %1</translation>
     </message>
     <message>
+        <source>The processor does not answer its card queries in time.</source>
+        <translation>The processor does not answer its card queries in time.</translation>
+    </message>
+    <message>
         <source>Update firmware</source>
         <translation>Update firmware</translation>
     </message>

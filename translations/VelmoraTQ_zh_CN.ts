@@ -890,6 +890,10 @@ cabinets left: %1</source>
         <translation>接收卡数量：%1</translation>
     </message>
     <message>
+        <source>The processor does not answer its card queries in time.</source>
+        <translation>主控未能及时应答接收卡查询。</translation>
+    </message>
+    <message>
         <source>Update firmware</source>
         <translation>更新固件</translation>
     </message>

@@ -588,6 +588,48 @@ TEST_F(VProcessorRun, APackKeptHereIsListedAgainWhenTheProcessorComesBack)
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
+// A processor that answers 60 ms late is listed but describes no port (its
+// port queries wait 50 ms): no card is found, and the line under the empty
+// card list says that the processor does not answer in time.
+TEST_F(VProcessorRun, ALateProcessorIsToldUnderTheEmptyCardList)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3", "--late=60"})) << sim.Log();
+    ProgramRun run(place, QStringLiteral("late"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const QString told = QStringLiteral("The processor does not answer its card queries in time.");
+    auto toldLine = [&]() {
+        for (const QString& line : tqtest::Window(run, true)) {
+            if (line.startsWith(QLatin1String("w label ")) && line.contains(told))
+                return line;
+        }
+        return QString();
+    };
+    SView view;
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            view = Look(run);
+            if ((view.entries == QStringList{kEntry} && !toldLine().isEmpty()) || !run.Running())
+                return true;
+            if (!view.entries.isEmpty())
+                run.PressDetect();
+            return false;
+        },
+        kFoundMs))
+        << view.entries.join(QLatin1Char(';')).toStdString() << "\n" << sim.Log();
+    EXPECT_TRUE(view.cards.isEmpty());
+    EXPECT_TRUE(toldLine().contains(QLatin1String("Receiver count: 0"))) << toldLine().toStdString();
+    tqtest::TakeShot(run, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("late-processor"));
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
 // Every card of port 1 given a maximum of 1500 nits in its state file (the
 // simulator stopped), as a card whose luminance was written says.
 bool SeedMaximum(const QString& home, int cards, uint16_t nits)

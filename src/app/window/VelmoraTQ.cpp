@@ -16,12 +16,15 @@
 #include "TQMenuBar/TQMenuBar.h"
 #include "TQSidePanelView/TQSidePanelView.h"
 #include "TQToolBar/TQToolBar.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "window/UiVelmoraTQ.h"
 
 namespace {
 // How often a kept close looks whether the operation has ended.
 constexpr int kCloseWhenDonePollMs = 200;
+// One line of the receiver count under the card list.
+constexpr int kCountLineHeight = 24;
 } // namespace
 
 CVelmoraTQ::CVelmoraTQ(QWidget* parent)
@@ -78,7 +81,7 @@ void CVelmoraTQ::InitView()
     m_pMainView = new CTQMainView(this);
 
     m_pRcvCountView = new QLabel(this);
-    m_pRcvCountView->setFixedHeight(24);
+    m_pRcvCountView->setFixedHeight(kCountLineHeight);
     m_pRcvCountView->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pRcvCountView->setObjectName(QStringLiteral("TQSidePanel"));
     m_pRcvCountView->hide();
@@ -145,8 +148,16 @@ void CVelmoraTQ::SetConnect()
 void CVelmoraTQ::RefreshRcvCount()
 {
     const int count = m_pMainView->RowCount();
-    m_pRcvCountView->setVisible(count != 0);
-    m_pRcvCountView->setText(QStringLiteral(" ") + tr("Receiver count: %1").arg(count));
+    // A processor that is listed but whose card queries went unanswered
+    // leaves the list empty: the line under it says why.
+    const bool late = count == 0 && g_pRcvOpControl &&
+                      g_pRcvOpControl->GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
+    QString text = QStringLiteral(" ") + tr("Receiver count: %1").arg(count);
+    if (late)
+        text += QStringLiteral("\n ") + tr("The processor does not answer its card queries in time.");
+    m_pRcvCountView->setText(text);
+    m_pRcvCountView->setFixedHeight(late ? 2 * kCountLineHeight : kCountLineHeight);
+    m_pRcvCountView->setVisible(count != 0 || late);
 }
 
 void CVelmoraTQ::closeEvent(QCloseEvent* event)

@@ -198,11 +198,17 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     auto blocks = std::make_unique<SDetectionBlocks>();
     int32_t done = 0;
     int32_t last = 0;
+    // Whether the processor answered in time: a processor that describes no
+    // port at all (its port queries have a short time-out), or none of
+    // whose ports with cards answers the card query, is listed but late.
+    bool answered = portCount > 0 && ports.empty();
+    size_t cardsFound = 0;
     for (const SOutputMask& mask : ports) {
         const int32_t port = mask.globalPortIndex;
         const double base = double(done) * 100.0 * m;
         PrepareCards(blocks->cards, kDetectFull, false);
-        op->DetectAll(link, port, blocks->cards);
+        if (op->DetectAll(link, port, blocks->cards) >= 0)
+            answered = true;
         tq::SleepMs(kSettleMs);
 
         blocks->port = SDetectPortRcvParam{};
@@ -216,6 +222,7 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
             if (const SRcvCardRecord* record = blocks->port.results[i])
                 found.push_back(tqctl::StatusFromRecord(*record, mask));
         }
+        cardsFound += found.size();
         if (collectOnly) {
             if (cards) {
                 for (SReceiverStatus& s : found)
@@ -250,8 +257,21 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         }
         ++done;
     }
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_unansweredProcessor = answered || cardsFound > 0 ? QUuid() : processorId;
+    }
     SetDetecting(false);
     Report(kProgressType, 1, 100);
+}
+
+int32_t CRcvOperationControl::GetDetectionFault()
+{
+    const QList<QUuid> selected = SelectedProcessors();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const bool late = !m_bNetworkMode && selected.size() == 1 && !m_unansweredProcessor.isNull() &&
+                      selected.front() == m_unansweredProcessor;
+    return late ? enDetectionUnanswered : enDetectionAnswered;
 }
 
 // The operator may choose another adapter while the cards are detected: the

@@ -139,6 +139,7 @@ public:
                                 const SCaliCoefFileOption& option, double progressSpan) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     int32_t GetGamutImportFault() override;
+    int32_t GetDetectionFault() override;
     int32_t GetConfigPackageFault() override;
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
@@ -256,6 +257,9 @@ private:
     bool m_bSendParamAndLayout = false;
     // Why the running or last configuration's parameter package did not load.
     int32_t m_configPackageFault = enPackageLoaded;
+    // The processor whose last card detection found no card because it did
+    // not answer in time (null: none).
+    QUuid m_unansweredProcessor;
     // The workers' own per-card results, the ports whose layout and
     // parameter sends were issued, and the smoothing of the parameter
     // phase's progress.

@@ -52,9 +52,9 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::ReadRcvChipType),         Slot(&I::ReadCabinetCaliCoef),     Slot(&I::ReadModuleCaliCoef),
         Slot(&I::WriteCabinetCaliCoef),    Slot(&I::WriteModuleCaliCoef),     Slot(&I::ImportWholeColorGamut),
         Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),      Slot(&I::GetGamutImportFault),
-        Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),
+        Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),      Slot(&I::GetDetectionFault),
     };
-    ASSERT_EQ(std::size(order), 65u);
+    ASSERT_EQ(std::size(order), 66u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

@@ -938,6 +938,12 @@ int32_t CFakeRcvOpControl::GetGamutImportFault()
     return gamutImportFault;
 }
 
+int32_t CFakeRcvOpControl::GetDetectionFault()
+{
+    Record("GetDetectionFault");
+    return detectionFault;
+}
+
 bool CFakeRcvOpControl::Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -348,6 +348,8 @@ public:
     std::atomic<bool> exportResult{true};
     // GetGamutImportFault answers `gamutImportFault`.
     std::atomic<int32_t> gamutImportFault{0};
+    // GetDetectionFault answers `detectionFault`.
+    std::atomic<int32_t> detectionFault{0};
     SPColorGamutInfo importOrigin;
     SPColorGamutInfo importAfter;
     CTaskGate gamutGate;
@@ -369,6 +371,7 @@ public:
     bool ImportColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     int32_t GetGamutImportFault() override;
+    int32_t GetDetectionFault() override;
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
 
     void DetectOneReceiver(int32_t port, int32_t card) override;

@@ -200,6 +200,15 @@ public:
     // an earlier operation changes.
     virtual int32_t CheckConfigPackage(const SCabinetParam& cabinet) = 0;                              // 64
 
+    // Whether the last card detection of the processor selected alone found
+    // no card because the processor, though listed, did not answer in time:
+    // it described none of its ports, or none of the ports it gave as
+    // holding cards answered its card query. enDetectionAnswered for
+    // anything else (cards found, a port that answered with none, another
+    // processor selected since, network-interface mode).
+    enum EDetectionFault { enDetectionAnswered = 0, enDetectionUnanswered = 1 };
+    virtual int32_t GetDetectionFault() = 0;                                                           // 65
+
 protected:
     ~IRcvOperationControl() = default;
 };
