@@ -102,7 +102,17 @@ TEST_F(ConfigProcessorMode, CardsAreDoneOnlyWhileTheProcessorAnswers)
     control->InitRcvProgress();
     const auto begun = Clock::now();
     control->StartCabinetConfig(cabinet, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The processor stops once the first card's bar shows its parameters
+    // going out, however long the configuration takes to get there.
+    bool sending = false;
+    const auto sendsBound = Clock::now() + std::chrono::milliseconds(kConfigLimitMs);
+    while (!sending && Clock::now() < sendsBound && !(control->GetOperationState() == 2 && control->WaitForWorkers(0))) {
+        control->UpdateConfigProgress();
+        sending = control->GetOperationState() == 1 && control->GetRcvProgressValue(keys.front()) > 0.0f;
+        if (!sending)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(sending) << "the parameters were never seen going out";
     ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
     ASSERT_TRUE(control->WaitForWorkers(kConfigLimitMs));
     EXPECT_LT(Clock::now() - begun, std::chrono::milliseconds(kConfigLimitMs));
