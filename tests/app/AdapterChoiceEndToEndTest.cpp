@@ -268,8 +268,9 @@ TEST_F(AdapterChoiceEndToEnd, TheShownChainStoppingLastInTheListLeavesTheOtherSh
         EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 4"), kWaitMs));
         Shot(run, QStringLiteral("last-gone-") + QLatin1String(c.name));
 
-        // Detect detects them again.
-        ASSERT_TRUE(tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, kWaitMs));
+        // Detect detects them again (the four stay listed while it runs:
+        // its end is waited for).
+        ASSERT_TRUE(tqtest::WaitUntil([&]() { return tqtest::DetectAndWait(run, kWaitMs) || !run.Running(); }, kWaitMs));
         list = WaitForSerials(run, ChainSerials(kCards, 4));
         EXPECT_EQ(Serials(list).join(',').toStdString(), ChainSerials(kCards, 4).join(',').toStdString());
         tqtest::CloseProgram(run);

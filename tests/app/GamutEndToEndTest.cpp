@@ -276,7 +276,8 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     EXPECT_EQ(run.Ask(QStringLiteral("choose Chroma(from receiver)"), QStringLiteral("choose ")),
               QStringLiteral("choose Chroma(from receiver) chosen"));
     ASSERT_TRUE(CloseGamutDialog(run));
-    ASSERT_TRUE(run.PressDetect());
+    // The cards stay listed while it runs: the rows are chosen once it ended.
+    ASSERT_TRUE(tqtest::DetectAndWait(run, kGamutWaitMs));
     list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kGamutWaitMs);
     ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
               QStringLiteral("rows %1 selected 2").arg(pick));

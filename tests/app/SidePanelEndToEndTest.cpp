@@ -79,9 +79,12 @@ protected:
         }
         if (!run.StartCardChain(kPanelChain, 4) || !run.SetModalDialogOpen(false))
             return false;
+        // The list may still show the four while the detection runs: each
+        // press is waited out, so the next step never acts on a list about
+        // to be refilled.
         SCardList list;
         for (int press = 0; press < 3 && list.rows.size() != 4; ++press) {
-            tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, 5000);
+            tqtest::WaitUntil([&]() { return tqtest::DetectAndWait(run, kWaitMs) || !run.Running(); }, kWaitMs);
             list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, 10000);
         }
         return ok && list.rows.size() == 4;
