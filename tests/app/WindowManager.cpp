@@ -3,6 +3,7 @@
 #include "ProgramRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 
 namespace tqtest {
@@ -22,8 +23,19 @@ QString WindowManager::Start(const QString& program, const QString& home, int ti
 {
     if (!QDir().mkpath(home))
         return QStringLiteral("cannot make ") + home;
+    // fluxbox's style sets a wallpaper through fbsetbg, which finds no
+    // program for it here and says so in a message window that comes up a
+    // moment later and takes the focus: it gets a fbsetbg that does nothing.
+    const QString bin = home + QStringLiteral("/bin");
+    QFile wallpaper(bin + QStringLiteral("/fbsetbg"));
+    if (!QDir().mkpath(bin) || !wallpaper.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        wallpaper.write("#!/bin/sh\nexit 0\n") < 0 ||
+        !wallpaper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QStringLiteral("cannot write ") + wallpaper.fileName();
+    wallpaper.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     m_process.setProcessEnvironment(env);
     // What it says of its own settings is not the test's.
     m_process.setStandardOutputFile(QProcess::nullDevice());

@@ -2,7 +2,8 @@
 // A window manager on the test's own display, for runs of the program that
 // must be placed, framed and sized as on a desktop. It keeps its settings
 // below the HOME it is given and says nothing into the test's output; it
-// is stopped when the object goes.
+// is stopped when the object goes. It sets no wallpaper (nothing here
+// could, and it would say so in a window of its own).
 #include <QProcess>
 #include <QString>
 

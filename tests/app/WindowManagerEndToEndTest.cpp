@@ -11,7 +11,9 @@
 // The receiver-parameter tool holds the main window (it takes no input
 // while the tool runs): a real click on the main window, which makes the
 // window manager raise it, leaves the tool's window above it, as the
-// stacking order of the display's top-level windows shows.
+// stacking order of the display's top-level windows shows. The launcher's
+// pixel is no window the window manager lists (a task bar would show it),
+// and those clicks leave the focus with the tool: a key typed reaches it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -89,6 +91,30 @@ QString Listed(const QList<SStacked>& order)
     for (const SStacked& w : order)
         lines << QStringLiteral("%1 %2 %3x%4+%5+%6").arg(w.id, w.title).arg(w.width).arg(w.height).arg(w.x).arg(w.y);
     return lines.join(QLatin1Char('\n'));
+}
+
+// The window manager's active window (root's _NET_ACTIVE_WINDOW), as
+// xwininfo writes ids; empty when none is named.
+QString ActiveWindow()
+{
+    static const QRegularExpression id(QStringLiteral(R"(window id # (0x[0-9a-f]+))"));
+    const QRegularExpressionMatch m = id.match(
+        CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The windows the window manager lists for task bars (root's
+// _NET_CLIENT_LIST).
+QStringList ClientList()
+{
+    static const QRegularExpression id(QStringLiteral(R"(0x[0-9a-f]+)"));
+    QStringList ids;
+    const QString line =
+        CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+    QRegularExpressionMatchIterator it = id.globalMatch(line.section(QLatin1Char('#'), 1));
+    while (it.hasNext())
+        ids << it.next().captured(0);
+    return ids;
 }
 
 struct SClientWindow {
@@ -276,6 +302,100 @@ TEST_F(WindowManagerEndToEnd, ClicksOnTheHeldMainWindowLeaveTheReceiverParameter
     EXPECT_TRUE(tqtest::WaitUntil(
         [&]() { return tqtest::Window(run).value(0).startsWith(QLatin1String("window CVelmoraTQ")) || !run.Running(); },
         kWaitMs));
+    tqtest::CloseProgram(run);
+}
+
+
+// The tool's window while it runs: the launcher's pixel is no entry of the
+// window manager's client list (a task bar's entries), and clicks on the
+// main window leave the focus on the tool's window, so the operator's keys
+// reach the tool: Return there presses its Close and the main window is
+// free again.
+TEST_F(WindowManagerEndToEnd, WhileTheToolRunsClicksOnTheMainWindowLeaveTheKeysWithTheTool)
+{
+    const QString tool = QStringLiteral("Receiver parameters");
+    const QString main = QStringLiteral("Velmora TQ");
+    ProgramRun run(place, QStringLiteral("focus"));
+    run.Start({});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Tools/Configure cabinet parameters...")));
+    QList<SStacked> order;
+    ASSERT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            order = StackingTopFirst();
+            return (StackingPlace(order, tool) >= 0 && ActiveWindow() == order.at(StackingPlace(order, tool)).id) ||
+                   !run.Running();
+        },
+        kStartMs))
+        << Listed(order).toStdString() << "\nactive " << ActiveWindow().toStdString();
+    const SStacked toolWindow = order.at(StackingPlace(order, tool));
+    ASSERT_GE(StackingPlace(order, main), 0) << Listed(order).toStdString();
+    const SStacked window = order.at(StackingPlace(order, main));
+
+    // The program's entries of the client list: the main window alone.
+    QStringList entries;
+    for (const QString& id : ClientList()) {
+        const QString type = CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_CLASS")});
+        if (type.contains(QLatin1String("\"VelmoraTQ\"")))
+            entries << id;
+    }
+    EXPECT_EQ(entries.join(QLatin1Char(' ')).toStdString(), window.id.toStdString()) << Listed(order).toStdString();
+
+    const int x = window.x + 30;
+    ASSERT_LT(x, toolWindow.x) << "the tool's window covers the place of the click";
+    const QList<QPoint> clicks = {QPoint(x, window.y + window.height - 30), QPoint(x, window.y - 8)};
+    for (const QPoint& at : clicks) {
+        const QString where = QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+        const QString clicked = CommandOutput(
+            QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("getmouselocation")});
+        ASSERT_TRUE(clicked.startsWith(QStringLiteral("x:%1 y:%2").arg(at.x()).arg(at.y())))
+            << "xdotool did not click (scripts/install-deps.sh installs it): " << clicked.toStdString();
+        // The window manager moves the focus on the press: for a second it
+        // must not leave the tool's window.
+        QString active;
+        const bool moved = tqtest::WaitUntil(
+            [&]() {
+                active = ActiveWindow();
+                return active != toolWindow.id;
+            },
+            1000);
+        EXPECT_FALSE(moved) << "after a click at " << where.toStdString() << " the active window is "
+                            << active.toStdString() << ":\n"
+                            << Listed(StackingTopFirst()).toStdString() << "\n"
+                            << CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), toolWindow.id,
+                                                                      QStringLiteral("_NET_WM_STATE"),
+                                                                      QStringLiteral("WM_TRANSIENT_FOR")})
+                                   .toStdString();
+    }
+    const QString shot = QStringLiteral(TQ_SHOT_FOLDER "/tool-keeps-the-focus.png");
+    QDir().mkpath(QStringLiteral(TQ_SHOT_FOLDER));
+    QFile::remove(shot);
+    EXPECT_EQ(run.Ask(QStringLiteral("screen ") + shot, QStringLiteral("screen ")), QStringLiteral("screen %1 ok").arg(shot));
+
+    // A key the operator types: Return presses the tool's Close, the tool
+    // ends and the launcher lets the main window go.
+    CommandOutput(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(tqtest::WaitUntil([&]() { return StackingPlace(StackingTopFirst(), tool) < 0 || !run.Running(); }, kWaitMs))
+        << "the key did not reach the tool; active " << ActiveWindow().toStdString() << ":\n"
+        << Listed(StackingTopFirst()).toStdString();
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() { return tqtest::Window(run).value(0).startsWith(QLatin1String("window CVelmoraTQ")) || !run.Running(); },
+        kWaitMs));
+    // The main window takes the focus again.
+    EXPECT_TRUE(tqtest::WaitUntil([&]() { return ActiveWindow() == window.id; }, kWaitMs))
+        << "active " << ActiveWindow().toStdString() << ":\n"
+        << Listed(StackingTopFirst()).toStdString();
+    ASSERT_TRUE(run.Running()) << run.StandardError().toStdString();
+    EXPECT_FALSE(run.StandardError().contains(QLatin1String("requestActivate"))) << run.StandardError().toStdString();
+    if (StackingPlace(StackingTopFirst(), tool) >= 0) {
+        // Ends the tool left running, by its process id.
+        const QString pidLine =
+            CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), toolWindow.id, QStringLiteral("_NET_WM_PID")});
+        const qint64 toolPid = pidLine.section(QStringLiteral(" = "), 1).trimmed().toLongLong();
+        if (toolPid > 0)
+            ::kill(pid_t(toolPid), SIGTERM);
+    }
     tqtest::CloseProgram(run);
 }
 

@@ -36,8 +36,15 @@ bool COwnerWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     QWindow* window = widget->isWindow() ? widget->windowHandle() : nullptr;
-    if (window && window != m_pOwner && !window->transientParent())
+    if (window && window != m_pOwner && !window->transientParent()) {
         window->setTransientParent(m_pOwner);
+        // Modal for the main window, which takes no input meanwhile: the
+        // window manager hands a click on it to the tool's window, so the
+        // operator's keys reach the tool. Within the tool it holds nothing
+        // (the owner is not one of its windows).
+        if (window->modality() == Qt::NonModal)
+            window->setModality(Qt::WindowModal);
+    }
     return false;
 }
 

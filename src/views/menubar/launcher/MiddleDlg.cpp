@@ -1,6 +1,9 @@
 #include "launcher/MiddleDlg.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
+#include <QHideEvent>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QList>
 #include <QMutex>
@@ -41,7 +44,13 @@ CMiddleDlg::CMiddleDlg(QWidget* parent, bool bEnglish, const QString& adapterNam
     : QDialog(parent)
 {
     setStyleSheet(QStringLiteral("QDialog{border:1px solid rgba(74, 77, 82, 4);}"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // Held modal here, the main window takes no input; the window manager
+    // must not know the pixel: it would list it in the task bar and hand it
+    // the focus of every click on the main window, so that keys went to a
+    // window nobody sees. The tool's windows hold the main window for it.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(1, 1);
 
     const QString line = BuildArgumentLine(bEnglish);
@@ -86,6 +95,7 @@ QProcessEnvironment CMiddleDlg::ToolEnvironment(QWidget* parent, const QString& 
 
 CMiddleDlg::~CMiddleDlg()
 {
+    ReleaseHeldWindow();
     if (m_pProcess) {
         m_pProcess->disconnect(this);
         m_pProcess->close();
@@ -161,6 +171,39 @@ void CMiddleDlg::reject()
     // Only the tool's end closes the launcher.
     if (m_bToolEnded)
         QDialog::reject();
+}
+
+void CMiddleDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Out of the window manager's hands it would lie above every window,
+    // the tool's too: a stray dot. Below them it holds all the same.
+    lower();
+    // A click on the held main window would make it ask for the focus
+    // itself, past the window manager that hands it to the tool.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QWindow* held = owner ? owner->windowHandle() : nullptr;
+    if (held && !m_pHeldWindow && !held->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        m_pHeldWindow = held;
+        held->setFlags(held->flags() | Qt::WindowDoesNotAcceptFocus);
+    }
+}
+
+void CMiddleDlg::hideEvent(QHideEvent* event)
+{
+    ReleaseHeldWindow();
+    QDialog::hideEvent(event);
+}
+
+void CMiddleDlg::ReleaseHeldWindow()
+{
+    if (!m_pHeldWindow)
+        return;
+    m_pHeldWindow->setFlags(m_pHeldWindow->flags() & ~Qt::WindowDoesNotAcceptFocus);
+    // The tool's window took the focus with it: the operator goes on here.
+    if (m_pHeldWindow->isVisible())
+        m_pHeldWindow->requestActivate();
+    m_pHeldWindow = nullptr;
 }
 
 void CMiddleDlg::closeEvent(QCloseEvent* event)

@@ -4,13 +4,20 @@
 // folder with an argument line built from the application's state, and
 // closes once the tool's process has ended (at once when it cannot be
 // started). Run modally, it keeps the main window from taking input
-// meanwhile; Escape and close requests are ignored until then.
+// meanwhile; Escape and close requests are ignored until then. The window
+// manager never sees the pixel (no task-bar entry, no focus for it) and the
+// held main window takes no focus: the tool's windows, modal for it, keep
+// the focus and the operator's keys until the tool ends.
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <string>
 
 class QCloseEvent;
+class QShowEvent;
+class QHideEvent;
+class QWindow;
 class QProcess;
 class QProcessEnvironment;
 
@@ -51,10 +58,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void OnToolEnded();
+    // The main window takes the focus again.
+    void ReleaseHeldWindow();
 
     QProcess* m_pProcess = nullptr;
     bool m_bToolEnded = false;
+    // The main window while it is held and kept from taking the focus.
+    QPointer<QWindow> m_pHeldWindow;
 };
