@@ -1186,6 +1186,18 @@ cabinets left: %1</translation>
         <source>Failed to write module S/N.</source>
         <translation>Failed to write module S/N.</translation>
     </message>
+    <message>
+        <source>The cabinet does not answer.</source>
+        <translation>The cabinet does not answer.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules do not hold the S/N typed.</source>
+        <translation>%1 of %2 modules do not hold the S/N typed.</translation>
+    </message>
+    <message>
+        <source>The S/N could not be sent to every module.</source>
+        <translation>The S/N could not be sent to every module.</translation>
+    </message>
 </context>
 <context>
     <name>CTQSidePanelView</name>

@@ -1183,6 +1183,18 @@ cabinets left: %1</source>
         <source>Failed to write module S/N.</source>
         <translation>模组S/N写入失败。</translation>
     </message>
+    <message>
+        <source>The cabinet does not answer.</source>
+        <translation>箱体无应答。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules do not hold the S/N typed.</source>
+        <translation>%2 个模组中有 %1 个未保存所填的S/N。</translation>
+    </message>
+    <message>
+        <source>The S/N could not be sent to every module.</source>
+        <translation>未能向每个模组发送S/N。</translation>
+    </message>
 </context>
 <context>
     <name>CTQSidePanelView</name>

@@ -15,7 +15,9 @@
 // Processor mode, on the simulated V processor with one such card on its
 // port 1 in a namespace pair: the same gamut write and S/N save, told as
 // successes, shown again when the windows open anew, and held by every
-// module of the card. A screenshot is saved per state.
+// module of the card. Five such cards on two of its ports are written side
+// by side; a module S/N save that the processor, stopped meanwhile, does
+// not answer is told as failed with why. A screenshot is saved per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -384,6 +386,143 @@ TEST_F(GroupedModulesRun, ProcessorModeWritesAndShowsEveryModule)
         LoadState(QString::fromStdString(tqtest::VSimCardFile(place.home.toStdString(), "velmora-v", 1, 0)));
     ExpectGamutsHeld(state, "card 0");
     EXPECT_EQ(SerialsHeld(state), saved);
+}
+
+
+// The processor's cards, detected (Detect pressed until `count` are listed).
+SCardList DetectBehindProcessor(ProgramRun& run, int count)
+{
+    SCardList list;
+    tqtest::WaitUntil(
+        [&]() {
+            list = tqtest::CardList(run);
+            if (list.rows.size() == count || !run.Running())
+                return true;
+            run.PressDetect();
+            return false;
+        },
+        kWaitMs);
+    return list;
+}
+
+// The overlay's percentage in a window report (-1 without one).
+int OverlayPercent(const QStringList& labels)
+{
+    for (const QString& text : labels) {
+        if (text.endsWith(QLatin1Char('%'))) {
+            bool ok = false;
+            const int value = text.chopped(1).toInt(&ok);
+            if (ok)
+                return value;
+        }
+    }
+    return -1;
+}
+
+// Five such cards on two of the processor's ports, all selected: the gamut
+// goes to them side by side (a card written at a time would leave three
+// to write once 40 % is done), told as a success, and every module of
+// every card holds it.
+TEST_F(GroupedModulesRun, BehindTheProcessorCardsOfTwoPortsAreWrittenSideBySide)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    std::vector<std::string> arguments = {"--chain=0:2", "--chain=1:3"};
+    for (const QString& option : kShape)
+        arguments.push_back(option.toStdString());
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), arguments)) << sim.Log();
+    ProgramRun run(place, QStringLiteral("vgroups5"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const SCardList list = DetectBehindProcessor(run, 5);
+    ASSERT_EQ(list.rows.size(), 5) << run.StandardError().toStdString() << sim.Log();
+    // The cards of one position on both ports share their S/N: each S/N
+    // once selects them all.
+    QStringList serials;
+    for (const QStringList& row : list.rows)
+        serials << row.at(kSerialColumn);
+    serials.removeDuplicates();
+    const QString pick = serials.join(QLatin1Char(';'));
+    ASSERT_TRUE(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")).startsWith(QStringLiteral("rows %1 selected ").arg(pick)));
+    ASSERT_EQ(tqtest::CardList(run).selected.size(), 5);
+
+    QStringList window = Open(run, kGamutEntry, [](const QStringList& w) {
+        return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && tqtest::GamutRows(w).size() == 8;
+    });
+    ASSERT_NO_FATAL_FAILURE(ImportGamutFile(run));
+    const int before = run.LogLines().size();
+    EXPECT_EQ(run.Ask(QStringLiteral("press Write"), QStringLiteral("press Write")),
+              QStringLiteral("press Write clicked"));
+    window = WaitForWindow(run, [](const QStringList& w) { return OverlayPercent(Labels(w)) >= 40; }, kWriteMs);
+    EXPECT_TRUE(Labels(window).contains(QStringLiteral("Writing gamut data,\\ncabinets left: 5")))
+        << Labels(window).join('|').toStdString();
+    Shot(run, QStringLiteral("processor-five-writing"));
+    EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+    const QString answer = WaitForBox(run, before, QStringLiteral("gamut data to cabinet."), kWriteMs);
+    EXPECT_TRUE(answer.contains(QLatin1String("Successfully wrote gamut data to cabinet."))) << answer.toStdString();
+    ASSERT_TRUE(CloseWindow(run));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    for (const auto& [port, cards] : {std::pair<int, int>{0, 2}, std::pair<int, int>{1, 3}}) {
+        for (int card = 0; card < cards; ++card) {
+            const cardsim::SSimCard state = LoadState(
+                QString::fromStdString(tqtest::VSimCardFile(place.home.toStdString(), "velmora-v", port, card)));
+            ExpectGamutsHeld(state, "port " + std::to_string(port) + " card " + std::to_string(card));
+        }
+    }
+}
+
+// A module S/N save the processor no longer answers (it stopped while the
+// window was open) is told as failed, with why on the second line; the
+// card's modules hold no S/N.
+TEST_F(GroupedModulesRun, BehindTheProcessorASaveItDoesNotAnswerSaysWhy)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    std::vector<std::string> arguments = {"--chain=1:1"};
+    for (const QString& option : kShape)
+        arguments.push_back(option.toStdString());
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), arguments)) << sim.Log();
+    ProgramRun run(place, QStringLiteral("vserialfail"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const SCardList list = DetectBehindProcessor(run, 1);
+    ASSERT_EQ(list.rows.size(), 1) << run.StandardError().toStdString() << sim.Log();
+    const QString serial = list.rows.at(0).at(kSerialColumn);
+    ASSERT_EQ(run.Ask(QStringLiteral("rows ") + serial, QStringLiteral("rows ")),
+              QStringLiteral("rows %1 selected 1").arg(serial));
+    QStringList window = OpenSerials(run, [](const QStringList& cells) { return cells.size() == kModules; });
+    ASSERT_EQ(CellFields(window).size(), kModules);
+    EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Auto-populate")));
+    window = WaitForWindow(run, [](const QStringList& w) {
+        const QStringList cells = CellFields(w);
+        return cells.size() == kModules && !cells.contains(QString());
+    });
+    ASSERT_FALSE(CellFields(window).contains(QString()));
+
+    ASSERT_EQ(sim.Stop(), 0) << sim.Log();
+    const int before = run.LogLines().size();
+    EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+    EXPECT_TRUE(tqtest::Press(run, QStringLiteral("Save")));
+    const QString answer = WaitForBox(run, before, QStringLiteral("module S/N"), kWriteMs);
+    EXPECT_TRUE(answer.contains(QLatin1String("Failed to write module S/N.\\nThe cabinet does not answer.")))
+        << answer.toStdString();
+    EXPECT_TRUE(CloseWindow(run));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    const cardsim::SSimCard state =
+        LoadState(QString::fromStdString(tqtest::VSimCardFile(place.home.toStdString(), "velmora-v", 1, 0)));
+    EXPECT_TRUE(SerialsHeld(state).isEmpty());
 }
 
 } // namespace

@@ -255,9 +255,57 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
     ASSERT_TRUE(WaitIdle(*d));
     EXPECT_EQ(operations.ModuleWrites().size(), 2u);
     EXPECT_EQ(ControlCallLog::CountOf("Receiver.ReadModuleUIDs"), reads + 1);
-    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Failed to write module S/N.")});
+    // Module 2 kept its S/N: the reason says how many do not hold theirs.
+    EXPECT_EQ(box->texts, QStringList{QStringLiteral(
+                              "Failed to write module S/N.\n1 of 12 modules do not hold the S/N typed.")});
     EXPECT_EQ(box->type, CMessageBox::enError);
     EXPECT_TRUE(SaveEnabled(*d)) << "Save keeps its state after a failure";
+}
+
+// A write whose read-back does not show what was typed is told as failed
+// with why on a second line: the card gone from the read-back, or the
+// modules that read back another S/N or none.
+TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
+{
+    struct SCase {
+        const char* name;
+        std::function<void(tqtest::CFakeCardWall&)> readBack;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"card gone", [](tqtest::CFakeCardWall& wall) { wall.SetCards({}); }, "The cabinet does not answer."},
+        {"two modules read back another S/N",
+         [](tqtest::CFakeCardWall& wall) {
+             wall.EditCard(0, 0, [](SReceiverStatus& s) {
+                 s.moduleInfos[4].id = "other";
+                 s.moduleInfos[7].id.clear();
+             });
+         },
+         "2 of 12 modules do not hold the S/N typed."},
+        {"a module no longer reported",
+         [](tqtest::CFakeCardWall& wall) { wall.EditCard(0, 0, [](SReceiverStatus& s) { s.moduleInfos.erase(11); }); },
+         "1 of 12 modules do not hold the S/N typed."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        receivers.moduleReadHook = nullptr;
+        SetBlankGrid();
+        auto d = Open();
+        d->Button(SerialDialog::enBtnPopulate)->click();
+        ASSERT_TRUE(SaveEnabled(*d));
+        receivers.moduleReadHook = [&](const std::string& read, int32_t, int32_t) {
+            if (read == "ReadModuleUIDs")
+                c.readBack(receivers.wall);
+        };
+        auto box = AnswerNextBox();
+        d->Button(SerialDialog::enBtnSave)->click();
+        ASSERT_TRUE(WaitForBox(box));
+        ASSERT_TRUE(WaitIdle(*d));
+        receivers.moduleReadHook = nullptr;
+        EXPECT_EQ(box->texts,
+                  QStringList{QStringLiteral("Failed to write module S/N.\n") + QString::fromUtf8(c.reason)});
+        EXPECT_EQ(box->type, CMessageBox::enError);
+    }
 }
 
 TEST_F(ModuleSerialDialogTest, CardSerialsAreShownAsReadAndAnUnknownCardLeavesOnlyTheScanOrder)

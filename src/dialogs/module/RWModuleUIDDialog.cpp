@@ -722,20 +722,41 @@ void CRWModuleUIDDialog::SaveModules()
         if (operations)
             operations->DetectOneReceiver(port, card);
         SReceiverStatus after;
+        bool answered = false;
         if (receivers) {
             receivers->ReadModuleUIDs(port, card);
-            if (!receivers->GetRcvInfo(port, card, after))
+            answered = receivers->GetRcvInfo(port, card, after);
+            if (!answered)
                 after = SReceiverStatus();
         }
-        const bool passed =
-            written && tqmodule::AllShownModulesMatch(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
-                return ModuleText(module) == QString::fromStdString(texts.value(pos));
-            });
-        return [this, passed]() { ShowWrite(passed); };
+        // The cells written to, and those whose module the card, read back,
+        // holds with the S/N typed.
+        QSet<GridPos> sent;
+        tqmodule::ForEachShownModule(status, indices, [&](const SPModuleInfo&, const GridPos& pos) {
+            sent.insert(pos);
+            return true;
+        });
+        QSet<GridPos> holding;
+        tqmodule::ForEachShownModule(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
+            if (sent.contains(pos) && ModuleText(module) == QString::fromStdString(texts.value(pos)))
+                holding.insert(pos);
+            return true;
+        });
+        const int shown = sent.size();
+        const int held = holding.size();
+        const bool passed = written && shown > 0 && held == shown;
+        QString reason;
+        if (!answered)
+            reason = tr("The cabinet does not answer.");
+        else if (held < shown)
+            reason = tr("%1 of %2 modules do not hold the S/N typed.").arg(shown - held).arg(shown);
+        else
+            reason = tr("The S/N could not be sent to every module.");
+        return [this, passed, reason]() { ShowWrite(passed, reason); };
     });
 }
 
-void CRWModuleUIDDialog::ShowWrite(bool passed)
+void CRWModuleUIDDialog::ShowWrite(bool passed, const QString& reason)
 {
     m_bWriting = false;
     SetBusy(false);
@@ -743,7 +764,8 @@ void CRWModuleUIDDialog::ShowWrite(bool passed)
     if (passed)
         CMessageBox::information(this, tr("Write module S/N"), tr("Successfully wrote module S/N."), CMB_Ok, CMB_Ok);
     else
-        CMessageBox::critical(this, tr("Write module S/N"), tr("Failed to write module S/N."), CMB_Ok, CMB_Ok);
+        CMessageBox::critical(this, tr("Write module S/N"),
+                              CMessageBox::WithReason(tr("Failed to write module S/N."), reason), CMB_Ok, CMB_Ok);
 }
 
 void CRWModuleUIDDialog::SetBusy(bool busy)

@@ -82,7 +82,8 @@ private:
     using GridPos = QPair<int, int>;
 
     void ShowRead(const SReceiverStatus& card);
-    void ShowWrite(bool passed);
+    // The write's answer; a failure with `reason` on its second line.
+    void ShowWrite(bool passed, const QString& reason);
     void CellPressed(QPair<int, int> pos);
     void ConnectCell(CModuleUIDWidget* cell);
     void DeleteCells();
