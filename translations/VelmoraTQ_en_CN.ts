@@ -749,6 +749,22 @@ cabinets left: %1</translation>
         <source>Failed</source>
         <translation>Failed</translation>
     </message>
+    <message>
+        <source>Restarting</source>
+        <translation>Restarting</translation>
+    </message>
+    <message>
+        <source>Detecting</source>
+        <translation>Detecting</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Writing</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Checking</translation>
+    </message>
 </context>
 <context>
     <name>CSearchBox</name>

@@ -749,6 +749,22 @@ cabinets left: %1</source>
         <source>Failed</source>
         <translation>失败</translation>
     </message>
+    <message>
+        <source>Restarting</source>
+        <translation>重启中</translation>
+    </message>
+    <message>
+        <source>Detecting</source>
+        <translation>探测中</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>校验中</translation>
+    </message>
 </context>
 <context>
     <name>CSearchBox</name>

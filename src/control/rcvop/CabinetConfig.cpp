@@ -85,6 +85,7 @@ void CRcvOperationControl::StartCabinetConfig(const SCabinetParam& cabinet, bool
             m_cabinetConfig = cabinet;
             m_bSendParamAndLayout = sendParamAndLayout;
             m_configPackageFault = enPackageLoaded;
+            m_configStep = enConfigSending;
             m_portCounter = 0;
             m_bCounterArmed = false;
             return true;

@@ -117,6 +117,12 @@ void CRcvOperationControl::ConfigWorker()
     m_bConfiguring = false;
 }
 
+void CRcvOperationControl::EnterConfigStep(int32_t step)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_configStep = step;
+}
+
 void CRcvOperationControl::WatchProcessor(int32_t link)
 {
     IDeviceManager* manager = LookUpCurrent().manager;
@@ -215,8 +221,10 @@ bool CRcvOperationControl::RunConfiguration()
         if (network && (!LinkUsable() || result < 0))
             return false;
         // The cards restart with their new parameters.
+        EnterConfigStep(enConfigRestarting);
         for (int32_t i = 0; i < kRestartWaits; ++i)
             tq::SleepMs(kRestartWaitMs);
+        EnterConfigStep(enConfigDetecting);
         if (allCards) {
             if (network)
                 DetectReceiversDirect();
@@ -229,6 +237,7 @@ bool CRcvOperationControl::RunConfiguration()
     }
 
     // Cabinet luminance.
+    EnterConfigStep(enConfigWriting);
     const uint16_t luminance = Luminance(cabinet.maxLuminance);
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())
@@ -317,6 +326,7 @@ bool CRcvOperationControl::RunConfiguration()
     // The card writes expect no answer: they go out as well to a processor
     // or card that stopped answering. Each card is read back and counts as
     // configured only when it holds its parameter id.
+    EnterConfigStep(enConfigChecking);
     tq::SleepMs(kReadBackSettleMs);
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())

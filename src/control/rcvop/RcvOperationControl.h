@@ -127,6 +127,7 @@ public:
     int32_t GetCoefFileType(const QString& path) override;
     QString GetCoefFileSN(const QString& path) override;
     int32_t GetCoefFileArea(const QString& path, bool chroma, int32_t& width, int32_t& height) override;
+    int32_t GetConfigStep() override;
     int32_t ReadRcvChipType() override;
     int32_t ReadCabinetCaliCoef(const SRcvCardKey& card, uint64_t cardSize, const QString& target,
                                 const SCaliCoefFileOption& option, double progressSpan) override;
@@ -193,6 +194,8 @@ private:
     // Starts watching the selected V processor (nothing for another family
     // or in network-interface mode); the watch ends with the worker.
     void WatchProcessor(int32_t link);
+    // The configuration worker enters a step of ERcvConfigStep.
+    void EnterConfigStep(int32_t step);
     // Whether the card's records read as a failed configuration (the
     // caller holds the control's lock).
     bool ConfigurationFailed(IProgressData& records, const SRcvCardKey& card) const;
@@ -271,6 +274,8 @@ private:
     bool m_bAdapterConnected = true;
     bool m_bUpgrading = false;
     bool m_bConfiguring = false;
+    // The configuration worker's step after the sends (ERcvConfigStep).
+    int32_t m_configStep = enConfigSending;
     bool m_bLastWasUpgrade = false;
     bool m_bCardsChanged = false;
     // Working coefficient stores of the coefficient-file transfers, which

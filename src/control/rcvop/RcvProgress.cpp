@@ -248,6 +248,12 @@ int32_t CRcvOperationControl::GetOperationState()
     return m_bUpgrading || m_bConfiguring ? kRunning : kIdle;
 }
 
+int32_t CRcvOperationControl::GetConfigStep()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_bConfiguring ? m_configStep : int32_t(enConfigSending);
+}
+
 // While a worker runs nothing changes: the running operation keeps its
 // flags (the main window keeps refusing to close) and the device manager's
 // record of its transfer.
@@ -264,6 +270,7 @@ void CRcvOperationControl::InitRcvProgress()
             g_pRcvProgressData->ClearProgressList();
             g_pRcvProgressData->InitProgressList(selected);
         }
+        m_configStep = enConfigSending;
         m_bUpgrading = false;
         m_bConfiguring = false;
         m_bLastWasUpgrade = false;

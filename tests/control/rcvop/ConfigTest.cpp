@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -759,6 +760,58 @@ TEST(ConfigProgress, WithEveryCardTheParameterFractionIsTheBroadcastSendsProgres
     }
     all.stepper.Free();
     ASSERT_TRUE(all.s.control->WaitForWorkers(20000));
+}
+
+// Protects: once the sends are out, the configuration says what it does,
+// step by step (the restarted cards detected again, the cabinet's records
+// written, the cards read back), the sends themselves tell no step, a
+// configuration without the sends starts at its writes, and no step is
+// told once the worker has ended.
+TEST(ConfigSteps, EveryCardCallHappensInTheStepTold)
+{
+    using I = IRcvOperationControl;
+    for (const bool sends : {true, false}) {
+        SCOPED_TRACE(sends ? "with the sends" : "without the sends");
+        ConfigScene c;
+        c.stepper.Free();
+        std::mutex mutex;
+        std::map<std::string, std::set<int32_t>> seen;
+        for (const char* call : {"SaveRcvLayoutToDevice", "SendSaveBasicParam", "DetectPortReceivers", "DetectOne",
+                                 "EraseColorBlock2", "WriteColorBlockNoErase", "ReadRcvBlock"}) {
+            c.s.cards.OnCall(call, [&, call] {
+                const int32_t step = c.s.control->GetConfigStep();
+                std::lock_guard<std::mutex> guard(mutex);
+                seen[call].insert(step);
+            });
+        }
+        c.Run(c.every, sends);
+        // The sends of the fake take no time: they end as they are issued.
+        c.s.manager.SetOperation(7, 1.0f, 0);
+        c.s.manager.SetOperation(6, 1.0f, 0);
+        c.s.control->UpdateConfigProgress();
+        EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(c.every.size(), 0));
+        const std::set<int32_t> sending = {I::enConfigSending};
+        const std::set<int32_t> detecting = {I::enConfigDetecting};
+        const std::set<int32_t> writing = {I::enConfigWriting};
+        const std::set<int32_t> checking = {I::enConfigChecking};
+        if (sends) {
+            EXPECT_EQ(seen["SaveRcvLayoutToDevice"], sending);
+            EXPECT_EQ(seen["SendSaveBasicParam"], sending);
+            std::set<int32_t> detected = seen["DetectPortReceivers"];
+            detected.insert(seen["DetectOne"].begin(), seen["DetectOne"].end());
+            EXPECT_EQ(detected, detecting);
+        } else {
+            EXPECT_TRUE(seen["SaveRcvLayoutToDevice"].empty());
+            EXPECT_TRUE(seen["DetectPortReceivers"].empty() && seen["DetectOne"].empty());
+        }
+        EXPECT_EQ(seen["EraseColorBlock2"], writing);
+        EXPECT_EQ(seen["WriteColorBlockNoErase"], writing);
+        EXPECT_EQ(seen["ReadRcvBlock"], checking);
+        EXPECT_EQ(c.s.control->GetConfigStep(), I::enConfigSending);
+        // The next operation starts without a step.
+        c.s.control->InitRcvProgress();
+        EXPECT_EQ(c.s.control->GetConfigStep(), I::enConfigSending);
+    }
 }
 
 } // namespace rcvconfig_test

@@ -606,6 +606,12 @@ int32_t CFakeRcvOpControl::GetConfigPackageFault()
     return configPackageFault;
 }
 
+int32_t CFakeRcvOpControl::GetConfigStep()
+{
+    Record("GetConfigStep");
+    return configStep;
+}
+
 int32_t CFakeRcvOpControl::CheckConfigPackage(const SCabinetParam&)
 {
     Record("CheckConfigPackage");

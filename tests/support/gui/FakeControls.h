@@ -203,6 +203,9 @@ public:
     // GetConfigPackageFault answers `configPackageFault`.
     std::atomic<int32_t> configPackageFault{0};
     int32_t GetConfigPackageFault() override;
+    // GetConfigStep answers `configStep`.
+    std::atomic<int32_t> configStep{0};
+    int32_t GetConfigStep() override;
     // CheckConfigPackage answers `checkedPackageFault`.
     std::atomic<int32_t> checkedPackageFault{0};
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;

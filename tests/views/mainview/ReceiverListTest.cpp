@@ -4,6 +4,7 @@
 // the in-place refresh, the progress column and the error column's refresh
 // after the counters were cleared.
 #include "ListFixture.h"
+#include "view/ReceiverListDelegate.h"
 
 #include <QScrollBar>
 
@@ -381,6 +382,20 @@ TEST_F(ListTest, ProgressColumnFollowsTheOperationOfEachCard)
     EXPECT_EQ(progressOf(3).nState, 2);
     EXPECT_EQ(progressOf(3).strText, QStringLiteral("30%"));
 
+    // A configuration past its sends: the running rows say what it does,
+    // the done ones do not; the progress column holds the longest such text.
+    rcvOp.operationState = 1;
+    rcvOp.configStep = IRcvOperationControl::enConfigChecking;
+    view->ProgressChanged();
+    EXPECT_EQ(progressOf(3).strText, QStringLiteral("30% Checking"));
+    EXPECT_EQ(progressOf(0).strText, QStringLiteral("100%"));
+    QStringList stepTexts;
+    for (int step = IRcvOperationControl::enConfigRestarting; step <= IRcvOperationControl::enConfigChecking; ++step)
+        stepTexts << QStringLiteral("98% ") + CReceiverListView::ConfigStepText(step);
+    EXPECT_GE(Header()->sectionSize(6), CReceiverListDelegate::ProgressWidth(List()->viewport()->font(), stepTexts));
+    rcvOp.configStep = IRcvOperationControl::enConfigSending;
+    rcvOp.operationState = 2;
+
     view->ProgressFinished();
     EXPECT_TRUE(Header()->IsHeaderEnabled());
     EXPECT_EQ(progressOf(0).nState, 4);
@@ -441,25 +456,34 @@ TEST(ListProgress, RecordOfEachStateFractionAndResult)
         int state;
         float fraction;
         int result;
+        int step;
         SRowProgressInfo expected;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    using I = IRcvOperationControl;
     const Case cases[] = {
-        {1, 0.456f, 0, {2, 45, "45%"}},
-        {1, 0.999f, 0, {2, 99, "99%"}},
-        {1, 1.5f, 0, {2, 100, "100%"}},
-        {1, -0.2f, 0, {2, 0, "0%"}},
-        {1, nan, 0, {2, 0, "0%"}},
-        {2, 1.0f, 0, {4, 100, "Succeeded"}},
-        {2, 0.0f, 0, {4, 0, ""}},
-        {2, 0.0f, -1, {3, 0, "Failed"}},
-        {2, 0.75f, -5, {3, 75, "Failed"}},
-        {0, 0.5f, 0, {0, 50, ""}},
-        {7, 0.5f, -1, {0, 50, ""}},
+        {1, 0.456f, 0, I::enConfigSending, {2, 45, "45%"}},
+        {1, 0.999f, 0, I::enConfigSending, {2, 99, "99%"}},
+        {1, 1.5f, 0, I::enConfigSending, {2, 100, "100%"}},
+        {1, -0.2f, 0, I::enConfigSending, {2, 0, "0%"}},
+        {1, nan, 0, I::enConfigSending, {2, 0, "0%"}},
+        // A card a configuration has not finished says what it waits for.
+        {1, 0.98f, 0, I::enConfigRestarting, {2, 98, "98% Restarting"}},
+        {1, 0.98f, 0, I::enConfigDetecting, {2, 98, "98% Detecting"}},
+        {1, 0.98f, 0, I::enConfigWriting, {2, 98, "98% Writing"}},
+        {1, 0.98f, 0, I::enConfigChecking, {2, 98, "98% Checking"}},
+        {1, 1.0f, 0, I::enConfigChecking, {2, 100, "100%"}},
+        {2, 1.0f, 0, I::enConfigChecking, {4, 100, "Succeeded"}},
+        {2, 1.0f, 0, I::enConfigSending, {4, 100, "Succeeded"}},
+        {2, 0.0f, 0, I::enConfigSending, {4, 0, ""}},
+        {2, 0.0f, -1, I::enConfigSending, {3, 0, "Failed"}},
+        {2, 0.75f, -5, I::enConfigSending, {3, 75, "Failed"}},
+        {0, 0.5f, 0, I::enConfigSending, {0, 50, ""}},
+        {7, 0.5f, -1, I::enConfigSending, {0, 50, ""}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.state << " " << c.fraction << " " << c.result);
-        const SRowProgressInfo info = CReceiverListView::ProgressOf(c.state, c.fraction, c.result);
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.fraction << " " << c.result << " " << c.step);
+        const SRowProgressInfo info = CReceiverListView::ProgressOf(c.state, c.fraction, c.result, c.step);
         EXPECT_EQ(info.nState, c.expected.nState);
         EXPECT_EQ(info.nValue, c.expected.nValue);
         EXPECT_EQ(info.strText, c.expected.strText);

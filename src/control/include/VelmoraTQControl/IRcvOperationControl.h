@@ -199,7 +199,6 @@ public:
     // starts: one of EConfigPackageFault. Nothing is sent and no record of
     // an earlier operation changes.
     virtual int32_t CheckConfigPackage(const SCabinetParam& cabinet) = 0;                              // 64
-
     // Whether the last card detection of the processor selected alone found
     // no card because the processor, though listed, did not answer in time:
     // it described none of its ports, or none of the ports it gave as
@@ -208,6 +207,21 @@ public:
     // processor selected since, network-interface mode).
     enum EDetectionFault { enDetectionAnswered = 0, enDetectionUnanswered = 1 };
     virtual int32_t GetDetectionFault() = 0;                                                           // 65
+
+    // What a running configuration does once the parameters and layouts
+    // are out, where every card it has not finished stands at the same
+    // value: the cards restart with their new parameters, are detected
+    // again, take the cabinet's records (luminance, parameter id into the
+    // modules and the card), are read back one by one. enConfigSending
+    // before that, and whenever no configuration runs.
+    enum ERcvConfigStep {
+        enConfigSending = 0,
+        enConfigRestarting = 1,
+        enConfigDetecting = 2,
+        enConfigWriting = 3,
+        enConfigChecking = 4,
+    };
+    virtual int32_t GetConfigStep() = 0;                                                               // 66
 
 protected:
     ~IRcvOperationControl() = default;

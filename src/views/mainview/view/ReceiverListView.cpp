@@ -112,7 +112,9 @@ int CReceiverListView::FittingWidth(int logical) const
 {
     int width = std::max(ColumnWidth(logical), m_pHeader->TitleWidth(logical - m_nColOffset));
     if (logical == enColProgress) {
-        const QStringList texts = {tr("Succeeded"), tr("Failed"), QStringLiteral("100%")};
+        QStringList texts = {tr("Succeeded"), tr("Failed"), QStringLiteral("100%")};
+        for (int step = IRcvOperationControl::enConfigRestarting; step <= IRcvOperationControl::enConfigChecking; ++step)
+            texts << QStringLiteral("98% ") + ConfigStepText(step);
         width = std::max(width, CReceiverListDelegate::ProgressWidth(viewport()->font(), texts));
     }
     return width;
@@ -372,14 +374,35 @@ void CReceiverListView::UpdateCableError()
     m_portCache.clear();
 }
 
-SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fraction, int result)
+QString CReceiverListView::ConfigStepText(int step)
+{
+    switch (step) {
+    case IRcvOperationControl::enConfigRestarting:
+        return tr("Restarting");
+    case IRcvOperationControl::enConfigDetecting:
+        return tr("Detecting");
+    case IRcvOperationControl::enConfigWriting:
+        return tr("Writing");
+    case IRcvOperationControl::enConfigChecking:
+        return tr("Checking");
+    default:
+        return QString();
+    }
+}
+
+SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fraction, int result, int configStep)
 {
     int percentage = 0;
     if (std::isfinite(fraction) && fraction > 0.0f)
         percentage = fraction >= 1.0f ? 100 : int(double(fraction) * 100.0);
     switch (operationState) {
-    case 1:
-        return SRowProgressInfo{2, percentage, QStringLiteral("%1%").arg(percentage)};
+    case 1: {
+        // A card the configuration has not finished says what it waits for
+        // once the sends are out (every such card stands at one value then).
+        const QString step = percentage < 100 ? ConfigStepText(configStep) : QString();
+        const QString shown = QStringLiteral("%1%").arg(percentage);
+        return SRowProgressInfo{2, percentage, step.isEmpty() ? shown : shown + QLatin1Char(' ') + step};
+    }
     case 2:
         if (result < 0)
             return SRowProgressInfo{3, percentage, tr("Failed")};
@@ -396,19 +419,22 @@ void CReceiverListView::UpdateProgress()
     IRcvOperationControl* control = g_pRcvOpControl;
     std::set<SRcvCardKey> withProgress;
     int state = 0;
+    int step = IRcvOperationControl::enConfigSending;
     if (control) {
         std::vector<SRcvCardKey> keys;
         control->GetRcvProgressList(keys);
         withProgress.insert(keys.begin(), keys.end());
-        if (!withProgress.empty())
+        if (!withProgress.empty()) {
             state = m_bOperationRunning ? kOperationRunning : control->GetOperationState();
+            step = control->GetConfigStep();
+        }
     }
     m_portCache.clear();
     for (int row = 0; row < m_pModel->rowCount(); ++row) {
         const SRcvCardKey key = KeyOfSourceRow(row);
         SRowProgressInfo info;
         if (control && withProgress.count(key) != 0)
-            info = ProgressOf(state, control->GetRcvProgressValue(key), control->GetRcvOperationResult(key));
+            info = ProgressOf(state, control->GetRcvProgressValue(key), control->GetRcvOperationResult(key), step);
         if (QStandardItem* item = m_pModel->item(row, ProgressColumn()))
             item->setData(QVariant::fromValue(info), kExtraRole);
     }

@@ -1,0 +1,133 @@
+// Protects what the rows of a large configuration tell in processor mode,
+// end to end: 128 cards on four ports of the simulated V processor (32 a
+// port, no LED modules), all configured with the parameter sends, the real
+// device library, model and controls. Polled as the side panel polls: from
+// the moment the sends are out, every card not yet finished stands at one
+// value below a full bar, and while it does the control tells the step the
+// configuration is in; the steps come in their order and the read-back of
+// the cards is the last; at the end every card holds the type and its bar
+// is full. Skipped when not root.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "ProcessorModeScene.h"
+#include "SimCard.h"
+#include "TQHVNDevice/CardFlashBlocks.h"
+#include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "support/control/CabinetPackFixture.h"
+#include "support/control/SavedParameterPackage.h"
+
+namespace rcvop_e2e_configsteps {
+
+using rcvop_e2e::ProcessorModeEndToEnd;
+using Clock = std::chrono::steady_clock;
+using I = IRcvOperationControl;
+
+constexpr uint32_t kType = 0x000A0345;
+constexpr int kPorts = 4;
+constexpr int kCardsAPort = 32;
+constexpr size_t kCards = size_t(kPorts) * kCardsAPort;
+constexpr auto kConfigLimit = std::chrono::seconds(900);
+constexpr auto kPoll = std::chrono::milliseconds(100);
+
+class ConfigSteps : public ProcessorModeEndToEnd {
+protected:
+    void TearDown() override
+    {
+        if (control)
+            control->WaitForWorkers(int(std::chrono::milliseconds(kConfigLimit).count()));
+        ProcessorModeEndToEnd::TearDown();
+    }
+};
+
+TEST_F(ConfigSteps, ALargeConfigurationTellsEveryStepToItsEnd)
+{
+    std::vector<std::string> arguments = {"--modules=0"};
+    for (int port = 0; port < kPorts; ++port)
+        arguments.push_back("--chain=" + std::to_string(port) + ":" + std::to_string(kCardsAPort));
+    ASSERT_TRUE(StartSim(arguments));
+    EnterFirst();
+    ASSERT_TRUE(basic.DetectProcessors());
+    SUUID id;
+    ASSERT_TRUE(g_pDevicesData->FindDeviceIdByIp(inet_addr(tqtest::CNamespacePair::kSecondAddress), id));
+    const QUuid processor = ToQUuid(id);
+    g_pRuntimeData->SetSelectedNodes({id});
+    control->DetectReceivers(processor, nullptr, false);
+    RcvStatusMap held;
+    ASSERT_NE(Cards(), nullptr);
+    Cards()->GetRcvStatusList(held);
+    std::vector<SRcvCardKey> keys;
+    for (const auto& port : held)
+        for (const auto& card : port.second)
+            keys.push_back(SRcvCardKey{card.second.sPortMask, card.second.index});
+    ASSERT_EQ(keys.size(), kCards) << m_vsim.Log();
+
+    tqtest::SFixturePackage package;
+    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    ASSERT_TRUE(InstallPackage(package));
+    const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
+    ASSERT_EQ(cabinet.paramID, kType);
+    g_pRuntimeData->SetSelectedRcvList(keys);
+    control->InitRcvProgress();
+    control->StartCabinetConfig(cabinet, true);
+
+    // Polled until the worker ends: the steps told, in order of change, and
+    // the polls that found an unfinished card at the plateau without a step.
+    std::vector<int32_t> steps;
+    int silentPolls = 0;
+    const auto until = Clock::now() + kConfigLimit;
+    while (!control->WaitForWorkers(0) && Clock::now() < until) {
+        control->UpdateConfigProgress();
+        const int32_t step = control->GetConfigStep();
+        if (steps.empty() || steps.back() != step)
+            steps.push_back(step);
+        float lowest = 1.0f;
+        for (const SRcvCardKey& key : keys)
+            lowest = std::min(lowest, control->GetRcvProgressValue(key));
+        if (lowest >= 0.98f - 1e-4f && lowest < 1.0f && step == I::enConfigSending)
+            ++silentPolls;
+        std::this_thread::sleep_for(kPoll);
+    }
+    ASSERT_TRUE(control->WaitForWorkers(0)) << "the configuration did not end within its bound";
+    control->UpdateConfigProgress();
+    // The moment between the sends' end and the first step may fall into
+    // one poll, no more.
+    EXPECT_LE(silentPolls, 1);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), I::enConfigSending);
+    // The steps after the sends only go forward, the read-back last.
+    std::vector<int32_t> after(steps.begin() + 1, steps.end());
+    EXPECT_TRUE(std::is_sorted(after.begin(), after.end())) << ::testing::PrintToString(steps);
+    EXPECT_TRUE(std::find(after.begin(), after.end(), I::enConfigWriting) != after.end())
+        << ::testing::PrintToString(steps);
+    EXPECT_EQ(after.empty() ? -1 : after.back(), I::enConfigChecking) << ::testing::PrintToString(steps);
+    EXPECT_EQ(control->GetConfigStep(), I::enConfigSending);
+    for (const SRcvCardKey& key : keys) {
+        EXPECT_EQ(control->GetRcvOperationResult(key), 0) << key.sPortMask.globalPortIndex << ":" << key.index;
+    }
+
+    // Every card holds the type.
+    ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
+    for (const SRcvCardKey& key : keys) {
+        std::ifstream in(tqtest::VSimCardFile(m_home.Path(), "velmora-v", key.sPortMask.globalPortIndex, key.index),
+                         std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        cardsim::SSimCard state;
+        ASSERT_TRUE(cardsim::LoadCard(bytes, state));
+        const cardsim::Page page = state.ReadPage(uint16_t(cardflash::kColorBlock << 8));
+        // Maker 0x000A and family 0x03 of the type key.
+        EXPECT_EQ(std::vector<uint8_t>(page.begin(), page.begin() + 4), (std::vector<uint8_t>{0x0A, 0x00, 0x03, 0x00}))
+            << key.sPortMask.globalPortIndex << ":" << key.index;
+    }
+}
+
+} // namespace rcvop_e2e_configsteps
