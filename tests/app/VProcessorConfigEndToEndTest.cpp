@@ -39,6 +39,8 @@ using tqtest::SCardList;
 
 constexpr int kStartMs = 30000;
 constexpr int kWaitMs = 30000;
+// The parameter sends of a configuration (some 30 s on an idle machine).
+constexpr int kSendsWaitMs = 120000;
 constexpr int kCards = 5;
 const QString kEntry = QStringLiteral("velmora-v(192.0.2.2)");
 const std::vector<std::string> kSimArguments = {"--chain=1:3", "--chain=0:2"};
@@ -245,7 +247,7 @@ TEST_F(VProcessorConfigEndToEnd, InvalidParameterFileIsRefusedBeforeAnyCardIsSen
 // A close asked for while a configuration runs, by termination signals and
 // the window's close: the question is answered once, the program stays
 // until the configuration has ended, then ends by itself (exit code 0),
-// the cards configured.
+// the cards configured. While the cards restart, each row says so.
 TEST_F(VProcessorConfigEndToEnd, CloseDuringAConfigurationEndsTheProgramOnceItHasEnded)
 {
     ASSERT_TRUE(m_sim.Start(m_pair->SecondPath(), place.home.toStdString(), kSimArguments)) << m_sim.Log();
@@ -265,6 +267,15 @@ TEST_F(VProcessorConfigEndToEnd, CloseDuringAConfigurationEndsTheProgramOnceItHa
         kWaitMs);
     ASSERT_EQ(ProgressCells(running).filter(QRegularExpression(QStringLiteral("^2 "))).size(), kCards)
         << ProgressCells(running).join(QLatin1Char(',')).toStdString();
+    // Once the parameters are out, every row stands at 98 % and says that
+    // the cards restart.
+    QStringList restarting;
+    for (int i = 0; i < kCards; ++i)
+        restarting << QStringLiteral("2 98 98% Restarting");
+    const SCardList waiting =
+        tqtest::WaitForCardList(run, [&](const SCardList& l) { return ProgressCells(l) == restarting; }, kSendsWaitMs);
+    EXPECT_EQ(ProgressCells(waiting).join(QLatin1Char(',')).toStdString(), restarting.join(QLatin1Char(',')).toStdString());
+    Shot(run, QStringLiteral("vconfig-restarting"));
     const auto asked = [&]() {
         return run.LogLines().filter(QStringLiteral("msgbox-shown Configure;Cabinet configuration is in progress.")).size();
     };

@@ -437,6 +437,50 @@ TEST_F(SidePanelTest, ConfigurePassesTheCheckBoxAndFollowsTheOperation)
     }
 }
 
+// Protects: while a configuration runs, a tick tells the card list to show
+// the rows again when a card's record changed or when the configuration
+// entered another step (the cards' restart, their detection, the writes and
+// the read-back change no record while every row waits at one value), and
+// only then.
+TEST_F(SidePanelTest, ConfigurationShowsEachNewStepThoughNoRecordChanged)
+{
+    using I = IRcvOperationControl;
+    Select({0, 1});
+    ASSERT_TRUE(Pick(DropDown(7), QStringLiteral("Pack B")));
+    Access::Check(*panel)->setChecked(true);
+    rcvOp.operationFinished = false;
+    rcvOp.progressChanged = false;
+    rcvOp.configStep = I::enConfigSending;
+    QSignalSpy begun(panel.get(), &CTQSidePanelView::ProgressBegin);
+    Button(12)->click();
+    ASSERT_TRUE(WaitFor([&]() { return begun.count() == 1; }));
+    QSignalSpy shown(panel.get(), &CTQSidePanelView::ProgressChanged);
+    struct Tick {
+        bool recordsChanged;
+        int32_t step;
+        int shows;
+    };
+    const Tick ticks[] = {
+        {false, I::enConfigSending, 0},    {true, I::enConfigSending, 1},     {false, I::enConfigRestarting, 1},
+        {false, I::enConfigRestarting, 0}, {false, I::enConfigDetecting, 1},  {false, I::enConfigWriting, 1},
+        {true, I::enConfigWriting, 1},     {false, I::enConfigChecking, 1},   {false, I::enConfigChecking, 0},
+    };
+    int tick = 0;
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick++);
+        rcvOp.progressChanged = t.recordsChanged;
+        rcvOp.configStep = t.step;
+        shown.clear();
+        Access::Tick(*panel);
+        EXPECT_EQ(shown.count(), t.shows);
+    }
+    rcvOp.configStep = I::enConfigSending;
+    rcvOp.progressChanged = true;
+    rcvOp.operationFinished = true;
+    Access::Tick(*panel);
+    ASSERT_TRUE(WaitFor([&]() { return !panel->GetConfigStatus(); }));
+}
+
 // Protects: with the parameter sends asked for, a cabinet type whose
 // parameter package does not load refuses Configure before anything
 // starts (no progress records made, no configuration, no operation begun,

@@ -205,6 +205,7 @@ void CTQSidePanelView::Configuration()
         }
     }
     op->InitRcvProgress();
+    m_nShownConfigStep = IRcvOperationControl::enConfigSending;
     op->StartCabinetConfig(*m_pCabinetParam, sends);
     emit ProgressChanged();
     emit ProgressBegin();
@@ -234,7 +235,12 @@ void CTQSidePanelView::DealWithProgress(bool upgrade)
     if (!op)
         return;
     if (!op->IsOperationFinished()) {
-        const bool changed = upgrade ? op->UpdateUpgradeProgress() : op->UpdateConfigProgress();
+        bool changed = upgrade ? op->UpdateUpgradeProgress() : op->UpdateConfigProgress();
+        if (!upgrade) {
+            const int32_t step = op->GetConfigStep();
+            changed = changed || step != m_nShownConfigStep;
+            m_nShownConfigStep = step;
+        }
         if (changed)
             emit ProgressChanged();
         return;

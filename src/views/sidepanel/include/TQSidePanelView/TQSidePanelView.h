@@ -161,6 +161,9 @@ private:
     // none, the cards differ); a language change shows them again.
     int m_nShownPatternId = -1;
     int m_nShownCalibrationId = -1;
+    // The configuration step the rows showed last: a new one is shown
+    // though no card's record changed with it.
+    int32_t m_nShownConfigStep = 0;
     QMap<int, QLabel*> m_mapLabel;
     QMap<int, CDropDownCombox*> m_mapDropDown;
     QMap<int, QPushButton*> m_mapButton;
