@@ -262,14 +262,19 @@ QStringList Repeated(const QString& cell)
     return QStringList{cell, cell, cell, cell};
 }
 
-// True when some card runs with a percentage below 100: "2 <p> <p>%".
+// True when some card runs with a percentage below 100: "2 <p> <p>%", and
+// once a configuration's parameters are out the step it is in after that
+// ("2 98 98% Writing").
 bool SomeCardRunning(const SCardList& list)
 {
+    const QStringList steps = {QStringLiteral("Restarting"), QStringLiteral("Detecting"), QStringLiteral("Writing"),
+                               QStringLiteral("Checking")};
     for (const QString& cell : ProgressCells(list)) {
         const QStringList words = cell.split(QLatin1Char(' '));
         bool ok = false;
         const int percent = words.value(1).toInt(&ok);
-        if (words.size() == 3 && words.at(0) == QLatin1String("2") && ok && percent >= 0 && percent < 100 &&
+        const bool stepTold = words.size() == 3 || (words.size() == 4 && steps.contains(words.at(3)));
+        if (stepTold && words.at(0) == QLatin1String("2") && ok && percent >= 0 && percent < 100 &&
             words.at(2) == QStringLiteral("%1%").arg(percent))
             return true;
     }

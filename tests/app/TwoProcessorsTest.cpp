@@ -7,7 +7,8 @@
 // "Select processor" lists both, each by its name and address; each chosen
 // in turn lists its own cards (serials from its state files) and the
 // receiver count follows. With a row of "a-v1" selected, "a-v1" is killed:
-// from the moment the drop-down no longer lists it no row of it is listed,
+// the drop-down lists it no longer than a refresh or two; from the moment
+// it no longer does, no row of it is listed,
 // the drop-down shows "a-v2", a notice names "a-v2" and that "a-v1" no
 // longer answers, and the cards of "a-v2" come without a press of the
 // detect button. The old row cannot be picked any more; the row of "a-v2"
@@ -204,6 +205,8 @@ TEST_F(TwoProcessorsRun, EachIsListedAndAStoppedOnesRowsLeaveAtOnceAndTakeNoWrit
     // Killed: once the drop-down no longer lists it, none of its rows is
     // listed either.
     const std::vector<SWritten> before = WrittenOfSecond(scene);
+    const int refreshesBefore = run.Refreshes();
+    ASSERT_GE(refreshesBefore, 0);
     scene.Sim(0).Kill();
     bool stale = false;
     ASSERT_TRUE(tqtest::WaitUntil(
@@ -219,6 +222,11 @@ TEST_F(TwoProcessorsRun, EachIsListedAndAStoppedOnesRowsLeaveAtOnceAndTakeNoWrit
         },
         kWaitMs));
     EXPECT_FALSE(stale);
+    // The drop-down lists the stopped processor only until the first
+    // processor detection that searched after it stopped: the one under way
+    // when it stopped, the next one, or (a detection that ran long on a busy
+    // machine) the one after.
+    EXPECT_LE(run.Refreshes() - refreshesBefore, 3);
     EXPECT_EQ(processors.entries, QStringList{kSecond});
     EXPECT_EQ(processors.shown, kSecond);
     const QString told = QStringLiteral("msgbox-shown Select processor;The card list now shows the cards of %1.\n"
