@@ -15,6 +15,7 @@
 
 #include "support/DiscoveryTestSupport.h"
 #include "support/FakeRelayProcessor.h"
+#include "support/RepeatUntil.h"
 #include "support/TempHome.h"
 
 #include "TQHVNDevice/HVNFlatApi.h"
@@ -179,15 +180,26 @@ public:
     // its set current, detects it and its cards; the unit is its key.
     bool Find(std::string& why, bool detectCards = true)
     {
-        m_host.localPorts = {{processor->Port(), false}};
+        // The stand-in answers from a thread of this process, which a loaded
+        // machine can hold past the search's reply window or the detection's
+        // wait. Its port goes in with the retry flag, as the manager adds a
+        // simulator's port, and a discovery that kept no record is made
+        // again, a few times at most.
+        m_host.localPorts = {{processor->Port(), true}};
         m_host.altClass = manager->GetAltClassFlag();
         m_platform.realChains = true;
-        m_discovery = std::make_unique<CDeviceDiscovery>("h", &m_host, &m_platform);
-        m_discovery->Search(true, nullptr);
+        int searches = 0;
+        tqtest::RepeatUntil(
+            [&] {
+                m_discovery = std::make_unique<CDeviceDiscovery>("h", &m_host, &m_platform);
+                m_discovery->Search(true, nullptr);
+                ++searches;
+            },
+            [&] { return !m_discovery->Records().empty(); });
         const auto& records = m_discovery->Records();
         if (records.size() != 1 || records[0]->processorType != m_family) {
-            why = "discovery: " + std::to_string(records.size()) + " records, " + std::to_string(processor->Taken())
-                  + " taken";
+            why = "discovery: " + std::to_string(records.size()) + " records after " + std::to_string(searches)
+                  + " searches, " + std::to_string(processor->Taken()) + " datagrams taken";
             return false;
         }
         const SDiscoveryRecord* record = records[0];
