@@ -2,7 +2,8 @@
 // ("--simulators 0") runs in the first of two namespaces joined by a veth
 // pair, a simulated V processor with three cards on port 1 in the second.
 // Within a bounded wait the tool bar's processor choice holds the one entry
-// "velmora-v(192.0.2.2)" (the address in its own form), tree 0 the one
+// "velmora-v(192.0.2.2)" (the address in its own form), its cards listed
+// once Detect is pressed (a start detects none by itself), tree 0 the one
 // processor with its device, tree 1 nothing; its ports 0-3 are stored, only
 // port 1 connected with its order flag; the cards of port 1 come with the
 // serials and types their state files hold, none elsewhere. A test pattern
@@ -162,6 +163,13 @@ TEST_F(VProcessorRun, TheProcessorAndItsCardsAreListedAndComeBackAsTheyWere)
         });
     };
     auto listed = [&](const SView& v) { return v.entries == QStringList{kEntry} && WithoutTestMode(v.cards) == stateCards; };
+    // A start shows the first processor found and detects nothing by
+    // itself (as the manual tells): its cards wait for Detect over the
+    // refreshes after it is shown.
+    ASSERT_TRUE(waitFor([](const SView& v) { return !v.entries.isEmpty(); })) << run.StandardError().toStdString();
+    EXPECT_EQ(view.entries, QStringList{kEntry});
+    ASSERT_TRUE(run.WaitForRefreshes(run.Refreshes(), 2, kFoundMs));
+    EXPECT_TRUE(Look(run).cards.isEmpty()) << Look(run).cards.join(QLatin1Char(';')).toStdString();
     ASSERT_TRUE(detected(listed)) << view.entries.join(QLatin1Char(';')).toStdString() << " | " << view.ports.toStdString()
                                   << " | " << view.cards.join(QLatin1Char(';')).toStdString() << "\n"
                                   << run.StandardError().toStdString() << sim.Log();
