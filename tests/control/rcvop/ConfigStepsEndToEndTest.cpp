@@ -6,8 +6,8 @@
 // below a full bar, and while it does the control tells the step the
 // configuration is in (without it, the rows stood there wordless through
 // the cards' restart and every write and read-back after it, minutes on a
-// large wall); the steps come in their order and the read-back of the cards
-// is the last; at the end every card holds the type and its bar is full.
+// large wall); the steps come in their order; at the end no step is told,
+// every card holds the type and its bar is full.
 // Skipped when not root.
 #include <gtest/gtest.h>
 
@@ -90,11 +90,14 @@ TEST_F(ConfigSteps, ALargeConfigurationTellsEveryStepToItsEnd)
     while (!control->WaitForWorkers(0) && Clock::now() < until) {
         control->UpdateConfigProgress();
         const int32_t step = control->GetConfigStep();
-        if (steps.empty() || steps.back() != step)
-            steps.push_back(step);
         float lowest = 1.0f;
         for (const SRcvCardKey& key : keys)
             lowest = std::min(lowest, control->GetRcvProgressValue(key));
+        // A poll the worker's end overtook reads as no configuration.
+        if (control->GetOperationState() != 1)
+            break;
+        if (steps.empty() || steps.back() != step)
+            steps.push_back(step);
         if (lowest >= 0.98f - 1e-4f && lowest < 1.0f && step == I::enConfigSending)
             ++silentPolls;
         std::this_thread::sleep_for(kPoll);
@@ -106,15 +109,18 @@ TEST_F(ConfigSteps, ALargeConfigurationTellsEveryStepToItsEnd)
     EXPECT_LE(silentPolls, 5);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), I::enConfigSending);
-    // The steps after the sends only go forward, the read-back last.
+    // The steps after the sends only go forward. The cards' restart wait
+    // passes at once on the test's clock, and the read-back of eight cards
+    // may fall between two polls; the detection and the writes take long
+    // enough to be seen.
     std::vector<int32_t> after(steps.begin() + 1, steps.end());
     EXPECT_TRUE(std::is_sorted(after.begin(), after.end())) << ::testing::PrintToString(steps);
-    // (The cards' restart wait passes at once on the test's clock.)
+    EXPECT_TRUE(std::find(after.begin(), after.end(), I::enConfigSending) == after.end())
+        << ::testing::PrintToString(steps);
     for (const int32_t told : {I::enConfigDetecting, I::enConfigWriting}) {
         EXPECT_TRUE(std::find(after.begin(), after.end(), told) != after.end())
             << told << " in " << ::testing::PrintToString(steps);
     }
-    EXPECT_EQ(after.empty() ? -1 : after.back(), I::enConfigChecking) << ::testing::PrintToString(steps);
     EXPECT_EQ(control->GetConfigStep(), I::enConfigSending);
     for (const SRcvCardKey& key : keys) {
         EXPECT_EQ(control->GetRcvOperationResult(key), 0) << key.sPortMask.globalPortIndex << ":" << key.index;
