@@ -62,7 +62,7 @@ TEST_F(LateProcessor, ALateProcessorIsListedAndToldAsNotAnsweringItsCardQueries)
         if (r.late)
             arguments.push_back(r.late);
         ASSERT_TRUE(StartSim(arguments));
-        EXPECT_EQ(FindCards().size(), r.cards) << m_vsim.Log();
+        EXPECT_EQ(FindCards(1).size(), r.cards) << m_vsim.Log();
         EXPECT_FALSE(m_processor.isNull()) << "the processor is listed";
         EXPECT_EQ(control->GetDetectionFault(), r.fault);
         ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();

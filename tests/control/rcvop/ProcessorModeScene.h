@@ -62,8 +62,24 @@ protected:
     }
 
     // From the first namespace: the processor detected and selected alone,
-    // its cards detected; the cards' keys in ascending order.
-    std::vector<SRcvCardKey> FindCards()
+    // its cards detected; the cards' keys in ascending order. The processor's
+    // port queries wait 50 ms, which a loaded machine can miss: while the
+    // detection says the processor did not answer in time, it is detected
+    // again, as the operator would press Detect again, at most `rounds`
+    // times.
+    std::vector<SRcvCardKey> FindCards(int rounds = 3)
+    {
+        std::vector<SRcvCardKey> keys;
+        for (int round = 0; round < rounds; ++round) {
+            keys = FindCardsOnce();
+            if (!keys.empty() || HasFatalFailure()
+                || control->GetDetectionFault() != IRcvOperationControl::enDetectionUnanswered)
+                break;
+        }
+        return keys;
+    }
+
+    std::vector<SRcvCardKey> FindCardsOnce()
     {
         EnterFirst();
         if (HasFatalFailure() || !basic.DetectProcessors())
