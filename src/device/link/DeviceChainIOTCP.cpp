@@ -296,11 +296,14 @@ void CDeviceChainIOTCP::receiveStep()
         return;
     }
 
-    // 3. Time-outs.
-    expirePending();
-
-    // 4. Everything the socket holds goes into the stream.
+    // 3. Everything the socket holds goes into the stream, before any
+    // time-out: a reply that came within its time-out completes its
+    // transaction even when this pass comes late (a loaded machine, or the
+    // first pass of a link made just before its first request).
     readAvailable();
+
+    // 4. Time-outs of what is still pending.
+    expirePending();
     if (!m_socket.IsReady()) {
         // The peer closed; whatever was pending was sent on that connection.
         failAllPending(hvn::E_LINK_DOWN);
