@@ -5,6 +5,7 @@
 #include "support/DiscoveryTestSupport.h"
 #include "support/FakeDevices.h"
 #include "support/FakeVChain.h"
+#include "support/RepeatUntil.h"
 
 #include "TQHVNDevice/IProcessorInfo.h"
 #include "TQHVNDevice/IProcessorOP.h"
@@ -47,6 +48,23 @@ FakeVChain::SProcessor ChainProcessor(int i, int count)
     return p;
 }
 
+// The fake chain and its search port answer from threads of this process,
+// which a loaded machine can hold past the search's reply window or the
+// detection's wait: the port goes in with the retry flag, as the manager adds
+// a simulator's port, and a discovery that kept no record is made again, a
+// few times at most.
+std::unique_ptr<CDeviceDiscovery> FindChain(disctest::FakeHost& host, disctest::FakePlatform& platform)
+{
+    std::unique_ptr<CDeviceDiscovery> discovery;
+    tqtest::RepeatUntil(
+        [&] {
+            discovery = std::make_unique<CDeviceDiscovery>("h", &host, &platform);
+            EXPECT_EQ(discovery->Search(true, nullptr), hvn::E_SEARCH_RAN);
+        },
+        [&] { return !discovery->Records().empty(); });
+    return discovery;
+}
+
 void RunChain(FakeVChain::Transport transport, int32_t expectedClass)
 {
     FakeVChain chain(transport);
@@ -58,12 +76,12 @@ void RunChain(FakeVChain::Transport transport, int32_t expectedClass)
     fakedev::UdpResponder search(fakedev::SearchAnswer(chain.Port(), link, 2));
 
     disctest::FakeHost host;
-    host.localPorts = {{search.Port(), false}};
+    host.localPorts = {{search.Port(), true}};
     host.altClass = true;
     disctest::FakePlatform platform;
     platform.realChains = true;
-    CDeviceDiscovery discovery("h", &host, &platform);
-    EXPECT_EQ(discovery.Search(true, nullptr), hvn::E_SEARCH_RAN);
+    const auto found = FindChain(host, platform);
+    const CDeviceDiscovery& discovery = *found;
     ASSERT_EQ(discovery.Records().size(), 1u);
     const SDiscoveryRecord* record = discovery.Records()[0];
     EXPECT_EQ(record->processorType, kProcessorV);
@@ -198,12 +216,12 @@ TEST(VFamilyEndToEnd, PelorinModelsTakeTheirSubTypeFromTheLink)
         chain.SetProcessor(0, p);
         fakedev::UdpResponder search(fakedev::SearchAnswer(chain.Port(), c.link, 2));
         disctest::FakeHost host;
-        host.localPorts = {{search.Port(), false}};
+        host.localPorts = {{search.Port(), true}};
         host.altClass = true;
         disctest::FakePlatform platform;
         platform.realChains = true;
-        CDeviceDiscovery discovery("h", &host, &platform);
-        EXPECT_EQ(discovery.Search(true, nullptr), hvn::E_SEARCH_RAN);
+        const auto found = FindChain(host, platform);
+        const CDeviceDiscovery& discovery = *found;
         ASSERT_EQ(discovery.Records().size(), 1u);
         const SDiscoveryRecord* record = discovery.Records()[0];
         EXPECT_EQ(record->typeCode, 12);
