@@ -276,37 +276,48 @@ TEST(TcpChain, AReplyThatCameInTimeCountsWhenItIsReadLate)
 {
     tq::VirtualClock clock(1000000000);
     tq::ScopedClock scoped(&clock);
-    FakeTcpPeer peer(8);
-    auto chain = MakeChain(peer);
-    ASSERT_TRUE(peer.WaitForConnections(1));
-    const uint64_t key = 0x0102030407ull;
-    Exchange x;
-    x.Request(PelorinRequest(1), true, 500);
-    x.Keyed(key);
-    ASSERT_TRUE(x.Start(*chain));
-    ASSERT_TRUE(peer.WaitForCount(Kind::Request, 1));
-    // A long send holds the link, and so its receive thread, while the
-    // reply comes in and the time-out passes.
-    peer.SetReading(false);
-    Exchange big;
-    big.Request(PelorinRequest(0x5A, 12 * 1024 * 1024), false);
-    std::atomic<bool> sent{false};
-    std::thread sender([&] {
-        big.Start(*chain);
-        sent = true;
-    });
-    EXPECT_TRUE(WaitUntil([&] { return peer.UnreadBytes() > 0; }));
-    SleepReal(50);
-    EXPECT_FALSE(sent.load()) << "the request did not fill the socket";
-    EXPECT_TRUE(peer.SendRaw(FakeTcpPeer::LinkFrame(1, key, 1, 0, {0xA5})));
-    SleepReal(20);
-    clock.AdvanceUs(700000);
-    peer.SetReading(true);
-    sender.join();
-    ASSERT_TRUE(x.Wait());
-    EXPECT_EQ(x.Result(), 0);
-    EXPECT_EQ(x.Replies(), (std::vector<Bytes>{{0xA5}}));
-    EXPECT_EQ(chain->GetPendingCount(), 0u);
+    // A long send holds the link, and so its receive thread, while the reply
+    // comes in and the time-out passes. On a loaded machine the device may
+    // still take in the whole send before it stops reading: then the case
+    // is made again on a new link, a few times at most.
+    bool held = false;
+    for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+        SCOPED_TRACE(attempt);
+        FakeTcpPeer peer(8);
+        auto chain = MakeChain(peer);
+        ASSERT_TRUE(peer.WaitForConnections(1));
+        const uint64_t key = 0x0102030407ull;
+        Exchange x;
+        x.Request(PelorinRequest(1), true, 500);
+        x.Keyed(key);
+        ASSERT_TRUE(x.Start(*chain));
+        ASSERT_TRUE(peer.WaitForCount(Kind::Request, 1));
+        peer.SetReading(false);
+        SleepReal(20);
+        Exchange big;
+        big.Request(PelorinRequest(0x5A, 12 * 1024 * 1024), false);
+        std::atomic<bool> sent{false};
+        std::thread sender([&] {
+            big.Start(*chain);
+            sent = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return peer.UnreadBytes() > 0 || sent.load(); }));
+        SleepReal(50);
+        held = !sent.load();
+        EXPECT_TRUE(peer.SendRaw(FakeTcpPeer::LinkFrame(1, key, 1, 0, {0xA5})));
+        SleepReal(20);
+        if (held)
+            clock.AdvanceUs(700000);
+        peer.SetReading(true);
+        sender.join();
+        ASSERT_TRUE(x.Wait());
+        if (held) {
+            EXPECT_EQ(x.Result(), 0);
+            EXPECT_EQ(x.Replies(), (std::vector<Bytes>{{0xA5}}));
+            EXPECT_EQ(chain->GetPendingCount(), 0u);
+        }
+    }
+    EXPECT_TRUE(held) << "no long send held the link";
 }
 
 // A frame exactly one header long finishes only transactions that await no data.
