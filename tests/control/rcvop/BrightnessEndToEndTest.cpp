@@ -96,14 +96,7 @@ protected:
     void TearDown() override
     {
         // The processor found here leaves the models with the test.
-        if (g_pRuntimeData) {
-            g_pRuntimeData->SetSelectedNodes({});
-            g_pRuntimeData->RemoveAllPrcRuntime();
-        }
-        if (g_pDevicesData)
-            g_pDevicesData->RemoveAllDevices();
-        if (g_pPrcListData)
-            g_pPrcListData->ClearAll();
+        ForgetProcessors();
         ProcessorModeEndToEnd::TearDown();
     }
 };

@@ -21,22 +21,15 @@ class LateProcessor : public ProcessorModeEndToEnd {
 protected:
     void TearDown() override
     {
-        ForgetProcessors();
+        ForgetProcessorsAndLinks();
         ProcessorModeEndToEnd::TearDown();
     }
 
     // Each run finds the processor afresh (a processor found before keeps
     // the ports it described).
-    static void ForgetProcessors()
+    static void ForgetProcessorsAndLinks()
     {
-        if (g_pRuntimeData) {
-            g_pRuntimeData->SetSelectedNodes({});
-            g_pRuntimeData->RemoveAllPrcRuntime();
-        }
-        if (g_pDevicesData)
-            g_pDevicesData->RemoveAllDevices();
-        if (g_pPrcListData)
-            g_pPrcListData->ClearAll();
+        ForgetProcessors();
         if (IDeviceManager* manager = GetHwDeviceManager())
             manager->DisconnectAllDevice();
     }
@@ -56,7 +49,7 @@ TEST_F(LateProcessor, ALateProcessorIsListedAndToldAsNotAnsweringItsCardQueries)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.late ? r.late : "at once");
-        ForgetProcessors();
+        ForgetProcessorsAndLinks();
         m_processor = QUuid();
         std::vector<std::string> arguments = {"--chain=1:3", "--modules=0"};
         if (r.late)

@@ -16,6 +16,7 @@
 #include "EndToEndScene.h"
 #include "SimCard.h"
 #include "VelmoraTQModel/IDevicesData.h"
+#include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "support/NamespacePair.h"
 #include "support/TempHome.h"
@@ -51,6 +52,21 @@ protected:
         const bool started = m_vsim.Start(m_pair->SecondPath(), m_home.Path(), arguments);
         EXPECT_TRUE(started) << m_vsim.Log();
         return started;
+    }
+
+    // The processors found here leave the models (the selection, the
+    // runtime records, the devices and the processor list), so the next
+    // detection finds the processor afresh.
+    static void ForgetProcessors()
+    {
+        if (g_pRuntimeData) {
+            g_pRuntimeData->SetSelectedNodes({});
+            g_pRuntimeData->RemoveAllPrcRuntime();
+        }
+        if (g_pDevicesData)
+            g_pDevicesData->RemoveAllDevices();
+        if (g_pPrcListData)
+            g_pPrcListData->ClearAll();
     }
 
     // Enters the first namespace (once).

@@ -215,15 +215,9 @@ void CProcessorCell::TearDown()
     if (control)
         control->WaitForWorkers(60000);
     // The processor found here leaves the models with the test.
-    if (g_pRuntimeData) {
+    if (g_pRuntimeData)
         g_pRuntimeData->SetSelectedRcvList({});
-        g_pRuntimeData->SetSelectedNodes({});
-        g_pRuntimeData->RemoveAllPrcRuntime();
-    }
-    if (g_pDevicesData)
-        g_pDevicesData->RemoveAllDevices();
-    if (g_pPrcListData)
-        g_pPrcListData->ClearAll();
+    ForgetProcessors();
     ProcessorModeEndToEnd::TearDown();
 }
 
