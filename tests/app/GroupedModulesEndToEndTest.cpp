@@ -170,8 +170,14 @@ protected:
         });
     }
 
+    // The box answered before is gone first: an Escape that reached it
+    // (its answer's click comes a round of the event loop later) would
+    // close the box and leave the window.
     static bool CloseWindow(ProgramRun& run)
     {
+        WaitForWindow(run, [](const QStringList& w) {
+            return !w.isEmpty() && !w.value(0).startsWith(QLatin1String("window CMessageBox"));
+        });
         run.Ask(QStringLiteral("key Escape"), QStringLiteral("key "));
         return IsMain(WaitForWindow(run, IsMain));
     }
