@@ -95,6 +95,23 @@ QStringList CommandLineOf(qint64 pid)
     return parts;
 }
 
+// The program's child running `built`, waited for while the program runs;
+// 0 when none came.
+qint64 StartedTool(ProgramRun& run, qint64 program, const QString& built, int timeoutMs)
+{
+    qint64 tool = 0;
+    tqtest::WaitUntil(
+        [&]() {
+            for (qint64 child : ChildProcessesOf(program)) {
+                if (ExecutableOf(child) == built)
+                    tool = child;
+            }
+            return tool != 0 || !run.Running();
+        },
+        timeoutMs);
+    return tool;
+}
+
 // Whether a window of that title is mapped and viewable on the display.
 bool WindowViewable(const QString& title)
 {
@@ -172,16 +189,7 @@ TEST_F(CabinetConfigEndToEnd, ToolFromTheProgramFolderHoldsTheWindowUntilItEnds)
 
     // The tool: the program's child, the built one, with one argument.
     const QString built = QFileInfo(QStringLiteral(TQ_TOOL)).canonicalFilePath();
-    qint64 tool = 0;
-    tqtest::WaitUntil(
-        [&]() {
-            for (qint64 child : ChildProcessesOf(program)) {
-                if (ExecutableOf(child) == built)
-                    tool = child;
-            }
-            return tool != 0 || !run.Running();
-        },
-        kConfigWaitMs);
+    const qint64 tool = StartedTool(run, program, built, kConfigWaitMs);
     ASSERT_NE(tool, 0) << run.StandardError().toStdString();
     const QStringList command = CommandLineOf(tool);
     ASSERT_EQ(command.size(), 2) << command.join(QLatin1Char(' ')).toStdString();
@@ -282,16 +290,7 @@ TEST_F(CabinetConfigEndToEnd, ToolNamesTheChosenProcessorAsTheToolBarDoes)
 
     ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Tools/Configure cabinet parameters...")));
     const QString built = QFileInfo(QStringLiteral(TQ_TOOL)).canonicalFilePath();
-    qint64 tool = 0;
-    tqtest::WaitUntil(
-        [&]() {
-            for (qint64 child : ChildProcessesOf(run.ProgramPid())) {
-                if (ExecutableOf(child) == built)
-                    tool = child;
-            }
-            return tool != 0 || !run.Running();
-        },
-        kConfigWaitMs);
+    const qint64 tool = StartedTool(run, run.ProgramPid(), built, kConfigWaitMs);
     ASSERT_NE(tool, 0) << run.StandardError().toStdString();
     const QStringList command = CommandLineOf(tool);
     ASSERT_EQ(command.size(), 2) << command.join(QLatin1Char(' ')).toStdString();
