@@ -37,6 +37,33 @@
     </message>
 </context>
 <context>
+    <name>CCabinetLibraryControl</name>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>HorizontalPixels</source>
+        <translation>HorizontalPixels</translation>
+    </message>
+    <message>
+        <source>VerticalPixels</source>
+        <translation>VerticalPixels</translation>
+    </message>
+    <message>
+        <source>HorizontalLDMs</source>
+        <translation>HorizontalLDMs</translation>
+    </message>
+    <message>
+        <source>VerticalLDMs</source>
+        <translation>VerticalLDMs</translation>
+    </message>
+    <message>
+        <source>HorizontalLDMs x VerticalLDMs</source>
+        <translation>HorizontalLDMs x VerticalLDMs</translation>
+    </message>
+</context>
+<context>
     <name>CCabinetLibraryDialog</name>
     <message>
         <source>Cabinet library</source>
@@ -1448,6 +1475,10 @@ cabinets left: %1</translation>
     <message>
         <source>The cabinet parameters were not sent to the receiving cards.</source>
         <translation>The cabinet parameters were not sent to the receiving cards.</translation>
+    </message>
+    <message>
+        <source>Nits</source>
+        <translation>Nits</translation>
     </message>
 </context>
 <context>

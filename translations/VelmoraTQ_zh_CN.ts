@@ -37,6 +37,33 @@
     </message>
 </context>
 <context>
+    <name>CCabinetLibraryControl</name>
+    <message>
+        <source>Luminance</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>HorizontalPixels</source>
+        <translation>水平像素数</translation>
+    </message>
+    <message>
+        <source>VerticalPixels</source>
+        <translation>垂直像素数</translation>
+    </message>
+    <message>
+        <source>HorizontalLDMs</source>
+        <translation>水平模组数</translation>
+    </message>
+    <message>
+        <source>VerticalLDMs</source>
+        <translation>垂直模组数</translation>
+    </message>
+    <message>
+        <source>HorizontalLDMs x VerticalLDMs</source>
+        <translation>模组总数</translation>
+    </message>
+</context>
+<context>
     <name>CCabinetLibraryDialog</name>
     <message>
         <source>Cabinet library</source>
@@ -504,7 +531,7 @@
     </message>
     <message>
         <source>%1 gives %2 as %3; it must lie between %4 and %5.</source>
-        <translation>%1 的 %2 为 %3；该值应在 %4 到 %5 之间。</translation>
+        <translation>%1的%2为 %3；该值应在 %4 到 %5 之间。</translation>
     </message>
 </context>
 <context>
@@ -1445,6 +1472,10 @@ cabinets left: %1</source>
     <message>
         <source>The cabinet parameters were not sent to the receiving cards.</source>
         <translation>箱体参数未发送到接收卡。</translation>
+    </message>
+    <message>
+        <source>Nits</source>
+        <translation>尼特</translation>
     </message>
 </context>
 <context>

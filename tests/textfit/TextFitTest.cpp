@@ -196,7 +196,8 @@ TEST_P(TextFit, SidePanelCaptionsAndBrightnessBox)
     // The line edit keeps two pixels on each side of its text.
     const int room = contents.width() - 4;
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room) << edit->text().toStdString();
-    EXPECT_EQ(edit->text(), QStringLiteral("11000Nits"));
+    // In the language switched to, with that language's unit.
+    EXPECT_EQ(edit->text(), GetParam() == ELanguage::English ? QString::fromUtf8("11000尼特") : QStringLiteral("11000Nits"));
 }
 
 // The card list at its default widths: every title fits its section (the

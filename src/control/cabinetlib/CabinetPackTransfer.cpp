@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -177,7 +178,9 @@ bool CCabinetLibraryControl::GetImportFieldFault(SPackFieldFault& fault)
     if (t_importFault != enImportOutOfRange)
         return false;
     fault.typeName = QString::fromStdString(t_rangeFault.typeName);
-    fault.field = QString::fromStdString(t_rangeFault.field.field);
+    // The field as the operator reads it: the element's name in English,
+    // its meaning in the other languages.
+    fault.field = QCoreApplication::translate("CCabinetLibraryControl", t_rangeFault.field.field.c_str());
     fault.value = t_rangeFault.field.value;
     fault.low = t_rangeFault.field.low;
     fault.high = t_rangeFault.field.high;

@@ -1,5 +1,7 @@
 #include "cabinetlib/CabinetTypeRanges.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace tqctl {
@@ -20,13 +22,20 @@ bool Outside(const char* field, int64_t value, int32_t low, int32_t high, SCabin
 
 bool FindFieldOutOfRange(const SCabinetParam& type, SCabinetFieldFault& fault)
 {
-    return Outside("Luminance", type.maxLuminance, 0, kMaxCabinetLuminance, fault) ||
-           Outside("HorizontalPixels", type.width, 1, kMaxCabinetPixels, fault) ||
-           Outside("VerticalPixels", type.height, 1, kMaxCabinetPixels, fault) ||
-           Outside("HorizontalLDMs", type.moduleHorCount, 1, std::min(type.width, kMaxCabinetModules), fault) ||
-           Outside("VerticalLDMs", type.moduleVerCount, 1, std::min(type.height, kMaxCabinetModules), fault) ||
-           Outside("HorizontalLDMs x VerticalLDMs", int64_t(type.moduleHorCount) * type.moduleVerCount, 1,
-                   kMaxCabinetModules, fault);
+    // The element names are also the sources of the names the operator
+    // reads (GetImportFieldFault translates them).
+    return Outside(QT_TRANSLATE_NOOP("CCabinetLibraryControl", "Luminance"), type.maxLuminance, 0,
+                   kMaxCabinetLuminance, fault) ||
+           Outside(QT_TRANSLATE_NOOP("CCabinetLibraryControl", "HorizontalPixels"), type.width, 1, kMaxCabinetPixels,
+                   fault) ||
+           Outside(QT_TRANSLATE_NOOP("CCabinetLibraryControl", "VerticalPixels"), type.height, 1, kMaxCabinetPixels,
+                   fault) ||
+           Outside(QT_TRANSLATE_NOOP("CCabinetLibraryControl", "HorizontalLDMs"), type.moduleHorCount, 1,
+                   std::min(type.width, kMaxCabinetModules), fault) ||
+           Outside(QT_TRANSLATE_NOOP("CCabinetLibraryControl", "VerticalLDMs"), type.moduleVerCount, 1,
+                   std::min(type.height, kMaxCabinetModules), fault) ||
+           Outside(QT_TRANSLATE_NOOP("CCabinetLibraryControl", "HorizontalLDMs x VerticalLDMs"),
+                   int64_t(type.moduleHorCount) * type.moduleVerCount, 1, kMaxCabinetModules, fault);
 }
 
 } // namespace tqctl

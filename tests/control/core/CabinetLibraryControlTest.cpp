@@ -5,6 +5,7 @@
 // (a refused command changes nothing here; an import sends last), the files
 // of the library folder through imports, deletions, restores and exports,
 // and bad package files, which import nothing and keep the old package.
+#include <cstring>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -12,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTranslator>
 
 #include "TQHVNDevice/PelorinProjectArgs.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -690,6 +693,61 @@ TEST_F(CabinetLibraryControlTest, ACabinetTypeOutOfRangeRefusesThePackage)
     SCabinetPackInfo read;
     EXPECT_FALSE(control.ReadPackManifest(processor.Id(), unpacked, read));
     EXPECT_TRUE(StateOf(library) == held);
+}
+
+// The field of an out-of-range type reaches the operator in the interface
+// language: the control asks the translator for it under its own context
+// with the element's name as the source (the English catalogue keeps the
+// name), so no element name is left in a box of another language.
+TEST_F(CabinetLibraryControlTest, TheFieldOutOfRangeIsNamedInTheInterfaceLanguage)
+{
+    class CFieldNames : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            if (std::strcmp(context, "CCabinetLibraryControl") != 0)
+                return QString();
+            static const std::pair<const char*, const char*> names[] = {
+                {"HorizontalPixels", "水平像素数"},
+                {"HorizontalLDMs x VerticalLDMs", "模组总数"},
+            };
+            for (const auto& name : names) {
+                if (std::strcmp(source, name.first) == 0)
+                    return QString::fromUtf8(name.second);
+            }
+            return QString();
+        }
+    };
+    int argc = 1;
+    char program[] = "test";
+    char* argv[] = {program, nullptr};
+    QCoreApplication app(argc, argv);
+    CFieldNames chinese;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&chinese));
+    struct SCase {
+        std::vector<std::pair<QString, QString>> physical;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {{{"HorizontalPixels", "99999"}}, "水平像素数"},
+        {{{"HorizontalLDMs", "16"}, {"VerticalLDMs", "17"}}, "模组总数"},
+    };
+    for (const SCase& c : cases) {
+        SFixturePackage package;
+        package.cabinets[1].physical = c.physical;
+        const QString path = Source("named.cbp");
+        QFile::remove(path);
+        ASSERT_TRUE(tqtest::WriteFixturePackageFile(path, package));
+        EXPECT_FALSE(control.ImportPackFile(path, true));
+        ICabinetLibraryControl::SPackFieldFault fault;
+        ASSERT_TRUE(control.GetImportFieldFault(fault));
+        EXPECT_EQ(fault.field, QString::fromUtf8(c.shown));
+    }
+    QCoreApplication::removeTranslator(&chinese);
+    ICabinetLibraryControl::SPackFieldFault fault;
+    ASSERT_TRUE(control.GetImportFieldFault(fault));
+    EXPECT_EQ(fault.field, QStringLiteral("HorizontalLDMs x VerticalLDMs")) << "English keeps the element's name";
 }
 
 // Names in a description that lead out of the package stay as the reader

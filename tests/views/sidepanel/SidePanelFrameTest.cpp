@@ -211,17 +211,23 @@ TEST_F(SidePanelTest, TextsByIdAndTheLanguageChange)
 }
 
 // A language change shows the test-pattern and calibration boxes and their
-// menus in the new language, both ways; where the cards differ the boxes
-// stay empty, and during an update (controls off) the boxes follow too.
+// menus in the new language, both ways, and the brightness in the new
+// language's unit; where the cards differ the boxes stay empty, and during
+// an update (controls off) the boxes follow too.
 TEST_F(SidePanelTest, ALanguageChangeRetitlesThePatternAndCalibrationBoxes)
 {
     EditCard(0, [](SReceiverStatus& s) {
         s.eRcvTestMode = enTest_Red;
         s.eRcvCaliMode = enRcvColorCabi;
+        s.maxBrightness = 1200;
+        s.curBrightness = 0.5f;
     });
     Select({0});
     ASSERT_EQ(DropDown(8)->FullText(), QStringLiteral("Red"));
     ASSERT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from receiver)"));
+    QDoubleSpinBox* brightness = Access::SpinBox(*panel, 16);
+    ASSERT_EQ(brightness->text(), QStringLiteral("600Nits"));
+    rcvOp.ClearCardCommands();
 
     QTranslator chinese;
     ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
@@ -231,15 +237,17 @@ TEST_F(SidePanelTest, ALanguageChangeRetitlesThePatternAndCalibrationBoxes)
     EXPECT_EQ(DropDown(9)->FullText(), QString::fromUtf8("色度校正（来自接收卡）"));
     EXPECT_TRUE(Entries(DropDown(9)).contains(QString::fromUtf8("关闭"))) << Entries(DropDown(9)).join(',').toStdString();
     EXPECT_FALSE(Entries(DropDown(9)).contains(QStringLiteral("Disable")));
-    // Rebuilding the menus sent nothing to the cards.
-    EXPECT_TRUE(rcvOp.CardCommandsNamed("SetRcvCaliMode").empty());
-    EXPECT_TRUE(rcvOp.CardCommandsNamed("SetRcvTestMode").empty());
+    EXPECT_EQ(brightness->text(), QString::fromUtf8("600尼特"));
+    // Rebuilding the menus and the unit sent nothing to the cards.
+    EXPECT_TRUE(rcvOp.CardCommands().empty()) << rcvOp.CardCommands().front().name;
 
     QCoreApplication::removeTranslator(&chinese);
     ProcessEvents();
     EXPECT_EQ(DropDown(8)->FullText(), QStringLiteral("Red"));
     EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from receiver)"));
     EXPECT_TRUE(Entries(DropDown(9)).contains(QStringLiteral("Disable")));
+    EXPECT_EQ(brightness->text(), QStringLiteral("600Nits"));
+    EXPECT_TRUE(rcvOp.CardCommands().empty()) << rcvOp.CardCommands().front().name;
 
     // Two cards that differ in both: nothing shown before or after.
     EditCard(1, [](SReceiverStatus& s) {

@@ -105,9 +105,9 @@ public:
     virtual int32_t GetImportFault() = 0;
     // The cabinet type and field of the calling thread's last import refused
     // with enImportOutOfRange: the type's short name, the element of its
-    // description (two joined by " x " for the number of modules in all),
-    // the value read and the range it must lie in. False after any other
-    // outcome.
+    // description (two joined by " x " for the number of modules in all)
+    // as the interface language names it, the value read and the range it
+    // must lie in. False after any other outcome.
     struct SPackFieldFault {
         QString typeName;
         QString field;

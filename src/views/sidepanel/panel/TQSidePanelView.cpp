@@ -51,6 +51,9 @@ QString TipText()
     return CTQSidePanelView::tr("Cabinet parameters will be written to the receiver card after ticking the checkbox.");
 }
 
+// The unit the brightness box shows its nits in, in the interface language.
+QString BrightnessUnit() { return CTQSidePanelView::tr("Nits"); }
+
 } // namespace
 
 CTQSidePanelView::CTQSidePanelView(QWidget* parent)
@@ -191,7 +194,7 @@ void CTQSidePanelView::InitControl()
     serial->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(kSerialPattern)), serial));
     slider->setRange(0, 4000);
     brightnessBox->setRange(0, 4000);
-    brightnessBox->setSuffix(QStringLiteral("Nits"));
+    brightnessBox->setSuffix(BrightnessUnit());
     brightnessBox->setDecimals(0);
     rateBox->setFixedWidth(130);
     rateBox->setRange(23, 250);
@@ -562,6 +565,9 @@ void CTQSidePanelView::changeEvent(QEvent* event)
     DropDown(9)->blockSignals(calibrationBlocked);
     m_bRefreshing = refreshing;
     m_pTipIcon->setToolTip(TipText());
+    // The unit in the new language (the box tells no text change for it,
+    // so no brightness is sent).
+    m_mapSpinBox.value(16)->setSuffix(BrightnessUnit());
 }
 
 void CTQSidePanelView::showEvent(QShowEvent* event)
