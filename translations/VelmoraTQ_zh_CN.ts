@@ -1004,7 +1004,7 @@ cabinets left: %1</source>
     </message>
     <message>
         <source>Processor</source>
-        <translation>处理器</translation>
+        <translation>主控</translation>
     </message>
     <message>
         <source>Network adapter</source>
@@ -1016,7 +1016,7 @@ cabinets left: %1</source>
     </message>
     <message>
         <source>Processor address</source>
-        <translation>处理器地址</translation>
+        <translation>主控地址</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1693,7 +1693,7 @@ cabinets left: %1</source>
     </message>
     <message>
         <source>The processor does not answer.</source>
-        <translation>处理器无应答。</translation>
+        <translation>主控无应答。</translation>
     </message>
     <message>
         <source>The network adapter of the receiving cards is gone or cannot be used.</source>

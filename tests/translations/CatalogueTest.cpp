@@ -1,7 +1,8 @@
 // Protects the interface's two languages: a text marked for translation in
 // the sources but missing or unfinished in the Chinese catalogue (or absent
 // from the English one) fails here, before a user sees English in a Chinese
-// window. When it fails, run
+// window; and the one Chinese word for the processor. When the first
+// fails, run
 //   lupdate -locations none -no-obsolete src platform/hwbridge -ts translations/VelmoraTQ_zh_CN.ts translations/VelmoraTQ_en_CN.ts
 // and fill in the new entries.
 #include <gtest/gtest.h>
@@ -120,6 +121,32 @@ TEST_F(CatalogueTest, EnglishCatalogueMapsEveryTextToItself)
     }
     EXPECT_TRUE(wrong.isEmpty()) << "missing or not itself in the English catalogue:\n  "
                                  << wrong.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The processor has one Chinese word, the one the mode, the tool bar and the
+// notices use: no Chinese text of the program, its receiver-parameter tool
+// or the Chinese manual calls it by another.
+TEST(ChineseTexts, NameTheProcessorWithOneWord)
+{
+    const QString word = QString::fromUtf8("主控");
+    const QString other = QString::fromUtf8("处理器");
+    QMap<Key, Entry> chinese;
+    ASSERT_TRUE(ReadCatalogue(QStringLiteral(TQ_SOURCE_DIR "/translations/VelmoraTQ_zh_CN.ts"), chinese));
+    QStringList wrong;
+    int named = 0;
+    for (auto it = chinese.cbegin(); it != chinese.cend(); ++it) {
+        if (it->translation.contains(other))
+            wrong << Describe(it.key()) + QStringLiteral(" -> ") + it->translation;
+        named += it->translation.contains(word) ? 1 : 0;
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(named, 0);
+
+    QFile manual(QStringLiteral(TQ_SOURCE_DIR "/docs/manual/manual_zh_CN.md"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(manual.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_FALSE(lines.at(i).contains(other)) << "manual_zh_CN.md line " << i + 1;
 }
 
 // The built catalogues sit where the preference control loads them from.

@@ -118,7 +118,7 @@ TEST_F(NoAdapterRun, WindowShowsWhatTheRunWasGivenInTheToldLanguage)
         {3, 1, "{1A2B}", 0, "Receiver parameters", "Network interface", "{1A2B}", "0.0.0.0"},
         {3, 0, "", 0xC0A80101u, "Receiver parameters", "Processor", "none", "192.168.1.1"},
         {1, 1, "{1A2B}", 0, "接收卡参数", "网络接口", "{1A2B}", "0.0.0.0"},
-        {2, 0, "", 0x0A000001u, "接收卡参数", "处理器", "无", "10.0.0.1"},
+        {2, 0, "", 0x0A000001u, "接收卡参数", "主控", "无", "10.0.0.1"},
         // The other languages the tool names have English texts.
         {7, 0, "", 0xFFFFFFFFu, "Receiver parameters", "Processor", "none", "255.255.255.255"},
     };
