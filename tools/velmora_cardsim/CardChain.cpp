@@ -112,9 +112,16 @@ void CCardChain::HandleCardMask(const uint8_t* pack, size_t n, const std::vector
               m_mask.begin());
 }
 
+void CCardChain::TakeFrame(int card, uint8_t kind)
+{
+    ++m_cards[size_t(card)].framesReceived;
+    if (card == m_silentAfter.first && kind == m_silentAfter.second)
+        m_silencedAfter = true;
+}
+
 bool CCardChain::Answers(int card) const
 {
-    return card < m_silentFrom;
+    return card < m_silentFrom && !(m_silencedAfter && card == m_silentAfter.first);
 }
 
 Frame CCardChain::Reply(uint8_t type, size_t length) const
@@ -187,7 +194,7 @@ std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
     const std::vector<int> targets = everyCard ? Targets(cardpack::kAllCards)
                                                : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE), !query);
     for (int k : targets)
-        ++m_cards[size_t(k)].framesReceived;
+        TakeFrame(k, pack[cardpack::kKind]);
 
     switch (pack[cardpack::kKind]) {
     case cardpack::kKindQuery:

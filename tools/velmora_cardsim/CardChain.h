@@ -48,6 +48,9 @@ public:
 
     // Cards from this index on keep taking frames but never answer.
     void SetSilentFrom(int index) { m_silentFrom = index; }
+    // Card `card` falls silent at the first pack of kind `kind` that
+    // reaches it: it takes that pack and every later frame, and answers none.
+    void SetSilentAfter(int card, int kind) { m_silentAfter = {card, kind}; }
     // The module data images of `card` carry a wrong CRC word for module
     // index `module`.
     void SetBadCrc(int card, int module) { m_badCrc.insert({card, module}); }
@@ -104,6 +107,9 @@ private:
     std::vector<int> Targets(uint16_t index, bool masked = true) const;
     bool Selected(int card) const;
     void HandleCardMask(const uint8_t* pack, size_t n, const std::vector<int>& targets);
+    // Card `card` takes a frame with a pack of this kind (counted; it may
+    // fall silent at it, see SetSilentAfter).
+    void TakeFrame(int card, uint8_t kind);
     bool Answers(int card) const;
     Frame Reply(uint8_t type, size_t length) const;
 
@@ -169,6 +175,8 @@ private:
     SChainShape m_shape;
     std::vector<SSimCard> m_cards;
     int m_silentFrom = 1 << 30;
+    std::pair<int, int> m_silentAfter{-1, -1};   // (card, kind)
+    bool m_silencedAfter = false;                // that card has fallen silent
     std::set<int> m_changed;
     std::set<int> m_pixelsFound;   // cards whose pixel detection ran
     std::set<std::pair<int, int>> m_badCrc;   // (card, module index)

@@ -45,7 +45,7 @@ bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vec
     if (record == ERecord::Unknown)
         return false;   // a record the cards do not know: no quick detection of theirs
     for (int k : targets)
-        ++m_cards[size_t(k)].framesReceived;
+        TakeFrame(k, cardpack::kKindQuery);
 
     for (int k : targets) {
         // The processor asks each card in turn: for a card that is coming

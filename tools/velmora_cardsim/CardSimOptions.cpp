@@ -133,6 +133,13 @@ std::string ShapeUsage()
            "  --pixels=N            points each card's pixel detection finds, 0..480 (default 8)\n";
 }
 
+bool ParseSilentAfter(const std::string& text, std::pair<int, int>& out)
+{
+    const size_t colon = text.find(':');
+    return colon != std::string::npos && ParseInt(text.substr(0, colon), 0, 255, out.first)
+           && ParseInt(text.substr(colon + 1), 0, 255, out.second);
+}
+
 bool FitsAlongChain(const SChainShape& shape)
 {
     return long(shape.cards) * shape.width <= 65535;
@@ -157,6 +164,10 @@ std::string CardSimUsage()
            "  --drop=KIND[,KIND]    never answer packs of these kinds (e.g. 7, 25, 38)\n"
            "  --corrupt[=KIND,...]  answer with a wrong frame type (all answers, or these kinds)\n"
            "  --silent-from=K       cards K and later take frames but never answer\n"
+           "  --silent-after=K:KIND card K falls silent at the first pack of kind KIND\n"
+           "                        that reaches it (a query is kind 7): it takes that\n"
+           "                        pack and every later frame, and answers none\n"
+         + AnswerFaultUsage() +
            "  --bad-crc=CARD:MODULE the module data images of card CARD carry a wrong\n"
            "                        CRC word for module index MODULE (0..31; repeatable)\n"
            "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
@@ -234,6 +245,9 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             ok = ok && ParseInt(value, 1, 1000000, out.switches.shortReply);
         } else if (name == "--silent-from") {
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
+        } else if (name == "--silent-after") {
+            ok = ok && ParseSilentAfter(value, out.switches.silentAfter);
+        } else if (ParseAnswerFaultOption(name, value, hasValue, out.switches.rates, ok)) {
         } else if (name == "--bad-crc") {
             std::pair<int, int> bad;
             ok = ok && ParseBadCrc(value, bad);

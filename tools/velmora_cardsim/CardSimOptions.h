@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the card simulator.
+#include "AnswerFaults.h"
 #include "CardProgram.h"
 #include "SimCard.h"
 
@@ -17,6 +18,8 @@ struct SCardSimSwitches {
     bool corruptAll = false;      // every answer carries a wrong frame type
     std::set<int> corruptKinds;   // answers to these pack kinds carry a wrong frame type
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
+    std::pair<int, int> silentAfter{-1, -1}; // (card, pack kind): the card falls silent at its first such pack
+    SAnswerFaultRates rates;      // answers lost, garbled or doubled at rates
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
     int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
     int restoreQueries = 1;       // card queries before a factory coefficient restore is done
@@ -54,6 +57,8 @@ bool ParseNumberList(const std::string& text, long high, std::set<int>& out);
 bool ParseShapeOption(const std::string& name, const std::string& value, SChainShape& shape, bool& ok);
 // Their lines of the usage text.
 std::string ShapeUsage();
+// CARD:KIND of --silent-after: a card of the chain (0..255) and a pack kind.
+bool ParseSilentAfter(const std::string& text, std::pair<int, int>& out);
 // A chain this shape makes is at most 65535 pixels wide (card areas are
 // 16-bit positions along it).
 bool FitsAlongChain(const SChainShape& shape);

@@ -18,12 +18,14 @@ namespace cardsim {
 
 CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switches,
                                std::function<void(const std::set<int>&)> save)
-    : m_chain(chain), m_switches(switches), m_save(std::move(save))
+    : m_chain(chain), m_switches(switches), m_faults(switches.rates), m_save(std::move(save))
 {
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         m_wake[0] = m_wake[1] = -1;
     if (switches.silentFrom >= 0)
         m_chain.SetSilentFrom(switches.silentFrom);
+    if (switches.silentAfter.first >= 0)
+        m_chain.SetSilentAfter(switches.silentAfter.first, switches.silentAfter.second);
     m_chain.SetReloadQueries(switches.reloadQueries);
     m_chain.SetRestoreQueries(switches.restoreQueries);
     m_chain.SetSaveBusy(switches.saveBusy);
@@ -184,13 +186,16 @@ bool CCardSimServer::Serve(int fd)
         return true;
     const bool corrupt = m_switches.corruptAll || m_switches.corruptKinds.count(kind) != 0;
     for (Frame& f : answers) {
-        if (corrupt)
+        const CAnswerFaults::SFate fate = m_faults.Next();
+        if (corrupt || fate.corrupt)
             f[cardpack::kReplyType] ^= 0x80;
-        if (m_switches.lateMs > 0) {
-            if (m_late.size() < kMaxLateAnswers)
-                m_late.push_back({tq::NowMs() + m_switches.lateMs, fd, std::move(f)});
-        } else {
-            Send(fd, f);
+        for (int copy = 0; copy < fate.copies; ++copy) {
+            if (m_switches.lateMs > 0) {
+                if (m_late.size() < kMaxLateAnswers)
+                    m_late.push_back({tq::NowMs() + m_switches.lateMs, fd, f});
+            } else {
+                Send(fd, f);
+            }
         }
     }
     return true;

@@ -66,6 +66,7 @@ private:
 
     CCardChain& m_chain;
     SCardSimSwitches m_switches;
+    CAnswerFaults m_faults;
     std::function<void(const std::set<int>&)> m_save;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};

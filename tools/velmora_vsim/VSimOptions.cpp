@@ -49,7 +49,15 @@ std::string VSimUsage()
            "  --drop=CODE[,CODE]    never answer these\n"
            "  --corrupt[=CODE,...]  answer these (or all) corrupt: a query reply with a\n"
            "                        wrong info code, a card answer without its 0xEE head\n"
-           "  --silent-from=K       cards K and later (on every port) never answer\n";
+           "  --silent-from=K       cards K and later (on every port) never answer\n"
+           "  --silent-after=K:KIND[@PORT]\n"
+           "                        card K (of every port, or of net port PORT) falls\n"
+           "                        silent at the first pack of kind KIND that reaches it\n"
+           "                        (a query is kind 7): it takes that pack and every\n"
+           "                        later frame, and answers none\n"
+           "These strike the cards' answers the processor relays and the records of\n"
+           "its quick detection (not the processor's own replies):\n"
+         + cardsim::AnswerFaultUsage();
 }
 
 bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, std::string& error)
@@ -99,6 +107,12 @@ bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, s
             }
         } else if (name == "--silent-from") {
             ok = ok && cardsim::ParseNumber(value, 0, kMaxCards, out.switches.silentFrom);
+        } else if (name == "--silent-after") {
+            const size_t at = value.find('@');
+            ok = ok && cardsim::ParseSilentAfter(value.substr(0, at), out.switches.silentAfter);
+            if (ok && at != std::string::npos)
+                ok = cardsim::ParseNumber(value.substr(at + 1), 0, kMaxPorts - 1, out.switches.silentAfterPort);
+        } else if (cardsim::ParseAnswerFaultOption(name, value, hasValue, out.switches.rates, ok)) {
         } else {
             error = "unknown option " + arg;
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the simulated V processor.
+#include "AnswerFaults.h"
 #include "SimCard.h"
 
 #include <map>
@@ -22,6 +23,13 @@ struct SVSimSwitches {
     bool corruptAll = false;     // every answer corrupt
     std::set<int> corrupt;       // these answers corrupt: a wrong info code, a relayed frame without 0xEE
     int silentFrom = -1;         // cards from this index on (every port) never answer
+    // (card, pack kind): the card falls silent at its first such pack, on
+    // port `silentAfterPort` (every port when -1).
+    std::pair<int, int> silentAfter{-1, -1};
+    int silentAfterPort = -1;
+    // The cards' answers relayed (and the records of a quick detection)
+    // lost, garbled or doubled at rates.
+    cardsim::SAnswerFaultRates rates;
 };
 
 struct SVSimOptions {

@@ -61,7 +61,7 @@ Datagram QuickRecord(uint8_t state, const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-CVSimProcessor::CVSimProcessor(const SVSimOptions& options) : m_options(options)
+CVSimProcessor::CVSimProcessor(const SVSimOptions& options) : m_options(options), m_faults(options.switches.rates)
 {
     m_model.basic.model = static_cast<uint8_t>(options.model);
     m_model.basic.last = true;   // the only processor of its link
@@ -79,6 +79,9 @@ CVSimProcessor::CVSimProcessor(const SVSimOptions& options) : m_options(options)
                              std::forward_as_tuple(options.name + "/port-" + std::to_string(port), shape));
         if (options.switches.silentFrom >= 0)
             placed.first->second.SetSilentFrom(options.switches.silentFrom);
+        const SVSimSwitches& switches = options.switches;
+        if (switches.silentAfter.first >= 0 && (switches.silentAfterPort < 0 || switches.silentAfterPort == port))
+            placed.first->second.SetSilentAfter(switches.silentAfter.first, switches.silentAfter.second);
         if (port >= 0 && port < options.ports)
             m_model.portStates[size_t(port)] = kPortWithCards;
     }
@@ -169,6 +172,15 @@ std::vector<Datagram> CVSimProcessor::HandleQuery(const uint8_t* data, size_t to
     return {vblocks::WithReplyHeader(reply)};
 }
 
+void CVSimProcessor::PutCardAnswer(Datagram d, std::vector<Datagram>& out)
+{
+    const cardsim::CAnswerFaults::SFate fate = m_faults.Next();
+    if (fate.corrupt)
+        d[0] = kCorruptMark;
+    for (int copy = 0; copy < fate.copies; ++copy)
+        out.push_back(d);
+}
+
 bool CVSimProcessor::QuickRecords(cardsim::CCardChain& chain, const uint8_t* pack, size_t n,
                                   std::vector<Datagram>& out)
 {
@@ -176,7 +188,7 @@ bool CVSimProcessor::QuickRecords(cardsim::CCardChain& chain, const uint8_t* pac
     if (!chain.QuickDetect(pack, n, answers))
         return false;
     for (const std::vector<uint8_t>& bytes : answers)
-        out.push_back(QuickRecord(kQuickMore, bytes));
+        PutCardAnswer(QuickRecord(kQuickMore, bytes), out);
     return true;
 }
 
@@ -240,7 +252,7 @@ std::vector<Datagram> CVSimProcessor::HandleCardFrame(const uint8_t* data, size_
             d[0] = Corrupt(word) ? kCorruptMark : kRelayMark;
             tq::StoreU16LE(d.data() + 3, static_cast<uint16_t>(d.size()));
             std::copy(answer.begin(), answer.end(), d.begin() + kRelayHead);
-            out.push_back(std::move(d));
+            PutCardAnswer(std::move(d), out);
         }
     }
     return out;

@@ -26,6 +26,7 @@
 //   0x0082  the host's hello (17 bytes): taken without an answer.
 // Search port: the search request gets the search reply that names the
 // command port (a UDP link, a V-family processor).
+#include "AnswerFaults.h"
 #include "CardChain.h"
 #include "VProcessorReplies.h"
 #include "VSimOptions.h"
@@ -66,8 +67,12 @@ private:
     bool QuickRecords(cardsim::CCardChain& chain, const uint8_t* pack, size_t n, std::vector<Datagram>& out);
     bool Dropped(int code) const;
     bool Corrupt(int code) const;
+    // A card's answer, as a datagram for the host, through the rates of the
+    // answer faults: none, once or twice into `out`.
+    void PutCardAnswer(Datagram d, std::vector<Datagram>& out);
 
     SVSimOptions m_options;
+    cardsim::CAnswerFaults m_faults;
     vblocks::SProcessorModel m_model;
     std::map<int, cardsim::CCardChain> m_chains;
     std::map<int, std::set<int>> m_changed;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -425,6 +426,101 @@ TEST_F(CardSim, FailureSwitchesEndInChainErrors)
         EXPECT_EQ(1u, after.replies.size());
         Nic_SenderStop();
     }
+}
+
+// A peer on the simulator's own socket: sends card frames and takes the
+// answers, as many as come before the socket has been quiet for `quietMs`
+// (at most 4096).
+class CardPeer {
+public:
+    explicit CardPeer(const std::string& name) : m_fd(hvnnic::ConnectCardSim(hvnnic::CardSimRootFolder() + name + "/")) {}
+    ~CardPeer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Connected() const { return m_fd >= 0; }
+    void Send(const Bytes& pack)
+    {
+        Bytes frame(12);
+        hvnnic::WriteCardAddresses(frame.data());
+        frame.insert(frame.end(), pack.begin(), pack.end());
+        EXPECT_EQ(ssize_t(frame.size()), ::send(m_fd, frame.data(), frame.size(), 0));
+    }
+    std::vector<Bytes> Answers(int quietMs = 300)
+    {
+        std::vector<Bytes> answers;
+        uint8_t buffer[4096];
+        while (answers.size() < 4096) {
+            pollfd pfd{m_fd, POLLIN, 0};
+            if (::poll(&pfd, 1, quietMs) <= 0)
+                break;
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            answers.emplace_back(buffer, buffer + n);
+        }
+        return answers;
+    }
+
+private:
+    int m_fd;
+};
+
+// The rates strike answers one by one: lost, garbled (a wrong frame type) or
+// sent twice; the same seed strikes the same answers on every run.
+TEST_F(CardSim, RatesStrikeAnswersOneByOne)
+{
+    constexpr int kQueries = 200;
+    struct Case {
+        const char* name;
+        std::vector<std::string> switches;
+        int lowest, highest;     // answers that come back of kQueries
+        int garbledLowest, garbledHighest;
+    } cases[] = {
+        {"lost", {"--drop-rate=40", "--fault-seed=5"}, 90, 150, 0, 0},
+        {"all-lost", {"--drop-rate=100"}, 0, 0, 0, 0},
+        {"garbled", {"--corrupt-rate=30"}, kQueries, kQueries, 35, 85},
+        {"doubled", {"--double"}, 2 * kQueries, 2 * kQueries, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<Bytes>> runs;
+        for (int run = 0; run < 2; ++run) {
+            CardSimChild sim;
+            ASSERT_TRUE(sim.Start(std::string("rate-") + c.name, c.switches));
+            CardPeer peer(std::string("rate-") + c.name);
+            ASSERT_TRUE(peer.Connected());
+            for (int q = 0; q < kQueries; ++q)
+                peer.Send(CardQueryPack(uint16_t(q % 4)));
+            runs.push_back(peer.Answers());
+        }
+        const std::vector<Bytes>& answers = runs.front();
+        EXPECT_EQ(runs[1], answers) << "the same seed strikes the same answers";
+        EXPECT_GE(int(answers.size()), c.lowest);
+        EXPECT_LE(int(answers.size()), c.highest);
+        int garbled = 0;
+        for (const Bytes& a : answers)
+            garbled += a[cardpack::kReplyType] == 0x08 ? 0 : 1;
+        EXPECT_GE(garbled, c.garbledLowest);
+        EXPECT_LE(garbled, c.garbledHighest);
+    }
+}
+
+// A card that falls silent part way: it answers until the first pack of the
+// kind named reaches it, takes that pack and every later frame, and answers
+// nothing more; the other cards answer on.
+TEST_F(CardSim, ACardFallsSilentAtThePackNamed)
+{
+    CardSimChild sim;
+    ASSERT_TRUE(sim.Start("falls-silent", {"--cards=3", "--silent-after=1:25"}));
+    ASSERT_TRUE(StartSender("falls-silent"));
+    EXPECT_EQ(0, RunCommand(cardpack::kCmdCardQuery, CardQueryPack(1)).result);
+    const Exchange read = RunCommand(cardpack::kCmdMemoryRead, RegisterReadPack(1, 64, 1), 300);
+    EXPECT_EQ(E_FAIL, read.result) << "the register read is the pack it falls silent at";
+    EXPECT_EQ(E_FAIL, RunCommand(cardpack::kCmdCardQuery, CardQueryPack(1), 300).result);
+    EXPECT_EQ(0, RunCommand(cardpack::kCmdCardQuery, CardQueryPack(0)).result);
+    EXPECT_EQ(0, RunCommand(cardpack::kCmdCardQuery, CardQueryPack(2)).result);
 }
 
 // The simulator vanishing in the middle of an exchange ends it in a

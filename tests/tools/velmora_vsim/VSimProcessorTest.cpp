@@ -61,6 +61,14 @@ TEST(VSimOptions, Table)
         {{"--chain=1:3", "--chain=2:1", "--type=35", "--width=64", "--late=200", "--drop=0x60,0xFF08"}, true},
         {{"--corrupt"}, true},
         {{"--corrupt=0x60", "--silent-from=2"}, true},
+        {{"--drop-rate=0", "--corrupt-rate=100", "--double", "--fault-seed=7", "--silent-after=2:7@1"}, true},
+        {{"--silent-after=0:0x26"}, true},
+        {{"--drop-rate=101"}, false},
+        {{"--corrupt-rate"}, false},
+        {{"--double=1"}, false},
+        {{"--fault-seed=0"}, false},
+        {{"--silent-after=2"}, false},
+        {{"--silent-after=2:7@64"}, false},
         {{"--model=13"}, false},
         {{"--ports=0"}, false},
         {{"--ports=65"}, false},
@@ -245,6 +253,81 @@ TEST(VSimProcessor, SwitchesDropAndCorruptByCode)
     }
     CVSimProcessor silent(Options({"--chain=1:3", "--silent-from=2"}));
     EXPECT_TRUE(Send(silent, CardFrame(CardQueryPack(2), 1)).empty());
+}
+
+// The rates strike the cards' answers one by one, the same answers for the
+// same seed, never the processor's own replies: a card answer lost, garbled
+// (no 0xEE head) or sent twice, the records of a quick detection alike (its
+// end record is the processor's and always goes out).
+TEST(VSimProcessor, RatesStrikeCardAnswersOneByOne)
+{
+    constexpr int kQueries = 400;
+    struct SCase {
+        const char* what;
+        std::vector<std::string> args;
+        int lowest, highest;       // card answers (copies) that come back of kQueries
+        int garbledLowest, garbledHighest;
+    };
+    const SCase cases[] = {
+        {"none", {}, kQueries, kQueries, 0, 0},
+        {"40 % lost", {"--drop-rate=40"}, 200, 280, 0, 0},
+        {"every answer lost", {"--drop-rate=100"}, 0, 0, 0, 0},
+        {"30 % garbled", {"--corrupt-rate=30"}, kQueries, kQueries, 80, 160},
+        {"doubled", {"--double"}, 2 * kQueries, 2 * kQueries, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--chain=1:3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CVSimProcessor p(Options(args));
+        CVSimProcessor again(Options(args));
+        int answers = 0;
+        int garbled = 0;
+        for (int q = 0; q < kQueries; ++q) {
+            const std::vector<Datagram> a = Send(p, CardFrame(CardQueryPack(uint16_t(q % 3)), 1));
+            EXPECT_EQ(Send(again, CardFrame(CardQueryPack(uint16_t(q % 3)), 1)), a) << "query " << q;
+            answers += int(a.size());
+            for (const Datagram& d : a)
+                garbled += d[0] == 0xEE ? 0 : 1;
+            ASSERT_EQ(Send(p, Query(0x60)).size(), 1u) << "the processor's own reply, query " << q;
+            Send(again, Query(0x60));
+        }
+        EXPECT_GE(answers, c.lowest);
+        EXPECT_LE(answers, c.highest);
+        EXPECT_GE(garbled, c.garbledLowest);
+        EXPECT_LE(garbled, c.garbledHighest);
+    }
+    CVSimProcessor doubled(Options({"--chain=1:3", "--double"}));
+    const std::vector<Datagram> quick = Send(doubled, CardFrame(QuickPack({1}, -1, 1), 1));
+    ASSERT_EQ(quick.size(), 7u);
+    EXPECT_EQ(quick[0], quick[1]);
+    EXPECT_EQ(quick[6][7], 2);
+    CVSimProcessor lost(Options({"--chain=1:3", "--drop-rate=100"}));
+    const std::vector<Datagram> end = Send(lost, CardFrame(QuickPack({1}, -1, 1), 1));
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0][7], 2);
+}
+
+// A card that falls silent part way: it answers until the first pack of the
+// kind named reaches it, takes that pack and what follows, and answers
+// nothing more; the other cards, and that card of another port when a port
+// is named, answer on.
+TEST(VSimProcessor, ACardFallsSilentAtThePackNamed)
+{
+    CVSimProcessor p(Options({"--chain=0:2", "--chain=1:3", "--silent-after=1:25@1"}));
+    ASSERT_EQ(Send(p, CardFrame(CardQueryPack(1), 1)).size(), 1u);
+    // A register write (kind 25) to every card of port 1, unanswered by design.
+    const Bytes value = {0x5A};
+    Send(p, CardFrame(RegisterWritePack(0xFFFF, 64, value), 1, false));
+    EXPECT_TRUE(Send(p, CardFrame(CardQueryPack(1), 1)).empty());
+    EXPECT_TRUE(Send(p, CardFrame(RegisterReadPack(1, 64, 1), 1)).empty());
+    EXPECT_EQ(p.Chain(1)->Card(1).registers[64], 0x5A) << "the pack it fell silent at is taken";
+    EXPECT_EQ(Send(p, CardFrame(CardQueryPack(0), 1)).size(), 1u);
+    EXPECT_EQ(Send(p, CardFrame(CardQueryPack(2), 1)).size(), 1u);
+    Send(p, CardFrame(RegisterWritePack(0xFFFF, 64, value), 0, false));
+    EXPECT_EQ(Send(p, CardFrame(CardQueryPack(1), 0)).size(), 1u) << "card 1 of port 0 answers on";
+    const std::vector<Datagram> quick = Send(p, CardFrame(QuickPack({1}, -1, 1), 1));
+    EXPECT_EQ(quick.size(), 3u) << "two records and the end";
 }
 
 TEST(VSimProcessor, BadDatagramsAreIgnoredAndCounted)
