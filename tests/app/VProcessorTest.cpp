@@ -16,6 +16,9 @@
 // update goes ahead and ends in its success message, each card's state
 // file holding the raised FPGA version.
 //
+// Started in network-interface mode and switched to processor mode, the
+// program lists the processor's cards without a press of Detect.
+//
 // A cabinet pack added in processor mode, which the V processor does not
 // take, is imported here and told as a warning that says so. Its type
 // configured onto one card writes the type's luminance into that card
@@ -210,6 +213,41 @@ TEST_F(VProcessorRun, TheProcessorAndItsCardsAreListedAndComeBackAsTheyWere)
         << view.entries.join(QLatin1Char(';')).toStdString() << " | " << view.cards.join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(view.ports, QStringLiteral("0:0:0 1:1:1 2:0:0 3:0:0"));
 
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+// Started in network-interface mode (a fresh home), switched to processor
+// mode through the menu: the processor is listed and its cards with it,
+// as the state files hold them, without a press of Detect (the entry is
+// shown already, so choosing it would do nothing).
+TEST_F(VProcessorRun, ASwitchIntoProcessorModeListsTheCardsWithoutDetect)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3"})) << sim.Log();
+    ProgramRun run(place, QStringLiteral("switch"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    ASSERT_EQ(tqtest::EntryState(tqtest::Menus(run), QStringLiteral("Send mode/Network interface mode")),
+              QStringLiteral("enabled | checked"));
+    ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Send mode/Processor mode")));
+    const QStringList stateCards = StateCards(place.home);
+    SView view;
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            view = Look(run);
+            return (view.entries == QStringList{kEntry} && WithoutTestMode(view.cards) == stateCards) ||
+                   !run.Running();
+        },
+        kFoundMs))
+        << view.entries.join(QLatin1Char(';')).toStdString() << " | " << view.cards.join(QLatin1Char(';')).toStdString()
+        << "\n" << run.StandardError().toStdString() << sim.Log();
+    EXPECT_EQ(WithoutTestMode(view.cards), stateCards);
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(kStartMs));
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();

@@ -401,7 +401,9 @@ void CTQToolBar::RefreshMode()
 
     if (g_pRcvOpControl)
         g_pRcvOpControl->ApplyNetworkMode(network);
-    m_bCardsPending = network;
+    // The card list showed the other mode's cards: those of the adapter or
+    // processor shown after the switch are detected without a click.
+    m_bCardsPending = true;
 
     m_mapImageBtn.value(enBtnDetect)->setEnabled(false);
     RefreshDetectData();
@@ -502,6 +504,8 @@ void CTQToolBar::PrcDetectFinisedSlot()
         g_bBlockPrcFinished = false;
         EnableDropDown(enDropDownProcessor, !m_bProgressRunning);
         EnableDropDown(enDropDownAdapter, !m_bProgressRunning);
+        if (m_bProcessorShown)
+            DetectPendingCards();
         return;
     }
     m_vecProcessor = list;
@@ -543,12 +547,23 @@ void CTQToolBar::PrcDetectFinisedSlot()
 
     detect->setEnabled(!m_bProgressRunning);
     const SProcessorNode* now = shown < 0 ? nullptr : &m_vecProcessor[static_cast<size_t>(shown)];
+    const bool pending = m_bCardsPending;
     const bool detecting = ShowProcessor(now, false);
     if (!dropDown->menu() && !detecting)
         RefreshBtnClicked();
+    // With no processor listed yet, the switch's detection waits for one.
+    m_bCardsPending = pending && !detecting;
+    if (now)
+        DetectPendingCards();
     g_bBlockPrcFinished = false;
     EnableDropDown(enDropDownProcessor, !m_bProgressRunning);
     EnableDropDown(enDropDownAdapter, !m_bProgressRunning);
+}
+
+void CTQToolBar::DetectPendingCards()
+{
+    if (m_bCardsPending && !IsNetworkMode() && !IsModalDialogOpen())
+        RefreshBtnClicked();
 }
 
 void CTQToolBar::OnProcessorChosen()

@@ -426,6 +426,57 @@ TEST_F(ToolBarTest, AfterAGapTheSameProcessorIsShownAgainAndAnotherIsTold)
                                                      "a-v2(192.0.2.3).\na-v1(192.0.2.2) no longer answers.")}));
 }
 
+// Protects: a switch into processor mode is a change of what the card list
+// shows: the cards of the processor shown after it are detected once,
+// without a click (the manual's "choose the processor or press Detect"
+// would otherwise do nothing, the entry being shown already), also when
+// the program started in the other mode; with no processor yet, once one
+// is found; back from network-interface mode, with the processor under
+// its identity or under a new one, once and without a notice.
+TEST_F(ToolBarTest, ASwitchIntoProcessorModeDetectsTheCardsOfTheProcessorShown)
+{
+    const SProcessorNode processor = Processor("a-v1", "192.0.2.2", 1);
+    const auto detections = []() { return ControlCallLog::CountOf("RcvOp.DetectReceivers"); };
+    Make(true);
+    preference.networkMode = false;
+    prcList.SetTree(false, {});
+    bar->RefreshMode();
+    Settle();
+    EXPECT_EQ(detections(), 0) << "no processor to detect the cards of";
+    prcList.SetTree(false, {processor});
+    Tick();
+    Settle();
+    EXPECT_EQ(ProcessorDropDown()->text(), "a-v1(192.0.2.2)");
+    EXPECT_EQ(runtime.Selection(), QList<QUuid>({processor.id}));
+    EXPECT_EQ(detections(), 1);
+    EXPECT_EQ(rcvOp.lastDetectedProcessor(), processor.id);
+    EXPECT_TRUE(Notices().isEmpty());
+    Tick();
+    Settle();
+    EXPECT_EQ(detections(), 1) << "later refreshes of the same list detect nothing";
+
+    const SProcessorNode anew = Processor("a-v1", "192.0.2.2", 2);
+    for (const SProcessorNode& found : {processor, anew}) {
+        SCOPED_TRACE(found.id == processor.id ? "the same identity" : "a new identity");
+        const int before = detections();
+        preference.networkMode = true;
+        bar->RefreshMode();
+        Settle();
+        prcList.SetTree(false, {found});
+        preference.networkMode = false;
+        bar->RefreshMode();
+        Settle();
+        EXPECT_EQ(detections(), before + 1);
+        EXPECT_EQ(rcvOp.lastDetectedProcessor(), found.id);
+        EXPECT_EQ(runtime.Selection(), QList<QUuid>({found.id}));
+        Tick();
+        Settle();
+        EXPECT_EQ(detections(), before + 1);
+        EXPECT_EQ(ProcessorDropDown()->text(), "a-v1(192.0.2.2)");
+        EXPECT_TRUE(Notices().isEmpty());
+    }
+}
+
 // Protects: a card detection that runs while the processor shown changes
 // runs again for the processor selected now, within one request.
 TEST_F(ToolBarTest, ACardDetectionRunsAgainForTheProcessorSelectedMeanwhile)

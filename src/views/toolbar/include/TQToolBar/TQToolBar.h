@@ -129,6 +129,9 @@ private:
     void OnDetectClicked();
     void OnEnableActions(bool bEnable);
     void OnProcessorChosen();
+    // In processor mode, the detection a switch of mode asked for, once a
+    // processor is shown (unless one ran meanwhile).
+    void DetectPendingCards();
     void OnBusyTimeout();
     void RetextAdapterEntries();
     void SetControlsEnabled(bool on);
@@ -186,9 +189,10 @@ private:
     // The start adapter, until the first rebuild has taken it.
     std::string m_strStartAdapter;
     bool m_bStartAdapterPending = false;
-    // A switch into network-interface mode asks for a card detection, as a
-    // start in that mode does; the first refresh let through runs it, unless
-    // a detection was asked for meanwhile.
+    // A switch of mode asks for a card detection: in network-interface mode
+    // the first refresh let through runs it, in processor mode the first
+    // processor list that shows one; unless a detection was asked for
+    // meanwhile.
     bool m_bCardsPending = false;
     std::shared_ptr<CToolBarTaskLink> m_pTaskLink;
     // The processor whose cards the list shows, and the last one shown
