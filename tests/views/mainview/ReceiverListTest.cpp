@@ -472,6 +472,11 @@ TEST(ListProgress, RecordOfEachStateFractionAndResult)
         {1, 0.98f, 0, I::enConfigDetecting, {2, 98, "98% Detecting"}},
         {1, 0.98f, 0, I::enConfigWriting, {2, 98, "98% Writing"}},
         {1, 0.98f, 0, I::enConfigChecking, {2, 98, "98% Checking"}},
+        // Short of 98 % the figure is the sends' (not all taken yet) or a
+        // failed card's: no step beside it.
+        {1, 0.965f, 0, I::enConfigRestarting, {2, 96, "96%"}},
+        {1, 0.456f, 0, I::enConfigWriting, {2, 45, "45%"}},
+        {1, 0.999f, 0, I::enConfigChecking, {2, 99, "99%"}},
         {1, 1.0f, 0, I::enConfigChecking, {2, 100, "100%"}},
         {2, 1.0f, 0, I::enConfigChecking, {4, 100, "Succeeded"}},
         {2, 1.0f, 0, I::enConfigSending, {4, 100, "Succeeded"}},

@@ -30,6 +30,9 @@ using namespace rcvlist;
 // The operation state the control reports while a worker runs.
 constexpr int kOperationRunning = 1;
 constexpr int kOperationIdle = 2;
+// Where a card a configuration has not finished stands once the sends are
+// out and the processor has taken them.
+constexpr int kStepPercentage = 98;
 
 bool IsNetworkMode()
 {
@@ -114,7 +117,7 @@ int CReceiverListView::FittingWidth(int logical) const
     if (logical == enColProgress) {
         QStringList texts = {tr("Succeeded"), tr("Failed"), QStringLiteral("100%")};
         for (int step = IRcvOperationControl::enConfigRestarting; step <= IRcvOperationControl::enConfigChecking; ++step)
-            texts << QStringLiteral("98% ") + ConfigStepText(step);
+            texts << QStringLiteral("%1% ").arg(kStepPercentage) + ConfigStepText(step);
         width = std::max(width, CReceiverListDelegate::ProgressWidth(viewport()->font(), texts));
     }
     return width;
@@ -398,8 +401,11 @@ SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fractio
     switch (operationState) {
     case 1: {
         // A card the configuration has not finished says what it waits for
-        // once the sends are out (every such card stands at one value then).
-        const QString step = percentage < 100 ? ConfigStepText(configStep) : QString();
+        // once the sends are out and taken, at the one value every such card
+        // stands at then. Below it the figure is still that of the sends (in
+        // processor mode, those the processor answered after), and a card
+        // ended failed keeps what it reached: neither shows a step.
+        const QString step = percentage == kStepPercentage ? ConfigStepText(configStep) : QString();
         const QString shown = QStringLiteral("%1%").arg(percentage);
         return SRowProgressInfo{2, percentage, step.isEmpty() ? shown : shown + QLatin1Char(' ') + step};
     }

@@ -73,8 +73,9 @@ public:
 
     // The progress record of a card's operation state, its progress (0 to 1)
     // and its result.
-    // A running card of a configuration past its sends also says what the
-    // configuration does (`configStep`, IRcvOperationControl::ERcvConfigStep).
+    // A running card of a configuration past its sends, standing at 98 %,
+    // also says what the configuration does (`configStep`,
+    // IRcvOperationControl::ERcvConfigStep).
     static SRowProgressInfo ProgressOf(int operationState, float fraction, int result, int configStep = 0);
     // The word for a configuration step (empty for the sends).
     static QString ConfigStepText(int step);
