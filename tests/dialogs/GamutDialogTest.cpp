@@ -92,7 +92,10 @@ TEST_F(GamutDialogTest, OneCabinetShowsItsPairWithExportOnAndWriteOff)
     EXPECT_EQ(dialog.Button(kWrite)->text(), QStringLiteral("Write"));
     EXPECT_EQ(dialog.Button(kImport)->toolTip(), QStringLiteral("Import"));
     EXPECT_EQ(dialog.ModeLabel()->text(), QStringLiteral("Calibration mode"));
-    EXPECT_EQ(dialog.ModeCombox()->size(), QSize(182, 24));
+    // 182 x 24 at the least, wider where an entry needs it.
+    EXPECT_GE(dialog.ModeCombox()->width(), 182);
+    EXPECT_EQ(dialog.ModeCombox()->height(), 24);
+    EXPECT_EQ(dialog.ModeCombox()->text(), dialog.ModeCombox()->FullText());
     const QStringList defaults = {"244.000", "0.6870", "0.3128", "584.000", "0.1880", "0.7110",
                                   "55.000",  "0.1370", "0.0510", "883.000", "0.3127", "0.3295"};
     EXPECT_EQ(Cells(kOrigin), defaults);

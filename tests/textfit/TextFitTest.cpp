@@ -6,9 +6,9 @@
 // controls are given stay as they are. Covered: the side panel's captions
 // and brightness box, the card list's titles, serial numbers and progress
 // texts, the progress window's messages, the module dialogs' view choice,
-// the About box (clear of its logo), the meter's measurement dialog (its
-// body colour, its button) and the receiver-parameter tool's window (nothing
-// below its bottom edge). A language switch after construction fits again.
+// the gamut window's calibration-mode choice, the About box (clear of its
+// logo), the meter's measurement dialog (its body colour, its button) and
+// the receiver-parameter tool's window (nothing below its bottom edge). A language switch after construction fits again.
 #include "TQSidePanelView/TQSidePanelView.h"
 
 #include "TQMainView/TQMainView.h"
@@ -16,6 +16,7 @@
 #include "view/ReceiverListView.h"
 
 #include "TQModuleDialog/AboutDialog.h"
+#include "TQModuleDialog/RWChromaDataDialog.h"
 #include "TQModuleDialog/RWModuleCurrentGainDialog.h"
 #include "TQModuleDialog/RWModuleUIDDialog.h"
 
@@ -33,12 +34,14 @@
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -337,6 +340,33 @@ TEST_P(TextFit, ModuleDialogViewChoice)
         ASSERT_TRUE(tqtest::WaitFor([&]() { return !dialog.IsBusy(); }));
         check(dialog, "CRWModuleCurrentGainDialog");
     }
+}
+
+// The gamut window's calibration-mode drop-down (182 pixels where its
+// entries fit) shows each of its entries whole, never shortened, also
+// once the window is shown.
+TEST_P(TextFit, GamutDialogModeChoice)
+{
+    CRWChromaDataDialog dialog(Host());
+    CDropDownCombox* mode = dialog.ModeCombox();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->menu(), nullptr);
+    const auto check = [&]() {
+        EXPECT_GE(mode->width(), 182);
+        EXPECT_EQ(mode->height(), 24);
+        const QList<QAction*> entries = mode->menu()->actions();
+        ASSERT_EQ(entries.size(), 5);
+        for (QAction* entry : entries) {
+            mode->setText(entry->text());
+            EXPECT_EQ(mode->text(), entry->text());
+            EXPECT_LE(mode->fontMetrics().horizontalAdvance(entry->text()), mode->TextRoom()) << entry->text().toStdString();
+        }
+    };
+    check();
+    dialog.show();
+    tqtest::ProcessEvents();
+    check();
+    dialog.hide();
 }
 
 // The About box, 417 x 192 with its logo at (18, 44, 101 x 100): every row

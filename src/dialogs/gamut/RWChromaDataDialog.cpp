@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -41,6 +42,10 @@ const char* const kIconExport = ":/image/control/export/export.svg";
 const char* const kIconExportOff = ":/image/control/export/export_disable.svg";
 const QString kGamutFilter = QStringLiteral("File(*.tqcgf)");
 const QString kGamutSuffix = QStringLiteral("tqcgf");
+
+// The calibration-mode drop-down's usual size.
+constexpr int kModeWidth = 182;
+constexpr int kModeHeight = 24;
 
 // What the meter dialog's settings are given.
 constexpr int kMeterOption1 = 5;
@@ -364,7 +369,16 @@ void CRWChromaDataDialog::InitMenu()
             common = enDiffCali;
     }
 
-    m_pModeCombox->setFixedSize(182, 24);
+    // At least its usual width, and wide enough for every entry to read
+    // whole in the drop-down's font, in either language.
+    m_pModeCombox->setFixedSize(kModeWidth, kModeHeight);
+    m_pModeCombox->ensurePolished();
+    const QFontMetrics metrics(m_pModeCombox->font());
+    int widest = 0;
+    for (const SModeEntry& entry : kModes)
+        widest = qMax(widest, metrics.horizontalAdvance(GetTextByID(entry.id)));
+    const int arrowRoom = m_pModeCombox->width() - m_pModeCombox->TextRoom();
+    m_pModeCombox->setFixedSize(qMax(kModeWidth, widest + arrowRoom), kModeHeight);
     auto* menu = new QMenu(this);
     for (const SModeEntry& entry : kModes) {
         QAction* action = menu->addAction(GetTextByID(entry.id));
