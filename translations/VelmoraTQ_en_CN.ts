@@ -1077,21 +1077,21 @@ cabinets left: %1</translation>
         <translation>Write current gains to module</translation>
     </message>
     <message>
-        <source>Read success: Panel %1 module %2.
+        <source>Read success: Panel %1 module at row %2, column %3.
 </source>
-        <translation>Read success: Panel %1 module %2.
+        <translation>Read success: Panel %1 module at row %2, column %3.
 </translation>
     </message>
     <message>
-        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for module %2.
+        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
 </source>
-        <translation>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for module %2.
+        <translation>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
 </translation>
     </message>
     <message>
-        <source>Not shown: Panel %1 module %2 lies outside the module grid.
+        <source>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
 </source>
-        <translation>Not shown: Panel %1 module %2 lies outside the module grid.
+        <translation>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
 </translation>
     </message>
     <message>
@@ -1421,8 +1421,8 @@ cabinets left: %1</translation>
         <translation>High cable error rate. The firmware can&apos;t be updated, so please reset.</translation>
     </message>
     <message>
-        <source>Firmware file not exist.</source>
-        <translation>Firmware file not exist.</translation>
+        <source>The firmware file is missing.</source>
+        <translation>The firmware file is missing.</translation>
     </message>
     <message>
         <source>Invalid firmware file.</source>

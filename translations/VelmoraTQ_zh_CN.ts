@@ -1077,19 +1077,19 @@ cabinets left: %1</source>
         <translation>电流增益写入模组</translation>
     </message>
     <message>
-        <source>Read success: Panel %1 module %2.
+        <source>Read success: Panel %1 module at row %2, column %3.
 </source>
-        <translation>读取成功：箱体%1模组%2</translation>
+        <translation>读取成功：箱体%1第%2行第%3列模组</translation>
     </message>
     <message>
-        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for module %2.
+        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
 </source>
-        <translation>读取失败：箱体%1没有为模组%2启用‘模组电流增益’参数</translation>
+        <translation>读取失败：箱体%1没有为第%2行第%3列的模组启用‘模组电流增益’参数</translation>
     </message>
     <message>
-        <source>Not shown: Panel %1 module %2 lies outside the module grid.
+        <source>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
 </source>
-        <translation>未显示：箱体%1模组%2超出模组网格范围</translation>
+        <translation>未显示：箱体%1第%2行第%3列模组超出模组网格范围</translation>
     </message>
     <message>
         <source>Write current gains</source>
@@ -1418,7 +1418,7 @@ cabinets left: %1</source>
         <translation>误码率较高，不能更新固件，请重置。</translation>
     </message>
     <message>
-        <source>Firmware file not exist.</source>
+        <source>The firmware file is missing.</source>
         <translation>固件文件不存在。</translation>
     </message>
     <message>

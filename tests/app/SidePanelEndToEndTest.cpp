@@ -310,7 +310,7 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
     ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 1; }, kWaitMs)) << run.StandardError().toStdString();
     EXPECT_TRUE(boxes().at(0).contains(QStringLiteral(
-        "Firmware file not exist.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
+        "The firmware file is missing.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
         << boxes().at(0).toStdString();
     Shot(run, QStringLiteral("no-firmware-for-type"));
 
@@ -411,7 +411,7 @@ TEST_F(SidePanelEndToEnd, ASecondCardAloneTakesTheChosenPacksImageAndTheChainSta
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
     ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 1; }, kWaitMs)) << run.StandardError().toStdString();
     EXPECT_TRUE(boxes().at(0).contains(QStringLiteral(
-        "Firmware file not exist.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
+        "The firmware file is missing.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
         << boxes().at(0).toStdString();
     Shot(run, QStringLiteral("pack-for-another-type"));
 

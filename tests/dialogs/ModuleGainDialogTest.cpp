@@ -82,11 +82,11 @@ TEST_F(ModuleGainDialogTest, BuildsTheGridWithPlaceholdersLogsEachPlaceAndSizesI
 
     const QStringList lines = LogLines(*d);
     ASSERT_EQ(lines.size(), 4) << d->Logs()->toPlainText().toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Read success: Panel SN-0-0 module 1."));
-    EXPECT_EQ(lines[1], QStringLiteral("Read success: Panel SN-0-0 module 2."));
+    EXPECT_EQ(lines[0], QStringLiteral("Read success: Panel SN-0-0 module at row 1, column 1."));
+    EXPECT_EQ(lines[1], QStringLiteral("Read success: Panel SN-0-0 module at row 1, column 2."));
     EXPECT_EQ(lines[2], QStringLiteral("Read failed: Panel SN-0-0 hasn't got the 'Module current gains' parameter "
-                                       "enabled for module 0."));
-    EXPECT_EQ(lines[3], QStringLiteral("Read success: Panel SN-0-0 module 4."));
+                                       "enabled for the module at row 2, column 1."));
+    EXPECT_EQ(lines[3], QStringLiteral("Read success: Panel SN-0-0 module at row 2, column 2."));
     EXPECT_EQ(d->size(), QSize(884, 534));
     EXPECT_TRUE(d->Button(GainDialog::enBtnWrite)->isEnabled());
     EXPECT_TRUE(d->SameGainCheck()->isEnabled());
@@ -173,8 +173,9 @@ TEST_F(ModuleGainDialogTest, CardFiguresOutOfReachGetNoCellsAndAReadKeepsTheLarg
     EXPECT_EQ(d->ModuleArea()->findChildren<CModuleCurrentGainWidget*>().size(), 6);
     const QStringList lines = LogLines(*d);
     ASSERT_EQ(lines.size(), 8);
-    EXPECT_EQ(lines[6], QStringLiteral("Not shown: Panel SN-0-0 module 8 lies outside the module grid."));
-    EXPECT_EQ(lines[7], QStringLiteral("Not shown: Panel SN-0-0 module 10 lies outside the module grid."));
+    EXPECT_EQ(lines[6],
+              QStringLiteral("Not shown: Panel SN-0-0 module at row 1, column 33554432 lies outside the module grid."));
+    EXPECT_EQ(lines[7], QStringLiteral("Not shown: Panel SN-0-0 module at row -1, column 1 lies outside the module grid."));
 
     // The card now reports one module: the grid keeps its extent.
     SetModules({{0, ModuleAt(0, 0, 0)}});
@@ -317,13 +318,48 @@ TEST_F(ModuleGainDialogTest, CardsKeyedOtherwiseAreLoggedAndCheckedByPlace)
     const QStringList lines = LogLines(*d);
     ASSERT_EQ(lines.size(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(lines[i], QStringLiteral("Read success: Panel SN-0-0 module %1.").arg(11 + i));
+        EXPECT_EQ(lines[i], QStringLiteral("Read success: Panel SN-0-0 module at row %1, column %2.").arg(i / 2 + 1).arg(i % 2 + 1));
     d->SameGainCheck()->click();
     auto box = AnswerNextBox();
     d->SaveModules();
     ASSERT_TRUE(WaitForBox(box));
     EXPECT_EQ(box->texts, QStringList{QStringLiteral("Successfully wrote current gains to module.")});
     EXPECT_EQ(box->type, CMessageBox::enInformation);
+}
+
+// A card whose groups repeat the module indices (each group a row): every
+// line of the log names another module, by its place, whichever index or
+// group it has, in the front view as in the back view.
+TEST_F(ModuleGainDialogTest, ModulesOfGroupsSharingTheirIndicesAreLoggedApart)
+{
+    std::map<int32_t, SPModuleInfo> modules;
+    for (int group = 0; group < 3; ++group) {
+        for (int index = 0; index < 2; ++index) {
+            SPModuleInfo module = ModuleAt(index, group, index, !(group == 1 && index == 0));
+            module.inIndex = group;
+            modules[group * 2 + index] = module;
+        }
+    }
+    SetModules(modules);
+    const QString read = QStringLiteral("Read success: Panel SN-0-0 module at row %1, column %2.");
+    const QStringList expected = {
+        read.arg(1).arg(1),
+        read.arg(1).arg(2),
+        QStringLiteral("Read failed: Panel SN-0-0 hasn't got the 'Module current gains' parameter enabled for the "
+                       "module at row 2, column 1."),
+        read.arg(2).arg(2),
+        read.arg(3).arg(1),
+        read.arg(3).arg(2),
+    };
+    for (int view : {0, 1}) {
+        SCOPED_TRACE(view == 0 ? "front" : "back");
+        auto d = Open();
+        ChooseView(*d, view);
+        d->Logs()->clear();
+        d->Button(GainDialog::enBtnReread)->click();
+        ASSERT_TRUE(WaitIdle(*d));
+        EXPECT_EQ(LogLines(*d), expected);
+    }
 }
 
 TEST_F(ModuleGainDialogTest, TheWindowKeepsPaintingWhileTheModulesAreWritten)

@@ -151,7 +151,7 @@ program_words=(
   "CTQSidePanelView|An unconnected cabinet exists."
   "CTQSidePanelView|Simultaneously upgrading different types of receiver cards is not supported."
   "CTQSidePanelView|High cable error rate. The firmware can't be updated, so please reset."
-  "CTQSidePanelView|Firmware file not exist." "CTQSidePanelView|Invalid firmware file."
+  "CTQSidePanelView|The firmware file is missing." "CTQSidePanelView|The firmware file %1 is missing." "CTQSidePanelView|Invalid firmware file."
   "CTQSidePanelView|Cabinet firmware has been updated successfully. Please power off and restart."
   "CTQSidePanelView|The cabinet parameters were not sent to the receiving cards."
   "CTQSidePanelView|Receiving cards not updated because they stopped answering: %1 of %2."

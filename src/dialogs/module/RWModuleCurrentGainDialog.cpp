@@ -226,13 +226,17 @@ void CRWModuleCurrentGainDialog::UpdateModules()
 void CRWModuleCurrentGainDialog::ShowRead(const SReceiverStatus& card)
 {
     DeleteCells();
-    QList<int> outside;  // module numbers of the modules beyond the grid
+    // The places of the modules beyond the grid. A module is named by its
+    // place in the cabinet (row and column from the top left, as seen from
+    // the front), as the module S/N window shows it: its index alone repeats
+    // in every group of a card.
+    QList<GridPos> outside;
     for (const auto& entry : card.moduleInfos) {
         const SPModuleInfo& module = entry.second;
         GridPos pos;
         const EPlace place = tqmodule::PlaceOf(module, pos);
         if (place == EPlace::Outside)
-            outside.append(module.jxIndex + 1);
+            outside.append(GridPos(module.offsetY / module.height, module.offsetX / module.width));
         if (place != EPlace::InGrid)
             continue;
         m_nMaxRow = qMax(m_nMaxRow, pos.first);
@@ -256,21 +260,24 @@ void CRWModuleCurrentGainDialog::ShowRead(const SReceiverStatus& card)
             // keyed in many ways.
             const SPModuleInfo* module = tqmodule::ModuleAtPos(card, pos);
             const bool valid = module && module->bValid;
-            const int number = (module ? module->jxIndex : -1) + 1;
             if (valid) {
-                m_pLogs->append(LogLine(tr("Read success: Panel %1 module %2.\n").arg(panel).arg(number)));
+                m_pLogs->append(LogLine(
+                    tr("Read success: Panel %1 module at row %2, column %3.\n").arg(panel).arg(r + 1).arg(c + 1)));
                 anySuccess = true;
             } else {
-                m_pLogs->append(LogLine(
-                    tr("Read failed: Panel %1 hasn't got the 'Module current gains' parameter enabled for module %2.\n")
-                        .arg(panel)
-                        .arg(number)));
+                m_pLogs->append(LogLine(tr("Read failed: Panel %1 hasn't got the 'Module current gains' parameter "
+                                           "enabled for the module at row %2, column %3.\n")
+                                            .arg(panel)
+                                            .arg(r + 1)
+                                            .arg(c + 1)));
             }
         }
     }
-    for (int number : outside) {
-        m_pLogs->append(LogLine(
-            tr("Not shown: Panel %1 module %2 lies outside the module grid.\n").arg(panel).arg(number)));
+    for (const GridPos& pos : outside) {
+        m_pLogs->append(LogLine(tr("Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.\n")
+                                    .arg(panel)
+                                    .arg(pos.first + 1)
+                                    .arg(pos.second + 1)));
     }
     m_bReadSucceeded = anySuccess;
     SwitchViews();

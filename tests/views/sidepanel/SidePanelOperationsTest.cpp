@@ -104,7 +104,7 @@ TEST_F(SidePanelUpdate, RefusalsShowTheirTextAndStartNothing)
         QString text;
     };
     const Row rows[] = {
-        {"no firmware path", -1, 1024, QStringLiteral("Firmware file not exist.")},
+        {"no firmware path", -1, 1024, QStringLiteral("The firmware file is missing.")},
         {"one byte longer", 1025, 1024, QStringLiteral("Invalid firmware file.")},
         {"one byte shorter", 1023, 1024, QStringLiteral("Invalid firmware file.")},
         {"an expected length beyond any flash", 16, 0xFFFFFFF0u, QStringLiteral("Invalid firmware file.")},
@@ -135,7 +135,7 @@ TEST_F(SidePanelUpdate, RefusalsTellTheirReasonOnASecondLine)
     receivers.SetTypeName(33, QStringLiteral("T-33"));
     const QString missing = folder.filePath(QStringLiteral("gone.rbf"));
     const QString unconnected = QStringLiteral("An unconnected cabinet exists.");
-    const QString noFile = QStringLiteral("Firmware file not exist.");
+    const QString noFile = QStringLiteral("The firmware file is missing.");
     struct Row {
         const char* what;
         int32_t check;
@@ -155,7 +155,7 @@ TEST_F(SidePanelUpdate, RefusalsTellTheirReasonOnASecondLine)
         {"no firmware for the type", 0, false, false, 33,
          noFile + QStringLiteral("\nThe cabinet pack holds no firmware for receiving cards of type T-33 (33).")},
         {"the file named is missing", 0, false, true, 33,
-         noFile + QStringLiteral("\nThe firmware file %1 is missing.").arg(QDir::toNativeSeparators(missing))},
+         QStringLiteral("The firmware file %1 is missing.").arg(QDir::toNativeSeparators(missing))},
         {"cards of two types", 0, false, true, 34,
          noFile + QStringLiteral("\nThe selected receiving cards are of different types.")},
     };

@@ -70,10 +70,10 @@ QString CardTypeText(int32_t type)
     return name.isEmpty() ? QString::number(type) : QStringLiteral("%1 (%2)").arg(name).arg(type);
 }
 
-// Why there is no firmware file to open for the selected cards: the cards
-// differ in type, the chosen pack of the cabinet type holds no firmware for
-// theirs, or the file it names is missing. Empty when none of these tells it.
-QString MissingFirmwareReason(uint32_t typeKey, const QUuid& packId, const QString& path)
+// Why there is no firmware file for the selected cards: the cards differ
+// in type, or the chosen pack of the cabinet type holds no firmware for
+// theirs. Empty when neither tells it.
+QString MissingFirmwareReason(uint32_t typeKey, const QUuid& packId)
 {
     std::vector<SRcvCardKey> cards;
     if (g_pRuntimeControl)
@@ -99,9 +99,17 @@ QString MissingFirmwareReason(uint32_t typeKey, const QUuid& packId, const QStri
     if (cabinet.fpgaFiles.find(type) == cabinet.fpgaFiles.end())
         return CTQSidePanelView::tr("The cabinet pack holds no firmware for receiving cards of type %1.")
             .arg(CardTypeText(type));
-    if (!path.isEmpty())
-        return CTQSidePanelView::tr("The firmware file %1 is missing.").arg(QDir::toNativeSeparators(path));
     return QString();
+}
+
+// The message of a firmware file that cannot be read: the file named when
+// the pack names one, else the reason there is none.
+QString MissingFirmwareText(uint32_t typeKey, const QUuid& packId, const QString& path)
+{
+    const QString reason = MissingFirmwareReason(typeKey, packId);
+    if (reason.isEmpty() && !path.isEmpty())
+        return CTQSidePanelView::tr("The firmware file %1 is missing.").arg(QDir::toNativeSeparators(path));
+    return CMessageBox::WithReason(CTQSidePanelView::tr("The firmware file is missing."), reason);
 }
 
 // The cards of the operation that did not finish and that the card list no
@@ -160,8 +168,7 @@ void CTQSidePanelView::UpdateFirmware(uint32_t typeKey, const QUuid& packId)
     }
     QFile file(QString::fromStdString(op->GetRcvFirmwarePath(typeKey, packId)));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        refuse(
-            CMessageBox::WithReason(tr("Firmware file not exist."), MissingFirmwareReason(typeKey, packId, file.fileName())));
+        refuse(MissingFirmwareText(typeKey, packId, file.fileName()));
         return;
     }
     // The length is compared before anything is read; an expected length
