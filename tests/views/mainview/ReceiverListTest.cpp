@@ -382,13 +382,17 @@ TEST_F(ListTest, ProgressColumnFollowsTheOperationOfEachCard)
     EXPECT_EQ(progressOf(3).nState, 2);
     EXPECT_EQ(progressOf(3).strText, QStringLiteral("30%"));
 
-    // A configuration past its sends: the running rows say what it does,
-    // the done ones do not; the progress column holds the longest such text.
+    // A configuration past its sends: the rows at 98 % say what it does,
+    // the done ones and one short of 98 % (a card ended failed) do not; the
+    // progress column holds the longest such text.
     rcvOp.operationState = 1;
     rcvOp.configStep = IRcvOperationControl::enConfigChecking;
     view->ProgressChanged();
-    EXPECT_EQ(progressOf(3).strText, QStringLiteral("30% Checking"));
+    EXPECT_EQ(progressOf(3).strText, QStringLiteral("30%"));
     EXPECT_EQ(progressOf(0).strText, QStringLiteral("100%"));
+    rcvOp.SetProgress(running, 0.98f, 0);
+    view->ProgressChanged();
+    EXPECT_EQ(progressOf(0).strText, QStringLiteral("98% Checking"));
     QStringList stepTexts;
     for (int step = IRcvOperationControl::enConfigRestarting; step <= IRcvOperationControl::enConfigChecking; ++step)
         stepTexts << QStringLiteral("98% ") + CReceiverListView::ConfigStepText(step);
