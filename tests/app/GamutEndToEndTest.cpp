@@ -272,6 +272,14 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
         EXPECT_EQ(GamutRows(window), written);
     }
 
+    // The longest entry, chosen, reads whole in the drop-down.
+    EXPECT_EQ(run.Ask(QStringLiteral("choose Brightness(from receiver)"), QStringLiteral("choose ")),
+              QStringLiteral("choose Brightness(from receiver) chosen"));
+    window = WaitForWindow(run, [](const QStringList& w) {
+        return DropDownText(w) == QLatin1String("Brightness(from receiver)");
+    });
+    EXPECT_EQ(DropDownText(window), QStringLiteral("Brightness(from receiver)")) << window.join('\n').toStdString();
+
     // "Chroma(from receiver)": the cards report it at their next detection.
     EXPECT_EQ(run.Ask(QStringLiteral("choose Chroma(from receiver)"), QStringLiteral("choose ")),
               QStringLiteral("choose Chroma(from receiver) chosen"));
