@@ -222,11 +222,11 @@ TEST_F(TwoProcessorsRun, EachIsListedAndAStoppedOnesRowsLeaveAtOnceAndTakeNoWrit
         },
         kWaitMs));
     EXPECT_FALSE(stale);
-    // The drop-down lists the stopped processor only until the first
-    // processor detection that searched after it stopped: the one under way
-    // when it stopped, the next one, or (a detection that ran long on a busy
-    // machine) the one after.
-    EXPECT_LE(run.Refreshes() - refreshesBefore, 3);
+    // The drop-down lists the stopped processor only until the second
+    // processor detection that searched after it stopped without its answer:
+    // the one under way when it stopped and the next, the two after it, or
+    // (a detection that ran long on a busy machine) one later.
+    EXPECT_LE(run.Refreshes() - refreshesBefore, 4);
     EXPECT_EQ(processors.entries, QStringList{kSecond});
     EXPECT_EQ(processors.shown, kSecond);
     const QString told = QStringLiteral("msgbox-shown Select processor;The card list now shows the cards of %1.\n"

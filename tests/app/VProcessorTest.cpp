@@ -27,7 +27,7 @@
 // shows as it was set, and the same after a restart. After the restart
 // the library of the processor, which keeps no packs, lists none; the
 // pack's file is still in the library folder. Within a run, a pack kept so
-// is listed again when the processor stops and comes back under a new id.
+// is listed again when the processor stops and comes back, under its id.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -199,8 +199,8 @@ TEST_F(VProcessorRun, TheProcessorAndItsCardsAreListedAndComeBackAsTheyWere)
     EXPECT_TRUE(waitFor([&](const SView& v) { return v.cards.size() == 3 && v.cards.at(2) == red; }))
         << view.cards.join(QLatin1Char(';')).toStdString();
 
-    // Stopped: the next refresh empties the list. Every datagram the program
-    // sent was one the processor knows.
+    // Stopped: the second refresh without its answer empties the list.
+    // Every datagram the program sent was one the processor knows.
     ASSERT_EQ(sim.Stop(), 0) << sim.Log();
     EXPECT_NE(sim.Log().find(" (0 ignored, 0 of them from other networks)"), std::string::npos) << sim.Log();
     EXPECT_TRUE(waitFor([](const SView& v) { return v.entries.isEmpty() && v.tree0.isEmpty(); }))
@@ -573,7 +573,7 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
 
 // A pack added while the V processor is current, which the processor does
 // not take, is listed again when the processor has stopped and come back
-// (under a new id, at the same address, with the same name and model): the
+// (under the id it had, at the same address, with the same name and model): the
 // library lists it and the side panel offers its cabinet type.
 TEST_F(VProcessorRun, APackKeptHereIsListedAgainWhenTheProcessorComesBack)
 {
@@ -620,7 +620,7 @@ TEST_F(VProcessorRun, APackKeptHereIsListedAgainWhenTheProcessorComesBack)
         kFoundMs));
     ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), simArguments)) << sim.Log();
     ASSERT_TRUE(detected()) << view.entries.join(QLatin1Char(';')).toStdString() << sim.Log();
-    EXPECT_NE(view.tree0.join(QLatin1Char(' ')), before) << "registered under a new id";
+    EXPECT_EQ(view.tree0.join(QLatin1Char(' ')), before) << "listed under the id it had";
 
     EXPECT_EQ(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).size(), 1);
     const QString one = QStringLiteral("rows CReceiverListView | ") + serials.at(1);
@@ -634,16 +634,17 @@ TEST_F(VProcessorRun, APackKeptHereIsListedAgainWhenTheProcessorComesBack)
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
-// A processor that answers 60 ms late is listed but describes no port (its
-// port queries wait 50 ms): no card is found, and the line under the empty
-// card list says that the processor does not answer in time.
+// A processor that answers 400 ms late is listed but describes no port (its
+// port queries wait 50 ms, three times at most): no card is found, and the
+// line under the empty card list says that the processor does not answer in
+// time.
 TEST_F(VProcessorRun, ALateProcessorIsToldUnderTheEmptyCardList)
 {
     tqtest::CNamespacePair pair;
     if (!pair.SkipReason().empty())
         GTEST_SKIP() << pair.SkipReason();
     tqtest::VSimChild sim;
-    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3", "--late=60"})) << sim.Log();
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--chain=1:3", "--late=400"})) << sim.Log();
     ProgramRun run(place, QStringLiteral("late"), QString::fromStdString(pair.FirstPath()));
     ASSERT_TRUE(run.HasNamespace());
     run.Start({QStringLiteral("--simulators"), QStringLiteral("0")});

@@ -50,9 +50,7 @@ bool CCabinetLibraryControl::DeletePack(const SUUID& packId)
     const SUUID processor = tqctl::CurPrcId();
     // A package kept here for a processor that refused it is not the
     // processor's to delete.
-    const std::vector<SUUID> kept = tqctl::KeptPacksOf(processor);
-    const bool keptHere = std::find(kept.begin(), kept.end(), packId) != kept.end();
-    IPelorinOP* op = keptHere ? nullptr : ProcessorOP(processor);
+    IPelorinOP* op = tqctl::KeptRefused(processor, packId) ? nullptr : ProcessorOP(processor);
     if (op && op->DeleteCabinetParamPack(processor, IdText(packId)) < 0)
         return false;
     if (!held)

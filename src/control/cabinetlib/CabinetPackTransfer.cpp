@@ -259,12 +259,11 @@ ICabinetLibraryControl::EImportFault CCabinetLibraryControl::Import(const SUUID&
         data.data = reinterpret_cast<const uint8_t*>(bytes.constData());
         taken = op->ImportCabinetParamPack(processorId, data) >= 0;
     }
-    if (taken)
-        return enImportDone;
-    // Kept here for the run: a processor that comes back under a new id
-    // finds it again (KeptPacks.h).
-    tqctl::KeepPackHere(processorId, pack.PackId);
-    return enImportProcessorRefused;
+    // Kept here for the run whatever the processor answered: a processor
+    // that drops out and comes back finds it again (KeptPacks.h), one that
+    // took it as well as one that refused it.
+    tqctl::KeepPackHere(processorId, pack.PackId, taken);
+    return taken ? enImportDone : enImportProcessorRefused;
 }
 
 bool CCabinetLibraryControl::ExportPack(const SUUID& packId, const QString& destination)

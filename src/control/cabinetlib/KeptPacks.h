@@ -1,30 +1,44 @@
 #pragma once
-// Packages imported here for a processor that did not take them (a V
+// Packages imported here for a processor, whether it took them or not (a V
 // processor keeps none). The processor's library holds them for the rest of
 // the run; the library goes with the processor's models when the processor
-// drops out, and the detection that finds it again gives it a new id. So
-// they are kept by what the run knows the processor by apart from its id
-// (its address as the processor list holds it, its name and its model), and
-// a processor registered anew gets them back from their files in the
-// library folder.
+// drops out. So they are kept by what the run knows the processor by apart
+// from its models (its address as the processor list holds it, its name and
+// its device kind), and a processor registered anew gets them back from
+// their files in the library folder. The id a processor had is kept the same way:
+// one that drops out and comes back is the same processor, under the same
+// id.
 #include <QString>
 
 #include <string>
 #include <vector>
 
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQModel/PrcListDataDefine.h"
 #include "tqcommon/DevicesDataDefine.h"
 
 class ICabinetLibrary;
 
 namespace tqctl {
 
-// Address, name and model of the listed processor; empty when the list or
+// Address, name and device kind of the listed processor; empty when the list or
 // the registry does not hold it.
 std::string ProcessorIdentity(const SUUID& processorId);
+// The same for a processor of that address, device kind and name.
+std::string ProcessorIdentity(const SPrcAddress& address, int32_t kind, const QString& name);
 
-// Keeps the package for the processor (nothing for one without identity).
-void KeepPackHere(const SUUID& processorId, const SUUID& packId);
+// Keeps the id of the listed processor for its identity (nothing for one
+// without identity).
+void KeepProcessorId(const SUUID& processorId);
+// The id kept for a processor of this identity; false when none is.
+bool KeptProcessorId(const std::string& identity, SUUID& processorId);
+
+// Keeps the package for the processor (nothing for one without identity),
+// and whether the processor took it.
+void KeepPackHere(const SUUID& processorId, const SUUID& packId, bool taken);
+// Whether the package is kept for the processor and was refused by it: it
+// is not the processor's to delete.
+bool KeptRefused(const SUUID& processorId, const SUUID& packId);
 // Drops the package from every processor it was kept for.
 void ForgetKeptPack(const SUUID& packId);
 // The packages kept for a processor of the same identity, in the order kept.

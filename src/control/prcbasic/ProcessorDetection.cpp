@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -38,6 +40,8 @@ using tqctl::DeviceFeature;
 constexpr int32_t kDetectLevelShort = 4;
 constexpr int kEventListChanged = 1;
 constexpr int kEventNoPelorin = 38;
+// The device kind a detected processor is registered with.
+constexpr int32_t kProcessorKind = 0;
 
 void SetDetecting(bool on)
 {
@@ -115,29 +119,83 @@ SPrcAddress NodeAddress(uint32_t key)
     return address;
 }
 
-// Whether tree 0 holds the processors found, and no other: as many nodes,
-// and each node at the address of a processor found.
-bool ListsExactly(const std::vector<SFoundProcessor>& found)
+// A listed processor leaves the models: its selection, device (with its
+// cards and library), run-time record and node. Its id is kept for its
+// identity, so that it comes back under it.
+void ForgetListedProcessor(const SProcessorNode& node)
 {
-    const std::vector<SProcessorNode> nodes = LocalTree();
-    if (nodes.size() != found.size())
-        return false;
-    std::multiset<int32_t> addresses;
+    const SUUID id = ToGuid(node.id);
+    tqctl::KeepProcessorId(id);
+    g_pRuntimeData->RemoveSelectedNode(id);
+    g_pDevicesData->RemoveDevice(id);
+    g_pRuntimeData->RemovePrcRuntime(id);
+    if (g_pPrcListData)
+        g_pPrcListData->RemoveNode(node.id);
+}
+
+// The detections in a row that did not find a listed processor, by its
+// node's id (0 for one the last detection found). A processor leaves the
+// list at the second refresh without its answer: one lost or late datagram
+// (every detection asks again within itself, within bounds) does not drop
+// it. A node no detection found (one listed by other means) leaves at the
+// first.
+constexpr int kRefreshesMissedDropped = 2;
+
+std::mutex& MissedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<QUuid, int>& MissedRefreshes()
+{
+    static std::map<QUuid, int> missed;
+    return missed;
+}
+
+// A detection found the processor of this id.
+void NoteFound(const SUUID& id)
+{
+    std::lock_guard<std::mutex> guard(MissedLock());
+    MissedRefreshes()[ToQUuid(id)] = 0;
+}
+
+// Tree 0 is made to list the processors found, once each: a node at the
+// address of none is dropped once it was missed at kRefreshesMissedDropped
+// detections in a row (it stays listed with its cards until then), a second
+// node at the address of one is dropped at once.
+void DropProcessorsNotFound(const std::vector<SFoundProcessor>& found)
+{
+    std::set<int32_t> addresses;
     for (const SFoundProcessor& processor : found)
         addresses.insert(ListAddress(processor.key));
-    for (const SProcessorNode& node : nodes) {
-        const auto at = addresses.find(node.address.ip);
-        if (at == addresses.end())
-            return false;
-        addresses.erase(at);
+    std::set<int32_t> listed;
+    std::vector<SProcessorNode> gone;
+    {
+        std::lock_guard<std::mutex> guard(MissedLock());
+        std::map<QUuid, int>& missed = MissedRefreshes();
+        for (const SProcessorNode& node : LocalTree()) {
+            if (addresses.count(node.address.ip) != 0) {
+                if (!listed.insert(node.address.ip).second)
+                    gone.push_back(node);
+                continue;
+            }
+            const auto entry = missed.find(node.id);
+            if (entry == missed.end() || ++entry->second >= kRefreshesMissedDropped) {
+                if (entry != missed.end())
+                    missed.erase(entry);
+                gone.push_back(node);
+            }
+        }
     }
-    return true;
+    for (const SProcessorNode& node : gone)
+        ForgetListedProcessor(node);
 }
 
 void RegisterNewProcessor(const SUUID& id, uint32_t key, const SVBasicInfo& info)
 {
     const QString name = NameOf(info);
-    g_pDevicesData->AddDevice(id, ModelTypeCode(info), name.toStdString(), 0);
+    g_pDevicesData->AddDevice(id, ModelTypeCode(info), name.toStdString(), kProcessorKind);
     g_pRuntimeData->AddPrcRuntime(id);
     if (g_pPrcListData) {
         SProcessorNode node;
@@ -199,6 +257,12 @@ void StorePorts(IProcessorVInfo* info, const SUUID& id, uint32_t key, int32_t po
 
 void CProcessorBasicControl::ClearProcessorModels()
 {
+    for (const SProcessorNode& node : LocalTree())
+        tqctl::KeepProcessorId(ToGuid(node.id));
+    {
+        std::lock_guard<std::mutex> guard(MissedLock());
+        MissedRefreshes().clear();
+    }
     if (g_pRuntimeData) {
         g_pRuntimeData->SetSelectedNodes({});
         g_pRuntimeData->RemoveAllPrcRuntime();
@@ -225,11 +289,11 @@ bool CProcessorBasicControl::DetectProcessors()
     // are sets of their own, so the current set alone would list only one.
     const std::vector<tqctl::SVObjects> sources = tqctl::VObjectsOfEverySet(manager);
     if (sources.empty()) {
-        // Only a search that leaves no device at all clears the models: a
+        // Only a search that leaves no device at all finds no processor: a
         // current set without V-family objects is a Pelorin-only network,
         // whose processors (and listed simulators) stay.
         if (!manager->GetCurDeviceSet())
-            ClearProcessorModels();
+            DropProcessorsNotFound({});
         SetDetecting(false);
         return false;
     }
@@ -248,20 +312,21 @@ bool CProcessorBasicControl::DetectProcessors()
         }
     }
 
-    // Tree 0 lists exactly the processors found: when it holds others (one
-    // that no longer answers among them), every processor is found anew.
-    if (!ListsExactly(found))
-        ClearProcessorModels();
+    DropProcessorsNotFound(found);
 
     for (const SFoundProcessor& processor : found) {
         SUUID id;
         if (!g_pDevicesData->FindDeviceIdByIp(processor.key, id) && !ListedAtKey(processor.key, id)) {
-            id = ToGuid(QUuid::createUuid());
+            // One that dropped out and came back is the same processor: its
+            // id, and the packages kept here for it.
+            const std::string identity =
+                tqctl::ProcessorIdentity(NodeAddress(processor.key), kProcessorKind, NameOf(processor.basic));
+            if (!tqctl::KeptProcessorId(identity, id))
+                id = ToGuid(QUuid::createUuid());
             RegisterNewProcessor(id, processor.key, processor.basic);
-            // One that dropped out and came back finds the packages kept
-            // here for it, whatever its new id.
             tqctl::RestoreKeptPacks(id);
         }
+        NoteFound(id);
         const int32_t portCount = static_cast<int32_t>(processor.basic.values[tqctl::kBasicInfoPortCount]);
         StorePorts(processor.info, id, processor.key, portCount);
     }

@@ -40,6 +40,17 @@ void CManagerDiscoveryHost::SetOperationProgress(int32_t kind, float fraction)
     m_pManager->SetOperationProgress(kind, fraction);
 }
 
+std::vector<uint32_t> CManagerDiscoveryHost::GetKnownAddresses()
+{
+    std::vector<uint32_t> addresses;
+    for (const SDiscoveryRecord* k : *m_pKnown) {
+        if (k && k->ip != 0 && k->processorType != kProcessorNic &&
+            std::find(addresses.begin(), addresses.end(), k->ip) == addresses.end())
+            addresses.push_back(k->ip);
+    }
+    return addresses;
+}
+
 // --- records -----------------------------------------------------------------
 
 namespace {
@@ -83,7 +94,7 @@ size_t ChainCount(CDeviceSet* set)
 } // namespace
 
 CDetectionRuns::CDetectionRuns(IDetectionManager* manager, CDiscoveryPlatform* platform)
-    : m_pManager(manager), m_host(manager), m_pPlatform(platform ? platform : &CDiscoveryPlatform::Default())
+    : m_pManager(manager), m_host(manager, &m_knownLinks), m_pPlatform(platform ? platform : &CDiscoveryPlatform::Default())
 {
 }
 

@@ -17,7 +17,10 @@ class CDiscoveryPlatform;
 // The device manager seen by its discoveries.
 class CManagerDiscoveryHost : public IDiscoveryHost {
 public:
-    explicit CManagerDiscoveryHost(IDetectionManager* manager) : m_pManager(manager) {}
+    CManagerDiscoveryHost(IDetectionManager* manager, const std::vector<SDiscoveryRecord*>* known)
+        : m_pManager(manager), m_pKnown(known)
+    {
+    }
     int32_t GetSearchMode() override;
     int32_t GetDetectMask() override;
     bool GetAltClassFlag() override;
@@ -26,9 +29,11 @@ public:
     CDeviceChainIO* FindLinkChain(int32_t classCode, uint32_t ip, int32_t typeMask, uint16_t port) override;
     int32_t GetHostType() override;
     void SetOperationProgress(int32_t kind, float fraction) override;
+    std::vector<uint32_t> GetKnownAddresses() override;
 
 private:
     IDetectionManager* m_pManager;
+    const std::vector<SDiscoveryRecord*>* m_pKnown;   // the runs' known links
 };
 
 class CDetectionRuns : public IDetectionRuns {

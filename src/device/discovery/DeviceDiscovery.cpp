@@ -26,6 +26,10 @@ namespace {
 constexpr int kSearchEmptyPolls = 10;
 constexpr int kSearchPollMs = 10;
 constexpr int kLocalRetryAttempts = 4;
+// Search rounds while a known device has not answered, and V detection
+// requests while unanswered, at most.
+constexpr int kSearchAttempts = 3;
+constexpr int kDetectAttempts = 3;
 constexpr int kPlayerWaitMs = 500;
 constexpr int kPlayerBufferSize = 1024;
 constexpr int kPlayerMinDatagram = 12;
@@ -110,6 +114,7 @@ void CDeviceDiscovery::ClearLists()
         FreeRecord(r);
     m_records.clear();
     m_takenAddresses.clear();
+    m_seenReplies.clear();
 }
 
 void CDeviceDiscovery::TakeResults(std::vector<SDiscoveryRecord*>& out)
@@ -214,8 +219,26 @@ int32_t CDeviceDiscovery::FindByBroadcast(uint32_t target, bool listedOnly, bool
             probes.push_back(probe);
         }
         SendSearches(probes, listedOnly, dropRepeated);
+        // A request or an answer may be lost on the way: while a device
+        // known from earlier searches has not answered, it is asked again.
+        for (int attempt = 1; attempt < kSearchAttempts && MissesKnownDevice(target); ++attempt)
+            SendSearches(probes, listedOnly, dropRepeated);
     }
     return m_records.empty() ? hvn::E_NO_ANSWER : 0;
+}
+
+bool CDeviceDiscovery::MissesKnownDevice(uint32_t target) const
+{
+    for (uint32_t known : m_pHost->GetKnownAddresses()) {
+        if (known == Loopback() || (target != 0 && target != kLimitedBroadcast && known != target))
+            continue;
+        const bool answered =
+            Contains(m_takenAddresses, known) ||
+            std::any_of(m_records.begin(), m_records.end(), [known](const SDiscoveryRecord* r) { return r->ip == known; });
+        if (!answered)
+            return true;
+    }
+    return false;
 }
 
 bool CDeviceDiscovery::SendSearch(const SLocalAddress& local, uint32_t target, uint16_t port, bool listedOnly,
@@ -234,7 +257,7 @@ std::vector<bool> CDeviceDiscovery::SendSearches(const std::vector<SSearchProbe>
     struct SOpenProbe {
         size_t index = 0;
         std::unique_ptr<CSocketPlatform> socket;
-        std::vector<std::pair<std::vector<uint8_t>, uint32_t>> replies;  // bytes, sender
+        std::vector<SSeenReply> replies;
     };
     std::vector<bool> added(probes.size(), false);
     std::vector<SOpenProbe> open;
@@ -291,7 +314,7 @@ std::vector<bool> CDeviceDiscovery::SendSearches(const std::vector<SSearchProbe>
                 }
                 if (n == 0)
                     break;
-                open[k].replies.emplace_back(std::vector<uint8_t>(buffer, buffer + n), sender);
+                open[k].replies.push_back(SSeenReply{std::vector<uint8_t>(buffer, buffer + n), sender, senderPort});
                 any = true;
             }
         }
@@ -299,8 +322,15 @@ std::vector<bool> CDeviceDiscovery::SendSearches(const std::vector<SSearchProbe>
     }
 
     for (const SOpenProbe& entry : open) {
-        for (const auto& reply : entry.replies) {
-            if (HandleSearchReply(reply.first.data(), reply.first.size(), reply.second, probes[entry.index].port,
+        for (const SSeenReply& reply : entry.replies) {
+            // The same datagram again from the same socket is one answer
+            // that the network doubled (or the answer to a request asked
+            // again), not a second device at the address.
+            if (std::find(m_seenReplies.begin(), m_seenReplies.end(), reply) != m_seenReplies.end())
+                continue;
+            if (m_seenReplies.size() < kMaxSeenReplies)
+                m_seenReplies.push_back(reply);
+            if (HandleSearchReply(reply.bytes.data(), reply.bytes.size(), reply.sender, probes[entry.index].port,
                                   listedOnly, dropRepeated))
                 added[entry.index] = true;
         }
@@ -814,10 +844,17 @@ int32_t CDeviceDiscovery::DetectV(SDiscoveryRecord* record)
     if (!record)
         return hvn::E_NULL_ARG;
     STransaction t;
-    PrepareDetect(t, BuildVDetectRequest(), record->processorType, 0);
-    t.SetCommand(kVDetectCommand);
-    RunDetect(t);
-    const int32_t result = t.GetResult();
+    int32_t result = E_FAIL;
+    // Asked again while unanswered: the search was answered, so a lost
+    // request or answer is likelier than a processor gone.
+    for (int attempt = 0; attempt < kDetectAttempts; ++attempt) {
+        PrepareDetect(t, BuildVDetectRequest(), record->processorType, 0);
+        t.SetCommand(kVDetectCommand);
+        RunDetect(t);
+        result = t.GetResult();
+        if (result != hvn::E_REPLY_INCOMPLETE && result != hvn::E_REPLY_TIMEOUT)
+            break;
+    }
     if (result < 0)
         return result;
     std::vector<uint8_t> reply = JoinReplies(t);

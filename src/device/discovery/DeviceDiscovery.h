@@ -79,6 +79,10 @@ private:
     // repeated-reply rule sees them in the same order. Element i: probe i
     // added a record.
     std::vector<bool> SendSearches(const std::vector<SSearchProbe>& probes, bool listedOnly, bool dropRepeated);
+    // Whether a device known from earlier searches (the one at `target`
+    // when that is an address) neither answered this search nor was taken
+    // for its repeated replies.
+    bool MissesKnownDevice(uint32_t target) const;
     void AddPlayerRecord(const struct SPlayerAnswer& player, uint32_t sender);
     void ClearLists();
     // Frees a record, and its chain unless that belongs to a known device.
@@ -93,7 +97,20 @@ private:
     int32_t DetectZ(SDiscoveryRecord* record);
     int32_t FinishS(SDiscoveryRecord* record, const uint8_t* block);
 
+    // A search reply as it came: its bytes and its sender's address and port.
+    struct SSeenReply {
+        std::vector<uint8_t> bytes;
+        uint32_t sender = 0;
+        uint16_t senderPort = 0;
+        bool operator==(const SSeenReply& o) const
+        {
+            return sender == o.sender && senderPort == o.senderPort && bytes == o.bytes;
+        }
+    };
+    static constexpr size_t kMaxSeenReplies = 256;
+
     bool m_localMode = false;
+    std::vector<SSeenReply> m_seenReplies;   // the replies this search took, each once
     std::vector<SDiscoveryRecord*> m_records;
     CDeviceChainIO* m_pCurChain = nullptr;
     std::vector<uint32_t> m_takenAddresses;

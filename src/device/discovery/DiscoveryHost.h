@@ -25,4 +25,7 @@ public:
     virtual CDeviceChainIO* FindLinkChain(int32_t classCode, uint32_t ip, int32_t typeMask, uint16_t port) = 0;
     virtual int32_t GetHostType() = 0;
     virtual void SetOperationProgress(int32_t kind, float fraction) = 0;
+    // The network addresses of the devices known from earlier searches:
+    // a search asks again (bounded) while one of them has not answered.
+    virtual std::vector<uint32_t> GetKnownAddresses() { return {}; }
 };

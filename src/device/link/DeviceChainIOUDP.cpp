@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
 #include "link/UdpFraming.h"
@@ -98,15 +100,47 @@ void CDeviceChainIOUDP::workerLoop()
     }
 }
 
+void CDeviceChainIOUDP::DropStale(STransaction& next, int64_t untilMs)
+{
+    const owed::SAnswerShape shape = owed::ShapeOf(next);
+    for (int i = 0; i < kMaxStaleDrained; ++i) {
+        const int64_t now = tq::NowMs();
+        const int wait = untilMs > now ? int(std::min<int64_t>(untilMs - now, kPollMs)) : 0;
+        uint32_t from = 0;
+        const int n = m_socket.RecvFromWithin(m_buffer.data(), int(m_buffer.size()), wait, &from, nullptr);
+        if (n > 0) {
+            if (from != m_address)
+                continue;
+            // The late answer to an earlier sending of the request about to
+            // go out answers it too: it is kept for it.
+            if (m_carried.empty() && m_owed.OwesSame(next) && owed::Fits(shape, m_buffer.data(), uint32_t(n))) {
+                m_carried.assign(m_buffer.begin(), m_buffer.begin() + n);
+                continue;
+            }
+            if (!m_owed.Settle(m_buffer.data(), uint32_t(n), tq::NowMs()))
+                m_owed.CountStale();
+            continue;
+        }
+        if (tq::NowMs() >= untilMs)
+            return;
+    }
+}
+
 void CDeviceChainIOUDP::runTransaction(STransaction* t)
 {
     // 1. Pace.
     PaceSend(kPacingUs);
 
-    // 2. Send. Datagrams still queued belong to an earlier exchange (a late
-    // answer): they are dropped so they cannot pass for this one's reply.
-    while (m_socket.RecvFromWithin(m_buffer.data(), int(m_buffer.size()), 0, nullptr, nullptr) > 0) {
-    }
+    // 2. Send. Datagrams still queued came after their exchange (a late or
+    // doubled answer): they are dropped so they cannot pass for this one's
+    // reply. Answers still owed that look like this one's are waited for
+    // first (bounded), unless this request repeats the one they answer.
+    m_carried.clear();
+    DropStale(*t, tq::NowMs());
+    for (int64_t after = m_owed.SendAfter(*t, tq::NowMs()); after > tq::NowMs();
+         after = m_owed.SendAfter(*t, tq::NowMs()))
+        DropStale(*t, std::min(after, tq::NowMs() + kPollMs));
+    const bool repeated = m_owed.OwesSame(*t);
     const uint32_t length = t->GetRequestLength();
     const int written = m_socket.SendTo(t->GetRequest(), int(length));
     if (written > 0)
@@ -124,7 +158,10 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         return;
     }
 
-    // 5, 6. Gather datagrams until complete or quiet for the time-out.
+    // 5, 6. Gather datagrams until complete or quiet for the time-out. A
+    // datagram that fits an answer still owed and not this one's is
+    // dropped: it gives no fresh time-out window.
+    const owed::SAnswerShape shape = owed::ShapeOf(*t);
     const int64_t timeoutMs = t->GetTimeout();
     const int32_t type = t->GetProtocolType();
     int64_t startMs = tq::NowMs();
@@ -138,12 +175,23 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             break;
         }
         uint32_t from = 0;
-        const int n = m_socket.RecvFromWithin(m_buffer.data() + gathered, int(m_buffer.size() - gathered), kPollMs,
-                                              &from, nullptr);
+        int n = 0;
+        if (!m_carried.empty() && gathered == 0) {
+            n = int(m_carried.size());
+            std::copy(m_carried.begin(), m_carried.end(), m_buffer.begin());
+            m_carried.clear();
+            from = m_address;
+        } else {
+            n = m_socket.RecvFromWithin(m_buffer.data() + gathered, int(m_buffer.size() - gathered), kPollMs, &from,
+                                        nullptr);
+        }
         if (n <= 0)
             continue;
         if (from != m_address)
             continue; // not the device: neither a reply nor a sign of life
+        if (gathered == 0 && !owed::Fits(shape, m_buffer.data(), uint32_t(n)) &&
+            m_owed.Settle(m_buffer.data(), uint32_t(n), tq::NowMs()))
+            continue;
         startMs = tq::NowMs();
         if (CThreadNotifyCallback* notifier = t->GetNotifier())
             notifier->NoteActivity();
@@ -167,6 +215,10 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         }
         m_frameLength = frameLength;
         if (!replyrules::MatchesConditions(*t, m_buffer.data(), frameLength)) {
+            if (m_owed.Settle(m_buffer.data(), frameLength, tq::NowMs())) {
+                gathered = 0;
+                continue;
+            }
             t->SetResult(hvn::E_REPLY_MISMATCH);
             mismatch = true;
             break;
@@ -184,15 +236,25 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             break;
     }
 
-    // 8. Result.
+    // 8. Result. A request that got no whole answer may still be answered.
     if (mismatch)
-        return;
-    if (command == 0x8082)
+        t->SetResult(hvn::E_REPLY_MISMATCH);
+    else if (command == 0x8082)
         t->SetResult(acknowledged ? 0 : hvn::E_REPLY_INCOMPLETE);
     else if (timedOut)
         t->SetResult(hvn::E_REPLY_INCOMPLETE);
     else
         t->SetResult(t->GetReplyTotalLength() > 0 ? 0 : hvn::E_REPLY_INCOMPLETE);
+    if (t->GetResult() < 0)
+        m_owed.GaveUp(*t, tq::NowMs());
+    else if (repeated)
+        m_owed.AnsweredAgain(*t, tq::NowMs());
+}
+
+uint64_t CDeviceChainIOUDP::GetStaleCount()
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_owed.StaleCount();
 }
 
 bool CDeviceChainIOUDP::HandleReplyS(STransaction* t)

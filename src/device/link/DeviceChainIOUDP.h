@@ -5,7 +5,11 @@
 // datagram; a reply frame may span several datagrams (see udpframe).
 //
 // Only datagrams from the device's address are taken; a datagram from any
-// other sender is ignored and does not extend the wait. The worker blocks in
+// other sender is ignored and does not extend the wait. Answers are matched
+// to the request under way as far as the frames tell them apart
+// (OwedAnswers.h): a late answer to a request given up, or the second answer
+// to a request sent twice, is dropped and counted, never taken for another
+// request's answer. The worker blocks in
 // poll between datagrams and runs at normal priority; the 128 KiB receive
 // buffer holds a burst while a frame is handled.
 #include <atomic>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "link/DeviceChainIO.h"
+#include "link/OwedAnswers.h"
 #include "link/SocketPlatform.h"
 
 class CDeviceChainIOUDP : public CDeviceChainIO {
@@ -23,6 +28,8 @@ public:
     static constexpr uint32_t kPacingUs = 6000;
     static constexpr int kSendTimeoutMs = 10;
     static constexpr int kPollMs = 2;
+    // Datagrams dropped at most before one send.
+    static constexpr int kMaxStaleDrained = 4096;
 
     // Address in network byte order, port in host order.
     CDeviceChainIOUDP(uint32_t address, uint16_t port);
@@ -40,16 +47,25 @@ public:
 
     // The local port the chain receives on (host order), for tests.
     uint16_t GetLocalPort();
+    // Answers dropped as late or doubled since the chain was made.
+    uint64_t GetStaleCount();
 
 private:
     void workerLoop();
     void runTransaction(STransaction* t);
+    // Drops what the device sends until `untilMs` (what is queued at least),
+    // settling owed answers; the late answer to an earlier sending of
+    // `next` is kept for it.
+    void DropStale(STransaction& next, int64_t untilMs);
 
     const uint32_t m_address;
     const uint16_t m_port;
     CSocketPlatform m_socket;
     std::vector<uint8_t> m_buffer;
     uint32_t m_frameLength = 0;
+    // The worker's alone.
+    owed::COwedAnswers m_owed;
+    std::vector<uint8_t> m_carried;
 
     // Guarded by the exec mutex.
     STransaction* m_current = nullptr;

@@ -3,7 +3,9 @@
 // objects and tree-0 nodes (the address in the list's own form) with their
 // network record (the library's key) and output ports; a rerun keeps
 // identities and replaces the ports (one it got no answer for keeps its
-// record); a count change re-identifies every processor; only a search that
+// record); a processor that joins leaves the others their identities; one
+// that misses one refresh stays listed, one that misses two leaves, and
+// comes back under its former identity; only a search that
 // leaves no device set clears the models (a Pelorin-only network keeps its
 // listed processors); the listed processors are re-detected by address,
 // skipping the busy ones and the addresses already connected, and an
@@ -124,20 +126,64 @@ TEST_F(ProcessorDetection, TwoProcessorsEnterTheModelAndKeepTheirIdentities)
     EXPECT_TRUE(kept.bConnected);
     EXPECT_TRUE(kept.NetworkPortOrder);
 
-    // A third processor: the count differs from the list, so every
-    // processor is found anew; a port never described (the first's port 1
-    // under its new identity) is left out.
-    vInfo.processors.push_back(SFakeVProcessor::Make(kKeyC, 12, "Centre", 1));
+    // A third processor joins: the two listed keep their identities (and
+    // the first its undescribed port), the third is new; a port never
+    // described (the third's second port) is left out.
+    vInfo.processors.push_back(SFakeVProcessor::Make(kKeyC, 12, "Centre", 2));
+    vInfo.processors[2].missing[1] = true;
     ASSERT_TRUE(basic->DetectProcessors());
     const std::vector<SProcessorNode> third = Tree(false);
     ASSERT_EQ(third.size(), 3u);
-    for (const QUuid& id : Ids(third))
-        EXPECT_EQ(Ids(first).count(id), 0u);
-    ports = Ports(NodeWithKey(third, kKeyA)->id);
+    EXPECT_EQ(NodeWithKey(third, kKeyA)->id, left);
+    EXPECT_EQ(NodeWithKey(third, kKeyB)->id, NodeWithKey(first, kKeyB)->id);
+    EXPECT_EQ(Ids(first).count(NodeWithKey(third, kKeyC)->id), 0u);
+    EXPECT_EQ(Ports(left).size(), 2u);
+    ports = Ports(NodeWithKey(third, kKeyC)->id);
     ASSERT_EQ(ports.size(), 1u);
     EXPECT_EQ(ports.begin()->second.sPortMask.globalPortIndex, 0);
     EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 3);
     EXPECT_TRUE(observer.Codes().empty());
+}
+
+// A processor silent for one refresh (a query or its answer lost) stays
+// listed with its device and selection; silent for a second refresh in a
+// row it leaves the list, the other processor staying; when it answers
+// again it is listed under the identity it had. One answer in between
+// starts the count again.
+TEST_F(ProcessorDetection, ASilentProcessorLeavesAtTheSecondRefreshAndComesBackAsItself)
+{
+    const SFakeVProcessor a = SFakeVProcessor::Make(kKeyA, 12, "Left wing", 1);
+    const SFakeVProcessor b = SFakeVProcessor::Make(kKeyB, 12, "Right wing", 1);
+    vInfo.processors = {a, b};
+    ASSERT_TRUE(basic->DetectProcessors());
+    const QUuid left = NodeWithKey(Tree(false), kKeyA)->id;
+    const QUuid right = NodeWithKey(Tree(false), kKeyB)->id;
+    g_pRuntimeData->SetSelectedNodes({ToGuid(left)});
+
+    struct SStep {
+        bool answers;
+        bool listed;
+    };
+    // Silent, answers, silent, silent (leaves), silent, answers (back).
+    const SStep steps[] = {{false, true}, {true, true}, {false, true}, {false, false}, {false, false}, {true, true}};
+    int n = 0;
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(n++);
+        vInfo.processors = step.answers ? std::vector<SFakeVProcessor>{a, b} : std::vector<SFakeVProcessor>{b};
+        ASSERT_TRUE(basic->DetectProcessors());
+        const std::vector<SProcessorNode> nodes = Tree(false);
+        ASSERT_EQ(nodes.size(), step.listed ? 2u : 1u);
+        ASSERT_NE(NodeWithKey(nodes, kKeyB), nullptr);
+        EXPECT_EQ(NodeWithKey(nodes, kKeyB)->id, right);
+        const SProcessorNode* node = NodeWithKey(nodes, kKeyA);
+        ASSERT_EQ(node != nullptr, step.listed);
+        EXPECT_EQ(HasDevice(left), step.listed);
+        if (node)
+            EXPECT_EQ(node->id, left);
+        if (!step.answers && step.listed)
+            EXPECT_EQ(Selection(), std::vector<SUUID>{ToGuid(left)});
+    }
+    EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 2);
 }
 
 // The basic information gives 0x20000 plus the model byte: models 12 and 22

@@ -2,9 +2,10 @@
 // to end on a test network: the simulated V processor runs in the second of
 // two namespaces, the real device library, model and controls in the first.
 // A pack imported for the processor, which keeps none and refuses it, is
-// listed in the processor's library; the processor stopped, the detection
-// drops it with its models, and started again it is registered under a new
-// id, with the pack listed again from its file and its cabinet type there.
+// listed in the processor's library; the processor stopped, it stays listed
+// through one refresh and the second drops it with its models; started
+// again it is registered under the id it had, with the pack listed again
+// from its file and its cabinet type there.
 // A pack deleted meanwhile does not come back. Skipped when not root.
 #include <gtest/gtest.h>
 
@@ -43,16 +44,19 @@ protected:
         return ids;
     }
 
-    // Stopped, then detected: the processor and its models are gone.
+    // Stopped, then detected twice: listed through the first refresh, the
+    // processor and its models gone at the second.
     void StopAndLoseIt()
     {
         ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
+        basic.DetectProcessors();
+        EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 1);
         basic.DetectProcessors();
         EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 0);
     }
 };
 
-TEST_F(PacksProcessorMode, APackKeptHereComesBackWithTheProcessorUnderANewId)
+TEST_F(PacksProcessorMode, APackKeptHereComesBackWithTheProcessor)
 {
     const tqtest::SFixturePackage package;
     const uint32_t type = package.cabinets.front().TypeKey();
@@ -71,7 +75,7 @@ TEST_F(PacksProcessorMode, APackKeptHereComesBackWithTheProcessorUnderANewId)
     ASSERT_NO_FATAL_FAILURE(StopAndLoseIt());
     ASSERT_TRUE(StartSim(kChains));
     ASSERT_EQ(FindCards().size(), 2u) << m_vsim.Log();
-    EXPECT_NE(m_processor, first);
+    EXPECT_EQ(m_processor, first);
     EXPECT_EQ(Listed(), std::vector<SUUID>{package.id});
     EXPECT_EQ(cabinetLibrary.GetCabinetType(type).paramID, type);
 

@@ -1,11 +1,12 @@
 // Protects what a card detection tells of a V processor that answers late,
 // end to end on a test network: the simulated V processor (three cards on
-// port 1) in the second of two namespaces, answering every datagram 60 or
-// 150 ms late, the real device library, model and controls in the first.
-// The processor is listed, but its port queries wait 50 ms: it describes
-// no port, no card is detected, and the detection says the processor did
-// not answer in time. Answering at once, its cards are detected and
-// nothing is said. Skipped when not root.
+// port 1) in the second of two namespaces, answering every datagram late,
+// the real device library, model and controls in the first. Its port
+// queries wait 50 ms and are asked again, three times in all, each taking
+// the late answer to the one before: 60 ms late, its cards are detected. Later than that (400 ms) the processor is listed, but it
+// describes no port, no card is detected, and the detection says the
+// processor did not answer in time. Answering at once, its cards are
+// detected and nothing is said. Skipped when not root.
 #include <gtest/gtest.h>
 
 #include "ProcessorModeScene.h"
@@ -43,8 +44,8 @@ TEST_F(LateProcessor, ALateProcessorIsListedAndToldAsNotAnsweringItsCardQueries)
         int32_t fault;
     } rows[] = {
         {nullptr, 3, IRcvOperationControl::enDetectionAnswered},
-        {"--late=60", 0, IRcvOperationControl::enDetectionUnanswered},
-        {"--late=150", 0, IRcvOperationControl::enDetectionUnanswered},
+        {"--late=60", 3, IRcvOperationControl::enDetectionAnswered},
+        {"--late=400", 0, IRcvOperationControl::enDetectionUnanswered},
         {nullptr, 3, IRcvOperationControl::enDetectionAnswered},
     };
     for (const Row& r : rows) {

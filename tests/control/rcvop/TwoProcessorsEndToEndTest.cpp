@@ -253,7 +253,10 @@ TEST_P(TwoProcessors, TheCardsOfAStoppedProcessorTakeNoWriteAndLeaveTheOtherOnes
     EXPECT_TRUE(ModelCards(first).empty());
 
     // The other processor took none of it: what it is sent next lands, and
-    // nothing else of its cards changed.
+    // nothing else of its cards changed. The stopped one is listed through
+    // one refresh and leaves at the second.
+    ASSERT_TRUE(basic.DetectProcessors());
+    EXPECT_EQ(Listed().size(), 2u);
     ASSERT_TRUE(basic.DetectProcessors());
     listed = Listed();
     ASSERT_EQ(listed.size(), 1u);

@@ -10,6 +10,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace chaintest;
 using tqtest::FakeUdpPeer;
 
@@ -251,4 +253,135 @@ TEST(UdpChain, VMultiFrameRead)
     EXPECT_EQ(x.Result(), 0);
     EXPECT_EQ(x.Replies(), (std::vector<Bytes>{part, part}));
     peer.Stop(); // its handler uses locals declared after it
+}
+
+// Answers matched to their requests. A V processor query names its info
+// code at byte 6 of its block and its answer at frame byte 12; a card's
+// answer behind the processor names its type at frame byte 21. Each answer
+// here carries a marker byte of the request it answers.
+namespace {
+
+Bytes VQuery(uint8_t infoCode)
+{
+    Bytes request(24, 0);
+    request[0] = 0x01;  // a processor query
+    request[16 + 6] = infoCode;
+    return request;
+}
+
+Bytes VQueryAnswer(uint8_t infoCode, uint8_t marker)
+{
+    Bytes answer(20, 0);
+    answer[0] = 0xF1;
+    answer[3] = 20;
+    answer[12] = infoCode;
+    answer[13] = marker;
+    return answer;
+}
+
+Bytes CardRead(uint8_t page)
+{
+    Bytes request(24, 0);
+    request[0] = 0xCD;  // a card frame through the processor
+    request[20] = page;
+    return request;
+}
+
+Bytes CardAnswer(uint8_t type, uint8_t marker)
+{
+    Bytes answer(28, 0);
+    answer[0] = 0xEE;
+    answer[3] = 28;
+    answer[21] = type;
+    answer[22] = marker;
+    return answer;
+}
+
+constexpr uint32_t kCardReadCommand = 0xFF37;
+
+} // namespace
+
+// A query given up is answered late, just before the answer to the next
+// query of another info code: the late one is dropped and counted, the
+// next query takes its own answer.
+TEST(UdpChain, ALateAnswerOfAnotherKindIsDroppedAndCounted)
+{
+    FakeUdpPeer peer;
+    const Bytes late = VQueryAnswer(0x10, 0xA1);
+    const Bytes own = VQueryAnswer(0x20, 0xB2);
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram& request) {
+        if (request.bytes == VQuery(0x20)) {
+            p.Reply(late);
+            p.Reply(own);
+        }
+    });
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+    Exchange given;
+    given.Request(VQuery(0x10), true, 80, 4, 0x0001);
+    ASSERT_TRUE(given.Start(chain));
+    ASSERT_TRUE(given.Wait());
+    EXPECT_EQ(given.Result(), hvn::E_REPLY_INCOMPLETE);
+
+    Exchange next;
+    next.Request(VQuery(0x20), true, 500, 4, 0x0001);
+    ASSERT_TRUE(next.Start(chain));
+    ASSERT_TRUE(next.Wait());
+    EXPECT_EQ(next.Result(), 0);
+    EXPECT_EQ(next.Replies(), std::vector<Bytes>{own});
+    EXPECT_EQ(chain.GetStaleCount(), 1u);
+    peer.Stop(); // its handler uses locals declared after it
+}
+
+// Card reads whose answers look alike (the same answer type): the read
+// after one given up goes out once the late answer is due, and never takes
+// that answer for its own. A read sent again unchanged takes the late
+// answer to its first sending (the same question), and the second answer
+// it then gets is dropped and counted instead of answering the next read.
+TEST(UdpChain, AnswersThatLookAlikeAnswerTheirOwnRequest)
+{
+    struct SCase {
+        const char* what;
+        uint8_t secondPage;     // the page the second read asks for
+    };
+    const SCase cases[] = {
+        {"another read after one given up", 0x02},
+        {"the same read again, then another", 0x01},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeUdpPeer peer;
+        std::atomic<int> firstReads{0};
+        // The first read of page 1 is answered 150 ms late, every other at once.
+        peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram& request) {
+            const uint8_t page = request.bytes.size() > 20 ? request.bytes[20] : 0;
+            if (page == 0x01 && firstReads++ == 0)
+                SleepReal(150);
+            p.Reply(CardAnswer(0x37, page));
+        });
+        CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+        Exchange first;
+        first.Request(CardRead(0x01), true, 60, 4, kCardReadCommand);
+        ASSERT_TRUE(first.Start(chain));
+        ASSERT_TRUE(first.Wait());
+        EXPECT_EQ(first.Result(), hvn::E_REPLY_INCOMPLETE);
+
+        Exchange second;
+        second.Request(CardRead(c.secondPage), true, 500, 4, kCardReadCommand);
+        ASSERT_TRUE(second.Start(chain));
+        ASSERT_TRUE(second.Wait());
+        EXPECT_EQ(second.Result(), 0);
+        EXPECT_EQ(second.Replies(), std::vector<Bytes>{CardAnswer(0x37, c.secondPage)});
+
+        Exchange third;
+        third.Request(CardRead(0x03), true, 500, 4, kCardReadCommand);
+        ASSERT_TRUE(third.Start(chain));
+        ASSERT_TRUE(third.Wait());
+        EXPECT_EQ(third.Result(), 0);
+        EXPECT_EQ(third.Replies(), std::vector<Bytes>{CardAnswer(0x37, 0x03)});
+        // One answer was dropped: the first read's late one, or for the
+        // read sent again the second of the two it got.
+        EXPECT_EQ(chain.GetStaleCount(), 1u);
+        EXPECT_EQ(peer.Count(), 3u);
+        peer.Stop(); // its handler uses locals declared after it
+    }
 }

@@ -63,11 +63,16 @@ int32_t CProcessorVOP::Exchange(uint32_t processor, const QueryBlock& block, std
     reply.clear();
     if (!m_pIO)
         return hvn::E_NO_DEVICE_OBJECT;
-    reply.assign(size_t(kReplyCapacity), 0);
-    int32_t length = kReplyCapacity;
-    const int32_t result = m_pIO->QueryCmd(static_cast<int32_t>(processor), kCmdQuery, 0, 0, 0, block.data(),
-                                           kQueryBlockLength, kQueryTimeoutMs, reply.data(), &length);
-    reply.resize(result < 0 ? 0 : size_t(std::clamp(length, 0, kReplyCapacity)));
+    int32_t result = E_FAIL;
+    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
+        reply.assign(size_t(kReplyCapacity), 0);
+        int32_t length = kReplyCapacity;
+        result = m_pIO->QueryCmd(static_cast<int32_t>(processor), kCmdQuery, 0, 0, 0, block.data(), kQueryBlockLength,
+                                 kQueryTimeoutMs, reply.data(), &length);
+        reply.resize(result < 0 ? 0 : size_t(std::clamp(length, 0, kReplyCapacity)));
+        if (!IsUnanswered(result))
+            break;
+    }
     return result;
 }
 

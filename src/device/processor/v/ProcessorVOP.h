@@ -22,6 +22,7 @@
 
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IProcessorVUpgrade.h"
+#include "TQHVNDevice/ResultCodes.h"
 #include "core/LongOperationLauncher.h"
 #include "processor/base/ProcessorOP.h"
 
@@ -54,6 +55,18 @@ public:
     static constexpr int32_t kWebTimeoutMs = 500;
     static constexpr int32_t kBroadcastTimeoutMs = 500;
     static constexpr int32_t kBroadcastItemTimeoutMs = 50;
+    // A query the processor did not answer in time is asked again, this
+    // many times in all at most: on a shared LAN a datagram is sometimes
+    // lost or late, and a query asked again is answered by the late answer
+    // as well (the basic information, whose silence tells a processor gone,
+    // twice at most).
+    static constexpr int kQueryAttempts = 3;
+    static constexpr int kBasicInfoAttempts = 2;
+    // A result that tells the query went unanswered in time.
+    static bool IsUnanswered(int32_t result)
+    {
+        return result == hvn::E_REPLY_INCOMPLETE || result == hvn::E_REPLY_TIMEOUT;
+    }
     // Sequential detection asks processor indexes 0 to 31 at most.
     static constexpr uint32_t kMaxChainLength = 32;
 

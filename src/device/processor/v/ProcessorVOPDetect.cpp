@@ -1,6 +1,7 @@
 // The V operations object: detection of the whole device (one processor
 // after the other along the cascade, or every query once to all processors)
 // and of one processor.
+#include <algorithm>
 #include <vector>
 
 #include "TQHVNDevice/ResultCodes.h"
@@ -186,8 +187,18 @@ int32_t CProcessorVOP::BroadcastQuery(uint8_t infoCode, const QueryBlock& block,
             return hvn::E_NO_PRC_ANSWER;
     }
     std::vector<SCmdReply*> replies;
-    const int32_t ran = m_pIO->QueryCmdMulti(targets, kCmdBroadcastQuery, 0, 0, 2, block.data(), kQueryBlockLength,
-                                             timeoutMs, replies);
+    int32_t ran = 0;
+    // Asked again while no processor answered in time.
+    for (int attempt = 0; attempt < (basic ? kBasicInfoAttempts : kQueryAttempts); ++attempt) {
+        ClearCmdReplies(replies);
+        ran = m_pIO->QueryCmdMulti(targets, kCmdBroadcastQuery, 0, 0, 2, block.data(), kQueryBlockLength, timeoutMs,
+                                   replies);
+        const bool unanswered = ran > 0 && std::all_of(replies.begin(), replies.end(), [](const SCmdReply* r) {
+            return IsUnanswered(r->result);
+        });
+        if (!unanswered)
+            break;
+    }
     if (ran == 0) {
         ClearCmdReplies(replies);
         return E_FAIL;

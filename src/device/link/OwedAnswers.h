@@ -1,0 +1,89 @@
+#pragma once
+// The answers a UDP link still owes: a request it gave up (no complete
+// answer within its time-out) may still be answered late, and a request
+// sent again after one given up is answered twice. Such an answer must not
+// pass for the answer to another request, so the link keeps what it still
+// expects, and:
+//  - a datagram that fits an owed answer and not the request under way is
+//    stale: it is dropped and counted;
+//  - before a request whose answers look alike (the same kind of answer, a
+//    V query's info code or a card's answer type, but another request) goes
+//    out, the link waits for the owed answers that are due (bounded), and
+//    drops those that come;
+//  - a request sent again unchanged takes an answer to its earlier sending:
+//    the question is the same, and so is the answer.
+// Answers are told apart by their shape only where the V frames tell them:
+// a processor query's answer carries its info code, a card's answer its
+// answer type; the rest looks like any other answer of its link.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class STransaction;
+
+namespace owed {
+
+enum class EShape : uint8_t {
+    Any,          // nothing tells this answer from another
+    VQuery,       // a V query's reply block: the info code at frame byte 12
+    CardAnswer,   // a card's answer behind the processor's head: its type at frame byte 21
+    QuickRecords, // the processor's quick-detection records: byte 7 of 2 or 3
+    CardAny,      // frames of a card series: the head's 0xEE
+};
+
+struct SAnswerShape {
+    EShape shape = EShape::Any;
+    uint8_t code = 0;   // the info code or the answer type
+    bool operator==(const SAnswerShape& o) const { return shape == o.shape && code == o.code; }
+};
+
+// The shape of the answers a transaction waits for.
+SAnswerShape ShapeOf(STransaction& t);
+// Whether a frame (one datagram, or a frame gathered) has the shape.
+bool Fits(const SAnswerShape& shape, const uint8_t* frame, uint32_t length);
+
+class COwedAnswers {
+public:
+    // An owed answer is forgotten this long after it was due.
+    static constexpr int64_t kForgetMs = 3000;
+    // Owed answers are waited for this long past their due time before a
+    // request with answers of the same shape goes out.
+    static constexpr int64_t kGraceMs = 300;
+    // At most this many owed answers are kept (the oldest go).
+    static constexpr size_t kMaxOwed = 32;
+
+    // The request of `t` was given up at `nowMs`: its answer is owed.
+    void GaveUp(STransaction& t, int64_t nowMs);
+    // `t` took an answer while an earlier sending of the same request was
+    // owed: the answer to one of them is still to come, within its time-out.
+    void AnsweredAgain(STransaction& t, int64_t nowMs);
+    // Whether an earlier sending of the request of `t` is owed.
+    bool OwesSame(STransaction& t);
+    // When the link may send `t`: `nowMs` when nothing owed could be taken
+    // for its answer; otherwise the due time and grace of the owed answers
+    // of its shape (of other requests).
+    int64_t SendAfter(STransaction& t, int64_t nowMs);
+    // A datagram arrived outside the answer under way: true when it fits an
+    // owed answer, which it settles (the first that fits).
+    bool Settle(const uint8_t* frame, uint32_t length, int64_t nowMs);
+    // Whether any owed answer is still waited for.
+    bool Any(int64_t nowMs);
+    uint64_t StaleCount() const { return m_stale; }
+    // A datagram dropped as stale.
+    void CountStale() { ++m_stale; }
+
+private:
+    struct SOwed {
+        std::vector<uint8_t> request;
+        SAnswerShape shape;
+        int64_t dueMs = 0;
+    };
+    void Expire(int64_t nowMs);
+    static std::vector<uint8_t> RequestOf(STransaction& t);
+
+    std::deque<SOwed> m_owed;
+    uint64_t m_stale = 0;
+};
+
+} // namespace owed
