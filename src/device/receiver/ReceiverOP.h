@@ -775,6 +775,20 @@ private:
                       const std::function<int32_t(int*, uint8_t**)>& build, uint8_t* reply, int32_t capacity,
                       int32_t* replyLength, ReplyState state = ReplyState::kToClear);
     // Erase of (block, page), 200 ms, then the 256-byte page written.
+    // A page written and read back: written again while it does not read
+    // back as sent (kCheckedWrites times in all), then given back what it
+    // read before the write; E_CHECK_FAILED when it never read back as
+    // sent. The erase and the write go out unanswered, so a datagram lost
+    // on the way would otherwise leave the page erased.
+    static constexpr int32_t kCheckedWrites = 4;
+    static constexpr int32_t kCheckReads = 3;
+    int32_t WriteCheckedPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                             const uint8_t* page256);
+    bool WriteAndCheckPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                           const uint8_t* page256);
+    // One page read, asked again (kCheckReads times in all) while unanswered.
+    int32_t ReadPageAgain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                          uint8_t* page256);
     int32_t EraseWaitWrite(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
                            const uint8_t* page256);
     // The parameter-area write at `firstPage` of block 0x93: erase, 200 ms,

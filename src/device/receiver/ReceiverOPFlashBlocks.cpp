@@ -72,6 +72,43 @@ int32_t CReceiverOP::EraseWaitWrite(int32_t scIndex, int32_t portIndex, int32_t 
     return WriteRcvBlock(scIndex, portIndex, rcvIndex, block, page, page256);
 }
 
+int32_t CReceiverOP::ReadPageAgain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                                   uint8_t* page256)
+{
+    int32_t result = hvn::E_REPLY_INCOMPLETE;
+    for (int32_t attempt = 0; attempt < kCheckReads && result != 0; ++attempt)
+        result = ReadRcvBlock(scIndex, portIndex, rcvIndex, block, page, kPageBytes, page256);
+    return result;
+}
+
+bool CReceiverOP::WriteAndCheckPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
+                                    const uint8_t* page256)
+{
+    if (EraseWaitWrite(scIndex, portIndex, rcvIndex, block, page, page256) != 0)
+        return false;
+    std::vector<uint8_t> held(size_t(kPageBytes), 0);
+    return ReadPageAgain(scIndex, portIndex, rcvIndex, block, page, held.data()) == 0 &&
+           std::memcmp(held.data(), page256, size_t(kPageBytes)) == 0;
+}
+
+int32_t CReceiverOP::WriteCheckedPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block,
+                                      uint8_t page, const uint8_t* page256)
+{
+    std::vector<uint8_t> before(size_t(kPageBytes), 0);
+    const bool known = ReadPageAgain(scIndex, portIndex, rcvIndex, block, page, before.data()) == 0;
+    for (int32_t attempt = 0; attempt < kCheckedWrites; ++attempt) {
+        if (WriteAndCheckPage(scIndex, portIndex, rcvIndex, block, page, page256))
+            return 0;
+    }
+    // Never read back as sent: the page gets what it held again, so the card
+    // is left with its old data rather than an erased or half-written page.
+    for (int32_t attempt = 0; known && attempt < kCheckedWrites; ++attempt) {
+        if (WriteAndCheckPage(scIndex, portIndex, rcvIndex, block, page, before.data()))
+            break;
+    }
+    return hvn::E_CHECK_FAILED;
+}
+
 int32_t CReceiverOP::WriteParamPages(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t firstPage,
                                      const uint8_t* data, int32_t length)
 {
@@ -275,7 +312,7 @@ int32_t CReceiverOP::WriteCabinetColorGamut(int32_t scIndex, int32_t portIndex, 
     uint8_t page[cardflash::kPageSize] = {};
     StoreGamut(page, *origin);
     StoreGamut(page + kGamutBytes, *target);
-    return EraseWaitWrite(scIndex, portIndex, rcvIndex, cardflash::kGamutBlock, 0, page);
+    return WriteCheckedPage(scIndex, portIndex, rcvIndex, cardflash::kGamutBlock, 0, page);
 }
 
 int32_t CReceiverOP::WriteParamHeader(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
