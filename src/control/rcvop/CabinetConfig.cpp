@@ -24,7 +24,7 @@
 #include "VelmoraTQModel/PrcListDataDefine.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "cabinetlib/LibraryFolder.h"
-#include "rcvop/RcvParamPackage.h"
+#include "cabinetlib/RcvParamPackage.h"
 #include "tqcommon/ResultCodes.h"
 
 using tqctl::EPackageLoad;

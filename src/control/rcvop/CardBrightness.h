@@ -2,10 +2,10 @@
 // The brightness of receiving cards. A card holds its brightness as a ratio
 // in steps of 1/4096, and the brightness pack names no card: it carries the
 // ratio for every module and reaches every card of the port it is sent to.
-// The listed cards of a port get it alone inside a card selection (the
-// bitmap pack that the firmware upgrade selects its cards with): select
-// them, send the ratio, select every card again. A port whose every card is
-// listed gets the one pack without a selection.
+// The listed cards of a port get it alone inside a card selection
+// (CardSelection.h): select them, send the ratio, select every card again;
+// also a port whose every card is listed, for a card that never answers is
+// not listed.
 #include <cstdint>
 #include <set>
 
@@ -23,15 +23,9 @@ constexpr int32_t kBrightnessSteps = 4096;
 // 1638.4 shows 600 nits of 1500 as 599).
 float BrightnessStep(float ratio);
 
-// Whether `listed` names every card the receiver list holds on the port
-// (false for a port it holds no card of).
-bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed);
-
-// The ratio to the listed cards of the port (the whole port when
-// `wholePort`); the first refusal, else the result of the ratio's pack. A
-// refused selection sends no ratio; the cards are selected again whatever
-// the ratio's pack gave.
-int32_t SendBrightness(const SCardWriteTarget& target, int32_t port, const std::set<int32_t>& listed, bool wholePort,
-                       float ratio);
+// The ratio to the listed cards of the port; the first refusal, else the
+// result of the ratio's pack. A refused selection sends no ratio; the cards
+// are selected again whatever the ratio's pack gave.
+int32_t SendBrightness(const SCardWriteTarget& target, int32_t port, const std::set<int32_t>& listed, float ratio);
 
 } // namespace tqctl

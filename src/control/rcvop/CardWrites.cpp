@@ -151,8 +151,8 @@ int32_t CRcvOperationControl::SetOneColorCorrect(int32_t port, int32_t card, boo
     return enabled < 0 ? enabled : source;
 }
 
-// The ratio on the cards' own steps to the one card (inside a selection
-// unless it is the only card of its port, see CardBrightness.h).
+// The ratio on the cards' own steps to the one card, inside a selection
+// (see CardBrightness.h).
 int32_t CRcvOperationControl::SetOneCurBrightness(int32_t port, int32_t card, float ratio)
 {
     SCardWriteTarget t;
@@ -160,8 +160,7 @@ int32_t CRcvOperationControl::SetOneCurBrightness(int32_t port, int32_t card, fl
         return kNoTarget;
     const float step = tqctl::BrightnessStep(ratio);
     const SOutputMask mask = GetPortInfo(port);
-    const std::set<int32_t> listed{card};
-    const int32_t result = tqctl::SendBrightness(t, port, listed, tqctl::NamesWholePort(mask, listed), step);
+    const int32_t result = tqctl::SendBrightness(t, port, {card}, step);
     if (result >= 0) {
         if (IRcvStatusData* status = tqctl::CurrentCardStatus())
             status->SetCurBrightness(mask, card, step);

@@ -1,8 +1,9 @@
 // The cabinet configuration worker: on a thread-pool thread it makes the
 // cards of the progress records belong to one cabinet type. With the sends
-// it first gives every port the type's card layout and parameters and
-// detects the restarted cards again; then it writes the cabinet luminance,
-// the cabinet parameter id into every module and into the card itself,
+// it first gives these cards the type's card layout and parameters, inside
+// a card selection of them (CardSelection.h), so that no other card takes
+// any, and detects the restarted cards again; then it writes the cabinet
+// luminance, the cabinet parameter id into every module and into the card itself,
 // each flash write in its steps (erase every card, wait once, write every
 // card). Each card's results go into the control's per-card results; a
 // card counts as configured when it is read back holding its parameter id.
@@ -33,6 +34,7 @@
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IReceiverOP.h"
+#include "rcvop/CardSelection.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
 #include "tqcommon/Clock.h"
@@ -60,24 +62,6 @@ constexpr int32_t kWriteOnly = 3;
 constexpr int32_t kModuleOpened = 2;
 // After the last card write, before the cards are read back.
 constexpr int32_t kReadBackSettleMs = 25;
-
-struct SPortGroup {
-    SOutputMask mask;
-    std::vector<int32_t> cards;
-};
-
-// The cards by port, in key order.
-std::vector<SPortGroup> PortGroups(const std::vector<SRcvCardKey>& keys)
-{
-    std::vector<SPortGroup> groups;
-    for (const SRcvCardKey& key : keys) {
-        if (groups.empty() || groups.back().mask != key.sPortMask)
-            groups.push_back(SPortGroup{key.sPortMask, {}});
-        if (groups.back().cards.size() < kCardsPerPort)
-            groups.back().cards.push_back(key.index);
-    }
-    return groups;
-}
 
 bool NetworkInterfaceMode() { return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode(); }
 
@@ -107,6 +91,25 @@ struct SModuleTaken {
 };
 
 } // namespace
+
+// The chosen cards of one port, in key order.
+struct CRcvOperationControl::SPortGroup {
+    SOutputMask mask;
+    std::vector<int32_t> cards;
+};
+
+// The cards by port, in key order.
+std::vector<CRcvOperationControl::SPortGroup> CRcvOperationControl::PortGroups(const std::vector<SRcvCardKey>& keys)
+{
+    std::vector<SPortGroup> groups;
+    for (const SRcvCardKey& key : keys) {
+        if (groups.empty() || groups.back().mask != key.sPortMask)
+            groups.push_back(SPortGroup{key.sPortMask, {}});
+        if (groups.back().cards.size() < kCardsPerPort)
+            groups.back().cards.push_back(key.index);
+    }
+    return groups;
+}
 
 void CRcvOperationControl::ConfigWorker()
 {
@@ -155,6 +158,38 @@ void CRcvOperationControl::HeardSendPhases(double& paramPhase, double& layoutPha
     layoutPhase = m_heardLayoutPhase;
 }
 
+// The type's layout to each port group's cards, then its parameters (to
+// every card at once when every card is chosen). False when a send failed
+// in network-interface mode, where the sends' results are known.
+bool CRcvOperationControl::SendTypeToCards(const std::vector<SPortGroup>& groups, const SCabinetPackKey& package,
+                                           bool allCards, bool network)
+{
+    int32_t result = 0;
+    for (const SPortGroup& group : groups) {
+        result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
+                                      package);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_layoutPortsDone.push_back(group.mask);
+    }
+    if (network && (!LinkUsable() || result < 0))
+        return false;
+    if (!allCards) {
+        for (const SPortGroup& group : groups) {
+            result = SendCabinetRcvParam(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
+                                         package);
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_paramPortsDone.push_back(group.mask);
+        }
+    } else {
+        const int32_t every = kEveryCard;
+        result = SendCabinetRcvParam(kEveryCard, &every, 1, package);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        for (const SPortGroup& group : groups)
+            m_paramPortsDone.push_back(group.mask);
+    }
+    return !(network && (!LinkUsable() || result < 0));
+}
+
 // False when it stopped early.
 bool CRcvOperationControl::RunConfiguration()
 {
@@ -195,30 +230,16 @@ bool CRcvOperationControl::RunConfiguration()
         // records as the operation left them, which read as failed.
         if (fault != enPackageLoaded)
             return false;
-        int32_t result = 0;
-        for (const SPortGroup& group : groups) {
-            result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
-                                          package);
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
-            m_layoutPortsDone.push_back(group.mask);
-        }
-        if (network && (!LinkUsable() || result < 0))
+        // The layout and the parameters reach the chosen cards alone: each
+        // port selects them (none on a port without any) before the first
+        // send, and every card again after the last, however the sends end.
+        // Cards that cannot be selected are sent nothing.
+        tqctl::SCardWriteTarget t;
+        if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
             return false;
-        if (!allCards) {
-            for (const SPortGroup& group : groups) {
-                result = SendCabinetRcvParam(group.mask.globalPortIndex, group.cards.data(),
-                                             int32_t(group.cards.size()), package);
-                std::lock_guard<std::recursive_mutex> guard(m_lock);
-                m_paramPortsDone.push_back(group.mask);
-            }
-        } else {
-            const int32_t every = kEveryCard;
-            result = SendCabinetRcvParam(kEveryCard, &every, 1, package);
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
-            for (const SPortGroup& group : groups)
-                m_paramPortsDone.push_back(group.mask);
-        }
-        if (network && (!LinkUsable() || result < 0))
+        const bool sent = tqctl::SelectOnly(t.op, t.link, keys) >= 0 && SendTypeToCards(groups, package, allCards, network);
+        tqctl::SelectEveryCard(t.op, t.link, tqctl::kSelectionEveryPort);
+        if (!sent)
             return false;
         // The cards restart with their new parameters.
         EnterConfigStep(enConfigRestarting);

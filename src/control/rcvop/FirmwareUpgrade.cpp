@@ -27,8 +27,8 @@
 #include "base/ModelAccess.h"
 #include "base/ProcessorSets.h"
 #include "cabinetlib/LibraryFolder.h"
+#include "rcvop/CardSelection.h"
 #include "rcvop/FirmwareImage.h"
-#include "tqcommon/Clock.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ constexpr uint32_t kNoSize = 0xFFFFFFFFu;
 constexpr int32_t kProgressType = 6;
 constexpr int32_t kRunning = 0;
 constexpr int32_t kSucceeded = 1;
-constexpr int32_t kMaskPauseMs = 20;
 
 void ReportCheck(int32_t state, int32_t value)
 {
@@ -264,11 +263,5 @@ int32_t CRcvOperationControl::SendRcvPreUpgradePack(int32_t linkId, uint16_t tar
     IReceiverOP* op = manager->GetReceiverOP();
     if (!op)
         return -1;
-    std::array<uint8_t, tqctl::kCardMaskBytes> every;
-    every.fill(0xFF);
-    SCardMaskParam mask;
-    mask.mask = every.data();
-    const int32_t result = op->SendCardMask(linkId, target, &mask);
-    tq::SleepMs(kMaskPauseMs);
-    return result;
+    return tqctl::SelectEveryCard(op, linkId, target);
 }

@@ -1,11 +1,12 @@
 // Writes to a list of receiving cards: test pattern, locating beacon,
 // colour correction, brightness and calibration mode. The cards are taken
 // port by port; a port whose every card the list names gets one command for
-// the whole port (card -1), any other port one command per listed card. A
-// refused command leaves its cards as the model had them; the other ports
-// are still sent, and the call reports the failure at the end. The
-// brightness pack names no card: a port's listed cards take it inside a
-// card selection instead (CardBrightness.h).
+// the whole port (card -1), inside a selection of the listed cards (a card
+// that never answers is not listed, and takes nothing: CardSelection.h),
+// any other port one command per listed card. A refused command leaves its
+// cards as the model had them; the other ports are still sent, and the call
+// reports the failure at the end. The brightness pack names no card: a
+// port's listed cards take it inside a card selection (CardBrightness.h).
 #include "rcvop/RcvOperationControl.h"
 
 #include <map>
@@ -16,6 +17,7 @@
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "rcvop/CardBrightness.h"
+#include "rcvop/CardSelection.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
 
@@ -66,7 +68,8 @@ int32_t ForListedCards(const std::vector<SRcvCardKey>& cards, Command command, R
     for (const auto& [mask, listed] : GroupByPort(cards)) {
         const int32_t port = mask.globalPortIndex;
         if (NamesWholePort(mask, listed)) {
-            if (command(t, port, kWholePort) < 0) {
+            if (tqctl::SendToListedCards(t.op, t.link, port, listed, [&] { return command(t, port, kWholePort); }) <
+                0) {
                 failed = true;
                 continue;
             }
@@ -140,7 +143,7 @@ int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& c
     const float step = tqctl::BrightnessStep(ratio);
     bool failed = false;
     for (const auto& [mask, listed] : GroupByPort(cards)) {
-        if (tqctl::SendBrightness(t, mask.globalPortIndex, listed, NamesWholePort(mask, listed), step) < 0) {
+        if (tqctl::SendBrightness(t, mask.globalPortIndex, listed, step) < 0) {
             failed = true;
             continue;
         }
@@ -163,33 +166,35 @@ bool CRcvOperationControl::SetRcvCaliMode(const std::vector<SRcvCardKey>& cards,
         return false;
     bool failed = false;
     auto take = [&failed](int32_t result) { failed = failed || result < 0; };
+    // Every command is sent; the first refusal is the result.
     auto send = [&](int32_t port, int32_t card) {
+        int32_t result = 0;
         switch (mode) {
         case enCaliOff:
-            take(t.op->SetEnableCorrect(t.link, port, card, kCorrectionOff));
+            result = t.op->SetEnableCorrect(t.link, port, card, kCorrectionOff);
             break;
         case enRcvBrightCali:
         case enModuleBrightCali:
-            take(t.op->SetEnableCorrect(t.link, port, card, kBrightnessCorrection));
-            take(t.op->SetCaliCoefFrom(t.link, port, card, source));
+            result = t.op->SetEnableCorrect(t.link, port, card, kBrightnessCorrection);
+            result = Combined(result, t.op->SetCaliCoefFrom(t.link, port, card, source));
             break;
         case enRcvColorCabi:
         case enModuleColorCali:
-            take(t.op->SetEnableCorrect(t.link, port, card, kColorCorrection));
-            take(t.op->SetCaliCoefFrom(t.link, port, card, source));
+            result = t.op->SetEnableCorrect(t.link, port, card, kColorCorrection);
+            result = Combined(result, t.op->SetCaliCoefFrom(t.link, port, card, source));
             break;
         default:
             break;
         }
-        take(t.op->SaveToFlash(t.link, port, card, &kSaveSettings));
+        return Combined(result, t.op->SaveToFlash(t.link, port, card, &kSaveSettings));
     };
     for (const auto& [mask, listed] : GroupByPort(cards)) {
         const int32_t port = mask.globalPortIndex;
         if (NamesWholePort(mask, listed)) {
-            send(port, kWholePort);
+            take(tqctl::SendToListedCards(t.op, t.link, port, listed, [&] { return send(port, kWholePort); }));
         } else {
             for (int32_t card : listed)
-                send(port, card);
+                take(send(port, card));
         }
         if (failed)
             continue;

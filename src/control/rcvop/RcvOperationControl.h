@@ -177,7 +177,6 @@ private:
     struct SUpgradeJob;
     void UpgradeWorker();
     void RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job);
-    int32_t SendCardMasks(IReceiverOP* op, const SUpgradeJob& job);
     int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish, uint32_t crc);
     int32_t FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job);
     // Marks the chosen cards the detection shows running their new firmware
@@ -189,8 +188,12 @@ private:
     void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state);
 
     // Cabinet configuration (ConfigWorker.cpp).
+    struct SPortGroup;
+    static std::vector<SPortGroup> PortGroups(const std::vector<SRcvCardKey>& keys);
     void ConfigWorker();
     bool RunConfiguration();
+    bool SendTypeToCards(const std::vector<SPortGroup>& groups, const SCabinetPackKey& package, bool allCards,
+                         bool network);
     // Starts watching the selected V processor (nothing for another family
     // or in network-interface mode); the watch ends with the worker.
     void WatchProcessor(int32_t link);

@@ -1,10 +1,11 @@
 // The firmware upgrade worker: on a thread-pool thread, holding the device
-// manager's lock for its whole run, it tests the image, selects the cards
-// (a bitmap per port unless every card is chosen), announces the image,
+// manager's lock for its whole run, it tests the image, selects the chosen
+// cards (a bitmap a port, also when every card listed is chosen: a card that
+// never answers is not listed, and takes nothing), announces the image,
 // transfers it with the card operations' fast upgrade and waits until every
-// card reports the new firmware. However it ends once a bitmap of some
-// cards went out, every card of the chains is selected again, so that the
-// wall stays detectable; a chosen card the finishing checks did not see is
+// card reports the new firmware. However it ends once a bitmap went out,
+// every card of the chains is selected again, so that the wall stays
+// detectable; a chosen card the finishing checks did not see is
 // looked for once more in the closing detection. Each card's result and
 // finishing progress go into the control's per-card results, which the
 // progress operations copy into the model.
@@ -19,7 +20,6 @@
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/IReceiverUpgrade.h"
-#include "VelmoraTQControl/IOutputPortControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
@@ -28,6 +28,7 @@
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "base/ManagerEntry.h"
 #include "base/ProcessorSets.h"
+#include "rcvop/CardSelection.h"
 #include "rcvop/FirmwareImage.h"
 #include "tqcommon/Clock.h"
 
@@ -39,7 +40,6 @@ constexpr int32_t kEveryCard = 0xFFFF;
 constexpr int32_t kEveryPort = 255;
 constexpr int32_t kDetectFull = 13;
 constexpr int32_t kDescriptorRepeats = 3;
-constexpr int32_t kMaskPauseMs = 20;
 constexpr int32_t kFinishStepMs = 200;
 constexpr int32_t kFinishCheckMs = 1000;
 constexpr int32_t kRampSteps = 10;
@@ -65,7 +65,7 @@ struct CRcvOperationControl::SUpgradeJob {
     int32_t single = kEveryCard;  // the card when exactly one is chosen
     int32_t port = kEveryPort;    // its port then
     std::vector<SRcvUpgradeItem> items;
-    bool masked = false;          // a bitmap of the chosen cards was sent
+    bool masked = false;          // a bitmap of the chosen cards went out
     bool reselected = false;      // every card selected again since
 };
 
@@ -147,18 +147,16 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
 
     if (!LinkUsable())
         return;
-    if (!job.allCards) {
-        job.masked = true;
-        const int32_t result = SendCardMasks(op, job);
-        if (LastFailed(result)) {
-            SetAllUpgradeChecks(job.keys, result);
-            return;
-        }
+    job.masked = true;
+    int32_t result = tqctl::SelectOnly(op, job.link, job.keys);
+    if (LastFailed(result)) {
+        SetAllUpgradeChecks(job.keys, result);
+        return;
     }
 
     if (!LinkUsable())
         return;
-    int32_t result = SendUpgradeItemPack(op, job, false, crc);
+    result = SendUpgradeItemPack(op, job, false, crc);
     if (LastFailed(result)) {
         SetAllUpgradeChecks(job.keys, result);
         return;
@@ -242,32 +240,6 @@ void CRcvOperationControl::SetAllUpgradeChecks(const std::vector<SRcvCardKey>& k
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (const SRcvCardKey& key : keys)
         CardResult(key).upgradeCheckState = state;
-}
-
-// One bitmap a port, of the chosen cards on it; the first refusal is what
-// is reported.
-int32_t CRcvOperationControl::SendCardMasks(IReceiverOP* op, const SUpgradeJob& job)
-{
-    const int32_t portCount = g_pOutputPortControl ? g_pOutputPortControl->GetPortCount() : 0;
-    if (portCount <= 0)
-        return kCardWriteFailed;
-    int32_t result = 0;
-    int32_t refused = 0;
-    for (int32_t port = 0; port < portCount; ++port) {
-        std::vector<int32_t> cards;
-        for (const SRcvCardKey& key : job.keys) {
-            if (key.sPortMask.globalPortIndex == port)
-                cards.push_back(key.index);
-        }
-        const std::array<uint8_t, tqctl::kCardMaskBytes> bits = tqctl::CardMask(cards);
-        SCardMaskParam mask;
-        mask.mask = bits.data();
-        result = op->SendCardMask(job.link, port, &mask);
-        if (result < 0 && refused >= 0)
-            refused = result;
-        tq::SleepMs(kMaskPauseMs);
-    }
-    return refused < 0 ? refused : result;
 }
 
 // The descriptor (three times a target) or the finish pack (once, again

@@ -4,7 +4,8 @@
 // archived package gives (nothing sent unless it loaded); the layout of
 // the listed cards (one region of the package's card size for every index
 // up to the largest, all at the origin of the port); the parameter send;
-// the worker's order (layouts port by port, parameters by port or as one
+// both sends inside a card selection of the chosen cards, every card
+// selected again after them however they end; the worker's order (layouts port by port, parameters by port or as one
 // broadcast, the restart wait, the detection, luminance, module and card
 // parameter ids in their steps, with the module steps' debug lines); a card
 // without modules keeps its redora-ZAZ id; failed card writes are recorded
@@ -512,6 +513,80 @@ TEST(CabinetConfig, SomeCardsGetTheirParametersPortByPortAndAreDetectedOneByOne)
     EXPECT_EQ(c.CardsOf("DetectOne"), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
     EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers"), 0u);
     EXPECT_EQ(c.CardsOf("EraseColorBlock2"), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
+}
+
+// The layout and the parameters reach the chosen cards alone: a bitmap a
+// port selects them before the first send (no card on a port without any,
+// and only the listed ones where every card is chosen), and every card of
+// every port is selected again after the last send, also when network-
+// interface mode stops at a refused one.
+TEST(CabinetConfig, TheSendsGoInsideASelectionOfTheChosenCards)
+{
+    const auto bitmap = [](std::initializer_list<int32_t> cards) {
+        Bytes bits(256, 0);
+        for (int32_t card : cards)
+            bits[size_t(card / 8)] |= uint8_t(1u << (card % 8));
+        return bits;
+    };
+    using Masks = std::vector<std::pair<int32_t, Bytes>>;
+    const Bytes every(256, 0xFF);
+    struct Row {
+        const char* what;
+        std::vector<SRcvCardKey> chosen;
+        bool network;
+        const char* refused;  // the send refused, or none
+        Masks masks;
+        size_t layouts, params;
+    } rows[] = {
+        {"one card of port 0", {Key(0, 1)}, false, nullptr, {{0, bitmap({1})}, {1, bitmap({})}, {0xFFFF, every}}, 1, 1},
+        {"every card", {Key(0, 0), Key(0, 1), Key(1, 0)}, false, nullptr,
+         {{0, bitmap({0, 1})}, {1, bitmap({0})}, {0xFFFF, every}}, 2, 1},
+        {"a refused layout in network-interface mode", {Key(1, 0)}, true, "SaveRcvLayoutToDevice",
+         {{0, bitmap({})}, {1, bitmap({0})}, {0xFFFF, every}}, 1, 0},
+        {"a refused parameter send in network-interface mode", {Key(0, 0), Key(1, 0)}, true, "SendSaveBasicParam",
+         {{0, bitmap({0})}, {1, bitmap({0})}, {0xFFFF, every}}, 2, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ConfigScene c;
+        c.stepper.Free();
+        Masks masks;
+        c.s.cards.OnFill<int32_t, int32_t, const SCardMaskParam*>(
+            "SendCardMask", [&](int32_t&, int32_t& port, const SCardMaskParam*& m) {
+                std::lock_guard<std::mutex> guard(c.mutex);
+                masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
+            });
+        if (r.refused)
+            c.s.cards.SetResult(r.refused, -2);
+        g_pConfigData->SetDefaultNetworkMode(r.network);
+        c.Run(r.chosen, true);
+        g_pConfigData->SetDefaultNetworkMode(false);
+        EXPECT_EQ(masks, r.masks);
+        EXPECT_EQ(c.layouts.size(), r.layouts);
+        EXPECT_EQ(c.params.size(), r.params);
+
+        // Selected before the first send, every card again after the last
+        // and before the cards are detected or written.
+        const std::vector<std::string> names = c.s.cards.CallNames();
+        const auto at = [&names](const char* name, bool last) {
+            ptrdiff_t found = -1;
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == name && (last || found < 0))
+                    found = ptrdiff_t(i);
+            }
+            return found;
+        };
+        const ptrdiff_t firstLayout = at("SaveRcvLayoutToDevice", false);
+        ASSERT_GE(firstLayout, 0);
+        EXPECT_EQ(std::count(names.begin(), names.begin() + firstLayout, "SendCardMask"), 2);
+        const ptrdiff_t released = at("SendCardMask", true);
+        EXPECT_LT(at("SaveRcvLayoutToDevice", true), released);
+        EXPECT_LT(at("SendSaveBasicParam", true), released);
+        for (const char* later : {"DetectOne", "DetectPortReceivers", "EraseColorBlock2"}) {
+            const ptrdiff_t first = at(later, false);
+            EXPECT_TRUE(first < 0 || first > released) << later << " inside the selection";
+        }
+    }
 }
 
 TEST(CabinetConfig, WithoutTheSendsOnlyTheCardWritesRun)

@@ -1,8 +1,9 @@
 // Protects the writes to listed cards against a recording card operations
 // object and the real model: a port whose every card is listed gets one
-// command for card -1, a subset (or a list naming a card the port does not
-// hold) one command per card; the views' test-pattern numbers shift to the
-// patterns they stand for; a refused port reports -1 at the end while the
+// command for card -1 inside a selection of the listed cards (bit n for
+// card n, then every card again), a subset (or a list naming a card the
+// port does not hold) one command per card; the views' test-pattern
+// numbers shift to the patterns they stand for; a refused port reports -1 at the end while the
 // later ports are still sent and recorded; the calibration mode's commands
 // by mode, its save, and no records once a command of the call was refused;
 // brightness to the listed cards alone, on the cards' own steps; without a
@@ -35,6 +36,19 @@ std::vector<std::pair<int32_t, int32_t>> Targets(const std::vector<SLoggedCall>&
 
 SRcvCardKey Key(int32_t port, int32_t card) { return SRcvCardKey{CRcvOpScene::Port(port), card}; }
 
+// A selection: the port it was sent to and its bitmap.
+using Masks = std::vector<std::pair<int32_t, Bytes>>;
+
+// The bitmap of the cards given.
+Bytes Bitmap(std::initializer_list<int32_t> cards)
+{
+    Bytes bits(256, 0);
+    for (int32_t card : cards)
+        bits[size_t(card / 8)] |= uint8_t(1u << (card % 8));
+    return bits;
+}
+const Bytes kEveryCard(256, 0xFF);
+
 // Port 0 holds cards 0, 1 and 2; port 1 cards 0 and 1.
 struct Scene : CRcvOpScene {
     Scene()
@@ -45,7 +59,22 @@ struct Scene : CRcvOpScene {
             s.index = card;
             Status()->SetRcvStatus(s.sPortMask, s);
         }
+        cards.OnFill<int32_t, int32_t, const SCardMaskParam*>(
+            "SendCardMask", [this](int32_t&, int32_t& port, const SCardMaskParam*& m) {
+                masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
+            });
     }
+    // The calls of the card operations but the selections.
+    std::vector<SLoggedCall> Commands()
+    {
+        std::vector<SLoggedCall> out;
+        for (const SLoggedCall& c : cards.log.Calls()) {
+            if (c.name != "SendCardMask")
+                out.push_back(c);
+        }
+        return out;
+    }
+    Masks masks;
     SReceiverStatus Card(int32_t port, int32_t card)
     {
         SReceiverStatus s;
@@ -61,6 +90,11 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     const auto calls = s.cards.CallsOf("MarkPositionEnable");
     using T = std::vector<std::pair<int32_t, int32_t>>;
     EXPECT_EQ(Targets(calls), (T{{0, -1}, {1, 1}}));
+    // The whole port's command reaches the listed cards alone: a card that
+    // never answers is on the chain without being listed.
+    EXPECT_EQ(s.cards.CallNames(),
+              (std::vector<std::string>{"SendCardMask", "MarkPositionEnable", "SendCardMask", "MarkPositionEnable"}));
+    EXPECT_EQ(s.masks, (Masks{{0, Bitmap({0, 1, 2})}, {0, kEveryCard}}));
     for (const SLoggedCall& c : calls) {
         EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
         EXPECT_EQ(ArgBytes(c, 3), Bytes{1});
@@ -71,16 +105,20 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
 
     // A card the port does not hold does not stand in for one it holds.
     s.cards.log.Clear();
+    s.masks.clear();
     EXPECT_EQ(s.control->SetBeaconEnable({Key(1, 0), Key(1, 7)}, false), 0);
     EXPECT_EQ(Targets(s.cards.CallsOf("MarkPositionEnable")), (T{{1, 0}, {1, 7}}));
+    EXPECT_TRUE(s.masks.empty()) << "commands to single cards need no selection";
     SReceiverStatus none;
     EXPECT_FALSE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 7, none));
 
     // The colour correction: the kind and the source to each target.
     s.cards.log.Clear();
     EXPECT_EQ(s.control->SetColorCorrect({Key(1, 0), Key(1, 1)}, true), 0);
-    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SetEnableCorrect", "SetCaliCoefFrom"}));
-    EXPECT_EQ(Targets(s.cards.log.Calls()), (T{{1, -1}, {1, -1}}));
+    EXPECT_EQ(s.cards.CallNames(),
+              (std::vector<std::string>{"SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom", "SendCardMask"}));
+    EXPECT_EQ(Targets(s.Commands()), (T{{1, -1}, {1, -1}}));
+    EXPECT_EQ(s.masks, (Masks{{1, Bitmap({0, 1})}, {1, kEveryCard}}));
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0x99});
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetCaliCoefFrom")[0], 3), Bytes{0});
     s.cards.log.Clear();
@@ -145,19 +183,15 @@ TEST(ListWrites, ARefusedPortReportsFailureAndTheLaterPortsAreStillSent)
     EXPECT_TRUE(s.cards.CallNames().empty());
 }
 
-// The brightness pack names no card: a subset of a port takes it between a
-// selection of its cards (bit n for card n) and the selection of every
-// card; a whole port takes the one pack. The ratio goes out and is recorded
+// The brightness pack names no card: the listed cards of a port take it
+// between a selection of them (bit n for card n) and the selection of
+// every card, also where they are the whole port. The ratio goes out and is recorded
 // on the cards' steps of 1/4096, the nearest one: 600 of 1500 nits is
 // 1638.4 steps, held as 1638; 900 of 1500 is 2457.6, held as 2458.
 TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
 {
     Scene s;
-    std::vector<std::pair<int32_t, Bytes>> masks;
-    s.cards.OnFill<int32_t, int32_t, const SCardMaskParam*>(
-        "SendCardMask", [&](int32_t&, int32_t& port, const SCardMaskParam*& m) {
-            masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
-        });
+    Masks& masks = s.masks;
     auto ratioOf = [](const SLoggedCall& c) {
         float ratio = -1.0f;
         const Bytes bytes = ArgBytes(c, 3);
@@ -173,14 +207,14 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
 
     EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 2), Key(1, 0), Key(1, 1)}, 900.0f / 1500.0f), 0);
     EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SendCardMask", "SetModuleBrightRatio", "SendCardMask",
-                                                             "SetModuleBrightRatio"}));
+                                                             "SendCardMask", "SetModuleBrightRatio", "SendCardMask"}));
     const auto ratios = s.cards.CallsOf("SetModuleBrightRatio");
     ASSERT_EQ(ratios.size(), 2u);
     using T = std::vector<std::pair<int32_t, int32_t>>;
     EXPECT_EQ(Targets(ratios), (T{{0, -1}, {1, -1}}));   // port, every module
     for (const SLoggedCall& c : ratios)
         EXPECT_EQ(ratioOf(c), 2458.0f / 4096.0f);
-    EXPECT_EQ(masks, (std::vector<std::pair<int32_t, Bytes>>{{0, only0and2}, {0, every}}));
+    EXPECT_EQ(masks, (Masks{{0, only0and2}, {0, every}, {1, Bitmap({0, 1})}, {1, every}}));
     for (auto [port, card] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 2}, {1, 0}, {1, 1}})
         EXPECT_EQ(s.Card(port, card).curBrightness, 2458.0f / 4096.0f) << port << "/" << card;
     EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
@@ -228,8 +262,13 @@ TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)
         SCOPED_TRACE(int(r.mode));
         Scene s;
         EXPECT_TRUE(s.control->SetRcvCaliMode({Key(1, 0), Key(1, 1)}, r.mode, 3));
-        EXPECT_EQ(s.cards.CallNames(), r.calls);
-        for (const SLoggedCall& c : s.cards.log.Calls()) {
+        // The whole port's commands, inside one selection of its listed cards.
+        std::vector<std::string> calls = r.calls;
+        calls.insert(calls.begin(), "SendCardMask");
+        calls.push_back("SendCardMask");
+        EXPECT_EQ(s.cards.CallNames(), calls);
+        EXPECT_EQ(s.masks, (Masks{{1, Bitmap({0, 1})}, {1, kEveryCard}}));
+        for (const SLoggedCall& c : s.Commands()) {
             EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
             EXPECT_EQ(IntArg(c, 1), 1);
             EXPECT_EQ(IntArg(c, 2), -1);

@@ -7,9 +7,11 @@
 // failed when it does not hold); the time given to the transfer and the
 // finishing wait (checks a second apart, the last one at the limit still
 // counting, a silent card holding nothing and reading failed); the targets
-// of the bitmaps, item packs and transfer for all cards, some cards and one
-// card; the worker holds the device manager's lock, and a second start or a
-// records reset meanwhile changes nothing.
+// of the bitmaps (the chosen cards of every port, also when every card is
+// chosen: a card that never answers is not listed), item packs and transfer
+// for all cards, some cards and one card; the worker holds the device
+// manager's lock, and a second start or a records reset meanwhile changes
+// nothing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -440,7 +442,7 @@ std::vector<std::pair<int32_t, int32_t>> Targets(const std::vector<SPack>& packs
     return out;
 }
 
-TEST(UpgradeFlow, AllCardsTakeOneBroadcastAndNoBitmaps)
+TEST(UpgradeFlow, AllCardsTakeOneBroadcastInsideABitmapOfTheListedCards)
 {
     UpgradeScene u;
     // The last card confirms at the check at the limit, which still counts.
@@ -479,13 +481,20 @@ TEST(UpgradeFlow, AllCardsTakeOneBroadcastAndNoBitmaps)
     EXPECT_EQ(u.finishes[0].item, kItem);
 
     // Checks a second apart from the finish pack; then every card is
-    // detected again and selected by one bitmap of all ones.
+    // detected again and selected by one bitmap of all ones. Before the
+    // transfer a bitmap a port selects the cards listed on it: the
+    // broadcasts reach no card that is not listed.
     ASSERT_EQ(u.detections.size(), 3u);
     EXPECT_EQ(u.detections[0], std::make_pair(255, u.finishAt() + 1000));
     EXPECT_EQ(u.detections[1], std::make_pair(255, u.finishAt() + 2000));
     EXPECT_EQ(u.detections[2].first, 255);
-    ASSERT_EQ(u.masks.size(), 1u) << "no bitmaps before the transfer";
-    EXPECT_EQ(u.masks[0], std::make_pair(0xFFFF, Bytes(256, 0xFF)));
+    ASSERT_EQ(u.masks.size(), 3u);
+    Bytes port0(256, 0), port1(256, 0);
+    port0[0] = 0x03;  // cards 0 and 1
+    port1[0] = 0x05;  // cards 0 and 2
+    EXPECT_EQ(u.masks[0], std::make_pair(0, port0));
+    EXPECT_EQ(u.masks[1], std::make_pair(1, port1));
+    EXPECT_EQ(u.masks[2], std::make_pair(0xFFFF, Bytes(256, 0xFF)));
     EXPECT_TRUE(u.s.control->CardsChanged());
 
     EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
@@ -614,7 +623,8 @@ TEST(UpgradeFinish, ACardThatNeverConfirmsEndsTheWaitAtTheLimit)
     // Checks at 1000 and 2000 ms, then the limit: no detection afterwards.
     ASSERT_EQ(u.detections.size(), 2u);
     EXPECT_EQ(u.detections[1].second, u.finishAt() + 2000);
-    EXPECT_EQ(u.masks.size(), 0u);
+    ASSERT_EQ(u.masks.size(), 3u) << "the cards' bitmaps, then every card selected again";
+    EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
     EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
     EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&u.every[3]), -1);
 }

@@ -34,6 +34,7 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
     SCOPED_TRACE(std::string(scene.NetworkMode() ? "network-interface mode" : "processor mode") + ", " +
                  SelectionName(selection));
 
+    scene.SetSilentCard(selection == ESelection::EveryCardBesideASilentCard);
     ASSERT_NO_FATAL_FAILURE(scene.StartCards(operation.Seeding()));
     const std::vector<SRcvCardKey> all = scene.Detect();
     ASSERT_EQ(all.size(), scene.CardCount()) << "detected before the operation: " << CardList(all);
@@ -47,11 +48,11 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
     g_pRuntimeData->SetSelectedRcvList(selected);
 
     const std::string refusal = operation.Refusal(scene, selection);
-    std::set<SRcvCardKey> reached;
+    std::set<SRcvCardKey> chosen;
     if (refusal.empty()) {
         ASSERT_NO_FATAL_FAILURE(operation.Run(scene, selected));
-        for (const SRcvCardKey& key : operation.Reached(selected, all))
-            reached.insert(PlaceOf(key));
+        for (const SRcvCardKey& key : selected)
+            chosen.insert(PlaceOf(key));
     } else {
         SCOPED_TRACE("refused: " + refusal);
         ASSERT_NO_FATAL_FAILURE(operation.Refused(scene, selected));
@@ -66,23 +67,25 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
     for (const auto& [key, was] : scene.Before()) {
         const auto now = worked.find(key);
         ASSERT_NE(now, worked.end()) << Place(key);
-        if (reached.count(key) != 0) {
+        if (chosen.count(key) != 0) {
             const std::vector<std::string> wrong = operation.Check(key, was, now->second);
             EXPECT_TRUE(wrong.empty()) << Place(key) << " does not hold what was sent:" << Lines(wrong);
             const auto result = std::find_if(operation.results.begin(), operation.results.end(),
                                              [&key = key](const auto& r) { return PlaceOf(r.first) == key; });
-            if (result != operation.results.end())
+            if (result != operation.results.end()) {
                 EXPECT_EQ(result->second, wrong.empty())
                     << "the program tells " << (result->second ? "success" : "failure") << " for " << Place(key);
+            }
         } else {
             const std::vector<std::string> changed = Differences(was, now->second);
             EXPECT_TRUE(changed.empty()) << Place(key) << " was not to be touched, yet:" << Lines(changed);
         }
     }
     for (const SRcvCardKey& key : selected) {
-        if (refusal.empty() && operation.TellsEachCard() && reached.count(PlaceOf(key)) != 0)
+        if (refusal.empty() && operation.TellsEachCard()) {
             EXPECT_NE(operation.results.find(key), operation.results.end())
                 << "the program tells nothing for " << Place(key);
+        }
     }
     for (const auto& [key, was] : scene.BesideBefore()) {
         const auto now = beside.find(key);

@@ -2,10 +2,11 @@
 // One cell of the selection table: an operation run on one shape of
 // selection in one mode, checked against the simulators' own state:
 //
-// 1. every card the operation reaches (the selected ones, or more where a
-//    ruling says so) holds what was sent, decoded here from its state file;
-// 2. every other card holds what it held before, and so does every card of
-//    the chain beside (network-interface mode);
+// 1. every selected card holds what was sent, decoded here from its state
+//    file;
+// 2. every other card holds what it held before (a card that never answers
+//    too), and so does every card of the chain beside (network-interface
+//    mode);
 // 3. the program's result for each selected card (what the views show in
 //    its row or box) is success exactly when the card holds what was sent,
 //    and a detection afterwards lists every card.
@@ -41,15 +42,7 @@ public:
     // Runs the operation on the selected cards as the program does, and
     // keeps the program's result for each of them in `results`.
     virtual void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) = 0;
-    // The cards the operation reaches: the selected ones unless a ruling
-    // says more (`all`: every card listed).
-    virtual std::set<SRcvCardKey> Reached(const std::vector<SRcvCardKey>& selected,
-                                          const std::vector<SRcvCardKey>& all)
-    {
-        (void)all;
-        return {selected.begin(), selected.end()};
-    }
-    // What a reached card does not hold of what was sent to it (empty: it
+    // What a selected card does not hold of what was sent to it (empty: it
     // holds it all).
     virtual std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                            const cardsim::SSimCard& after) = 0;

@@ -127,7 +127,7 @@ public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         tqtest::SFixturePackage package;
-        package.cabinets.front().parameters = tqtest::SavedParameterPackage(kCardWidth, kCardHeight);
+        tqtest::GiveParameterPackage(package.cabinets.front(), kCardWidth, kCardHeight);
         ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
         ASSERT_TRUE(scene.Install(package));
         const SCabinetParam cabinet = scene.Library().GetCabinetType(package.cabinets.front().TypeKey());
@@ -140,27 +140,12 @@ public:
         ASSERT_TRUE(scene.Follow(false)) << "the configuration did not end";
         scene.Detect();
         op.UpdateConfigProgress();
-        for (const SRcvCardKey& key : selected) {
+        for (const SRcvCardKey& key : selected)
             results[key] = op.GetRcvOperationResult(key) == 0;
-            m_selected.insert(PlaceOf(key));
-        }
     }
-    // As the Parts build the sends: the layout goes to every card of a
-    // selected card's port, the parameter set's card-memory block to every
-    // card of every port (see LayoutOnly and ParameterAreaOnly).
-    std::set<SRcvCardKey> Reached(const std::vector<SRcvCardKey>&, const std::vector<SRcvCardKey>& all) override
-    {
-        return {all.begin(), all.end()};
-    }
-    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+    std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        if (m_selected.count(key) == 0) {
-            const bool onPort = std::any_of(m_selected.begin(), m_selected.end(), [&key](const SRcvCardKey& k) {
-                return k.sPortMask.globalPortIndex == key.sPortMask.globalPortIndex;
-            });
-            return onPort ? LayoutOnly(before, after) : ParameterAreaOnly(before, after);
-        }
         std::vector<std::string> wrong;
         // The type's identifiers in the colour block: maker 0x000A, family
         // 0x03, then the product (0x45), or 0 where every module took it.
@@ -188,29 +173,6 @@ public:
     }
 
 private:
-    // What a card of a selected card's port takes when it is not selected:
-    // the port's layout (its area from the area table, the area registers
-    // 2-43 and 146-177, the layout image in block 0x1D) and, as every card
-    // does, the parameter set's card-memory block (parameter area 0x93).
-    static std::vector<std::string> LayoutOnly(const cardsim::SSimCard& before, const cardsim::SSimCard& after)
-    {
-        cardsim::SSimCard expected = before;
-        std::copy(after.detect.bytes + rcvdetect::kAreaLeftBE, after.detect.bytes + rcvdetect::kAreaBottomBE + 2,
-                  expected.detect.bytes + rcvdetect::kAreaLeftBE);
-        std::copy(after.registers.begin() + 2, after.registers.begin() + 44, expected.registers.begin() + 2);
-        std::copy(after.registers.begin() + 146, after.registers.begin() + 178, expected.registers.begin() + 146);
-        TakeBlock(expected, after, kLayoutBlock);
-        TakeBlock(expected, after, cardflash::kParamAreaBlock);
-        return Differences(expected, after);
-    }
-    // What a card of another port takes: the parameter set's card-memory
-    // block alone.
-    static std::vector<std::string> ParameterAreaOnly(const cardsim::SSimCard& before, const cardsim::SSimCard& after)
-    {
-        cardsim::SSimCard expected = before;
-        TakeBlock(expected, after, cardflash::kParamAreaBlock);
-        return Differences(expected, after);
-    }
     // Registers and card memory apart from the card's own area and records.
     static bool SameParameters(const cardsim::SSimCard& a, const cardsim::SSimCard& b)
     {
@@ -223,11 +185,9 @@ private:
         return MemoryBytes(a, cardflash::kParamAreaBlock, 32, 2576) == MemoryBytes(b, cardflash::kParamAreaBlock, 32, 2576);
     }
 
-    static constexpr uint8_t kLayoutBlock = 0x1D;
     // Each card's own name, which a configuration leaves alone.
     static constexpr size_t kNameRegister = 90;
     static constexpr size_t kNameBytes = 20;
-    std::set<SRcvCardKey> m_selected;
     std::vector<cardsim::SSimCard> m_reference;   // the first selected card checked
 };
 
@@ -241,6 +201,7 @@ SELECTION_CELL(FirmwareUpdate, Network, TwoCardsWithoutCardOne)
 SELECTION_CELL(FirmwareUpdate, Network, TwoCardsWithCardOne)
 SELECTION_CELL(FirmwareUpdate, Network, OneCardOnEachOfTwoPorts)
 SELECTION_CELL(FirmwareUpdate, Network, EveryCard)
+SELECTION_CELL(FirmwareUpdate, Network, EveryCardBesideASilentCard)
 
 SELECTION_SUITE(FirmwareUpdate, Processor)
 SELECTION_CELL(FirmwareUpdate, Processor, CardOneAlone)
@@ -250,6 +211,7 @@ SELECTION_CELL(FirmwareUpdate, Processor, TwoCardsWithoutCardOne)
 SELECTION_CELL(FirmwareUpdate, Processor, TwoCardsWithCardOne)
 SELECTION_CELL(FirmwareUpdate, Processor, OneCardOnEachOfTwoPorts)
 SELECTION_CELL(FirmwareUpdate, Processor, EveryCard)
+SELECTION_CELL(FirmwareUpdate, Processor, EveryCardBesideASilentCard)
 
 SELECTION_SUITE(Configure, Network)
 SELECTION_CELL(Configure, Network, CardOneAlone)
@@ -259,6 +221,7 @@ SELECTION_CELL(Configure, Network, TwoCardsWithoutCardOne)
 SELECTION_CELL(Configure, Network, TwoCardsWithCardOne)
 SELECTION_CELL(Configure, Network, OneCardOnEachOfTwoPorts)
 SELECTION_CELL(Configure, Network, EveryCard)
+SELECTION_CELL(Configure, Network, EveryCardBesideASilentCard)
 
 SELECTION_SUITE(Configure, Processor)
 SELECTION_CELL(Configure, Processor, CardOneAlone)
@@ -268,3 +231,4 @@ SELECTION_CELL(Configure, Processor, TwoCardsWithoutCardOne)
 SELECTION_CELL(Configure, Processor, TwoCardsWithCardOne)
 SELECTION_CELL(Configure, Processor, OneCardOnEachOfTwoPorts)
 SELECTION_CELL(Configure, Processor, EveryCard)
+SELECTION_CELL(Configure, Processor, EveryCardBesideASilentCard)

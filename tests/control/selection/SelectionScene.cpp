@@ -29,19 +29,44 @@ std::vector<std::string> ChainArguments(int cards)
     return arguments;
 }
 
-std::vector<std::string> ProcessorArguments()
-{
-    std::vector<std::string> arguments = ShapeArguments();
-    arguments.insert(arguments.begin(), {"--chain=0:2", "--chain=1:3"});
-    return arguments;
-}
-
-// The cards of the processor's chains: port, cards.
-const std::pair<int, int> kProcessorChains[] = {{0, 2}, {1, 3}};
+// The processor's chains: port, cards; beside a silent card port 1 has a
+// fourth, which never answers.
+constexpr int kSilentPort = 1;
+const std::pair<int, int> kProcessorChains[] = {{0, 2}, {kSilentPort, 3}};
 
 SRcvCardKey NetworkKey(int index) { return PlaceKey(0, index); }
 
 } // namespace
+
+std::vector<std::string> CNetworkCell::WorkedChainArguments() const
+{
+    std::vector<std::string> arguments = ChainArguments(WorkedCards());
+    if (m_silentCard)
+        arguments.push_back("--silent-from=" + std::to_string(kCards));
+    return arguments;
+}
+
+std::vector<std::pair<int, int>> CProcessorCell::Chains() const
+{
+    std::vector<std::pair<int, int>> chains(std::begin(kProcessorChains), std::end(kProcessorChains));
+    if (m_silentCard)
+        chains[kSilentPort].second += 1;
+    return chains;
+}
+
+std::vector<std::string> CProcessorCell::ProcessorArguments() const
+{
+    std::vector<std::string> arguments = ShapeArguments();
+    std::vector<std::string> chains;
+    for (const auto& [port, cards] : Chains())
+        chains.push_back("--chain=" + std::to_string(port) + ":" + std::to_string(cards));
+    // Cards from the silent card's index on answer on no port; every other
+    // chain is shorter.
+    if (m_silentCard)
+        chains.push_back("--silent-from=" + std::to_string(kProcessorChains[kSilentPort].second));
+    arguments.insert(arguments.begin(), chains.begin(), chains.end());
+    return arguments;
+}
 
 bool CScene::Status(const SRcvCardKey& key, SReceiverStatus& status)
 {
@@ -52,7 +77,7 @@ bool CScene::Status(const SRcvCardKey& key, SReceiverStatus& status)
 
 void CNetworkCell::StartCards(const Seed& seed)
 {
-    ASSERT_TRUE(sim.StartFresh(kChain, ChainArguments(kCards)));
+    ASSERT_TRUE(sim.StartFresh(kChain, WorkedChainArguments()));
     ASSERT_TRUE(m_beside.StartFresh(kBeside, ChainArguments(kBesideCards)));
     // A simulator writes its new cards before it offers its adapter.
     ASSERT_TRUE(FindAdapter(kChain, m_adapter));
@@ -60,17 +85,17 @@ void CNetworkCell::StartCards(const Seed& seed)
     ASSERT_TRUE(FindAdapter(kBeside, beside));
     if (seed) {
         ASSERT_TRUE(sim.Stop());
-        for (int k = 0; k < kCards; ++k) {
+        for (int k = 0; k < WorkedCards(); ++k) {
             cardsim::SSimCard card;
             const std::string path = rcvop_e2e::CardFolder(kChain) + cardsim::CardStateFileName(k);
             ASSERT_TRUE(LoadStateFile(path, card)) << path;
             seed(NetworkKey(k), card);
             ASSERT_TRUE(SaveStateFile(path, card)) << path;
         }
-        ASSERT_TRUE(sim.Start(kChain, ChainArguments(kCards)));
+        ASSERT_TRUE(sim.Start(kChain, WorkedChainArguments()));
         ASSERT_TRUE(FindAdapter(kChain, m_adapter));
     }
-    ASSERT_TRUE(LoadChain(kChain, kCards, m_before));
+    ASSERT_TRUE(LoadChain(kChain, WorkedCards(), m_before));
     ASSERT_TRUE(LoadChain(kBeside, kBesideCards, m_besideBefore));
     control->SetCurNetAdapter(m_adapter);
 }
@@ -102,7 +127,7 @@ bool CNetworkCell::LoadChain(const std::string& chain, int cards, CardStates& st
 
 bool CNetworkCell::LoadAfter(CardStates& worked, CardStates& beside)
 {
-    return LoadChain(kChain, kCards, worked) && LoadChain(kBeside, kBesideCards, beside);
+    return LoadChain(kChain, WorkedCards(), worked) && LoadChain(kBeside, kBesideCards, beside);
 }
 
 int32_t CNetworkCell::Link()
@@ -129,7 +154,7 @@ void CProcessorCell::StartCards(const Seed& seed)
     ASSERT_TRUE(StartSim(ProcessorArguments()));
     if (seed) {
         ASSERT_EQ(m_vsim.Stop(), 0) << m_vsim.Log();
-        for (const auto& [port, cards] : kProcessorChains) {
+        for (const auto& [port, cards] : Chains()) {
             for (int k = 0; k < cards; ++k) {
                 const std::string path = tqtest::VSimCardFile(m_home.Path(), kProcessorName, port, k);
                 cardsim::SSimCard card;
@@ -146,7 +171,7 @@ void CProcessorCell::StartCards(const Seed& seed)
 bool CProcessorCell::LoadCards(CardStates& states)
 {
     states.clear();
-    for (const auto& [port, cards] : kProcessorChains) {
+    for (const auto& [port, cards] : Chains()) {
         for (int k = 0; k < cards; ++k) {
             if (!LoadStateFile(tqtest::VSimCardFile(m_home.Path(), kProcessorName, port, k), states[PlaceKey(port, k)]))
                 return false;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -43,12 +44,15 @@ using Seed = std::function<void(const SRcvCardKey&, cardsim::SSimCard&)>;
 class CScene {
 public:
     virtual bool NetworkMode() const = 0;
+    // Whether the next start adds a card that never answers at the end of a
+    // chain (Selections.h); off at first.
+    void SetSilentCard(bool on) { m_silentCard = on; }
     // The cards afresh, seeded when `seed` is set; their state as they start.
     virtual void StartCards(const Seed& seed) = 0;
     // The cards detected as the program detects them (the side panel's
     // detection of the mode); their keys in key order.
     virtual std::vector<SRcvCardKey> Detect() = 0;
-    // Every card the mode starts.
+    // Every card the mode starts that answers (a silent card is not listed).
     virtual size_t CardCount() const = 0;
     // Stops the simulators (they save what the cards hold); false when one
     // did not end by itself with status 0.
@@ -79,6 +83,7 @@ public:
 protected:
     ~CScene() = default;
     QTemporaryDir m_files;
+    bool m_silentCard = false;
 };
 
 class CNetworkCell : public rcvop_e2e::EndToEnd, public CScene {
@@ -107,6 +112,9 @@ protected:
     void TearDown() override;
 
 private:
+    // The cards of the worked chain: one more beside a silent card.
+    int WorkedCards() const { return kCards + (m_silentCard ? 1 : 0); }
+    std::vector<std::string> WorkedChainArguments() const;
     bool LoadChain(const std::string& chain, int cards, CardStates& states);
     rcvop_e2e::CardSim m_beside;
     SNetAdapterInfo m_adapter;
@@ -137,6 +145,9 @@ protected:
     void TearDown() override;
 
 private:
+    // The cards a chain of the processor starts: port, cards.
+    std::vector<std::pair<int, int>> Chains() const;
+    std::vector<std::string> ProcessorArguments() const;
     bool LoadCards(CardStates& states);
     void FindProcessor();
     std::vector<SRcvCardKey> ListedCards();

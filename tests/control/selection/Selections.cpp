@@ -17,7 +17,8 @@ std::vector<std::pair<int, int>> Places(ESelection selection, bool networkMode)
     case ESelection::TwoCardsWithoutCardOne: return {{port, 1}, {port, 2}};
     case ESelection::TwoCardsWithCardOne: return {{port, 0}, {port, 2}};
     case ESelection::OneCardOnEachOfTwoPorts: return {{0, 1}, {1, 1}};
-    case ESelection::EveryCard: return {{-1, -1}};
+    case ESelection::EveryCard:
+    case ESelection::EveryCardBesideASilentCard: return {{-1, -1}};
     }
     return {};
 }
@@ -34,6 +35,7 @@ const char* SelectionName(ESelection selection)
     case ESelection::TwoCardsWithCardOne: return "two cards with card 1";
     case ESelection::OneCardOnEachOfTwoPorts: return "one card on each of two ports";
     case ESelection::EveryCard: return "every card";
+    case ESelection::EveryCardBesideASilentCard: return "every card listed, beside a card that does not answer";
     }
     return "?";
 }

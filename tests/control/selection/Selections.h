@@ -4,6 +4,9 @@
 // four cards behind one adapter (one port); processor mode on the V
 // processor's two ports, two cards on port 0 and three on port 1: the
 // selections of one port lie on port 1, so that port 0 is the port beside.
+// Beside a silent card, the chain of network-interface mode has a fifth
+// card and port 1 of the processor a fourth, each taking frames and never
+// answering; the cards listed are the same.
 #include <string>
 #include <vector>
 
@@ -19,6 +22,9 @@ enum class ESelection {
     TwoCardsWithCardOne,
     OneCardOnEachOfTwoPorts,
     EveryCard,
+    // Every card listed, on chains that end in a card that never answers:
+    // the program does not list it, so no operation may reach it.
+    EveryCardBesideASilentCard,
 };
 
 const char* SelectionName(ESelection selection);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TQHVNDevice/HWParamReceiver.h"
+#include "support/control/CabinetPackFixture.h"
 
 namespace tqtest {
 
@@ -23,6 +24,16 @@ inline QByteArray SavedParameterPackage(unsigned short width, unsigned short hei
         return QByteArray();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The type gets the parameter package of cards `width` x `height` and the
+// same pixels across and down in its description, as a pack the library
+// takes has them.
+inline void GiveParameterPackage(SFixtureCabinet& cabinet, unsigned short width, unsigned short height)
+{
+    cabinet.parameters = SavedParameterPackage(width, height);
+    cabinet.physical.emplace_back(QStringLiteral("HorizontalPixels"), QString::number(width));
+    cabinet.physical.emplace_back(QStringLiteral("VerticalPixels"), QString::number(height));
 }
 
 } // namespace tqtest

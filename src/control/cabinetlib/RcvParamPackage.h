@@ -3,11 +3,13 @@
 // in the device library's format, or a ZIP archive whose member
 // "ShutterSyncPack/Original.rcvbp" is that file. An archive is unpacked
 // into a working folder of the call's own, removed again before the call
-// returns.
+// returns. Its parameter set is for cards of one size, which must be the
+// cabinet type's: a pack whose parameter file says otherwise is refused.
 #include <cstdint>
 #include <string>
 
 class CHWParamReceiver;
+struct SCabinetParam;
 
 namespace tqctl {
 
@@ -25,6 +27,17 @@ struct SPackageLoad {
 
 // Loads the package at `path` (UTF-8) into the receiver's general part.
 SPackageLoad LoadParamPackage(const std::string& path, CHWParamReceiver& receiver);
+
+// The card size of a cabinet type and the one its loaded parameter set is
+// for (the set's widest and tallest card).
+struct SCardSizes {
+    int32_t typeWidth = 0;
+    int32_t typeHeight = 0;
+    int32_t fileWidth = 0;
+    int32_t fileHeight = 0;
+};
+// True when they differ; `sizes` holds both in either case.
+bool CardSizesDiffer(const SCabinetParam& type, const CHWParamReceiver& loaded, SCardSizes& sizes);
 
 // The package's file name of a type key: eight lower-case hexadecimal
 // digits, most significant first, and ".rcvbp".

@@ -1,4 +1,4 @@
-#include "rcvop/RcvParamPackage.h"
+#include "cabinetlib/RcvParamPackage.h"
 
 #include <cstdio>
 
@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TQHVNDevice/HWParamReceiver.h"
+#include "VelmoraTQModel/CabinetRecords.h"
 #include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "tqxmlarchive/ArchiveHelper.h"
@@ -27,6 +28,15 @@ SPackageLoad Load(const std::string& file, CHWParamReceiver& receiver)
 }
 
 } // namespace
+
+bool CardSizesDiffer(const SCabinetParam& type, const CHWParamReceiver& loaded, SCardSizes& sizes)
+{
+    sizes.typeWidth = type.width;
+    sizes.typeHeight = type.height;
+    sizes.fileWidth = loaded.rcvGeneral.GetMaxWidth();
+    sizes.fileHeight = loaded.rcvGeneral.GetMaxHeight();
+    return sizes.typeWidth != sizes.fileWidth || sizes.typeHeight != sizes.fileHeight;
+}
 
 std::string ParamPackageFileName(uint32_t typeKey)
 {

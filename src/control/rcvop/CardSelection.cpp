@@ -1,0 +1,77 @@
+#include "rcvop/CardSelection.h"
+
+#include <array>
+
+#include "TQHVNDevice/IReceiverOP.h"
+#include "VelmoraTQControl/IOutputPortControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/VelmoraTQControl.h"
+#include "rcvop/RcvCardResult.h"
+#include "rcvop/FirmwareImage.h"
+#include "tqcommon/Clock.h"
+
+namespace tqctl {
+
+namespace {
+
+constexpr int32_t kSelectionPauseMs = 20;
+
+int32_t SendSelection(IReceiverOP* op, int32_t link, int32_t port, const std::array<uint8_t, kCardMaskBytes>& bits)
+{
+    SCardMaskParam mask;
+    mask.mask = bits.data();
+    const int32_t result = op->SendCardMask(link, port, &mask);
+    tq::SleepMs(kSelectionPauseMs);
+    return result;
+}
+
+} // namespace
+
+bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed)
+{
+    if (!g_pReceiverControl)
+        return false;
+    RcvStatusQMap onPort;
+    g_pReceiverControl->GetPortRcvMap(mask.globalPortIndex, onPort);
+    if (onPort.isEmpty())
+        return false;
+    for (auto it = onPort.cbegin(); it != onPort.cend(); ++it) {
+        if (listed.count(it.key()) == 0)
+            return false;
+    }
+    return true;
+}
+
+int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards)
+{
+    return SendSelection(op, link, port, CardMask(cards));
+}
+
+int32_t SelectOnly(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>& keys)
+{
+    const int32_t portCount = g_pOutputPortControl ? g_pOutputPortControl->GetPortCount() : 0;
+    if (portCount <= 0)
+        return kCardWriteFailed;
+    int32_t result = 0;
+    int32_t refused = 0;
+    for (int32_t port = 0; port < portCount; ++port) {
+        std::vector<int32_t> cards;
+        for (const SRcvCardKey& key : keys) {
+            if (key.sPortMask.globalPortIndex == port)
+                cards.push_back(key.index);
+        }
+        result = SelectCards(op, link, port, cards);
+        if (result < 0 && refused >= 0)
+            refused = result;
+    }
+    return refused < 0 ? refused : result;
+}
+
+int32_t SelectEveryCard(IReceiverOP* op, int32_t link, int32_t port)
+{
+    std::array<uint8_t, kCardMaskBytes> every;
+    every.fill(0xFF);
+    return SendSelection(op, link, port, every);
+}
+
+} // namespace tqctl

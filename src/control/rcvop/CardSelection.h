@@ -1,0 +1,53 @@
+#pragma once
+// The card selection that keeps a send to the chosen cards of a port: a
+// bitmap pack (kind 114) a port, bit k for card k. A card left out takes no
+// pack until every card is selected again, and still answers the queries
+// that name it. A send that reaches every card of a port (a pack that names
+// no card, a whole-port command, a broadcast) goes inside a selection of
+// the chosen cards, so that it reaches them alone: also where the chosen
+// cards are every card the list holds, for a card that never answers is
+// on the chain without being listed. Each selection is given 20 ms.
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "tqcommon/DevicesDataDefine.h"
+
+class IReceiverOP;
+
+namespace tqctl {
+
+// Every output port: as a selection names it.
+constexpr int32_t kSelectionEveryPort = 0xFFFF;
+
+// Whether `listed` names every card the receiver list holds on the port
+// (false for a port it holds no card of).
+bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed);
+
+// The listed cards of the port alone.
+int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards);
+
+// On every output port of the current processor (0 .. port count - 1), the
+// keys' cards on it alone, none on a port the keys name no card of. The
+// first refusal, else the last send's result; 0x80000008 without ports.
+int32_t SelectOnly(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>& keys);
+
+// Every card of the port (every port: kSelectionEveryPort) again.
+int32_t SelectEveryCard(IReceiverOP* op, int32_t link, int32_t port);
+
+// Runs `send`, whose packs reach every card of the port, inside a selection
+// of the listed cards: they are selected alone first, and every card of the
+// port again afterwards, whatever `send` gave. A refused selection runs
+// nothing. The first negative result, else `send`'s.
+template <class Send>
+int32_t SendToListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed, Send send)
+{
+    const int32_t selected = SelectCards(op, link, port, std::vector<int32_t>(listed.begin(), listed.end()));
+    if (selected < 0)
+        return selected;
+    const int32_t result = send();
+    const int32_t released = SelectEveryCard(op, link, port);
+    return result < 0 ? result : released < 0 ? released : result;
+}
+
+} // namespace tqctl
