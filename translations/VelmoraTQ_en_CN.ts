@@ -533,6 +533,14 @@
         <source>%1 gives %2 as %3; it must lie between %4 and %5.</source>
         <translation>%1 gives %2 as %3; it must lie between %4 and %5.</translation>
     </message>
+    <message>
+        <source>The receiving-card parameter file of a cabinet type of the pack is for cards of another size.</source>
+        <translation>The receiving-card parameter file of a cabinet type of the pack is for cards of another size.</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
+        <translation>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</translation>
+    </message>
 </context>
 <context>
     <name>CProcessorBasicControl</name>
@@ -1479,6 +1487,18 @@ cabinets left: %1</translation>
     <message>
         <source>Nits</source>
         <translation>Nits</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
+        <translation>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</translation>
+    </message>
+    <message>
+        <source>The cabinet type %1</source>
+        <translation>The cabinet type %1</translation>
+    </message>
+    <message>
+        <source>The receiving-card parameter file of %1 is for cards of another size.</source>
+        <translation>The receiving-card parameter file of %1 is for cards of another size.</translation>
     </message>
 </context>
 <context>

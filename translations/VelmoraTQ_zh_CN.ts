@@ -533,6 +533,14 @@
         <source>%1 gives %2 as %3; it must lie between %4 and %5.</source>
         <translation>%1的%2为 %3；该值应在 %4 到 %5 之间。</translation>
     </message>
+    <message>
+        <source>The receiving-card parameter file of a cabinet type of the pack is for cards of another size.</source>
+        <translation>参数包中有箱体型号的接收卡参数文件适用于其他尺寸的接收卡。</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
+        <translation>%1为 %2 x %3 像素，但其接收卡参数文件适用于 %4 x %5 像素的接收卡。</translation>
+    </message>
 </context>
 <context>
     <name>CProcessorBasicControl</name>
@@ -1476,6 +1484,18 @@ cabinets left: %1</source>
     <message>
         <source>Nits</source>
         <translation>尼特</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
+        <translation>%1为 %2 x %3 像素，但其接收卡参数文件适用于 %4 x %5 像素的接收卡。</translation>
+    </message>
+    <message>
+        <source>The cabinet type %1</source>
+        <translation>箱体型号 %1</translation>
+    </message>
+    <message>
+        <source>The receiving-card parameter file of %1 is for cards of another size.</source>
+        <translation>%1 的接收卡参数文件适用于其他尺寸的接收卡。</translation>
     </message>
 </context>
 <context>

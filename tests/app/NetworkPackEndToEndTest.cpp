@@ -7,9 +7,11 @@
 // and no failure is told. All four cards then configured with the pack's
 // type, whose receiving-card parameter file is no parameter file: a
 // message says the parameters were not sent and why, the card rows keep
-// what they showed, and the panel keeps the chosen type. A pack whose cabinet type holds a pixel count no card
-// drives is refused at Add with its reason, and nothing of it is kept. A
-// picture is saved per state.
+// what they showed, and the panel keeps the chosen type. A pack whose
+// cabinet type holds a pixel count no card drives, and one whose type's
+// receiving-card parameter file is for cards of another size, are refused
+// at Add with their reasons, and nothing of them is kept. A picture is
+// saved per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include "ProgramRun.h"
 #include "ProgramShot.h"
 #include "support/control/CabinetPackFixture.h"
+#include "support/control/SavedParameterPackage.h"
 #include "tqcommon/Guid.h"
 
 namespace {
@@ -165,16 +168,35 @@ TEST_F(NetworkPackEndToEnd, PackImportedAndConfigurationWithItsInvalidParameterF
     tqtest::CloseProgram(run);
 }
 
-// A pack whose cabinet type holds a pixel count no card can drive: Add
-// says it was not imported and why, and nothing of it is kept (not listed,
-// not in the library, no file in the library folder).
-TEST_F(NetworkPackEndToEnd, PackWithACabinetTypeOutOfRangeIsRefusedWithItsReason)
+// A pack whose cabinet type holds a pixel count no card can drive, and one
+// whose type is 4096 x 96 pixels while its receiving-card parameter file is
+// for cards of 160 x 96: Add says it was not imported and why, and nothing
+// of it is kept (not listed, not in the library, no file in the library
+// folder).
+TEST_F(NetworkPackEndToEnd, PacksTheCardsCannotTakeAreRefusedWithTheirReasons)
 {
-    tqtest::SFixturePackage package;
-    package.cabinets[0].physical = {{QStringLiteral("HorizontalPixels"), QStringLiteral("99999")},
-                                    {QStringLiteral("VerticalPixels"), QStringLiteral("96")}};
-    const QString packageFile = TestFolder() + QStringLiteral("/wide.cbp");
-    ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
+    tqtest::SFixturePackage wide;
+    wide.cabinets[0].physical = {{QStringLiteral("HorizontalPixels"), QStringLiteral("99999")},
+                                 {QStringLiteral("VerticalPixels"), QStringLiteral("96")}};
+    tqtest::SFixturePackage otherCards;
+    otherCards.cabinets[0].parameters = tqtest::SavedParameterPackage(160, 96);
+    otherCards.cabinets[0].physical = {{QStringLiteral("HorizontalPixels"), QStringLiteral("4096")},
+                                       {QStringLiteral("VerticalPixels"), QStringLiteral("96")}};
+    ASSERT_FALSE(otherCards.cabinets[0].parameters.isEmpty());
+    const struct {
+        const char* file;
+        const tqtest::SFixturePackage& package;
+        QString reason;
+        const char* shot;
+    } packs[] = {
+        {"wide.cbp", wide,
+         QStringLiteral("The cabinet type P2.6 gives HorizontalPixels as 99999; it must lie between 1 and 4096."),
+         "wide-pack-refused"},
+        {"othercards.cbp", otherCards,
+         QStringLiteral("The cabinet type P2.6 is 4096 x 96 pixels, but its receiving-card parameter file is for "
+                        "cards of 160 x 96 pixels."),
+         "other-cards-pack-refused"},
+    };
     const QString libraryFolder = place.home + QStringLiteral("/Documents/Halvane/VelmoraTQ/CabinetLibrary/");
 
     ProgramRun run(place, QStringLiteral("widepack"));
@@ -190,25 +212,28 @@ TEST_F(NetworkPackEndToEnd, PackWithACabinetTypeOutOfRangeIsRefusedWithItsReason
     ASSERT_TRUE(window.value(0).startsWith(QLatin1String("window CCabinetLibraryDialog"))) << window.join('\n').toStdString();
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
     WaitForWindow(run, [](const QStringList& w) { return w.contains(QStringLiteral("w button QPushButton | Back | enabled | -")); });
-    EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packageFile, QStringLiteral("file open ")),
-              QStringLiteral("file open queued"));
-    EXPECT_EQ(run.Ask(kAddButton, QStringLiteral("click ")), kAddButton + QStringLiteral(" clicked"));
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-shown "), kWaitMs)) << run.StandardError().toStdString();
-    const QString box = run.LineStarting(QStringLiteral("msgbox-shown "));
-    EXPECT_TRUE(box.contains(QStringLiteral("Failed to import the cabinet pack."))) << box.toStdString();
-    EXPECT_TRUE(box.contains(
-        QStringLiteral("The cabinet type P2.6 gives HorizontalPixels as 99999; it must lie between 1 and 4096.")))
-        << box.toStdString();
-    Shot(run, QStringLiteral("wide-pack-refused"));
-    EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox ")), QStringLiteral("msgbox OK queued"));
-    ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
+    for (const auto& pack : packs) {
+        SCOPED_TRACE(pack.file);
+        const QString packageFile = TestFolder() + QStringLiteral("/") + QLatin1String(pack.file);
+        ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, pack.package));
+        EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packageFile, QStringLiteral("file open ")),
+                  QStringLiteral("file open queued"));
+        // The box this Add opens: the first one the log gains after the click.
+        const QString box = run.Ask(kAddButton, QStringLiteral("msgbox-shown "), kWaitMs);
+        ASSERT_FALSE(box.isEmpty()) << run.StandardError().toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("Failed to import the cabinet pack."))) << box.toStdString();
+        EXPECT_TRUE(box.contains(pack.reason)) << box.toStdString();
+        Shot(run, QLatin1String(pack.shot));
+        const QString answered = run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox-answered "), kWaitMs);
+        ASSERT_TRUE(answered.startsWith(QLatin1String("msgbox-answered OK"))) << answered.toStdString();
 
-    window = tqtest::Window(run);
-    EXPECT_TRUE(Rows(window, QStringLiteral("CPackageTreeView")).isEmpty()) << window.join('\n').toStdString();
-    EXPECT_TRUE(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).isEmpty());
-    const QStringList files =
-        QDir(libraryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    EXPECT_TRUE(files.isEmpty()) << files.join(',').toStdString();
+        window = tqtest::Window(run);
+        EXPECT_TRUE(Rows(window, QStringLiteral("CPackageTreeView")).isEmpty()) << window.join('\n').toStdString();
+        EXPECT_TRUE(tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end")).isEmpty());
+        const QStringList files =
+            QDir(libraryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        EXPECT_TRUE(files.isEmpty()) << files.join(',').toStdString();
+    }
     tqtest::CloseProgram(run);
 }
 

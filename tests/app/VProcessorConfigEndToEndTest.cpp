@@ -119,7 +119,7 @@ protected:
     {
         tqtest::SFixturePackage package;
         if (valid)
-            package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+            tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
         const QString packageFile = TestFolder() + QStringLiteral("/stage.cbp");
         ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
         // The menus are locked while a detection runs.

@@ -30,6 +30,7 @@ public:
     bool SupportsCardType(uint32_t typeKey, int32_t cardType) override;
     int32_t GetImportFault() override;
     bool GetImportFieldFault(SPackFieldFault& fault) override;
+    bool GetImportCardSizeFault(SPackCardSizeFault& fault) override;
 
 private:
     // ImportPack's steps; the fault of a refused file.

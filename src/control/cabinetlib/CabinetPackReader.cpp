@@ -271,6 +271,14 @@ EPackageRead ReadCabinetPackageWhy(const std::string& folder, ICabinetLibrary& l
             }
             return EPackageRead::OutOfRange;
         }
+        SCardSizes sizes;
+        if (ParamPackageForOtherCards(folder, param, sizes)) {
+            if (fault) {
+                fault->typeName = param.paramName;
+                fault->cardSizes = sizes;
+            }
+            return EPackageRead::CardSize;
+        }
         types.push_back(param);
     }
     info.order = library.GetPackageCount();

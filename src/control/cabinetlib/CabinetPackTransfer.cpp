@@ -145,6 +145,8 @@ ICabinetLibraryControl::EImportFault ReadFault(tqctl::EPackageRead read)
         return ICabinetLibraryControl::enImportOutside;
     case tqctl::EPackageRead::OutOfRange:
         return ICabinetLibraryControl::enImportOutOfRange;
+    case tqctl::EPackageRead::CardSize:
+        return ICabinetLibraryControl::enImportCardSize;
     default:
         return ICabinetLibraryControl::enImportNoManifest;
     }
@@ -184,6 +186,18 @@ bool CCabinetLibraryControl::GetImportFieldFault(SPackFieldFault& fault)
     fault.value = t_rangeFault.field.value;
     fault.low = t_rangeFault.field.low;
     fault.high = t_rangeFault.field.high;
+    return true;
+}
+
+bool CCabinetLibraryControl::GetImportCardSizeFault(SPackCardSizeFault& fault)
+{
+    if (t_importFault != enImportCardSize)
+        return false;
+    fault.typeName = QString::fromStdString(t_rangeFault.typeName);
+    fault.typeWidth = t_rangeFault.cardSizes.typeWidth;
+    fault.typeHeight = t_rangeFault.cardSizes.typeHeight;
+    fault.fileWidth = t_rangeFault.cardSizes.fileWidth;
+    fault.fileHeight = t_rangeFault.cardSizes.fileHeight;
     return true;
 }
 

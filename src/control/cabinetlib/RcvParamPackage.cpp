@@ -1,6 +1,7 @@
 #include "cabinetlib/RcvParamPackage.h"
 
 #include <cstdio>
+#include <memory>
 
 #include <QByteArray>
 #include <QFile>
@@ -36,6 +37,14 @@ bool CardSizesDiffer(const SCabinetParam& type, const CHWParamReceiver& loaded, 
     sizes.fileWidth = loaded.rcvGeneral.GetMaxWidth();
     sizes.fileHeight = loaded.rcvGeneral.GetMaxHeight();
     return sizes.typeWidth != sizes.fileWidth || sizes.typeHeight != sizes.fileHeight;
+}
+
+bool ParamPackageForOtherCards(const std::string& folder, const SCabinetParam& type, SCardSizes& sizes)
+{
+    auto receiver = std::make_unique<CHWParamReceiver>();
+    if (LoadParamPackage(folder + ParamPackageFileName(type.paramID), *receiver).state != EPackageLoad::Loaded)
+        return false;
+    return CardSizesDiffer(type, *receiver, sizes);
 }
 
 std::string ParamPackageFileName(uint32_t typeKey)

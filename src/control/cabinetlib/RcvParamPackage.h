@@ -39,6 +39,12 @@ struct SCardSizes {
 // True when they differ; `sizes` holds both in either case.
 bool CardSizesDiffer(const SCabinetParam& type, const CHWParamReceiver& loaded, SCardSizes& sizes);
 
+// Whether the type's parameter package in the unpacked "CabinetPackage/"
+// folder `folder` (ending in "/"), when it holds one that loads, is for
+// cards of another size than the type's: the cards would take regions and
+// parameters the type does not describe. `sizes` then holds both.
+bool ParamPackageForOtherCards(const std::string& folder, const SCabinetParam& type, SCardSizes& sizes);
+
 // The package's file name of a type key: eight lower-case hexadecimal
 // digits, most significant first, and ".rcvbp".
 std::string ParamPackageFileName(uint32_t typeKey);

@@ -101,16 +101,31 @@ int32_t CRcvOperationControl::GetConfigPackageFault()
 
 int32_t CRcvOperationControl::CheckConfigPackage(const SCabinetParam& cabinet)
 {
-    return ConfigPackageFault(SCabinetPackKey{cabinet.paramID, cabinet.packID});
+    return ConfigPackageFault(cabinet);
 }
 
-int32_t CRcvOperationControl::ConfigPackageFault(const SCabinetPackKey& key)
+bool CRcvOperationControl::GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height)
 {
     auto receiver = std::make_unique<CHWParamReceiver>();
-    const tqctl::SPackageLoad load = tqctl::LoadParamPackage(GetRcvParamPackPath(key.typeKey, ToQUuid(key.packId)),
-                                                             *receiver);
+    if (tqctl::LoadParamPackage(GetRcvParamPackPath(cabinet.paramID, ToQUuid(cabinet.packID)), *receiver).state !=
+        EPackageLoad::Loaded)
+        return false;
+    width = receiver->rcvGeneral.GetMaxWidth();
+    height = receiver->rcvGeneral.GetMaxHeight();
+    return true;
+}
+
+// A package for cards of another size would give the cards regions and
+// parameters the type does not describe, and their calibration read-backs
+// the package's size: it is refused like one that does not load.
+int32_t CRcvOperationControl::ConfigPackageFault(const SCabinetParam& cabinet)
+{
+    auto receiver = std::make_unique<CHWParamReceiver>();
+    const tqctl::SPackageLoad load =
+        tqctl::LoadParamPackage(GetRcvParamPackPath(cabinet.paramID, ToQUuid(cabinet.packID)), *receiver);
+    tqctl::SCardSizes sizes;
     switch (load.state) {
-    case EPackageLoad::Loaded: return enPackageLoaded;
+    case EPackageLoad::Loaded: return tqctl::CardSizesDiffer(cabinet, *receiver, sizes) ? enPackageCardSize : enPackageLoaded;
     case EPackageLoad::Unreadable: return enPackageUnreadable;
     case EPackageLoad::Refused: return enPackageInvalid;
     default: return enPackageMissing;

@@ -219,7 +219,7 @@ bool CRcvOperationControl::RunConfiguration()
 
     if (sends) {
         // The sends tell only that they failed: why, is kept for the operator.
-        const int32_t fault = ConfigPackageFault(package);
+        const int32_t fault = ConfigPackageFault(cabinet);
         {
             std::lock_guard<std::recursive_mutex> guard(m_lock);
             m_configPackageFault = fault;

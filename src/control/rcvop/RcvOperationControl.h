@@ -143,6 +143,7 @@ public:
     int32_t GetDetectionFault() override;
     int32_t GetConfigPackageFault() override;
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
+    bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
 
     // State, read under the control's lock.
@@ -158,8 +159,9 @@ public:
     bool WaitForWorkers(int timeoutMs = -1);
 
 private:
-    // How the cabinet type's parameter package loads (EConfigPackageFault).
-    int32_t ConfigPackageFault(const SCabinetPackKey& key);
+    // How the cabinet type's parameter package loads, and whether it is for
+    // the type's cards (EConfigPackageFault).
+    int32_t ConfigPackageFault(const SCabinetParam& cabinet);
     // Starts `work` on the global thread pool unless a worker already runs
     // or `prepare`, run first under the control's lock, refuses;
     // false when refused.

@@ -122,6 +122,8 @@ QString CPackageTreeView::ImportFaultText(int32_t fault)
         return tr("The pack is larger than the cabinet library takes.");
     case ICabinetLibraryControl::enImportOutOfRange:
         return tr("A cabinet type of the pack holds a value outside its range.");
+    case ICabinetLibraryControl::enImportCardSize:
+        return tr("The receiving-card parameter file of a cabinet type of the pack is for cards of another size.");
     case ICabinetLibraryControl::enImportNotStored:
         return tr("The cabinet library cannot take the pack: its files could not be stored in the library folder.");
     default:
@@ -158,6 +160,17 @@ void CPackageTreeView::AddPack()
                   .arg(field.value)
                   .arg(field.low)
                   .arg(field.high);
+    }
+    ICabinetLibraryControl::SPackCardSizeFault sizes;
+    if (fault == ICabinetLibraryControl::enImportCardSize && library->GetImportCardSizeFault(sizes)) {
+        const QString type = sizes.typeName.isEmpty() ? tr("A cabinet type of the pack")
+                                                      : tr("The cabinet type %1").arg(sizes.typeName);
+        why = tr("%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.")
+                  .arg(type)
+                  .arg(sizes.typeWidth)
+                  .arg(sizes.typeHeight)
+                  .arg(sizes.fileWidth)
+                  .arg(sizes.fileHeight);
     }
     const QString lead = tr("Failed to import the cabinet pack.");
     TellFailure(CMessageBox::WithReason(lead, why));

@@ -33,7 +33,9 @@
 #include "support/control/CabinetPackFixture.h"
 #include "support/control/ControlDevice.h"
 #include "support/control/ModelProcessor.h"
+#include "support/control/SavedParameterPackage.h"
 #include "tqcommon/Guid.h"
+#include "tqxmlarchive/ArchiveHelper.h"
 
 namespace {
 
@@ -689,6 +691,101 @@ TEST_F(CabinetLibraryControlTest, ACabinetTypeOutOfRangeRefusesThePackage)
     wide.id = IdOf(77);
     wide.cabinets[0].physical = {{"HorizontalPixels", "99999"}};
     const QString unpacked = tqtest::WriteFixturePackage(QString::fromStdString(sources.Path()) + "/reported", wide);
+    const SLibraryState held = StateOf(library);
+    SCabinetPackInfo read;
+    EXPECT_FALSE(control.ReadPackManifest(processor.Id(), unpacked, read));
+    EXPECT_TRUE(StateOf(library) == held);
+}
+
+// A cabinet type whose receiving-card parameter package is for cards of
+// another size than the type's pixels refuses the whole package, named by
+// the type and both sizes: plain or archived, across or down. A package
+// whose parameters fit, or are no parameter file at all (a configuration
+// tells that), is taken. A processor's report of such a package is refused
+// too.
+TEST_F(CabinetLibraryControlTest, ParametersForCardsOfAnotherSizeRefuseThePackage)
+{
+    using C = ICabinetLibraryControl;
+    const QString good = Source("good.cbp");
+    ASSERT_TRUE(tqtest::WriteFixturePackageFile(good));
+    ASSERT_TRUE(control.ImportPackFile(good, true));
+    C::SPackCardSizeFault fault;
+    EXPECT_FALSE(control.GetImportCardSizeFault(fault));
+    device.pelorin.ClearCalls();
+    const SLibraryState before = StateOf(library);
+    const QStringList files = Entries();
+
+    // The parameter file of cards width x height inside an archive, as a
+    // cabinet package tool writes it.
+    const auto archived = [this](unsigned short width, unsigned short height) {
+        const QString root = Source("archived");
+        QDir(root).removeRecursively();
+        QDir().mkpath(root + "/ShutterSyncPack");
+        QFile file(root + "/ShutterSyncPack/Original.rcvbp");
+        if (!file.open(QIODevice::WriteOnly) || file.write(tqtest::SavedParameterPackage(width, height)) <= 0)
+            return QByteArray();
+        file.close();
+        const QString zip = Source("archived.rcvbp");
+        QFile::remove(zip);
+        CArchiveHelper archive;
+        return archive.ZipFolder(root.toStdString(), zip.toStdString()) ? ReadFile(zip) : QByteArray();
+    };
+    struct SCase {
+        const char* what;
+        const char* across;
+        const char* down;
+        QByteArray parameters;
+        bool taken;
+        int32_t fileWidth, fileHeight;  // when refused
+    };
+    const SCase cases[] = {
+        {"wider type", "4096", "96", tqtest::SavedParameterPackage(160, 96), false, 160, 96},
+        {"taller file", "160", "96", tqtest::SavedParameterPackage(160, 128), false, 160, 128},
+        {"archived, narrower file", "160", "96", archived(128, 96), false, 128, 96},
+        {"fitting", "160", "96", tqtest::SavedParameterPackage(160, 96), true, 0, 0},
+        {"fitting, archived", "160", "96", archived(160, 96), true, 0, 0},
+        {"no parameter file", "160", "96", QByteArray("not a parameter file"), true, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.parameters.isEmpty());
+        SFixturePackage package;
+        package.cabinets[1].physical = {{"HorizontalPixels", c.across}, {"VerticalPixels", c.down}};
+        package.cabinets[1].parameters = c.parameters;
+        const QString path = Source("sized.cbp");
+        QFile::remove(path);
+        ASSERT_TRUE(tqtest::WriteFixturePackageFile(path, package));
+        const size_t calls = device.pelorin.Calls().size();
+        const bool taken = control.ImportPackFile(path, true);
+        EXPECT_EQ(taken, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(control.GetImportFault(), C::enImportDone);
+            EXPECT_FALSE(control.GetImportCardSizeFault(fault));
+            ASSERT_TRUE(control.ImportPackFile(good, true));
+            continue;
+        }
+        EXPECT_EQ(control.GetImportFault(), C::enImportCardSize);
+        C::SPackFieldFault field;
+        EXPECT_FALSE(control.GetImportFieldFault(field));
+        ASSERT_TRUE(control.GetImportCardSizeFault(fault));
+        EXPECT_EQ(fault.typeName.toStdString(), "p1.9");
+        EXPECT_EQ(fault.typeWidth, QByteArray(c.across).toInt());
+        EXPECT_EQ(fault.typeHeight, QByteArray(c.down).toInt());
+        EXPECT_EQ(fault.fileWidth, c.fileWidth);
+        EXPECT_EQ(fault.fileHeight, c.fileHeight);
+        EXPECT_TRUE(StateOf(library) == before);
+        EXPECT_EQ(Entries(), files);
+        EXPECT_EQ(device.pelorin.Calls().size(), calls);
+    }
+    // Nothing of the archived parameter packages is left behind.
+    const QDir unpack(QString::fromStdString(g_pConfigData->GetAppFolder("UnPack")));
+    EXPECT_TRUE(unpack.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    SFixturePackage reported;
+    reported.id = IdOf(78);
+    reported.cabinets[0].physical = {{"HorizontalPixels", "4096"}, {"VerticalPixels", "96"}};
+    reported.cabinets[0].parameters = tqtest::SavedParameterPackage(160, 96);
+    const QString unpacked = tqtest::WriteFixturePackage(QString::fromStdString(sources.Path()) + "/reported", reported);
     const SLibraryState held = StateOf(library);
     SCabinetPackInfo read;
     EXPECT_FALSE(control.ReadPackManifest(processor.Id(), unpacked, read));

@@ -73,6 +73,7 @@ public:
     bool SupportsCardType(uint32_t k, int32_t card) override { return m_real.SupportsCardType(k, card); }
     int32_t GetImportFault() override { return m_real.GetImportFault(); }
     bool GetImportFieldFault(SPackFieldFault& fault) override { return m_real.GetImportFieldFault(fault); }
+    bool GetImportCardSizeFault(SPackCardSizeFault& fault) override { return m_real.GetImportCardSizeFault(fault); }
 
 private:
     ICabinetLibraryControl& m_real;

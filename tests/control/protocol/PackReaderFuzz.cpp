@@ -14,6 +14,11 @@
 #include "FuzzInputFile.h"
 #include "cabinetlib/CabinetPackReader.h"
 
+// The reader alone: a type's receiving-card parameter package is not
+// loaded here (that takes the device library and the model), so none is
+// for cards of another size.
+bool tqctl::ParamPackageForOtherCards(const std::string&, const SCabinetParam&, SCardSizes&) { return false; }
+
 namespace {
 
 class CCountingLibrary final : public ICabinetLibrary {

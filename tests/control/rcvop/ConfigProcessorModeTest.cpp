@@ -64,7 +64,7 @@ TEST_F(ConfigProcessorMode, CardsAreDoneOnlyWhileTheProcessorAnswers)
     const std::vector<SRcvCardKey> keys = FindCards();
     ASSERT_EQ(keys.size(), kCards) << m_vsim.Log();
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
     ASSERT_EQ(cabinet.paramID, kType);
@@ -132,7 +132,7 @@ TEST_F(ConfigProcessorMode, TheBarsOfAConfigurationWhoseProcessorStoppedHold)
     const std::vector<SRcvCardKey> keys = FindCards();
     ASSERT_EQ(keys.size(), kCards) << m_vsim.Log();
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
     g_pRuntimeData->SetSelectedRcvList(keys);

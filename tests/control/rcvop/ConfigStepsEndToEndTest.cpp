@@ -74,7 +74,7 @@ TEST_F(ConfigSteps, ALargeConfigurationTellsEveryStepToItsEnd)
     ASSERT_EQ(keys.size(), kCards) << m_vsim.Log();
 
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
     ASSERT_EQ(cabinet.paramID, kType);

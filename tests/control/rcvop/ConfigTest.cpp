@@ -129,6 +129,9 @@ public:
         cabinet.paramID = kType;
         cabinet.packID = pack.PackId;
         cabinet.maxLuminance = 3000;
+        // Its cards are those of its parameter package.
+        cabinet.width = 160;
+        cabinet.height = 90;
         library->AddPackageParam(cabinet);
         folder = tqctl::CabinetLibraryFolder() + tqctl::PackageBaseName(pack.PackId) + QStringLiteral("/CabinetPackage/");
         path = folder + QStringLiteral("000a0345.rcvbp");
@@ -705,8 +708,9 @@ TEST(CabinetConfig, NetworkInterfaceModeStopsOnARefusedSendAndALostLink)
 }
 
 // Why the parameter package did not go out is kept for the operator after
-// the configuration: missing, unreadable, not a parameter file (also where
-// network-interface mode stops at the refused send); nothing when it loads
+// the configuration: missing, unreadable, not a parameter file, or one for
+// cards of another size than the type's (also where network-interface mode
+// stops at the refused send); nothing when it loads
 // or no sends were asked for. A package that does not load stops the
 // configuration before any card call, in both modes, and every card reads
 // as failed, none as finished.
@@ -735,6 +739,12 @@ TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
         {"not a parameter file", notParameters, true, false, I::enPackageInvalid},
         {"not a parameter file, network-interface mode", notParameters, true, true, I::enPackageInvalid},
         {"not a parameter file, no sends asked for", notParameters, false, false, I::enPackageLoaded},
+        // The type's cards are 160 x 90: a package for others would give
+        // them its regions and size.
+        {"for cards 160 x 96", [](ConfigScene& c) { c.WriteParameters(c.path, 160, 96); }, true, false,
+         I::enPackageCardSize},
+        {"for cards 96 x 90, network-interface mode", [](ConfigScene& c) { c.WriteParameters(c.path, 96, 90); }, true,
+         true, I::enPackageCardSize},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -745,6 +755,15 @@ TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
         // for or not (the one row without them has no parameter file), and
         // nothing reaches a card.
         EXPECT_EQ(c.s.control->CheckConfigPackage(c.cabinet), r.sends ? r.fault : I::enPackageInvalid);
+        // The card size the package is for, where it loads.
+        int32_t width = 0;
+        int32_t height = 0;
+        const bool loads = r.sends && (r.fault == I::enPackageLoaded || r.fault == I::enPackageCardSize);
+        EXPECT_EQ(c.s.control->GetParamPackageCardSize(c.cabinet, width, height), loads);
+        if (loads) {
+            const bool sameSize = r.fault == I::enPackageLoaded;
+            EXPECT_EQ(sameSize, width == c.cabinet.width && height == c.cabinet.height) << width << " x " << height;
+        }
         EXPECT_TRUE(c.s.cards.CallNames().empty());
         g_pConfigData->SetDefaultNetworkMode(r.network);
         c.Run(c.every, r.sends);

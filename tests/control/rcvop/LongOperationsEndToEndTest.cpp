@@ -319,7 +319,7 @@ TEST_F(LongOperations, CabinetConfigurationOfEveryCardFromAPackage)
     const RcvStatusPortMap before = StartChain(chain);
     ASSERT_EQ(before.size(), 4u);
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
     ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);

@@ -293,7 +293,7 @@ TEST_P(TwoProcessors, AConfigurationReachesTheChosenProcessorsCardsAlone)
     ASSERT_EQ(keys.size(), kFirstOfSecond);
 
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kType);
     ASSERT_EQ(cabinet.paramID, kType);

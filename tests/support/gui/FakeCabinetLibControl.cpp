@@ -299,6 +299,16 @@ bool CFakeCabinetLibControl::GetImportFieldFault(SPackFieldFault& fault)
     return true;
 }
 
+bool CFakeCabinetLibControl::GetImportCardSizeFault(SPackCardSizeFault& fault)
+{
+    Record("GetImportCardSizeFault");
+    if (changeResult || importFault != ICabinetLibraryControl::enImportCardSize)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fault = importCardSizeFault;
+    return true;
+}
+
 bool CFakeCabinetLibControl::SupportsCardType(uint32_t typeKey, int32_t cardType)
 {
     Record("SupportsCardType");

@@ -618,6 +618,16 @@ int32_t CFakeRcvOpControl::CheckConfigPackage(const SCabinetParam&)
     return checkedPackageFault;
 }
 
+bool CFakeRcvOpControl::GetParamPackageCardSize(const SCabinetParam&, int32_t& width, int32_t& height)
+{
+    Record("GetParamPackageCardSize");
+    if (packageCardSize.first == 0 || packageCardSize.second == 0)
+        return false;
+    width = packageCardSize.first;
+    height = packageCardSize.second;
+    return true;
+}
+
 std::vector<bool> CFakeRcvOpControl::appliedModes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

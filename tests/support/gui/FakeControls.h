@@ -209,6 +209,10 @@ public:
     // CheckConfigPackage answers `checkedPackageFault`.
     std::atomic<int32_t> checkedPackageFault{0};
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
+    // GetParamPackageCardSize answers `packageCardSize` (width, height),
+    // false when either is 0.
+    std::pair<int32_t, int32_t> packageCardSize{0, 0};
+    bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
 
     // Module writes land in the wall's module records (matched by jx and
     // in index) and are kept in order; WriteAllModuleCurrentGain writes
@@ -497,6 +501,8 @@ public:
     // importFieldFault while GetImportFault answers enImportOutOfRange.
     bool GetImportFieldFault(SPackFieldFault& fault) override;
     SPackFieldFault importFieldFault;
+    bool GetImportCardSizeFault(SPackCardSizeFault& fault) override;
+    SPackCardSizeFault importCardSizeFault;
 
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("CabinetLib.") + name); }

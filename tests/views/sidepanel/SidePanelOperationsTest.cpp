@@ -482,25 +482,34 @@ TEST_F(SidePanelTest, ConfigurationShowsEachNewStepThoughNoRecordChanged)
 }
 
 // Protects: with the parameter sends asked for, a cabinet type whose
-// parameter package does not load refuses Configure before anything
-// starts (no progress records made, no configuration, no operation begun,
-// so the card rows keep what they showed) and the box tells why; without
-// the sends the package is not asked about and the configuration runs.
+// parameter package does not load, or is for cards of another size than
+// the type's, refuses Configure before anything starts (no progress
+// records made, no configuration, no operation begun, so the card rows
+// keep what they showed) and the box tells why; without the sends the
+// package is not asked about and the configuration runs.
 TEST_F(SidePanelTest, ConfigureWithAPackageThatDoesNotLoadStartsNothing)
 {
     Select({0, 1});
     ASSERT_TRUE(Pick(DropDown(7), QStringLiteral("Pack B")));
     struct SCase {
         int32_t fault;
+        std::pair<int32_t, int32_t> packageCards;  // the size the package is for (0: not told)
         const char* why;
     } cases[] = {
-        {IRcvOperationControl::enPackageMissing, "is missing from its cabinet pack."},
-        {IRcvOperationControl::enPackageUnreadable, "cannot be read."},
-        {IRcvOperationControl::enPackageInvalid, "is invalid: it does not load."},
+        {IRcvOperationControl::enPackageMissing, {0, 0}, "is missing from its cabinet pack."},
+        {IRcvOperationControl::enPackageUnreadable, {0, 0}, "cannot be read."},
+        {IRcvOperationControl::enPackageInvalid, {0, 0}, "is invalid: it does not load."},
+        // The type's cards (128 x 128) and the package's, both named.
+        {IRcvOperationControl::enPackageCardSize, {160, 96},
+         "The cabinet type P2.6 is 128 x 128 pixels, but its receiving-card parameter file is for cards of 160 x 96 "
+         "pixels."},
+        {IRcvOperationControl::enPackageCardSize, {0, 0},
+         "The receiving-card parameter file of P2.6 is for cards of another size."},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.why);
         rcvOp.checkedPackageFault = c.fault;
+        rcvOp.packageCardSize = c.packageCards;
         Access::Check(*panel)->setChecked(true);
         rcvOp.ClearCardCommands();
         QSignalSpy begun(panel.get(), &CTQSidePanelView::ProgressBegin);
@@ -530,6 +539,7 @@ TEST_F(SidePanelTest, ConfigureWithAPackageThatDoesNotLoadStartsNothing)
     EXPECT_EQ(CommandNames(rcvOp), (std::vector<std::string>{"InitRcvProgress", "StartCabinetConfig"}));
     ASSERT_TRUE(WaitFor([&]() { return !panel->GetConfigStatus(); }));
     rcvOp.checkedPackageFault = IRcvOperationControl::enPackageLoaded;
+    rcvOp.packageCardSize = {0, 0};
 }
 
 } // namespace

@@ -101,6 +101,7 @@ public:
         enImportNotStored = 10,        // no library, or its folder did not take the files
         enImportProcessorRefused = 11, // imported here, refused by the processor
         enImportOutOfRange = 12,       // a cabinet type holds a value outside its range
+        enImportCardSize = 13,         // a type's receiving-card parameters are for cards of another size
     };
     virtual int32_t GetImportFault() = 0;
     // The cabinet type and field of the calling thread's last import refused
@@ -116,6 +117,18 @@ public:
         int32_t high = 0;
     };
     virtual bool GetImportFieldFault(SPackFieldFault& fault) = 0;
+    // The cabinet type of the calling thread's last import refused with
+    // enImportCardSize: its short name, its pixels across and down, and
+    // the card size its receiving-card parameter package is for. False
+    // after any other outcome.
+    struct SPackCardSizeFault {
+        QString typeName;
+        int32_t typeWidth = 0;
+        int32_t typeHeight = 0;
+        int32_t fileWidth = 0;
+        int32_t fileHeight = 0;
+    };
+    virtual bool GetImportCardSizeFault(SPackCardSizeFault& fault) = 0;
 
 protected:
     ~ICabinetLibraryControl() = default;

@@ -165,8 +165,15 @@ public:
     // Why the last cabinet configuration with the parameter sends could not
     // send the cabinet type's receiving-card parameter package: one of
     // EConfigPackageFault (none while one runs, or when it loaded or no
-    // sends were asked for).
-    enum EConfigPackageFault { enPackageLoaded = 0, enPackageMissing = 1, enPackageUnreadable = 2, enPackageInvalid = 3 };
+    // sends were asked for). enPackageCardSize: it loads, but is for cards
+    // of another size than the type's pixels across and down.
+    enum EConfigPackageFault {
+        enPackageLoaded = 0,
+        enPackageMissing = 1,
+        enPackageUnreadable = 2,
+        enPackageInvalid = 3,
+        enPackageCardSize = 4,
+    };
     virtual int32_t GetConfigPackageFault() = 0;                                                       // 60
     // The selected card for which the last upgrade check answered 2 (an
     // unconnected cabinet): the first one that gave no update information,
@@ -222,6 +229,9 @@ public:
         enConfigChecking = 4,
     };
     virtual int32_t GetConfigStep() = 0;                                                               // 66
+    // The card size the cabinet type's receiving-card parameter package is
+    // for (its widest and tallest card); false when it does not load.
+    virtual bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) = 0; // 67
 
 protected:
     ~IRcvOperationControl() = default;

@@ -354,6 +354,22 @@ void CTQSidePanelView::TellConfigPackageFault(int32_t fault, const SCabinetParam
     case IRcvOperationControl::enPackageUnreadable:
         why = tr("The receiving-card parameter file of %1 cannot be read.").arg(name);
         break;
+    case IRcvOperationControl::enPackageCardSize: {
+        int32_t width = 0;
+        int32_t height = 0;
+        IRcvOperationControl* op = g_pRcvOpControl;
+        if (op && op->GetParamPackageCardSize(cabinet, width, height)) {
+            why = tr("%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.")
+                      .arg(tr("The cabinet type %1").arg(name))
+                      .arg(cabinet.width)
+                      .arg(cabinet.height)
+                      .arg(width)
+                      .arg(height);
+        } else {
+            why = tr("The receiving-card parameter file of %1 is for cards of another size.").arg(name);
+        }
+        break;
+    }
     default:
         why = tr("The receiving-card parameter file of %1 is invalid: it does not load.").arg(name);
         break;
