@@ -102,7 +102,11 @@ TEST_F(ConfigSteps, ALargeConfigurationTellsEveryStepToItsEnd)
             ++silentPolls;
         std::this_thread::sleep_for(kPoll);
     }
-    ASSERT_TRUE(control->WaitForWorkers(0)) << "the configuration did not end within its bound";
+    // The worker clears the state before it returns: its end is waited for,
+    // within what is left of the bound.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    ASSERT_TRUE(control->WaitForWorkers(int(std::max<int64_t>(left.count(), 0))))
+        << "the configuration did not end within its bound";
     control->UpdateConfigProgress();
     // The moment between the sends' end and the first step may fall into a
     // poll or a few on a busy machine; the restart wait alone is a hundred.
