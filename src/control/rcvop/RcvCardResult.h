@@ -4,6 +4,9 @@
 // progress, and the results of the configuration's flash writes. The
 // progress operations copy them into the model's records.
 #include <cstdint>
+#include <string>
+
+#include <QUuid>
 
 namespace tqctl {
 
@@ -28,5 +31,27 @@ inline SRcvCardResult UnpreparedCardResult()
     entry.retryCount = -1;
     return entry;
 }
+
+// Whose cards the results are. A card is named by its port and string
+// position, which the cards of another processor (or adapter) share: a
+// result is shown only for the cards it was made for. In processor mode
+// that is the processor selected then, found again by its id or, once the
+// processor list was rebuilt (which gives every processor a new id), by
+// its address; in network-interface mode the adapter.
+struct SCardsOwner {
+    bool network = false;
+    QUuid processor;
+    uint32_t address = 0;
+    std::string adapter;
+
+    bool Same(const SCardsOwner& other) const
+    {
+        if (network != other.network)
+            return false;
+        if (network)
+            return adapter == other.adapter;
+        return processor == other.processor || (address != 0 && address == other.address);
+    }
+};
 
 } // namespace tqctl

@@ -167,8 +167,10 @@ private:
     // false when refused.
     bool StartWorker(const std::function<bool()>& prepare, std::function<void()> work);
     bool WorkerRunning() const;
-    // Whether the link to the cards is still usable: always outside
-    // network-interface mode, else while the adapter has its link.
+    // Whether the link to the cards is still usable: in network-interface
+    // mode while the adapter has its link, in processor mode unless the
+    // running operation's watch has heard nothing of the processor for its
+    // time.
     bool LinkUsable() const;
     // The worker's record of a card (the caller holds the control's lock); a card
     // the records were not prepared for gets one.
@@ -201,6 +203,12 @@ private:
     void WatchProcessor(int32_t link);
     // The configuration worker enters a step of ERcvConfigStep.
     void EnterConfigStep(int32_t step);
+    // Whose cards are listed now: the processor selected (or, in
+    // network-interface mode, the adapter in use). Read without the
+    // control's lock.
+    tqctl::SCardsOwner ListedCardsOwner() const;
+    // Whether the progress records are of the cards listed now.
+    bool RecordsOfListedCards() const;
     // Whether the card's records read as a failed configuration (the
     // caller holds the control's lock).
     bool ConfigurationFailed(IProgressData& records, const SRcvCardKey& card) const;
@@ -272,6 +280,8 @@ private:
     // parameter sends were issued, and the smoothing of the parameter
     // phase's progress.
     std::map<SRcvCardKey, tqctl::SRcvCardResult> m_cardResults;
+    // The cards the records and results were made for.
+    tqctl::SCardsOwner m_resultsOwner;
     std::vector<SOutputMask> m_layoutPortsDone;
     std::vector<SOutputMask> m_paramPortsDone;
     int32_t m_portCounter = 0;

@@ -10,8 +10,12 @@
 #include <set>
 
 #include "TQHVNDevice/IDeviceManager.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
+#include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
+#include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
+#include "VelmoraTQModel/INetAdapterData.h"
 #include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
@@ -194,9 +198,41 @@ void CRcvOperationControl::SetRcvProgressList(const std::vector<SRcvCardKey>& ca
         g_pRcvProgressData->InitProgressList(cards);
 }
 
+tqctl::SCardsOwner CRcvOperationControl::ListedCardsOwner() const
+{
+    tqctl::SCardsOwner owner;
+    owner.network = g_pPreferenceControl ? g_pPreferenceControl->GetDefaultNetworkMode() : IsNetworkMode();
+    if (owner.network) {
+        SNetAdapterInfo adapter;
+        if (g_pNetAdapterData && g_pNetAdapterData->GetCurAdapter(adapter))
+            owner.adapter = adapter.name;
+        return owner;
+    }
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+    if (selected.size() == 1) {
+        owner.processor = selected.front();
+        if (g_pPrcBasicControl)
+            owner.address = g_pPrcBasicControl->GetDeviceLinkInfo(owner.processor).ipAddress;
+    }
+    return owner;
+}
+
+bool CRcvOperationControl::RecordsOfListedCards() const
+{
+    const tqctl::SCardsOwner listed = ListedCardsOwner();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_resultsOwner.Same(listed);
+}
+
+// The views get the records of the cards listed only: another processor's
+// (or adapter's) cards at the same ports and places have no results here.
 void CRcvOperationControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards)
 {
-    cards = ProgressKeys();
+    cards.clear();
+    if (RecordsOfListedCards())
+        cards = ProgressKeys();
 }
 
 float CRcvOperationControl::GetRcvProgressValue(const SRcvCardKey& card)
@@ -223,8 +259,9 @@ float CRcvOperationControl::GetRcvProgressValue(const SRcvCardKey& card)
 int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey& card)
 {
     IProgressData* records = g_pRcvProgressData;
+    const bool listed = RecordsOfListedCards();
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_bUpgrading || m_bConfiguring)
+    if (m_bUpgrading || m_bConfiguring || !listed)
         return 0;
     if (!records)
         return -1;
@@ -261,8 +298,10 @@ void CRcvOperationControl::InitRcvProgress()
 {
     if (WorkerRunning())
         return;
+    const tqctl::SCardsOwner owner = ListedCardsOwner();
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_resultsOwner = owner;
         std::vector<SRcvCardKey> selected;
         if (g_pRuntimeData)
             g_pRuntimeData->GetSelectedRcvList(selected);
