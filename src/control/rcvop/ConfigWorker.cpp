@@ -11,9 +11,12 @@
 //
 // In network-interface mode a lost adapter link stops the worker before
 // the next card; the cards done keep their records. In processor mode a
-// watch asks the processor meanwhile whether it still answers, and the
-// sends' progress holds while it does not. The worker holds the device
-// manager's lock itself only to find the processor to watch.
+// watch asks the processor meanwhile whether it still answers: the sends'
+// progress holds while it does not, and a processor silent for the watch's
+// time stops the worker in the same way (after the layout or parameter
+// sends, in the cards' restart wait, before the next card). The worker
+// holds the device manager's lock itself only to find the processor to
+// watch.
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
@@ -160,7 +163,8 @@ void CRcvOperationControl::HeardSendPhases(double& paramPhase, double& layoutPha
 
 // The type's layout to each port group's cards, then its parameters (to
 // every card at once when every card is chosen). False when a send failed
-// in network-interface mode, where the sends' results are known.
+// in network-interface mode, where the sends' results are known, and when
+// the link is gone (the adapter's, or the processor as its watch tells).
 bool CRcvOperationControl::SendTypeToCards(const std::vector<SPortGroup>& groups, const SCabinetPackKey& package,
                                            bool allCards, bool network)
 {
@@ -171,7 +175,7 @@ bool CRcvOperationControl::SendTypeToCards(const std::vector<SPortGroup>& groups
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_layoutPortsDone.push_back(group.mask);
     }
-    if (network && (!LinkUsable() || result < 0))
+    if (!LinkUsable() || (network && result < 0))
         return false;
     if (!allCards) {
         for (const SPortGroup& group : groups) {
@@ -187,7 +191,7 @@ bool CRcvOperationControl::SendTypeToCards(const std::vector<SPortGroup>& groups
         for (const SPortGroup& group : groups)
             m_paramPortsDone.push_back(group.mask);
     }
-    return !(network && (!LinkUsable() || result < 0));
+    return LinkUsable() && !(network && result < 0);
 }
 
 // False when it stopped early.
@@ -243,8 +247,11 @@ bool CRcvOperationControl::RunConfiguration()
             return false;
         // The cards restart with their new parameters.
         EnterConfigStep(enConfigRestarting);
-        for (int32_t i = 0; i < kRestartWaits; ++i)
+        for (int32_t i = 0; i < kRestartWaits; ++i) {
+            if (!LinkUsable())
+                return false;
             tq::SleepMs(kRestartWaitMs);
+        }
         EnterConfigStep(enConfigDetecting);
         if (allCards) {
             if (network)
@@ -252,8 +259,11 @@ bool CRcvOperationControl::RunConfiguration()
             else
                 DetectReceivers(selected.front(), nullptr, false);
         } else {
-            for (const SRcvCardKey& key : keys)
+            for (const SRcvCardKey& key : keys) {
+                if (!LinkUsable())
+                    return false;
                 DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
+            }
         }
     }
 

@@ -5,7 +5,9 @@
 // operation that sends them has the watch ask the processor a query of its
 // own from a thread of the watch, at once and then about twice a second,
 // and counts the asks answered: progress made up to an answer is progress
-// the processor took.
+// the processor took. A processor that has answered none of its asks for
+// kSilentAfterMs has stopped answering: an operation then ends, as the rest
+// of it would go into nothing.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -23,8 +25,14 @@ public:
 
     // The asks answered so far.
     uint64_t Answers() const { return m_answers.load(std::memory_order_acquire); }
+    // Whether the processor has answered nothing for kSilentAfterMs (since
+    // its last answer, or since the watch began).
+    bool Silent() const;
 
     static constexpr int64_t kAskEveryMs = 500;
+    // Ten asks in a row: a datagram lost now and then does not end an
+    // operation.
+    static constexpr int64_t kSilentAfterMs = 5000;
 
 private:
     void Run();
@@ -32,6 +40,7 @@ private:
     std::function<bool()> m_ask;
     std::atomic<bool> m_stop{false};
     std::atomic<uint64_t> m_answers{0};
+    std::atomic<int64_t> m_lastAnswerMs;
     std::thread m_thread;
 };
 

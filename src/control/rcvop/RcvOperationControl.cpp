@@ -242,7 +242,11 @@ bool CRcvOperationControl::WaitForWorkers(int timeoutMs)
 bool CRcvOperationControl::LinkUsable() const
 {
     const bool network = g_pPreferenceControl ? g_pPreferenceControl->GetDefaultNetworkMode() : IsNetworkMode();
-    return !network || IsAdapterConnected();
+    if (network)
+        return IsAdapterConnected();
+    // A processor its watch has heard nothing of for the watch's time.
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return !m_processorWatch || !m_processorWatch->Silent();
 }
 
 tqctl::SRcvCardResult& CRcvOperationControl::CardResult(const SRcvCardKey& key)
