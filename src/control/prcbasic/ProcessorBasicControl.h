@@ -114,6 +114,9 @@ public:
 private:
     // Detection: every processor model, list node and selection dropped.
     void ClearProcessorModels();
+    // Detection while a receiving-card operation runs: the listed processors
+    // other than the selected one asked, the device sets left as they are.
+    void AskListedProcessors(IDeviceManager* manager);
     // Simulators: the started program per UDP port, guarded by the map lock.
     std::map<int32_t, std::unique_ptr<CSimulatorProcess>> m_simulators;
     QReadWriteLock m_simulatorLock{QReadWriteLock::Recursive};

@@ -4,6 +4,7 @@
 #include "prcbasic/ProcessorBasicControl.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IR7Lock.h"
 #include "VelmoraTQControl/IProcessorListControl.h"
+#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IDevicesData.h"
@@ -38,6 +40,7 @@ namespace {
 using tqctl::DeviceFeature;
 
 constexpr int32_t kDetectLevelShort = 4;
+constexpr int32_t kCardOperationRunning = 1;
 constexpr int kEventListChanged = 1;
 constexpr int kEventNoPelorin = 38;
 // The device kind a detected processor is registered with.
@@ -273,6 +276,46 @@ void CProcessorBasicControl::ClearProcessorModels()
         g_pPrcListData->ClearAll();
 }
 
+// A receiving-card operation's worker sends through the device sets
+// without holding the manager's lock: a search, which rebuilds the sets
+// (their connections taken off and put back, a set without one deleted),
+// would pull them from under it. While one runs, the processors listed are
+// asked instead, the one the operation works through left to the
+// operation's own watch (it stays selected and listed to the operation's
+// end), and a processor that does not answer leaves the models and the
+// list, as a search would have left it out. Its connection and set stay
+// until the next search. A firmware update holds the manager's lock for its
+// whole run: the list then stays as it is until the update has ended.
+void CProcessorBasicControl::AskListedProcessors(IDeviceManager* manager)
+{
+    if (!manager->TryLock())
+        return;
+    QList<QUuid> selected;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedPrcList(selected);
+    const std::vector<tqctl::SVObjects> sources = tqctl::VObjectsOfEverySet(manager);
+    std::vector<QUuid> silent;
+    for (const SProcessorNode& node : LocalTree()) {
+        if (selected.contains(node.id))
+            continue;
+        const uint32_t key = htonl(static_cast<uint32_t>(node.address.ip));
+        const bool answered = std::any_of(sources.begin(), sources.end(), [key](const tqctl::SVObjects& source) {
+            return source.info->GetProcessorBasicInfo(key) && source.op->DetectSimpleInfo(key) >= 0;
+        });
+        if (!answered)
+            silent.push_back(node.id);
+    }
+    manager->Unlock();
+    for (const QUuid& id : silent) {
+        const SUUID key = ToGuid(id);
+        g_pRuntimeData->RemoveSelectedNode(key);
+        g_pDevicesData->RemoveDevice(key);
+        g_pRuntimeData->RemovePrcRuntime(key);
+        if (g_pPrcListData)
+            g_pPrcListData->RemoveNode(id);
+    }
+}
+
 bool CProcessorBasicControl::DetectProcessors()
 {
     SetDetecting(true);
@@ -281,6 +324,11 @@ bool CProcessorBasicControl::DetectProcessors()
         ClearProcessorModels();
         SetDetecting(false);
         return false;
+    }
+    if (g_pRcvOpControl && g_pRcvOpControl->GetOperationState() == kCardOperationRunning) {
+        AskListedProcessors(manager);
+        SetDetecting(false);
+        return true;
     }
     R7AutoLock lock(manager);
     manager->SearchAllDevice(false, nullptr);

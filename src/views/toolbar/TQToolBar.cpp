@@ -34,6 +34,9 @@ std::atomic<bool> g_bRcvDetecting{false};
 namespace {
 
 constexpr int kRefreshPeriodMs = 3000;
+// IRcvOperationControl::GetOperationState while an update or a
+// configuration runs.
+constexpr int32_t kCardOperationRunning = 1;
 constexpr int kBusyPeriodMs = 2000;
 constexpr int kClickGuardMs = 50;
 constexpr int kDropDownWidth = 350;
@@ -373,7 +376,11 @@ void CTQToolBar::EnableDropDown(int id, bool on)
 
 void CTQToolBar::RefreshDetectData()
 {
-    if (IsDetecting() || m_bProgressRunning)
+    // In processor mode the processors are looked at also while a side-panel
+    // operation runs: one that stops answering leaves the list in the same
+    // time as at any other moment (the processor detection task decides how
+    // it is looked for).
+    if (IsDetecting() || (m_bProgressRunning && IsNetworkMode()))
         return;
     if (IsNetworkMode())
         RefreshNetworkInfo();
@@ -477,7 +484,15 @@ void CTQToolBar::RefreshProcessorInfo()
 unsigned int CTQToolBar::PrcDetectThread(void* lParam)
 {
     auto* link = static_cast<CToolBarTaskLink*>(lParam);
-    if (!link || link->IsProgressRunning())
+    if (!link)
+        return 0;
+    // While the card operation's worker runs, the control asks the listed
+    // processors instead of searching, and keeps the one the operation works
+    // through. Around the worker (the side panel's checks before it, its
+    // detection after it) and after a brightness or frame-rate change no
+    // detection comes between.
+    const bool cardOperation = g_pRcvOpControl && g_pRcvOpControl->GetOperationState() == kCardOperationRunning;
+    if (link->IsProgressRunning() && !cardOperation)
         return 0;
     // A task that starts after a switch into network-interface mode leaves
     // the models to the stand-in processor.
