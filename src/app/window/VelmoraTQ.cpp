@@ -123,6 +123,9 @@ void CVelmoraTQ::SetConnect()
     connect(m_pMainView, &CTQMainView::RowsChanged, this, &CVelmoraTQ::RefreshRcvCount);
     // The side panel shows what the cards report after a detection.
     connect(m_pToolBar, &CTQToolBar::DataChanged, m_pSidePanelView, &CTQSidePanelView::RefreshKeepingChoice);
+    // So does it after the reset's detection, which selections made while it
+    // ran found refilling the cards' records.
+    connect(m_pMainView, &CTQMainView::CardsReadAgain, m_pSidePanelView, &CTQSidePanelView::RefreshKeepingChoice);
     connect(m_pToolBar, &CTQToolBar::EnableActions, m_pMenuBar, &CTQMenuBar::EnableActions);
     connect(m_pMainView, &CTQMainView::RcvSelectChanged, this, [this]() {
         m_pSidePanelView->RefreshWindow();

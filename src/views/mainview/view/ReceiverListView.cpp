@@ -353,6 +353,7 @@ void CReceiverListView::UpdateCableError()
     const QList<SReceiverStatus> cards = CardList();
     if (cards.size() != m_pModel->rowCount()) {
         RefreshRows();
+        emit CardsReadAgain();
         return;
     }
     std::map<SRcvCardKey, const SReceiverStatus*> byKey;
@@ -375,6 +376,7 @@ void CReceiverListView::UpdateCableError()
         SortAgain();
     m_bRefreshing = false;
     m_portCache.clear();
+    emit CardsReadAgain();
 }
 
 QString CReceiverListView::ConfigStepText(int step)

@@ -84,6 +84,9 @@ signals:
     void RcvSelectChanged();
     // The rows were filled anew (their number may have changed).
     void RowsChanged();
+    // The cards were detected again after their counters were cleared:
+    // what the selected cards report may have changed.
+    void CardsReadAgain();
 
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

@@ -22,6 +22,7 @@ CTQMainView::CTQMainView(QWidget* parent)
     layout->addWidget(m_pListView);
     connect(m_pListView, &CReceiverListView::RcvSelectChanged, this, &CTQMainView::RcvSelectChanged);
     connect(m_pListView, &CReceiverListView::RowsChanged, this, &CTQMainView::RowsChanged);
+    connect(m_pListView, &CReceiverListView::CardsReadAgain, this, &CTQMainView::CardsReadAgain);
 }
 
 bool CTQMainView::Quit()

@@ -326,6 +326,12 @@ void CTQSidePanelView::ReadSelection(bool& samePattern, bool& sameCalibration)
     const auto typeOf = [library](const SReceiverStatus& card) {
         return library ? library->GetCabinetType(card.GetParamID()) : SCabinetParam();
     };
+    // A card the records do not hold (a detection is refilling them) shows
+    // as no card, never as the card read before it.
+    const auto read = [this, receivers](const SRcvCardKey& key) {
+        if (!receivers || !receivers->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, *m_pRcvStatus))
+            *m_pRcvStatus = SReceiverStatus{};
+    };
     const size_t n = m_lstSelectedRcv.size();
     samePattern = false;
     sameCalibration = false;
@@ -340,9 +346,7 @@ void CTQSidePanelView::ReadSelection(bool& samePattern, bool& sameCalibration)
         return;
     }
     if (n == 1) {
-        const SRcvCardKey& key = m_lstSelectedRcv.front();
-        if (receivers)
-            receivers->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, *m_pRcvStatus);
+        read(m_lstSelectedRcv.front());
         *m_pCabinetParam = typeOf(*m_pRcvStatus);
         samePattern = true;
         sameCalibration = true;
@@ -355,9 +359,7 @@ void CTQSidePanelView::ReadSelection(bool& samePattern, bool& sameCalibration)
     ERcvTestMode firstPattern = enTest_None;
     ERcvCaliMode firstCalibration = enCaliOff;
     for (size_t i = 0; i < n; ++i) {
-        const SRcvCardKey& key = m_lstSelectedRcv[i];
-        if (receivers)
-            receivers->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, *m_pRcvStatus);
+        read(m_lstSelectedRcv[i]);
         if (i == 0) {
             first = typeOf(*m_pRcvStatus);
             firstPattern = m_pRcvStatus->eRcvTestMode;

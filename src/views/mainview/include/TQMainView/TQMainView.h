@@ -30,6 +30,9 @@ signals:
     void RcvSelectChanged();
     // The list was filled anew: the number of cards listed may have changed.
     void RowsChanged();
+    // The cards were detected again after the reset of their error counters
+    // (the detection refills their records meanwhile).
+    void CardsReadAgain();
 
 public slots:
     void RefreshShow();
