@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 
+#include "PackImport.h"
 #include "ProbeClient.h"
 #include "SimCard.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
@@ -46,9 +47,6 @@ const QString kEntry = QStringLiteral("velmora-v(192.0.2.2)");
 const std::vector<std::string> kSimArguments = {"--chain=1:3", "--chain=0:2"};
 // (port, card) of the five cards.
 const std::vector<std::pair<int, int>> kPlaces = {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}};
-
-// The package header's Add button.
-const QString kAddButton = tqtest::PackageHeaderButton(0);
 
 class VProcessorConfigEndToEnd : public tqtest::DisplayRunTest {
 protected:
@@ -122,45 +120,7 @@ protected:
             tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
         const QString packageFile = TestFolder() + QStringLiteral("/stage.cbp");
         ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
-        // The menus are locked while a detection runs.
-        tqtest::WaitUntil(
-            [&]() {
-                return tqtest::EntryState(tqtest::Menus(run), QStringLiteral("Settings/Cabinet library..."))
-                    .startsWith(QLatin1String("enabled"));
-            },
-            kWaitMs);
-        ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Settings/Cabinet library...")))
-            << tqtest::Menus(run).join(QLatin1Char('\n')).toStdString();
-        QStringList window = tqtest::WaitForWindow(run, [](const QStringList& w) {
-            return w.value(0).startsWith(QLatin1String("window CCabinetLibraryDialog"));
-        }, kWaitMs);
-        ASSERT_TRUE(window.value(0).startsWith(QLatin1String("window CCabinetLibraryDialog")));
-        ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Manage packs")));
-        tqtest::WaitForWindow(run, [](const QStringList& w) {
-            return w.contains(QStringLiteral("w button QPushButton | Back | enabled | -"));
-        }, kWaitMs);
-        EXPECT_EQ(run.Ask(QStringLiteral("file open ") + packageFile, QStringLiteral("file open ")),
-                  QStringLiteral("file open queued"));
-        const int boxes = run.LogLines().filter(QStringLiteral("msgbox-shown ")).size();
-        EXPECT_EQ(run.Ask(kAddButton, QStringLiteral("click ")), kAddButton + QStringLiteral(" clicked"));
-        window = tqtest::WaitForWindow(run, [&](const QStringList& w) {
-            for (const QString& line : w) {
-                if (line.startsWith(QLatin1String("w row ")) && line.contains(QLatin1String("Stage line")))
-                    return true;
-            }
-            return run.LogLines().filter(QStringLiteral("msgbox-shown ")).size() > boxes;
-        }, kWaitMs);
-        // One more round through the probe: a box the import raised is shown by now.
-        tqtest::AskBlock(run, QStringLiteral("library"), QStringLiteral("library-end"));
-        if (run.LogLines().filter(QStringLiteral("msgbox-shown ")).size() > boxes) {
-            EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox ")), QStringLiteral("msgbox OK queued"));
-            ASSERT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kWaitMs));
-        }
-        EXPECT_EQ(run.Ask(QStringLiteral("key Escape"), QStringLiteral("key ")), QStringLiteral("key Escape sent"));
-        window = tqtest::WaitForWindow(run, [](const QStringList& w) {
-            return w.value(0).startsWith(QLatin1String("window CVelmoraTQ"));
-        }, kWaitMs);
-        ASSERT_TRUE(window.value(0).startsWith(QLatin1String("window CVelmoraTQ"))) << window.value(0).toStdString();
+        tqtest::ImportPackThroughLibrary(run, packageFile, kWaitMs);
     }
 
     // Every card selected, the pack's type chosen, the parameter sends on
