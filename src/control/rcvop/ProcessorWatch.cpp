@@ -13,7 +13,7 @@ constexpr int32_t kStepMs = 20;
 
 } // namespace
 
-CProcessorWatch::CProcessorWatch(std::function<bool()> ask) : m_ask(std::move(ask)), m_lastAnswerMs(tq::NowMs())
+CProcessorWatch::CProcessorWatch(std::function<bool()> ask) : m_ask(std::move(ask))
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -25,18 +25,15 @@ CProcessorWatch::~CProcessorWatch()
         m_thread.join();
 }
 
-bool CProcessorWatch::Silent() const
-{
-    return tq::NowMs() - m_lastAnswerMs.load(std::memory_order_acquire) >= kSilentAfterMs;
-}
-
 void CProcessorWatch::Run()
 {
     while (!m_stop.load(std::memory_order_acquire)) {
         const int64_t due = tq::NowMs() + kAskEveryMs;
         if (m_ask()) {
-            m_lastAnswerMs.store(tq::NowMs(), std::memory_order_release);
+            m_unanswered.store(0, std::memory_order_release);
             m_answers.fetch_add(1, std::memory_order_acq_rel);
+        } else {
+            m_unanswered.fetch_add(1, std::memory_order_acq_rel);
         }
         while (!m_stop.load(std::memory_order_acquire) && tq::NowMs() < due)
             tq::SleepMs(kStepMs);

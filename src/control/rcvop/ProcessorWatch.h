@@ -5,9 +5,11 @@
 // operation that sends them has the watch ask the processor a query of its
 // own from a thread of the watch, at once and then about twice a second,
 // and counts the asks answered: progress made up to an answer is progress
-// the processor took. A processor that has answered none of its asks for
-// kSilentAfterMs has stopped answering: an operation then ends, as the rest
-// of it would go into nothing.
+// the processor took. A processor that has answered none of its last
+// kSilentAsks asks has stopped answering: an operation then ends, as the
+// rest of it would go into nothing. The asks are counted, not the time
+// since the last answer: a long wait of the operation that a test's clock
+// passes at once is no silence of the processor.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,14 +27,16 @@ public:
 
     // The asks answered so far.
     uint64_t Answers() const { return m_answers.load(std::memory_order_acquire); }
-    // Whether the processor has answered nothing for kSilentAfterMs (since
-    // its last answer, or since the watch began).
-    bool Silent() const;
+    // Whether the processor has answered none of its last kSilentAsks asks
+    // (since its last answer, or since the watch began).
+    bool Silent() const { return m_unanswered.load(std::memory_order_acquire) >= kSilentAsks; }
 
     static constexpr int64_t kAskEveryMs = 500;
     // Ten asks in a row: a datagram lost now and then does not end an
     // operation.
-    static constexpr int64_t kSilentAfterMs = 5000;
+    static constexpr uint32_t kSilentAsks = 10;
+    // The least time the asks of a silence take.
+    static constexpr int64_t kSilentAfterMs = kSilentAsks * kAskEveryMs;
 
 private:
     void Run();
@@ -40,7 +44,8 @@ private:
     std::function<bool()> m_ask;
     std::atomic<bool> m_stop{false};
     std::atomic<uint64_t> m_answers{0};
-    std::atomic<int64_t> m_lastAnswerMs;
+    // The asks unanswered since the last answer.
+    std::atomic<uint32_t> m_unanswered{0};
     std::thread m_thread;
 };
 
