@@ -767,7 +767,6 @@ TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
         EXPECT_TRUE(c.s.cards.CallNames().empty());
         g_pConfigData->SetDefaultNetworkMode(r.network);
         c.Run(c.every, r.sends);
-        g_pConfigData->SetDefaultNetworkMode(false);
         EXPECT_EQ(c.s.control->GetConfigPackageFault(), r.fault);
         const bool refused = r.fault != I::enPackageLoaded;
         EXPECT_EQ(c.s.cards.CallNames().empty(), refused) << c.s.cards.CallNames().size();
@@ -777,6 +776,8 @@ TEST(CabinetConfig, WhyThePackageDidNotGoOutIsKept)
         EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(c.every.size(), refused ? -1 : 0));
         for (const SRcvCardKey& key : c.every)
             EXPECT_EQ(g_pRcvProgressData->IsRcvFinished(&key), !refused);
+        // The results are of the mode's cards: read before the mode goes back.
+        g_pConfigData->SetDefaultNetworkMode(false);
         // The library folder outlives the scene: the next one writes its file.
         QFile::remove(c.path);
         QDir(c.path).removeRecursively();
