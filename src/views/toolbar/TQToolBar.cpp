@@ -69,6 +69,12 @@ bool IsModalDialogOpen()
     return g_pRuntimeControl && g_pRuntimeControl->IsModalDialogOpen();
 }
 
+// An update's or a configuration's worker runs.
+bool CardOperationRunning()
+{
+    return g_pRcvOpControl && g_pRcvOpControl->GetOperationState() == kCardOperationRunning;
+}
+
 // A drop-down's data as a position: an int, or what converts to one; 0
 // otherwise.
 int DataToInt(const QVariant& data)
@@ -376,11 +382,12 @@ void CTQToolBar::EnableDropDown(int id, bool on)
 
 void CTQToolBar::RefreshDetectData()
 {
-    // In processor mode the processors are looked at also while a side-panel
-    // operation runs: one that stops answering leaves the list in the same
-    // time as at any other moment (the processor detection task decides how
-    // it is looked for).
-    if (IsDetecting() || (m_bProgressRunning && IsNetworkMode()))
+    // In processor mode the processors are looked at also while a card
+    // operation's worker runs: one that stops answering leaves the list in
+    // the same time as at any other moment (the control decides how it is
+    // looked for then). Around the worker, and in the side panel's other
+    // operations, the tick does nothing.
+    if (IsDetecting() || (m_bProgressRunning && (IsNetworkMode() || !CardOperationRunning())))
         return;
     if (IsNetworkMode())
         RefreshNetworkInfo();
@@ -491,8 +498,7 @@ unsigned int CTQToolBar::PrcDetectThread(void* lParam)
     // through. Around the worker (the side panel's checks before it, its
     // detection after it) and after a brightness or frame-rate change no
     // detection comes between.
-    const bool cardOperation = g_pRcvOpControl && g_pRcvOpControl->GetOperationState() == kCardOperationRunning;
-    if (link->IsProgressRunning() && !cardOperation)
+    if (link->IsProgressRunning() && !CardOperationRunning())
         return 0;
     // A task that starts after a switch into network-interface mode leaves
     // the models to the stand-in processor.

@@ -103,6 +103,40 @@ TEST_F(ToolBarTest, SidePanelOperationGatesTicksAndControls)
     EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), 1);
 }
 
+// Protects: while an update's or a configuration's worker runs, the ticks
+// look at the processors (a processor that stops meanwhile leaves the list
+// in its usual time), detect no cards and leave the controls disabled; the
+// side panel's time around the worker and its other operations stay quiet.
+TEST_F(ToolBarTest, ProcessorsAreLookedAtWhileACardOperationsWorkerRuns)
+{
+    std::atomic<int> asked{0};
+    CFakeSidePanel panel(asked);
+    panel.running = true;
+    Make(false);
+    bar->SetInterface(&panel);
+    bar->ProgressBegin();
+    struct Row {
+        const char* what;
+        int32_t state;
+        int detections;
+    } rows[] = {
+        {"the side panel's checks before the worker", 0, 0},
+        {"the worker", 1, 1},
+        {"the worker, the next tick", 1, 2},
+        {"the side panel's detection after the worker", 2, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rcvOp.operationState = r.state;
+        Tick();
+        Settle();
+        EXPECT_EQ(ControlCallLog::CountOf("PrcBasic.DetectProcessors"), r.detections);
+        EXPECT_EQ(rcvOp.detections(), 0);
+        EXPECT_FALSE(DetectEnabled());
+        EXPECT_FALSE(ProcessorDropDown()->isEnabled());
+    }
+}
+
 // Protects: while the side panel reports an operation, neither detection
 // runs and the card detection reports nothing.
 TEST_F(ToolBarTest, NoDetectionWhileSidePanelOperationRuns)
