@@ -5,10 +5,13 @@
 // a card whose operation never ran reads failed; the shown value of an
 // upgrading card (a finished check shown as it is, not weighted) and of a
 // configuring card; the copies UpdateUpgradeProgress makes; when the
-// operation counts as finished; results read 0 while either runs.
+// operation counts as finished; results read 0 while either runs; the
+// records and results are of the cards they were made for alone.
 #include <gtest/gtest.h>
 
 #include "RcvOpScene.h"
+#include "VelmoraTQModel/IConfigData.h"
+#include "VelmoraTQModel/IPrcStatusData.h"
 #include "VelmoraTQModel/IProgressData.h"
 #include "VelmoraTQModel/VelmoraTQModel.h"
 
@@ -171,6 +174,62 @@ TEST(RcvProgress, WhenTheRunningOperationCountsAsFinished)
     EXPECT_TRUE(s.control->IsOperationFinished());
     EXPECT_EQ(s.control->GetRcvOperationResult(kThreeCards[2]), 0) << "no result while the configuration runs";
     s.control->SetConfiguring(false);
+}
+
+// A result belongs to the cards it was made for: the processor selected
+// when the records were made (by its id, or by its address once the list was
+// rebuilt and gave it a new id), or the adapter in network-interface mode.
+// Another processor's cards at the same ports and places get no record and
+// no failure, whatever is selected meanwhile, and the results come back with
+// their own cards.
+TEST(RcvProgress, ResultsAreShownOnTheCardsTheyWereMadeForAlone)
+{
+    constexpr uint32_t kOtherAddress = tqtest::kSceneLink + 1;
+    const auto address = [](const tqtest::CModelProcessor& processor, uint32_t at) {
+        auto* status = processor.Feature<IPrcStatusData>(tqiid::IPrcStatusData);
+        ASSERT_NE(status, nullptr);
+        SPrcNetworkParam network = status->GetNetworkParam();
+        network.ipAddress = at;
+        status->SetNetworkParam(network);
+    };
+    // The scene's processor has the address kSceneLink.
+    CRcvOpScene s;
+    tqtest::CModelProcessor other(8192, 2160, false);
+    ASSERT_NO_FATAL_FAILURE(address(other, kOtherAddress));
+    // The first processor again after a rebuilt list: a new id, its address.
+    tqtest::CModelProcessor again(8192, 2160, false);
+    ASSERT_NO_FATAL_FAILURE(address(again, tqtest::kSceneLink));
+    tqtest::CModelProcessor unaddressed(8192, 2160, false);
+
+    g_pRuntimeData->SetSelectedRcvList(kThreeCards);
+    s.control->InitRcvProgress();
+    // Nothing ran: every card of the first processor reads failed.
+    s.control->UpdateConfigProgress();
+
+    struct Row {
+        const char* what;
+        const tqtest::CModelProcessor* selected;
+        bool network;
+        bool shown;
+    } rows[] = {
+        {"another processor", &other, false, false},
+        {"the first processor, its id", &s.processor, false, true},
+        {"a processor without an address", &unaddressed, false, false},
+        {"the first processor, its address under a new id", &again, false, true},
+        {"network-interface mode", &s.processor, true, false},
+        {"the first processor once more", &s.processor, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tqtest::SelectProcessors({r.selected});
+        g_pConfigData->SetDefaultNetworkMode(r.network);
+        std::vector<SRcvCardKey> listed;
+        s.control->GetRcvProgressList(listed);
+        EXPECT_EQ(listed, r.shown ? kThreeCards : std::vector<SRcvCardKey>{});
+        for (const SRcvCardKey& key : kThreeCards)
+            EXPECT_EQ(s.control->GetRcvOperationResult(key), r.shown ? -1 : 0);
+        g_pConfigData->SetDefaultNetworkMode(false);
+    }
 }
 
 } // namespace rcvprogress_test
