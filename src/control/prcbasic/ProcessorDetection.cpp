@@ -282,10 +282,12 @@ void CProcessorBasicControl::ClearProcessorModels()
 // would pull them from under it. While one runs, the processors listed are
 // asked instead, the one the operation works through left to the
 // operation's own watch (it stays selected and listed to the operation's
-// end), and a processor that does not answer leaves the models and the
-// list, as a search would have left it out. Its connection and set stay
-// until the next search. A firmware update holds the manager's lock for its
-// whole run: the list then stays as it is until the update has ended.
+// end); a processor that does not answer counts as missed by this refresh,
+// and leaves the models and the list as a search would have left it out
+// (at the second refresh in a row without its answer). Its connection and
+// set stay until the next search. A firmware update holds the manager's
+// lock for its whole run: the list then stays as it is until the update has
+// ended.
 void CProcessorBasicControl::AskListedProcessors(IDeviceManager* manager)
 {
     if (!manager->TryLock())
@@ -294,26 +296,38 @@ void CProcessorBasicControl::AskListedProcessors(IDeviceManager* manager)
     if (g_pRuntimeControl)
         g_pRuntimeControl->GetSelectedPrcList(selected);
     const std::vector<tqctl::SVObjects> sources = tqctl::VObjectsOfEverySet(manager);
-    std::vector<QUuid> silent;
+    std::vector<SProcessorNode> asked;
+    std::vector<bool> answered;
     for (const SProcessorNode& node : LocalTree()) {
         if (selected.contains(node.id))
             continue;
         const uint32_t key = htonl(static_cast<uint32_t>(node.address.ip));
-        const bool answered = std::any_of(sources.begin(), sources.end(), [key](const tqctl::SVObjects& source) {
+        asked.push_back(node);
+        answered.push_back(std::any_of(sources.begin(), sources.end(), [key](const tqctl::SVObjects& source) {
             return source.info->GetProcessorBasicInfo(key) && source.op->DetectSimpleInfo(key) >= 0;
-        });
-        if (!answered)
-            silent.push_back(node.id);
+        }));
     }
     manager->Unlock();
-    for (const QUuid& id : silent) {
-        const SUUID key = ToGuid(id);
-        g_pRuntimeData->RemoveSelectedNode(key);
-        g_pDevicesData->RemoveDevice(key);
-        g_pRuntimeData->RemovePrcRuntime(key);
-        if (g_pPrcListData)
-            g_pPrcListData->RemoveNode(id);
+    std::vector<SProcessorNode> gone;
+    {
+        std::lock_guard<std::mutex> guard(MissedLock());
+        std::map<QUuid, int>& missed = MissedRefreshes();
+        for (size_t i = 0; i < asked.size(); ++i) {
+            const auto entry = missed.find(asked[i].id);
+            if (answered[i]) {
+                if (entry != missed.end())
+                    entry->second = 0;
+                continue;
+            }
+            if (entry == missed.end() || ++entry->second >= kRefreshesMissedDropped) {
+                if (entry != missed.end())
+                    missed.erase(entry);
+                gone.push_back(asked[i]);
+            }
+        }
     }
+    for (const SProcessorNode& node : gone)
+        ForgetListedProcessor(node);
 }
 
 bool CProcessorBasicControl::DetectProcessors()
