@@ -270,7 +270,7 @@ protected:
     void Configure(ProgramRun& run, const QStringList& serials)
     {
         tqtest::SFixturePackage package;
-        package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+        tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
         const QString packageFile = TestFolder() + QStringLiteral("/stage.cbp");
         ASSERT_TRUE(tqtest::WriteFixturePackageFile(packageFile, package));
         ASSERT_NO_FATAL_FAILURE(tqtest::ImportPackThroughLibrary(run, packageFile, kWaitMs));
