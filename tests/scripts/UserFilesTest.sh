@@ -186,7 +186,16 @@ for name in "Velmora TQ User Manual V1.2.pdf" "Velmora TQ用户手册V1.2.pdf"; 
   pages=$(pdfinfo "$manual" 2>/dev/null | sed -n 's/^Pages: *//p')
   [ "${pages:-0}" -ge 8 ] || fail "$name has ${pages:-no} pages"
   pdftotext "$manual" "$work/text" 2>/dev/null || fail "pdftotext cannot read $name"
-  solid <"$work/text" >"$work/solid"
+  # Read without the page number at the foot of each page (the number, an
+  # empty line, then the next page's form feed): a sentence that runs on to
+  # the next page reads on.
+  awk '{ line[NR] = $0 }
+    END {
+      for (i = 1; i <= NR; i++) {
+        if (line[i] ~ /^[0-9]+$/ && line[i + 1] == "" && substr(line[i + 2], 1, 1) == "\f") { i++; continue }
+        print line[i]
+      }
+    }' "$work/text" | solid >"$work/solid"
   tr '\n' ' ' <"$work/text" | tr -s ' \t' ' ' >"$work/words"
   holds() { grep -qF -e "$(printf '%s' "$1" | solid)" "$work/solid"; }
   cjk=$(grep -o -P '[\x{4e00}-\x{9fff}]' "$work/text" | wc -l)
