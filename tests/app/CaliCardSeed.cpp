@@ -150,7 +150,7 @@ int OverlayPercent(const QStringList& window)
 QStringList OpenFromTools(ProgramRun& run, const QString& entry, const char* dialogClass, int rows, int timeoutMs)
 {
     const QString path = QStringLiteral("Tools/") + entry;
-    if (!TriggerMenu(run, path)) {
+    if (!TriggerMenuWhenReachable(run, path, timeoutMs)) {
         ADD_FAILURE() << path.toStdString() << " could not be triggered";
         return {};
     }

@@ -112,7 +112,7 @@ protected:
     // read shows `cells` fields.
     static QStringList Open(ProgramRun& run, const QString& entry, const QString& dialogClass, int cells)
     {
-        if (!tqtest::TriggerMenu(run, QStringLiteral("Tools/") + entry)) {
+        if (!tqtest::TriggerMenuWhenReachable(run, QStringLiteral("Tools/") + entry, kWaitMs)) {
             ADD_FAILURE() << "Tools/" << entry.toStdString() << " could not be triggered";
             return {};
         }

@@ -92,6 +92,11 @@ bool TriggerMenu(ProgramRun& run, const QString& path)
     return run.Ask(QStringLiteral("menu ") + path, prefix) == prefix + QStringLiteral("triggered");
 }
 
+bool TriggerMenuWhenReachable(ProgramRun& run, const QString& path, int timeoutMs)
+{
+    return WaitUntil([&]() { return TriggerMenu(run, path) || !run.Running(); }, timeoutMs) && run.Running();
+}
+
 bool Press(ProgramRun& run, const QString& key)
 {
     const QString prefix = QStringLiteral("press ") + key + QLatin1Char(' ');

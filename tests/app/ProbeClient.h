@@ -51,6 +51,10 @@ bool IsWindow(const QStringList& window, const char* windowClass);
 
 // Triggers a menu entry; false when it is missing or cannot be reached.
 bool TriggerMenu(ProgramRun& run, const QString& path);
+// Triggers a menu entry once it can be reached, asking again within
+// `timeoutMs`: an entry is out of reach for a moment after a window has
+// closed or while a detection runs, longer on a loaded machine.
+bool TriggerMenuWhenReachable(ProgramRun& run, const QString& path, int timeoutMs);
 // Clicks a button of the active window; false when it is missing or off.
 bool Press(ProgramRun& run, const QString& key);
 
