@@ -1246,6 +1246,10 @@ cabinets left: %1</translation>
         <translation>%1 of %2 modules do not hold the S/N typed.</translation>
     </message>
     <message>
+        <source>%1 of %2 modules do not answer the read-back.</source>
+        <translation>%1 of %2 modules do not answer the read-back.</translation>
+    </message>
+    <message>
         <source>The S/N could not be sent to every module.</source>
         <translation>The S/N could not be sent to every module.</translation>
     </message>

@@ -1243,6 +1243,10 @@ cabinets left: %1</source>
         <translation>%2 个模组中有 %1 个未保存所填的S/N。</translation>
     </message>
     <message>
+        <source>%1 of %2 modules do not answer the read-back.</source>
+        <translation>%2 个模组中有 %1 个未应答回读。</translation>
+    </message>
+    <message>
         <source>The S/N could not be sent to every module.</source>
         <translation>未能向每个模组发送S/N。</translation>
     </message>

@@ -263,14 +263,15 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
 }
 
 // A write whose read-back does not show what was typed is told as failed
-// with why on a second line: the card gone from the read-back, or the
-// modules that read back another S/N or none.
+// with why on a second line: the card gone from the read-back, the modules
+// that read back another S/N or none, or those whose read-back was lost.
 TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
 {
     struct SCase {
         const char* name;
         std::function<void(tqtest::CFakeCardWall&)> readBack;
         const char* reason;
+        int unanswered = 0;   // modules whose read-back is lost
     };
     const SCase cases[] = {
         {"card gone", [](tqtest::CFakeCardWall& wall) { wall.SetCards({}); }, "The cabinet does not answer."},
@@ -285,9 +286,28 @@ TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
         {"a module no longer reported",
          [](tqtest::CFakeCardWall& wall) { wall.EditCard(0, 0, [](SReceiverStatus& s) { s.moduleInfos.erase(11); }); },
          "1 of 12 modules do not hold the S/N typed."},
+        // Two modules' read-backs lost: they keep what the record held, and
+        // nothing claims they do not hold the S/N.
+        {"two modules do not answer the read-back",
+         [](tqtest::CFakeCardWall& wall) {
+             wall.EditCard(0, 0, [](SReceiverStatus& s) {
+                 s.moduleInfos[2].id.clear();
+                 s.moduleInfos[5].id.clear();
+             });
+         },
+         "2 of 12 modules do not answer the read-back.", 2},
+        {"one module reads back another S/N, one does not answer",
+         [](tqtest::CFakeCardWall& wall) {
+             wall.EditCard(0, 0, [](SReceiverStatus& s) {
+                 s.moduleInfos[3].id = "other";
+                 s.moduleInfos[6].id.clear();
+             });
+         },
+         "1 of 12 modules do not hold the S/N typed. 1 of 12 modules do not answer the read-back.", 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        receivers.unansweredModules = c.unanswered;
         receivers.moduleReadHook = nullptr;
         SetBlankGrid();
         auto d = Open();
@@ -306,6 +326,7 @@ TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
                   QStringList{QStringLiteral("Failed to write module S/N.\n") + QString::fromUtf8(c.reason)});
         EXPECT_EQ(box->type, CMessageBox::enError);
     }
+    receivers.unansweredModules = 0;
 }
 
 TEST_F(ModuleSerialDialogTest, CardSerialsAreShownAsReadAndAnUnknownCardLeavesOnlyTheScanOrder)

@@ -5,6 +5,7 @@
 // read at once, within their counts, and never kept.
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ModuleDataParams.h"
@@ -20,6 +21,10 @@
 #include "tqcommon/ByteReader.h"
 
 namespace {
+
+// Reads of the modules' serial numbers at most, while some module has not
+// answered.
+constexpr int kModuleReadRounds = 3;
 
 // What every read needs: the card operations, the status model, the link
 // of the one selected processor and a copy of the card's record.
@@ -85,41 +90,64 @@ SPModuleInfo* ModuleAt(SReceiverStatus& card, int32_t jx, int32_t in)
 
 } // namespace
 
-void CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
+int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
 {
     SModuleRead read;
     if (!Begin(read) || !FindCard(read, port, card) || !FindLink(read))
-        return;
+        return -1;
     SRcvCardRecord* detected = nullptr;
     read.op->DetectOne(read.link, port, card, &detected);
-    if (tqctl::ModulesShareIndices(read.card)) {
-        // The card's images would give one serial number for every group
-        // at an index: each module's own block is read.
-        for (auto& entry : read.card.moduleInfos) {
-            SPModuleInfo& module = entry.second;
-            const tqctl::SModuleBlock block = tqctl::ReadModuleBlock(read.op, read.link, port, card, module.jxIndex,
-                                                                     module.inIndex, moduleblock::kUid);
-            if (!block.holds)
-                continue;
-            const char* text = reinterpret_cast<const char*>(block.bytes.data());
-            module.id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
+    // The modules whose serial number an answer brought, by module number.
+    // A lost answer leaves modules unread: the read is asked again for
+    // them, a bounded number of times, so that one lost frame does not
+    // leave a save unconfirmed.
+    std::set<int32_t> answered;
+    size_t valid = 0;
+    for (const auto& entry : read.card.moduleInfos)
+        valid += entry.second.bValid ? 1 : 0;
+    const bool ownBlocks = tqctl::ModulesShareIndices(read.card);
+    for (int round = 0; round < kModuleReadRounds && answered.size() < valid; ++round) {
+        if (ownBlocks) {
+            // The card's images would give one serial number for every group
+            // at an index: each module's own block is read.
+            for (auto& entry : read.card.moduleInfos) {
+                SPModuleInfo& module = entry.second;
+                if (answered.count(entry.first) != 0)
+                    continue;
+                const tqctl::SModuleBlock block = tqctl::ReadModuleBlock(
+                    read.op, read.link, port, card, module.jxIndex, module.inIndex, moduleblock::kUid);
+                if (!block.holds)
+                    continue;
+                const char* text = reinterpret_cast<const char*>(block.bytes.data());
+                module.id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
+                if (module.bValid)
+                    answered.insert(entry.first);
+            }
+            continue;
         }
-        read.status->SetRcvStatus(read.mask, read.card);
-        return;
-    }
-    auto block = std::make_unique<SQuickDetectModuleUIDParam>();
-    read.op->DetectModuleUID(read.link, port, card, *block);
-    ForEachEntry(block->results[0], rcvmoduledata::kUidItemSize, [&](const uint8_t* e) {
-        if (e[rcvmoduledata::kItemValid] == 0)
+        auto block = std::make_unique<SQuickDetectModuleUIDParam>();
+        read.op->DetectModuleUID(read.link, port, card, *block);
+        ForEachEntry(block->results[0], rcvmoduledata::kUidItemSize, [&](const uint8_t* e) {
+            if (e[rcvmoduledata::kItemValid] == 0)
+                return true;
+            const int32_t jx = e[rcvmoduledata::kItemModuleIndex];
+            const int32_t in = e[rcvmoduledata::kItemModuleGroup];
+            for (auto& entry : read.card.moduleInfos) {
+                SPModuleInfo& module = entry.second;
+                if (module.jxIndex != jx || module.inIndex != in)
+                    continue;
+                // The first module at those indices takes the text.
+                const char* text = reinterpret_cast<const char*>(e + rcvmoduledata::kItemContent);
+                module.id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
+                if (module.bValid)
+                    answered.insert(entry.first);
+                break;
+            }
             return true;
-        if (SPModuleInfo* module =
-                ModuleAt(read.card, e[rcvmoduledata::kItemModuleIndex], e[rcvmoduledata::kItemModuleGroup])) {
-            const char* text = reinterpret_cast<const char*>(e + rcvmoduledata::kItemContent);
-            module->id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
-        }
-        return true;
-    });
+        });
+    }
     read.status->SetRcvStatus(read.mask, read.card);
+    return int32_t(answered.size());
 }
 
 void CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)

@@ -43,7 +43,7 @@ public:
     // Module reads: serial numbers, current gains and module information
     // (the redora ZAZ id) of one card's modules read from the card into its
     // status record. They run on the caller's thread and tell no observer.
-    void ReadModuleUIDs(int32_t port, int32_t card) override;
+    int32_t ReadModuleUIDs(int32_t port, int32_t card) override;
     void ReadModuleCurrentGains(int32_t port, int32_t card) override;
     void ReadModuleInfo(int32_t port, int32_t card) override;
 

@@ -723,9 +723,10 @@ void CRWModuleUIDDialog::SaveModules()
             operations->DetectOneReceiver(port, card);
         SReceiverStatus after;
         bool answered = false;
+        int read = 0;
         if (receivers) {
-            receivers->ReadModuleUIDs(port, card);
-            answered = receivers->GetRcvInfo(port, card, after);
+            read = receivers->ReadModuleUIDs(port, card);
+            answered = receivers->GetRcvInfo(port, card, after) && read >= 0;
             if (!answered)
                 after = SReceiverStatus();
         }
@@ -737,19 +738,33 @@ void CRWModuleUIDDialog::SaveModules()
             return true;
         });
         QSet<GridPos> holding;
+        int present = 0;
         tqmodule::ForEachShownModule(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
-            if (sent.contains(pos) && ModuleText(module) == QString::fromStdString(texts.value(pos)))
+            if (!sent.contains(pos))
+                return true;
+            ++present;
+            if (ModuleText(module) == QString::fromStdString(texts.value(pos)))
                 holding.insert(pos);
             return true;
         });
         const int shown = sent.size();
         const int held = holding.size();
         const bool passed = written && shown > 0 && held == shown;
+        // A module the card still reports but whose read-back did not answer
+        // holds what nobody knows: it is told apart from one read back with
+        // another S/N (or no longer reported).
+        const int unread = std::clamp(present - std::max(read, 0), 0, shown - held);
+        const int differ = shown - held - unread;
         QString reason;
         if (!answered)
             reason = tr("The cabinet does not answer.");
-        else if (held < shown)
-            reason = tr("%1 of %2 modules do not hold the S/N typed.").arg(shown - held).arg(shown);
+        else if (differ > 0 && unread > 0)
+            reason = tr("%1 of %2 modules do not hold the S/N typed.").arg(differ).arg(shown) + QLatin1Char(' ') +
+                     tr("%1 of %2 modules do not answer the read-back.").arg(unread).arg(shown);
+        else if (differ > 0)
+            reason = tr("%1 of %2 modules do not hold the S/N typed.").arg(differ).arg(shown);
+        else if (unread > 0)
+            reason = tr("%1 of %2 modules do not answer the read-back.").arg(unread).arg(shown);
         else
             reason = tr("The S/N could not be sent to every module.");
         return [this, passed, reason]() { ShowWrite(passed, reason); };

@@ -126,14 +126,17 @@ TEST(ModuleReads, SerialNumbersGoToTheFirstMatchingModule)
     s.uids = Record(19, {{0, 1, 0, Text("IGNORED", 7)},
                          {1, 0, 0, Text("0123456789ABCDEF", 16)},
                          {1, 9, 9, Text("NOMODULE", 8)}});
-    s.receivers.ReadModuleUIDs(kPort, kCard);
+    // Modules 1 (its entry not valid) and 2 (its address taken by module 0)
+    // never get an answer: the read is asked three times in all, and tells
+    // the one module that answered.
+    EXPECT_EQ(s.receivers.ReadModuleUIDs(kPort, kCard), 1);
     const SReceiverStatus after = s.Stored();
     EXPECT_EQ(after.moduleInfos.at(0).id, "0123456789ABCDEF");
     EXPECT_EQ(after.moduleInfos.at(1).id, "old1");   // its entry is not valid
     EXPECT_EQ(after.moduleInfos.at(2).id, "old2");   // the first module at (0, 0) took it
     EXPECT_EQ(s.cards.CountOf("DetectOne"), 1u);
     const auto read = s.cards.CallsOf("DetectModuleUID");
-    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(int32_t(tq::LoadU32LE(read[0].args[0].bytes.data())), int32_t(tqtest::kSceneLink));
 
     // A count beyond the record's bytes: the entries it holds, nothing more.

@@ -222,11 +222,18 @@ bool CFakeReceiverControl::GetRcvInfo(int32_t port, int32_t card, SReceiverStatu
     return port >= 0 && wall.Find(port, card, status);
 }
 
-void CFakeReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
+int32_t CFakeReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
 {
     Record("ReadModuleUIDs");
     if (moduleReadHook)
         moduleReadHook("ReadModuleUIDs", port, card);
+    SReceiverStatus status;
+    if (port < 0 || !wall.Find(port, card, status))
+        return -1;
+    int32_t valid = 0;
+    for (const auto& entry : status.moduleInfos)
+        valid += entry.second.bValid ? 1 : 0;
+    return std::max(0, valid - unansweredModules.load());
 }
 
 void CFakeReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)

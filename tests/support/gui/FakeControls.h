@@ -134,7 +134,10 @@ public:
     // with the read's name ("ReadModuleUIDs", "ReadModuleCurrentGains"):
     // a test changes the wall there to script what a read brings back.
     std::function<void(const std::string& read, int32_t port, int32_t card)> moduleReadHook;
-    void ReadModuleUIDs(int32_t port, int32_t card) override;
+    // The serial-number read answers for the card's valid modules in the
+    // wall, less `unansweredModules`.
+    std::atomic<int> unansweredModules{0};
+    int32_t ReadModuleUIDs(int32_t port, int32_t card) override;
     void ReadModuleCurrentGains(int32_t port, int32_t card) override;
     // The driver-chip classes, by the control's own code tables.
     bool IsFCCLChip(int32_t chipType) override;

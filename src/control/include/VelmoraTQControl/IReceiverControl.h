@@ -72,8 +72,10 @@ public:
     // The cabinet-parameter ids of the cards, each once, ascending, without 0.
     virtual void GetParamIdList(QList<int32_t>& ids) = 0;                                           // 14
     // Module reads of one card into its record (serial numbers, current
-    // gains, module information).
-    virtual void ReadModuleUIDs(int32_t port, int32_t card) = 0;                                    // 15
+    // gains, module information). The serial-number read tells how many of
+    // the card's valid modules answered it (a module that did not keeps the
+    // serial number its record held), -1 when nothing could be asked.
+    virtual int32_t ReadModuleUIDs(int32_t port, int32_t card) = 0;                                 // 15
     virtual void ReadModuleCurrentGains(int32_t port, int32_t card) = 0;                            // 16
     virtual void ReadModuleInfo(int32_t port, int32_t card) = 0;                                    // 17
     // Card commands through the current processor.
