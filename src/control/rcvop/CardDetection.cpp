@@ -387,11 +387,14 @@ void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
         return;
     const int32_t link = LinkOf(selected.front());
     const SOutputMask mask = g_pOutputPortControl->GetPortMask(port);
-    status->RemoveRcvStatus(mask, card);
 
+    // A card whose answer was lost keeps the record it had: it was there at
+    // the last detection, and an operation on it (a module window's read)
+    // still finds it.
     SRcvCardRecord* record = nullptr;
     if (op->DetectOne(link, port, card, &record) < 0 || !record)
         return;
+    status->RemoveRcvStatus(mask, card);
     SReceiverStatus found = tqctl::StatusFromRecord(*record, mask);
     auto modules = std::make_unique<SDetectModuleStateParam>();
     PrepareModules(*modules, false);

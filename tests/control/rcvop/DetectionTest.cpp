@@ -213,10 +213,14 @@ TEST(Detection, OneCardIsDetectedAgainWithinItsRangeOnly)
     EXPECT_EQ(BlockByte(s.cards.CallsOf("DetectModuleStateInfos")[0], 2, 8201), 0);
     EXPECT_EQ(s.cards.CountOf("DetectModuleCabinet"), 1u);
 
-    // Refused: the old record is gone and nothing replaces it.
+    // Unanswered (a lost answer): the card keeps the record it had, so an
+    // operation on it still finds it.
     s.cards.QueueResults("DetectOne", {-5});
     s.control->DetectOneReceiver(1, 3);
-    EXPECT_FALSE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 3, card));
+    SReceiverStatus kept;
+    ASSERT_TRUE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 3, kept));
+    EXPECT_EQ(kept.type, 35);
+    EXPECT_EQ(kept.moduleInfos.size(), 1u);
 }
 
 TEST(Detection, NetworkModeDetectsOnLinkZeroWithThePlaceholder)
