@@ -3,13 +3,16 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "VelmoraTQModel/IDevicesData.h"
 #include "VelmoraTQModel/IOutputPort.h"
 #include "VelmoraTQModel/IPrcListData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "support/VSimChild.h"
+#include "hvnnic/NicCardSimLink.h"
 
 namespace selection {
 namespace {
@@ -113,6 +116,38 @@ bool CNetworkCell::StopCards()
     const bool worked = sim.Stop() && sim.ExitedCleanly();
     const bool beside = m_beside.Stop() && m_beside.ExitedCleanly();
     return worked && beside;
+}
+
+void CNetworkCell::ResumeCards(const std::vector<std::string>& faults)
+{
+    std::vector<std::string> arguments = ChainArguments(kCards);
+    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    ASSERT_TRUE(sim.Start(kChain, arguments));
+    ASSERT_TRUE(m_beside.Start(kBeside, ChainArguments(kBesideCards)));
+    // The program's sender stays on the adapter and finds the simulator
+    // again with its next frame; the adapter list is not refreshed (it
+    // would see the adapter gone for the moment of the restart, which the
+    // cards' line never does).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool both = false;
+    while (!both && std::chrono::steady_clock::now() < until) {
+        const std::vector<std::string> running = hvnnic::RunningCardSims();
+        both = std::count(running.begin(), running.end(), kChain) == 1 &&
+               std::count(running.begin(), running.end(), kBeside) == 1;
+        if (!both)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(both) << "the card simulators did not come back";
+    // The sender's connection to the simulator that went is given up at
+    // the first frame sent on it, which is lost: a query of the card
+    // library's own (the program's records untouched) takes that loss, so
+    // that the operation's first frame reaches the cards.
+    IDeviceManager* manager = GetHwDeviceManager();
+    R7AutoLock lock(manager);
+    if (IReceiverOP* op = manager->GetReceiverOP()) {
+        SRcvCardRecord* record = nullptr;
+        op->DetectOne(Link(), 0, 0, &record);
+    }
 }
 
 bool CNetworkCell::LoadChain(const std::string& chain, int cards, CardStates& states)
@@ -226,6 +261,13 @@ std::vector<SRcvCardKey> CProcessorCell::Detect()
 }
 
 bool CProcessorCell::StopCards() { return m_vsim.Stop() == 0; }
+
+void CProcessorCell::ResumeCards(const std::vector<std::string>& faults)
+{
+    std::vector<std::string> arguments = ProcessorArguments();
+    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    ASSERT_TRUE(StartSim(arguments));
+}
 
 bool CProcessorCell::LoadAfter(CardStates& worked, CardStates& beside)
 {

@@ -57,6 +57,10 @@ public:
     // Stops the simulators (they save what the cards hold); false when one
     // did not end by itself with status 0.
     virtual bool StopCards() = 0;
+    // Starts the simulators StopCards stopped again on the state files they
+    // saved, the cards worked on with `faults` among their options (the
+    // chain beside without); the program keeps what it detected.
+    virtual void ResumeCards(const std::vector<std::string>& faults) = 0;
     // State files of the cards worked on and of the chain beside them (none
     // in processor mode), as the start left them and as they are now.
     virtual const CardStates& Before() const = 0;
@@ -98,6 +102,7 @@ public:
     std::vector<SRcvCardKey> Detect() override;
     size_t CardCount() const override { return kCards; }
     bool StopCards() override;
+    void ResumeCards(const std::vector<std::string>& faults) override;
     const CardStates& Before() const override { return m_before; }
     const CardStates& BesideBefore() const override { return m_besideBefore; }
     bool LoadAfter(CardStates& worked, CardStates& beside) override;
@@ -131,6 +136,7 @@ public:
     std::vector<SRcvCardKey> Detect() override;
     size_t CardCount() const override { return kCards; }
     bool StopCards() override;
+    void ResumeCards(const std::vector<std::string>& faults) override;
     const CardStates& Before() const override { return m_before; }
     const CardStates& BesideBefore() const override { return m_none; }
     bool LoadAfter(CardStates& worked, CardStates& beside) override;

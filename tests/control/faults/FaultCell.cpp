@@ -1,0 +1,161 @@
+#include "FaultCell.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "AwaitedFaults.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+
+namespace faults {
+namespace {
+
+using selection::CardStates;
+using selection::Place;
+using selection::PlaceOf;
+
+// Detections after the fault is off: the processor's port queries wait a
+// short time, which a loaded machine can miss once.
+constexpr int kDetections = 3;
+
+std::string CardList(const std::vector<SRcvCardKey>& keys)
+{
+    std::string text;
+    for (const SRcvCardKey& key : keys)
+        text += (text.empty() ? "" : ", ") + Place(key);
+    return text.empty() ? "none" : text;
+}
+
+bool ResultOf(const selection::COperation& operation, const SRcvCardKey& key, bool& told)
+{
+    const auto result = std::find_if(operation.results.begin(), operation.results.end(),
+                                     [&key](const auto& r) { return PlaceOf(r.first) == key; });
+    if (result == operation.results.end())
+        return false;
+    told = result->second;
+    return true;
+}
+
+// The cards' state files now; the simulators are stopped for it.
+void LoadNow(selection::CScene& scene, CardStates& worked, CardStates& beside)
+{
+    EXPECT_TRUE(scene.StopCards()) << "a simulator did not end by itself, or ended with a failure";
+    ASSERT_TRUE(scene.LoadAfter(worked, beside)) << "the simulators' state files";
+}
+
+// Cards not selected, and the chain beside, hold what they held.
+void CheckUntouched(selection::CScene& scene, const std::set<SRcvCardKey>& selected, const CardStates& worked,
+                    const CardStates& beside)
+{
+    for (const auto& [key, was] : scene.Before()) {
+        if (selected.count(key) != 0)
+            continue;
+        const auto now = worked.find(key);
+        ASSERT_NE(now, worked.end()) << Place(key);
+        const std::vector<std::string> changed = selection::Differences(was, now->second);
+        EXPECT_TRUE(changed.empty()) << Place(key) << " was not to be touched, yet:" << selection::Lines(changed);
+    }
+    for (const auto& [key, was] : scene.BesideBefore()) {
+        const auto now = beside.find(key);
+        ASSERT_NE(now, beside.end()) << "the chain beside, " << Place(key);
+        const std::vector<std::string> changed = selection::Differences(was, now->second);
+        EXPECT_TRUE(changed.empty()) << "the chain beside, " << Place(key) << ", changed:" << selection::Lines(changed);
+    }
+}
+
+} // namespace
+
+const char* FaultName(EFault fault)
+{
+    switch (fault) {
+    case EFault::DropFifteen: return "15 % of the answers lost";
+    case EFault::DropForty: return "40 % of the answers lost";
+    case EFault::LateShort: return "every answer 150 ms late";
+    case EFault::LateLong: return "every answer 800 ms late";
+    case EFault::Corrupt: return "25 % of the answers garbled";
+    case EFault::Doubled: return "every answer doubled";
+    case EFault::AllLost: return "every answer lost";
+    case EFault::SilentPartWay: return "the cards from the third on fall silent";
+    }
+    return "?";
+}
+
+std::vector<std::string> FaultArguments(EFault fault)
+{
+    switch (fault) {
+    case EFault::DropFifteen: return {"--drop-rate=15", "--fault-seed=15"};
+    case EFault::DropForty: return {"--drop-rate=40", "--fault-seed=40"};
+    case EFault::LateShort: return {"--late=150"};
+    case EFault::LateLong: return {"--late=800"};
+    case EFault::Corrupt: return {"--corrupt-rate=25", "--fault-seed=25"};
+    case EFault::Doubled: return {"--double"};
+    case EFault::AllLost: return {"--drop-rate=100"};
+    case EFault::SilentPartWay: return {"--silent-from=2"};
+    }
+    return {};
+}
+
+void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault fault)
+{
+    const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string awaited = AwaitedFault(cell->test_suite_name(), cell->name());
+    const char* runAll = std::getenv("TQ_FAULTS_ALL");
+    if (!awaited.empty() && !(runAll && *runAll && std::string(runAll) != "0"))
+        GTEST_SKIP() << "awaits the mend of: " << awaited;
+    SCOPED_TRACE(std::string(scene.NetworkMode() ? "network-interface mode" : "processor mode") + ", " +
+                 FaultName(fault));
+
+    ASSERT_NO_FATAL_FAILURE(scene.StartCards(operation.Seeding()));
+    const std::vector<SRcvCardKey> all = scene.Detect();
+    ASSERT_EQ(all.size(), scene.CardCount()) << "detected before the fault: " << CardList(all);
+    std::string why;
+    const std::vector<SRcvCardKey> selected = selection::Pick(operation.Selection(), scene.NetworkMode(), all, why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_FALSE(selected.empty());
+    std::set<SRcvCardKey> places;
+    for (const SRcvCardKey& key : selected)
+        places.insert(PlaceOf(key));
+    g_pRuntimeData->SetSelectedRcvList(selected);
+
+    // Under the fault.
+    ASSERT_TRUE(scene.StopCards());
+    ASSERT_NO_FATAL_FAILURE(scene.ResumeCards(FaultArguments(fault)));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(operation.Run(scene, selected));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, operation.Bound())
+        << "the operation did not end within its time-outs";
+    CardStates worked;
+    CardStates beside;
+    ASSERT_NO_FATAL_FAILURE(LoadNow(scene, worked, beside));
+    for (const SRcvCardKey& key : places) {
+        bool told = false;
+        if (!ResultOf(operation, key, told) || !told)
+            continue;
+        const std::vector<std::string> wrong = operation.Check(key, scene.Before().at(key), worked.at(key));
+        EXPECT_TRUE(wrong.empty()) << "the program tells success for " << Place(key)
+                                   << ", which does not hold what was sent:" << selection::Lines(wrong);
+    }
+    ASSERT_NO_FATAL_FAILURE(CheckUntouched(scene, places, worked, beside));
+
+    // The fault off: the same operation, without a restart of the program.
+    ASSERT_NO_FATAL_FAILURE(scene.ResumeCards({}));
+    std::vector<SRcvCardKey> listed;
+    for (int round = 0; round < kDetections && listed.size() != all.size(); ++round)
+        listed = scene.Detect();
+    ASSERT_EQ(CardList(listed), CardList(all)) << "a detection once the fault is off lists every card";
+    g_pRuntimeData->SetSelectedRcvList(selected);
+    operation.results.clear();
+    ASSERT_NO_FATAL_FAILURE(operation.Run(scene, selected));
+    ASSERT_NO_FATAL_FAILURE(LoadNow(scene, worked, beside));
+    for (const SRcvCardKey& key : places) {
+        const std::vector<std::string> wrong = operation.Check(key, scene.Before().at(key), worked.at(key));
+        EXPECT_TRUE(wrong.empty()) << "once the fault is off " << Place(key)
+                                   << " does not hold what was sent:" << selection::Lines(wrong);
+        bool told = false;
+        if (operation.TellsEachCard())
+            EXPECT_TRUE(ResultOf(operation, key, told) && told)
+                << "once the fault is off the program does not tell success for " << Place(key);
+    }
+    ASSERT_NO_FATAL_FAILURE(CheckUntouched(scene, places, worked, beside));
+}
+
+} // namespace faults

@@ -1,0 +1,63 @@
+#pragma once
+// One cell of the card-fault table: an operation run while the cards (or
+// the processor relaying their frames) lose, delay, garble or double their
+// answers, checked against the simulators' own state:
+//
+// 1. the cards are started clean and detected, then started again on the
+//    state files they saved with the fault switched on;
+// 2. the operation runs on its selection and ends within a bound (nothing
+//    hangs on an answer that never comes);
+// 3. a card the program tells success for holds what was sent, decoded from
+//    its state file; a card not selected holds what it held;
+// 4. the fault switched off (the simulators started again, the program not),
+//    a detection lists every card, and the same operation succeeds for
+//    every selected card, which then holds what was sent.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CellRunner.h"
+
+namespace faults {
+
+enum class EFault {
+    DropFifteen,     // answers lost at 15 %
+    DropForty,       // answers lost at 40 %
+    LateShort,       // every answer 150 ms late
+    LateLong,        // every answer 800 ms late
+    Corrupt,         // answers garbled at 25 %
+    Doubled,         // every answer twice
+    AllLost,         // no answer at all
+    SilentPartWay,   // the cards from the third on stop answering
+};
+
+const char* FaultName(EFault fault);
+// The simulators' switches of the fault (the card simulator's in network-
+// interface mode, the V processor's in processor mode).
+std::vector<std::string> FaultArguments(EFault fault);
+
+class CFaultOperation : public selection::COperation {
+public:
+    // The cards the operation is run on.
+    virtual selection::ESelection Selection() const { return selection::ESelection::TwoCardsWithoutCardOne; }
+    // How long the operation may take under any fault (its time-outs and
+    // retries together), on a loaded machine.
+    virtual std::chrono::seconds Bound() const { return std::chrono::seconds(90); }
+};
+
+void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault fault);
+
+} // namespace faults
+
+// One suite per fault and mode: Faulty<fault><mode>; one row per operation.
+#define FAULT_SUITE(FAULT, MODE)                                                                                      \
+    class Faulty##FAULT##MODE : public ::selection::C##MODE##Cell {};
+
+#define FAULT_CELL(FAULT, MODE, OPERATION)                                                                           \
+    TEST_F(Faulty##FAULT##MODE, OPERATION)                                                                           \
+    {                                                                                                                \
+        C##OPERATION##Operation operation;                                                                          \
+        ::faults::RunFaultCell(*this, operation, ::faults::EFault::FAULT);                                          \
+    }
