@@ -366,25 +366,25 @@ bool CRcvOperationControl::DetectOnAdapter()
     return kept;
 }
 
-void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
+bool CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
 {
     const QList<QUuid> selected = SelectedProcessors();
     if (selected.size() != 1 || port < 0 || port > kMaxPort || card < 0 || card > kMaxCard)
-        return;
+        return false;
     IDeviceManager* manager = tqctl::DeviceManager();
     if (!manager)
-        return;
+        return false;
     R7AutoLock managerLock(manager);
     if (tqctl::UseSetOfProcessor(manager, selected.front()) == tqctl::EProcessorSet::Gone)
-        return;
+        return false;
     IReceiverOP* op = manager->GetReceiverOP();
     if (!op)
-        return;
+        return false;
     const SUUID id = ToGuid(selected.front());
     IRcvStatusData* status = tqctl::DeviceFeature<IRcvStatusData>(id, tqiid::IRcvStatusData);
     IPrcStatusData* prcStatus = tqctl::DeviceFeature<IPrcStatusData>(id, tqiid::IPrcStatusData);
     if (!status || !prcStatus || !g_pOutputPortControl)
-        return;
+        return false;
     const int32_t link = LinkOf(selected.front());
     const SOutputMask mask = g_pOutputPortControl->GetPortMask(port);
 
@@ -393,7 +393,7 @@ void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
     // still finds it.
     SRcvCardRecord* record = nullptr;
     if (op->DetectOne(link, port, card, &record) < 0 || !record)
-        return;
+        return false;
     status->RemoveRcvStatus(mask, card);
     SReceiverStatus found = tqctl::StatusFromRecord(*record, mask);
     auto modules = std::make_unique<SDetectModuleStateParam>();
@@ -403,6 +403,7 @@ void CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
     status->SetRcvStatus(mask, found);
     if (!found.moduleInfos.empty())
         ReadModuleInfo(port, card);
+    return true;
 }
 
 void CRcvOperationControl::ClearRcvStatus()

@@ -64,7 +64,7 @@ public:
 
     // Detection.
     void DetectReceiversDirect() override;
-    void DetectOneReceiver(int32_t port, int32_t card) override;
+    bool DetectOneReceiver(int32_t port, int32_t card) override;
     void ClearCableError() override;
     void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) override;
     void DetectColorGamut() override;

@@ -727,9 +727,10 @@ void CFakeRcvOpControl::EditCards(const std::vector<SRcvCardKey>& cards,
         wall->Edit(card.sPortMask.globalPortIndex, card.index, change);
 }
 
-void CFakeRcvOpControl::DetectOneReceiver(int32_t port, int32_t card)
+bool CFakeRcvOpControl::DetectOneReceiver(int32_t port, int32_t card)
 {
     AddCommand({"DetectOneReceiver", {SRcvCardKey{SOutputMask{0, 0, 0, port}, card}}, 0.0, 0.0, {}});
+    return detectOneAnswers;
 }
 
 int32_t CFakeRcvOpControl::CheckRcvUpgrade(uint32_t& imageSize)
@@ -835,8 +836,10 @@ bool CFakeRcvOpControl::SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ER
 int32_t CFakeRcvOpControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
 {
     AddCommand({"SetCurBrightness", cards, double(ratio), 0.0, {}});
-    EditCards(cards, [ratio](SReceiverStatus& s) { s.curBrightness = ratio; });
-    return 0;
+    const int32_t result = brightnessResult;
+    if (result >= 0)
+        EditCards(cards, [ratio](SReceiverStatus& s) { s.curBrightness = ratio; });
+    return result;
 }
 
 void CFakeRcvOpControl::InitRcvProgress() { AddCommand({"InitRcvProgress", {}, 0.0, 0.0, {}}); }

@@ -384,7 +384,9 @@ public:
     int32_t GetDetectionFault() override;
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
 
-    void DetectOneReceiver(int32_t port, int32_t card) override;
+    // What DetectOneReceiver answers (a card that answered).
+    std::atomic<bool> detectOneAnswers{true};
+    bool DetectOneReceiver(int32_t port, int32_t card) override;
     int32_t CheckRcvUpgrade(uint32_t& imageSize) override;
     std::string GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId) override;
     void StartRcvUpgrade(const uint8_t* image, uint32_t size) override;
@@ -396,6 +398,8 @@ public:
     int32_t SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate) override;
     int32_t SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on) override;
     bool SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source) override;
+    // What SetCurBrightness answers; the cards take the ratio unless it is negative.
+    std::atomic<int32_t> brightnessResult{0};
     int32_t SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio) override;
     void InitRcvProgress() override;
 

@@ -382,6 +382,8 @@ TEST_F(SidePanelTest, ARefreshAfterADetectionKeepsThePickedType)
     EXPECT_EQ(DropDown(6)->FullText(), QStringLiteral("P2.6"));
 }
 
+// The cabinet S/N write: done once the card reads the S/N back; a write the
+// card does not confirm is told.
 TEST_F(SidePanelTest, SerialWriteKeepsWriteOnUntilTheCardReadsItBack)
 {
     Select({1});
@@ -390,15 +392,38 @@ TEST_F(SidePanelTest, SerialWriteKeepsWriteOnUntilTheCardReadsItBack)
     field->setText(QStringLiteral("E2E0001"));
     EXPECT_TRUE(Button(10)->isEnabled()) << "typing enables Write";
 
-    // Read back differently, then refused: Write stays on, nothing told.
-    rcvOp.SetSerialReadBack("OTHER");
-    Button(10)->click();
-    EXPECT_TRUE(Button(10)->isEnabled());
-    rcvOp.SetSerialReadBack(std::string());
-    rcvOp.serialResult = -3;
-    Button(10)->click();
-    EXPECT_TRUE(Button(10)->isEnabled());
+    // A write the card does not confirm is told with its reason; Write
+    // stays on for another try.
+    struct SCase {
+        const char* name;
+        int32_t written;
+        bool readBackAnswers;
+        const char* readBack;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"read back another", 0, true, "OTHER", "The cabinet reads back another S/N."},
+        {"write not confirmed", -3, true, "", "The cabinet does not confirm the write."},
+        {"read-back not answered", 0, false, "", "The cabinet does not answer the read-back."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rcvOp.serialResult = c.written;
+        rcvOp.detectOneAnswers = c.readBackAnswers;
+        rcvOp.SetSerialReadBack(c.readBack);
+        QString text;
+        auto answered = ModalAnswer::Then([&text](QDialog* d) {
+            text = PanelMessageText(d);
+            d->accept();
+        });
+        Button(10)->click();
+        ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+        EXPECT_EQ(text, QStringLiteral("Write cabinet S/N|Failed to write cabinet S/N.\n") + QString::fromUtf8(c.reason));
+        EXPECT_TRUE(Button(10)->isEnabled());
+    }
     EXPECT_EQ(changed.count(), 0);
+    rcvOp.detectOneAnswers = true;
+    rcvOp.SetSerialReadBack(std::string());
 
     rcvOp.serialResult = 0;
     rcvOp.ClearCardCommands();

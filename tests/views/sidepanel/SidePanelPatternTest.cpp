@@ -10,7 +10,10 @@
 #include "SidePanelFixture.h"
 
 #include "support/gui/GuiTest.h"
+#include "support/gui/ModalAnswer.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QTest>
 
 namespace tqtest {
@@ -166,6 +169,35 @@ TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
     box->setValue(7);
     for (const Command& c : rcvOp.CardCommands())
         EXPECT_EQ(c.value, 0.0);
+}
+
+// A brightness the cabinets do not confirm is told once the change has been
+// handled, in one box however many changes fail before it is answered.
+TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
+{
+    EditCard(0, [](SReceiverStatus& s) { s.maxBrightness = 1000; });
+    Select({0});
+    QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
+    rcvOp.ClearCardCommands();
+    rcvOp.brightnessResult = -1;
+    int boxes = 0;
+    QString text;
+    auto answered = ModalAnswer::Then([&](QDialog* d) {
+        ++boxes;
+        for (QLabel* label : d->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                text += (text.isEmpty() ? QString() : QStringLiteral("|")) + label->text();
+        }
+        d->accept();
+    });
+    box->setValue(300);
+    box->setValue(400);
+    ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(text, QStringLiteral("Brightness|Failed to set the brightness.\nThe cabinets do not confirm it; they "
+                                   "may keep the brightness they had."));
+    EXPECT_EQ(rcvOp.CardCommands().size(), 2u) << "every change is still sent";
+    rcvOp.brightnessResult = 0;
 }
 
 TEST_F(SidePanelTest, AFrameRateChangeResendsThePatternOnShow)

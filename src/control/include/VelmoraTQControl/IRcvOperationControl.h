@@ -51,8 +51,10 @@ public:
     // Network-interface mode: detects the cards reachable on the current
     // adapter (a placeholder processor stands in when none is current).
     virtual void DetectReceiversDirect() = 0;                                                          //  6
-    // Detects one card again (port at most 255, card at most 1023).
-    virtual void DetectOneReceiver(int32_t port, int32_t card) = 0;                                    //  7
+    // Detects one card again (port at most 255, card at most 1023); true
+    // when the card answered and its new record is stored (a card that did
+    // not keeps the record it had).
+    virtual bool DetectOneReceiver(int32_t port, int32_t card) = 0;                                    //  7
     // Clears the cable error counters of every card of the selected processor.
     virtual void ClearCableError() = 0;                                                                //  8
     // Detects the cards behind the processor. With `collectOnly` the records

@@ -5,6 +5,7 @@
 #include "TQSidePanelView/TQSidePanelView.h"
 
 #include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/MessageBox.h"
 #include "VelmoraTQControl/ControlMetaTypes.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
@@ -118,16 +119,28 @@ void CTQSidePanelView::OnWriteSerialClicked()
     if (selected.size() != 1 || !op)
         return;
     const SRcvCardKey& card = selected.front();
+    const int32_t port = card.sPortMask.globalPortIndex;
     const QString text = m_mapLineEdit.value(15)->text();
-    if (op->WriteCabinetSN(card.sPortMask.globalPortIndex, card.index, text) < 0)
+    // A write the card does not confirm is told with its reason; Write
+    // stays enabled for another try.
+    const auto failed = [this](const QString& reason) {
+        CMessageBox::critical(this, tr("Write cabinet S/N"),
+                              CMessageBox::WithReason(tr("Failed to write cabinet S/N."), reason), CMB_Ok, CMB_Ok);
+    };
+    if (op->WriteCabinetSN(port, card.index, text) < 0) {
+        failed(tr("The cabinet does not confirm the write."));
         return;
-    op->DetectOneReceiver(card.sPortMask.globalPortIndex, card.index);
-    SReceiverStatus readBack;
-    if (!g_pReceiverControl ||
-        !g_pReceiverControl->GetRcvInfo(card.sPortMask.globalPortIndex, card.index, readBack))
-        return;
-    if (readBack.sSerialNum == text.toStdString()) {
-        Button(10)->setEnabled(false);
-        emit DataChanged();
     }
+    SReceiverStatus readBack;
+    if (!op->DetectOneReceiver(port, card.index) || !g_pReceiverControl ||
+        !g_pReceiverControl->GetRcvInfo(port, card.index, readBack)) {
+        failed(tr("The cabinet does not answer the read-back."));
+        return;
+    }
+    if (readBack.sSerialNum != text.toStdString()) {
+        failed(tr("The cabinet reads back another S/N."));
+        return;
+    }
+    Button(10)->setEnabled(false);
+    emit DataChanged();
 }

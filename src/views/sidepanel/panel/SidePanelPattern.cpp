@@ -7,6 +7,7 @@
 
 #include "TQCustomControl/CustomSlider.h"
 #include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/MessageBox.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -162,5 +163,18 @@ void CTQSidePanelView::OnBrightnessChanged()
     if (!m_pBrightnessTimer->isActive())
         m_pBrightnessTimer->start(kPendingMs);
     QDoubleSpinBox* box = m_mapSpinBox.value(16);
-    op->SetCurBrightness(m_lstSelectedRcv, BrightnessRatio(box->value(), box->maximum()));
+    if (op->SetCurBrightness(m_lstSelectedRcv, BrightnessRatio(box->value(), box->maximum())) >= 0 ||
+        m_bBrightnessTold)
+        return;
+    // Told once the change has been handled, one box at a time however
+    // many changes fail meanwhile.
+    m_bBrightnessTold = true;
+    QTimer::singleShot(0, this, [this]() {
+        CMessageBox::critical(this, tr("Brightness"),
+                              CMessageBox::WithReason(tr("Failed to set the brightness."),
+                                                      tr("The cabinets do not confirm it; they may keep the "
+                                                         "brightness they had.")),
+                              CMB_Ok, CMB_Ok);
+        m_bBrightnessTold = false;
+    });
 }

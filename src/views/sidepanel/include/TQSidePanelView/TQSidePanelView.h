@@ -113,6 +113,8 @@ protected:
     std::atomic<bool> m_bConfiguring{false};
     std::atomic<bool> m_bBrightnessPending{false};
     std::atomic<bool> m_bFrameRatePending{false};
+    // A box about a brightness the cards did not confirm is up or due.
+    bool m_bBrightnessTold = false;
 
 private:
     friend struct SidePanelTestAccess;
