@@ -552,6 +552,26 @@
 <context>
     <name>CRWChromaDataDialog</name>
     <message>
+        <source>%1 of %2 cabinets do not answer the gamut write.</source>
+        <translation>%1 of %2 cabinets do not answer the gamut write.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules do not answer the gamut write.</source>
+        <translation>%1 of %2 modules do not answer the gamut write.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the read-back.</source>
+        <translation>%1 of %2 cabinets do not answer the read-back.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets read back other gamut data.</source>
+        <translation>%1 of %2 cabinets read back other gamut data.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules read back other gamut data.</source>
+        <translation>%1 of %2 modules read back other gamut data.</translation>
+    </message>
+    <message>
         <source>Writing gamut data,
 cabinets left: %1</source>
         <translation>Writing gamut data,
@@ -1256,6 +1276,34 @@ cabinets left: %1</translation>
 </context>
 <context>
     <name>CTQSidePanelView</name>
+    <message>
+        <source>Write cabinet S/N</source>
+        <translation>Write cabinet S/N</translation>
+    </message>
+    <message>
+        <source>Failed to write cabinet S/N.</source>
+        <translation>Failed to write cabinet S/N.</translation>
+    </message>
+    <message>
+        <source>The cabinet does not confirm the write.</source>
+        <translation>The cabinet does not confirm the write.</translation>
+    </message>
+    <message>
+        <source>The cabinet does not answer the read-back.</source>
+        <translation>The cabinet does not answer the read-back.</translation>
+    </message>
+    <message>
+        <source>The cabinet reads back another S/N.</source>
+        <translation>The cabinet reads back another S/N.</translation>
+    </message>
+    <message>
+        <source>Failed to set the brightness.</source>
+        <translation>Failed to set the brightness.</translation>
+    </message>
+    <message>
+        <source>The cabinets do not confirm it; they may keep the brightness they had.</source>
+        <translation>The cabinets do not confirm it; they may keep the brightness they had.</translation>
+    </message>
     <message>
         <source>Cabinet type</source>
         <translation>Cabinet type</translation>

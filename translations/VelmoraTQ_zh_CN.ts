@@ -552,6 +552,26 @@
 <context>
     <name>CRWChromaDataDialog</name>
     <message>
+        <source>%1 of %2 cabinets do not answer the gamut write.</source>
+        <translation>%2 个箱体中有 %1 个未应答色域写入。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules do not answer the gamut write.</source>
+        <translation>%2 个模组中有 %1 个未应答色域写入。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the read-back.</source>
+        <translation>%2 个箱体中有 %1 个未应答回读。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets read back other gamut data.</source>
+        <translation>%2 个箱体中有 %1 个读回的色域数据不同。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules read back other gamut data.</source>
+        <translation>%2 个模组中有 %1 个读回的色域数据不同。</translation>
+    </message>
+    <message>
         <source>Writing gamut data,
 cabinets left: %1</source>
         <translation>正在写入色域数据，
@@ -1253,6 +1273,34 @@ cabinets left: %1</source>
 </context>
 <context>
     <name>CTQSidePanelView</name>
+    <message>
+        <source>Write cabinet S/N</source>
+        <translation>写入箱体 S/N</translation>
+    </message>
+    <message>
+        <source>Failed to write cabinet S/N.</source>
+        <translation>箱体 S/N 写入失败。</translation>
+    </message>
+    <message>
+        <source>The cabinet does not confirm the write.</source>
+        <translation>箱体未确认写入。</translation>
+    </message>
+    <message>
+        <source>The cabinet does not answer the read-back.</source>
+        <translation>箱体未应答回读。</translation>
+    </message>
+    <message>
+        <source>The cabinet reads back another S/N.</source>
+        <translation>箱体读回的 S/N 不同。</translation>
+    </message>
+    <message>
+        <source>Failed to set the brightness.</source>
+        <translation>亮度设置失败。</translation>
+    </message>
+    <message>
+        <source>The cabinets do not confirm it; they may keep the brightness they had.</source>
+        <translation>箱体未确认；它们可能仍保持原来的亮度。</translation>
+    </message>
     <message>
         <source>Cabinet type</source>
         <translation>箱体型号</translation>

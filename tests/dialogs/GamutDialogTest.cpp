@@ -229,7 +229,9 @@ TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
     auto texts = AnswerGamutBox();
     ClickAndWait(kWrite);
     ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
-    EXPECT_TRUE(texts->contains(QStringLiteral("Failed to write gamut data to cabinet.")));
+    EXPECT_TRUE(texts->contains(
+        QStringLiteral("Failed to write gamut data to cabinet.\n1 of 6 modules read back other gamut data.")))
+        << texts->join('|').toStdString();
     std::vector<std::pair<int, int>> records;
     for (const SProgressInfo& p : progress.Records()) {
         if (p.type == 8)
@@ -240,6 +242,37 @@ TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
                                                          {0, 83}, {0, 91}, {0, 100}, {1, 100}}));
     EXPECT_TRUE(Enabled(kWrite));
     EXPECT_FLOAT_EQ(dialog.OriginRead().gy, 0.711f);
+}
+
+// A write the cards do not answer, or whose read-back they do not answer,
+// fails with that reason, claiming nothing of what they hold; Write stays
+// on for another try.
+TEST_F(GamutDialogTest, AnUnansweredWriteOrReadBackSaysSo)
+{
+    UseCards(Cards(3, 2));
+    Shown();
+    Edit(kOrigin, 1, 3, QStringLiteral("0.7000"));
+    const struct {
+        bool writes;
+        bool readBacks;
+        const char* reason;
+    } cases[] = {
+        {false, true, "3 of 3 cabinets do not answer the gamut write. 6 of 6 modules do not answer the gamut write."},
+        {true, false, "3 of 3 cabinets do not answer the read-back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        rcvop.gamutWriteResult = c.writes;
+        rcvop.detectOneAnswers = c.readBacks;
+        auto texts = AnswerGamutBox();
+        ClickAndWait(kWrite);
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+        EXPECT_TRUE(texts->contains(QStringLiteral("Failed to write gamut data to cabinet.\n") + QString::fromUtf8(c.reason)))
+            << texts->join('|').toStdString();
+        EXPECT_TRUE(Enabled(kWrite));
+    }
+    rcvop.gamutWriteResult = true;
+    rcvop.detectOneAnswers = true;
 }
 
 // A write reaches its cards side by side and the overlay tells how many

@@ -696,6 +696,14 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
     CWriteSteps progress(steps);
     // Nothing written is no success.
     std::atomic<bool> success{op != nullptr && !cards.empty()};
+    // What went wrong, counted for the answer: writes a card or a module
+    // did not answer, cards that did not answer the read-back, and cards
+    // and modules read back with other values.
+    std::atomic<int> cardsUnanswered{0};
+    std::atomic<int> modulesUnanswered{0};
+    int modulesSent = 0;
+    for (const SCardWrite& write : writes)
+        modulesSent += int(write.modules.size());
     std::atomic<int> left{int(writes.size())};
     emit WriteStage(enStageWrite, left.load());
     // The cards are written side by side, each card's modules one after
@@ -705,9 +713,15 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
         const SCardWrite& write = writes[i];
         const int32_t port = write.key.sPortMask.globalPortIndex;
         bool ok = op && op->WriteCabinetColorGamut(port, write.key.index, origin, target);
+        if (!ok)
+            ++cardsUnanswered;
         progress.Step();
         for (const SPModuleInfo& module : write.modules) {
-            ok = (op && op->WriteModuleColorGamut(port, write.key.index, module.jxIndex, module.inIndex, module)) && ok;
+            const bool taken =
+                op && op->WriteModuleColorGamut(port, write.key.index, module.jxIndex, module.inIndex, module);
+            if (!taken)
+                ++modulesUnanswered;
+            ok = taken && ok;
             progress.Step();
         }
         if (!ok)
@@ -728,25 +742,54 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
     // and each of its valid modules now has the pair that was sent.
     left = int(writes.size());
     emit WriteStage(enStageReadBack, left.load());
+    int cardsUnread = 0;
+    int cardsDiffer = 0;
+    int modulesDiffer = 0;
     for (const SRcvCardKey& key : cards) {
+        bool answered = false;
         if (op) {
-            op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
+            answered = op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
             op->DetectCabinetColorGamut(key);
         }
         const SReceiverStatus status = CardRecord(key);
-        if (!(status.origin == origin) || !(status.after == target))
+        if (!answered) {
+            // What the card holds is not known: it is not compared.
+            ++cardsUnread;
             success = false;
-        for (const auto& entry : status.moduleInfos) {
-            const SPModuleInfo& module = entry.second;
-            if (module.bValid && (!(module.origin == origin) || !(module.after == target)))
+        } else {
+            if (!(status.origin == origin) || !(status.after == target)) {
+                ++cardsDiffer;
                 success = false;
+            }
+            for (const auto& entry : status.moduleInfos) {
+                const SPModuleInfo& module = entry.second;
+                if (module.bValid && (!(module.origin == origin) || !(module.after == target))) {
+                    ++modulesDiffer;
+                    success = false;
+                }
+            }
         }
         progress.Step();
         emit WriteStage(enStageReadBack, --left);
     }
+    // The first of what went wrong that is known: unanswered writes (the
+    // modules then take nothing, as the link command is not sent), else
+    // unanswered read-backs, else values read back otherwise.
+    const int total = int(cards.size());
+    QStringList reasons;
+    if (cardsUnanswered > 0)
+        reasons << tr("%1 of %2 cabinets do not answer the gamut write.").arg(cardsUnanswered.load()).arg(total);
+    if (modulesUnanswered > 0)
+        reasons << tr("%1 of %2 modules do not answer the gamut write.").arg(modulesUnanswered.load()).arg(modulesSent);
+    if (reasons.isEmpty() && cardsUnread > 0)
+        reasons << tr("%1 of %2 cabinets do not answer the read-back.").arg(cardsUnread).arg(total);
+    if (reasons.isEmpty() && cardsDiffer > 0)
+        reasons << tr("%1 of %2 cabinets read back other gamut data.").arg(cardsDiffer).arg(total);
+    if (reasons.isEmpty() && modulesDiffer > 0)
+        reasons << tr("%1 of %2 modules read back other gamut data.").arg(modulesDiffer).arg(modulesSent);
     Publish(1, 100);
     emit WriteStage(enStageDone, 0);
-    emit WriteAnswer(success);
+    emit WriteAnswer(success, success ? QString() : reasons.join(QLatin1Char(' ')));
 }
 
 QString CRWChromaDataDialog::WriteStageText(int stage, int left)
@@ -778,17 +821,18 @@ void CRWChromaDataDialog::WriteDone(bool ok)
     SetBtnEnabled();
 }
 
-void CRWChromaDataDialog::OnWriteAnswer(bool ok)
+void CRWChromaDataDialog::OnWriteAnswer(bool ok, const QString& reason)
 {
     WriteDone(ok);
     // The notice still up: it goes, and the answer is told once it has.
     if (m_pCloseNotice) {
         m_bAnswerPending = true;
         m_bPendingAnswer = ok;
+        m_sPendingReason = reason;
         m_pCloseNotice->done(CMB_Ok);
         return;
     }
-    ShowWriteAnswer(ok);
+    ShowWriteAnswer(ok, reason);
     if (m_bCloseWhenDone) {
         m_bCloseWhenDone = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -809,7 +853,7 @@ void CRWChromaDataDialog::done(int result)
     ShowCloseNotice();
     if (m_bAnswerPending) {
         m_bAnswerPending = false;
-        ShowWriteAnswer(m_bPendingAnswer);
+        ShowWriteAnswer(m_bPendingAnswer, m_sPendingReason);
         m_bCloseWhenDone = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
@@ -823,14 +867,15 @@ void CRWChromaDataDialog::ShowCloseNotice()
                         m_pCloseNotice);
 }
 
-void CRWChromaDataDialog::ShowWriteAnswer(bool ok)
+void CRWChromaDataDialog::ShowWriteAnswer(bool ok, const QString& reason)
 {
     if (ok)
         CMessageBox::information(this, tr("Write cabinet gamut data"), tr("Successfully wrote gamut data to cabinet."),
                                  CMB_Ok, CMB_Ok);
     else
-        CMessageBox::critical(this, tr("Write cabinet gamut data"), tr("Failed to write gamut data to cabinet."),
-                              CMB_Ok, CMB_Ok);
+        CMessageBox::critical(this, tr("Write cabinet gamut data"),
+                              CMessageBox::WithReason(tr("Failed to write gamut data to cabinet."), reason), CMB_Ok,
+                              CMB_Ok);
 }
 
 void CRWChromaDataDialog::Measure(int id)

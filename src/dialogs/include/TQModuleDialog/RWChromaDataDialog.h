@@ -129,7 +129,8 @@ public:
 
 signals:
     void RefreshData();
-    void WriteAnswer(bool bRet);
+    // The write's answer; why it failed (empty when it held).
+    void WriteAnswer(bool bRet, const QString& reason);
     // A write's stage and the cards it has left (from the write's threads).
     void WriteStage(int stage, int left);
     // The operator chose a calibration mode and it was sent to the cards.
@@ -147,9 +148,9 @@ private slots:
 
 private:
     void Measure(int id);
-    void ShowWriteAnswer(bool ok);
+    void ShowWriteAnswer(bool ok, const QString& reason);
     // The answer of a write told, and a close asked meanwhile then done.
-    void OnWriteAnswer(bool ok);
+    void OnWriteAnswer(bool ok, const QString& reason);
     void ShowWriteStage(int stage, int left);
     // The window stays until the write has ended: says so (modal).
     void ShowCloseNotice();
@@ -192,6 +193,7 @@ private:
     // The answer of a write that ended while the close notice was up.
     bool m_bAnswerPending = false;
     bool m_bPendingAnswer = false;
+    QString m_sPendingReason;
     QPointer<CMessageBox> m_pCloseNotice;
     bool m_bBusyCursor = false;
     std::atomic<bool> m_bWorking{false};
