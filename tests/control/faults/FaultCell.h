@@ -61,3 +61,14 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
         C##OPERATION##Operation operation;                                                                          \
         ::faults::RunFaultCell(*this, operation, ::faults::EFault::FAULT);                                          \
     }
+
+// The suites of the table: every fault in both modes.
+#define FAULT_SUITES(FAULT) FAULT_SUITE(FAULT, Network) FAULT_SUITE(FAULT, Processor)
+FAULT_SUITES(DropFifteen)
+FAULT_SUITES(DropForty)
+FAULT_SUITES(LateShort)
+FAULT_SUITES(LateLong)
+FAULT_SUITES(Corrupt)
+FAULT_SUITES(Doubled)
+FAULT_SUITES(AllLost)
+FAULT_SUITES(SilentPartWay)

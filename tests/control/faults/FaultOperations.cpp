@@ -428,7 +428,6 @@ public:
 
 // The table: one suite per fault and mode, one row per operation.
 #define FAULT_ROWS(FAULT, MODE)                                                                                       \
-    FAULT_SUITE(FAULT, MODE)                                                                                          \
     FAULT_CELL(FAULT, MODE, Detection)                                                                                \
     FAULT_CELL(FAULT, MODE, Brightness)                                                                               \
     FAULT_CELL(FAULT, MODE, TestPattern)                                                                              \
