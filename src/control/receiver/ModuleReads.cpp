@@ -96,17 +96,19 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
     if (!Begin(read) || !FindCard(read, port, card) || !FindLink(read))
         return -1;
     SRcvCardRecord* detected = nullptr;
-    read.op->DetectOne(read.link, port, card, &detected);
+    const bool present = read.op->DetectOne(read.link, port, card, &detected) >= 0;
     // The modules whose serial number an answer brought, by module number.
     // A lost answer leaves modules unread: the read is asked again for
     // them, a bounded number of times, so that one lost frame does not
-    // leave a save unconfirmed.
+    // leave a save unconfirmed; a card that did not answer its detection is
+    // asked once.
     std::set<int32_t> answered;
     size_t valid = 0;
     for (const auto& entry : read.card.moduleInfos)
         valid += entry.second.bValid ? 1 : 0;
     const bool ownBlocks = tqctl::ModulesShareIndices(read.card);
-    for (int round = 0; round < kModuleReadRounds && answered.size() < valid; ++round) {
+    const int rounds = present ? kModuleReadRounds : 1;
+    for (int round = 0; round < rounds && answered.size() < valid; ++round) {
         if (ownBlocks) {
             // The card's images would give one serial number for every group
             // at an index: each module's own block is read.

@@ -719,14 +719,15 @@ void CRWModuleUIDDialog::SaveModules()
             written = operations && operations->WriteModuleUID(port, card, index.first, index.second, text);
             return written;
         });
-        if (operations)
-            operations->DetectOneReceiver(port, card);
+        // A card that does not answer its detection keeps the record it had:
+        // what its modules then show is not what they hold.
+        const bool detected = operations && operations->DetectOneReceiver(port, card);
         SReceiverStatus after;
         bool answered = false;
         int read = 0;
         if (receivers) {
             read = receivers->ReadModuleUIDs(port, card);
-            answered = receivers->GetRcvInfo(port, card, after) && read >= 0;
+            answered = detected && receivers->GetRcvInfo(port, card, after) && read >= 0;
             if (!answered)
                 after = SReceiverStatus();
         }
