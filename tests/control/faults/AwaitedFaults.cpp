@@ -4,7 +4,7 @@ namespace faults {
 namespace {
 
 struct SAwaited {
-    const char* suite;
+    const char* suite;   // nullptr: every suite of the table
     const char* cell;
     const char* fault;
 };
@@ -13,6 +13,9 @@ const SAwaited kAwaited[] = {
     {"FaultyDoubledNetwork", "Detection",
      "the second copy of a card's answer to the card-by-card search is taken as the answer of the next card, so "
      "a card that is not there is listed after the last one (the raw-Ethernet chain's answer matching)"},
+    {nullptr, "Configure",
+     "a Configure's layout and parameter sends go to every card of the port, not to the chosen cards alone, so "
+     "the cards not chosen take the new type as well"},
 };
 
 } // namespace
@@ -20,7 +23,7 @@ const SAwaited kAwaited[] = {
 std::string AwaitedFault(const std::string& suite, const std::string& cell)
 {
     for (const SAwaited& a : kAwaited) {
-        if (suite == a.suite && cell == a.cell)
+        if ((!a.suite || suite == a.suite) && cell == a.cell)
             return a.fault;
     }
     return {};
