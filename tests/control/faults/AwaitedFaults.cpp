@@ -13,9 +13,6 @@ const SAwaited kAwaited[] = {
     {"FaultyDoubledNetwork", "Detection",
      "the second copy of a card's answer to the card-by-card search is taken as the answer of the next card, so "
      "a card that is not there is listed after the last one (the raw-Ethernet chain's answer matching)"},
-    {nullptr, "Configure",
-     "a Configure's layout and parameter sends go to every card of the port, not to the chosen cards alone, so "
-     "the cards not chosen take the new type as well"},
 };
 
 } // namespace

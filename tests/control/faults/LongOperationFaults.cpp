@@ -132,7 +132,7 @@ public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         tqtest::SFixturePackage package;
-        package.cabinets.front().parameters = tqtest::SavedParameterPackage(kCardWidth, kCardHeight);
+        tqtest::GiveParameterPackage(package.cabinets.front(), kCardWidth, kCardHeight);
         ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
         ASSERT_TRUE(scene.Install(package));
         const SCabinetParam cabinet = scene.Library().GetCabinetType(package.cabinets.front().TypeKey());

@@ -120,7 +120,7 @@ bool CNetworkCell::StopCards()
 
 void CNetworkCell::ResumeCards(const std::vector<std::string>& faults)
 {
-    std::vector<std::string> arguments = ChainArguments(kCards);
+    std::vector<std::string> arguments = WorkedChainArguments();
     arguments.insert(arguments.end(), faults.begin(), faults.end());
     ASSERT_TRUE(sim.Start(kChain, arguments));
     ASSERT_TRUE(m_beside.Start(kBeside, ChainArguments(kBesideCards)));
