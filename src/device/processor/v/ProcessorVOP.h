@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <algorithm>
+
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IProcessorVUpgrade.h"
 #include "TQHVNDevice/ResultCodes.h"
@@ -62,6 +64,13 @@ public:
     // twice at most).
     static constexpr int kQueryAttempts = 3;
     static constexpr int kBasicInfoAttempts = 2;
+    // A query of a short wait is asked again until its sendings have waited
+    // this long in all: an answer 100 ms late each way still comes in time.
+    static constexpr int32_t kLateAnswerWindowMs = 250;
+    static int QueryAttempts(int32_t timeoutMs)
+    {
+        return std::max(kQueryAttempts, int((kLateAnswerWindowMs + timeoutMs - 1) / std::max(timeoutMs, 1)));
+    }
     // A result that tells the query went unanswered in time.
     static bool IsUnanswered(int32_t result)
     {

@@ -189,7 +189,8 @@ int32_t CProcessorVOP::BroadcastQuery(uint8_t infoCode, const QueryBlock& block,
     std::vector<SCmdReply*> replies;
     int32_t ran = 0;
     // Asked again while no processor answered in time.
-    for (int attempt = 0; attempt < (basic ? kBasicInfoAttempts : kQueryAttempts); ++attempt) {
+    const int attempts = basic ? kBasicInfoAttempts : QueryAttempts(timeoutMs);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         ClearCmdReplies(replies);
         ran = m_pIO->QueryCmdMulti(targets, kCmdBroadcastQuery, 0, 0, 2, block.data(), kQueryBlockLength, timeoutMs,
                                    replies);

@@ -1,0 +1,99 @@
+// A configuration of five cards through the simulated V processor behind
+// the relay: run clean, then with a twentieth of the datagrams lost and
+// 20-100 ms of delay either way, then clean again. The faulty run ends
+// within its bound and the processor stays listed under its identity; the
+// cards detected again, the clean run after it leaves every card holding
+// exactly the flash pages the first clean run left (a configuration run
+// again repairs what the faulty one left half-written), each card read
+// from its state file.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LossyScene.h"
+#include "VelmoraTQModel/IProgressData.h"
+#include "support/control/CabinetPackFixture.h"
+#include "support/control/SavedParameterPackage.h"
+
+namespace lossy_e2e {
+namespace {
+
+using tqtest::ERelayDirection;
+using tqtest::SRelayFaults;
+
+const std::vector<std::string> kFiveCards = {"--chain=1:3", "--chain=0:2"};
+constexpr uint32_t kPackType = 0x000A0345;
+constexpr int kConfigureLimitMs = 120000;
+
+using FlashPages = std::map<uint16_t, cardsim::Page>;
+
+class LossyConfigure : public LossyEndToEnd {
+protected:
+    // Every card's flash pages, the simulator stopped (it saves its cards)
+    // and started again.
+    std::vector<FlashPages> CardPages(const std::vector<SRcvCardKey>& keys)
+    {
+        EXPECT_EQ(net->Sim().Stop(), 0) << net->Sim().Log();
+        std::vector<FlashPages> pages;
+        for (const SRcvCardKey& key : keys) {
+            cardsim::SSimCard state;
+            EXPECT_TRUE(LoadStateOf(key, state));
+            pages.emplace_back(state.flash.begin(), state.flash.end());
+        }
+        EXPECT_TRUE(StartSim(kFiveCards));
+        return pages;
+    }
+    // Configures the selected cards; their results (0 configured).
+    std::vector<int32_t> Configure(const SCabinetParam& cabinet, const std::vector<SRcvCardKey>& keys)
+    {
+        control->InitRcvProgress();
+        control->StartCabinetConfig(cabinet, true);
+        EXPECT_TRUE(control->WaitForWorkers(kConfigureLimitMs)) << "the configuration did not end";
+        control->UpdateConfigProgress();
+        std::vector<int32_t> results;
+        for (const SRcvCardKey& key : keys)
+            results.push_back(control->GetRcvOperationResult(key));
+        return results;
+    }
+};
+
+TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
+{
+    ASSERT_TRUE(StartSim(kFiveCards));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    ASSERT_EQ(keys.size(), 5u);
+    const QUuid listed = m_processor;
+    tqtest::SFixturePackage package;
+    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    ASSERT_TRUE(InstallPackage(package));
+    const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kPackType);
+    ASSERT_EQ(cabinet.paramID, kPackType);
+    g_pRuntimeData->SetSelectedRcvList(keys);
+    const std::vector<int32_t> done(keys.size(), 0);
+
+    ASSERT_EQ(Configure(cabinet, keys), done);
+    const std::vector<FlashPages> clean = CardPages(keys);
+
+    SRelayFaults faults;
+    faults.loss = 0.05;
+    faults.delayMinMs = 20;
+    faults.delayMaxMs = 100;
+    net->Relay().SetFaults(faults);
+    Configure(cabinet, keys);
+    net->Relay().Clean();
+    EXPECT_GT(net->Relay().Counts(ERelayDirection::ToDevice).dropped, 0u);
+    EXPECT_EQ(Refresh(), listed);
+
+    // Detected again and configured again, clean.
+    ASSERT_EQ(FindCards(), keys);
+    EXPECT_EQ(m_processor, listed);
+    g_pRuntimeData->SetSelectedRcvList(keys);
+    EXPECT_EQ(Configure(cabinet, keys), done);
+    const std::vector<FlashPages> repaired = CardPages(keys);
+    ASSERT_EQ(repaired.size(), clean.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_TRUE(repaired[i] == clean[i]) << "card " << i << " holds other pages than a clean configuration left";
+}
+
+} // namespace
+} // namespace lossy_e2e
