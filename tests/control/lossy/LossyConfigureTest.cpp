@@ -64,7 +64,7 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
     ASSERT_EQ(keys.size(), 5u);
     const QUuid listed = m_processor;
     tqtest::SFixturePackage package;
-    package.cabinets.front().parameters = tqtest::SavedParameterPackage(128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kPackType);
     ASSERT_EQ(cabinet.paramID, kPackType);
