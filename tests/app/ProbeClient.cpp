@@ -1,9 +1,13 @@
 #include "ProbeClient.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tqtest {
 
@@ -86,15 +90,29 @@ QStringList MenuTitles(const QStringList& menus)
     return titles;
 }
 
-bool TriggerMenu(ProgramRun& run, const QString& path)
+bool TriggerMenu(ProgramRun& run, const QString& path, int timeoutMs)
 {
-    const QString prefix = QStringLiteral("menu ") + path + QLatin1Char(' ');
-    return run.Ask(QStringLiteral("menu ") + path, prefix) == prefix + QStringLiteral("triggered");
+    const QString command = QStringLiteral("menu ") + path;
+    const QString prefix = command + QLatin1Char(' ');
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Each ask is given the whole wait that is left (5 s at least): an
+        // answer that came late must not meet a second trigger.
+        const int left = std::max(int(timeoutMs - clock.elapsed()), 5000);
+        const QString reply = run.Ask(command, prefix, left);
+        if (reply == prefix + QStringLiteral("triggered"))
+            return true;
+        if (reply.isEmpty() || !run.Running() || clock.elapsed() > timeoutMs)
+            return false;
+        // "disabled" or "missing": asked again after a moment.
+        QThread::msleep(100);
+    }
 }
 
 bool TriggerMenuWhenReachable(ProgramRun& run, const QString& path, int timeoutMs)
 {
-    return WaitUntil([&]() { return TriggerMenu(run, path) || !run.Running(); }, timeoutMs) && run.Running();
+    return TriggerMenu(run, path, timeoutMs);
 }
 
 bool Press(ProgramRun& run, const QString& key)

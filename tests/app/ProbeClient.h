@@ -49,11 +49,17 @@ QStringList WaitForWindow(ProgramRun& run, const std::function<bool(const QStrin
 // Whether the report is of a window of class `windowClass`.
 bool IsWindow(const QStringList& window, const char* windowClass);
 
-// Triggers a menu entry; false when it is missing or cannot be reached.
-bool TriggerMenu(ProgramRun& run, const QString& path);
-// Triggers a menu entry once it can be reached, asking again within
-// `timeoutMs`: an entry is out of reach for a moment after a window has
-// closed or while a detection runs, longer on a loaded machine.
+// How long a menu entry is waited for by default: a card detection holds
+// every entry off while it runs, and one starts by itself when a window has
+// closed, an adapter's link changes or the list of processors does; on a
+// loaded machine it lasts seconds.
+constexpr int kMenuReachMs = 30000;
+// Triggers a menu entry once it can be reached, asked again while the probe
+// answers that it is off or not there (yet), within `timeoutMs`; false when
+// it never was. A command the probe has not answered is waited for and not
+// sent again, so an entry is triggered once at most.
+bool TriggerMenu(ProgramRun& run, const QString& path, int timeoutMs = kMenuReachMs);
+// The same with a wait of the caller's.
 bool TriggerMenuWhenReachable(ProgramRun& run, const QString& path, int timeoutMs);
 // Clicks a button of the active window; false when it is missing or off.
 bool Press(ProgramRun& run, const QString& key);

@@ -139,7 +139,8 @@ TEST_F(TextFitEndToEnd, ListDialogsAndMeterInBothLanguages)
         serials << row.value(kFitSerialColumn);
 
     // All four configured without the parameter sends: "Succeeded" in every
-    // progress cell.
+    // progress cell, the list taking clicks again once the detection that
+    // ends the configuration has listed the cards.
     ASSERT_TRUE(Select(run, serials));
     ASSERT_EQ(run.Ask(QStringLiteral("choose CabinetTypeDropDown | P2.6"), QStringLiteral("choose ")),
               QStringLiteral("choose CabinetTypeDropDown | P2.6 chosen"));
@@ -147,8 +148,10 @@ TEST_F(TextFitEndToEnd, ListDialogsAndMeterInBothLanguages)
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Configure")));
     const QString succeeded = QStringLiteral("4 100 Succeeded");
     const QStringList everyCard = {succeeded, succeeded, succeeded, succeeded};
-    list = tqtest::WaitForCardList(run, [&](const SCardList& l) { return ProgressCells(l) == everyCard; }, 60000);
+    list = tqtest::WaitForCardList(
+        run, [&](const SCardList& l) { return l.enabled && ProgressCells(l) == everyCard; }, 60000);
     EXPECT_EQ(ProgressCells(list), everyCard);
+    EXPECT_TRUE(list.enabled);
     Screen(run, QStringLiteral("english-cards"));
 
     ASSERT_TRUE(Select(run, {serials.at(0)}));

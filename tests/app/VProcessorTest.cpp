@@ -233,8 +233,17 @@ TEST_F(VProcessorRun, ASwitchIntoProcessorModeListsTheCardsWithoutDetect)
     ASSERT_TRUE(run.HasNamespace());
     run.Start({});
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
-    ASSERT_EQ(tqtest::EntryState(tqtest::Menus(run), QStringLiteral("Send mode/Network interface mode")),
-              QStringLiteral("enabled | checked"));
+    // The start's detection on the namespace's adapter holds the entries
+    // off while it runs.
+    const QString network = QStringLiteral("Send mode/Network interface mode");
+    QString state;
+    EXPECT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            state = tqtest::EntryState(tqtest::Menus(run), network);
+            return state == QLatin1String("enabled | checked") || !run.Running();
+        },
+        kFoundMs));
+    ASSERT_EQ(state, QStringLiteral("enabled | checked"));
     ASSERT_TRUE(tqtest::TriggerMenu(run, QStringLiteral("Send mode/Processor mode")));
     const QStringList stateCards = StateCards(place.home);
     SView view;

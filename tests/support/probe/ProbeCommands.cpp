@@ -131,16 +131,20 @@ void CProbeCommands::Defer(QObject* context, std::function<void()> action)
 
 void CProbeCommands::Menu(const QString& path)
 {
-    const SMenuEntry entry = FindMenuEntry(MenuBarOf(MainWindow()), path);
-    if (!entry.action) {
-        Report(QStringLiteral("menu %1 missing").arg(path));
-    } else if (!entry.reachable) {
-        Report(QStringLiteral("menu %1 disabled").arg(path));
-    } else {
-        Report(QStringLiteral("menu %1 triggered").arg(path));
-        QAction* action = entry.action;
-        Defer(action, [action]() { action->trigger(); });
-    }
+    // Looked up and told as it is triggered: in between, a detection the
+    // refresh started may have turned the entries off, and the answer would
+    // tell of a trigger the operator could not have made.
+    Defer(qApp, [path]() {
+        const SMenuEntry entry = FindMenuEntry(MenuBarOf(MainWindow()), path);
+        if (!entry.action) {
+            Report(QStringLiteral("menu %1 missing").arg(path));
+        } else if (!entry.reachable) {
+            Report(QStringLiteral("menu %1 disabled").arg(path));
+        } else {
+            Report(QStringLiteral("menu %1 triggered").arg(path));
+            entry.action->trigger();
+        }
+    });
 }
 
 void CProbeCommands::MenuShot(const QString& arg)
@@ -170,15 +174,19 @@ void CProbeCommands::MenuShot(const QString& arg)
 
 void CProbeCommands::Press(const QString& key)
 {
-    QAbstractButton* button = FindButton(ActiveWindow(), key);
-    if (!button) {
-        Report(QStringLiteral("press %1 missing").arg(key));
-    } else if (!button->isEnabled()) {
-        Report(QStringLiteral("press %1 disabled").arg(key));
-    } else {
-        Report(QStringLiteral("press %1 clicked").arg(key));
-        Defer(button, [button]() { button->click(); });
-    }
+    // Found and told as it is clicked: a button turned off in between
+    // takes no click, and the answer must not say it did.
+    Defer(qApp, [key]() {
+        QAbstractButton* button = FindButton(ActiveWindow(), key);
+        if (!button) {
+            Report(QStringLiteral("press %1 missing").arg(key));
+        } else if (!button->isEnabled()) {
+            Report(QStringLiteral("press %1 disabled").arg(key));
+        } else {
+            Report(QStringLiteral("press %1 clicked").arg(key));
+            button->click();
+        }
+    });
 }
 
 void CProbeCommands::Choose(const QString& arg)
