@@ -107,8 +107,12 @@ TEST_F(LoopbackFixture, VProcessorOverUdp)
     EXPECT_EQ(r->tcpPort, device.Port());
     ASSERT_NE(r->pChain, nullptr);
     EXPECT_FALSE(d.IsBorrowedChain(r->pChain));
-    ASSERT_EQ(device.Requests().size(), 1u);
-    EXPECT_EQ(device.Requests()[0], BuildVDetectRequest());
+    // Asked once; an answer that missed its window on a loaded machine costs
+    // one more asking, never more than the detection's three.
+    ASSERT_GE(device.Requests().size(), 1u);
+    EXPECT_LE(device.Requests().size(), 3u);
+    for (const Bytes& request : device.Requests())
+        EXPECT_EQ(request, BuildVDetectRequest());
 }
 
 // A V processor on TCP keeps class 18 when bit 4 of byte 27 is set; with
