@@ -695,6 +695,14 @@ cabinets left: %1</translation>
         <source>Fail to export the file.</source>
         <translation>Fail to export the file.</translation>
     </message>
+    <message>
+        <source>Failed to read gamut data from cabinet.</source>
+        <translation>Failed to read gamut data from cabinet.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</source>
+        <translation>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</translation>
+    </message>
 </context>
 <context>
     <name>CRWChromaDataTableWidget</name>
@@ -1133,6 +1141,28 @@ cabinets left: %1</translation>
     <message>
         <source>Failed to write current gains to module.</source>
         <translation>Failed to write current gains to module.</translation>
+    </message>
+    <message>
+        <source>The cabinet does not answer.</source>
+        <translation>The cabinet does not answer.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules do not answer the read.</source>
+        <translation>%1 of %2 modules do not answer the read.</translation>
+    </message>
+    <message>
+        <source>Read failed: Panel %1. %2
+</source>
+        <translation>Read failed: Panel %1. %2
+</translation>
+    </message>
+    <message>
+        <source>Read current gains</source>
+        <translation>Read current gains</translation>
+    </message>
+    <message>
+        <source>Failed to read current gains from module.</source>
+        <translation>Failed to read current gains from module.</translation>
     </message>
 </context>
 <context>

@@ -695,6 +695,14 @@ cabinets left: %1</source>
         <source>Fail to export the file.</source>
         <translation>文件导出失败。</translation>
     </message>
+    <message>
+        <source>Failed to read gamut data from cabinet.</source>
+        <translation>箱体色域数据读取失败。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</source>
+        <translation>%2 个箱体中有 %1 个未应答色域读取。窗口保留所显示的数值。</translation>
+    </message>
 </context>
 <context>
     <name>CRWChromaDataTableWidget</name>
@@ -1130,6 +1138,27 @@ cabinets left: %1</source>
     <message>
         <source>Failed to write current gains to module.</source>
         <translation>模组电流增益写入失败。</translation>
+    </message>
+    <message>
+        <source>The cabinet does not answer.</source>
+        <translation>箱体无应答。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 modules do not answer the read.</source>
+        <translation>%2 个模组中有 %1 个未应答读取。</translation>
+    </message>
+    <message>
+        <source>Read failed: Panel %1. %2
+</source>
+        <translation>读取失败：箱体%1。%2</translation>
+    </message>
+    <message>
+        <source>Read current gains</source>
+        <translation>读取电流增益</translation>
+    </message>
+    <message>
+        <source>Failed to read current gains from module.</source>
+        <translation>模组电流增益读取失败。</translation>
     </message>
 </context>
 <context>

@@ -255,15 +255,19 @@ TEST_F(GamutDialogTest, AnUnansweredWriteOrReadBackSaysSo)
     const struct {
         bool writes;
         bool readBacks;
+        bool gamutReads;  // the gamut read of the read-back
         const char* reason;
     } cases[] = {
-        {false, true, "3 of 3 cabinets do not answer the gamut write. 6 of 6 modules do not answer the gamut write."},
-        {true, false, "3 of 3 cabinets do not answer the read-back."},
+        {false, true, true,
+         "3 of 3 cabinets do not answer the gamut write. 6 of 6 modules do not answer the gamut write."},
+        {true, false, true, "3 of 3 cabinets do not answer the read-back."},
+        {true, true, false, "3 of 3 cabinets do not answer the read-back."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         rcvop.gamutWriteResult = c.writes;
         rcvop.detectOneAnswers = c.readBacks;
+        rcvop.gamutReadAnswers = c.gamutReads;
         auto texts = AnswerGamutBox();
         ClickAndWait(kWrite);
         ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
@@ -273,6 +277,7 @@ TEST_F(GamutDialogTest, AnUnansweredWriteOrReadBackSaysSo)
     }
     rcvop.gamutWriteResult = true;
     rcvop.detectOneAnswers = true;
+    rcvop.gamutReadAnswers = true;
 }
 
 // A write reaches its cards side by side and the overlay tells how many
@@ -376,6 +381,45 @@ TEST_F(GamutDialogTest, RereadAndWriteWaitForTheRunningOneAndRereadReplacesEdits
     // The values are in: the pointer is the plain one again (once, though
     // Reread was pressed twice).
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A Reread that a card does not answer keeps what the window showed (an
+// edit too) and says how many did not answer; a card the model no longer
+// holds shows no value, never the empty record's; a Reread answered by
+// every card shows what they hold.
+TEST_F(GamutDialogTest, AnUnansweredRereadKeepsTheValuesShownAndSaysSo)
+{
+    UseCards(Cards(2, 1));
+    CRWChromaDataDialog& dialog = Shown();
+    Edit(kOrigin, 2, 1, QStringLiteral("60"));
+    const QStringList shown = Cells(kOrigin);
+    // What the cards would show, were they read.
+    receivers.wall.Edit(0, 0, [](SReceiverStatus& s) { s.moduleInfos[0].origin.bb = 56.0f; });
+    receivers.wall.Edit(0, 1, [](SReceiverStatus& s) { s.moduleInfos[0].origin.bb = 56.0f; });
+    for (const int unanswered : {2, 1}) {
+        SCOPED_TRACE(unanswered);
+        rcvop.gamutReadUnanswered = unanswered;
+        auto texts = AnswerGamutBox();
+        ClickAndWait(kReread);
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+        EXPECT_TRUE(texts->contains(QStringLiteral("Failed to read gamut data from cabinet.\n%1 of 2 cabinets do not "
+                                                   "answer the gamut read. The values shown are kept.")
+                                        .arg(unanswered)))
+            << texts->join('|').toStdString();
+        EXPECT_EQ(Cells(kOrigin), shown);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    rcvop.gamutReadUnanswered = 0;
+    ClickAndWait(kReread);
+    EXPECT_EQ(Cell(kOrigin, 2, 1), QStringLiteral("56.000"));
+
+    // Both cards gone from the list: nothing is read, nothing shown.
+    receivers.wall.SetCards({});
+    ClickAndWait(kReread);
+    for (const QString& cell : Cells(kOrigin) + Cells(kTarget))
+        EXPECT_EQ(cell, QStringLiteral("--"));
+    EXPECT_FALSE(Enabled(kWrite));
+    (void)dialog;
 }
 
 // The calibration-mode menu: the common mode shown (none when the cards

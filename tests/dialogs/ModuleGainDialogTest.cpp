@@ -272,6 +272,52 @@ TEST_F(ModuleGainDialogTest, AReadBackThatDiffersFailsTheWrite)
     EXPECT_EQ(box->type, CMessageBox::enError);
 }
 
+// A read that some module does not answer shows no gains it did not read:
+// a first read shows no cells, a Reread keeps the cells it showed; both
+// are told failed (log and box) with how many did not answer, and Write
+// stays off without a read that held. A write's read-back that a module
+// does not answer does not confirm the write, though the gains kept are
+// the ones typed.
+TEST_F(ModuleGainDialogTest, AReadThatAModuleDoesNotAnswerShowsNothingUnreadAndSaysSo)
+{
+    SetFullGrid(1, 2);
+    receivers.unansweredModules = 1;
+    auto first = AnswerNextBox();
+    auto d = std::make_unique<GainDialog>(nullptr, 0, 0);
+    ASSERT_TRUE(WaitForBox(first));
+    ASSERT_TRUE(WaitIdle(*d));
+    const QString told = QStringLiteral("1 of 2 modules do not answer the read.");
+    EXPECT_EQ(first->texts, QStringList{QStringLiteral("Failed to read current gains from module.\n") + told});
+    EXPECT_EQ(first->type, CMessageBox::enError);
+    EXPECT_TRUE(d->ModuleArea()->findChildren<CModuleCurrentGainWidget*>().isEmpty());
+    EXPECT_EQ(LogLines(*d), QStringList{QStringLiteral("Read failed: Panel SN-0-0. ") + told});
+    EXPECT_FALSE(d->Button(GainDialog::enBtnWrite)->isEnabled());
+
+    receivers.unansweredModules = 0;
+    d->Button(GainDialog::enBtnReread)->click();
+    ASSERT_TRUE(WaitIdle(*d));
+    const SPModuleGain read = Gains(d->Module(0, 1));
+    ASSERT_TRUE(d->Button(GainDialog::enBtnWrite)->isEnabled());
+
+    // The card's gains change behind the window; the Reread is not answered.
+    receivers.wall.EditCard(0, 0, [](SReceiverStatus& s) { s.moduleInfos[1].gain.bGain = 7; });
+    receivers.unansweredModules = 2;
+    auto again = AnswerNextBox();
+    d->Button(GainDialog::enBtnReread)->click();
+    ASSERT_TRUE(WaitForBox(again));
+    ASSERT_TRUE(WaitIdle(*d));
+    EXPECT_EQ(again->texts, QStringList{QStringLiteral("Failed to read current gains from module.\n2 of 2 modules do "
+                                                       "not answer the read.")});
+    EXPECT_EQ(Gains(d->Module(0, 1)), read);
+
+    receivers.unansweredModules = 1;
+    auto write = AnswerNextBox();
+    d->SaveModules();
+    ASSERT_TRUE(WaitForBox(write));
+    EXPECT_EQ(write->texts, QStringList{QStringLiteral("Failed to write current gains to module.")});
+    receivers.unansweredModules = 0;
+}
+
 TEST_F(ModuleGainDialogTest, SameGainsGoToAllModulesAndFailWhereAPlaceHasNoValidModule)
 {
     SetFullGrid(2, 2);

@@ -105,21 +105,28 @@ SPColorGamutInfo GamutOfBlock(const tqctl::SModuleBlock& block)
 
 // Both gamuts of every module of a card whose modules share indices, each
 // read from the module's own blocks; false for a card of no such modules.
-// `port` names the card in the model, `readPort` on the wire.
+// A module that does not answer keeps the gamuts it had in the model, and
+// `answered` is false then. `port` names the card in the model,
+// `readPort` on the wire.
 template <class Step>
 bool ReadModuleGamutsOneByOne(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32_t port, int32_t readPort,
-                              int32_t card, Step step)
+                              int32_t card, Step step, bool& answered)
 {
     const SOutputMask mask = g_pOutputPortControl ? g_pOutputPortControl->GetPortMask(port) : SOutputMask();
     SReceiverStatus held;
     if (!status->GetRcvStatus(mask, card, held) || !tqctl::ModulesShareIndices(held))
         return false;
+    answered = true;
     for (const bool after : {false, true}) {
         for (const auto& entry : held.moduleInfos) {
             const SPModuleInfo& module = entry.second;
             const tqctl::SModuleBlock block =
                 tqctl::ReadModuleBlock(op, link, readPort, card, module.jxIndex, module.inIndex,
                                        after ? moduleblock::kTargetGamut : moduleblock::kOriginGamut);
+            if (!block.answered) {
+                answered = false;
+                continue;
+            }
             status->SetModuleColorGamut(after, mask, card, module.jxIndex, module.inIndex, GamutOfBlock(block));
         }
         step();
@@ -127,9 +134,19 @@ bool ReadModuleGamutsOneByOne(IReceiverOP* op, IRcvStatusData* status, int32_t l
     return true;
 }
 
-// Both gamut reads of one card; `step` is called after each.
+// Whether a gamut read of one card brought the card's record: a read the
+// card did not answer, or one of a card the quick detection no longer
+// found, brings none.
+bool ReadBroughtRecord(int32_t result, const SQuickDetectModuleColorGamutParam& block)
+{
+    const int32_t count = block.count;  // a packed field: read by value
+    return result >= 0 && count > 0 && block.results[0] != nullptr;
+}
+
+// Both gamut reads of one card; `step` is called after each. False when
+// the card did not answer them: what the model holds of it is then kept.
 template <class Step>
-void ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32_t port, int32_t card, Step step)
+bool ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32_t port, int32_t card, Step step)
 {
     int32_t readLink = link;
     int32_t readPort = port;
@@ -139,42 +156,48 @@ void ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32
     }
     // Modules that share an index come in the card's images as one: each
     // is read from its own blocks.
-    if (ReadModuleGamutsOneByOne(op, status, readLink, port, readPort, card, step))
-        return;
+    bool answered = false;
+    if (ReadModuleGamutsOneByOne(op, status, readLink, port, readPort, card, step, answered))
+        return answered;
     auto blocks = std::make_unique<SGamutBlocks>();
     blocks->origin.gamutKind = 0;
-    op->DetectColorGamut(readLink, readPort, card, blocks->origin);
+    const int32_t origin = op->DetectColorGamut(readLink, readPort, card, blocks->origin);
     step();
     blocks->after.gamutKind = 1;
-    op->DetectColorGamut(readLink, readPort, card, blocks->after);
+    const int32_t after = op->DetectColorGamut(readLink, readPort, card, blocks->after);
     step();
+    if (!ReadBroughtRecord(origin, blocks->origin) || !ReadBroughtRecord(after, blocks->after))
+        return false;
     StoreGamuts(status, blocks->origin, false);
     StoreGamuts(status, blocks->after, true);
+    return true;
 }
 
 } // namespace
 
-void CRcvOperationControl::DetectColorGamut()
+int32_t CRcvOperationControl::DetectColorGamut()
 {
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeControl)
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+    const int32_t none = int32_t(cards.size());
     IReceiverOP* op = LookUpCurrent().receiverOP;
     IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
     if (!op) {
         if (status)
             status->ClearRcvStatus();
-        return;
+        return none;
     }
     int32_t link = 0;
     if (!status || !FirstSelectedLink(link))
-        return;
+        return none;
     Report(kProgressType, 0, 0);
-    std::vector<SRcvCardKey> cards;
-    if (g_pRuntimeControl)
-        g_pRuntimeControl->GetSelectedRcvList(cards);
     const double step = cards.empty() ? 0.0 : 100.0 / double(cards.size()) * 0.5;
     if (!WaitWhileDetecting()) {
         Report(kProgressType, kProgressFailed, 0);
-        return;
+        return none;
     }
+    int32_t unanswered = 0;
     double sum = 0.0;
     auto detect = std::make_unique<SQuickDetectRcvsParam>();
     for (const SRcvCardKey& key : cards) {
@@ -183,27 +206,30 @@ void CRcvOperationControl::DetectColorGamut()
         detect->detectType = kDetectQuick;
         detect->count = RCV_DETECT_RESULT_ENTRIES;
         op->DetectAll(link, port, *detect);
-        ReadCardGamuts(op, status, link, port, key.index, [&] {
+        const bool answered = ReadCardGamuts(op, status, link, port, key.index, [&] {
             sum += step;
             Report(kProgressType, 0, int32_t(sum));
         });
+        if (!answered)
+            ++unanswered;
     }
     Report(kProgressType, 1, 100);
+    return unanswered;
 }
 
-void CRcvOperationControl::DetectCabinetColorGamut(const SRcvCardKey& card)
+bool CRcvOperationControl::DetectCabinetColorGamut(const SRcvCardKey& card)
 {
     IReceiverOP* op = LookUpCurrent().receiverOP;
     IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
     if (!op) {
         if (status)
             status->ClearRcvStatus();
-        return;
+        return false;
     }
     int32_t link = 0;
     if (!status || !FirstSelectedLink(link))
-        return;
+        return false;
     if (!WaitWhileDetecting())
-        return;
-    ReadCardGamuts(op, status, link, card.sPortMask.globalPortIndex, card.index, [] {});
+        return false;
+    return ReadCardGamuts(op, status, link, card.sPortMask.globalPortIndex, card.index, [] {});
 }

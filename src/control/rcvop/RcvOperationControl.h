@@ -67,8 +67,8 @@ public:
     bool DetectOneReceiver(int32_t port, int32_t card) override;
     void ClearCableError() override;
     void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) override;
-    void DetectColorGamut() override;
-    void DetectCabinetColorGamut(const SRcvCardKey& card) override;
+    int32_t DetectColorGamut() override;
+    bool DetectCabinetColorGamut(const SRcvCardKey& card) override;
     void ClearRcvStatus() override;
 
     // Firmware upgrade and cabinet configuration.

@@ -31,7 +31,8 @@ SModuleBlock ReadModuleBlock(IReceiverOP* op, int32_t link, int32_t port, int32_
     const int32_t result =
         op->ReadModuleMemory(link, port, card, uint8_t(jx), uint8_t(in), sector, 0, block.bytes.data(),
                              int32_t(block.bytes.size()), cardpack::kKindCommand);
-    block.holds = result >= 0 &&
+    block.answered = result >= 0;
+    block.holds = block.answered &&
                   Crc32(block.bytes.data(), moduleblock::kContentSize) ==
                       tq::LoadU32LE(block.bytes.data() + moduleblock::kContentSize);
     return block;

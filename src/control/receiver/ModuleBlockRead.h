@@ -19,6 +19,8 @@ namespace tqctl {
 bool ModulesShareIndices(const SReceiverStatus& card);
 
 struct SModuleBlock {
+    // The module answered the read.
+    bool answered = false;
     // The module answered, and the block's CRC-32 matches its content.
     bool holds = false;
     std::array<uint8_t, moduleblock::kBlockSize> bytes{};

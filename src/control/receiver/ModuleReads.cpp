@@ -152,20 +152,27 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
     return int32_t(answered.size());
 }
 
-void CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
+int32_t CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
 {
     SModuleRead read;
     if (!Begin(read) || !FindCard(read, port, card) || !FindLink(read))
-        return;
+        return -1;
+    int32_t answered = 0;
     for (auto& entry : read.card.moduleInfos) {
         SPModuleInfo& module = entry.second;
         SModuleCurrentGain gain;
         gain.red.valid = gain.green.valid = gain.blue.valid = gain.global.valid = 1;
-        read.op->ReadbackModuleCurrentGain(read.link, port, read.card.index, uint8_t(module.jxIndex),
-                                           uint8_t(module.inIndex), &gain);
+        // An unanswered read brings no gains (its block decodes as zeros):
+        // the module keeps the gains its record held.
+        if (read.op->ReadbackModuleCurrentGain(read.link, port, read.card.index, uint8_t(module.jxIndex),
+                                               uint8_t(module.inIndex), &gain) < 0)
+            continue;
         module.gain = SPModuleGain{gain.red.gain, gain.green.gain, gain.blue.gain, gain.global.gain};
+        if (module.bValid)
+            ++answered;
     }
     read.status->SetRcvStatus(read.mask, read.card);
+    return answered;
 }
 
 void CReceiverControl::ReadModuleInfo(int32_t port, int32_t card)

@@ -44,7 +44,7 @@ public:
     // (the redora ZAZ id) of one card's modules read from the card into its
     // status record. They run on the caller's thread and tell no observer.
     int32_t ReadModuleUIDs(int32_t port, int32_t card) override;
-    void ReadModuleCurrentGains(int32_t port, int32_t card) override;
+    int32_t ReadModuleCurrentGains(int32_t port, int32_t card) override;
     void ReadModuleInfo(int32_t port, int32_t card) override;
 
     // Card commands.

@@ -94,12 +94,30 @@ int ItemOfMode(ERcvCaliMode mode)
     }
 }
 
+// The card's record in the model; false when the model has none (a card
+// gone from the list): its status is then the empty one, not the card's.
+bool HeldRecord(const SRcvCardKey& key, SReceiverStatus& status)
+{
+    return g_pReceiverControl && g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status);
+}
+
 SReceiverStatus CardRecord(const SRcvCardKey& key)
 {
     SReceiverStatus status;
-    if (g_pReceiverControl)
-        g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status);
+    HeldRecord(key, status);
     return status;
+}
+
+// A gamut of no value in any field, as the tables show a field the cards
+// do not share.
+SPColorGamutInfo NoGamut()
+{
+    SPColorGamutInfo none;
+    for (const auto& colour : kFields) {
+        for (float SPColorGamutInfo::*field : colour)
+            none.*field = -1.0f;
+    }
+    return none;
 }
 
 void Publish(int state, int value)
@@ -338,7 +356,7 @@ void CRWChromaDataDialog::SetConnections()
     connect(m_mapBtn.value(enBtnExport), &QPushButton::clicked, this, &CRWChromaDataDialog::ExportGamutData);
     connect(m_mapBtn.value(enBtnReread), &QPushButton::clicked, this, &CRWChromaDataDialog::ReReadGamutData);
     connect(m_mapBtn.value(enBtnWrite), &QPushButton::clicked, this, &CRWChromaDataDialog::SaveCabinetData);
-    connect(this, &CRWChromaDataDialog::RefreshData, this, &CRWChromaDataDialog::UpdateCabinetData);
+    connect(this, &CRWChromaDataDialog::RefreshData, this, &CRWChromaDataDialog::OnReread);
     connect(this, &CRWChromaDataDialog::WriteAnswer, this, &CRWChromaDataDialog::OnWriteAnswer);
     connect(this, &CRWChromaDataDialog::WriteStage, this, &CRWChromaDataDialog::ShowWriteStage);
 }
@@ -421,7 +439,11 @@ void CRWChromaDataDialog::UpdateCabinetData()
     EndBusyCursor();
     m_bFirstMerge = true;
     for (const SRcvCardKey& key : qAsConst(m_listRcv)) {
-        const SReceiverStatus status = CardRecord(key);
+        // A card the model no longer holds has nothing to show: the empty
+        // record's values are no card's.
+        SReceiverStatus status;
+        if (!HeldRecord(key, status))
+            continue;
         bool anyValid = false;
         for (const auto& entry : status.moduleInfos) {
             if (entry.second.bValid) {
@@ -432,6 +454,10 @@ void CRWChromaDataDialog::UpdateCabinetData()
         // A card's own pair counts only when it has no valid module.
         if (!anyValid)
             ChangeCabinetData(status.origin, status.after);
+    }
+    if (m_bFirstMerge) {
+        m_sOrigin = NoGamut();
+        m_sTarget = NoGamut();
     }
     SetControlStatus();
     m_sOriginRead = m_sOrigin;
@@ -662,9 +688,24 @@ void CRWChromaDataDialog::SaveCabinetData()
 
 void CRWChromaDataDialog::DetectColorGamut()
 {
-    if (g_pRcvOpControl)
-        g_pRcvOpControl->DetectColorGamut();
-    emit RefreshData();
+    const int unanswered = g_pRcvOpControl ? int(g_pRcvOpControl->DetectColorGamut()) : m_listRcv.size();
+    emit RefreshData(unanswered);
+}
+
+void CRWChromaDataDialog::OnReread(int unanswered)
+{
+    if (unanswered <= 0) {
+        UpdateCabinetData();
+        return;
+    }
+    EndBusyCursor();
+    CMessageBox::critical(
+        this, tr("Reread cabinet gamut data"),
+        CMessageBox::WithReason(tr("Failed to read gamut data from cabinet."),
+                                tr("%1 of %2 cabinets do not answer the gamut read. The values shown are kept.")
+                                    .arg(unanswered)
+                                    .arg(m_listRcv.size())),
+        CMB_Ok, CMB_Ok);
 }
 
 void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards, const SPColorGamutInfo& origin,
@@ -748,8 +789,9 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
     for (const SRcvCardKey& key : cards) {
         bool answered = false;
         if (op) {
-            answered = op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
-            op->DetectCabinetColorGamut(key);
+            // Both reads answered, or what the card holds is not known.
+            answered = op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index) &&
+                       op->DetectCabinetColorGamut(key);
         }
         const SReceiverStatus status = CardRecord(key);
         if (!answered) {

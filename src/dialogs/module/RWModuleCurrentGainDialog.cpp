@@ -213,18 +213,27 @@ void CRWModuleCurrentGainDialog::UpdateModules()
         if (g_pRcvOpControl)
             g_pRcvOpControl->DetectOneReceiver(port, card);
         SReceiverStatus status;
+        int32_t answered = -1;
         if (g_pReceiverControl) {
-            g_pReceiverControl->ReadModuleCurrentGains(port, card);
+            answered = g_pReceiverControl->ReadModuleCurrentGains(port, card);
             // A card the control does not know leaves the record without modules.
             if (!g_pReceiverControl->GetRcvInfo(port, card, status))
                 status = SReceiverStatus();
         }
-        return [this, status]() { ShowRead(status); };
+        return [this, status, answered]() { ShowRead(status, answered); };
     });
 }
 
-void CRWModuleCurrentGainDialog::ShowRead(const SReceiverStatus& card)
+void CRWModuleCurrentGainDialog::ShowRead(const SReceiverStatus& card, int answered)
 {
+    int valid = 0;
+    for (const auto& entry : card.moduleInfos)
+        valid += entry.second.bValid ? 1 : 0;
+    // A card of no valid modules shows its empty grid as it is.
+    if (valid > 0 && answered < valid) {
+        ShowUnansweredRead(card, answered, valid);
+        return;
+    }
     DeleteCells();
     // The places of the modules beyond the grid. A module is named by its
     // place in the cabinet (row and column from the top left, as seen from
@@ -293,6 +302,21 @@ void CRWModuleCurrentGainDialog::ShowRead(const SReceiverStatus& card)
     }
     m_bUpdating = false;
     SetBusy(false);
+}
+
+void CRWModuleCurrentGainDialog::ShowUnansweredRead(const SReceiverStatus& card, int answered, int valid)
+{
+    // What the modules hold is not known for every one of them: the cells
+    // keep what they showed (a first read shows none), and the read is told
+    // failed.
+    const QString reason = answered < 0 ? tr("The cabinet does not answer.")
+                                        : tr("%1 of %2 modules do not answer the read.").arg(valid - answered).arg(valid);
+    m_pLogs->append(LogLine(tr("Read failed: Panel %1. %2\n").arg(QString::fromStdString(card.sSerialNum), reason)));
+    m_bUpdating = false;
+    SetBusy(false);
+    CMessageBox::critical(this, tr("Read current gains"),
+                          CMessageBox::WithReason(tr("Failed to read current gains from module."), reason), CMB_Ok,
+                          CMB_Ok);
 }
 
 void CRWModuleCurrentGainDialog::DeleteCells()
@@ -402,13 +426,19 @@ void CRWModuleCurrentGainDialog::SaveModules()
         if (operations)
             operations->DetectOneReceiver(port, card);
         SReceiverStatus after;
+        int32_t answered = -1;
         if (receivers) {
-            receivers->ReadModuleCurrentGains(port, card);
+            answered = receivers->ReadModuleCurrentGains(port, card);
             if (!receivers->GetRcvInfo(port, card, after))
                 after = SReceiverStatus();
         }
+        // A module that did not answer the read-back keeps the gains read
+        // before: nothing is known of it, and the write is not confirmed.
+        int valid = 0;
+        for (const auto& entry : after.moduleInfos)
+            valid += entry.second.bValid ? 1 : 0;
         const bool passed =
-            written && tqmodule::AllShownModulesMatch(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
+            written && answered >= valid && tqmodule::AllShownModulesMatch(after, indices, [&](const SPModuleInfo& module, const GridPos& pos) {
                 return module.gain == (sameGain ? common : gains.value(pos));
             });
         return [this, passed, sameGain, common]() { ShowWrite(passed, sameGain, common); };

@@ -128,11 +128,10 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     ASSERT_NO_FATAL_FAILURE(LoadNow(scene, worked, beside));
     for (const SRcvCardKey& key : places) {
         bool told = false;
-        if (!ResultOf(operation, key, told) || !told)
-            continue;
-        const std::vector<std::string> wrong = operation.Check(key, scene.Before().at(key), worked.at(key));
-        EXPECT_TRUE(wrong.empty()) << "the program tells success for " << Place(key)
-                                   << ", which does not hold what was sent:" << selection::Lines(wrong);
+        ResultOf(operation, key, told);
+        const std::vector<std::string> wrong = operation.Untrue(key, scene.Before().at(key), worked.at(key), told);
+        EXPECT_TRUE(wrong.empty()) << "the program tells " << (told ? "success" : "failure") << " for " << Place(key)
+                                   << ", which the card does not bear out:" << selection::Lines(wrong);
     }
     ASSERT_NO_FATAL_FAILURE(CheckUntouched(scene, places, worked, beside));
 

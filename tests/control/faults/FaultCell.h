@@ -45,6 +45,14 @@ public:
     // How long the operation may take under any fault (its time-outs and
     // retries together), on a loaded machine.
     virtual std::chrono::seconds Bound() const { return std::chrono::seconds(90); }
+    // What the program told of a selected card under the fault that the
+    // card does not bear out (empty: nothing); by default what the card
+    // does not hold of what was sent, where the program told success.
+    virtual std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                            const cardsim::SSimCard& after, bool told)
+    {
+        return told ? Check(key, before, after) : std::vector<std::string>{};
+    }
 };
 
 void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault fault);

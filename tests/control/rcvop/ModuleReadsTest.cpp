@@ -163,9 +163,15 @@ TEST(ModuleReads, CardWithoutModulesIsWrittenBackUnchanged)
     EXPECT_EQ(after.vardenKQSID, 7);
 }
 
+// Gains come from each module's own read; a module whose read is not
+// answered keeps the gains its record held (the unanswered block decodes
+// as gains of its own), and the read tells how many valid modules answered.
 TEST(ModuleReads, GainsComeFromEachModulesOwnRead)
 {
     ModuleReadScene s;
+    const SPModuleGain held{11, 12, 13, 14};
+    s.card.moduleInfos[1].gain = held;
+    s.Status()->SetRcvStatus(s.card.sPortMask, s.card);
     s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, SModuleCurrentGain*>(
         "ReadbackModuleCurrentGain",
         [](int32_t&, int32_t&, int32_t& card, uint8_t& jx, uint8_t&, SModuleCurrentGain*& gain) {
@@ -177,11 +183,12 @@ TEST(ModuleReads, GainsComeFromEachModulesOwnRead)
             gain->global.gain = 7;
         });
     s.cards.QueueResults("ReadbackModuleCurrentGain", {0, -3, 0});
-    s.receivers.ReadModuleCurrentGains(kPort, kCard);
+    EXPECT_EQ(s.receivers.ReadModuleCurrentGains(kPort, kCard), 2);
     EXPECT_EQ(s.cards.CountOf("ReadbackModuleCurrentGain"), 3u);
     const SReceiverStatus after = s.Stored();
-    EXPECT_EQ(after.moduleInfos.at(1).gain, (SPModuleGain{101, kCard, 0xFFFF, 7}));
+    EXPECT_EQ(after.moduleInfos.at(1).gain, held);
     EXPECT_EQ(after.moduleInfos.at(0).gain, (SPModuleGain{100, kCard, 0xFFFF, 7}));
+    EXPECT_EQ(after.moduleInfos.at(2).gain, (SPModuleGain{100, kCard, 0xFFFF, 7}));
 }
 
 TEST(ModuleReads, ModuleInformationTakesTheFirstValidMatchingEntry)

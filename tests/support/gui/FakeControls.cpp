@@ -227,6 +227,11 @@ int32_t CFakeReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
     Record("ReadModuleUIDs");
     if (moduleReadHook)
         moduleReadHook("ReadModuleUIDs", port, card);
+    return AnsweredModules(port, card);
+}
+
+int32_t CFakeReceiverControl::AnsweredModules(int32_t port, int32_t card) const
+{
     SReceiverStatus status;
     if (port < 0 || !wall.Find(port, card, status))
         return -1;
@@ -236,11 +241,12 @@ int32_t CFakeReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
     return std::max(0, valid - unansweredModules.load());
 }
 
-void CFakeReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
+int32_t CFakeReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
 {
     Record("ReadModuleCurrentGains");
     if (moduleReadHook)
         moduleReadHook("ReadModuleCurrentGains", port, card);
+    return AnsweredModules(port, card);
 }
 
 bool CFakeReceiverControl::IsFCCLChip(int32_t chipType)
@@ -882,7 +888,7 @@ int CFakeRcvOpControl::gamutDetections() const
     return m_gamutDetections;
 }
 
-void CFakeRcvOpControl::DetectColorGamut()
+int32_t CFakeRcvOpControl::DetectColorGamut()
 {
     Record("DetectColorGamut");
     {
@@ -890,12 +896,14 @@ void CFakeRcvOpControl::DetectColorGamut()
         ++m_gamutDetections;
     }
     gamutGate.Pass();
+    return gamutReadUnanswered.load();
 }
 
-void CFakeRcvOpControl::DetectCabinetColorGamut(const SRcvCardKey& card)
+bool CFakeRcvOpControl::DetectCabinetColorGamut(const SRcvCardKey& card)
 {
     Record("DetectCabinetColorGamut");
     (void)card;
+    return gamutReadAnswers.load();
 }
 
 bool CFakeRcvOpControl::WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,

@@ -134,11 +134,11 @@ public:
     // with the read's name ("ReadModuleUIDs", "ReadModuleCurrentGains"):
     // a test changes the wall there to script what a read brings back.
     std::function<void(const std::string& read, int32_t port, int32_t card)> moduleReadHook;
-    // The serial-number read answers for the card's valid modules in the
-    // wall, less `unansweredModules`.
+    // The serial-number and current-gain reads answer for the card's valid
+    // modules in the wall, less `unansweredModules`.
     std::atomic<int> unansweredModules{0};
     int32_t ReadModuleUIDs(int32_t port, int32_t card) override;
-    void ReadModuleCurrentGains(int32_t port, int32_t card) override;
+    int32_t ReadModuleCurrentGains(int32_t port, int32_t card) override;
     // The driver-chip classes, by the control's own code tables.
     bool IsFCCLChip(int32_t chipType) override;
     bool IsFCCLChipSpecial(int32_t chipType) override;
@@ -151,6 +151,7 @@ public:
 
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("Receiver.") + name); }
+    int32_t AnsweredModules(int32_t port, int32_t card) const;
     std::mutex m_mutex;
     QMap<int32_t, QString> m_typeNames;
 };
@@ -371,8 +372,12 @@ public:
     // The card commands of one name, in order.
     std::vector<SCardCommand> CardCommandsNamed(const std::string& name) const;
 
-    void DetectColorGamut() override;
-    void DetectCabinetColorGamut(const SRcvCardKey& card) override;
+    // The gamut detection answers `gamutReadUnanswered` (how many cards did
+    // not answer it), the one-card read `gamutReadAnswers`.
+    std::atomic<int32_t> gamutReadUnanswered{0};
+    std::atomic<bool> gamutReadAnswers{true};
+    int32_t DetectColorGamut() override;
+    bool DetectCabinetColorGamut(const SRcvCardKey& card) override;
     bool WriteCabinetColorGamut(int32_t port, int32_t card, const SPColorGamutInfo& origin,
                                 const SPColorGamutInfo& after) override;
     bool WriteModuleColorGamut(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,

@@ -61,9 +61,12 @@ public:
     // go into `cards` (cleared first) and nothing else happens; otherwise the
     // models are refreshed, module states read and `cards` left empty.
     virtual void DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly) = 0;       //  9
-    // Reads the module gamuts of the selected cards into the model.
-    virtual void DetectColorGamut() = 0;                                                               // 10
-    virtual void DetectCabinetColorGamut(const SRcvCardKey& card) = 0;                                 // 11
+    // Reads the module gamuts of the selected cards into the model; gives
+    // how many of them did not answer (0: every card was read). A card that
+    // did not answer keeps the gamuts the model had of it.
+    virtual int32_t DetectColorGamut() = 0;                                                            // 10
+    // The same for one card: true when it answered.
+    virtual bool DetectCabinetColorGamut(const SRcvCardKey& card) = 0;                                 // 11
     // Clears the receiver-status model of the current processor.
     virtual void ClearRcvStatus() = 0;                                                                 // 12
 

@@ -74,9 +74,10 @@ public:
     // Module reads of one card into its record (serial numbers, current
     // gains, module information). The serial-number read tells how many of
     // the card's valid modules answered it (a module that did not keeps the
-    // serial number its record held), -1 when nothing could be asked.
+    // serial number its record held), -1 when nothing could be asked; the
+    // current-gain read the same.
     virtual int32_t ReadModuleUIDs(int32_t port, int32_t card) = 0;                                 // 15
-    virtual void ReadModuleCurrentGains(int32_t port, int32_t card) = 0;                            // 16
+    virtual int32_t ReadModuleCurrentGains(int32_t port, int32_t card) = 0;                         // 16
     virtual void ReadModuleInfo(int32_t port, int32_t card) = 0;                                    // 17
     // Card commands through the current processor.
     // Both negative: every card; a port of 0 or more: that port (the fibre

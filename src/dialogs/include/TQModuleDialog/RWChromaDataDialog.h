@@ -128,7 +128,8 @@ public:
     static QString OutOfRangeText();
 
 signals:
-    void RefreshData();
+    // A Reread has ended; `unanswered` cards did not answer it.
+    void RefreshData(int unanswered);
     // The write's answer; why it failed (empty when it held).
     void WriteAnswer(bool bRet, const QString& reason);
     // A write's stage and the cards it has left (from the write's threads).
@@ -152,6 +153,9 @@ private:
     // The answer of a write told, and a close asked meanwhile then done.
     void OnWriteAnswer(bool ok, const QString& reason);
     void ShowWriteStage(int stage, int left);
+    // A Reread's values shown; one that a card did not answer keeps what
+    // the window showed and says so.
+    void OnReread(int unanswered);
     // The window stays until the write has ended: says so (modal).
     void ShowCloseNotice();
     void SetExportIcon(bool on);

@@ -73,7 +73,10 @@ private:
         int gains[4] = {0, 0, 0, 0};
     };
 
-    void ShowRead(const SReceiverStatus& card);
+    // A read's record shown; `answered` is how many of its valid modules
+    // answered the read (-1: nothing could be asked).
+    void ShowRead(const SReceiverStatus& card, int answered);
+    void ShowUnansweredRead(const SReceiverStatus& card, int answered, int valid);
     void ShowWrite(bool passed, bool sameGain, const SPModuleGain& written);
     void SetBusy(bool busy);
     void ApplyEnabling();

@@ -1,0 +1,480 @@
+#include "CoefOperations.h"
+#include "ModuleBlocks.h"
+
+#include <cmath>
+
+#include <QFile>
+
+#include "TQHVNDevice/CaliOperationData.h"
+#include "TQHVNDevice/CNewBrightCorrectCoef.h"
+#include "TQHVNDevice/CNewChromaCorrectCoef.h"
+#include "TQHVNDevice/RcvLayoutTypes.h"
+#include "VelmoraTQControl/RcvOperationRecords.h"
+#include "support/CardImageCoefs.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
+
+using namespace selection;
+
+namespace {
+
+// Card bytes of a pixel: red its column, green its row, blue its card.
+uint8_t RedAt(int32_t x) { return uint8_t(4 * x + 1); }
+uint8_t GreenAt(int32_t y) { return uint8_t(8 * y + 3); }
+uint8_t BlueOf(const SRcvCardKey& key) { return uint8_t(16 * (4 * key.sPortMask.globalPortIndex + key.index) + 8); }
+// The gain a file holds for a card byte: the middle of the byte's step, so
+// that the byte comes back whether the card form rounds or cuts.
+float GainOf(uint8_t byte) { return (float(byte) + 0.5f) / 255.0f; }
+
+uint64_t CardSize() { return uint64_t(uint32_t(kCardWidth)) | uint64_t(uint32_t(kCardHeight)) << 32; }
+
+struct SCoefStore {
+    explicit SCoefStore(bool chroma)
+    {
+        if (chroma)
+            coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
+        else
+            coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
+    }
+    CCaliOperationData data{65536};
+    std::unique_ptr<CColorCorrectCoef> coef;
+};
+
+// The card's tag: 1 + 4 x port + card.
+int CardTag(const SRcvCardKey& key) { return 1 + 4 * key.sPortMask.globalPortIndex + key.index; }
+
+// The six-bit off-diagonal values of a chroma pixel (x, y), elements 1, 2,
+// 3, 5, 6 and 7.
+const int kOffDiagonal[] = {1, 2, 3, 5, 6, 7};
+int OffDiagonalAt(int element, int32_t x, int32_t y, int tag)
+{
+    switch (element) {
+    case 1: return x;
+    case 2: return y;
+    case 3: return tag;
+    case 5: return (x + y) % 64;
+    case 6: return 63 - x;
+    default: return 31 - y;
+    }
+}
+
+// A coefficient file of the card `key` over (x0, y0, w, h) of the card.
+bool WriteCardFile(const QString& path, bool chroma, const SRcvCardKey& key, int32_t x0, int32_t y0, int32_t w,
+                   int32_t h)
+{
+    SCoefStore s(chroma);
+    s.coef->SetSize(x0 + w, y0 + h);
+    std::vector<float> cells(size_t(w) * size_t(h) * 9, 0.0f);
+    for (int32_t j = 0; j < h; ++j)
+        for (int32_t i = 0; i < w; ++i) {
+            float* c = &cells[(size_t(j) * size_t(w) + size_t(i)) * 9];
+            c[tqtest::kRedElement] = GainOf(RedAt(x0 + i));
+            c[tqtest::kGreenElement] = GainOf(GreenAt(y0 + j));
+            c[tqtest::kBlueElement] = GainOf(BlueOf(key));
+            if (chroma) {
+                for (int e : kOffDiagonal)
+                    c[e] = GainOf(uint8_t(OffDiagonalAt(e, x0 + i, y0 + j, CardTag(key))));
+            }
+        }
+    const SRect rect{x0, y0, x0 + w, y0 + h};
+    return s.coef->SetCoef(x0, y0, w, h, cells.data()) == 0 &&
+           s.coef->SaveCoefFile(QFile::encodeName(path).constData(), &rect, nullptr, 0) == 0;
+}
+
+// A pixel's card bytes: blue, green, red.
+struct SPixel {
+    uint8_t blue = 0, green = 0, red = 0;
+};
+
+// How many pixels of the file's rectangle hold gains other than their
+// bytes' (a gain within half a byte's step of the byte over 255); -1 when
+// the file cannot be read.
+template <class Expected>
+int PixelsOff(const QString& path, const SRect& rect, Expected expected)
+{
+    SCoefStore file(false);
+    file.coef->SetSize(kCardWidth, kCardHeight);
+    SRect area = rect;
+    if (path.isEmpty() || file.coef->LoadCoefFile(QFile::encodeName(path).constData(), &area, 1) != 0)
+        return -1;
+    const float tolerance = 0.5f / 255.0f;
+    auto off = [&](int element, int32_t x, int32_t y, uint8_t byte) {
+        return std::fabs(file.coef->GetCoefValue(element, x, y) - float(byte) / 255.0f) > tolerance;
+    };
+    int count = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            const SPixel p = expected(x, y);
+            if (off(tqtest::kRedElement, x, y, p.red) || off(tqtest::kGreenElement, x, y, p.green) ||
+                off(tqtest::kBlueElement, x, y, p.blue))
+                ++count;
+        }
+    return count;
+}
+
+// A module's image as a module write leaves it in the module's flash from
+// 0x010000: its rectangle row by row, 4 bytes a pixel (blue, green, red,
+// unused), each row closed by its CRC-32.
+constexpr uint32_t kModuleImage = 0x010000;
+SPixel ModulePixel(const SModuleMemory& module, const SModuleEntry& m, int32_t column, int32_t row)
+{
+    const uint32_t at = kModuleImage + uint32_t(row) * (uint32_t(m.width) * 4 + 4) + uint32_t(column) * 4;
+    auto byte = [&](uint32_t address) { return module.ReadPage(uint16_t(address >> 8))[address & 0xFF]; };
+    return SPixel{byte(at), byte(at + 1), byte(at + 2)};
+}
+
+QString CardFileName(const SRcvCardKey& key, const char* suffix)
+{
+    return QStringLiteral("C_P%1C%2.%3").arg(key.sPortMask.globalPortIndex).arg(key.index).arg(QLatin1String(suffix));
+}
+
+class CCoefWrite : public COperation {
+public:
+    explicit CCoefWrite(bool chroma) : m_chroma(chroma) {}
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        SCaliCoefFileOption option;
+        option.bChroma = m_chroma;
+        option.bNormal = true;
+        const double step = 100.0 / double(selected.size());
+        for (const SRcvCardKey& key : selected) {
+            const QString path = scene.FilePath(CardFileName(key, m_chroma ? "9wCoef" : "3wCoef"));
+            ASSERT_TRUE(WriteCardFile(path, m_chroma, key, 0, 0, kCardWidth, kCardHeight));
+            const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
+            results[key] = scene.Control().WriteCabinetCaliCoef(row, CardSize(), path, option, step) >= 0;
+        }
+    }
+    // The card keeps its image in card memory from 0x030000 (block 3), row
+    // by row, 4 bytes a pixel (blue, green, red, then for chroma element 1
+    // in the low six bits); chroma's second image from 0x050000 (block 5):
+    // a little-endian word a pixel of six-bit fields (bits 0-5 element 7,
+    // 6-11 element 6, 12-17 element 5, 18-23 element 3, 24-29 element 2).
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong;
+        const size_t pixels = size_t(kCardWidth) * size_t(kCardHeight);
+        const std::vector<uint8_t> held = MemoryBytes(after, kImageBlock, 0, pixels * 4);
+        const std::vector<uint8_t> second = MemoryBytes(after, kSecondImageBlock, 0, pixels * 4);
+        size_t off = 0;
+        for (size_t i = 0; i < pixels; ++i) {
+            const int32_t x = int32_t(i % size_t(kCardWidth));
+            const int32_t y = int32_t(i / size_t(kCardWidth));
+            const uint8_t* p = held.data() + 4 * i;
+            bool same = p[0] == BlueOf(key) && p[1] == GreenAt(y) && p[2] == RedAt(x);
+            if (m_chroma) {
+                const uint8_t* q = second.data() + 4 * i;
+                const uint32_t word = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+                const int tag = CardTag(key);
+                same = same && (p[3] & 0x3F) == OffDiagonalAt(1, x, y, tag) &&
+                       int(word & 0x3F) == OffDiagonalAt(7, x, y, tag) &&
+                       int((word >> 6) & 0x3F) == OffDiagonalAt(6, x, y, tag) &&
+                       int((word >> 12) & 0x3F) == OffDiagonalAt(5, x, y, tag) &&
+                       int((word >> 18) & 0x3F) == OffDiagonalAt(3, x, y, tag) &&
+                       int((word >> 24) & 0x3F) == OffDiagonalAt(2, x, y, tag);
+            }
+            if (!same && off++ == 0)
+                wrong.push_back("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is not its file's");
+        }
+        if (off > 1)
+            wrong.push_back(std::to_string(off - 1) + " more pixels are not their file's");
+        cardsim::SSimCard rest = before;
+        TakeBlock(rest, after, kImageBlock);
+        if (m_chroma)
+            TakeBlock(rest, after, kSecondImageBlock);
+        const std::vector<std::string> more = Differences(rest, after);
+        wrong.insert(wrong.end(), more.begin(), more.end());
+        return wrong;
+    }
+
+private:
+    static constexpr uint8_t kImageBlock = 3;
+    static constexpr uint8_t kSecondImageBlock = 5;
+    bool m_chroma;
+};
+
+// Module rows: one file a module, its module's rectangle of the card.
+class CModuleCoefWriteOperation : public COperation {
+public:
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        SCaliCoefFileOption option;
+        option.bNormal = true;
+        const double step = 100.0 / double(selected.size());
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            ASSERT_TRUE(scene.Status(key, status));
+            QList<SModuleCoefFile> modules;
+            for (const auto& entry : status.moduleInfos) {
+                const SPModuleInfo& m = entry.second;
+                const QString path = scene.FilePath(QStringLiteral("M_P%1C%2M%3G%4.3wCoef")
+                                                        .arg(key.sPortMask.globalPortIndex)
+                                                        .arg(key.index)
+                                                        .arg(m.jxIndex)
+                                                        .arg(m.inIndex));
+                ASSERT_TRUE(WriteCardFile(path, false, key, m.offsetX, m.offsetY, m.width, m.height));
+                modules << SModuleCoefFile{m.offsetX, m.offsetY, m.width, m.height, m.jxIndex, m.inIndex,
+                                           path.toStdString()};
+            }
+            const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
+            results[key] = scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step) >= 0;
+        }
+    }
+    // Each module keeps its part of the card image in its own flash from
+    // 0x010000: its rectangle row by row, 4 bytes a pixel as the card image
+    // has them (blue, green, red, unused), each row closed by the CRC-32 of
+    // its bytes, least significant byte first.
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong;
+        const Modules held = ModulesOf(after);
+        Modules expected = ModulesOf(before);
+        for (const SModuleEntry& m : ModuleTableOf(before)) {
+            const std::string name = "module " + std::to_string(m.index) + "/" + std::to_string(m.group);
+            const auto module = held.find(uint16_t(m.index << 8 | m.group));
+            if (module == held.end()) {
+                wrong.push_back(name + " is gone");
+                continue;
+            }
+            const size_t rowBytes = size_t(m.width) * 4;
+            std::vector<uint8_t> bytes;
+            for (uint32_t at = kModuleImage; bytes.size() < (rowBytes + 4) * size_t(m.height); ++at)
+                bytes.push_back(module->second.ReadPage(uint16_t(at >> 8))[at & 0xFF]);
+            int off = 0;
+            for (int r = 0; r < m.height; ++r) {
+                const uint8_t* row = bytes.data() + size_t(r) * (rowBytes + 4);
+                if (tq::LoadU32LE(row + rowBytes) != Crc32(row, rowBytes))
+                    ++off;
+                for (int c = 0; c < m.width; ++c) {
+                    const uint8_t* p = row + 4 * size_t(c);
+                    if (p[0] != BlueOf(key) || p[1] != GreenAt(m.y + r) || p[2] != RedAt(m.x + c))
+                        ++off;
+                }
+            }
+            if (off)
+                wrong.push_back(name + ": " + std::to_string(off) + " pixels or row checks are not its file's");
+            // The image's sectors are the module's to take; the rest stays.
+            for (const auto& [page, content] : module->second.pages) {
+                if (page >= kModuleImage >> 8 && page < (kModuleImage + bytes.size() + 255) >> 8)
+                    expected[module->first].pages[page] = content;
+            }
+        }
+        const std::vector<std::string> modules = ModuleDifferences(expected, held);
+        wrong.insert(wrong.end(), modules.begin(), modules.end());
+        const std::vector<std::string> rest = DifferencesBesideModules(before, after);
+        wrong.insert(wrong.end(), rest.begin(), rest.end());
+        return wrong;
+    }
+
+private:
+    static constexpr uint32_t kModuleImage = 0x010000;
+};
+
+// The cards' own images seeded into card memory block 3 (as a cabinet
+// write leaves them); the read gives each selected card's file.
+class CBrightnessCoefReadOperation : public CCoefRead {
+public:
+    Seed Seeding() override
+    {
+        return [](const SRcvCardKey& key, cardsim::SSimCard& card) {
+            std::vector<uint8_t> image(size_t(kCardWidth) * size_t(kCardHeight) * 4, 0);
+            for (size_t i = 0; i < image.size() / 4; ++i) {
+                image[4 * i] = BlueOf(key);
+                image[4 * i + 1] = GreenAt(int32_t(i / size_t(kCardWidth)));
+                image[4 * i + 2] = RedAt(int32_t(i % size_t(kCardWidth)));
+            }
+            for (size_t p = 0; p < image.size() / cardsim::Page().size(); ++p) {
+                cardsim::Page page;
+                std::copy(image.begin() + std::ptrdiff_t(p * page.size()),
+                          image.begin() + std::ptrdiff_t((p + 1) * page.size()), page.begin());
+                card.flash[uint16_t(3 << 8 | p)] = page;
+            }
+        };
+    }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        const double step = 100.0 / double(selected.size());
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            ASSERT_TRUE(scene.Status(key, status));
+            SCaliCoefFileOption option;
+            option.bNormal = true;
+            option.strSN = status.sSerialNum;
+            const QString path = scene.FilePath(QStringLiteral("C_%1.3wCoef").arg(QString::fromStdString(status.sSerialNum)));
+            const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
+            results[key] = scene.Control().ReadCabinetCaliCoef(row, CardSize(), path, option, step) >= 0;
+            m_files[PlaceOf(key)] = path;
+        }
+    }
+    // The card keeps what it held; its file holds the card's bytes at their
+    // places (a gain within half a byte's step of the byte over 255).
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong = Differences(before, after);
+        const int off = PixelsOff(File(key), SRect{0, 0, kCardWidth, kCardHeight}, [&key](int32_t x, int32_t y) {
+            return SPixel{BlueOf(key), GreenAt(y), RedAt(x)};
+        });
+        if (off < 0)
+            wrong.push_back("no coefficient file was read from the card");
+        else if (off > 0)
+            wrong.push_back(std::to_string(off) + " pixels of the file are not the card's");
+        return wrong;
+    }
+    // The file against the card's image in card memory block 3, 4 bytes a
+    // pixel row by row (blue, green, red).
+    std::vector<std::string> FilesAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const override
+    {
+        const std::vector<uint8_t> image =
+            MemoryBytes(card, kImageBlock, 0, size_t(kCardWidth) * size_t(kCardHeight) * 4);
+        const int off = PixelsOff(File(key), SRect{0, 0, kCardWidth, kCardHeight}, [&image](int32_t x, int32_t y) {
+            const uint8_t* p = image.data() + 4 * (size_t(y) * size_t(kCardWidth) + size_t(x));
+            return SPixel{p[0], p[1], p[2]};
+        });
+        if (off < 0)
+            return {"no coefficient file was read from the card"};
+        if (off > 0)
+            return {std::to_string(off) + " pixels of the file read are not what the card holds"};
+        return {};
+    }
+
+private:
+    static constexpr uint8_t kImageBlock = 3;
+    QString File(const SRcvCardKey& key) const
+    {
+        const auto file = m_files.find(PlaceOf(key));
+        return file == m_files.end() ? QString() : file->second;
+    }
+    std::map<SRcvCardKey, QString> m_files;
+};
+
+// Each module's part of the card's own image seeded into the module's flash
+// from 0x010000, as a module write leaves it; the read gives one file a
+// module of each selected card.
+class CModuleCoefReadOperation : public CCoefRead {
+public:
+    Seed Seeding() override
+    {
+        return [](const SRcvCardKey& key, cardsim::SSimCard& card) {
+            Modules modules = ModulesOf(card);
+            for (const SModuleEntry& m : ModuleTableOf(card)) {
+                SModuleMemory& module = modules[uint16_t(m.index << 8 | m.group)];
+                std::vector<uint8_t> bytes;
+                for (int r = 0; r < m.height; ++r) {
+                    std::vector<uint8_t> row;
+                    for (int c = 0; c < m.width; ++c)
+                        row.insert(row.end(), {BlueOf(key), GreenAt(m.y + r), RedAt(m.x + c), 0});
+                    uint8_t crc[4];
+                    tq::StoreU32LE(crc, Crc32(row.data(), row.size()));
+                    row.insert(row.end(), crc, crc + 4);
+                    bytes.insert(bytes.end(), row.begin(), row.end());
+                }
+                for (size_t i = 0; i < bytes.size(); ++i) {
+                    const uint32_t at = 0x010000 + uint32_t(i);
+                    auto page = module.pages.find(uint16_t(at >> 8));
+                    if (page == module.pages.end()) {
+                        cardsim::Page erased;
+                        erased.fill(0xFF);
+                        page = module.pages.emplace(uint16_t(at >> 8), erased).first;
+                    }
+                    page->second[at & 0xFF] = bytes[i];
+                }
+            }
+            StoreModules(card, modules);
+        };
+    }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            ASSERT_TRUE(scene.Status(key, status));
+            const double step = 100.0 / double(selected.size() * std::max<size_t>(1, status.moduleInfos.size()));
+            bool read = !status.moduleInfos.empty();
+            for (const auto& entry : status.moduleInfos) {
+                const SPModuleInfo& m = entry.second;
+                SCaliCoefFileOption option;
+                option.bNormal = true;
+                option.strSN = status.sSerialNum;
+                const QString path = scene.FilePath(QStringLiteral("M_P%1C%2M%3G%4.3wCoef")
+                                                        .arg(key.sPortMask.globalPortIndex)
+                                                        .arg(key.index)
+                                                        .arg(m.jxIndex)
+                                                        .arg(m.inIndex));
+                const SModuleCoefRegion region{m.offsetX, m.offsetY, m.width, m.height, m.jxIndex, m.inIndex, {}};
+                const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
+                read = scene.Control().ReadModuleCaliCoef(row, CardSize(), path, region, option, step) >= 0 && read;
+                m_files[PlaceOf(key)][uint16_t(m.jxIndex << 8 | m.inIndex)] = path;
+            }
+            results[key] = read;
+        }
+    }
+    // The card keeps what it held; each module's file holds its pixels.
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong = Differences(before, after);
+        for (const SModuleEntry& m : ModuleTableOf(before)) {
+            const int off = PixelsOff(File(key, m), SRect{m.x, m.y, m.x + m.width, m.y + m.height},
+                                      [&key](int32_t x, int32_t y) { return SPixel{BlueOf(key), GreenAt(y), RedAt(x)}; });
+            Tell(wrong, m, off, "pixels of its file are not the module's");
+        }
+        return wrong;
+    }
+    // Each module's file against the image its module holds.
+    std::vector<std::string> FilesAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const override
+    {
+        std::vector<std::string> wrong;
+        const Modules modules = ModulesOf(card);
+        for (const SModuleEntry& m : ModuleTableOf(card)) {
+            const auto module = modules.find(uint16_t(m.index << 8 | m.group));
+            if (module == modules.end())
+                continue;
+            const int off = PixelsOff(File(key, m), SRect{m.x, m.y, m.x + m.width, m.y + m.height},
+                                      [&](int32_t x, int32_t y) { return ModulePixel(module->second, m, x - m.x, y - m.y); });
+            Tell(wrong, m, off, "pixels of its file read are not what the module holds");
+        }
+        return wrong;
+    }
+
+private:
+    QString File(const SRcvCardKey& key, const SModuleEntry& m) const
+    {
+        const auto card = m_files.find(PlaceOf(key));
+        if (card == m_files.end())
+            return {};
+        const auto file = card->second.find(uint16_t(m.index << 8 | m.group));
+        return file == card->second.end() ? QString() : file->second;
+    }
+    static void Tell(std::vector<std::string>& wrong, const SModuleEntry& m, int off, const char* what)
+    {
+        const std::string name = "module " + std::to_string(m.index) + "/" + std::to_string(m.group);
+        if (off < 0)
+            wrong.push_back(name + ": no file was read");
+        else if (off > 0)
+            wrong.push_back(name + ": " + std::to_string(off) + " " + what);
+    }
+    std::map<SRcvCardKey, std::map<uint16_t, QString>> m_files;
+};
+
+class CBrightnessCoefWriteOperation : public CCoefWrite {
+public:
+    CBrightnessCoefWriteOperation() : CCoefWrite(false) {}
+};
+
+class CChromaCoefWriteOperation : public CCoefWrite {
+public:
+    CChromaCoefWriteOperation() : CCoefWrite(true) {}
+};
+
+} // namespace
+
+namespace selection {
+
+std::unique_ptr<COperation> MakeBrightnessCoefWrite() { return std::make_unique<CBrightnessCoefWriteOperation>(); }
+std::unique_ptr<COperation> MakeChromaCoefWrite() { return std::make_unique<CChromaCoefWriteOperation>(); }
+std::unique_ptr<COperation> MakeModuleCoefWrite() { return std::make_unique<CModuleCoefWriteOperation>(); }
+std::unique_ptr<CCoefRead> MakeBrightnessCoefRead() { return std::make_unique<CBrightnessCoefReadOperation>(); }
+std::unique_ptr<CCoefRead> MakeModuleCoefRead() { return std::make_unique<CModuleCoefReadOperation>(); }
+
+} // namespace selection

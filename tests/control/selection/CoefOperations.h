@@ -1,0 +1,59 @@
+#pragma once
+// The calibration windows' writes and reads of coefficient files
+// (brightness for a cabinet and for its modules, chroma for a cabinet, and
+// the cabinet and module brightness reads), driven as the windows drive
+// the control: a file whose every pixel encodes its place and its card goes
+// to each selected card (row by row as the window writes them); each card
+// then holds its own file's values at their places, decoded from its state
+// file, and a read gives each card's file with the card's values. The cell
+// tables (the selection table, the card-fault table) run them through
+// CForwardedOperation.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CellRunner.h"
+
+namespace selection {
+
+std::unique_ptr<COperation> MakeBrightnessCoefWrite();
+std::unique_ptr<COperation> MakeChromaCoefWrite();
+std::unique_ptr<COperation> MakeModuleCoefWrite();
+
+// The reads, whose files a table may also compare with what a card holds.
+class CCoefRead : public COperation {
+public:
+    // What of the files the read gave of the card differs from what the
+    // card holds (decoded from its state), in words; a card of no file read
+    // says so.
+    virtual std::vector<std::string> FilesAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const = 0;
+};
+std::unique_ptr<CCoefRead> MakeBrightnessCoefRead();
+std::unique_ptr<CCoefRead> MakeModuleCoefRead();
+
+// An operation of a table (`Base`: the selection table's COperation or a
+// table's own kind of it) that runs one of the above.
+template <class Base>
+class CForwardedOperation : public Base {
+public:
+    explicit CForwardedOperation(std::unique_ptr<COperation> held) : m_held(std::move(held)) {}
+    Seed Seeding() override { return m_held->Seeding(); }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        m_held->results.clear();
+        m_held->Run(scene, selected);
+        this->results = m_held->results;
+    }
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        return m_held->Check(key, before, after);
+    }
+    bool TellsEachCard() const override { return m_held->TellsEachCard(); }
+
+private:
+    std::unique_ptr<COperation> m_held;
+};
+
+} // namespace selection
