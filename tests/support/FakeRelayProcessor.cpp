@@ -7,6 +7,8 @@
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/UserDirs.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 
@@ -50,7 +52,24 @@ FakeRelayProcessor::FakeRelayProcessor(EFamily family, uint8_t typeCode, const s
         cardsim::ApplyRecordBytes(c.records, *chain);
         m_chains[c.port] = std::move(chain);
     }
-    m_peer.SetHandler([this](FakeUdpPeer& peer, const FakeUdpPeer::Datagram& request) { Handle(peer, request); });
+    m_peer.SetHandler([this](FakeUdpPeer& peer, const FakeUdpPeer::Datagram& request) {
+        const auto taken = std::chrono::steady_clock::now();
+        Handle(peer, request);
+        const auto handled = std::chrono::steady_clock::now() - taken;
+        const int64_t held =
+            request.waitedUs + std::chrono::duration_cast<std::chrono::microseconds>(handled).count();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_longestHoldUs = std::max(m_longestHoldUs, held);
+    });
+}
+
+int64_t FakeRelayProcessor::TakeLongestHoldMs()
+{
+    m_peer.WaitIdle();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int64_t held = m_longestHoldUs / 1000;
+    m_longestHoldUs = 0;
+    return held;
 }
 
 FakeRelayProcessor::~FakeRelayProcessor()

@@ -89,6 +89,12 @@ public:
     size_t Unhandled() const;
     // Datagrams taken since the start.
     size_t Taken() const { return m_peer.Count(); }
+    // The longest a datagram waited for this stand-in since the last call
+    // (once it has handled every datagram sent before this one): in its
+    // socket and in its handling, up to the last answer sent. Its
+    // thread is one of the test's own, which a loaded machine may hold back
+    // past the reply window of the request it answers.
+    int64_t TakeLongestHoldMs();
 
 private:
     void Handle(FakeUdpPeer& peer, const FakeUdpPeer::Datagram& request);
@@ -106,6 +112,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<int, std::vector<Bytes>> m_journal;
     size_t m_unhandled = 0;
+    int64_t m_longestHoldUs = 0;
     FakeUdpPeer m_peer;
 };
 

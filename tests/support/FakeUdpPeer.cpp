@@ -4,12 +4,35 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tqtest {
+
+namespace {
+
+// Microseconds from the kernel's arrival stamp of a datagram to now.
+int64_t WaitedUs(msghdr& m)
+{
+    for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec arrived{};
+        std::memcpy(&arrived, CMSG_DATA(c), sizeof arrived);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const int64_t us = (int64_t(now.tv_sec) - arrived.tv_sec) * 1000000 + (now.tv_nsec - arrived.tv_nsec) / 1000;
+        return us > 0 ? us : 0;
+    }
+    return 0;
+}
+
+} // namespace
 
 FakeUdpPeer::FakeUdpPeer(const std::string& address, uint16_t port)
 {
@@ -24,6 +47,10 @@ FakeUdpPeer::FakeUdpPeer(const std::string& address, uint16_t port)
         m_fd = -1;
         return;
     }
+    // The kernel stamps each datagram as it arrives: the time it waited for
+    // this peer's thread is told with it.
+    const int stamp = 1;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &stamp, sizeof stamp);
     socklen_t len = sizeof a;
     ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
     m_address = a.sin_addr.s_addr;
@@ -126,14 +153,29 @@ void FakeUdpPeer::run()
     std::vector<uint8_t> buf(65536);
     while (!m_stop) {
         pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, 2) <= 0)
+        const int ready = ::poll(&p, 1, 2);
+        if (ready == 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_emptyPolls;
+            m_cond.notify_all();
+        }
+        if (ready <= 0)
             continue;
         sockaddr_in from{};
-        socklen_t len = sizeof from;
-        const ssize_t n = ::recvfrom(m_fd, buf.data(), buf.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
+        iovec io{buf.data(), buf.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        msghdr m{};
+        m.msg_name = &from;
+        m.msg_namelen = sizeof from;
+        m.msg_iov = &io;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(m_fd, &m, MSG_DONTWAIT);
         if (n < 0)
             continue;
         Datagram d{std::vector<uint8_t>(buf.begin(), buf.begin() + n), from.sin_addr.s_addr, ntohs(from.sin_port)};
+        d.waitedUs = WaitedUs(m);
         Handler handler;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -169,6 +211,15 @@ bool FakeUdpPeer::WaitForCount(size_t count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
+}
+
+bool FakeUdpPeer::WaitIdle(int timeoutMs) const
+{
+    // An empty poll begun after one that ended after the call: the socket
+    // was empty once everything before it was handled.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const uint64_t from = m_emptyPolls;
+    return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_emptyPolls >= from + 2; });
 }
 
 FakeUdpPeer::Datagram FakeUdpPeer::Last() const

@@ -21,6 +21,9 @@ public:
         std::vector<uint8_t> bytes;
         uint32_t fromAddress; // network order
         uint16_t fromPort;    // host order
+        // How long it lay in the socket before this peer's thread took it
+        // (a loaded machine holds the thread back).
+        int64_t waitedUs = 0;
     };
     using Handler = std::function<void(FakeUdpPeer& peer, const Datagram& request)>;
 
@@ -51,6 +54,9 @@ public:
     std::vector<Datagram> Received() const;
     size_t Count() const;
     bool WaitForCount(size_t count, int timeoutMs = 3000) const;
+    // Waits until every datagram that reached the socket before the call
+    // has been taken and handled; false when that took longer.
+    bool WaitIdle(int timeoutMs = 5000) const;
     Datagram Last() const;
 
 private:
@@ -64,6 +70,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cond;
     std::vector<Datagram> m_received;
+    uint64_t m_emptyPolls = 0;
     Handler m_handler;
     int m_drop = 0;
     int m_delayMs = 0;

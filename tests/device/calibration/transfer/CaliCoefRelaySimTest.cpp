@@ -45,6 +45,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -368,6 +369,29 @@ bool DirectPixels(const std::vector<Bytes>& packs, int k, std::vector<SPlace>& p
     return true;
 }
 
+// A send whose answers the stand-in held back past a reply window (its
+// thread stalled on a loaded machine) is done again, from the object's
+// take, a few times at most: the cards end up holding what they would hold
+// after one send. A send that failed while the stand-in answered in time
+// fails the test.
+constexpr int64_t kReplyWindowMs = 500;
+constexpr int kStalledSends = 3;
+
+template <typename Send>
+int32_t SendUnlessStalled(tqtest::FakeRelayProcessor& processor, Send send)
+{
+    int32_t result = 0;
+    for (int attempt = 0; attempt < kStalledSends; ++attempt) {
+        processor.TakeLongestHoldMs();
+        result = send();
+        const int64_t held = processor.TakeLongestHoldMs();
+        if (result == 0 || held < kReplyWindowMs)
+            return result;
+        std::fprintf(stderr, "the stand-in held an answer %lld ms: the send is done again\n", (long long)held);
+    }
+    return result;
+}
+
 using SRelayRow = std::tuple<EFamily, EWay, EObj>;
 class RelayPlacement : public ::testing::TestWithParam<SRelayRow> {};
 
@@ -408,25 +432,26 @@ TEST_P(RelayPlacement, EveryCardTakesItsOwnSlice)
     const auto init = [&](int w, int h) {
         return IsFlatWay(way) ? HVNReceiverCaliInit(run.unit, w, h, 0) : op.CaliInit(run.unit, w, h, false, false);
     };
+    // The object taken, then sent to `card`; a failed take is its result.
+    const auto send = [&](int card, int w, int h, const std::vector<float>& m) {
+        return SendUnlessStalled(*run.processor, [&] {
+            const int32_t taken = init(w, h);
+            return taken != 0 ? taken : SendObject(way, op, card, 0, 0, w, h, m.data());
+        });
+    };
     std::vector<int32_t> results;
     if (object == EObj::Screen) {
         const std::vector<float> m = Matrices(0, 0, kScreenW, kScreenH);
         if (way == EWay::FlatCard) {
             // The flat per-card function, each card from the same screen.
-            for (int k = 0; k < kCards; ++k) {
-                ASSERT_EQ(0, init(kScreenW, kScreenH));
-                results.push_back(SendObject(way, op, k, 0, 0, kScreenW, kScreenH, m.data()));
-            }
+            for (int k = 0; k < kCards; ++k)
+                results.push_back(send(k, kScreenW, kScreenH, m));
         } else {
-            ASSERT_EQ(0, init(kScreenW, kScreenH));
-            results.push_back(SendObject(way, op, 0xFFFF, 0, 0, kScreenW, kScreenH, m.data()));
+            results.push_back(send(0xFFFF, kScreenW, kScreenH, m));
         }
     } else {
-        for (int k = 0; k < kCards; ++k) {
-            const std::vector<float> m = Matrices(kPlaceX[k], kPlaceY[k], kCardW, kCardH);
-            ASSERT_EQ(0, init(kCardW, kCardH));
-            results.push_back(SendObject(way, op, k, 0, 0, kCardW, kCardH, m.data()));
-        }
+        for (int k = 0; k < kCards; ++k)
+            results.push_back(send(k, kCardW, kCardH, Matrices(kPlaceX[k], kPlaceY[k], kCardW, kCardH)));
     }
     for (int32_t r : results)
         EXPECT_EQ(0, r);
@@ -499,8 +524,10 @@ TEST_P(ControlDetectionOnRelay, GivesTheCardsTheirAreas)
     ASSERT_TRUE(run.DetectModuleStates(why)) << why;
 
     const std::vector<float> m = Matrices(0, 0, kScreenW, kScreenH);
-    ASSERT_EQ(0, op.CaliInit(run.unit, kScreenW, kScreenH, false, false));
-    EXPECT_EQ(0, SendObject(EWay::List, op, 0xFFFF, 0, 0, kScreenW, kScreenH, m.data()));
+    EXPECT_EQ(0, SendUnlessStalled(*run.processor, [&] {
+                  const int32_t taken = op.CaliInit(run.unit, kScreenW, kScreenH, false, false);
+                  return taken != 0 ? taken : SendObject(EWay::List, op, 0xFFFF, 0, 0, kScreenW, kScreenH, m.data());
+              }));
     const std::string folder = run.home.Path() + "/relay-cards/";
     ASSERT_TRUE(run.processor->StopAndSave(folder));
     for (int k = 0; k < kCards; ++k) {
