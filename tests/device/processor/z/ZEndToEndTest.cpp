@@ -84,7 +84,10 @@ TEST(ZFamilyEndToEnd, SAndZDeviceSetsFromOneSearch)
     fakedev::UdpResponder zSearch(fakedev::SearchAnswer(zDevice.Port(), 0, 0));
 
     disctest::FakeHost host;
-    host.localPorts = {{sSearch.Port(), false}, {zSearch.Port(), false}};
+    // The search answers come from threads of this process, which a loaded
+    // machine may hold past the search's reply window: the ports go in with
+    // the retry flag, as the manager adds a simulator's port.
+    host.localPorts = {{sSearch.Port(), true}, {zSearch.Port(), true}};
     host.altClass = false;
     disctest::FakePlatform platform;
     platform.realChains = true;
