@@ -14,8 +14,10 @@
 // Where the program refuses a selection (the Parts rule it out), the cell
 // checks the refusal instead: what the operator is told, and nothing sent.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,30 @@ public:
     virtual bool TellsEachCard() const { return true; }
 
     std::map<SRcvCardKey, bool> results;
+};
+
+// An operation of a table (`Base`: the selection table's COperation or a
+// table's own kind of it) that runs one of the above.
+template <class Base>
+class CForwardedOperation : public Base {
+public:
+    explicit CForwardedOperation(std::unique_ptr<COperation> held) : m_held(std::move(held)) {}
+    Seed Seeding() override { return m_held->Seeding(); }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        m_held->results.clear();
+        m_held->Run(scene, selected);
+        this->results = m_held->results;
+    }
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        return m_held->Check(key, before, after);
+    }
+    bool TellsEachCard() const override { return m_held->TellsEachCard(); }
+
+private:
+    std::unique_ptr<COperation> m_held;
 };
 
 // Runs the cell on the fixture's scene; cells awaiting the mend of a fault

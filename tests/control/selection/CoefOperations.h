@@ -7,10 +7,9 @@
 // then holds its own file's values at their places, decoded from its state
 // file, and a read gives each card's file with the card's values. The cell
 // tables (the selection table, the card-fault table) run them through
-// CForwardedOperation.
+// CForwardedOperation (CellRunner.h).
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "CellRunner.h"
@@ -31,29 +30,5 @@ public:
 };
 std::unique_ptr<CCoefRead> MakeBrightnessCoefRead();
 std::unique_ptr<CCoefRead> MakeModuleCoefRead();
-
-// An operation of a table (`Base`: the selection table's COperation or a
-// table's own kind of it) that runs one of the above.
-template <class Base>
-class CForwardedOperation : public Base {
-public:
-    explicit CForwardedOperation(std::unique_ptr<COperation> held) : m_held(std::move(held)) {}
-    Seed Seeding() override { return m_held->Seeding(); }
-    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
-    {
-        m_held->results.clear();
-        m_held->Run(scene, selected);
-        this->results = m_held->results;
-    }
-    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
-                                   const cardsim::SSimCard& after) override
-    {
-        return m_held->Check(key, before, after);
-    }
-    bool TellsEachCard() const override { return m_held->TellsEachCard(); }
-
-private:
-    std::unique_ptr<COperation> m_held;
-};
 
 } // namespace selection

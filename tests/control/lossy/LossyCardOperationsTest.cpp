@@ -1,0 +1,349 @@
+// Card operations through the simulated V processor behind the relay at
+// the settings of a shared LAN: a cabinet's calibration file read with 1 %
+// of the card frames lost, a firmware update at 1 % loss, and the cabinet
+// and module serial numbers with 20 % of the card frames doubled. Under the
+// fault each tells what the card bears out (a success only where the card
+// holds what was sent, a read only with the card's own values); the other
+// card keeps what it held; once the relay is clean the same operation
+// succeeds and the card holds what was sent. Each card is read from the
+// simulator's state files, decoded by the selection table's readers; one
+// start of the simulator serves every step (it is stopped and started again
+// to save its cards between steps): some 11 s. The calibration write at 1 %
+// loss and the brightness into a 6-s stall meet faults not mended yet and
+// run with TQ_LOSSY_ALL=1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "CardSettings.h"
+#include "CoefOperations.h"
+#include "FirmwareUpdate.h"
+#include "LossyScene.h"
+#include "ModuleBlocks.h"
+#include "TQHVNDevice/CardFlashBlocks.h"
+#include "tqcommon/ByteReader.h"
+
+namespace lossy_e2e {
+namespace {
+
+using selection::CardStates;
+using selection::COperation;
+using selection::Lines;
+using selection::Place;
+using selection::PlaceOf;
+using tqtest::ERelayTraffic;
+using tqtest::SRelayFaults;
+
+// Two cards on port 0 of the selection table's shape: 64 x 32 pixels, two
+// modules of 32 x 32.
+const std::vector<std::string> kTwoCards = {"--chain=0:2", "--width=64", "--height=32", "--modules=2"};
+constexpr int kTwoCardCount = 2;
+
+SRelayFaults LossyCardFrames(double loss, double duplicate)
+{
+    SRelayFaults faults;
+    faults.traffic = ERelayTraffic::Card;
+    faults.loss = loss;
+    faults.duplicate = duplicate;
+    return faults;
+}
+
+SRelayFaults StalledFrames(int stallMs)
+{
+    SRelayFaults faults;
+    faults.traffic = ERelayTraffic::Card;
+    faults.stallAfterMs = 0;
+    faults.stallMs = stallMs;
+    return faults;
+}
+
+std::vector<std::string> AndAlso(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// --- the operations, as their windows and panels drive the control -----------------------
+
+// As the side panel's Write: the serial, the card detected again and the
+// serial read back compared with the text.
+class CCabinetSerial : public COperation {
+public:
+    explicit CCabinetSerial(std::string text) : m_text(std::move(text)) {}
+    void Run(selection::CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        for (const SRcvCardKey& key : selected) {
+            const int32_t port = key.sPortMask.globalPortIndex;
+            bool told = scene.Control().WriteCabinetSN(port, key.index, QString::fromStdString(m_text)) >= 0;
+            SReceiverStatus read;
+            told = told && scene.Control().DetectOneReceiver(port, key.index) && scene.Status(key, read) &&
+                   read.sSerialNum == m_text;
+            results[key] = told;
+        }
+    }
+    std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong;
+        const std::vector<uint8_t> held = selection::MemoryBytes(after, cardflash::kSerialNumberBlock, 0, m_text.size());
+        if (std::string(held.begin(), held.end()) != m_text)
+            wrong.push_back("the serial block holds \"" + std::string(held.begin(), held.end()) + "\", not \"" +
+                            m_text + "\"");
+        cardsim::SSimCard rest = before;
+        selection::TakeBlock(rest, after, cardflash::kSerialNumberBlock);
+        return AndAlso(wrong, selection::Differences(rest, after));
+    }
+
+private:
+    std::string m_text;
+};
+
+// As the module serial window's Save: every valid module's serial, the card
+// detected, its modules' serials read back; success only when the read
+// answered for every module with the serial typed.
+class CModuleSerials : public COperation {
+public:
+    explicit CModuleSerials(std::string prefix) : m_prefix(std::move(prefix)) {}
+    void Run(selection::CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        CRcvOperationControl& op = scene.Control();
+        for (const SRcvCardKey& key : selected) {
+            const int32_t port = key.sPortMask.globalPortIndex;
+            SReceiverStatus status;
+            ASSERT_TRUE(scene.Status(key, status));
+            bool written = true;
+            int modules = 0;
+            for (const auto& entry : status.moduleInfos) {
+                const SPModuleInfo& m = entry.second;
+                if (!m.bValid)
+                    continue;
+                ++modules;
+                written = op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
+                                            QString::fromStdString(Serial(m.jxIndex, m.inIndex))) &&
+                          written;
+            }
+            op.DetectOneReceiver(port, key.index);
+            const int32_t read = scene.Receivers().ReadModuleUIDs(port, key.index);
+            SReceiverStatus after;
+            bool passed = written && modules > 0 && read == modules && scene.Status(key, after);
+            for (const auto& entry : after.moduleInfos) {
+                if (entry.second.bValid)
+                    passed = passed && entry.second.id == Serial(entry.second.jxIndex, entry.second.inIndex);
+            }
+            results[key] = passed;
+        }
+    }
+    // Each module keeps its serial in its serial sector's record.
+    std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        selection::Modules modules = selection::ModulesOf(before);
+        for (auto& [key, module] : modules) {
+            const std::string text = Serial(key >> 8, key & 0xFF);
+            std::vector<uint8_t> record(16, 0);
+            std::copy(text.begin(), text.end(), record.begin());
+            module.pages[uint16_t(selection::kSerialSector << 8)] = selection::ModuleRecordPage(record);
+        }
+        return AndAlso(selection::ModuleDifferences(modules, selection::ModulesOf(after)),
+                    selection::DifferencesBesideModules(before, after));
+    }
+
+private:
+    std::string Serial(int index, int group) const
+    {
+        return m_prefix + "M" + std::to_string(index) + "G" + std::to_string(group);
+    }
+    std::string m_prefix;
+};
+
+// --- the scene -------------------------------------------------------------------------
+
+class LossyCardOperations : public LossyEndToEnd, public selection::CScene {
+public:
+    bool NetworkMode() const override { return false; }
+    void StartCards(const selection::Seed&) override { ASSERT_TRUE(StartSim(kTwoCards)); }
+    std::vector<SRcvCardKey> Detect() override { return FindCards(); }
+    size_t CardCount() const override { return kTwoCardCount; }
+    bool StopCards() override { return net->Sim().Stop() == 0; }
+    void ResumeCards(const std::vector<std::string>&) override { ASSERT_TRUE(StartSim(kTwoCards)); }
+    const CardStates& Before() const override { return m_before; }
+    const CardStates& BesideBefore() const override { return m_none; }
+    bool LoadAfter(CardStates& worked, CardStates& beside) override
+    {
+        beside.clear();
+        worked.clear();
+        for (int k = 0; k < kTwoCardCount; ++k) {
+            if (!LoadStateOf(selection::PlaceKey(0, k), worked[selection::PlaceKey(0, k)]))
+                return false;
+        }
+        return true;
+    }
+    int32_t Link() override { return int32_t(basic.GetDeviceLinkInfo(m_processor).ipAddress); }
+    CRcvOperationControl& Control() override { return *control; }
+    CReceiverControl& Receivers() override { return receivers; }
+    CCabinetLibraryControl& Library() override { return cabinetLibrary; }
+    bool Install(const tqtest::SFixturePackage& package) override { return InstallPackage(package); }
+    bool Follow(bool upgrade) override { return FollowUntilFinished(upgrade); }
+
+protected:
+    // The cards as they hold it now: the simulator, which saves its cards a
+    // moment after their last frame, is stopped (saving them) and started
+    // again.
+    bool Settle(CardStates& states)
+    {
+        const bool stopped = StopCards();
+        EXPECT_TRUE(stopped) << net->Sim().Log();
+        CardStates none;
+        const bool loaded = LoadAfter(states, none);
+        return StartSim(kTwoCards) && stopped && loaded;
+    }
+
+    // The operation on `card` under the relay's `faults`, then again on a
+    // clean relay.
+    void Step(const char* name, const SRcvCardKey& card, const SRelayFaults& faults, COperation& operation)
+    {
+        SCOPED_TRACE(name);
+        const SRcvCardKey place = PlaceOf(card);
+        ASSERT_TRUE(Settle(m_before));
+        g_pRuntimeData->SetSelectedRcvList({card});
+        ASSERT_NO_FATAL_FAILURE(Faulty(place, card, faults, operation));
+        ASSERT_NO_FATAL_FAILURE(Clean(place, card, operation));
+    }
+    // The operation on a clean relay alone.
+    void CleanStep(const char* name, const SRcvCardKey& card, COperation& operation)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Settle(m_before));
+        g_pRuntimeData->SetSelectedRcvList({card});
+        ASSERT_NO_FATAL_FAILURE(Clean(PlaceOf(card), card, operation));
+    }
+    // The cells that meet a fault not mended yet run with TQ_LOSSY_ALL=1.
+    static bool RunAwaiting()
+    {
+        const char* all = std::getenv("TQ_LOSSY_ALL");
+        return all && *all && std::string(all) != "0";
+    }
+    // The two cards started and detected; the second is worked on.
+    bool Begin(SRcvCardKey& card)
+    {
+        StartCards({});
+        if (HasFatalFailure())
+            return false;
+        const std::vector<SRcvCardKey> keys = FindCards();
+        EXPECT_EQ(keys.size(), size_t(kTwoCardCount));
+        if (keys.size() != size_t(kTwoCardCount))
+            return false;
+        card = keys[1];
+        return true;
+    }
+
+private:
+    void Faulty(const SRcvCardKey& place, const SRcvCardKey& card, const SRelayFaults& faults, COperation& operation)
+    {
+        operation.results.clear();
+        net->Relay().SetFaults(faults);
+        ASSERT_NO_FATAL_FAILURE(operation.Run(*this, {card}));
+        net->Relay().Clean();
+        CardStates after;
+        ASSERT_TRUE(Settle(after));
+        const bool told = Told(operation, card);
+        if (told) {
+            EXPECT_TRUE(operation.Check(place, m_before.at(place), after.at(place)).empty())
+                << "told a success that " << Place(place) << " does not bear out:"
+                << Lines(operation.Check(place, m_before.at(place), after.at(place)));
+        }
+        ExpectOthersKept(place, after);
+        m_before = after;
+    }
+    // Clean: the card detected again, as a window does on opening (a fault
+    // may have left the model short of the card's modules), and the
+    // operation is right.
+    void Clean(const SRcvCardKey& place, const SRcvCardKey& card, COperation& operation)
+    {
+        ASSERT_TRUE(control->DetectOneReceiver(card.sPortMask.globalPortIndex, card.index))
+            << "a clean relay brings the card's answer";
+        CardStates after;
+        operation.results.clear();
+        ASSERT_NO_FATAL_FAILURE(operation.Run(*this, {card}));
+        ASSERT_TRUE(Settle(after));
+        EXPECT_TRUE(Told(operation, card)) << "on a clean relay the program does not tell success";
+        const std::vector<std::string> wrong = operation.Check(place, m_before.at(place), after.at(place));
+        EXPECT_TRUE(wrong.empty()) << "on a clean relay " << Place(place) << " does not hold what was sent:"
+                                   << Lines(wrong);
+        ExpectOthersKept(place, after);
+        m_before = after;
+    }
+    static bool Told(const COperation& operation, const SRcvCardKey& card)
+    {
+        for (const auto& [key, told] : operation.results) {
+            if (PlaceOf(key) == PlaceOf(card))
+                return told;
+        }
+        return false;
+    }
+    void ExpectOthersKept(const SRcvCardKey& worked, const CardStates& after)
+    {
+        for (const auto& [key, was] : m_before) {
+            if (key == worked)
+                continue;
+            const std::vector<std::string> changed = selection::Differences(was, after.at(key));
+            EXPECT_TRUE(changed.empty()) << Place(key) << " was not to be touched, yet:" << Lines(changed);
+        }
+    }
+    CardStates m_before;
+    CardStates m_none;
+};
+
+TEST_F(LossyCardOperations, EachToldResultIsTheCardsAndACleanRelayPutsItRight)
+{
+    SRcvCardKey card;
+    ASSERT_TRUE(Begin(card));
+    // The card's file written on a clean relay (under loss: the cell below)
+    // is what the read gives back.
+    std::unique_ptr<COperation> coefWrite = selection::MakeBrightnessCoefWrite();
+    ASSERT_NO_FATAL_FAILURE(CleanStep("calibration write", card, *coefWrite));
+    std::unique_ptr<COperation> coefRead = selection::MakeBrightnessCoefRead();
+    ASSERT_NO_FATAL_FAILURE(
+        Step("calibration read, 1 % of the card frames lost", card, LossyCardFrames(0.01, 0), *coefRead));
+    CCabinetSerial cabinetSerial("LOSSY-CAB-1");
+    ASSERT_NO_FATAL_FAILURE(
+        Step("cabinet S/N, 20 % of the card frames doubled", card, LossyCardFrames(0, 0.2), cabinetSerial));
+    CModuleSerials moduleSerials("LOSSY");
+    ASSERT_NO_FATAL_FAILURE(
+        Step("module S/N, 20 % of the card frames doubled", card, LossyCardFrames(0, 0.2), moduleSerials));
+    selection::CFirmwareUpdate update(true);
+    ASSERT_NO_FATAL_FAILURE(
+        Step("firmware update, 1 % of the card frames lost", card, LossyCardFrames(0.01, 0), update));
+}
+
+// Awaits its mend: a calibration file written with 1 % of the card frames
+// lost is told written while a row of the card's image (64 pixels) is not
+// the file's: the lost row is neither sent again nor told.
+TEST_F(LossyCardOperations, ACalibrationWriteThatLosesARowIsNotToldWritten)
+{
+    if (!RunAwaiting())
+        GTEST_SKIP() << "awaits the mend of: a calibration write through the processor that loses a row's frame "
+                        "is told written";
+    SRcvCardKey card;
+    ASSERT_TRUE(Begin(card));
+    std::unique_ptr<COperation> coefWrite = selection::MakeBrightnessCoefWrite();
+    ASSERT_NO_FATAL_FAILURE(
+        Step("calibration write, 1 % of the card frames lost", card, LossyCardFrames(0.01, 0), *coefWrite));
+}
+
+// Awaits its mend: a brightness sent while every card frame stalls for 6 s
+// is told set while the card keeps the brightness it had: the brightness
+// pack names no card and no card answers it, and nothing reads it back.
+TEST_F(LossyCardOperations, ABrightnessNoCardTookIsNotToldSet)
+{
+    if (!RunAwaiting())
+        GTEST_SKIP() << "awaits the mend of: a brightness that reaches no card is told set";
+    SRcvCardKey card;
+    ASSERT_TRUE(Begin(card));
+    selection::CBrightness brightness;
+    ASSERT_NO_FATAL_FAILURE(
+        Step("brightness, a 6-s stall of the card frames", card, StalledFrames(6000), brightness));
+}
+
+} // namespace
+} // namespace lossy_e2e

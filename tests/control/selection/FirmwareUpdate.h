@@ -1,0 +1,31 @@
+#pragma once
+// The side panel's firmware update, driven as the panel drives it (the
+// update's card mask and check, the firmware of the chosen pack, the
+// progress polled to the end, the detection after it, the rows' results),
+// checked against the cards' state: a card updated keeps the pack's image
+// byte for byte in its program area, runs it and tells an FPGA minor
+// version above the one it had; nothing else of it changes.
+#include <string>
+#include <vector>
+
+#include "CellRunner.h"
+
+namespace selection {
+
+class CFirmwareUpdate : public COperation {
+public:
+    // `underFaults`: the cards' answers may be lost, so a refused check
+    // fails every row (else it fails the cell), and a card may have taken
+    // the update more than once (one minor version for each); else it takes
+    // it once.
+    explicit CFirmwareUpdate(bool underFaults = false) : m_underFaults(underFaults) {}
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override;
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override;
+
+private:
+    bool m_underFaults;
+    std::vector<uint8_t> m_image;
+};
+
+} // namespace selection
