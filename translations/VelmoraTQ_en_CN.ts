@@ -973,6 +973,14 @@ cabinets left: %1</translation>
         <translation>The processor does not answer its card queries in time.</translation>
     </message>
     <message>
+        <source>Some cards answer too late: %1 answers came after the wait.</source>
+        <translation>Some cards answer too late: %1 answers came after the wait.</translation>
+    </message>
+    <message>
+        <source>Some card answers could not be read: %1 answers were garbled.</source>
+        <translation>Some card answers could not be read: %1 answers were garbled.</translation>
+    </message>
+    <message>
         <source>Update firmware</source>
         <translation>Update firmware</translation>
     </message>

@@ -973,6 +973,14 @@ cabinets left: %1</source>
         <translation>主控未能及时应答接收卡查询。</translation>
     </message>
     <message>
+        <source>Some cards answer too late: %1 answers came after the wait.</source>
+        <translation>部分接收卡应答过迟：%1 个应答在等待结束后才到达。</translation>
+    </message>
+    <message>
+        <source>Some card answers could not be read: %1 answers were garbled.</source>
+        <translation>部分接收卡应答无法读取：%1 个应答已损坏。</translation>
+    </message>
+    <message>
         <source>Update firmware</source>
         <translation>更新固件</translation>
     </message>

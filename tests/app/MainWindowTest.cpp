@@ -185,6 +185,51 @@ TEST_F(MainWindowTest, ReceiverCountFollowsDetectionAndLanguage)
     }
 }
 
+// Answers a detection could not use are told under the list, one line each,
+// whatever was listed, and in the language chosen.
+TEST_F(MainWindowTest, LateAndGarbledAnswersAreToldUnderTheList)
+{
+    auto* tool = window->findChild<CTQToolBar*>();
+    QLabel* count = CountLabel();
+    const QString late = QStringLiteral("\n Some cards answer too late: 2 answers came after the wait.");
+    const QString garbled = QStringLiteral("\n Some card answers could not be read: 5 answers were garbled.");
+    struct Case {
+        const char* what;
+        int cards;
+        int32_t late;
+        int32_t garbled;
+        QString text;
+    };
+    const Case cases[] = {
+        {"late, some cards listed", 1, 2, 0, QStringLiteral(" Receiver count: 1") + late},
+        {"late, none listed", 0, 2, 0, QStringLiteral(" Receiver count: 0") + late},
+        {"garbled", 3, 0, 5, QStringLiteral(" Receiver count: 3") + garbled},
+        {"both", 0, 2, 5, QStringLiteral(" Receiver count: 0") + late + garbled},
+    };
+    for (const Case& c : cases) {
+        receivers.cardCount = c.cards;
+        rcvOp.detectionLate = c.late;
+        rcvOp.detectionGarbled = c.garbled;
+        emit tool->DataChanged();
+        EXPECT_TRUE(count->isVisibleTo(window.get())) << c.what;
+        EXPECT_EQ(count->text(), c.text) << c.what;
+    }
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
+    QApplication::installTranslator(&chinese);
+    tqtest::ProcessEvents();
+    EXPECT_EQ(count->text(), QString::fromUtf8(" 接收卡数量：0\n 部分接收卡应答过迟：2 个应答在等待结束后才到达。"
+                                               "\n 部分接收卡应答无法读取：5 个应答已损坏。"));
+    QApplication::removeTranslator(&chinese);
+
+    // A clean detection says nothing more.
+    rcvOp.detectionLate = 0;
+    rcvOp.detectionGarbled = 0;
+    receivers.cardCount = 0;
+    emit tool->DataChanged();
+    EXPECT_FALSE(count->isVisibleTo(window.get()));
+}
+
 // The count follows every refresh of the card list, not only the tool
 // bar's: the detection after a firmware update or a configuration (the side
 // panel's), and the side panel's own plain detection, may find fewer cards.

@@ -153,14 +153,31 @@ void CVelmoraTQ::RefreshRcvCount()
     const int count = m_pMainView->RowCount();
     // A processor that is listed but whose card queries went unanswered
     // leaves the list empty: the line under it says why.
-    const bool late = count == 0 && g_pRcvOpControl &&
-                      g_pRcvOpControl->GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
+    const bool unanswered = count == 0 && g_pRcvOpControl &&
+                            g_pRcvOpControl->GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
+    // Cards whose answers came too late or could not be read are missing
+    // from the list: the lines under it say so, whatever was listed.
+    int32_t late = 0;
+    int32_t garbled = 0;
+    if (g_pRcvOpControl)
+        g_pRcvOpControl->GetDetectionAnswerFaults(late, garbled);
     QString text = QStringLiteral(" ") + tr("Receiver count: %1").arg(count);
-    if (late)
+    int lines = 1;
+    if (unanswered) {
         text += QStringLiteral("\n ") + tr("The processor does not answer its card queries in time.");
+        ++lines;
+    }
+    if (late > 0) {
+        text += QStringLiteral("\n ") + tr("Some cards answer too late: %1 answers came after the wait.").arg(late);
+        ++lines;
+    }
+    if (garbled > 0) {
+        text += QStringLiteral("\n ") + tr("Some card answers could not be read: %1 answers were garbled.").arg(garbled);
+        ++lines;
+    }
     m_pRcvCountView->setText(text);
-    m_pRcvCountView->setFixedHeight(late ? 2 * kCountLineHeight : kCountLineHeight);
-    m_pRcvCountView->setVisible(count != 0 || late);
+    m_pRcvCountView->setFixedHeight(lines * kCountLineHeight);
+    m_pRcvCountView->setVisible(count != 0 || lines > 1);
 }
 
 void CVelmoraTQ::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -50,6 +51,29 @@ constexpr int32_t kRawEthernetClass = 51;
 // under them.
 constexpr int kAdapterRounds = 3;
 constexpr int32_t kAdapterProcessorType = 16;
+// A card the quick detection counted but the card search missed is asked
+// this often; this many such cards in a row that stay silent end the asking.
+constexpr int kMissingAttempts = 2;
+constexpr int32_t kMissingInARow = 2;
+
+// The card answers the links counted, from the start of a detection on.
+struct SAnswerCounts {
+    uint64_t late = 0;
+    uint64_t garbled = 0;
+};
+
+SAnswerCounts CountsOf(IReceiverOP* op)
+{
+    SAnswerCounts counts;
+    if (op)
+        op->GetAnswerFaultCounts(counts.late, counts.garbled);
+    return counts;
+}
+
+int32_t CountSince(uint64_t before, uint64_t now)
+{
+    return now > before ? int32_t(std::min<uint64_t>(now - before, uint64_t(INT32_MAX))) : 0;
+}
 
 // The blocks of one detection, zeroed before each call.
 struct SDetectionBlocks {
@@ -152,6 +176,51 @@ void SelectAdapterSet(IDeviceManager* manager)
     manager->SetCurDevice(&id);
 }
 
+// The cards a port's quick detection counted: one past the last place its
+// records name (a record lost on the way leaves its place empty).
+int32_t PlacesCounted(const SQuickDetectRcvsParam& block, const SOutputMask& mask)
+{
+    int32_t counted = 0;
+    for (int32_t i = 0; i < CountOf(block); ++i) {
+        if (const SRcvCardRecord* record = block.results[i])
+            counted = std::max(counted, tqctl::StatusFromRecord(*record, mask).index + 1);
+    }
+    return counted;
+}
+
+// The card search of a port ends at the first card that does not answer;
+// the port's quick detection may have counted more (or its own answer was
+// lost: then any number). A card below that count whose answer was lost is
+// asked again (bounded) before it is left out, and the search goes on past
+// it; two cards in a row that stay silent end it (the count itself may hold
+// records doubled on the way).
+void AskMissingCards(IReceiverOP* op, int32_t link, int32_t port, int32_t counted, const SOutputMask& mask,
+                     std::vector<SReceiverStatus>& found)
+{
+    int32_t silent = 0;
+    for (int32_t k = 0; k < std::min(counted, kMaxCard + 1) && silent < kMissingInARow; ++k) {
+        const bool known = std::any_of(found.begin(), found.end(),
+                                       [k](const SReceiverStatus& s) { return s.index == k; });
+        if (known) {
+            silent = 0;
+            continue;
+        }
+        SRcvCardRecord* record = nullptr;
+        for (int attempt = 0; attempt < kMissingAttempts && !record; ++attempt) {
+            if (op->DetectOne(link, port, k, &record) < 0)
+                record = nullptr;
+        }
+        if (!record) {
+            ++silent;
+            continue;
+        }
+        silent = 0;
+        found.push_back(tqctl::StatusFromRecord(*record, mask));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const SReceiverStatus& a, const SReceiverStatus& b) { return a.index < b.index; });
+}
+
 } // namespace
 
 void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* cards, bool collectOnly)
@@ -184,6 +253,7 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     status->ClearRcvStatus();
     SetDetecting(true);
     Report(kProgressType, 0, 0);
+    const SAnswerCounts before = CountsOf(op);
     const int32_t link = LinkOf(processorId);
     const int32_t portCount = g_pOutputPortControl->GetPortCount();
     ClearCardsChanged();
@@ -207,7 +277,8 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         const int32_t port = mask.globalPortIndex;
         const double base = double(done) * 100.0 * m;
         PrepareCards(blocks->cards, kDetectFull, false);
-        if (op->DetectAll(link, port, blocks->cards) >= 0)
+        const bool counted = op->DetectAll(link, port, blocks->cards) >= 0;
+        if (counted)
             answered = true;
         tq::SleepMs(kSettleMs);
 
@@ -222,6 +293,7 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
             if (const SRcvCardRecord* record = blocks->port.results[i])
                 found.push_back(tqctl::StatusFromRecord(*record, mask));
         }
+        AskMissingCards(op, link, port, counted ? PlacesCounted(blocks->cards, mask) : kMaxCard + 1, mask, found);
         cardsFound += found.size();
         if (collectOnly) {
             if (cards) {
@@ -258,8 +330,12 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         ++done;
     }
     {
+        const SAnswerCounts after = CountsOf(op);
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_unansweredProcessor = answered || cardsFound > 0 ? QUuid() : processorId;
+        m_detectionProcessor = processorId;
+        m_detectionLate = CountSince(before.late, after.late);
+        m_detectionGarbled = CountSince(before.garbled, after.garbled);
     }
     SetDetecting(false);
     Report(kProgressType, 1, 100);
@@ -272,6 +348,18 @@ int32_t CRcvOperationControl::GetDetectionFault()
     const bool late = !m_bNetworkMode && selected.size() == 1 && !m_unansweredProcessor.isNull() &&
                       selected.front() == m_unansweredProcessor;
     return late ? enDetectionUnanswered : enDetectionAnswered;
+}
+
+void CRcvOperationControl::GetDetectionAnswerFaults(int32_t& late, int32_t& garbled)
+{
+    const QList<QUuid> selected = SelectedProcessors();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // Processor mode tells the processor selected alone what its last
+    // detection met; network-interface mode the adapter's last detection.
+    const bool same = m_bNetworkMode ? m_detectionProcessor.isNull()
+                                     : selected.size() == 1 && selected.front() == m_detectionProcessor;
+    late = same ? m_detectionLate : 0;
+    garbled = same ? m_detectionGarbled : 0;
 }
 
 // The operator may choose another adapter while the cards are detected: the
@@ -316,6 +404,7 @@ bool CRcvOperationControl::DetectOnAdapter()
         return true;
     }
     ClearCardsChanged();
+    const SAnswerCounts before = CountsOf(op);
     // The cards hang on the adapter: link 0, port 0.
     const SOutputMask mask{0, 0, 0, 0};
     auto blocks = std::make_unique<SDetectionBlocks>();
@@ -360,6 +449,13 @@ bool CRcvOperationControl::DetectOnAdapter()
     if (!kept) {
         std::lock_guard<std::mutex> guard(m_adapterTurnLock);
         status->ClearRcvStatus();
+    }
+    {
+        const SAnswerCounts after = CountsOf(op);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_detectionProcessor = QUuid();
+        m_detectionLate = CountSince(before.late, after.late);
+        m_detectionGarbled = CountSince(before.garbled, after.garbled);
     }
     Report(kProgressType, 1, 100);
     SetDetecting(false);

@@ -141,6 +141,7 @@ public:
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     int32_t GetGamutImportFault() override;
     int32_t GetDetectionFault() override;
+    void GetDetectionAnswerFaults(int32_t& late, int32_t& garbled) override;
     int32_t GetConfigPackageFault() override;
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
     bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
@@ -276,6 +277,11 @@ private:
     // The processor whose last card detection found no card because it did
     // not answer in time (null: none).
     QUuid m_unansweredProcessor;
+    // The answers the last detection could not use, and the processor it
+    // ran on (null in network-interface mode).
+    int32_t m_detectionLate = 0;
+    int32_t m_detectionGarbled = 0;
+    QUuid m_detectionProcessor;
     // The workers' own per-card results, the ports whose layout and
     // parameter sends were issued, and the smoothing of the parameter
     // phase's progress.

@@ -21,6 +21,10 @@ uint16_t CDeviceChainIO::GetChannelId() { return 0; }
 
 bool CDeviceChainIO::IsConnected() { return false; }
 
+uint64_t CDeviceChainIO::GetLateCount() { return 0; }
+
+uint64_t CDeviceChainIO::GetGarbledCount() { return 0; }
+
 void CDeviceChainIO::SetProgressRange(SProgressRange* range)
 {
     std::lock_guard<std::mutex> lock(m_rangeMutex);

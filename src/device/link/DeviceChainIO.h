@@ -78,6 +78,12 @@ public:
 
     SProgressRange* GetProgressRange();
 
+    // Answers that came after their request was given up, and answers that
+    // fit no request (garbled), counted since the chain was made; 0 in the
+    // base, which waits for none.
+    virtual uint64_t GetLateCount();
+    virtual uint64_t GetGarbledCount();
+
     // One transaction on this chain, waited for: Execute with `notifier` as
     // its notifier; an accepted transaction is waited for until it completes
     // or nothing arrived for its time-out plus

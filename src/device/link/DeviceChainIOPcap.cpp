@@ -2,7 +2,11 @@
 
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicFrame.h"
+#include "TQHVNDevice/CardPacks.h"
+#include "TQHVNDevice/RcvDetectData.h"
 #include "core/Transaction.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
 #include "tqcommon/ResultCodes.h"
 
 #include <algorithm>
@@ -16,6 +20,15 @@ constexpr uint32_t kCmdBlockRead = 0x8083;
 constexpr uint32_t kCmdCountedRead = 0x8085;
 constexpr uint32_t kCmdGatherRead = 0x8086;
 constexpr uint32_t kCmdFirmwareStep = 0x808C;
+constexpr uint32_t kCmdCardQuery = 0xFF08;
+// A card query is the query pack's head alone: bytes from the command on
+// are zero up to here.
+constexpr size_t kCardQueryHead = 16;
+// Where a card's answer to a card query holds the card's own index.
+constexpr size_t kAnswerRecord = cardpack::kFrameOffset + 1;
+constexpr size_t kAnswerIndexBE = kAnswerRecord + rcvdetect::kCardIndexBE;
+// Slices of the wait for answers owed.
+constexpr int32_t kPollMs = 50;
 
 // Sets the library's block flag for one exchange and always clears it again.
 class CBlockFlagScope {
@@ -62,8 +75,9 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     // two writes, so clearing before the next exchange that waits discards
     // the same frames, without a system call for every frame of a burst.
     int rc = 0;
+    const bool repeated = transaction->IsWaitReply() && m_owed.OwesSame(*transaction);
     if (transaction->IsWaitReply()) {
-        rc = Nic_ClearReadCache();
+        rc = DropEarlierFrames(*transaction);
         if (rc < 0) {
             transaction->SetResult(rc);
             return false;
@@ -87,6 +101,7 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     transaction->GetExpectedReplies(&count, &size);
     const int64_t maxFrames = std::max<int64_t>(kMaxFramesPerExchange, 2 * static_cast<int64_t>(count));
     m_replyCount = 0;
+    bool answeredWrong = false;
 
     for (int64_t frames = 0;; ++frames) {
         if (frames >= maxFrames) {
@@ -105,10 +120,95 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
             break;
         }
         m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
-        if (HandleReply(transaction))
+        // The late answer to a request given up, or the second copy of an
+        // answer taken, is no answer to this one.
+        if (AnswersAnotherCard(*transaction)) {
+            if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+                m_owed.CountStale();
+            continue;
+        }
+        const owed::SAnswerShape shape = owed::ShapeOf(*transaction);
+        if (shape.shape != owed::EShape::Any && !owed::Fits(shape, m_frame, uint32_t(m_frameLength)) &&
+            m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+            continue;
+        const bool ends = HandleReply(transaction);
+        if (ends && transaction->GetResult() < 0 && m_frameLength >= int32_t(hvnnic::kCardHeaderBytes)) {
+            ++m_garbled;
+            answeredWrong = true;
+        } else if (m_frameLength >= int32_t(hvnnic::kCardHeaderBytes)) {
+            m_owed.Took(m_frame, uint32_t(m_frameLength));
+        }
+        if (ends)
             break;
     }
+    // A request given up may still be answered: its answer is owed (waited
+    // for half a time-out longer than the grace before a request whose
+    // answer looks the same).
+    if (transaction->GetResult() < 0)
+        m_owed.GaveUp(*transaction, tq::NowMs() + timeoutMs / 2, answeredWrong);
+    else if (repeated)
+        m_owed.AnsweredAgain(*transaction, tq::NowMs());
     return false;
+}
+
+int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
+{
+    if (!m_owed.Any(tq::NowMs()))
+        return Nic_ClearReadCache();
+    // Frames are read one by one only while answers are owed.
+    int64_t until = m_owed.SendAfter(next, tq::NowMs());
+    for (int i = 0; i < kMaxFramesDrained; ++i) {
+        const int64_t now = tq::NowMs();
+        const int wait = until > now ? int(std::min<int64_t>(until - now, kPollMs)) : 0;
+        m_frameLength = 0;
+        if (Nic_Read(m_frame, &m_frameLength, wait, 0, 0) >= 0) {
+            m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
+            if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+                m_owed.CountStale();
+            until = m_owed.SendAfter(next, tq::NowMs());
+            continue;
+        }
+        if (tq::NowMs() >= until)
+            break;
+        until = m_owed.SendAfter(next, tq::NowMs());
+    }
+    return Nic_ClearReadCache();
+}
+
+bool CDeviceChainIOPcap::AnswersAnotherCard(STransaction& t) const
+{
+    if (t.GetCommand() != kCmdCardQuery)
+        return false;
+    const uint8_t* request = t.GetRequest();
+    const size_t length = t.GetRequestLength();
+    const size_t pack = cardpack::kFrameOffset;
+    if (!request || length < pack + kCardQueryHead || request[pack + cardpack::kKind] != cardpack::kKindQuery)
+        return false;
+    for (size_t i = cardpack::kCommand; i < kCardQueryHead; ++i) {
+        if (request[pack + i] != 0)
+            return false;
+    }
+    const uint16_t card = tq::LoadU16BE(request + pack + cardpack::kCardIndexBE);
+    if (card == cardpack::kAllCards || m_frameLength < int32_t(kAnswerIndexBE + 2))
+        return false;
+    // The oldest cards answer card 0 in a form of their own.
+    if (m_frame[kAnswerRecord + rcvdetect::kFlags] == 0xFF)
+        return false;
+    if (!Matches(t.GetMatchConditionList()))
+        return false;
+    return tq::LoadU16BE(m_frame + kAnswerIndexBE) != card;
+}
+
+uint64_t CDeviceChainIOPcap::GetLateCount()
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_owed.LateCount();
+}
+
+uint64_t CDeviceChainIOPcap::GetGarbledCount()
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_garbled;
 }
 
 bool CDeviceChainIOPcap::Matches(const std::vector<uint16_t>& conditions) const

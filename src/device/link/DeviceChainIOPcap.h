@@ -4,6 +4,7 @@
 // Execute writes the request and reads the replies on the caller's thread and
 // always finishes the transaction before it returns.
 #include "link/DeviceChainIO.h"
+#include "link/OwedAnswers.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     // One exchange reads at most this many frames (or twice the expected
     // replies, when more), so a peer that never stops sending cannot hold it.
     static constexpr int32_t kMaxFramesPerExchange = 1024;
+    // Frames read one by one off the line before a request, at most.
+    static constexpr int32_t kMaxFramesDrained = 4096;
 
     CDeviceChainIOPcap();
     ~CDeviceChainIOPcap() override;
@@ -29,7 +32,20 @@ public:
     // the frame area; true ends the exchange.
     bool HandleReply(STransaction* transaction);
 
+    // Answers that came after their request was given up (each once).
+    uint64_t GetLateCount() override;
+    // Answers that fit neither their request nor one given up: a frame of
+    // another type where a card's answer was awaited.
+    uint64_t GetGarbledCount() override;
+
 private:
+    // Before a request that waits: frames still on the line are no answer
+    // to it. Answers owed to requests given up are read off (and counted)
+    // first, waited for a bounded time when they look like this one's.
+    int DropEarlierFrames(STransaction& next);
+    // Whether the frame in the frame area answers a card query for another
+    // card than the one the request names (a late or doubled answer).
+    bool AnswersAnotherCard(STransaction& t) const;
     bool Matches(const std::vector<uint16_t>& conditions) const;
     // Appends a reply of `replyLength` bytes: frame bytes from `offset`
     // (as many as arrived, at most replyLength), the rest zero.
@@ -37,4 +53,6 @@ private:
 
     uint8_t m_frame[kFrameAreaSize];
     int32_t m_frameLength = 0;
+    owed::COwedAnswers m_owed;   // guarded by m_execMutex
+    uint64_t m_garbled = 0;
 };

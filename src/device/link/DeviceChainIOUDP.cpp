@@ -100,6 +100,18 @@ void CDeviceChainIOUDP::workerLoop()
     }
 }
 
+namespace {
+
+constexpr uint8_t kCardHead = 0xEE;
+
+bool IsCardShape(const owed::SAnswerShape& shape)
+{
+    return shape.shape == owed::EShape::CardAnswer || shape.shape == owed::EShape::QuickRecords ||
+           shape.shape == owed::EShape::CardAny;
+}
+
+} // namespace
+
 void CDeviceChainIOUDP::DropStale(STransaction& next, int64_t untilMs)
 {
     const owed::SAnswerShape shape = owed::ShapeOf(next);
@@ -210,6 +222,7 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             continue;
         }
         if (frameLength == udpframe::kMalformed) {
+            ++m_garbled;
             gathered = 0;
             continue;
         }
@@ -220,9 +233,13 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
                 continue;
             }
             t->SetResult(hvn::E_REPLY_MISMATCH);
+            // A card's answer without its head could not be read.
+            if (IsCardShape(shape) && m_buffer[0] != kCardHead)
+                ++m_garbled;
             mismatch = true;
             break;
         }
+        m_owed.Took(m_buffer.data(), frameLength);
         bool complete = false;
         if (type == 1)
             complete = HandleReplyS(t);
@@ -246,9 +263,21 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
     else
         t->SetResult(t->GetReplyTotalLength() > 0 ? 0 : hvn::E_REPLY_INCOMPLETE);
     if (t->GetResult() < 0)
-        m_owed.GaveUp(*t, tq::NowMs());
+        m_owed.GaveUp(*t, tq::NowMs(), mismatch);
     else if (repeated)
         m_owed.AnsweredAgain(*t, tq::NowMs());
+}
+
+uint64_t CDeviceChainIOUDP::GetLateCount()
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_owed.LateCount();
+}
+
+uint64_t CDeviceChainIOUDP::GetGarbledCount()
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_garbled;
 }
 
 uint64_t CDeviceChainIOUDP::GetStaleCount()

@@ -49,6 +49,9 @@ public:
     uint16_t GetLocalPort();
     // Answers dropped as late or doubled since the chain was made.
     uint64_t GetStaleCount();
+    uint64_t GetLateCount() override;
+    // Answers that fit no request: malformed frames.
+    uint64_t GetGarbledCount() override;
 
 private:
     void workerLoop();
@@ -65,6 +68,7 @@ private:
     uint32_t m_frameLength = 0;
     // The worker's alone.
     owed::COwedAnswers m_owed;
+    uint64_t m_garbled = 0;
     std::vector<uint8_t> m_carried;
 
     // Guarded by the exec mutex.

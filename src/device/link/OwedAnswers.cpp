@@ -27,12 +27,23 @@ constexpr uint32_t kQuickState = 7;
 constexpr uint8_t kQuickMore = 3;
 constexpr uint8_t kQuickEnd = 2;
 constexpr uint32_t kQuickCommand = 0x8081;
+// Raw-Ethernet card frames: the 12 address bytes, then the answer type,
+// which the request's first match condition names.
+constexpr int32_t kProtocolRaw = 16;
+constexpr uint32_t kRawTypeInFrame = 12;
 
 } // namespace
 
 SAnswerShape ShapeOf(STransaction& t)
 {
     SAnswerShape none;
+    if (t.GetProtocolType() == kProtocolRaw) {
+        for (uint16_t condition : t.GetMatchConditionList()) {
+            if ((condition & 0xFFu) == kRawTypeInFrame)
+                return SAnswerShape{EShape::RawCard, uint8_t(condition >> 8)};
+        }
+        return none;
+    }
     if (t.GetProtocolType() != kProtocolV)
         return none;
     const uint8_t* request = t.GetRequest();
@@ -77,6 +88,8 @@ bool Fits(const SAnswerShape& shape, const uint8_t* frame, uint32_t length)
                (frame[kQuickState] == kQuickMore || frame[kQuickState] == kQuickEnd);
     case EShape::CardAny:
         return frame[0] == kCardHead;
+    case EShape::RawCard:
+        return length > kRawTypeInFrame && frame[kRawTypeInFrame] == shape.code;
     }
     return false;
 }
@@ -94,7 +107,7 @@ void COwedAnswers::Expire(int64_t nowMs)
                  m_owed.end());
 }
 
-void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs)
+void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs, bool answered)
 {
     Expire(nowMs);
     // An answer that nothing tells apart is not waited for: the datagrams
@@ -105,7 +118,7 @@ void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs)
         return;
     if (m_owed.size() >= kMaxOwed)
         m_owed.pop_front();
-    m_owed.push_back(SOwed{RequestOf(t), shape, nowMs});
+    m_owed.push_back(SOwed{RequestOf(t), shape, nowMs, answered});
 }
 
 void COwedAnswers::AnsweredAgain(STransaction& t, int64_t nowMs)
@@ -143,11 +156,26 @@ int64_t COwedAnswers::SendAfter(STransaction& t, int64_t nowMs)
     return after;
 }
 
+void COwedAnswers::Took(const uint8_t* frame, uint32_t length)
+{
+    if (!frame || length == 0)
+        return;
+    if (m_taken.size() >= kMaxTaken)
+        m_taken.pop_front();
+    m_taken.emplace_back(frame, frame + length);
+}
+
 bool COwedAnswers::Settle(const uint8_t* frame, uint32_t length, int64_t nowMs)
 {
     Expire(nowMs);
+    // A copy of an answer taken settles what it fits, but came on time.
+    const bool copy = frame && std::any_of(m_taken.begin(), m_taken.end(), [frame, length](const auto& taken) {
+                          return taken.size() == length && std::equal(taken.begin(), taken.end(), frame);
+                      });
     for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
         if (Fits(it->shape, frame, length)) {
+            if (!it->answered && !copy)
+                ++m_late;
             m_owed.erase(it);
             ++m_stale;
             return true;

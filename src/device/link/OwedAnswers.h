@@ -30,6 +30,7 @@ enum class EShape : uint8_t {
     CardAnswer,   // a card's answer behind the processor's head: its type at frame byte 21
     QuickRecords, // the processor's quick-detection records: byte 7 of 2 or 3
     CardAny,      // frames of a card series: the head's 0xEE
+    RawCard,      // a card's frame on the raw-Ethernet adapter: its type at frame byte 12
 };
 
 struct SAnswerShape {
@@ -52,9 +53,13 @@ public:
     static constexpr int64_t kGraceMs = 300;
     // At most this many owed answers are kept (the oldest go).
     static constexpr size_t kMaxOwed = 32;
+    // The last answers taken are kept to tell their copies.
+    static constexpr size_t kMaxTaken = 8;
 
     // The request of `t` was given up at `nowMs`: its answer is owed.
-    void GaveUp(STransaction& t, int64_t nowMs);
+    // `answered`: an answer came but did not fit (the rest of it may
+    // follow, and is no late answer).
+    void GaveUp(STransaction& t, int64_t nowMs, bool answered = false);
     // `t` took an answer while an earlier sending of the same request was
     // owed: the answer to one of them is still to come, within its time-out.
     void AnsweredAgain(STransaction& t, int64_t nowMs);
@@ -67,9 +72,14 @@ public:
     // A datagram arrived outside the answer under way: true when it fits an
     // owed answer, which it settles (the first that fits).
     bool Settle(const uint8_t* frame, uint32_t length, int64_t nowMs);
+    // An answer was taken: a copy of it that comes later (an answer
+    // doubled on the way) is not counted late.
+    void Took(const uint8_t* frame, uint32_t length);
     // Whether any owed answer is still waited for.
     bool Any(int64_t nowMs);
     uint64_t StaleCount() const { return m_stale; }
+    // The answers that came after their request was given up (settled).
+    uint64_t LateCount() const { return m_late; }
     // A datagram dropped as stale.
     void CountStale() { ++m_stale; }
 
@@ -78,12 +88,15 @@ private:
         std::vector<uint8_t> request;
         SAnswerShape shape;
         int64_t dueMs = 0;
+        bool answered = false;
     };
     void Expire(int64_t nowMs);
     static std::vector<uint8_t> RequestOf(STransaction& t);
 
     std::deque<SOwed> m_owed;
+    std::deque<std::vector<uint8_t>> m_taken;   // the last answers taken
     uint64_t m_stale = 0;
+    uint64_t m_late = 0;
 };
 
 } // namespace owed

@@ -31,6 +31,7 @@
 
 #include "TQHVNDevice/RcvDetectData.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -129,6 +130,9 @@ public:
     int32_t CaliAttachCoef(int32_t deviceNumber, CColorCorrectCoef* coef) override;
     int32_t CaliSetCoefOrigin(int32_t x, int32_t y) override;
     int32_t CaliSetUseCoefOrigin(bool use) override;
+    int32_t GetAnswerFaultCounts(uint64_t& late, uint64_t& garbled) override;
+    // The garbled count of GetAnswerFaultCounts.
+    uint64_t GarbledCount();
     int32_t CaliSetTransferOption(uint8_t option) override;
     int32_t CaliSelectDevice(int32_t deviceNumber) override;
     int32_t RunCaliCoefTransfer(const int32_t* ports, const int32_t* cards, int32_t count,
@@ -953,6 +957,9 @@ private:
     int32_t DetectPortReceiversWorker(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param);
 
     CDeviceSetIO* m_pIO;
+    // Card answers whose records could not be read (quick-detection replies
+    // and card queries).
+    std::atomic<uint64_t> m_garbledRecords{0};
     IDeviceInfo* m_pDeviceInfo;
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;

@@ -13,6 +13,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "core/CmdReply.h"
 #include "core/DeviceLink.h"
+#include "link/DeviceChainIO.h"
 #include "manager/DeviceSetIO.h"
 #include "rcvpacket/ControlPacks.h"
 #include "rcvpacket/QuickDetectMan.h"
@@ -128,6 +129,59 @@ void HandOut(SQuickDetectRcvsParam& param, int32_t entries, int32_t& found, SRcv
     ++found;
 }
 
+// The places of a quick detection's records on their port. Each record
+// holds its card's own index: when those rise from record to record, a
+// record lost on the way leaves a gap rather than moving the cards after it
+// to the wrong places. Otherwise (the field not kept, a record doubled) the
+// records are counted in the order they came.
+std::vector<int32_t> PlacesOf(const SRcvDetectData* cards, int32_t count)
+{
+    std::vector<int32_t> places(static_cast<size_t>(std::max(count, 0)));
+    bool rising = true;
+    int32_t last = -1;
+    for (int32_t k = 0; k < count && rising; ++k) {
+        const int32_t own = tq::LoadU16BE(cards[size_t(k)].bytes + rcvdetect::kCardIndexBE);
+        rising = own > last && own < CReceiverOP::kMaxCardsPerPort;
+        places[size_t(k)] = own;
+        last = own;
+    }
+    for (int32_t k = 0; k < count && !rising; ++k)
+        places[size_t(k)] = k;
+    return places;
+}
+
+// A card query whose answer could not be read is asked again this often
+// before the walk takes the card for the end of the cable.
+constexpr int kGarbledRetries = 2;
+
+} // namespace
+
+int32_t CReceiverOP::GetAnswerFaultCounts(uint64_t& late, uint64_t& garbled)
+{
+    late = 0;
+    garbled = m_garbledRecords.load();
+    std::vector<CDeviceChainIO*> chains;
+    if (m_pIO && m_pIO->GetChains(chains)) {
+        for (CDeviceChainIO* chain : chains) {
+            if (!chain)
+                continue;
+            late += chain->GetLateCount();
+            garbled += chain->GetGarbledCount();
+        }
+    }
+    return 0;
+}
+
+uint64_t CReceiverOP::GarbledCount()
+{
+    uint64_t late = 0;
+    uint64_t garbled = 0;
+    GetAnswerFaultCounts(late, garbled);
+    return garbled;
+}
+
+namespace {
+
 } // namespace
 
 // --- one card -------------------------------------------------------------------
@@ -235,8 +289,10 @@ int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIn
     SRcvDetectData card;
     const int32_t normalised = NormaliseCardReply(reply.data(), std::clamp(replyLength, 0, kCardQueryReplySize),
                                                   rcvIndex, card);
-    if (normalised != 0)
+    if (normalised != 0) {
+        ++m_garbledRecords;
         return normalised;
+    }
     auto stored = std::make_unique<SRcvCardRecord>();
     std::memset(stored->bytes, 0, sizeof stored->bytes);
     CReceiverInfo::ConvertDetectData(card, *stored);
@@ -296,14 +352,17 @@ void CReceiverOP::StoreQuickReply(CQuickDetectMan& parser, int32_t scIndex, int3
     const int32_t room = std::max<int32_t>(1, replyLength / int32_t(CQuickDetectManBase::kReplyRecordSize));
     std::vector<SRcvDetectData> cards(static_cast<size_t>(room));
     int32_t count = 0;
-    if (parser.ParseReply(reply, replyLength, cards.data(), &count) != 0)
+    if (parser.ParseReply(reply, replyLength, cards.data(), &count) != 0) {
+        ++m_garbledRecords;
         return; // a malformed reply holds no card
+    }
     count = std::clamp(count, 0, room);
+    const std::vector<int32_t> places = PlacesOf(cards.data(), count);
     for (int32_t k = 0; k < count; ++k) {
         auto stored = std::make_unique<SRcvCardRecord>();
         std::memset(stored->bytes, 0, sizeof stored->bytes);
         CReceiverInfo::ConvertDetectData(cards[size_t(k)], *stored);
-        rcvcard::SetKeys(*stored, scIndex, portIndex, k);
+        rcvcard::SetKeys(*stored, scIndex, portIndex, places[size_t(k)]);
         if (!m_pReceiverInfo->AddReceiver(stored.get()))
             continue; // a sending card or port of -1 names no card to keep
         HandOut(param, entries, found, stored.release());
@@ -427,7 +486,12 @@ int32_t CReceiverOP::DetectCardByCard(int32_t scIndex, int32_t portIndex, SQuick
             int32_t onPort = 0;
             for (int32_t k = 0; k < kMaxCardsPerPort; ++k) {
                 SRcvCardRecord* record = nullptr;
-                const int32_t result = DetectOne(sender, j, k, &record);
+                const uint64_t before = GarbledCount();
+                int32_t result = DetectOne(sender, j, k, &record);
+                // An answer that came but could not be read is no end of
+                // the cable: the card is asked again.
+                for (int retry = 0; retry < kGarbledRetries && result < 0 && GarbledCount() != before; ++retry)
+                    result = DetectOne(sender, j, k, &record);
                 if (result >= 0 && record) {
                     ++onPort;
                     HandOut(param, entries, found, record);

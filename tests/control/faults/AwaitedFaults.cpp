@@ -10,9 +10,7 @@ struct SAwaited {
 };
 
 const SAwaited kAwaited[] = {
-    {"FaultyDoubledNetwork", "Detection",
-     "the second copy of a card's answer to the card-by-card search is taken as the answer of the next card, so "
-     "a card that is not there is listed after the last one (the raw-Ethernet chain's answer matching)"},
+    {nullptr, "", ""},   // none awaits a mend now
 };
 
 } // namespace

@@ -120,7 +120,10 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     ASSERT_TRUE(scene.StopCards());
     ASSERT_NO_FATAL_FAILURE(scene.ResumeCards(FaultArguments(fault)));
     const auto start = std::chrono::steady_clock::now();
+    operation.faulty = true;
+    operation.fault = fault;
     ASSERT_NO_FATAL_FAILURE(operation.Run(scene, selected));
+    operation.faulty = false;
     EXPECT_LT(std::chrono::steady_clock::now() - start, operation.Bound())
         << "the operation did not end within its time-outs";
     CardStates worked;

@@ -53,6 +53,10 @@ public:
     {
         return told ? Check(key, before, after) : std::vector<std::string>{};
     }
+    // The fault the operation runs under (set by the cell before each run;
+    // the clean run after it has none).
+    bool faulty = false;
+    EFault fault = EFault::DropFifteen;
 };
 
 void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault fault);

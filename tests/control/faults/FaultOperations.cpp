@@ -48,12 +48,32 @@ public:
         for (const SRcvCardKey& key : selected)
             results[key] = std::any_of(listed.begin(), listed.end(),
                                        [&key](const SRcvCardKey& l) { return PlaceOf(l) == PlaceOf(key); });
+        CheckTold(scene, listed.size() < selected.size());
     }
     // A listed card is one that is there; a detection changes nothing.
     std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
         return Differences(before, after);
+    }
+
+private:
+    // What the line under the list is told is true of the fault, and a
+    // card missing because its answers came late or garbled is told.
+    void CheckTold(CScene& scene, bool missing)
+    {
+        int32_t late = 0;
+        int32_t garbled = 0;
+        scene.Control().GetDetectionAnswerFaults(late, garbled);
+        const bool lateFault = faulty && (fault == faults::EFault::LateShort || fault == faults::EFault::LateLong);
+        const bool garbledFault = faulty && fault == faults::EFault::Corrupt;
+        EXPECT_TRUE(late == 0 || lateFault) << late << " answers told late, yet none was";
+        EXPECT_TRUE(garbled == 0 || garbledFault) << garbled << " answers told garbled, yet none was";
+        if (!missing || !(lateFault || garbledFault))
+            return;
+        const bool unanswered = scene.Control().GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
+        EXPECT_TRUE(unanswered || (lateFault && late > 0) || (garbledFault && garbled > 0))
+            << "cards are missing from the list and nothing under it says why";
     }
 };
 

@@ -5,7 +5,13 @@
 // stays listed, once, under the identity it was found with, with its cards;
 // one silent for longer leaves and comes back as itself. Each setting ends
 // with the relay clean: the processor listed as before and its cards found.
+#include <cstring>
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "TQHVNDevice/RcvDetectData.h"
 
 #include "LossyScene.h"
 
@@ -85,6 +91,43 @@ TEST_F(LossyDetection, AProcessorThatAnswersWithinTheRuleStaysListedAsItself)
     EXPECT_GT(net->Relay().Counts(ERelayDirection::ToHost).duplicated, 0u);
     EXPECT_EQ(FindCards().size(), kCards);
     EXPECT_EQ(m_processor, first);
+}
+
+// Cards detected through a network that loses a twentieth of the datagrams
+// and holds each 20-100 ms: a lost or late answer is asked again, so every
+// card is listed, each at its own place (the serial number its state file
+// holds), and none twice.
+TEST_F(LossyDetection, CardsDetectedUnderLossAndDelayKeepTheirPlaces)
+{
+    ASSERT_TRUE(StartSim(kChains));
+    ASSERT_EQ(FindCards().size(), kCards);
+    std::map<SRcvCardKey, std::string> serials;
+    for (const SRcvCardKey& key : ListedCards()) {
+        cardsim::SSimCard state;
+        ASSERT_TRUE(LoadStateOf(key, state));
+        const char* at = reinterpret_cast<const char*>(state.detect.bytes + rcvdetect::kSerialNumber);
+        serials[key] = std::string(at, strnlen(at, rcvdetect::kSerialNumberSize));
+    }
+    SRelayFaults faults = Faults(ERelayTraffic::Every, 0.05, 0, 100, 0);
+    faults.delayMinMs = 20;
+    net->Relay().SetFaults(ERelayDirection::ToDevice, faults);
+    net->Relay().SetFaults(ERelayDirection::ToHost, faults);
+    control->DetectReceivers(m_processor, nullptr, false);
+    RcvStatusMap cards;
+    ASSERT_NE(Cards(), nullptr);
+    Cards()->GetRcvStatusList(cards);
+    size_t listed = 0;
+    for (const auto& port : cards) {
+        for (const auto& [index, card] : port.second) {
+            ++listed;
+            const SRcvCardKey key{card.sPortMask, card.index};
+            const auto serial = serials.find(key);
+            ASSERT_NE(serial, serials.end()) << "a card listed that is not there, at index " << index;
+            EXPECT_EQ(card.sSerialNum, serial->second) << "card " << index << " holds another card's record";
+        }
+    }
+    EXPECT_EQ(listed, kCards);
+    net->Relay().Clean();
 }
 
 // Silent for one refresh: listed with its cards; for a second refresh in a

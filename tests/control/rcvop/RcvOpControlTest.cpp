@@ -53,9 +53,9 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::WriteCabinetCaliCoef),    Slot(&I::WriteModuleCaliCoef),     Slot(&I::ImportWholeColorGamut),
         Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),      Slot(&I::GetGamutImportFault),
         Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),      Slot(&I::GetDetectionFault),
-        Slot(&I::GetConfigStep),
+        Slot(&I::GetConfigStep),           Slot(&I::GetParamPackageCardSize), Slot(&I::GetDetectionAnswerFaults),
     };
-    ASSERT_EQ(std::size(order), 67u);
+    ASSERT_EQ(std::size(order), 69u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

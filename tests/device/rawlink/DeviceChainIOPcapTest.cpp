@@ -363,3 +363,91 @@ TEST_F(RawChainTest, EndlessStrayFramesAreBounded)
     EXPECT_EQ(static_cast<size_t>(CDeviceChainIOPcap::kMaxFramesPerExchange), m_loop.ReadTimeouts().size());
     EXPECT_EQ(0, m_loop.BlockFlag());
 }
+
+namespace {
+
+constexpr size_t kQueryPack = 272;
+constexpr size_t kRecordAt = 13;      // a card query's answer: the record after the type
+constexpr size_t kOwnIndexBE = 0x54;  // the card's own index in its record
+constexpr size_t kRecordBytes = 372;
+
+// A card query for one card, as the card search sends it: the query pack's
+// head with the card's index, the rest zero.
+void PrepareCardQuery(STransaction& t, uint16_t card)
+{
+    Frame request = CardFrame(0x07, 0, 12 + kQueryPack);
+    std::fill(request.begin() + 13, request.end(), 0);
+    request[12 + 3] = uint8_t(card >> 8);
+    request[12 + 4] = uint8_t(card);
+    t.Reset();
+    t.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
+    t.SetCommand(0xFF08);
+    t.SetProtocolType(16);
+    t.SetWaitReply(true);
+    t.SetTimeout(500);
+    const uint16_t type = MakeMatchCondition(12, 0x08);
+    t.AddMatchCondition(&type);
+}
+
+// A card's answer to a card query: its record, holding its own index, the
+// other bytes telling the cards apart.
+Frame CardAnswer(uint16_t card, uint8_t type = 0x08)
+{
+    Frame f = CardFrame(type, 0, kRecordAt + kRecordBytes, uint8_t(0x40 + card));
+    f[kRecordAt] = 0x04;
+    f[kRecordAt + kOwnIndexBE] = uint8_t(card >> 8);
+    f[kRecordAt + kOwnIndexBE + 1] = uint8_t(card);
+    return f;
+}
+
+} // namespace
+
+// A card query takes the answer of the card it asks; answers of other cards
+// (a copy of the last one, a late one) are read past, and a late answer, a
+// copy and a garbled answer are each counted as what they are.
+TEST_F(RawChainTest, CardQueryTakesTheAnswerOfItsCard)
+{
+    struct Case {
+        const char* label;
+        std::vector<Frame> before;   // frames of earlier exchanges still on the line
+        std::vector<Frame> answers;  // what comes after the query
+        int32_t result;
+        bool answered;               // the reply is card 3's answer
+        uint64_t late;
+        uint64_t garbled;
+    } cases[] = {
+        {"own answer", {}, {CardAnswer(3)}, 0, true, 0, 0},
+        {"a copy of the answer taken first", {}, {CardAnswer(1), CardAnswer(3)}, 0, true, 0, 0},
+        {"only the copy of the answer taken", {}, {CardAnswer(1)}, E_FAIL, false, 0, 0},
+        {"the late answer of the card given up", {CardAnswer(9)}, {CardAnswer(3)}, 0, true, 1, 0},
+        {"a copy of an answer taken, after a give-up", {CardAnswer(1)}, {CardAnswer(3)}, 0, true, 0, 0},
+        {"garbled", {}, {CardAnswer(3, 0x88)}, E_FAIL, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CDeviceChainIOPcap chain;
+        // Card 1 answers; card 9 gives no answer in time: it is owed.
+        STransaction earlier;
+        PrepareCardQuery(earlier, 1);
+        AnswerWith({CardAnswer(1)});
+        chain.Execute(&earlier);
+        ASSERT_EQ(0, earlier.GetResult());
+        PrepareCardQuery(earlier, 9);
+        AnswerWith({});
+        chain.Execute(&earlier);
+        ASSERT_EQ(E_FAIL, earlier.GetResult());
+        for (const Frame& f : c.before)
+            ASSERT_TRUE(m_loop.PushFrame(f));
+
+        STransaction query;
+        PrepareCardQuery(query, 3);
+        AnswerWith(c.answers);
+        EXPECT_FALSE(chain.Execute(&query));
+        EXPECT_EQ(c.result, query.GetResult());
+        ASSERT_EQ(c.answered ? 1 : 0, query.GetReplyCount());
+        if (c.answered)
+            EXPECT_EQ(CardAnswer(3), Reply(query, 0));
+        EXPECT_EQ(c.late, chain.GetLateCount());
+        EXPECT_EQ(c.garbled, chain.GetGarbledCount());
+    }
+}

@@ -978,6 +978,13 @@ int32_t CFakeRcvOpControl::GetDetectionFault()
     return detectionFault;
 }
 
+void CFakeRcvOpControl::GetDetectionAnswerFaults(int32_t& late, int32_t& garbled)
+{
+    Record("GetDetectionAnswerFaults");
+    late = detectionLate;
+    garbled = detectionGarbled;
+}
+
 bool CFakeRcvOpControl::Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

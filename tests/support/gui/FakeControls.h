@@ -361,6 +361,9 @@ public:
     std::atomic<int32_t> gamutImportFault{0};
     // GetDetectionFault answers `detectionFault`.
     std::atomic<int32_t> detectionFault{0};
+    // GetDetectionAnswerFaults answers these.
+    std::atomic<int32_t> detectionLate{0};
+    std::atomic<int32_t> detectionGarbled{0};
     SPColorGamutInfo importOrigin;
     SPColorGamutInfo importAfter;
     CTaskGate gamutGate;
@@ -387,6 +390,7 @@ public:
     bool ImportWholeColorGamut(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after) override;
     int32_t GetGamutImportFault() override;
     int32_t GetDetectionFault() override;
+    void GetDetectionAnswerFaults(int32_t& late, int32_t& garbled) override;
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
 
     // What DetectOneReceiver answers (a card that answered).

@@ -237,6 +237,11 @@ public:
     // The card size the cabinet type's receiving-card parameter package is
     // for (its widest and tallest card); false when it does not load.
     virtual bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) = 0; // 67
+    // The card answers the last card detection met that it could not use:
+    // `late`, those that came after their request was given up; `garbled`,
+    // those that could not be read. Both 0 once another processor is
+    // selected, and before any detection.
+    virtual void GetDetectionAnswerFaults(int32_t& late, int32_t& garbled) = 0;                       // 68
 
 protected:
     ~IRcvOperationControl() = default;

@@ -537,4 +537,8 @@ public:
     // rectangle starts at (0, 0), a module's at its place inside the card).
     // 0.
     virtual int32_t CaliSetUseCoefOrigin(bool use) = 0;
+    // The card answers counted since the device set was made: `late`, those
+    // that came after their request was given up; `garbled`, those that
+    // fitted no request, or held no record that could be read. 0.
+    virtual int32_t GetAnswerFaultCounts(uint64_t& late, uint64_t& garbled) = 0;
 };
