@@ -53,7 +53,7 @@ constexpr int kAdapterRounds = 3;
 constexpr int32_t kAdapterProcessorType = 16;
 // A card the quick detection counted but the card search missed is asked
 // this often; this many such cards in a row that stay silent end the asking.
-constexpr int kMissingAttempts = 2;
+constexpr int kMissingAttempts = 3;
 constexpr int32_t kMissingInARow = 2;
 
 // The card answers the links counted, from the start of a detection on.
@@ -192,13 +192,18 @@ int32_t PlacesCounted(const SQuickDetectRcvsParam& block, const SOutputMask& mas
 // the port's quick detection may have counted more (or its own answer was
 // lost: then any number). A card below that count whose answer was lost is
 // asked again (bounded) before it is left out, and the search goes on past
-// it; two cards in a row that stay silent end it (the count itself may hold
-// records doubled on the way).
+// it (and one card past the count, once a card was missed); two cards in a
+// row that stay silent end it (the count itself may hold records doubled on
+// the way).
 void AskMissingCards(IReceiverOP* op, int32_t link, int32_t port, int32_t counted, const SOutputMask& mask,
                      std::vector<SReceiverStatus>& found)
 {
+    // A card missed below the count shows answers lost on this port: the
+    // quick count's own last record may be one of them.
+    const bool lossSeen = int32_t(found.size()) < counted;
+    const int32_t asked = std::min(lossSeen ? counted + 1 : counted, kMaxCard + 1);
     int32_t silent = 0;
-    for (int32_t k = 0; k < std::min(counted, kMaxCard + 1) && silent < kMissingInARow; ++k) {
+    for (int32_t k = 0; k < asked && silent < kMissingInARow; ++k) {
         const bool known = std::any_of(found.begin(), found.end(),
                                        [k](const SReceiverStatus& s) { return s.index == k; });
         if (known) {
@@ -253,7 +258,6 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     status->ClearRcvStatus();
     SetDetecting(true);
     Report(kProgressType, 0, 0);
-    const SAnswerCounts before = CountsOf(op);
     const int32_t link = LinkOf(processorId);
     const int32_t portCount = g_pOutputPortControl->GetPortCount();
     ClearCardsChanged();
@@ -265,6 +269,8 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
             ports.push_back(mask);
     }
     const double m = ports.empty() ? 0.0 : 1.0 / double(ports.size());
+    // Without a port nothing is asked, and nothing counted.
+    const SAnswerCounts before = ports.empty() ? SAnswerCounts{} : CountsOf(op);
     auto blocks = std::make_unique<SDetectionBlocks>();
     int32_t done = 0;
     int32_t last = 0;
@@ -277,9 +283,11 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         const int32_t port = mask.globalPortIndex;
         const double base = double(done) * 100.0 * m;
         PrepareCards(blocks->cards, kDetectFull, false);
-        const bool counted = op->DetectAll(link, port, blocks->cards) >= 0;
-        if (counted)
+        const bool quickAnswered = op->DetectAll(link, port, blocks->cards) >= 0;
+        if (quickAnswered)
             answered = true;
+        // Read now: the card search removes the port's quick records.
+        const int32_t counted = quickAnswered ? PlacesCounted(blocks->cards, mask) : kMaxCard + 1;
         tq::SleepMs(kSettleMs);
 
         blocks->port = SDetectPortRcvParam{};
@@ -293,7 +301,7 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
             if (const SRcvCardRecord* record = blocks->port.results[i])
                 found.push_back(tqctl::StatusFromRecord(*record, mask));
         }
-        AskMissingCards(op, link, port, counted ? PlacesCounted(blocks->cards, mask) : kMaxCard + 1, mask, found);
+        AskMissingCards(op, link, port, counted, mask, found);
         cardsFound += found.size();
         if (collectOnly) {
             if (cards) {
@@ -330,7 +338,7 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         ++done;
     }
     {
-        const SAnswerCounts after = CountsOf(op);
+        const SAnswerCounts after = ports.empty() ? before : CountsOf(op);
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_unansweredProcessor = answered || cardsFound > 0 ? QUuid() : processorId;
         m_detectionProcessor = processorId;

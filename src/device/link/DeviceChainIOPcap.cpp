@@ -141,10 +141,10 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
         if (ends)
             break;
     }
-    // A request given up may still be answered: its answer is owed (waited
-    // for half a time-out longer than the grace before a request whose
-    // answer looks the same).
-    if (transaction->GetResult() < 0)
+    // A card query given up may still be answered: its answer is owed
+    // (waited for half a time-out longer than the grace before a request
+    // whose answer looks the same). The other requests keep their pace.
+    if (transaction->GetResult() < 0 && IsCardQuery(*transaction))
         m_owed.GaveUp(*transaction, tq::NowMs() + timeoutMs / 2, answeredWrong);
     else if (repeated)
         m_owed.AnsweredAgain(*transaction, tq::NowMs());
@@ -175,7 +175,7 @@ int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
     return Nic_ClearReadCache();
 }
 
-bool CDeviceChainIOPcap::AnswersAnotherCard(STransaction& t) const
+bool CDeviceChainIOPcap::IsCardQuery(STransaction& t)
 {
     if (t.GetCommand() != kCmdCardQuery)
         return false;
@@ -188,9 +188,14 @@ bool CDeviceChainIOPcap::AnswersAnotherCard(STransaction& t) const
         if (request[pack + i] != 0)
             return false;
     }
-    const uint16_t card = tq::LoadU16BE(request + pack + cardpack::kCardIndexBE);
-    if (card == cardpack::kAllCards || m_frameLength < int32_t(kAnswerIndexBE + 2))
+    return tq::LoadU16BE(request + pack + cardpack::kCardIndexBE) != cardpack::kAllCards;
+}
+
+bool CDeviceChainIOPcap::AnswersAnotherCard(STransaction& t) const
+{
+    if (!IsCardQuery(t) || m_frameLength < int32_t(kAnswerIndexBE + 2))
         return false;
+    const uint16_t card = tq::LoadU16BE(t.GetRequest() + cardpack::kFrameOffset + cardpack::kCardIndexBE);
     // The oldest cards answer card 0 in a form of their own.
     if (m_frame[kAnswerRecord + rcvdetect::kFlags] == 0xFF)
         return false;

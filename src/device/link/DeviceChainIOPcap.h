@@ -43,6 +43,8 @@ private:
     // to it. Answers owed to requests given up are read off (and counted)
     // first, waited for a bounded time when they look like this one's.
     int DropEarlierFrames(STransaction& next);
+    // Whether the request asks one card for its record.
+    static bool IsCardQuery(STransaction& t);
     // Whether the frame in the frame area answers a card query for another
     // card than the one the request names (a late or doubled answer).
     bool AnswersAnotherCard(STransaction& t) const;
