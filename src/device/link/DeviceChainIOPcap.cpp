@@ -27,8 +27,6 @@ constexpr size_t kCardQueryHead = 16;
 // Where a card's answer to a card query holds the card's own index.
 constexpr size_t kAnswerRecord = cardpack::kFrameOffset + 1;
 constexpr size_t kAnswerIndexBE = kAnswerRecord + rcvdetect::kCardIndexBE;
-// Slices of the wait for answers owed.
-constexpr int32_t kPollMs = 50;
 
 // Sets the library's block flag for one exchange and always clears it again.
 class CBlockFlagScope {
@@ -77,7 +75,7 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     int rc = 0;
     const bool repeated = transaction->IsWaitReply() && m_owed.OwesSame(*transaction);
     if (transaction->IsWaitReply()) {
-        rc = DropEarlierFrames(*transaction);
+        rc = DropEarlierFrames();
         if (rc < 0) {
             transaction->SetResult(rc);
             return false;
@@ -136,41 +134,32 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
             ++m_garbled;
             answeredWrong = true;
         } else if (m_frameLength >= int32_t(hvnnic::kCardHeaderBytes)) {
-            m_owed.Took(m_frame, uint32_t(m_frameLength));
+            m_owed.Took(m_frame, uint32_t(m_frameLength), tq::NowMs());
         }
         if (ends)
             break;
     }
-    // A card query given up may still be answered: its answer is owed
-    // (waited for half a time-out longer than the grace before a request
-    // whose answer looks the same). The other requests keep their pace.
+    // A card query given up may still be answered: its answer is owed.
     if (transaction->GetResult() < 0 && IsCardQuery(*transaction))
-        m_owed.GaveUp(*transaction, tq::NowMs() + timeoutMs / 2, answeredWrong);
+        m_owed.GaveUp(*transaction, tq::NowMs(), answeredWrong);
     else if (repeated)
         m_owed.AnsweredAgain(*transaction, tq::NowMs());
     return false;
 }
 
-int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
+int CDeviceChainIOPcap::DropEarlierFrames()
 {
     if (!m_owed.Any(tq::NowMs()))
         return Nic_ClearReadCache();
-    // Frames are read one by one only while answers are owed.
-    int64_t until = m_owed.SendAfter(next, tq::NowMs());
+    // Frames are read one by one only while answers are owed; nothing is
+    // waited for (the end of a chain of cards is a query nobody answers).
     for (int i = 0; i < kMaxFramesDrained; ++i) {
-        const int64_t now = tq::NowMs();
-        const int wait = until > now ? int(std::min<int64_t>(until - now, kPollMs)) : 0;
         m_frameLength = 0;
-        if (Nic_Read(m_frame, &m_frameLength, wait, 0, 0) >= 0) {
-            m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
-            if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
-                m_owed.CountStale();
-            until = m_owed.SendAfter(next, tq::NowMs());
-            continue;
-        }
-        if (tq::NowMs() >= until)
+        if (Nic_Read(m_frame, &m_frameLength, 0, 0, 0) < 0)
             break;
-        until = m_owed.SendAfter(next, tq::NowMs());
+        m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
+        if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+            m_owed.CountStale();
     }
     return Nic_ClearReadCache();
 }

@@ -40,9 +40,8 @@ public:
 
 private:
     // Before a request that waits: frames still on the line are no answer
-    // to it. Answers owed to requests given up are read off (and counted)
-    // first, waited for a bounded time when they look like this one's.
-    int DropEarlierFrames(STransaction& next);
+    // to it. Answers owed to requests given up are read off and counted.
+    int DropEarlierFrames();
     // Whether the request asks one card for its record.
     static bool IsCardQuery(STransaction& t);
     // Whether the frame in the frame area answers a card query for another

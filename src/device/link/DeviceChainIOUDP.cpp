@@ -239,7 +239,7 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             mismatch = true;
             break;
         }
-        m_owed.Took(m_buffer.data(), frameLength);
+        m_owed.Took(m_buffer.data(), frameLength, tq::NowMs());
         bool complete = false;
         if (type == 1)
             complete = HandleReplyS(t);

@@ -156,21 +156,22 @@ int64_t COwedAnswers::SendAfter(STransaction& t, int64_t nowMs)
     return after;
 }
 
-void COwedAnswers::Took(const uint8_t* frame, uint32_t length)
+void COwedAnswers::Took(const uint8_t* frame, uint32_t length, int64_t nowMs)
 {
     if (!frame || length == 0)
         return;
     if (m_taken.size() >= kMaxTaken)
         m_taken.pop_front();
-    m_taken.emplace_back(frame, frame + length);
+    m_taken.push_back(STaken{std::vector<uint8_t>(frame, frame + length), nowMs});
 }
 
 bool COwedAnswers::Settle(const uint8_t* frame, uint32_t length, int64_t nowMs)
 {
     Expire(nowMs);
-    // A copy of an answer taken settles what it fits, but came on time.
-    const bool copy = frame && std::any_of(m_taken.begin(), m_taken.end(), [frame, length](const auto& taken) {
-                          return taken.size() == length && std::equal(taken.begin(), taken.end(), frame);
+    // A copy of an answer just taken settles what it fits, but came on time.
+    const bool copy = frame && std::any_of(m_taken.begin(), m_taken.end(), [&](const STaken& taken) {
+                          return nowMs - taken.atMs <= kCopyWindowMs && taken.frame.size() == length &&
+                                 std::equal(taken.frame.begin(), taken.frame.end(), frame);
                       });
     for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
         if (Fits(it->shape, frame, length)) {

@@ -53,8 +53,10 @@ public:
     static constexpr int64_t kGraceMs = 300;
     // At most this many owed answers are kept (the oldest go).
     static constexpr size_t kMaxOwed = 32;
-    // The last answers taken are kept to tell their copies.
+    // The last answers taken are kept to tell their copies, which come
+    // within this long of them.
     static constexpr size_t kMaxTaken = 8;
+    static constexpr int64_t kCopyWindowMs = 250;
 
     // The request of `t` was given up at `nowMs`: its answer is owed.
     // `answered`: an answer came but did not fit (the rest of it may
@@ -72,9 +74,9 @@ public:
     // A datagram arrived outside the answer under way: true when it fits an
     // owed answer, which it settles (the first that fits).
     bool Settle(const uint8_t* frame, uint32_t length, int64_t nowMs);
-    // An answer was taken: a copy of it that comes later (an answer
-    // doubled on the way) is not counted late.
-    void Took(const uint8_t* frame, uint32_t length);
+    // An answer was taken at `nowMs`: a copy of it that comes soon after
+    // (an answer doubled on the way) is not counted late.
+    void Took(const uint8_t* frame, uint32_t length, int64_t nowMs);
     // Whether any owed answer is still waited for.
     bool Any(int64_t nowMs);
     uint64_t StaleCount() const { return m_stale; }
@@ -94,7 +96,11 @@ private:
     static std::vector<uint8_t> RequestOf(STransaction& t);
 
     std::deque<SOwed> m_owed;
-    std::deque<std::vector<uint8_t>> m_taken;   // the last answers taken
+    struct STaken {
+        std::vector<uint8_t> frame;
+        int64_t atMs = 0;
+    };
+    std::deque<STaken> m_taken;   // the last answers taken
     uint64_t m_stale = 0;
     uint64_t m_late = 0;
 };

@@ -420,22 +420,22 @@ TEST_F(RawChainTest, CardQueryTakesTheAnswerOfItsCard)
         {"a copy of the answer taken first", {}, {CardAnswer(1), CardAnswer(3)}, 0, true, 0, 0},
         {"only the copy of the answer taken", {}, {CardAnswer(1)}, E_FAIL, false, 0, 0},
         {"the late answer of the card given up", {CardAnswer(9)}, {CardAnswer(3)}, 0, true, 1, 0},
-        {"a copy of an answer taken, after a give-up", {CardAnswer(1)}, {CardAnswer(3)}, 0, true, 0, 0},
+        {"a copy of the answer just taken", {CardAnswer(1)}, {CardAnswer(3)}, 0, true, 0, 0},
         {"garbled", {}, {CardAnswer(3, 0x88)}, E_FAIL, false, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CDeviceChainIOPcap chain;
-        // Card 1 answers; card 9 gives no answer in time: it is owed.
+        // Card 9 gives no answer in time (it is owed); card 1 answers.
         STransaction earlier;
-        PrepareCardQuery(earlier, 1);
-        AnswerWith({CardAnswer(1)});
-        chain.Execute(&earlier);
-        ASSERT_EQ(0, earlier.GetResult());
         PrepareCardQuery(earlier, 9);
         AnswerWith({});
         chain.Execute(&earlier);
         ASSERT_EQ(E_FAIL, earlier.GetResult());
+        PrepareCardQuery(earlier, 1);
+        AnswerWith({CardAnswer(1)});
+        chain.Execute(&earlier);
+        ASSERT_EQ(0, earlier.GetResult());
         for (const Frame& f : c.before)
             ASSERT_TRUE(m_loop.PushFrame(f));
 
