@@ -658,7 +658,7 @@ TEST_F(CaliWriteEndToEnd, ReadIntoAFolderWrittenBackFromItAndFailuresSayWhy)
                     << serials[2] + QStringLiteral("  ") << serials[3] + QStringLiteral(" Succeeded ");
     results.sort();
     expectedResults.sort();
-    EXPECT_EQ(results, expectedResults) << window.join('\n').toStdString();
+    EXPECT_EQ(results, expectedResults) << results.join('\n').toStdString() << "\n" << window.join('\n').toStdString();
     Shot(run, QStringLiteral("damaged-files-written"));
     CloseDialog(run);
 
