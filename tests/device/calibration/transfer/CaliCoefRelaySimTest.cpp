@@ -129,6 +129,29 @@ std::vector<cardsim::SRecordByte> CardRecords()
 
 uint16_t ModuleIdAt(int position) { return uint16_t(modulestate::ModuleAtPosition(position) << 8); }
 
+// An exchange whose answers the stand-in held back past a reply window (its
+// thread stalled on a loaded machine) is done again, a few times at most: a
+// send from the object's take, so the cards end up holding what they would
+// hold after one send; a detection from its request. One that failed while
+// the stand-in answered in time fails the test.
+constexpr int64_t kReplyWindowMs = 500;
+constexpr int kStalledSends = 3;
+
+template <typename Exchange>
+int32_t UnlessStalled(tqtest::FakeRelayProcessor& processor, Exchange exchange)
+{
+    int32_t result = 0;
+    for (int attempt = 0; attempt < kStalledSends; ++attempt) {
+        processor.TakeLongestHoldMs();
+        result = exchange();
+        const int64_t held = processor.TakeLongestHoldMs();
+        if (result == 0 || held < kReplyWindowMs)
+            return result;
+        std::fprintf(stderr, "the stand-in held an answer %lld ms: the exchange is done again\n", (long long)held);
+    }
+    return result;
+}
+
 IDeviceManager* g_relayManager = nullptr;
 IDeviceManager* RelayManager() { return g_relayManager; }
 
@@ -223,7 +246,7 @@ public:
         }
         IProcessorOP* pop = manager->GetProcessorOP();
         IProcessorInfo* info = manager->GetProcessorInfo();
-        const int32_t found = pop ? pop->DetectAll(1) : -1;
+        const int32_t found = pop ? UnlessStalled(*processor, [&] { return pop->DetectAll(1); }) : -1;
         if (!info || found != 0 || info->GetDeviceCount() != 1) {
             why = "processor not detected: " + std::to_string(found) + ", "
                   + std::to_string(info ? info->GetDeviceCount() : -1) + " (class " + std::to_string(classCode) + ")";
@@ -243,9 +266,13 @@ public:
     bool DetectCards(std::string& why)
     {
         SQuickDetectRcvsParam cards{};
-        cards.detectType = 5;
-        cards.count = RCV_DETECT_RESULT_ENTRIES;
-        const int32_t detected = op->DetectAll(unit, 0, cards);
+        const int32_t detected = UnlessStalled(*processor, [&] {
+            cards = SQuickDetectRcvsParam{};
+            cards.detectType = 5;
+            cards.count = RCV_DETECT_RESULT_ENTRIES;
+            const int32_t r = op->DetectAll(unit, 0, cards);
+            return r >= 0 && cards.count != kCards ? -1 : r;
+        });
         if (detected < 0 || cards.count != kCards) {
             why = "cards: " + std::to_string(detected) + ", " + std::to_string(cards.count);
             return false;
@@ -256,8 +283,13 @@ public:
     bool DetectModuleStates(std::string& why)
     {
         auto states = std::make_unique<SDetectModuleStateParam>();
-        states->mode = RCV_MODULE_STATE_BUILD;
-        if (op->DetectModuleStateInfos(unit, 0, *states) != 0 || states->count != kCards) {
+        const int32_t read = UnlessStalled(*processor, [&] {
+            *states = SDetectModuleStateParam{};
+            states->mode = RCV_MODULE_STATE_BUILD;
+            const int32_t r = op->DetectModuleStateInfos(unit, 0, *states);
+            return r == 0 && states->count != kCards ? -1 : r;
+        });
+        if (read != 0 || states->count != kCards) {
             why = "module states";
             return false;
         }
@@ -369,29 +401,6 @@ bool DirectPixels(const std::vector<Bytes>& packs, int k, std::vector<SPlace>& p
     return true;
 }
 
-// A send whose answers the stand-in held back past a reply window (its
-// thread stalled on a loaded machine) is done again, from the object's
-// take, a few times at most: the cards end up holding what they would hold
-// after one send. A send that failed while the stand-in answered in time
-// fails the test.
-constexpr int64_t kReplyWindowMs = 500;
-constexpr int kStalledSends = 3;
-
-template <typename Send>
-int32_t SendUnlessStalled(tqtest::FakeRelayProcessor& processor, Send send)
-{
-    int32_t result = 0;
-    for (int attempt = 0; attempt < kStalledSends; ++attempt) {
-        processor.TakeLongestHoldMs();
-        result = send();
-        const int64_t held = processor.TakeLongestHoldMs();
-        if (result == 0 || held < kReplyWindowMs)
-            return result;
-        std::fprintf(stderr, "the stand-in held an answer %lld ms: the send is done again\n", (long long)held);
-    }
-    return result;
-}
-
 using SRelayRow = std::tuple<EFamily, EWay, EObj>;
 class RelayPlacement : public ::testing::TestWithParam<SRelayRow> {};
 
@@ -434,7 +443,7 @@ TEST_P(RelayPlacement, EveryCardTakesItsOwnSlice)
     };
     // The object taken, then sent to `card`; a failed take is its result.
     const auto send = [&](int card, int w, int h, const std::vector<float>& m) {
-        return SendUnlessStalled(*run.processor, [&] {
+        return UnlessStalled(*run.processor, [&] {
             const int32_t taken = init(w, h);
             return taken != 0 ? taken : SendObject(way, op, card, 0, 0, w, h, m.data());
         });
@@ -524,7 +533,7 @@ TEST_P(ControlDetectionOnRelay, GivesTheCardsTheirAreas)
     ASSERT_TRUE(run.DetectModuleStates(why)) << why;
 
     const std::vector<float> m = Matrices(0, 0, kScreenW, kScreenH);
-    EXPECT_EQ(0, SendUnlessStalled(*run.processor, [&] {
+    EXPECT_EQ(0, UnlessStalled(*run.processor, [&] {
                   const int32_t taken = op.CaliInit(run.unit, kScreenW, kScreenH, false, false);
                   return taken != 0 ? taken : SendObject(EWay::List, op, 0xFFFF, 0, 0, kScreenW, kScreenH, m.data());
               }));
