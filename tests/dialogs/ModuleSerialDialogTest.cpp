@@ -329,6 +329,28 @@ TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
     receivers.unansweredModules = 0;
 }
 
+// A card that does not answer its detection after the write has its
+// modules not read back: the save fails as unanswered whatever they would
+// give, and each module's read would wait out its own time-out.
+TEST_F(ModuleSerialDialogTest, ACardThatDoesNotAnswerItsDetectionIsNotReadBack)
+{
+    SetBlankGrid();
+    auto d = Open();
+    d->Button(SerialDialog::enBtnPopulate)->click();
+    ASSERT_TRUE(SaveEnabled(*d));
+    const int reads = ControlCallLog::CountOf("Receiver.ReadModuleUIDs");
+    operations.detectOneAnswers = false;
+    auto box = AnswerNextBox();
+    d->Button(SerialDialog::enBtnSave)->click();
+    ASSERT_TRUE(WaitForBox(box));
+    ASSERT_TRUE(WaitIdle(*d));
+    operations.detectOneAnswers = true;
+    EXPECT_EQ(ControlCallLog::CountOf("Receiver.ReadModuleUIDs"), reads);
+    EXPECT_EQ(box->texts, QStringList{QStringLiteral("Failed to write module S/N.\nThe cabinet does not answer.")});
+    EXPECT_EQ(box->type, CMessageBox::enError);
+    EXPECT_TRUE(SaveEnabled(*d)) << "Save keeps its state after a failure";
+}
+
 TEST_F(ModuleSerialDialogTest, CardSerialsAreShownAsReadAndAnUnknownCardLeavesOnlyTheScanOrder)
 {
     const std::string odd = "\xC3\x84-any length, any bytes: 0123456789abcdef";

@@ -25,6 +25,9 @@ namespace {
 // Reads of the modules' serial numbers at most, while some module has not
 // answered.
 constexpr int kModuleReadRounds = 3;
+// Module reads in a row left unanswered before the card is asked whether
+// it is still there.
+constexpr int kMissesBeforeProbe = 2;
 
 // What every read needs: the card operations, the status model, the link
 // of the one selected processor and a copy of the card's record.
@@ -88,6 +91,35 @@ SPModuleInfo* ModuleAt(SReceiverStatus& card, int32_t jx, int32_t in)
     return nullptr;
 }
 
+// Tells when the card behind a module read has gone: a module that does
+// not answer may have lost one frame, but when reads in a row go
+// unanswered and the card does not answer its detection either, nothing
+// of it answers and its other modules are not asked (each would wait out
+// its own time-out).
+class CGoneCard {
+public:
+    CGoneCard(const SModuleRead& read, int32_t port, int32_t card) : m_read(read), m_port(port), m_card(card) {}
+    void Answered() { m_missed = 0; }
+    // A read not answered; true once the card is taken as gone.
+    bool Missed()
+    {
+        if (m_gone || ++m_missed < kMissesBeforeProbe)
+            return m_gone;
+        m_missed = 0;
+        SRcvCardRecord* record = nullptr;
+        m_gone = m_read.op->DetectOne(m_read.link, m_port, m_card, &record) < 0;
+        return m_gone;
+    }
+    bool Gone() const { return m_gone; }
+
+private:
+    const SModuleRead& m_read;
+    const int32_t m_port;
+    const int32_t m_card;
+    int m_missed = 0;
+    bool m_gone = false;
+};
+
 } // namespace
 
 int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
@@ -108,7 +140,8 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
         valid += entry.second.bValid ? 1 : 0;
     const bool ownBlocks = tqctl::ModulesShareIndices(read.card);
     const int rounds = present ? kModuleReadRounds : 1;
-    for (int round = 0; round < rounds && answered.size() < valid; ++round) {
+    CGoneCard gone(read, port, card);
+    for (int round = 0; round < rounds && answered.size() < valid && !gone.Gone(); ++round) {
         if (ownBlocks) {
             // The card's images would give one serial number for every group
             // at an index: each module's own block is read.
@@ -118,6 +151,10 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
                     continue;
                 const tqctl::SModuleBlock block = tqctl::ReadModuleBlock(
                     read.op, read.link, port, card, module.jxIndex, module.inIndex, moduleblock::kUid);
+                if (!block.answered && gone.Missed())
+                    break;
+                if (block.answered)
+                    gone.Answered();
                 if (!block.holds)
                     continue;
                 const char* text = reinterpret_cast<const char*>(block.bytes.data());
@@ -158,6 +195,7 @@ int32_t CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
     if (!Begin(read) || !FindCard(read, port, card) || !FindLink(read))
         return -1;
     int32_t answered = 0;
+    CGoneCard gone(read, port, card);
     for (auto& entry : read.card.moduleInfos) {
         SPModuleInfo& module = entry.second;
         SModuleCurrentGain gain;
@@ -165,8 +203,12 @@ int32_t CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
         // An unanswered read brings no gains (its block decodes as zeros):
         // the module keeps the gains its record held.
         if (read.op->ReadbackModuleCurrentGain(read.link, port, read.card.index, uint8_t(module.jxIndex),
-                                               uint8_t(module.inIndex), &gain) < 0)
+                                               uint8_t(module.inIndex), &gain) < 0) {
+            if (gone.Missed())
+                break;
             continue;
+        }
+        gone.Answered();
         module.gain = SPModuleGain{gain.red.gain, gain.green.gain, gain.blue.gain, gain.global.gain};
         if (module.bValid)
             ++answered;

@@ -720,12 +720,14 @@ void CRWModuleUIDDialog::SaveModules()
             return written;
         });
         // A card that does not answer its detection keeps the record it had:
-        // what its modules then show is not what they hold.
+        // what its modules then show is not what they hold. Its modules are
+        // not read back either: the save fails as unanswered whatever they
+        // would give, and each read would wait out its own time-out.
         const bool detected = operations && operations->DetectOneReceiver(port, card);
         SReceiverStatus after;
         bool answered = false;
         int read = 0;
-        if (receivers) {
+        if (receivers && detected) {
             read = receivers->ReadModuleUIDs(port, card);
             answered = detected && receivers->GetRcvInfo(port, card, after) && read >= 0;
             if (!answered)

@@ -279,7 +279,8 @@ public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         // As the module serial window's Save: every valid module's serial,
-        // the card detected, its modules' serials read back; success only
+        // the card detected, its modules' serials read back (not those of a
+        // card that does not answer its detection); success only
         // when the read answered for every module with the serial typed.
         CRcvOperationControl& op = scene.Control();
         for (const SRcvCardKey& key : selected) {
@@ -296,8 +297,9 @@ public:
                 written = written && op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
                                                        QString::fromStdString(ModuleSerial(key, m.jxIndex, m.inIndex)));
             }
-            op.DetectOneReceiver(port, key.index);
-            const int32_t read = scene.Receivers().ReadModuleUIDs(port, key.index);
+            // A card that does not answer its detection is not read back.
+            const bool detected = op.DetectOneReceiver(port, key.index);
+            const int32_t read = detected ? scene.Receivers().ReadModuleUIDs(port, key.index) : -1;
             SReceiverStatus after;
             bool passed = written && read == modules && scene.Status(key, after);
             for (const auto& entry : after.moduleInfos) {

@@ -191,6 +191,64 @@ TEST(ModuleReads, GainsComeFromEachModulesOwnRead)
     EXPECT_EQ(after.moduleInfos.at(2).gain, (SPModuleGain{100, kCard, 0xFFFF, 7}));
 }
 
+// A card of eight modules, two groups at each of four indices: its serial
+// numbers are read module by module.
+void EightGroupedModules(ModuleReadScene& s)
+{
+    s.card.moduleInfos.clear();
+    for (int m = 0; m < 8; ++m) {
+        SPModuleInfo module;
+        module.jxIndex = m / 2;
+        module.inIndex = m % 2;
+        module.bValid = true;
+        module.id = "old" + std::to_string(m);
+        module.gain = SPModuleGain{m, m, m, m};
+        s.card.moduleInfos[m] = module;
+    }
+    s.Status()->SetRcvStatus(s.card.sPortMask, s.card);
+}
+
+// A card that answers neither two module reads in a row nor the detection
+// asked after them is gone: its other modules are not asked (each would
+// wait out its own time-out), and they keep what their records held. A
+// card that still answers its detection has every module asked.
+TEST(ModuleReads, ACardThatStopsAnsweringHasNoMoreModulesAsked)
+{
+    constexpr int32_t kLost = -3;
+    const std::vector<int32_t> allLost(8, kLost);
+    struct Row {
+        const char* what;
+        const char* read;
+        std::vector<int32_t> detections;   // the first is the serial read's own
+        size_t asked;
+        size_t detected;
+    };
+    const Row rows[] = {
+        {"serials, the card gone", "ReadModuleMemory", {kLost, kLost}, 2, 2},
+        {"serials, the card answers its detection", "ReadModuleMemory", {kLost, 0, 0, 0, 0}, 8, 5},
+        {"gains, the card gone", "ReadbackModuleCurrentGain", {kLost}, 2, 1},
+        {"gains, the card answers its detection", "ReadbackModuleCurrentGain", {0}, 8, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModuleReadScene s;
+        EightGroupedModules(s);
+        s.cards.QueueResults("DetectOne", row.detections);
+        s.cards.QueueResults(row.read, allLost);
+        const int32_t answered = std::string(row.read) == "ReadModuleMemory"
+                                     ? s.receivers.ReadModuleUIDs(kPort, kCard)
+                                     : s.receivers.ReadModuleCurrentGains(kPort, kCard);
+        EXPECT_EQ(answered, 0);
+        EXPECT_EQ(s.cards.CountOf(row.read), row.asked);
+        EXPECT_EQ(s.cards.CountOf("DetectOne"), row.detected);
+        const SReceiverStatus after = s.Stored();
+        for (int m = 0; m < 8; ++m) {
+            EXPECT_EQ(after.moduleInfos.at(m).id, "old" + std::to_string(m));
+            EXPECT_EQ(after.moduleInfos.at(m).gain, (SPModuleGain{m, m, m, m}));
+        }
+    }
+}
+
 TEST(ModuleReads, ModuleInformationTakesTheFirstValidMatchingEntry)
 {
     struct Row {

@@ -75,7 +75,9 @@ public:
     // gains, module information). The serial-number read tells how many of
     // the card's valid modules answered it (a module that did not keeps the
     // serial number its record held), -1 when nothing could be asked; the
-    // current-gain read the same.
+    // current-gain read the same. A card that answers neither two module
+    // reads in a row nor the detection then asked of it has no more of its
+    // modules asked.
     virtual int32_t ReadModuleUIDs(int32_t port, int32_t card) = 0;                                 // 15
     virtual int32_t ReadModuleCurrentGains(int32_t port, int32_t card) = 0;                         // 16
     virtual void ReadModuleInfo(int32_t port, int32_t card) = 0;                                    // 17
