@@ -783,13 +783,17 @@ private:
     // back as sent (kCheckedWrites times in all), then given back what it
     // read before the write; E_CHECK_FAILED when it never read back as
     // sent. The erase and the write go out unanswered, so a datagram lost
-    // on the way would otherwise leave the page erased.
+    // on the way would otherwise leave the page erased. A card that answers
+    // neither the reads before the first write nor those after it is not
+    // written again: the read's error is returned.
     static constexpr int32_t kCheckedWrites = 4;
     static constexpr int32_t kCheckReads = 3;
     int32_t WriteCheckedPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
                              const uint8_t* page256);
+    // `readBack` (when given) takes the result of the read after the
+    // write: 0 when the page was read (or the write itself failed).
     bool WriteAndCheckPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
-                           const uint8_t* page256);
+                           const uint8_t* page256, int32_t* readBack = nullptr);
     // One page read, asked again (kCheckReads times in all) while unanswered.
     int32_t ReadPageAgain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
                           uint8_t* page256);

@@ -82,23 +82,32 @@ int32_t CReceiverOP::ReadPageAgain(int32_t scIndex, int32_t portIndex, int32_t r
 }
 
 bool CReceiverOP::WriteAndCheckPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block, uint8_t page,
-                                    const uint8_t* page256)
+                                    const uint8_t* page256, int32_t* readBack)
 {
     if (EraseWaitWrite(scIndex, portIndex, rcvIndex, block, page, page256) != 0)
         return false;
     std::vector<uint8_t> held(size_t(kPageBytes), 0);
-    return ReadPageAgain(scIndex, portIndex, rcvIndex, block, page, held.data()) == 0 &&
-           std::memcmp(held.data(), page256, size_t(kPageBytes)) == 0;
+    const int32_t read = ReadPageAgain(scIndex, portIndex, rcvIndex, block, page, held.data());
+    if (readBack)
+        *readBack = read;
+    return read == 0 && std::memcmp(held.data(), page256, size_t(kPageBytes)) == 0;
 }
 
 int32_t CReceiverOP::WriteCheckedPage(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block,
                                       uint8_t page, const uint8_t* page256)
 {
     std::vector<uint8_t> before(size_t(kPageBytes), 0);
-    const bool known = ReadPageAgain(scIndex, portIndex, rcvIndex, block, page, before.data()) == 0;
+    const int32_t first = ReadPageAgain(scIndex, portIndex, rcvIndex, block, page, before.data());
+    const bool known = first == 0;
     for (int32_t attempt = 0; attempt < kCheckedWrites; ++attempt) {
-        if (WriteAndCheckPage(scIndex, portIndex, rcvIndex, block, page, page256))
+        int32_t readBack = 0;
+        if (WriteAndCheckPage(scIndex, portIndex, rcvIndex, block, page, page256, &readBack))
             return 0;
+        // A card that answered none of the reads before the write nor any
+        // of those after it is not there: writing it again would only
+        // wait out the same reads, and nothing it held is known to give back.
+        if (attempt == 0 && !known && readBack != 0)
+            return readBack;
     }
     // Never read back as sent: the page gets what it held again, so the card
     // is left with its old data rather than an erased or half-written page.

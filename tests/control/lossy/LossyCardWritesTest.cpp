@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 
 #include "LossyScene.h"
@@ -122,6 +123,44 @@ TEST_F(LossyCardWrites, AGamutWriteLeavesTheOldGamutOrTheWholeNewOne)
     const PairBytes clean = PageOf(Gamut(500), Gamut(600));
     EXPECT_TRUE(control->WriteCabinetColorGamut(port, card.index, Gamut(500), Gamut(600)));
     EXPECT_EQ(SettledPage(card), clean);
+}
+
+// A card whose every answer is lost: the write is told failed after the
+// reads before and after one write, not after every repeat of the write
+// (each of which would wait out the same unanswered reads). The card frames
+// counted by the relay are the oracle: three reads, the erase, the write,
+// three reads (the repeats would send some twenty more).
+TEST_F(LossyCardWrites, AGamutWriteToACardThatAnswersNothingEndsAfterOneWrite)
+{
+    ASSERT_TRUE(StartSim(kOnePort));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    ASSERT_EQ(keys.size(), 2u);
+    const SRcvCardKey card = keys[1];
+    g_pRuntimeData->SetSelectedRcvList({card});
+    const int32_t port = card.sPortMask.globalPortIndex;
+    const PairBytes held = SettledPage(card);
+
+    SRelayFaults silent;
+    silent.traffic = ERelayTraffic::Card;
+    silent.loss = 1.0;
+    net->Relay().SetFaults(ERelayDirection::ToHost, silent);
+    const uint64_t before = net->Relay().Counts(ERelayDirection::ToDevice).received;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(control->WriteCabinetColorGamut(port, card.index, Gamut(700), Gamut(800)));
+    const auto took = std::chrono::steady_clock::now() - start;
+    const uint64_t frames = net->Relay().Counts(ERelayDirection::ToDevice).received - before;
+    net->Relay().Clean();
+    EXPECT_GE(frames, 8u);
+    EXPECT_LE(frames, 12u) << "the write was repeated to a card that answers nothing";
+    // Six reads of 500 ms and the erase's 200 ms; the repeats took 8.5 s.
+    EXPECT_LT(took, std::chrono::seconds(20));
+    // The frames reached the card: it holds the old page or the whole new one.
+    const PairBytes now = SettledPage(card);
+    EXPECT_TRUE(now == held || now == PageOf(Gamut(700), Gamut(800))) << "neither the old gamut nor the new one";
+
+    // Answered again: the same write is right.
+    EXPECT_TRUE(control->WriteCabinetColorGamut(port, card.index, Gamut(700), Gamut(800)));
+    EXPECT_EQ(SettledPage(card), PageOf(Gamut(700), Gamut(800)));
 }
 
 } // namespace
