@@ -828,6 +828,26 @@ cabinets left: %1</translation>
         <source>Checking</source>
         <translation>Checking</translation>
     </message>
+    <message>
+        <source>Half-written</source>
+        <translation>Half-written</translation>
+    </message>
+    <message>
+        <source>Not configured: the card did not answer, so what it holds is not known.</source>
+        <translation>Not configured: the card did not answer, so what it holds is not known.</translation>
+    </message>
+    <message>
+        <source>Not configured: a write to the card was refused.</source>
+        <translation>Not configured: a write to the card was refused.</translation>
+    </message>
+    <message>
+        <source>Not configured: the card reads back none of what was sent.</source>
+        <translation>Not configured: the card reads back none of what was sent.</translation>
+    </message>
+    <message>
+        <source>Half-written: the card holds only part of what was sent. Configure it again to repair it.</source>
+        <translation>Half-written: the card holds only part of what was sent. Configure it again to repair it.</translation>
+    </message>
 </context>
 <context>
     <name>CSearchBox</name>
@@ -1557,6 +1577,26 @@ cabinets left: %1</translation>
     <message>
         <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
         <translation>Receiving cards not configured because they stopped answering: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Receiving cards not configured: %1 of %2.</source>
+        <translation>Receiving cards not configured: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Not answering: %1.</source>
+        <translation>Not answering: %1.</translation>
+    </message>
+    <message>
+        <source>Writes refused: %1.</source>
+        <translation>Writes refused: %1.</translation>
+    </message>
+    <message>
+        <source>Read back different: %1.</source>
+        <translation>Read back different: %1.</translation>
+    </message>
+    <message>
+        <source>Half-written: %1; configure them again to repair them.</source>
+        <translation>Half-written: %1; configure them again to repair them.</translation>
     </message>
     <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>

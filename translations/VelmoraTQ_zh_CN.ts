@@ -828,6 +828,26 @@ cabinets left: %1</source>
         <source>Checking</source>
         <translation>校验中</translation>
     </message>
+    <message>
+        <source>Half-written</source>
+        <translation>未写完</translation>
+    </message>
+    <message>
+        <source>Not configured: the card did not answer, so what it holds is not known.</source>
+        <translation>未配置：接收卡没有应答，不知道其中的内容。</translation>
+    </message>
+    <message>
+        <source>Not configured: a write to the card was refused.</source>
+        <translation>未配置：对接收卡的写入被拒绝。</translation>
+    </message>
+    <message>
+        <source>Not configured: the card reads back none of what was sent.</source>
+        <translation>未配置：接收卡读回的内容与所发送的完全不同。</translation>
+    </message>
+    <message>
+        <source>Half-written: the card holds only part of what was sent. Configure it again to repair it.</source>
+        <translation>未写完：接收卡只有所发送内容的一部分。请再次配置以修复。</translation>
+    </message>
 </context>
 <context>
     <name>CSearchBox</name>
@@ -1553,6 +1573,26 @@ cabinets left: %1</source>
     <message>
         <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
         <translation>因停止应答而未配置的接收卡：%1 / %2 张。</translation>
+    </message>
+    <message>
+        <source>Receiving cards not configured: %1 of %2.</source>
+        <translation>未配置的接收卡：%1 / %2 张。</translation>
+    </message>
+    <message>
+        <source>Not answering: %1.</source>
+        <translation>无应答：%1 张。</translation>
+    </message>
+    <message>
+        <source>Writes refused: %1.</source>
+        <translation>写入被拒绝：%1 张。</translation>
+    </message>
+    <message>
+        <source>Read back different: %1.</source>
+        <translation>读回不同：%1 张。</translation>
+    </message>
+    <message>
+        <source>Half-written: %1; configure them again to repair them.</source>
+        <translation>未写完：%1 张；请再次配置以修复。</translation>
     </message>
     <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>

@@ -6,8 +6,13 @@
 // luminance, the cabinet parameter id into every module and into the card itself,
 // each flash write in its steps (erase every card, wait once, write every
 // card). Each card's results go into the control's per-card results; a
-// card counts as configured when it is read back holding its parameter id.
-// A parameter package that does not load stops it before anything is sent.
+// card counts as configured when it is read back holding what was sent:
+// the flash pages of the parameter sends, its luminance and its parameter
+// id (ConfigReadBack.h; a write found lost is made once more, bounded).
+// A card that does not is told why: it did not answer, a write was
+// refused, it holds none of it, or only part (half-written, which a
+// configuration run again repairs). A parameter package that does not load
+// stops it before anything is sent.
 //
 // In network-interface mode a lost adapter link stops the worker before
 // the next card; the cards done keep their records. In processor mode a
@@ -38,6 +43,7 @@
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "rcvop/CardSelection.h"
+#include "rcvop/ConfigReadBack.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
 #include "tqcommon/Clock.h"
@@ -69,21 +75,6 @@ constexpr int32_t kReadBackSettleMs = 25;
 bool NetworkInterfaceMode() { return g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode(); }
 
 uint16_t Luminance(int32_t value) { return uint16_t(std::clamp(value, 0, 0xFFFF)); }
-
-// Whether the card holds the parameter id record written last, read back
-// from its colour block. A card that does not answer holds nothing.
-bool HoldsParamId(const SRcvCardKey& key, const SCabinetParam& cabinet, bool zazZero)
-{
-    tqctl::SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
-        return false;
-    const SColorBlockRecord record = tqctl::CardParamIdRecord(cabinet.paramID, zazZero);
-    uint8_t held[sizeof record] = {};
-    if (t.op->ReadRcvBlock(t.link, key.sPortMask.globalPortIndex, key.index, cardflash::kColorBlock, 0,
-                           int32_t(sizeof held), held) != 0)
-        return false;
-    return std::memcmp(held, &record, sizeof record) == 0;
-}
 
 // A module of a card and whether it took the parameter id.
 struct SModuleTaken {
@@ -216,6 +207,7 @@ bool CRcvOperationControl::RunConfiguration()
         sends = m_bSendParamAndLayout;
     }
     const SCabinetPackKey package{cabinet.paramID, cabinet.packID};
+    std::vector<SSentCardPage> sentPages;
     const bool network = NetworkInterfaceMode();
     if (sends && g_pPrcBasicControl)
         WatchProcessor(int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress));
@@ -241,10 +233,19 @@ bool CRcvOperationControl::RunConfiguration()
         tqctl::SCardWriteTarget t;
         if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
             return false;
+        // The pages the sends put out are kept for the read-back: none of
+        // an earlier send.
+        t.op->TakeSentParamPages(sentPages);
         const bool sent = tqctl::SelectOnly(t.op, t.link, keys) >= 0 && SendTypeToCards(groups, package, allCards, network);
         tqctl::SelectEveryCard(t.op, t.link, tqctl::kSelectionEveryPort);
-        if (!sent)
+        t.op->TakeSentParamPages(sentPages);
+        if (!sent) {
+            // With the link still there, a send was refused; else the cards
+            // were left unanswered.
+            if (LinkUsable())
+                TellEveryCard(keys, enCardRefused);
             return false;
+        }
         // The cards restart with their new parameters.
         EnterConfigStep(enConfigRestarting);
         for (int32_t i = 0; i < kRestartWaits; ++i) {
@@ -275,7 +276,9 @@ bool CRcvOperationControl::RunConfiguration()
             return false;
         const int32_t result = WriteCabinetLuminance(key.sPortMask.globalPortIndex, key.index, luminance, kErase);
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        CardResult(key).resultCode = result < 0 ? kCardWriteFailed : 0;
+        tqctl::SRcvCardResult& entry = CardResult(key);
+        entry.resultCode = result < 0 ? kCardWriteFailed : 0;
+        entry.configFault = result < 0 ? enCardRefused : enCardConfigured;
     }
     WriteCabinetLuminance(0, 0, luminance, kWaitAfterErase);
     for (const SRcvCardKey& key : keys) {
@@ -285,6 +288,7 @@ bool CRcvOperationControl::RunConfiguration()
         if (result < 0) {
             std::lock_guard<std::recursive_mutex> guard(m_lock);
             CardResult(key).resultCode = kCardWriteFailed;
+            CardResult(key).configFault = enCardRefused;
         }
     }
 
@@ -333,6 +337,8 @@ bool CRcvOperationControl::RunConfiguration()
         tqctl::SRcvCardResult& entry = CardResult(key);
         entry.overallState = result < 0 ? kCardWriteFailed : 0;
         entry.retryCount = entry.overallState;
+        if (result < 0)
+            entry.configFault = enCardRefused;
     }
     WriteCabinetParamId(0, 0, cabinet, false, kWaitAfterErase);
     std::map<SRcvCardKey, bool> written;
@@ -350,27 +356,93 @@ bool CRcvOperationControl::RunConfiguration()
             tqctl::SRcvCardResult& entry = CardResult(key);
             entry.overallState = kCardWriteFailed;
             entry.retryCount = kCardWriteFailed;
+            entry.configFault = enCardRefused;
             written.erase(key);
         }
     }
 
     // The card writes expect no answer: they go out as well to a processor
     // or card that stopped answering. Each card is read back and counts as
-    // configured only when it holds its parameter id.
+    // configured only when it holds what was sent.
     EnterConfigStep(enConfigChecking);
     tq::SleepMs(kReadBackSettleMs);
+    tqctl::SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return false;
+    // The card link of network-interface mode cannot tell which read an
+    // answer is for; the processor's link drops an answer to a request
+    // given up.
+    bool strayAnswers = false;
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())
             return false;
+        int32_t fault = enCardRefused;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            fault = CardResult(key).configFault;
+        }
         const auto it = written.find(key);
-        const bool held = it != written.end() && HoldsParamId(key, cabinet, it->second);
+        if (fault == enCardConfigured && it != written.end()) {
+            const std::vector<tqctl::SSentSpan> spans = SentSpans(t, key, cabinet, it->second, luminance, sentPages);
+            tqctl::CConfigReadBack readBack(t.op, t.link, key.sPortMask.globalPortIndex, key.index,
+                                            network ? &strayAnswers : nullptr);
+            fault = tqctl::CConfigReadBack::FaultOf(readBack.Check(spans, [this] { return LinkUsable(); }));
+        } else if (fault == enCardConfigured) {
+            fault = enCardRefused;
+        }
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         tqctl::SRcvCardResult& entry = CardResult(key);
-        if (!held) {
+        entry.configFault = fault;
+        if (fault != enCardConfigured) {
             entry.overallState = kCardWriteFailed;
             entry.retryCount = kCardWriteFailed;
         }
         entry.overallValue = tqctl::kCardDone;
     }
     return true;
+}
+
+void CRcvOperationControl::TellEveryCard(const std::vector<SRcvCardKey>& keys, int32_t fault)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (const SRcvCardKey& key : keys)
+        CardResult(key).configFault = fault;
+}
+
+// What the card was sent, each part with its write once more: the pages of
+// the parameter sends, its luminance (little-endian, as the card keeps it)
+// and the parameter id record written last.
+std::vector<tqctl::SSentSpan> CRcvOperationControl::SentSpans(const tqctl::SCardWriteTarget& t,
+                                                              const SRcvCardKey& key, const SCabinetParam& cabinet,
+                                                              bool zazZero, uint16_t luminance,
+                                                              const std::vector<SSentCardPage>& pages)
+{
+    const int32_t port = key.sPortMask.globalPortIndex;
+    const int32_t card = key.index;
+    std::vector<tqctl::SSentSpan> spans;
+    for (const SSentCardPage& page : pages) {
+        tqctl::SSentSpan span;
+        span.block = page.block;
+        span.page = page.page;
+        span.bytes.assign(page.bytes.begin(), page.bytes.end());
+        span.rewrite = [t, port, card, page] {
+            return t.op->WriteRcvBlock(t.link, port, card, page.block, page.page, page.bytes.data());
+        };
+        spans.push_back(std::move(span));
+    }
+    tqctl::SSentSpan held;
+    held.block = cardflash::kColorBlock2;
+    held.bytes = {uint8_t(luminance & 0xFF), uint8_t(luminance >> 8)};
+    held.rewrite = [this, port, card, luminance] { return WriteCabinetLuminance(port, card, luminance, kWriteOnly); };
+    spans.push_back(std::move(held));
+    const SColorBlockRecord record = tqctl::CardParamIdRecord(cabinet.paramID, zazZero);
+    tqctl::SSentSpan id;
+    id.block = cardflash::kColorBlock;
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(&record);
+    id.bytes.assign(raw, raw + sizeof record);
+    id.rewrite = [this, port, card, cabinet, zazZero] {
+        return WriteCabinetParamId(port, card, cabinet, zazZero, kWriteOnly);
+    };
+    spans.push_back(std::move(id));
+    return spans;
 }

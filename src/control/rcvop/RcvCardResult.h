@@ -22,6 +22,7 @@ struct SRcvCardResult {
     int32_t resultCode = -1;            // the luminance write
     int32_t retryCount = 0;             // the cabinet parameter-id write, a second copy
     int32_t overallValue = 0;           // kCardDone once the card is configured
+    int32_t configFault = 0;            // why the configuration failed it (EConfigCardFault), once known
 };
 
 // A card a worker meets that the records were not prepared for.

@@ -35,7 +35,10 @@
 
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "TQHVNDevice/ReceiverRecords.h"
+#include "TQHVNDevice/SentCardPage.h"
 #include "base/InterfaceControl.h"
+#include "rcvop/CardWriteTarget.h"
+#include "rcvop/ConfigReadBack.h"
 #include "rcvop/ProcessorWatch.h"
 #include "rcvop/RcvCardResult.h"
 #include "tqcommon/Guid.h"
@@ -145,6 +148,7 @@ public:
     int32_t GetConfigPackageFault() override;
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
     bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
+    int32_t GetConfigCardFault(const SRcvCardKey& card) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
 
     // State, read under the control's lock.
@@ -199,6 +203,12 @@ private:
     bool RunConfiguration();
     bool SendTypeToCards(const std::vector<SPortGroup>& groups, const SCabinetPackKey& package, bool allCards,
                          bool network);
+    // Every card's configuration fault (EConfigCardFault) becomes `fault`.
+    void TellEveryCard(const std::vector<SRcvCardKey>& keys, int32_t fault);
+    // What the card was sent, for its read-back.
+    std::vector<tqctl::SSentSpan> SentSpans(const tqctl::SCardWriteTarget& t, const SRcvCardKey& key,
+                                            const SCabinetParam& cabinet, bool zazZero, uint16_t luminance,
+                                            const std::vector<SSentCardPage>& pages);
     // Starts watching the selected V processor (nothing for another family
     // or in network-interface mode); the watch ends with the worker.
     void WatchProcessor(int32_t link);

@@ -270,6 +270,21 @@ int32_t CRcvOperationControl::GetRcvOperationResult(const SRcvCardKey& card)
     return ConfigurationFailed(*records, card) ? -1 : 0;
 }
 
+int32_t CRcvOperationControl::GetConfigCardFault(const SRcvCardKey& card)
+{
+    IProgressData* records = g_pRcvProgressData;
+    const bool listed = RecordsOfListedCards();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_bUpgrading || m_bConfiguring || !listed || m_bLastWasUpgrade || !records)
+        return enCardConfigured;
+    const auto found = m_cardResults.find(card);
+    if (found == m_cardResults.end() || !ConfigurationFailed(*records, card))
+        return enCardConfigured;
+    // A card the configuration failed before its read-back told anything
+    // was left when the link went.
+    return found->second.configFault != enCardConfigured ? found->second.configFault : int32_t(enCardUnanswered);
+}
+
 bool CRcvOperationControl::ConfigurationFailed(IProgressData& records, const SRcvCardKey& card) const
 {
     const bool cardWrites = records.GetRcvOverallState(&card) != 0 || records.GetRcvResultCode(&card) != 0 ||

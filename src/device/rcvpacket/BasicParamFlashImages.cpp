@@ -255,12 +255,15 @@ int32_t CBasicParamSendAndWriter::WritePages(const uint8_t* data, const std::vec
             firstFailure = result;
     };
     auto page = [&](int32_t card, uint8_t p, bool& built) {
-        return SendBuilt(
+        const int32_t result = SendBuilt(
             [&](int* length, uint8_t** pack) {
                 return BuildParamPack(length, pack, card, kPageWriteCommand, area, p, 0, data + size_t(p) * kPageBytes,
                                       kPageBytes);
             },
             built);
+        if (built && m_pOwner)
+            m_pOwner->NoteSentPage(area, p, data + size_t(p) * kPageBytes);
+        return result;
     };
     if (EveryCard()) {
         note(m_pOwner ? m_pOwner->SendBlockCommand35(m_sender, m_port, kEveryCard, area) : hvn::E_NULL_ARG);

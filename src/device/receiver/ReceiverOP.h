@@ -31,10 +31,12 @@
 
 #include "TQHVNDevice/RcvDetectData.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -733,6 +735,8 @@ public:
     CDeviceSetIO* DeviceSetIO() const override { return m_pIO; }
     IReceiverInfo* ReceiverInfo() const override { return m_pReceiverInfo; }
     void ReportKindProgress(int32_t kind, float fraction) override { m_launcher.ReportProgress(kind, fraction); }
+    void NoteSentPage(uint8_t block, uint8_t page, const uint8_t* bytes) override;
+    int32_t TakeSentParamPages(std::vector<SSentCardPage>& pages) override;
 
     // Waits for the worker of the last asynchronous start, if any.
     void JoinWorker() { m_launcher.Join(); }
@@ -972,6 +976,10 @@ private:
     CReceiverInfo* m_pCardStore;
     // Detections running (BeginDetection), under their mutex.
     std::mutex m_detectionsMutex;
+    // The flash-image pages parameter sends put out (NoteSentPage), by
+    // block << 8 | page, under their mutex.
+    std::mutex m_sentPagesMutex;
+    std::map<uint16_t, std::array<uint8_t, 256>> m_sentPages;
     std::condition_variable m_detectionsDone;
     int32_t m_detections = 0;
     // The calibration transfer: owned, made at construction. The product

@@ -269,3 +269,34 @@ int32_t CReceiverOP::WriteBlock30Page96(int32_t scIndex, int32_t portIndex, int3
     tq::SleepMs(10);
     return 0;
 }
+
+// --- pages of the parameter sends, for their read-back -------------------------
+
+void CReceiverOP::NoteSentPage(uint8_t block, uint8_t page, const uint8_t* bytes)
+{
+    if (bytes == nullptr)
+        return;
+    std::array<uint8_t, cardflash::kPageSize> held{};
+    std::memcpy(held.data(), bytes, held.size());
+    std::lock_guard<std::mutex> lock(m_sentPagesMutex);
+    m_sentPages[Address(block, page)] = held;
+}
+
+int32_t CReceiverOP::TakeSentParamPages(std::vector<SSentCardPage>& pages)
+{
+    std::map<uint16_t, std::array<uint8_t, 256>> taken;
+    {
+        std::lock_guard<std::mutex> lock(m_sentPagesMutex);
+        taken.swap(m_sentPages);
+    }
+    pages.clear();
+    pages.reserve(taken.size());
+    for (const auto& [at, bytes] : taken) {
+        SSentCardPage sent;
+        sent.block = uint8_t(at >> 8);
+        sent.page = uint8_t(at);
+        sent.bytes = bytes;
+        pages.push_back(sent);
+    }
+    return 0;
+}

@@ -175,10 +175,23 @@ public:
                 std::lock_guard<std::mutex> guard(mutex);
                 colourRecords[{port, card}] = *record;
             });
+        // And the luminance, little-endian at the start of its block.
+        s.cards.OnFill<int32_t, int32_t, int32_t, uint16_t>(
+            "WriteBlock241ValueNoErase", [this](int32_t&, int32_t& port, int32_t& card, uint16_t& value) {
+                std::lock_guard<std::mutex> guard(mutex);
+                luminances[{port, card}] = value;
+            });
         s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, int32_t, uint8_t*>(
             "ReadRcvBlock", [this](int32_t&, int32_t& port, int32_t& card, uint8_t& block, uint8_t& page,
                                    int32_t& length, uint8_t*& destination) {
                 std::lock_guard<std::mutex> guard(mutex);
+                const auto luminance = luminances.find({port, card});
+                if (block == cardflash::kColorBlock2 && page == 0 && luminance != luminances.end() && destination &&
+                    length >= 2) {
+                    destination[0] = uint8_t(luminance->second & 0xFF);
+                    destination[1] = uint8_t(luminance->second >> 8);
+                    return;
+                }
                 const auto held = colourRecords.find({port, card});
                 if (block != cardflash::kColorBlock || page != 0 || held == colourRecords.end() || !destination)
                     return;
@@ -277,6 +290,7 @@ public:
     std::vector<int32_t> paramWidths;
     std::vector<int64_t> luminanceAt;
     std::map<std::pair<int32_t, int32_t>, SColorBlockRecord> colourRecords;
+    std::map<std::pair<int32_t, int32_t>, uint16_t> luminances;
     std::map<int32_t, std::vector<std::pair<int32_t, std::vector<tqtest::SSceneModule>>>> found;
 };
 
@@ -620,6 +634,9 @@ TEST(CabinetConfig, FailedCardWritesAreRecordedPerCard)
     EXPECT_EQ(g_pRcvProgressData->GetRcvOverallState(&c.every[2]), kFailed);
     EXPECT_EQ(g_pRcvProgressData->GetRcvRetryCount(&c.every[2]), kFailed);
     EXPECT_EQ(c.Results(c.every), (std::vector<int32_t>{0, -1, -1}));
+    // The cards whose writes were refused are told so.
+    EXPECT_EQ(c.s.control->GetConfigCardFault(c.every[1]), IRcvOperationControl::enCardRefused);
+    EXPECT_EQ(c.s.control->GetConfigCardFault(c.every[2]), IRcvOperationControl::enCardRefused);
     for (const SRcvCardKey& key : c.every)
         EXPECT_TRUE(g_pRcvProgressData->IsRcvFinished(&key));
     // The parameter send's own result reaches the cards through its kind.
@@ -628,17 +645,23 @@ TEST(CabinetConfig, FailedCardWritesAreRecordedPerCard)
     EXPECT_EQ(c.Results(c.every), std::vector<int32_t>(3, -1));
 }
 
-// The card writes expect no answer, so each card is read back: one that
-// does not answer the read, or holds another record, failed; the others
-// are done and well.
+// The card writes expect no answer, so each card is read back (its
+// parameter id record, then its luminance): one that does not answer the
+// read four times, or holds another record, failed and is told why; the
+// others are done and well.
 TEST(CabinetConfig, ACardThatDoesNotHoldItsParameterIdWhenReadBackFailed)
 {
+    using I = IRcvOperationControl;
+    const int32_t lost = int32_t(0xE0830030u);
     struct Row {
         const char* what;
         std::function<void(ConfigScene&)> arrange;
+        std::vector<std::pair<int32_t, int32_t>> reads;
+        int32_t fault;  // of the second card
     } rows[] = {
         {"the read of the second card is not answered",
-         [](ConfigScene& c) { c.s.cards.QueueResults("ReadRcvBlock", {0, int32_t(0xE0830030u), 0}); }},
+         [lost](ConfigScene& c) { c.s.cards.QueueResults("ReadRcvBlock", {0, 0, lost, lost, lost, lost, 0, 0}); },
+         {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 0}}, I::enCardUnanswered},
         {"the second card holds another record",
          [](ConfigScene& c) {
              c.s.cards.OnFill<int32_t, int32_t, int32_t, const SColorBlockRecord*>(
@@ -650,7 +673,10 @@ TEST(CabinetConfig, ACardThatDoesNotHoldItsParameterIdWhenReadBackFailed)
                      std::lock_guard<std::mutex> guard(c.mutex);
                      c.colourRecords[{port, card}] = kept;
                  });
-         }},
+         },
+         // The other record is read twice before it is believed; the card
+         // holds its luminance, so it is half-written.
+         {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 0}}, I::enCardHalfWritten},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -659,12 +685,16 @@ TEST(CabinetConfig, ACardThatDoesNotHoldItsParameterIdWhenReadBackFailed)
         r.arrange(c);
         c.Run(c.every, false);
         const auto reads = c.CardsOf("ReadRcvBlock");
-        EXPECT_EQ(reads, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}}));
+        EXPECT_EQ(reads, r.reads);
         for (const SLoggedCall& call : c.s.cards.CallsOf("ReadRcvBlock")) {
-            EXPECT_EQ(call.args[3].bytes.front(), cardflash::kColorBlock);
+            const uint8_t block = call.args[3].bytes.front();
+            EXPECT_TRUE(block == cardflash::kColorBlock || block == cardflash::kColorBlock2) << int(block);
             EXPECT_EQ(call.args[4].bytes.front(), 0);
         }
         EXPECT_EQ(c.Results(c.every), (std::vector<int32_t>{0, -1, 0}));
+        EXPECT_EQ(c.s.control->GetConfigCardFault(c.every[0]), I::enCardConfigured);
+        EXPECT_EQ(c.s.control->GetConfigCardFault(c.every[1]), r.fault);
+        EXPECT_EQ(c.s.control->GetConfigCardFault(c.every[2]), I::enCardConfigured);
         EXPECT_EQ(g_pRcvProgressData->GetRcvOverallState(&c.every[1]), kFailed);
         for (const SRcvCardKey& key : c.every)
             EXPECT_TRUE(g_pRcvProgressData->IsRcvFinished(&key));

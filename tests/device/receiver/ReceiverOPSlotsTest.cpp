@@ -84,6 +84,7 @@ TEST(ReceiverOPSlots, Positions)
     EXPECT_EQ(242, Slot(&IReceiverOP::GetQuickDetectFieldIds));
     EXPECT_EQ(279, Slot(&IReceiverOP::SendCommandPack38));
     EXPECT_EQ(280, Slot(&IReceiverOP::CaliSetUseCoefOrigin));
+    EXPECT_EQ(282, Slot(&IReceiverOP::TakeSentParamPages));
 }
 
 // Slot k of the upgrade interface is slot 219 + k of the operations, and a

@@ -582,6 +582,20 @@ void CFakeRcvOpControl::ClearProgress()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_progressCards.clear();
     m_progress.clear();
+    m_cardFaults.clear();
+}
+
+void CFakeRcvOpControl::SetConfigCardFault(const SRcvCardKey& card, int32_t fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cardFaults[card] = fault;
+}
+
+int32_t CFakeRcvOpControl::GetConfigCardFault(const SRcvCardKey& card)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_cardFaults.find(card);
+    return it == m_cardFaults.end() ? 0 : it->second;
 }
 
 void CFakeRcvOpControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards)

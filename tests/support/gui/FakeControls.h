@@ -217,6 +217,10 @@ public:
     // false when either is 0.
     std::pair<int32_t, int32_t> packageCardSize{0, 0};
     bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
+    // GetConfigCardFault answers the fault set for the card (0 unless set;
+    // ClearProgress clears them). Not recorded.
+    void SetConfigCardFault(const SRcvCardKey& card, int32_t fault);
+    int32_t GetConfigCardFault(const SRcvCardKey& card) override;
 
     // Module writes land in the wall's module records (matched by jx and
     // in index) and are kept in order; WriteAllModuleCurrentGain writes
@@ -442,6 +446,7 @@ private:
     };
     std::vector<SRcvCardKey> m_progressCards;  // in the order first set
     std::map<SRcvCardKey, SProgress> m_progress;
+    std::map<SRcvCardKey, int32_t> m_cardFaults;
     std::vector<SCardCommand> m_commands;
     std::vector<std::vector<int>> m_distorted;  // {port, card, jx}
     std::vector<SFileCall> m_imports;

@@ -462,6 +462,7 @@ TEST(ListProgress, RecordOfEachStateFractionAndResult)
         int result;
         int step;
         SRowProgressInfo expected;
+        int fault = 0;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     using I = IRcvOperationControl;
@@ -489,13 +490,28 @@ TEST(ListProgress, RecordOfEachStateFractionAndResult)
         {2, 0.75f, -5, I::enConfigSending, {3, 75, "Failed"}},
         {0, 0.5f, 0, I::enConfigSending, {0, 50, ""}},
         {7, 0.5f, -1, I::enConfigSending, {0, 50, ""}},
+        // A failed card says why in its tool tip; a half-written one in its
+        // text as well. A card configured has no tool tip, whatever is asked.
+        {2, 0.98f, -1, I::enConfigSending,
+         {3, 98, "Failed", "Not configured: the card did not answer, so what it holds is not known."},
+         I::enCardUnanswered},
+        {2, 0.98f, -1, I::enConfigSending, {3, 98, "Failed", "Not configured: a write to the card was refused."},
+         I::enCardRefused},
+        {2, 1.0f, -1, I::enConfigSending,
+         {3, 100, "Failed", "Not configured: the card reads back none of what was sent."}, I::enCardReadBackDifferent},
+        {2, 1.0f, -1, I::enConfigSending,
+         {3, 100, "Half-written",
+          "Half-written: the card holds only part of what was sent. Configure it again to repair it."},
+         I::enCardHalfWritten},
+        {2, 1.0f, 0, I::enConfigSending, {4, 100, "Succeeded"}, I::enCardHalfWritten},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << " " << c.fraction << " " << c.result << " " << c.step);
-        const SRowProgressInfo info = CReceiverListView::ProgressOf(c.state, c.fraction, c.result, c.step);
+        const SRowProgressInfo info = CReceiverListView::ProgressOf(c.state, c.fraction, c.result, c.step, c.fault);
         EXPECT_EQ(info.nState, c.expected.nState);
         EXPECT_EQ(info.nValue, c.expected.nValue);
         EXPECT_EQ(info.strText, c.expected.strText);
+        EXPECT_EQ(info.strToolTip, c.expected.strToolTip);
     }
 }
 

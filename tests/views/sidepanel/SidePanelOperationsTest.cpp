@@ -204,25 +204,38 @@ protected:
     }
 };
 
+// A configuration's box counts the failed cards by their fault, and tells
+// the cards gone from the list that stopped answering as before.
 TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGone)
 {
+    using I = IRcvOperationControl;
     struct Row {
         bool upgrade;
         int gone;
+        int32_t faults[2];  // of the two failed cards (the configuration's)
         QString text;  // empty: no message
     };
     const Row rows[] = {
-        {true, 2, QStringLiteral("Receiving cards not updated because they stopped answering: 2 of 4.")},
-        {true, 1, QStringLiteral("Receiving cards not updated because they stopped answering: 1 of 4.")},
-        {true, 0, QString()},
-        {false, 2, QStringLiteral("Receiving cards not configured because they stopped answering: 2 of 4.")},
-        {false, 0, QString()},
+        {true, 2, {0, 0}, QStringLiteral("Receiving cards not updated because they stopped answering: 2 of 4.")},
+        {true, 1, {0, 0}, QStringLiteral("Receiving cards not updated because they stopped answering: 1 of 4.")},
+        {true, 0, {0, 0}, QString()},
+        {false, 2, {I::enCardUnanswered, I::enCardUnanswered},
+         QStringLiteral("Receiving cards not configured because they stopped answering: 2 of 4.")},
+        {false, 1, {I::enCardUnanswered, I::enCardUnanswered},
+         QStringLiteral("Receiving cards not configured: 2 of 4.\nNot answering: 2.")},
+        {false, 0, {I::enCardHalfWritten, I::enCardHalfWritten},
+         QStringLiteral("Receiving cards not configured: 2 of 4.\nHalf-written: 2; configure them again to repair them.")},
+        {false, 0, {I::enCardRefused, I::enCardReadBackDifferent},
+         QStringLiteral("Receiving cards not configured: 2 of 4.\nWrites refused: 1. Read back different: 1.")},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.upgrade ? "update, " : "configuration, ") + std::to_string(r.gone) + " gone");
+        SCOPED_TRACE(std::string(r.upgrade ? "update, " : "configuration, ") + std::to_string(r.gone) + " gone, " +
+                     std::to_string(r.faults[0]) + " " + std::to_string(r.faults[1]));
         MakeWall();
         Select({0, 1, 2, 3});
         rcvOp.ClearProgress();
+        for (int card = 0; card < 2; ++card)
+            rcvOp.SetConfigCardFault(PanelKey(card), r.faults[card]);
         rcvOp.checkResult = 0;
         rcvOp.checkSize = 64;
         FirmwareFile(64);

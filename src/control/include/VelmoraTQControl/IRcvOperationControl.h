@@ -242,6 +242,19 @@ public:
     // those that could not be read. Both 0 once another processor is
     // selected, and before any detection.
     virtual void GetDetectionAnswerFaults(int32_t& late, int32_t& garbled) = 0;                       // 68
+    // Why the last configuration did not configure the card, as its
+    // read-back found: enCardConfigured for a card it configured, while one
+    // runs, after an upgrade, and for a card it was not run on. A card the
+    // configuration never came to (the link was gone before it) did not
+    // answer.
+    enum EConfigCardFault {
+        enCardConfigured = 0,
+        enCardUnanswered = 1,         // no sound answer to its read-back: what it holds is not known
+        enCardRefused = 2,            // a write to it was refused before it went out
+        enCardReadBackDifferent = 3,  // it answered, holding none of what was sent
+        enCardHalfWritten = 4,        // it holds part of what was sent, not all
+    };
+    virtual int32_t GetConfigCardFault(const SRcvCardKey& card) = 0;                                   // 69
 
 protected:
     ~IRcvOperationControl() = default;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TQHVNDevice/ReceiverRecords.h"
+#include "TQHVNDevice/SentCardPage.h"
 
 class CColorCorrectCoef;
 class CHWParamRcvGeneral;
@@ -541,4 +542,10 @@ public:
     // that came after their request was given up; `garbled`, those that
     // fitted no request, or held no record that could be read. 0.
     virtual int32_t GetAnswerFaultCounts(uint64_t& late, uint64_t& garbled) = 0;
+    // The card-memory pages the parameter sends and saves (SendSaveBasicParam,
+    // mode 3) put into the cards' flash images since the last call, each
+    // once with the bytes last sent to it, in block and page order; the
+    // record starts empty again. The same pages went to every card of the
+    // sends. 0.
+    virtual int32_t TakeSentParamPages(std::vector<SSentCardPage>& pages) = 0;
 };

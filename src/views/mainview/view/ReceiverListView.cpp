@@ -67,6 +67,12 @@ int SortKeyOf(const QStandardItem* item)
     return item ? item->data(kSortRole).toInt() : 0;
 }
 
+// The progress cell's tool tip: none without a reason.
+QVariant ToolTipOf(const SRowProgressInfo& progress)
+{
+    return progress.strToolTip.isEmpty() ? QVariant() : QVariant(progress.strToolTip);
+}
+
 } // namespace
 
 CReceiverListView::CReceiverListView(QWidget* parent)
@@ -115,7 +121,7 @@ int CReceiverListView::FittingWidth(int logical) const
 {
     int width = std::max(ColumnWidth(logical), m_pHeader->TitleWidth(logical - m_nColOffset));
     if (logical == enColProgress) {
-        QStringList texts = {tr("Succeeded"), tr("Failed"), QStringLiteral("100%")};
+        QStringList texts = {tr("Succeeded"), tr("Failed"), tr("Half-written"), QStringLiteral("100%")};
         for (int step = IRcvOperationControl::enConfigRestarting; step <= IRcvOperationControl::enConfigChecking; ++step)
             texts << QStringLiteral("%1% ").arg(kStepPercentage) + ConfigStepText(step);
         width = std::max(width, CReceiverListDelegate::ProgressWidth(viewport()->font(), texts));
@@ -181,7 +187,8 @@ void CReceiverListView::LoadRows()
         key.sPortMask = s.sPortMask;
         key.index = s.index;
         const int result = withProgress.count(key) != 0 ? control->GetRcvOperationResult(key) : 0;
-        m_lstProgress.append(result < 0 ? ProgressOf(kOperationIdle, control->GetRcvProgressValue(key), result)
+        m_lstProgress.append(result < 0 ? ProgressOf(kOperationIdle, control->GetRcvProgressValue(key), result, 0,
+                                                     control->GetConfigCardFault(key))
                                         : SRowProgressInfo());
     }
 }
@@ -214,6 +221,7 @@ void CReceiverListView::FillItem(CRcvCellItem* item, int logical, const SRcvRowI
         break;
     case enColProgress:
         item->SetValues(QString(), QVariant(), QVariant::fromValue(progress), false);
+        item->setData(ToolTipOf(progress), Qt::ToolTipRole);
         break;
     case enColFailedModule:
         text(info.strFailedModule, true);
@@ -395,7 +403,24 @@ QString CReceiverListView::ConfigStepText(int step)
     }
 }
 
-SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fraction, int result, int configStep)
+QString CReceiverListView::ConfigFaultText(int cardFault)
+{
+    switch (cardFault) {
+    case IRcvOperationControl::enCardUnanswered:
+        return tr("Not configured: the card did not answer, so what it holds is not known.");
+    case IRcvOperationControl::enCardRefused:
+        return tr("Not configured: a write to the card was refused.");
+    case IRcvOperationControl::enCardReadBackDifferent:
+        return tr("Not configured: the card reads back none of what was sent.");
+    case IRcvOperationControl::enCardHalfWritten:
+        return tr("Half-written: the card holds only part of what was sent. Configure it again to repair it.");
+    default:
+        return QString();
+    }
+}
+
+SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fraction, int result, int configStep,
+                                               int cardFault)
 {
     int percentage = 0;
     if (std::isfinite(fraction) && fraction > 0.0f)
@@ -412,8 +437,10 @@ SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fractio
         return SRowProgressInfo{2, percentage, step.isEmpty() ? shown : shown + QLatin1Char(' ') + step};
     }
     case 2:
-        if (result < 0)
-            return SRowProgressInfo{3, percentage, tr("Failed")};
+        if (result < 0) {
+            const bool half = cardFault == IRcvOperationControl::enCardHalfWritten;
+            return SRowProgressInfo{3, percentage, half ? tr("Half-written") : tr("Failed"), ConfigFaultText(cardFault)};
+        }
         if (percentage == 0)
             return SRowProgressInfo{4, 0, QString()};
         return SRowProgressInfo{4, percentage, tr("Succeeded")};
@@ -442,9 +469,12 @@ void CReceiverListView::UpdateProgress()
         const SRcvCardKey key = KeyOfSourceRow(row);
         SRowProgressInfo info;
         if (control && withProgress.count(key) != 0)
-            info = ProgressOf(state, control->GetRcvProgressValue(key), control->GetRcvOperationResult(key), step);
-        if (QStandardItem* item = m_pModel->item(row, ProgressColumn()))
+            info = ProgressOf(state, control->GetRcvProgressValue(key), control->GetRcvOperationResult(key), step,
+                              control->GetConfigCardFault(key));
+        if (QStandardItem* item = m_pModel->item(row, ProgressColumn())) {
             item->setData(QVariant::fromValue(info), kExtraRole);
+            item->setData(ToolTipOf(info), Qt::ToolTipRole);
+        }
     }
     m_portCache.clear();
     m_bProgressShown = true;

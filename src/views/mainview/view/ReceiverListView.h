@@ -75,10 +75,17 @@ public:
     // and its result.
     // A running card of a configuration past its sends, standing at 98 %,
     // also says what the configuration does (`configStep`,
-    // IRcvOperationControl::ERcvConfigStep).
-    static SRowProgressInfo ProgressOf(int operationState, float fraction, int result, int configStep = 0);
+    // IRcvOperationControl::ERcvConfigStep). A card a configuration failed
+    // says why in its tool tip (`cardFault`,
+    // IRcvOperationControl::EConfigCardFault); a half-written one says so
+    // in its text.
+    static SRowProgressInfo ProgressOf(int operationState, float fraction, int result, int configStep = 0,
+                                       int cardFault = 0);
     // The word for a configuration step (empty for the sends).
     static QString ConfigStepText(int step);
+    // Why a configuration failed a card, as its row's tool tip tells (empty
+    // for a card configured).
+    static QString ConfigFaultText(int cardFault);
 
 signals:
     void RcvSelectChanged();

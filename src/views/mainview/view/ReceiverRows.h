@@ -96,6 +96,7 @@ struct SRowProgressInfo {
     int nState = 0;
     int nValue = 0;
     QString strText = QStringLiteral("N/A");
+    QString strToolTip;   // why a configuration failed the card (empty: none)
 };
 Q_DECLARE_METATYPE(SRowProgressInfo)
 

@@ -19,9 +19,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace sidepanel;
@@ -329,18 +331,54 @@ void CTQSidePanelView::ConfigDetectFinishedSlot()
         std::vector<SRcvCardKey> cards;
         if (op)
             op->GetRcvProgressList(cards);
-        if (const int lost = op ? LostCards(op, cards) : 0)
-            CMessageBox::critical(this, GetTextByID(12),
-                                  tr("Receiving cards not configured because they stopped answering: %1 of %2.")
-                                      .arg(lost)
-                                      .arg(cards.size()),
-                                  CMB_Ok, CMB_Ok);
+        if (op)
+            TellConfigCardFaults(cards);
         return;
     }
     // The cards did not take the type: the operator's choice stays for a
     // second try, and the message says why.
     KeepChosenType(chosen);
     TellConfigPackageFault(fault, chosen);
+}
+
+void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& cards)
+{
+    IRcvOperationControl* op = g_pRcvOpControl;
+    std::map<int32_t, int> faults;
+    int failed = 0;
+    for (const SRcvCardKey& card : cards) {
+        if (op->GetRcvOperationResult(card) >= 0)
+            continue;
+        ++failed;
+        ++faults[op->GetConfigCardFault(card)];
+    }
+    if (failed == 0)
+        return;
+    // Cards gone from the list that did not answer are told as before.
+    const int lost = LostCards(op, cards);
+    if (lost == failed && faults[IRcvOperationControl::enCardUnanswered] == failed) {
+        CMessageBox::critical(this, GetTextByID(12),
+                              tr("Receiving cards not configured because they stopped answering: %1 of %2.")
+                                  .arg(lost)
+                                  .arg(cards.size()),
+                              CMB_Ok, CMB_Ok);
+        return;
+    }
+    QStringList why;
+    if (const int n = faults[IRcvOperationControl::enCardUnanswered] + faults[IRcvOperationControl::enCardConfigured])
+        why << tr("Not answering: %1.").arg(n);
+    if (const int n = faults[IRcvOperationControl::enCardRefused])
+        why << tr("Writes refused: %1.").arg(n);
+    if (const int n = faults[IRcvOperationControl::enCardReadBackDifferent])
+        why << tr("Read back different: %1.").arg(n);
+    if (const int n = faults[IRcvOperationControl::enCardHalfWritten])
+        why << tr("Half-written: %1; configure them again to repair them.").arg(n);
+    CMessageBox::critical(this, GetTextByID(12),
+                          CMessageBox::WithReason(tr("Receiving cards not configured: %1 of %2.")
+                                                      .arg(failed)
+                                                      .arg(cards.size()),
+                                                  why.join(QLatin1Char(' '))),
+                          CMB_Ok, CMB_Ok);
 }
 
 void CTQSidePanelView::TellConfigPackageFault(int32_t fault, const SCabinetParam& cabinet)

@@ -71,6 +71,8 @@ public:
     // The box of a configuration whose parameter package did not load
     // (one of IRcvOperationControl's EConfigPackageFault).
     void TellConfigPackageFault(int32_t fault, const SCabinetParam& cabinet);
+    // The end of a configuration that failed cards: how many, and why.
+    void TellConfigCardFaults(const std::vector<SRcvCardKey>& cards);
     // One 100-ms polling step of a running update or configuration.
     void DealWithUpgradeProgress();
     void DealWithConfigProgress();
