@@ -7,6 +7,9 @@
 #include "FaultCell.h"
 #include "FirmwareUpdate.h"
 
+#include <map>
+#include <set>
+
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "TQHVNDevice/RcvDetectData.h"
 #include "support/control/CabinetPackFixture.h"
@@ -23,6 +26,50 @@ public:
     CFirmwareUpdateOperation() : CForwardedOperation(std::make_unique<CFirmwareUpdate>(true)) {}
     std::chrono::seconds Bound() const override { return std::chrono::seconds(150); }
 };
+
+// A card's flash pages but the colour block's (whose parameter id the
+// configuration writes as its modules took it, which may differ run to run).
+using FlashPages = std::map<uint16_t, cardsim::Page>;
+FlashPages PagesOf(const cardsim::SSimCard& card)
+{
+    FlashPages pages;
+    for (const auto& [key, page] : card.flash) {
+        if ((key >> 8) != cardflash::kColorBlock)
+            pages[key] = page;
+    }
+    return pages;
+}
+
+// Of the pages a configuration changes on a card (those a clean one leaves
+// other than the card held before), how many `now` holds as that one left
+// them, and how many not.
+struct SPagesHeld {
+    size_t held = 0;
+    size_t notHeld = 0;
+};
+SPagesHeld PagesHeld(const FlashPages& before, const FlashPages& clean, const FlashPages& now)
+{
+    cardsim::Page erased;
+    erased.fill(0xFF);
+    auto at = [&erased](const FlashPages& pages, uint16_t key) {
+        const auto it = pages.find(key);
+        return it == pages.end() ? erased : it->second;
+    };
+    std::set<uint16_t> keys;
+    for (const FlashPages* pages : {&before, &clean, &now})
+        for (const auto& entry : *pages)
+            keys.insert(entry.first);
+    SPagesHeld counted;
+    for (uint16_t key : keys) {
+        if (at(clean, key) == at(before, key))
+            continue;
+        if (at(now, key) == at(clean, key))
+            ++counted.held;
+        else
+            ++counted.notHeld;
+    }
+    return counted;
+}
 
 class CConfigureOperation : public CFaultOperation {
 public:
@@ -43,11 +90,68 @@ public:
         ASSERT_TRUE(scene.Follow(false)) << "the configuration did not end";
         scene.Detect();
         op.UpdateConfigProgress();
-        for (const SRcvCardKey& key : selected)
+        ++m_runs;
+        for (const SRcvCardKey& key : selected) {
             results[key] = op.GetRcvOperationResult(key) == 0;
+            // Every failed row has its reason.
+            const int32_t fault = op.GetConfigCardFault(key);
+            EXPECT_EQ(fault == IRcvOperationControl::enCardConfigured, results[key])
+                << selection::Place(key) << " result " << op.GetRcvOperationResult(key) << ", fault " << fault;
+            if (m_runs == 1)
+                m_faults[selection::PlaceOf(key)] = fault;
+        }
     }
-    std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard&,
+    // A failure under the fault is judged once a clean configuration has
+    // shown what the card would hold (in the Check of that run).
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        if (told)
+            return Check(key, before, after);
+        m_failedPages[key] = PagesOf(after);
+        return {};
+    }
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
+    {
+        std::vector<std::string> wrong = CheckTypeHeld(after);
+        if (m_runs == 1) {
+            m_toldPages[key] = PagesOf(after);
+            return wrong;
+        }
+        // `after` is what a configuration leaves: a card told configured
+        // under the fault held the same, a half-written one part of it, one
+        // read back different none of it.
+        const FlashPages clean = PagesOf(after);
+        const auto told = m_toldPages.find(key);
+        if (told != m_toldPages.end()) {
+            const SPagesHeld held = PagesHeld(PagesOf(before), clean, told->second);
+            if (held.notHeld != 0)
+                wrong.push_back("told configured under the fault, it held " + std::to_string(held.notHeld) +
+                                " pages other than a configuration leaves");
+        }
+        const auto failed = m_failedPages.find(key);
+        if (failed != m_failedPages.end()) {
+            const SPagesHeld held = PagesHeld(PagesOf(before), clean, failed->second);
+            switch (m_faults[key]) {
+            case IRcvOperationControl::enCardHalfWritten:
+                if (held.held == 0)
+                    wrong.push_back("told half-written under the fault, it held none of the new pages");
+                break;
+            case IRcvOperationControl::enCardReadBackDifferent:
+                if (held.held != 0)
+                    wrong.push_back("told it read back none of what was sent, it held " +
+                                    std::to_string(held.held) + " of the new pages");
+                break;
+            default:
+                break;   // unanswered or refused: what it held was not known
+            }
+        }
+        return wrong;
+    }
+
+private:
+    static std::vector<std::string> CheckTypeHeld(const cardsim::SSimCard& after)
     {
         std::vector<std::string> wrong;
         // The type's identifiers in the colour block: maker 0x000A, family
@@ -67,6 +171,11 @@ public:
             wrong.push_back("the card's area is not the type's card size");
         return wrong;
     }
+
+    int m_runs = 0;
+    std::map<SRcvCardKey, int32_t> m_faults;           // by place, under the fault
+    std::map<SRcvCardKey, FlashPages> m_toldPages;     // under the fault: cards told configured
+    std::map<SRcvCardKey, FlashPages> m_failedPages;   // under the fault: cards told failed
 };
 
 } // namespace

@@ -1,14 +1,20 @@
 // A configuration of five cards through the simulated V processor behind
 // the relay: run clean, then with a twentieth of the datagrams lost and
-// 20-100 ms of delay either way, then clean again. The faulty run ends
-// within its bound and the processor stays listed under its identity; the
-// cards detected again, the clean run after it leaves every card holding
-// exactly the flash pages the first clean run left (a configuration run
-// again repairs what the faulty one left half-written), each card read
-// from its state file.
+// 20-100 ms of delay either way until the cards are read back, then clean
+// again. The faulty run ends within its bound and the processor stays
+// listed under its identity, and what it told of each card is true of the
+// card's pages (configured, half-written, or another reason); the cards
+// detected again, the clean run after it leaves every card holding exactly
+// the flash pages the first clean run left (a configuration run again
+// repairs what the faulty one left half-written), each card read from its
+// state file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "LossyScene.h"
 #include "VelmoraTQModel/IProgressData.h"
@@ -44,10 +50,20 @@ protected:
         return pages;
     }
     // Configures the selected cards; their results (0 configured).
-    std::vector<int32_t> Configure(const SCabinetParam& cabinet, const std::vector<SRcvCardKey>& keys)
+    // `checking`, when given, is called once the configuration reads the
+    // cards back (or when it ended before).
+    std::vector<int32_t> Configure(const SCabinetParam& cabinet, const std::vector<SRcvCardKey>& keys,
+                                   const std::function<void()>& checking = {})
     {
         control->InitRcvProgress();
         control->StartCabinetConfig(cabinet, true);
+        if (checking) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConfigureLimitMs);
+            while (std::chrono::steady_clock::now() < until &&
+                   control->GetConfigStep() != IRcvOperationControl::enConfigChecking && !control->WaitForWorkers(0))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            checking();
+        }
         EXPECT_TRUE(control->WaitForWorkers(kConfigureLimitMs)) << "the configuration did not end";
         control->UpdateConfigProgress();
         std::vector<int32_t> results;
@@ -79,10 +95,41 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
     faults.delayMinMs = 20;
     faults.delayMaxMs = 100;
     net->Relay().SetFaults(faults);
-    Configure(cabinet, keys);
+    // The loss lasts until the cards are read back (some 400 reads a card,
+    // which at 20-100 ms of delay would take a minute): the read-back
+    // then finds each card as the faulty sends and writes left it.
+    size_t dropped = 0;
+    const std::vector<int32_t> told = Configure(cabinet, keys, [&] {
+        dropped = net->Relay().Counts(ERelayDirection::ToDevice).dropped;
+        net->Relay().Clean();
+    });
+    std::vector<int32_t> why;
+    for (const SRcvCardKey& key : keys)
+        why.push_back(control->GetConfigCardFault(key));
     net->Relay().Clean();
-    EXPECT_GT(net->Relay().Counts(ERelayDirection::ToDevice).dropped, 0u);
+    EXPECT_GT(dropped, 0u);
     EXPECT_EQ(Refresh(), listed);
+
+    // What the faulty run told is true of each card: configured, it holds
+    // what a clean configuration left; failed, it says why, and a card
+    // told half-written holds some of that and not all.
+    const std::vector<FlashPages> faulty = CardPages(keys);
+    ASSERT_EQ(faulty.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE("card " + std::to_string(i) + ", told " + std::to_string(told[i]) + ", fault " +
+                     std::to_string(why[i]));
+        EXPECT_EQ(told[i] == 0, why[i] == IRcvOperationControl::enCardConfigured);
+        if (told[i] == 0)
+            EXPECT_TRUE(faulty[i] == clean[i]) << "told configured, it holds other pages than a clean configuration left";
+        if (why[i] == IRcvOperationControl::enCardHalfWritten) {
+            EXPECT_FALSE(faulty[i] == clean[i]) << "told half-written, it holds what a clean configuration left";
+            const bool some = std::any_of(clean[i].begin(), clean[i].end(), [&](const auto& page) {
+                const auto held = faulty[i].find(page.first);
+                return held != faulty[i].end() && held->second == page.second;
+            });
+            EXPECT_TRUE(some) << "told half-written, it holds none of the pages a clean configuration left";
+        }
+    }
 
     // Detected again and configured again, clean.
     ASSERT_EQ(FindCards(), keys);
