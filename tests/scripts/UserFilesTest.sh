@@ -156,6 +156,8 @@ program_words=(
   "CTQSidePanelView|The cabinet parameters were not sent to the receiving cards."
   "CTQSidePanelView|Receiving cards not updated because they stopped answering: %1 of %2."
   "CTQSidePanelView|Receiving cards not configured because they stopped answering: %1 of %2."
+  "CTQSidePanelView|Receiving cards not configured: %1 of %2." "CReceiverListView|Half-written"
+  "CReceiverListView|Half-written: the card holds only part of what was sent. Configure it again to repair it."
   "CPackageTreeView|Failed to import the cabinet pack." "CPackageTreeView|Failed to export the cabinet pack."
   "CPackageTreeView|The cabinet pack was imported here, but the processor did not take it."
   "CPackageTreeView|The pack is damaged: a checksum does not match its contents."

@@ -48,7 +48,8 @@ bool CConfigReadBack::ReadAgreed(uint16_t at, const std::vector<const SSentSpan*
 {
     std::vector<uint8_t> previous;
     std::vector<uint8_t> now(size_t(kReadBytes), 0);
-    for (int i = 0; i < kReadTries && m_lost < kLostReadsPerCard; ++i) {
+    for (int i = 0; i < kReadTries && !GivenUp(); ++i) {
+        ++m_asked;
         std::fill(now.begin(), now.end(), uint8_t(0));
         if (m_op->ReadRcvBlock(m_link, m_port, m_card, uint8_t(at >> 8), uint8_t(at), kReadBytes, now.data()) != 0) {
             ++m_lost;
@@ -69,6 +70,11 @@ bool CConfigReadBack::ReadAgreed(uint16_t at, const std::vector<const SSentSpan*
         previous = now;
     }
     return false;
+}
+
+bool CConfigReadBack::GivenUp() const
+{
+    return m_lost >= kLostReadsCap || (m_lost >= kLostReadsFloor && 4 * m_lost > m_asked);
 }
 
 SReadBackTally CConfigReadBack::Check(const std::vector<SSentSpan>& spans, const std::function<bool()>& linkUsable)

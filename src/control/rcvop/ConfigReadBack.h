@@ -11,11 +11,13 @@
 // it is written again and read again, at most twice. What the card then
 // holds decides its fault.
 //
-// A card's read-back loses at most kLostReadsPerCard reads (each an
-// answer's wait, or an answer no other one agrees with): past them, or at
-// a read unanswered four times, the card counts as not answering, and what
-// is left of it is not read. So a card that stopped answering costs a few
-// seconds, not one wait per page.
+// A card's read-back counts the reads it loses (each an answer's wait, or
+// an answer no other one agrees with): once it has lost kLostReadsFloor
+// and more than a quarter of the reads it asked, or kLostReadsCap in all,
+// or a read went unanswered four times, the card counts as not answering
+// and what is left of it is not read. So a card that stopped answering, or
+// loses most answers, costs a few seconds, not one wait per page, while a
+// card behind a link that loses an answer now and then is read whole.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -46,7 +48,8 @@ class CConfigReadBack {
 public:
     static constexpr int kReadTries = 4;
     static constexpr int kRewrites = 2;
-    static constexpr int kLostReadsPerCard = 8;
+    static constexpr int kLostReadsFloor = 4;
+    static constexpr int kLostReadsCap = 24;
 
     // `strayAnswers` is shared by the read-backs of one configuration on a
     // link that cannot tell an answer's request (null on one that can): set
@@ -75,7 +78,10 @@ private:
     int32_t m_card;
     bool Stray() const { return m_strayAnswers && *m_strayAnswers; }
     bool* m_strayAnswers;
-    int m_lost = 0;   // reads lost so far
+    // Whether the card has lost too many reads to be asked more.
+    bool GivenUp() const;
+    int m_lost = 0;    // reads lost so far
+    int m_asked = 0;   // reads asked so far
 };
 
 } // namespace tqctl

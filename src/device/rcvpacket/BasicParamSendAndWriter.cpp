@@ -6,6 +6,7 @@
 #include "rcvpacket/BasicParamBuilder.h"
 #include "manager/DeviceSetIO.h"
 
+#include "TQHVNDevice/CardFlashBlocks.h"
 #include "TQHVNDevice/IReceiverInfo.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 
@@ -342,6 +343,15 @@ void CBasicParamSendAndWriter::WriteCardMemoryBlock(int32_t sender, int32_t port
     std::copy_n(held.begin(), std::min(held.size(), block.size()), block.begin());
     // The cards take it or not; nothing waits for them.
     m_pOwner->WriteParamAreaEx(sender, port, kEveryCard, block.data(), int32_t(block.size()), copyFlag);
+    // Its pages, as the card-memory write lays them out (the last one
+    // filled with zeros), for the cards' read-back: the copy from page 32,
+    // the block itself from page 48.
+    const uint8_t first = copyFlag ? kCardMemoryCopyPage : kCardMemoryPage;
+    for (size_t at = 0, p = 0; at < block.size(); at += size_t(kPageBytes), ++p) {
+        uint8_t page[kPageBytes] = {};
+        std::memcpy(page, block.data() + at, std::min(size_t(kPageBytes), block.size() - at));
+        m_pOwner->NoteSentPage(cardflash::kParamAreaBlock, uint8_t(first + p), page);
+    }
 }
 
 int32_t CBasicParamSendAndWriter::SendPackQueue()

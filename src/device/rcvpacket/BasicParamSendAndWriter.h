@@ -108,6 +108,8 @@ public:
     static constexpr int32_t kCustomerShutterSync = 35;
     // Card-memory block of the parameter set and where it goes.
     static constexpr uint8_t kCardMemoryArea = 0x93;
+    static constexpr uint8_t kCardMemoryCopyPage = 32;
+    static constexpr uint8_t kCardMemoryPage = 48;
     // Bytes of the parameter file the first card keeps: the main image's
     // share, with the first backup, with both.
     static constexpr int32_t kFileInMainImage = 28668;

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
 
 #include "LossyScene.h"
+#include "TQHVNDevice/CardFlashBlocks.h"
 #include "VelmoraTQModel/IProgressData.h"
 #include "support/control/CabinetPackFixture.h"
 #include "support/control/SavedParameterPackage.h"
@@ -32,6 +34,28 @@ constexpr uint32_t kPackType = 0x000A0345;
 constexpr int kConfigureLimitMs = 120000;
 
 using FlashPages = std::map<uint16_t, cardsim::Page>;
+constexpr uint16_t kColourRecordPage = 0xF000;
+
+// The pages (block << 8 | page, in hexadecimal) two cards' flash differs in.
+std::string DifferentPages(const FlashPages& a, const FlashPages& b)
+{
+    std::string text;
+    auto note = [&text](uint16_t key) {
+        char name[8];
+        std::snprintf(name, sizeof name, " %04X", unsigned(key));
+        text += name;
+    };
+    for (const auto& [key, page] : a) {
+        const auto other = b.find(key);
+        if (other == b.end() || other->second != page)
+            note(key);
+    }
+    for (const auto& entry : b) {
+        if (a.count(entry.first) == 0)
+            note(entry.first);
+    }
+    return text;
+}
 
 class LossyConfigure : public LossyEndToEnd {
 protected:
@@ -119,8 +143,20 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
         SCOPED_TRACE("card " + std::to_string(i) + ", told " + std::to_string(told[i]) + ", fault " +
                      std::to_string(why[i]));
         EXPECT_EQ(told[i] == 0, why[i] == IRcvOperationControl::enCardConfigured);
+        // The colour block's parameter id tells whether every module took
+        // it, which lost module writes change; the port's layout record is
+        // not among what the configuration reads back (each port's is its
+        // own). The other pages are compared.
+        FlashPages held = faulty[i];
+        FlashPages left = clean[i];
+        for (FlashPages* pages : {&held, &left}) {
+            pages->erase(kColourRecordPage);
+            for (auto it = pages->begin(); it != pages->end();)
+                it = (it->first >> 8) == cardflash::kLayoutRecordBlock ? pages->erase(it) : std::next(it);
+        }
         if (told[i] == 0)
-            EXPECT_TRUE(faulty[i] == clean[i]) << "told configured, it holds other pages than a clean configuration left";
+            EXPECT_TRUE(held == left) << "told configured, it holds other pages than a clean configuration left:"
+                                      << DifferentPages(held, left);
         if (why[i] == IRcvOperationControl::enCardHalfWritten) {
             EXPECT_FALSE(faulty[i] == clean[i]) << "told half-written, it holds what a clean configuration left";
             const bool some = std::any_of(clean[i].begin(), clean[i].end(), [&](const auto& page) {
