@@ -280,6 +280,37 @@ TEST_F(GamutDialogTest, AnUnansweredWriteOrReadBackSaysSo)
     rcvop.gamutReadAnswers = true;
 }
 
+// A read-back whose card detection goes unanswered asks it again, three
+// askings in all: two lost answers still end in a success; a card that
+// answers none of them is told unanswered, and only that card.
+TEST_F(GamutDialogTest, AReadBackWhoseDetectionIsLostAsksAgain)
+{
+    UseCards(Cards(3, 2));
+    Shown();
+    const struct {
+        int lost;
+        const char* value;
+        const char* answer;
+        std::vector<std::string> rereads;
+    } cases[] = {
+        {2, "0.7000", "Successfully wrote gamut data to cabinet.", {"0:0", "0:0", "0:0", "0:1", "0:2"}},
+        {3, "0.6000", "Failed to write gamut data to cabinet.\n1 of 3 cabinets do not answer the read-back.",
+         {"0:0", "0:0", "0:0", "0:1", "0:2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Edit(kOrigin, 1, 3, QString::fromUtf8(c.value));
+        rcvop.ClearCardCommands();
+        rcvop.detectOneLost = c.lost;
+        auto texts = AnswerGamutBox();
+        ClickAndWait(kWrite);
+        ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+        EXPECT_TRUE(texts->contains(QString::fromUtf8(c.answer))) << texts->join('|').toStdString();
+        EXPECT_EQ(Rereads(), c.rereads);
+    }
+    rcvop.detectOneLost = 0;
+}
+
 // A write reaches its cards side by side and the overlay tells how many
 // are left; a close while it runs is told once (the window stays), and the
 // window closes once the write has ended and its answer was told.

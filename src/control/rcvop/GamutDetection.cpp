@@ -31,6 +31,11 @@ constexpr int32_t kDetectingPollMs = 50;
 // after it is a detection that never finished, and the read does not start.
 constexpr int64_t kDetectingWaitMs = 60000;
 constexpr int32_t kProgressFailed = 2;
+// A read the card does not answer is asked again, up to this many askings
+// in all, so that one lost or late answer does not leave a card unread.
+// Once a read stays unanswered through them all, the card's later reads
+// are asked once each: a card that stopped answering is not kept waiting on.
+constexpr int kReadAskings = 3;
 
 // One card's two gamut blocks.
 struct SGamutBlocks {
@@ -120,9 +125,11 @@ bool ReadModuleGamutsOneByOne(IReceiverOP* op, IRcvStatusData* status, int32_t l
     for (const bool after : {false, true}) {
         for (const auto& entry : held.moduleInfos) {
             const SPModuleInfo& module = entry.second;
-            const tqctl::SModuleBlock block =
-                tqctl::ReadModuleBlock(op, link, readPort, card, module.jxIndex, module.inIndex,
-                                       after ? moduleblock::kTargetGamut : moduleblock::kOriginGamut);
+            const int askings = answered ? kReadAskings : 1;
+            tqctl::SModuleBlock block;
+            for (int asked = 0; asked < askings && !block.answered; ++asked)
+                block = tqctl::ReadModuleBlock(op, link, readPort, card, module.jxIndex, module.inIndex,
+                                               after ? moduleblock::kTargetGamut : moduleblock::kOriginGamut);
             if (!block.answered) {
                 answered = false;
                 continue;
@@ -143,6 +150,20 @@ bool ReadBroughtRecord(int32_t result, const SQuickDetectModuleColorGamutParam& 
     return result >= 0 && count > 0 && block.results[0] != nullptr;
 }
 
+// One gamut read of a card (`kind` 0 the origin gamut, 1 the after),
+// asked up to `askings` times until it brings the card's record.
+bool ReadGamutBlock(IReceiverOP* op, int32_t link, int32_t port, int32_t card, uint8_t kind, int askings,
+                    SQuickDetectModuleColorGamutParam& block)
+{
+    for (int asked = 0; asked < askings; ++asked) {
+        block = SQuickDetectModuleColorGamutParam{};
+        block.gamutKind = kind;
+        if (ReadBroughtRecord(op->DetectColorGamut(link, port, card, block), block))
+            return true;
+    }
+    return false;
+}
+
 // Both gamut reads of one card; `step` is called after each. False when
 // the card did not answer them: what the model holds of it is then kept.
 template <class Step>
@@ -160,13 +181,11 @@ bool ReadCardGamuts(IReceiverOP* op, IRcvStatusData* status, int32_t link, int32
     if (ReadModuleGamutsOneByOne(op, status, readLink, port, readPort, card, step, answered))
         return answered;
     auto blocks = std::make_unique<SGamutBlocks>();
-    blocks->origin.gamutKind = 0;
-    const int32_t origin = op->DetectColorGamut(readLink, readPort, card, blocks->origin);
+    const bool origin = ReadGamutBlock(op, readLink, readPort, card, 0, kReadAskings, blocks->origin);
     step();
-    blocks->after.gamutKind = 1;
-    const int32_t after = op->DetectColorGamut(readLink, readPort, card, blocks->after);
+    const bool after = ReadGamutBlock(op, readLink, readPort, card, 1, origin ? kReadAskings : 1, blocks->after);
     step();
-    if (!ReadBroughtRecord(origin, blocks->origin) || !ReadBroughtRecord(after, blocks->after))
+    if (!origin || !after)
         return false;
     StoreGamuts(status, blocks->origin, false);
     StoreGamuts(status, blocks->after, true);

@@ -23,7 +23,7 @@
 namespace {
 
 // Reads of the modules' serial numbers at most, while some module has not
-// answered.
+// answered; askings of one module's gain read at most.
 constexpr int kModuleReadRounds = 3;
 // Module reads in a row left unanswered before the card is asked whether
 // it is still there.
@@ -196,14 +196,23 @@ int32_t CReceiverControl::ReadModuleCurrentGains(int32_t port, int32_t card)
         return -1;
     int32_t answered = 0;
     CGoneCard gone(read, port, card);
+    // A read a module does not answer is asked again, a bounded number of
+    // times; once one stays unanswered, the later modules are asked once.
+    bool answering = true;
     for (auto& entry : read.card.moduleInfos) {
         SPModuleInfo& module = entry.second;
         SModuleCurrentGain gain;
-        gain.red.valid = gain.green.valid = gain.blue.valid = gain.global.valid = 1;
+        bool taken = false;
+        for (int asked = 0; asked < (answering ? kModuleReadRounds : 1) && !taken; ++asked) {
+            gain = SModuleCurrentGain{};
+            gain.red.valid = gain.green.valid = gain.blue.valid = gain.global.valid = 1;
+            taken = read.op->ReadbackModuleCurrentGain(read.link, port, read.card.index, uint8_t(module.jxIndex),
+                                                       uint8_t(module.inIndex), &gain) >= 0;
+        }
         // An unanswered read brings no gains (its block decodes as zeros):
         // the module keeps the gains its record held.
-        if (read.op->ReadbackModuleCurrentGain(read.link, port, read.card.index, uint8_t(module.jxIndex),
-                                               uint8_t(module.inIndex), &gain) < 0) {
+        if (!taken) {
+            answering = false;
             if (gone.Missed())
                 break;
             continue;

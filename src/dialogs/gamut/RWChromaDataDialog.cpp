@@ -44,6 +44,8 @@ const QString kGamutFilter = QStringLiteral("File(*.tqcgf)");
 const QString kGamutSuffix = QStringLiteral("tqcgf");
 
 // The calibration-mode drop-down's usual size.
+// Askings of a card's detection in the read-back after a write.
+constexpr int kReadBackAskings = 3;
 constexpr int kModeWidth = 182;
 constexpr int kModeHeight = 24;
 
@@ -789,9 +791,13 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
     for (const SRcvCardKey& key : cards) {
         bool answered = false;
         if (op) {
-            // Both reads answered, or what the card holds is not known.
-            answered = op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index) &&
-                       op->DetectCabinetColorGamut(key);
+            // Both reads answered, or what the card holds is not known. A
+            // card whose detection answer was lost is asked again (the gamut
+            // reads ask again on their own), a bounded number of times.
+            bool detected = false;
+            for (int asked = 0; asked < kReadBackAskings && !detected; ++asked)
+                detected = op->DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
+            answered = detected && op->DetectCabinetColorGamut(key);
         }
         const SReceiverStatus status = CardRecord(key);
         if (!answered) {

@@ -329,6 +329,69 @@ TEST(Detection, GamutReadStoresBothModuleGamuts)
     EXPECT_EQ(Text(s.progress.Records()), "{8,0,0}{8,0,50}{8,0,100}{8,1,100}");
 }
 
+// A gamut read the card does not answer is asked again, three askings in
+// all; once one stays unanswered the card's later reads are asked once.
+// The card is told read only when every read answered; an unread card
+// keeps the gamuts the model held. Both kinds of card: one whose modules
+// come in its images (two reads of the card), one whose modules share
+// indices (each module's two blocks read on their own).
+TEST(Detection, AnUnansweredGamutReadIsAskedAgainABoundedNumberOfTimes)
+{
+    struct SCase {
+        const char* name;
+        bool ownBlocks;
+        std::vector<int32_t> results;   // the answers in the order asked
+        bool read;
+        size_t asked;
+    };
+    const SCase cases[] = {
+        {"card reads answered", false, {0, 0}, true, 2},
+        {"card origin answered on its second asking", false, {-1, 0, 0}, true, 3},
+        {"card after answered on its third asking", false, {0, -1, -1, 0}, true, 4},
+        {"card after never answered", false, {0, -1, -1, -1}, false, 4},
+        {"card silent: the after read asked once", false, {-1, -1, -1, -1}, false, 4},
+        {"module blocks answered", true, {0, 0, 0, 0}, true, 4},
+        {"a module block answered on its second asking", true, {0, -1, 0, 0, 0}, true, 5},
+        {"a module block never answered", true, {0, -1, -1, -1, 0, 0}, false, 6},
+        {"modules silent: later blocks asked once", true, {-1, -1, -1, -1, -1, -1}, false, 6},
+    };
+    const float kHeld = 33.0f;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRcvOpScene s({true, true});
+        SReceiverStatus card;
+        card.sPortMask = CRcvOpScene::Port(1);
+        card.index = 2;
+        for (int m = 0; m < 2; ++m) {
+            SPModuleInfo module;
+            module.jxIndex = c.ownBlocks ? 5 : 5 + m;
+            module.inIndex = m;
+            module.bValid = true;
+            module.origin.rb = kHeld;
+            card.moduleInfos[m] = module;
+        }
+        s.Status()->SetRcvStatus(card.sPortMask, card);
+        const SRcvCardKey key{card.sPortMask, 2};
+        g_pRuntimeData->SetSelectedRcvList({key});
+        auto origin = GamutRecord(1, 2, 5, 0, 10.0f);
+        auto after = GamutRecord(1, 2, 5, 0, 50.0f);
+        s.cards.OnFill<int32_t, int32_t, int32_t, SQuickDetectModuleColorGamutParam>(
+            "DetectColorGamut", [&](int32_t&, int32_t&, int32_t&, SQuickDetectModuleColorGamutParam& block) {
+                block.results[0] = block.gamutKind == 0 ? origin.get() : after.get();
+                block.count = 1;
+            });
+        const char* read = c.ownBlocks ? "ReadModuleMemory" : "DetectColorGamut";
+        s.cards.QueueResults(read, c.results);
+        EXPECT_EQ(s.control->DetectCabinetColorGamut(key), c.read);
+        EXPECT_EQ(s.cards.CountOf(read), c.asked);
+        ASSERT_TRUE(s.Status()->GetRcvStatus(card.sPortMask, 2, card));
+        if (c.read && !c.ownBlocks)
+            EXPECT_FLOAT_EQ(card.moduleInfos.at(0).origin.rb, 10.0f);
+        if (!c.read && c.results.front() < 0)
+            EXPECT_FLOAT_EQ(card.moduleInfos.at(0).origin.rb, kHeld);
+    }
+}
+
 // A detection whose flag never clears: both gamut reads give up after their
 // time-out (on the scene's virtual clock), read nothing, and the card-list
 // read reports the failure on its progress record. Each call runs on its

@@ -163,32 +163,56 @@ TEST(ModuleReads, CardWithoutModulesIsWrittenBackUnchanged)
     EXPECT_EQ(after.vardenKQSID, 7);
 }
 
-// Gains come from each module's own read; a module whose read is not
-// answered keeps the gains its record held (the unanswered block decodes
-// as gains of its own), and the read tells how many valid modules answered.
+// Gains come from each module's own read. A read not answered is asked
+// again, three askings in all; a module that answers none of them keeps the
+// gains its record held (the unanswered block decodes as gains of its own),
+// and the modules after it are asked once each. The read tells how many
+// valid modules answered.
 TEST(ModuleReads, GainsComeFromEachModulesOwnRead)
 {
-    ModuleReadScene s;
     const SPModuleGain held{11, 12, 13, 14};
-    s.card.moduleInfos[1].gain = held;
-    s.Status()->SetRcvStatus(s.card.sPortMask, s.card);
-    s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, SModuleCurrentGain*>(
-        "ReadbackModuleCurrentGain",
-        [](int32_t&, int32_t&, int32_t& card, uint8_t& jx, uint8_t&, SModuleCurrentGain*& gain) {
-            EXPECT_EQ(gain->red.valid, 1);
-            EXPECT_EQ(gain->global.gain, 0);
-            gain->red.gain = uint16_t(100 + jx);
-            gain->green.gain = uint16_t(card);
-            gain->blue.gain = 0xFFFF;
-            gain->global.gain = 7;
-        });
-    s.cards.QueueResults("ReadbackModuleCurrentGain", {0, -3, 0});
-    EXPECT_EQ(s.receivers.ReadModuleCurrentGains(kPort, kCard), 2);
-    EXPECT_EQ(s.cards.CountOf("ReadbackModuleCurrentGain"), 3u);
-    const SReceiverStatus after = s.Stored();
-    EXPECT_EQ(after.moduleInfos.at(1).gain, held);
-    EXPECT_EQ(after.moduleInfos.at(0).gain, (SPModuleGain{100, kCard, 0xFFFF, 7}));
-    EXPECT_EQ(after.moduleInfos.at(2).gain, (SPModuleGain{100, kCard, 0xFFFF, 7}));
+    const SPModuleGain read{100, kCard, 0xFFFF, 7};
+    struct SCase {
+        const char* name;
+        std::vector<int32_t> results;   // the answers in the order asked
+        int32_t answered;
+        size_t asked;
+        std::vector<bool> kept;         // per module: the held gains kept
+    };
+    const SCase cases[] = {
+        {"every module answers at once", {0, 0, 0}, 3, 3, {false, false, false}},
+        {"a lost answer, then the second asking answers", {0, -3, 0, 0}, 3, 4, {false, false, false}},
+        {"the third asking answers", {0, -3, -3, 0, 0}, 3, 5, {false, false, false}},
+        {"one module answers none of its askings", {0, -3, -3, -3, 0}, 2, 5, {false, true, false}},
+        {"after one unanswered the rest are asked once", {-3, -3, -3, -3, 0}, 1, 5, {true, true, false}},
+        {"no module answers", {-3, -3, -3, -3, -3}, 0, 5, {true, true, true}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleReadScene s;
+        for (auto& entry : s.card.moduleInfos)
+            entry.second.gain = held;
+        s.Status()->SetRcvStatus(s.card.sPortMask, s.card);
+        s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, SModuleCurrentGain*>(
+            "ReadbackModuleCurrentGain",
+            [](int32_t&, int32_t&, int32_t& card, uint8_t& jx, uint8_t&, SModuleCurrentGain*& gain) {
+                EXPECT_EQ(gain->red.valid, 1);
+                EXPECT_EQ(gain->global.gain, 0);
+                gain->red.gain = uint16_t(100 + jx);
+                gain->green.gain = uint16_t(card);
+                gain->blue.gain = 0xFFFF;
+                gain->global.gain = 7;
+            });
+        s.cards.QueueResults("ReadbackModuleCurrentGain", c.results);
+        EXPECT_EQ(s.receivers.ReadModuleCurrentGains(kPort, kCard), c.answered);
+        EXPECT_EQ(s.cards.CountOf("ReadbackModuleCurrentGain"), c.asked);
+        const SReceiverStatus after = s.Stored();
+        for (int m = 0; m < 3; ++m) {
+            SPModuleGain expected = read;
+            expected.rGain = 100 + (m == 1 ? 1 : 0);
+            EXPECT_EQ(after.moduleInfos.at(m).gain, c.kept[size_t(m)] ? held : expected) << "module " << m;
+        }
+    }
 }
 
 // A card of eight modules, two groups at each of four indices: its serial
@@ -215,7 +239,7 @@ void EightGroupedModules(ModuleReadScene& s)
 TEST(ModuleReads, ACardThatStopsAnsweringHasNoMoreModulesAsked)
 {
     constexpr int32_t kLost = -3;
-    const std::vector<int32_t> allLost(8, kLost);
+    const std::vector<int32_t> allLost(10, kLost);
     struct Row {
         const char* what;
         const char* read;
@@ -226,8 +250,9 @@ TEST(ModuleReads, ACardThatStopsAnsweringHasNoMoreModulesAsked)
     const Row rows[] = {
         {"serials, the card gone", "ReadModuleMemory", {kLost, kLost}, 2, 2},
         {"serials, the card answers its detection", "ReadModuleMemory", {kLost, 0, 0, 0, 0}, 8, 5},
-        {"gains, the card gone", "ReadbackModuleCurrentGain", {kLost}, 2, 1},
-        {"gains, the card answers its detection", "ReadbackModuleCurrentGain", {0}, 8, 4},
+        // The first gain read is asked three times before it counts as missed.
+        {"gains, the card gone", "ReadbackModuleCurrentGain", {kLost}, 4, 1},
+        {"gains, the card answers its detection", "ReadbackModuleCurrentGain", {0}, 10, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

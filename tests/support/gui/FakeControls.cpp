@@ -750,6 +750,10 @@ void CFakeRcvOpControl::EditCards(const std::vector<SRcvCardKey>& cards,
 bool CFakeRcvOpControl::DetectOneReceiver(int32_t port, int32_t card)
 {
     AddCommand({"DetectOneReceiver", {SRcvCardKey{SOutputMask{0, 0, 0, port}, card}}, 0.0, 0.0, {}});
+    for (int lost = detectOneLost.load(); lost > 0;) {
+        if (detectOneLost.compare_exchange_weak(lost, lost - 1))
+            return false;
+    }
     return detectOneAnswers;
 }
 

@@ -399,6 +399,9 @@ public:
 
     // What DetectOneReceiver answers (a card that answered).
     std::atomic<bool> detectOneAnswers{true};
+    // How many DetectOneReceiver calls, from the next one on, go unanswered
+    // before it answers as detectOneAnswers says (answers lost on the way).
+    std::atomic<int> detectOneLost{0};
     bool DetectOneReceiver(int32_t port, int32_t card) override;
     int32_t CheckRcvUpgrade(uint32_t& imageSize) override;
     std::string GetRcvFirmwarePath(uint32_t typeKey, const QUuid& packId) override;
