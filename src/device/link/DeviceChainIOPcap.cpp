@@ -27,6 +27,8 @@ constexpr size_t kCardQueryHead = 16;
 // Where a card's answer to a card query holds the card's own index.
 constexpr size_t kAnswerRecord = cardpack::kFrameOffset + 1;
 constexpr size_t kAnswerIndexBE = kAnswerRecord + rcvdetect::kCardIndexBE;
+// Slices of the wait for answers owed before a request.
+constexpr int64_t kPollMs = 50;
 
 // Sets the library's block flag for one exchange and always clears it again.
 class CBlockFlagScope {
@@ -75,7 +77,7 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     int rc = 0;
     const bool repeated = transaction->IsWaitReply() && m_owed.OwesSame(*transaction);
     if (transaction->IsWaitReply()) {
-        rc = DropEarlierFrames();
+        rc = DropEarlierFrames(*transaction);
         if (rc < 0) {
             transaction->SetResult(rc);
             return false;
@@ -139,27 +141,39 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
         if (ends)
             break;
     }
-    // A card query given up may still be answered: its answer is owed.
-    if (transaction->GetResult() < 0 && IsCardQuery(*transaction))
-        m_owed.GaveUp(*transaction, tq::NowMs(), answeredWrong);
+    // A request given up may still be answered: its answer is owed. The
+    // next request whose answer looks alike waits for it, except after a
+    // card query: the card at the end of a chain never answers one, and
+    // the answer of another card is told apart by the card's index.
+    if (transaction->GetResult() < 0)
+        m_owed.GaveUp(*transaction, tq::NowMs(), answeredWrong, !IsCardQuery(*transaction));
     else if (repeated)
         m_owed.AnsweredAgain(*transaction, tq::NowMs());
     return false;
 }
 
-int CDeviceChainIOPcap::DropEarlierFrames()
+int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
 {
     if (!m_owed.Any(tq::NowMs()))
         return Nic_ClearReadCache();
-    // Frames are read one by one only while answers are owed; nothing is
-    // waited for (the end of a chain of cards is a query nobody answers).
+    // Frames are read one by one only while answers are owed. A late answer
+    // to a request like this one would pass for its answer: until such an
+    // owed answer is due, the frames that come are read off and settled.
+    // A card query waits for nothing (see GaveUp above).
+    int64_t until = IsCardQuery(next) ? tq::NowMs() : m_owed.SendAfter(next, tq::NowMs());
     for (int i = 0; i < kMaxFramesDrained; ++i) {
+        const int64_t now = tq::NowMs();
+        const int wait = until > now ? int(std::min<int64_t>(until - now, kPollMs)) : 0;
         m_frameLength = 0;
-        if (Nic_Read(m_frame, &m_frameLength, 0, 0, 0) < 0)
+        if (Nic_Read(m_frame, &m_frameLength, wait, 0, 0) >= 0) {
+            m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
+            if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+                m_owed.CountStale();
+        } else if (wait == 0) {
             break;
-        m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
-        if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
-            m_owed.CountStale();
+        }
+        if (until > tq::NowMs() && !IsCardQuery(next))
+            until = m_owed.SendAfter(next, tq::NowMs());
     }
     return Nic_ClearReadCache();
 }

@@ -40,8 +40,9 @@ public:
 
 private:
     // Before a request that waits: frames still on the line are no answer
-    // to it. Answers owed to requests given up are read off and counted.
-    int DropEarlierFrames();
+    // to it. Answers owed to requests given up are read off and counted;
+    // before a request whose answer looks like one owed, until it is due.
+    int DropEarlierFrames(STransaction& next);
     // Whether the request asks one card for its record.
     static bool IsCardQuery(STransaction& t);
     // Whether the frame in the frame area answers a card query for another

@@ -107,7 +107,7 @@ void COwedAnswers::Expire(int64_t nowMs)
                  m_owed.end());
 }
 
-void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs, bool answered)
+void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs, bool answered, bool hold)
 {
     Expire(nowMs);
     // An answer that nothing tells apart is not waited for: the datagrams
@@ -118,7 +118,7 @@ void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs, bool answered)
         return;
     if (m_owed.size() >= kMaxOwed)
         m_owed.pop_front();
-    m_owed.push_back(SOwed{RequestOf(t), shape, nowMs, answered});
+    m_owed.push_back(SOwed{RequestOf(t), shape, nowMs, answered, hold});
 }
 
 void COwedAnswers::AnsweredAgain(STransaction& t, int64_t nowMs)
@@ -150,7 +150,7 @@ int64_t COwedAnswers::SendAfter(STransaction& t, int64_t nowMs)
         // Answers of other shapes are told apart when they come; a sending
         // of the same request takes its answer.
         const bool alike = o.shape == shape || shape.shape == EShape::Any;
-        if (alike && o.request != request)
+        if (o.hold && alike && o.request != request)
             after = std::max(after, o.dueMs + kGraceMs);
     }
     return after;

@@ -60,8 +60,10 @@ public:
 
     // The request of `t` was given up at `nowMs`: its answer is owed.
     // `answered`: an answer came but did not fit (the rest of it may
-    // follow, and is no late answer).
-    void GaveUp(STransaction& t, int64_t nowMs, bool answered = false);
+    // follow, and is no late answer). `hold`: a request whose answer looks
+    // alike waits for this one (SendAfter); without it the answer is only
+    // told apart when it comes (a request most often never answered).
+    void GaveUp(STransaction& t, int64_t nowMs, bool answered = false, bool hold = true);
     // `t` took an answer while an earlier sending of the same request was
     // owed: the answer to one of them is still to come, within its time-out.
     void AnsweredAgain(STransaction& t, int64_t nowMs);
@@ -91,6 +93,7 @@ private:
         SAnswerShape shape;
         int64_t dueMs = 0;
         bool answered = false;
+        bool hold = true;
     };
     void Expire(int64_t nowMs);
     static std::vector<uint8_t> RequestOf(STransaction& t);

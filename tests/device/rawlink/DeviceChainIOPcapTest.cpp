@@ -451,3 +451,113 @@ TEST_F(RawChainTest, CardQueryTakesTheAnswerOfItsCard)
         EXPECT_EQ(c.garbled, chain.GetGarbledCount());
     }
 }
+
+namespace {
+
+// A virtual clock on which the line brings one frame while the link sleeps:
+// an answer that comes late, while the link waits for the line.
+class LateFrameClock : public tq::IClock {
+public:
+    explicit LateFrameClock(CNicLoop& loop) : m_loop(loop) {}
+    int64_t NowUs() override { return m_clock.NowUs(); }
+    void SleepUs(int64_t us) override
+    {
+        m_clock.SleepUs(us);
+        if (!m_late.empty()) {
+            m_loop.PushFrame(m_late);
+            m_late.clear();
+        }
+    }
+    void BringOnNextSleep(Frame late) { m_late = std::move(late); }
+
+private:
+    CNicLoop& m_loop;
+    tq::VirtualClock m_clock;
+    Frame m_late;
+};
+
+// A module read as the card's reads send it: a card query with a read
+// pack behind the head (so no search for a card), `item` naming the block.
+void PrepareModuleRead(STransaction& t, uint8_t item)
+{
+    Frame request = CardFrame(0x07, 0, 12 + kQueryPack);
+    std::fill(request.begin() + 13, request.end(), 0);
+    request[12 + 3] = 0x00;
+    request[12 + 4] = 0x01;
+    request[12 + 5] = 0x30;
+    request[12 + 8] = item;
+    t.Reset();
+    t.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
+    t.SetCommand(0xFF08);
+    t.SetProtocolType(16);
+    t.SetWaitReply(true);
+    t.SetTimeout(500);
+    const uint16_t type = MakeMatchCondition(12, 0x08);
+    t.AddMatchCondition(&type);
+}
+
+// The answer to the module read of `item`: its bytes tell the items apart.
+Frame ModuleAnswer(uint8_t item)
+{
+    Frame f = CardFrame(0x08, 0, 300, uint8_t(item * 7));
+    f[kRecordAt] = item;
+    return f;
+}
+
+} // namespace
+
+// A read given up is owed its answer: when that answer comes late, while the
+// next read of the same kind is about to go out, it is read off and counted,
+// and the next read takes its own answer. A card query keeps its pace: it
+// waits for no owed answer (the card after the last never answers).
+TEST_F(RawChainTest, LateAnswerOfAReadGivenUpIsNotTakenByTheNext)
+{
+    struct Case {
+        const char* label;
+        bool lateComes;     // the answer of the read given up comes at all
+        bool nextIsCardQuery;
+        int64_t waitedMs;   // the time between the two reads' sends
+    } cases[] = {
+        {"late answer comes while the next read waits", true, false, 50},
+        {"no late answer: the next read waits the grace", false, false, owed::COwedAnswers::kGraceMs},
+        {"a card query does not wait for it", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LateFrameClock clock(m_loop);
+        tq::ScopedClock scope(&clock);
+        CDeviceChainIOPcap chain;
+        m_loop.SetResponder(nullptr);
+        m_loop.ClearReadCache();
+
+        STransaction first;
+        PrepareModuleRead(first, 5);
+        AnswerWith({});
+        chain.Execute(&first);
+        ASSERT_EQ(E_FAIL, first.GetResult());
+        const int64_t gaveUp = tq::NowMs();
+
+        // The answer to item 5 comes on the line while the link sleeps; the
+        // next request is answered at once when it goes out.
+        if (c.lateComes)
+            clock.BringOnNextSleep(ModuleAnswer(5));
+        STransaction next;
+        int64_t sentAt = -1;
+        if (c.nextIsCardQuery)
+            PrepareCardQuery(next, 3);
+        else
+            PrepareModuleRead(next, 7);
+        const Frame own = c.nextIsCardQuery ? CardAnswer(3) : ModuleAnswer(7);
+        m_loop.SetResponder([&](const Frame&, CNicLoop& loop) {
+            sentAt = tq::NowMs();
+            loop.PushFrame(own);
+        });
+        EXPECT_FALSE(chain.Execute(&next));
+        EXPECT_EQ(0, next.GetResult());
+        ASSERT_EQ(1, next.GetReplyCount());
+        EXPECT_EQ(own, Reply(next, 0));
+        EXPECT_EQ(c.waitedMs, sentAt - gaveUp);
+        EXPECT_EQ(c.lateComes && !c.nextIsCardQuery ? 1u : 0u, chain.GetLateCount());
+        m_loop.SetResponder(nullptr);
+    }
+}
