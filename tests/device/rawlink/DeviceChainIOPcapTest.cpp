@@ -469,6 +469,13 @@ public:
         }
     }
     void BringOnNextSleep(Frame late) { m_late = std::move(late); }
+    // The frame still to come, if the link has not slept yet (then gone).
+    Frame TakeLate()
+    {
+        Frame late;
+        std::swap(late, m_late);
+        return late;
+    }
 
 private:
     CNicLoop& m_loop;
@@ -521,6 +528,7 @@ TEST_F(RawChainTest, LateAnswerOfAReadGivenUpIsNotTakenByTheNext)
         {"late answer comes while the next read waits", true, false, 50},
         {"no late answer: the next read waits the grace", false, false, owed::COwedAnswers::kGraceMs},
         {"a card query does not wait for it", false, true, 0},
+        {"a card query reads past the late answer", true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -537,8 +545,9 @@ TEST_F(RawChainTest, LateAnswerOfAReadGivenUpIsNotTakenByTheNext)
         ASSERT_EQ(E_FAIL, first.GetResult());
         const int64_t gaveUp = tq::NowMs();
 
-        // The answer to item 5 comes on the line while the link sleeps; the
-        // next request is answered at once when it goes out.
+        // The answer to item 5 comes on the line while the link sleeps, or,
+        // when the next request goes out at once, ahead of that request's
+        // own answer.
         if (c.lateComes)
             clock.BringOnNextSleep(ModuleAnswer(5));
         STransaction next;
@@ -550,6 +559,9 @@ TEST_F(RawChainTest, LateAnswerOfAReadGivenUpIsNotTakenByTheNext)
         const Frame own = c.nextIsCardQuery ? CardAnswer(3) : ModuleAnswer(7);
         m_loop.SetResponder([&](const Frame&, CNicLoop& loop) {
             sentAt = tq::NowMs();
+            const Frame late = clock.TakeLate();
+            if (!late.empty())
+                loop.PushFrame(late);
             loop.PushFrame(own);
         });
         EXPECT_FALSE(chain.Execute(&next));
@@ -557,7 +569,7 @@ TEST_F(RawChainTest, LateAnswerOfAReadGivenUpIsNotTakenByTheNext)
         ASSERT_EQ(1, next.GetReplyCount());
         EXPECT_EQ(own, Reply(next, 0));
         EXPECT_EQ(c.waitedMs, sentAt - gaveUp);
-        EXPECT_EQ(c.lateComes && !c.nextIsCardQuery ? 1u : 0u, chain.GetLateCount());
+        EXPECT_EQ(c.lateComes ? 1u : 0u, chain.GetLateCount());
         m_loop.SetResponder(nullptr);
     }
 }
