@@ -160,10 +160,14 @@ int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
     // to a request like this one would pass for its answer: until such an
     // owed answer is due, the frames that come are read off and settled.
     // A card query waits for nothing (see GaveUp above).
+    // The wait is also bounded by the time-outs spent on the line: under a
+    // clock that does not move while the line is read, the due time would
+    // never come.
     int64_t until = IsCardQuery(next) ? tq::NowMs() : m_owed.SendAfter(next, tq::NowMs());
+    int64_t budget = until - tq::NowMs();
     for (int i = 0; i < kMaxFramesDrained; ++i) {
         const int64_t now = tq::NowMs();
-        const int wait = until > now ? int(std::min<int64_t>(until - now, kPollMs)) : 0;
+        const int wait = until > now && budget > 0 ? int(std::min({until - now, kPollMs, budget})) : 0;
         m_frameLength = 0;
         if (Nic_Read(m_frame, &m_frameLength, wait, 0, 0) >= 0) {
             m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
@@ -171,6 +175,8 @@ int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
                 m_owed.CountStale();
         } else if (wait == 0) {
             break;
+        } else {
+            budget -= wait;
         }
         if (until > tq::NowMs() && !IsCardQuery(next))
             until = m_owed.SendAfter(next, tq::NowMs());
