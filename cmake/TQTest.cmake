@@ -21,18 +21,20 @@ endfunction()
 # Marks tests that keep a core busy while they run (benchmarks, parsers and
 # calculators over large inputs, several threads racing, views rendered in
 # software) rather than waiting on simulators, windows and answers, as most
-# tests do. The test command runs several tests per core and shares the
-# cores out as the ctest resource "cores" (scripts/test.sh): each of these
-# takes <n> of them (default 1), so the computing tests never pile up on a
-# few cores, however many waiting tests run beside them. They are labelled
-# "computes" (ctest -L computes). A plain ctest run, without the resource
-# file, runs them as any other test.
+# tests do. The test command runs several tests per core (TQ_SLOTS_PER_CORE
+# of ctest's parallel slots a core, scripts/test.sh): each of these takes a
+# core's share of the slots times <n> (default 1), so the computing tests
+# never pile up on a few cores, however many waiting tests run beside them.
+# They are labelled "computes" (ctest -L computes). With the default of one
+# slot a core (a plain build folder) they run as any other test.
+set(TQ_SLOTS_PER_CORE 1 CACHE STRING "ctest parallel slots a core stands for (scripts/test.sh sets it)")
 function(tq_test_computes)
   cmake_parse_arguments(ARG "" "CORES" "" ${ARGN})
   if(NOT ARG_CORES)
     set(ARG_CORES 1)
   endif()
-  set_tests_properties(${ARG_UNPARSED_ARGUMENTS} PROPERTIES RESOURCE_GROUPS "cores:${ARG_CORES}")
+  math(EXPR slots "${ARG_CORES} * ${TQ_SLOTS_PER_CORE}")
+  set_tests_properties(${ARG_UNPARSED_ARGUMENTS} PROPERTIES PROCESSORS ${slots})
   set_property(TEST ${ARG_UNPARSED_ARGUMENTS} APPEND PROPERTY LABELS computes)
 endfunction()
 
@@ -102,7 +104,7 @@ function(tq_add_gtest name)
     string(APPEND content
       "foreach(test IN LISTS ${name}_TESTS)\n"
       "  if(test MATCHES [==[^(${pattern})$]==])\n"
-      "    set_tests_properties(\${test} PROPERTIES RESOURCE_GROUPS cores:1 LABELS computes)\n"
+      "    set_tests_properties(\${test} PROPERTIES PROCESSORS ${TQ_SLOTS_PER_CORE} LABELS computes)\n"
       "  endif()\n"
       "endforeach()\n")
   endif()

@@ -10,22 +10,21 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 # Most tests wait (on simulators, on the program's windows, on a card's
 # answer) far more than they compute, so several run on each core; the few
-# that compute take a slot of the "cores" resource each (cmake/TQTest.cmake,
-# tq_test_computes), of which there are JOBS. Beyond some 30 side by side
+# that compute each take as many of ctest's TEST_JOBS slots as one core's
+# share (cmake/TQTest.cmake, tq_test_computes: TQ_SLOTS_PER_CORE), so no
+# more of them run at once than there are JOBS. Beyond some 30 side by side
 # the longest tests set the time anyway.
 TEST_JOBS=${TEST_JOBS:-$((JOBS * 6 < 32 ? JOBS * 6 : 32))}
 
 t0=$(date +%s)
 bash scripts/install-deps.sh
 t1=$(date +%s)
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+SLOTS_PER_CORE=$((TEST_JOBS / JOBS > 0 ? TEST_JOBS / JOBS : 1))
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQ_SLOTS_PER_CORE="$SLOTS_PER_CORE" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 t2=$(date +%s)
-resources="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}]}]}\n' \
-  "$JOBS" >"$resources"
 set +e
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --resource-spec-file "$resources" --timeout 300
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 300
 rc=$?
 set -e
 t3=$(date +%s)
