@@ -7,6 +7,7 @@
 #include "CardSettings.h"
 #include "FaultCell.h"
 #include "ModuleBlocks.h"
+#include "ModuleOperations.h"
 
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "TQHVNDevice/CardPacks.h"
@@ -19,11 +20,9 @@ using faults::CFaultOperation;
 
 namespace {
 
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+// This table's own values, apart from the selection table's.
+const std::string kModuleSerialTag = "FLTP";
+constexpr int32_t kGainOffset = 500;
 
 // The module windows and the serial-number field serve one card: the
 // middle one (the third card, which falls silent part way, is not it).
@@ -90,48 +89,25 @@ FAULT_SETTING(CalibrationMode)
 
 // --- cabinet serial number -------------------------------------------------------------------------
 
-QString CabinetSerialOf(const SRcvCardKey& key)
-{
-    return QStringLiteral("CAB2026P%1C%2FLT").arg(key.sPortMask.globalPortIndex).arg(key.index);
-}
+QString CardSerialOf(const SRcvCardKey& key) { return CabinetSerialOf(key, QStringLiteral("FLT")); }
 
 class CCabinetSerialOperation : public COneCardOperation {
 public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the side panel's Write: the write, the card detected again and
-        // the serial it reads back compared with the text.
-        for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            const QString text = CabinetSerialOf(key);
-            bool told = scene.Control().WriteCabinetSN(port, key.index, text) >= 0;
-            if (told) {
-                scene.Control().DetectOneReceiver(port, key.index);
-                SReceiverStatus read;
-                told = scene.Status(key, read) && read.sSerialNum == text.toStdString();
-            }
-            results[key] = told;
-        }
+        // As the side panel's Write.
+        for (const SRcvCardKey& key : selected)
+            results[key] = WriteCabinetSerial(scene, key, CardSerialOf(key));
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        std::vector<std::string> wrong;
-        const std::string text = CabinetSerialOf(key).toStdString();
-        const std::vector<uint8_t> held = MemoryBytes(after, cardflash::kSerialNumberBlock, 0, text.size());
-        if (std::string(held.begin(), held.end()) != text)
-            wrong.push_back("serial block holds \"" + std::string(held.begin(), held.end()) + "\", not \"" + text + "\"");
-        cardsim::SSimCard expected = before;
-        const uint16_t page = uint16_t(cardflash::kSerialNumberBlock << 8);
-        if (after.flash.count(page))
-            expected.flash[page] = after.flash.at(page);
-        return Joined(wrong, Differences(expected, after));
+        return CabinetSerialDifferences(CardSerialOf(key).toStdString(), before, after);
     }
 };
 
 // --- gamut write -------------------------------------------------------------------------------------
 
-constexpr uint8_t kGamutBlock = 0xF3;
 const SPColorGamutInfo kOrigin = GamutOf(10.0f);
 const SPColorGamutInfo kTarget = GamutOf(0.25f);
 
@@ -141,86 +117,24 @@ public:
     {
         // As the gamut window's Write: each card's gamut and its valid
         // modules', the link command, then every card read back.
-        CRcvOperationControl& op = scene.Control();
-        bool success = true;
+        const bool success = WriteGamuts(scene, selected, kOrigin, kTarget);
         for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            success &= op.WriteCabinetColorGamut(port, key.index, kOrigin, kTarget);
-            SReceiverStatus status;
-            scene.Status(key, status);
-            for (auto& entry : status.moduleInfos) {
-                SPModuleInfo& module = entry.second;
-                if (!module.bValid)
-                    continue;
-                module.origin = kOrigin;
-                module.after = kTarget;
-                success &= op.WriteModuleColorGamut(port, key.index, module.jxIndex, module.inIndex, module);
-            }
-        }
-        if (success)
-            op.SendLinkCommand(scene.Link(), nullptr);
-        for (const SRcvCardKey& key : selected) {
-            op.DetectOneReceiver(key.sPortMask.globalPortIndex, key.index);
-            op.DetectCabinetColorGamut(key);
-            SReceiverStatus status;
-            bool held = success && scene.Status(key, status) && status.origin == kOrigin && status.after == kTarget;
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& module = entry.second;
-                if (module.bValid && (!(module.origin == kOrigin) || !(module.after == kTarget)))
-                    held = false;
-            }
-            results[key] = held;
+            const bool held = GamutsReadBack(scene, key, kOrigin, kTarget);
+            results[key] = success && held;
         }
     }
     std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        std::vector<std::string> wrong;
-        std::vector<uint8_t> expected = GamutBytes(kOrigin);
-        const std::vector<uint8_t> target = GamutBytes(kTarget);
-        expected.insert(expected.end(), target.begin(), target.end());
-        if (MemoryBytes(after, kGamutBlock, 0, expected.size()) != expected)
-            wrong.push_back("the card's gamut block does not hold the two gamuts");
-        Modules modules = ModulesOf(before);
-        for (auto& [key, module] : modules) {
-            module.pages[uint16_t(kOriginGamutSector << 8)] = ModuleRecordPage(GamutBytes(kOrigin));
-            module.pages[uint16_t(kAfterGamutSector << 8)] = ModuleRecordPage(target);
-        }
-        wrong = Joined(wrong, ModuleDifferences(modules, ModulesOf(after)));
-        cardsim::SSimCard rest = before;
-        TakeBlock(rest, after, kGamutBlock);
-        return Joined(wrong, DifferencesBesideModules(rest, after));
+        return GamutWriteDifferences(before, after, kOrigin, kTarget);
     }
 };
 
 // --- gamut read ------------------------------------------------------------------------------------------
 
-// Every card and module its own gamuts, from its place.
-float CardBase(const SRcvCardKey& key) { return float(100 * key.sPortMask.globalPortIndex + 10 * key.index + 1); }
-float ModuleBase(const SRcvCardKey& key, int index, int group)
-{
-    return CardBase(key) * 16.0f + float(index * 8 + group);
-}
-
 class CGamutReadOperation : public CFaultOperation {
 public:
-    Seed Seeding() override
-    {
-        return [](const SRcvCardKey& key, cardsim::SSimCard& card) {
-            std::vector<uint8_t> block = GamutBytes(GamutOf(CardBase(key)));
-            const std::vector<uint8_t> after = GamutBytes(GamutOf(CardBase(key) + 0.5f));
-            block.insert(block.end(), after.begin(), after.end());
-            cardsim::Page page;
-            page.fill(0xFF);
-            std::copy(block.begin(), block.end(), page.begin());
-            card.flash[uint16_t(kGamutBlock << 8)] = page;
-            for (const SModuleEntry& m : ModuleTableOf(card)) {
-                const float base = ModuleBase(key, m.index, m.group);
-                PutModuleRecord(card, m.index, m.group, kOriginGamutSector, GamutBytes(GamutOf(base)));
-                PutModuleRecord(card, m.index, m.group, kAfterGamutSector, GamutBytes(GamutOf(base + 0.5f)));
-            }
-        };
-    }
+    Seed Seeding() override { return SeedGamuts; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         // As the Tools entry: the gamuts read, then each card's record shown.
@@ -250,13 +164,14 @@ private:
             return {"the card has no record to show"};
         const SReceiverStatus& status = shown->second;
         std::vector<std::string> wrong;
-        if (!(status.origin == GamutOf(CardBase(PlaceOf(key)))) || !(status.after == GamutOf(CardBase(PlaceOf(key)) + 0.5f)))
+        const float cardBase = GamutCardBase(PlaceOf(key));
+        if (!(status.origin == GamutOf(cardBase)) || !(status.after == GamutOf(cardBase + 0.5f)))
             wrong.push_back("the card's own gamuts are not what it holds");
         for (const auto& entry : status.moduleInfos) {
             const SPModuleInfo& module = entry.second;
             if (!module.bValid)
                 continue;
-            const float base = ModuleBase(PlaceOf(key), module.jxIndex, module.inIndex);
+            const float base = GamutModuleBase(PlaceOf(key), module.jxIndex, module.inIndex);
             if (!(module.origin == GamutOf(base)) || !(module.after == GamutOf(base + 0.5f)))
                 wrong.push_back("module " + std::to_string(module.jxIndex) + "/" + std::to_string(module.inIndex) +
                                 " shows gamuts it does not hold");
@@ -270,8 +185,7 @@ private:
 
 std::string ModuleSerial(const SRcvCardKey& key, int index, int group)
 {
-    return "FLTP" + std::to_string(key.sPortMask.globalPortIndex) + "C" + std::to_string(key.index) + "M" +
-           std::to_string(index) + "G" + std::to_string(group);
+    return ModuleSerialOf(kModuleSerialTag, key, index, group);
 }
 
 class CModuleSerialOperation : public COneCardOperation {
@@ -313,67 +227,24 @@ public:
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        Modules modules = ModulesOf(before);
-        for (auto& [moduleKey, module] : modules) {
-            const std::string text = ModuleSerial(key, moduleKey >> 8, moduleKey & 0xFF);
-            std::vector<uint8_t> record(16, 0);
-            std::copy(text.begin(), text.end(), record.begin());
-            module.pages[uint16_t(kSerialSector << 8)] = ModuleRecordPage(record);
-        }
-        return Joined(ModuleDifferences(modules, ModulesOf(after)), DifferencesBesideModules(before, after));
+        return ModuleSerialDifferences(kModuleSerialTag, key, before, after);
     }
 };
 
 // --- module current gains -------------------------------------------------------------------------------------
 
-SPModuleGain GainOf(const SRcvCardKey& key, int index, int group)
-{
-    const int32_t base = 100 * key.sPortMask.globalPortIndex + 20 * key.index + 4 * index + group + 500;
-    return SPModuleGain{base, base + 1000, base + 2000, base + 3000};
-}
-
 class CModuleCurrentGainOperation : public COneCardOperation {
 public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the current-gain window's Save: each valid module its gains,
-        // the card detected and its modules' gains read back.
-        CRcvOperationControl& op = scene.Control();
-        for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            SReceiverStatus status;
-            scene.Status(key, status);
-            bool written = true;
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (m.bValid && !op.WriteModuleCurrentGain(port, key.index, m.jxIndex, m.inIndex,
-                                                           GainOf(key, m.jxIndex, m.inIndex)))
-                    written = false;
-            }
-            op.DetectOneReceiver(port, key.index);
-            scene.Receivers().ReadModuleCurrentGains(port, key.index);
-            SReceiverStatus after;
-            bool passed = written && scene.Status(key, after);
-            int compared = 0;
-            for (const auto& entry : after.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (!m.bValid)
-                    continue;
-                ++compared;
-                passed = passed && m.gain == GainOf(key, m.jxIndex, m.inIndex);
-            }
-            results[key] = passed && compared > 0;
-        }
+        // As the current-gain window's Save.
+        for (const SRcvCardKey& key : selected)
+            results[key] = WriteModuleGains(scene, key, kGainOffset);
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        Modules modules = ModulesOf(before);
-        for (auto& [moduleKey, module] : modules) {
-            const std::vector<uint8_t> gains = CurrentGainBytes(GainOf(key, moduleKey >> 8, moduleKey & 0xFF));
-            std::copy(gains.begin(), gains.end(), module.param.begin());
-        }
-        return Joined(ModuleDifferences(modules, ModulesOf(after)), DifferencesBesideModules(before, after));
+        return ModuleGainDifferences(kGainOffset, key, before, after);
     }
 };
 

@@ -5,6 +5,7 @@
 // success exactly for the cards that hold it.
 #include "CardSettings.h"
 #include "CellRunner.h"
+#include "ModuleOperations.h"
 
 #include <cstring>
 
@@ -26,12 +27,8 @@ class CCalibrationModeOperation : public CCalibrationMode {};
 
 // --- cabinet serial number ---------------------------------------------------------------
 
-// A serial of the card's own place: 16 letters and digits, as the side
-// panel's field takes them.
-QString SerialOf(const SRcvCardKey& key)
-{
-    return QStringLiteral("CAB2026P%1C%2SEL").arg(key.sPortMask.globalPortIndex).arg(key.index);
-}
+// A serial of the card's own place, of this table's own tag.
+QString SerialOf(const SRcvCardKey& key) { return CabinetSerialOf(key, QStringLiteral("SEL")); }
 
 class CCabinetSerialOperation : public COperation {
 public:
@@ -49,36 +46,13 @@ public:
     }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the side panel's Write: the write, the card detected again, and
-        // the serial it reads back compared with the text.
-        for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            const QString text = SerialOf(key);
-            bool told = scene.Control().WriteCabinetSN(port, key.index, text) >= 0;
-            if (told) {
-                scene.Control().DetectOneReceiver(port, key.index);
-                SReceiverStatus read;
-                told = scene.Status(key, read) && read.sSerialNum == text.toStdString();
-            }
-            results[key] = told;
-        }
+        for (const SRcvCardKey& key : selected)
+            results[key] = WriteCabinetSerial(scene, key, SerialOf(key));
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        std::vector<std::string> wrong;
-        const std::string text = SerialOf(key).toStdString();
-        const std::vector<uint8_t> held = MemoryBytes(after, cardflash::kSerialNumberBlock, 0, text.size());
-        if (std::string(held.begin(), held.end()) != text)
-            wrong.push_back("serial block holds \"" + std::string(held.begin(), held.end()) + "\", not \"" + text + "\"");
-        // Nothing else changes: the serial block is the card's alone.
-        cardsim::SSimCard expected = before;
-        const uint16_t page = uint16_t(cardflash::kSerialNumberBlock << 8);
-        if (after.flash.count(page))
-            expected.flash[page] = after.flash.at(page);
-        for (const std::string& line : Differences(expected, after))
-            wrong.push_back(line);
-        return wrong;
+        return CabinetSerialDifferences(SerialOf(key).toStdString(), before, after);
     }
 };
 
