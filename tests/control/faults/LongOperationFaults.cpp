@@ -4,6 +4,7 @@
 // sent (the pack's image in its program area, running; the cabinet type's
 // identifiers, luminance and area), the other cards keep what they held,
 // the operation ends within its time-outs and succeeds once the fault is off.
+#include "CabinetConfigure.h"
 #include "FaultCell.h"
 #include "FirmwareUpdate.h"
 
@@ -11,10 +12,6 @@
 #include <set>
 
 #include "TQHVNDevice/CardFlashBlocks.h"
-#include "TQHVNDevice/RcvDetectData.h"
-#include "support/control/CabinetPackFixture.h"
-#include "support/control/SavedParameterPackage.h"
-#include "tqcommon/ByteReader.h"
 
 using namespace selection;
 using faults::CFaultOperation;
@@ -76,20 +73,8 @@ public:
     std::chrono::seconds Bound() const override { return std::chrono::seconds(150); }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        tqtest::SFixturePackage package;
-        tqtest::GiveParameterPackage(package.cabinets.front(), kCardWidth, kCardHeight);
-        ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
-        ASSERT_TRUE(scene.Install(package));
-        const SCabinetParam cabinet = scene.Library().GetCabinetType(package.cabinets.front().TypeKey());
-        ASSERT_EQ(cabinet.paramID, package.cabinets.front().TypeKey());
-
-        // As the side panel's Configure with "Configure cabinet parameters" ticked.
+        ASSERT_NO_FATAL_FAILURE(ConfigureCabinetType(scene));
         CRcvOperationControl& op = scene.Control();
-        op.InitRcvProgress();
-        op.StartCabinetConfig(cabinet, true);
-        ASSERT_TRUE(scene.Follow(false)) << "the configuration did not end";
-        scene.Detect();
-        op.UpdateConfigProgress();
         ++m_runs;
         for (const SRcvCardKey& key : selected) {
             results[key] = op.GetRcvOperationResult(key) == 0;
@@ -114,7 +99,7 @@ public:
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        std::vector<std::string> wrong = CheckTypeHeld(after);
+        std::vector<std::string> wrong = CabinetTypeDifferences(after);
         if (m_runs == 1) {
             m_toldPages[key] = PagesOf(after);
             return wrong;
@@ -151,27 +136,6 @@ public:
     }
 
 private:
-    static std::vector<std::string> CheckTypeHeld(const cardsim::SSimCard& after)
-    {
-        std::vector<std::string> wrong;
-        // The type's identifiers in the colour block: maker 0x000A, family
-        // 0x03, then the product (0x45), or 0 where every module took it.
-        const std::vector<uint8_t> ids = MemoryBytes(after, cardflash::kColorBlock, 0, 6);
-        if (!(ids[0] == 0x0A && ids[1] == 0 && ids[2] == 0x03 && ids[3] == 0 && (ids[4] == 0x45 || ids[4] == 0) &&
-              ids[5] == 0))
-            wrong.push_back("the colour block does not hold the type's identifiers");
-        // The type's luminance, 1500 nits.
-        const std::vector<uint8_t> luminance = MemoryBytes(after, cardflash::kColorBlock2, 0, 2);
-        if (tq::LoadU16LE(luminance.data()) != 1500)
-            wrong.push_back("the card does not hold the type's luminance");
-        // Its area is the type's card size, at (0, 0).
-        const uint8_t* area = after.detect.bytes + rcvdetect::kAreaLeftBE;
-        if (tq::LoadU16BE(area) != 0 || tq::LoadU16BE(area + 2) != 0 || tq::LoadU16BE(area + 4) != kCardWidth ||
-            tq::LoadU16BE(area + 6) != kCardHeight)
-            wrong.push_back("the card's area is not the type's card size");
-        return wrong;
-    }
-
     int m_runs = 0;
     std::map<SRcvCardKey, int32_t> m_faults;           // by place, under the fault
     std::map<SRcvCardKey, FlashPages> m_toldPages;     // under the fault: cards told configured

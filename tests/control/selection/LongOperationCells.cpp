@@ -7,16 +7,11 @@
 // every selected card holding the cabinet type's parameters, identifiers
 // and luminance; the cards not selected keep what they held; a row says
 // "Succeeded" exactly for the cards that hold it.
+#include "CabinetConfigure.h"
 #include "CellRunner.h"
 #include "FirmwareUpdate.h"
 
-#include <algorithm>
-
 #include "TQHVNDevice/CardFlashBlocks.h"
-#include "TQHVNDevice/RcvDetectData.h"
-#include "support/control/CabinetPackFixture.h"
-#include "support/control/SavedParameterPackage.h"
-#include "tqcommon/ByteReader.h"
 
 using namespace selection;
 
@@ -28,42 +23,14 @@ class CConfigureOperation : public COperation {
 public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        tqtest::SFixturePackage package;
-        tqtest::GiveParameterPackage(package.cabinets.front(), kCardWidth, kCardHeight);
-        ASSERT_FALSE(package.cabinets.front().parameters.isEmpty());
-        ASSERT_TRUE(scene.Install(package));
-        const SCabinetParam cabinet = scene.Library().GetCabinetType(package.cabinets.front().TypeKey());
-        ASSERT_EQ(cabinet.paramID, package.cabinets.front().TypeKey());
-
-        // As the side panel's Configure with "Configure cabinet parameters" ticked.
-        CRcvOperationControl& op = scene.Control();
-        op.InitRcvProgress();
-        op.StartCabinetConfig(cabinet, true);
-        ASSERT_TRUE(scene.Follow(false)) << "the configuration did not end";
-        scene.Detect();
-        op.UpdateConfigProgress();
+        ASSERT_NO_FATAL_FAILURE(ConfigureCabinetType(scene));
         for (const SRcvCardKey& key : selected)
-            results[key] = op.GetRcvOperationResult(key) == 0;
+            results[key] = scene.Control().GetRcvOperationResult(key) == 0;
     }
     std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        std::vector<std::string> wrong;
-        // The type's identifiers in the colour block: maker 0x000A, family
-        // 0x03, then the product (0x45), or 0 where every module took it.
-        const std::vector<uint8_t> ids = MemoryBytes(after, cardflash::kColorBlock, 0, 6);
-        if (!(ids[0] == 0x0A && ids[1] == 0 && ids[2] == 0x03 && ids[3] == 0 && (ids[4] == 0x45 || ids[4] == 0) &&
-              ids[5] == 0))
-            wrong.push_back("the colour block does not hold the type's identifiers");
-        // The type's luminance, 1500 nits.
-        const std::vector<uint8_t> luminance = MemoryBytes(after, cardflash::kColorBlock2, 0, 2);
-        if (tq::LoadU16LE(luminance.data()) != 1500)
-            wrong.push_back("the card does not hold the type's luminance");
-        // Its area is the type's card size, at (0, 0) as the layout gives it.
-        const uint8_t* area = after.detect.bytes + rcvdetect::kAreaLeftBE;
-        if (tq::LoadU16BE(area) != 0 || tq::LoadU16BE(area + 2) != 0 || tq::LoadU16BE(area + 4) != kCardWidth ||
-            tq::LoadU16BE(area + 6) != kCardHeight)
-            wrong.push_back("the card's area is not the type's card size");
+        std::vector<std::string> wrong = CabinetTypeDifferences(after);
         // The parameters: the same on every selected card, and new to it.
         if (after.registers == before.registers)
             wrong.push_back("the card's registers hold no parameters");
