@@ -140,14 +140,9 @@ public:
         // As the Tools entry: the gamuts read, then each card's record shown.
         // What a read shows is either what the card holds or nothing: a
         // value no card holds is never shown.
-        scene.Control().DetectColorGamut();
-        m_shown.clear();
-        for (const SRcvCardKey& key : selected) {
-            SReceiverStatus status;
-            if (scene.Status(key, status))
-                m_shown[PlaceOf(key)] = status;
+        m_shown = ReadGamuts(scene, selected);
+        for (const SRcvCardKey& key : selected)
             results[key] = Shown(key).empty();
-        }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
@@ -164,15 +159,13 @@ private:
             return {"the card has no record to show"};
         const SReceiverStatus& status = shown->second;
         std::vector<std::string> wrong;
-        const float cardBase = GamutCardBase(PlaceOf(key));
-        if (!(status.origin == GamutOf(cardBase)) || !(status.after == GamutOf(cardBase + 0.5f)))
+        if (!ShowsSeededGamuts(PlaceOf(key), status))
             wrong.push_back("the card's own gamuts are not what it holds");
         for (const auto& entry : status.moduleInfos) {
             const SPModuleInfo& module = entry.second;
             if (!module.bValid)
                 continue;
-            const float base = GamutModuleBase(PlaceOf(key), module.jxIndex, module.inIndex);
-            if (!(module.origin == GamutOf(base)) || !(module.after == GamutOf(base + 0.5f)))
+            if (!ShowsSeededGamuts(PlaceOf(key), module))
                 wrong.push_back("module " + std::to_string(module.jxIndex) + "/" + std::to_string(module.inIndex) +
                                 " shows gamuts it does not hold");
         }

@@ -71,12 +71,7 @@ public:
     {
         // As the Tools entry: the gamuts of the selected cards read, then
         // the window shows each card's record.
-        scene.Control().DetectColorGamut();
-        for (const SRcvCardKey& key : selected) {
-            SReceiverStatus status;
-            if (scene.Status(key, status))
-                m_shown[PlaceOf(key)] = status;
-        }
+        m_shown = ReadGamuts(scene, selected);
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
@@ -86,17 +81,16 @@ public:
         if (shown == m_shown.end())
             return Joined(wrong, {"the card has no record to show"});
         const SReceiverStatus& status = shown->second;
-        if (!(status.origin == GamutOf(GamutCardBase(key))) || !(status.after == GamutOf(GamutCardBase(key) + 0.5f)))
+        if (!ShowsSeededGamuts(key, status))
             wrong.push_back("the card's own gamuts are not what it holds");
         for (const SModuleEntry& m : ModuleTableOf(before)) {
-            const float base = GamutModuleBase(key, m.index, m.group);
             bool found = false;
             for (const auto& entry : status.moduleInfos) {
                 const SPModuleInfo& module = entry.second;
                 if (module.jxIndex != m.index || module.inIndex != m.group)
                     continue;
                 found = true;
-                if (!(module.origin == GamutOf(base)) || !(module.after == GamutOf(base + 0.5f)))
+                if (!ShowsSeededGamuts(key, module))
                     wrong.push_back("module " + ModuleText(m.index, m.group) + " shows gamuts it does not hold");
             }
             if (!found)

@@ -137,6 +137,30 @@ void SeedGamuts(const SRcvCardKey& key, cardsim::SSimCard& card)
     }
 }
 
+std::map<SRcvCardKey, SReceiverStatus> ReadGamuts(CScene& scene, const std::vector<SRcvCardKey>& selected)
+{
+    scene.Control().DetectColorGamut();
+    std::map<SRcvCardKey, SReceiverStatus> shown;
+    for (const SRcvCardKey& key : selected) {
+        SReceiverStatus status;
+        if (scene.Status(key, status))
+            shown[PlaceOf(key)] = status;
+    }
+    return shown;
+}
+
+bool ShowsSeededGamuts(const SRcvCardKey& key, const SReceiverStatus& card)
+{
+    const float base = GamutCardBase(key);
+    return card.origin == GamutOf(base) && card.after == GamutOf(base + 0.5f);
+}
+
+bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module)
+{
+    const float base = GamutModuleBase(key, module.jxIndex, module.inIndex);
+    return module.origin == GamutOf(base) && module.after == GamutOf(base + 0.5f);
+}
+
 // --- module serial numbers ------------------------------------------------------------------
 
 std::string ModuleSerialOf(const std::string& tag, const SRcvCardKey& key, int index, int group)

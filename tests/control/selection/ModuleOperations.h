@@ -6,6 +6,7 @@
 // card-fault table) build their operations from these; each table keys its
 // texts and values with a tag of its own, so that a card never holds one
 // table's values by chance of the other's.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ float GamutCardBase(const SRcvCardKey& key);
 float GamutModuleBase(const SRcvCardKey& key, int index, int group);
 // The card's gamut block and its modules' gamut records seeded so.
 void SeedGamuts(const SRcvCardKey& key, cardsim::SSimCard& card);
+// As the Tools entry: the gamuts of the cards read, then the record the
+// window shows of each selected card, by place (none for a card the
+// program holds no record of).
+std::map<SRcvCardKey, SReceiverStatus> ReadGamuts(CScene& scene, const std::vector<SRcvCardKey>& selected);
+// Whether the card's record shows the two gamuts it was seeded with; and
+// the record of one of its modules, that module's.
+bool ShowsSeededGamuts(const SRcvCardKey& key, const SReceiverStatus& card);
+bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module);
 
 // --- module serial numbers ---
 
