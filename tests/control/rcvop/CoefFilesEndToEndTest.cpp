@@ -20,14 +20,12 @@
 #include <QTemporaryDir>
 
 #include "EndToEndScene.h"
-#include "TQHVNDevice/CNewBrightCorrectCoef.h"
-#include "TQHVNDevice/CNewChromaCorrectCoef.h"
-#include "TQHVNDevice/CaliOperationData.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "TQHVNDevice/HWParamReceiver.h"
 #include "TQHVNDevice/ModuleStateData.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "VelmoraTQModel/IRuntimeData.h"
+#include "support/control/CoefFileStore.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/ResultCodes.h"
 
@@ -49,32 +47,16 @@ float Coef(int32_t x, int32_t y, int e, int seed)
     return e % 4 == 0 ? 0.5f + float(k) / 64.0f : float(k) / 160.0f;
 }
 
-struct SFileStore {
-    explicit SFileStore(bool chroma)
-    {
-        if (chroma)
-            coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
-        else
-            coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
-    }
-    CCaliOperationData data{65536};
-    std::unique_ptr<CColorCorrectCoef> coef;
-};
-
 // A class coefficient file of the pattern `seed` over (x0, y0, w, h).
 bool WriteFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h, int seed)
 {
-    SFileStore s(chroma);
-    s.coef->SetSize(x0 + w, y0 + h);
     std::vector<float> cells(size_t(w) * size_t(h) * 9, 0.0f);
     for (int32_t j = 0; j < h; ++j)
         for (int32_t i = 0; i < w; ++i)
             for (int e = 0; e < 9; ++e)
                 cells[(size_t(j) * size_t(w) + size_t(i)) * 9 + size_t(e)] =
                     chroma || e % 4 == 0 ? Coef(x0 + i, y0 + j, e, seed) : 0.0f;
-    const SRect rect{x0, y0, x0 + w, y0 + h};
-    return s.coef->SetCoef(x0, y0, w, h, cells.data()) == 0 &&
-           s.coef->SaveCoefFile(QFile::encodeName(path).constData(), &rect, nullptr, 0) == 0;
+    return tqtest::SCoefFileStore(chroma).Save(path, SRect{x0, y0, x0 + w, y0 + h}, cells);
 }
 
 // The coefficients of a file, loaded at (x0, y0) of a card-sized store:
@@ -82,10 +64,8 @@ bool WriteFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t
 std::vector<float> ReadFile(const QString& path, bool chroma, int32_t x0, int32_t y0, int32_t w, int32_t h,
                             int32_t cardWidth = kWidth, int32_t cardHeight = kHeight)
 {
-    SFileStore s(chroma);
-    s.coef->SetSize(cardWidth, cardHeight);
-    SRect rect{x0, y0, x0 + w, y0 + h};
-    if (s.coef->LoadCoefFile(QFile::encodeName(path).constData(), &rect, 1) != 0)
+    tqtest::SCoefFileStore s(chroma);
+    if (!s.Load(path, SRect{x0, y0, x0 + w, y0 + h}, cardWidth, cardHeight))
         return {};
     std::vector<float> values;
     for (int32_t y = y0; y < y0 + h; ++y)

@@ -3,14 +3,10 @@
 
 #include <cmath>
 
-#include <QFile>
-
-#include "TQHVNDevice/CaliOperationData.h"
-#include "TQHVNDevice/CNewBrightCorrectCoef.h"
-#include "TQHVNDevice/CNewChromaCorrectCoef.h"
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "VelmoraTQControl/RcvOperationRecords.h"
 #include "support/CardImageCoefs.h"
+#include "support/control/CoefFileStore.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 
@@ -27,18 +23,6 @@ uint8_t BlueOf(const SRcvCardKey& key) { return uint8_t(16 * (4 * key.sPortMask.
 float GainOf(uint8_t byte) { return (float(byte) + 0.5f) / 255.0f; }
 
 uint64_t CardSize() { return uint64_t(uint32_t(kCardWidth)) | uint64_t(uint32_t(kCardHeight)) << 32; }
-
-struct SCoefStore {
-    explicit SCoefStore(bool chroma)
-    {
-        if (chroma)
-            coef = std::make_unique<CCNewChromaCorrectCoef>(&data);
-        else
-            coef = std::make_unique<CCNewBrightCorrectCoef>(&data);
-    }
-    CCaliOperationData data{65536};
-    std::unique_ptr<CColorCorrectCoef> coef;
-};
 
 // The card's tag: 1 + 4 x port + card.
 int CardTag(const SRcvCardKey& key) { return 1 + 4 * key.sPortMask.globalPortIndex + key.index; }
@@ -62,8 +46,6 @@ int OffDiagonalAt(int element, int32_t x, int32_t y, int tag)
 bool WriteCardFile(const QString& path, bool chroma, const SRcvCardKey& key, int32_t x0, int32_t y0, int32_t w,
                    int32_t h)
 {
-    SCoefStore s(chroma);
-    s.coef->SetSize(x0 + w, y0 + h);
     std::vector<float> cells(size_t(w) * size_t(h) * 9, 0.0f);
     for (int32_t j = 0; j < h; ++j)
         for (int32_t i = 0; i < w; ++i) {
@@ -76,9 +58,7 @@ bool WriteCardFile(const QString& path, bool chroma, const SRcvCardKey& key, int
                     c[e] = GainOf(uint8_t(OffDiagonalAt(e, x0 + i, y0 + j, CardTag(key))));
             }
         }
-    const SRect rect{x0, y0, x0 + w, y0 + h};
-    return s.coef->SetCoef(x0, y0, w, h, cells.data()) == 0 &&
-           s.coef->SaveCoefFile(QFile::encodeName(path).constData(), &rect, nullptr, 0) == 0;
+    return tqtest::SCoefFileStore(chroma).Save(path, SRect{x0, y0, x0 + w, y0 + h}, cells);
 }
 
 // A pixel's card bytes: blue, green, red.
@@ -92,10 +72,8 @@ struct SPixel {
 template <class Expected>
 int PixelsOff(const QString& path, const SRect& rect, Expected expected)
 {
-    SCoefStore file(false);
-    file.coef->SetSize(kCardWidth, kCardHeight);
-    SRect area = rect;
-    if (path.isEmpty() || file.coef->LoadCoefFile(QFile::encodeName(path).constData(), &area, 1) != 0)
+    tqtest::SCoefFileStore file(false);
+    if (path.isEmpty() || !file.Load(path, rect, kCardWidth, kCardHeight))
         return -1;
     const float tolerance = 0.5f / 255.0f;
     auto off = [&](int element, int32_t x, int32_t y, uint8_t byte) {
