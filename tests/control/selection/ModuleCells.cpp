@@ -131,17 +131,9 @@ public:
             }
             op.DetectOneReceiver(port, key.index);
             scene.Receivers().ReadModuleUIDs(port, key.index);
-            SReceiverStatus after;
-            bool passed = written && scene.Status(key, after);
-            int compared = 0;
-            for (const auto& entry : after.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (!m.bValid)
-                    continue;
-                ++compared;
-                passed = passed && m.id == ModuleSerialOf(kSerialTag, key, m.jxIndex, m.inIndex);
-            }
-            results[key] = passed && compared > 0;
+            results[key] = written && EveryModuleShows(scene, key, [&key](const SPModuleInfo& m) {
+                               return m.id == ModuleSerialOf(kSerialTag, key, m.jxIndex, m.inIndex);
+                           });
         }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,

@@ -161,6 +161,23 @@ bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module)
     return module.origin == GamutOf(base) && module.after == GamutOf(base + 0.5f);
 }
 
+// --- module records read back ---------------------------------------------------------
+
+bool EveryModuleShows(CScene& scene, const SRcvCardKey& key, const std::function<bool(const SPModuleInfo&)>& shows)
+{
+    SReceiverStatus after;
+    bool passed = scene.Status(key, after);
+    int compared = 0;
+    for (const auto& entry : after.moduleInfos) {
+        const SPModuleInfo& m = entry.second;
+        if (!m.bValid)
+            continue;
+        ++compared;
+        passed = passed && shows(m);
+    }
+    return passed && compared > 0;
+}
+
 // --- module serial numbers ------------------------------------------------------------------
 
 std::string ModuleSerialOf(const std::string& tag, const SRcvCardKey& key, int index, int group)
@@ -205,17 +222,9 @@ bool WriteModuleGains(CScene& scene, const SRcvCardKey& key, int32_t offset)
     }
     op.DetectOneReceiver(port, key.index);
     scene.Receivers().ReadModuleCurrentGains(port, key.index);
-    SReceiverStatus after;
-    bool passed = written && scene.Status(key, after);
-    int compared = 0;
-    for (const auto& entry : after.moduleInfos) {
-        const SPModuleInfo& m = entry.second;
-        if (!m.bValid)
-            continue;
-        ++compared;
-        passed = passed && m.gain == ModuleGainOf(offset, key, m.jxIndex, m.inIndex);
-    }
-    return passed && compared > 0;
+    return written && EveryModuleShows(scene, key, [&](const SPModuleInfo& m) {
+               return m.gain == ModuleGainOf(offset, key, m.jxIndex, m.inIndex);
+           });
 }
 
 std::vector<std::string> ModuleGainDifferences(int32_t offset, const SRcvCardKey& key,

@@ -6,6 +6,7 @@
 // card-fault table) build their operations from these; each table keys its
 // texts and values with a tag of its own, so that a card never holds one
 // table's values by chance of the other's.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ std::map<SRcvCardKey, SReceiverStatus> ReadGamuts(CScene& scene, const std::vect
 // the record of one of its modules, that module's.
 bool ShowsSeededGamuts(const SRcvCardKey& key, const SReceiverStatus& card);
 bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module);
+
+// --- module records read back ---
+
+// The card's record once its modules were read back: whether the program
+// holds one, with a valid module, and every valid module's satisfies
+// `shows`.
+bool EveryModuleShows(CScene& scene, const SRcvCardKey& key, const std::function<bool(const SPModuleInfo&)>& shows);
 
 // --- module serial numbers ---
 
