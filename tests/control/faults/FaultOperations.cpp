@@ -192,15 +192,10 @@ public:
         CRcvOperationControl& op = scene.Control();
         for (const SRcvCardKey& key : selected) {
             const int32_t port = key.sPortMask.globalPortIndex;
-            SReceiverStatus status;
-            scene.Status(key, status);
+            const std::vector<SPModuleInfo> valid = ValidModules(scene, key);
+            const int modules = int(valid.size());
             bool written = true;
-            int modules = 0;
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (!m.bValid)
-                    continue;
-                ++modules;
+            for (const SPModuleInfo& m : valid) {
                 written = written && op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
                                                        QString::fromStdString(ModuleSerial(key, m.jxIndex, m.inIndex)));
             }

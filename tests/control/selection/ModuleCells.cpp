@@ -117,13 +117,8 @@ public:
         CRcvOperationControl& op = scene.Control();
         for (const SRcvCardKey& key : selected) {
             const int32_t port = key.sPortMask.globalPortIndex;
-            SReceiverStatus status;
-            scene.Status(key, status);
             bool written = true;
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (!m.bValid)
-                    continue;
+            for (const SPModuleInfo& m : ValidModules(scene, key)) {
                 written = op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
                                             QString::fromStdString(ModuleSerialOf(kSerialTag, key, m.jxIndex, m.inIndex)));
                 if (!written)

@@ -161,7 +161,19 @@ bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module)
     return module.origin == GamutOf(base) && module.after == GamutOf(base + 0.5f);
 }
 
-// --- module records read back ---------------------------------------------------------
+// --- module records --------------------------------------------------------------------
+
+std::vector<SPModuleInfo> ValidModules(CScene& scene, const SRcvCardKey& key)
+{
+    SReceiverStatus status;
+    scene.Status(key, status);
+    std::vector<SPModuleInfo> valid;
+    for (const auto& entry : status.moduleInfos) {
+        if (entry.second.bValid)
+            valid.push_back(entry.second);
+    }
+    return valid;
+}
 
 bool EveryModuleShows(CScene& scene, const SRcvCardKey& key, const std::function<bool(const SPModuleInfo&)>& shows)
 {
@@ -211,13 +223,10 @@ bool WriteModuleGains(CScene& scene, const SRcvCardKey& key, int32_t offset)
 {
     CRcvOperationControl& op = scene.Control();
     const int32_t port = key.sPortMask.globalPortIndex;
-    SReceiverStatus status;
-    scene.Status(key, status);
     bool written = true;
-    for (const auto& entry : status.moduleInfos) {
-        const SPModuleInfo& m = entry.second;
-        if (m.bValid && !op.WriteModuleCurrentGain(port, key.index, m.jxIndex, m.inIndex,
-                                                   ModuleGainOf(offset, key, m.jxIndex, m.inIndex)))
+    for (const SPModuleInfo& m : ValidModules(scene, key)) {
+        if (!op.WriteModuleCurrentGain(port, key.index, m.jxIndex, m.inIndex,
+                                       ModuleGainOf(offset, key, m.jxIndex, m.inIndex)))
             written = false;
     }
     op.DetectOneReceiver(port, key.index);

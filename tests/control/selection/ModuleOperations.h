@@ -70,8 +70,11 @@ std::map<SRcvCardKey, SReceiverStatus> ReadGamuts(CScene& scene, const std::vect
 bool ShowsSeededGamuts(const SRcvCardKey& key, const SReceiverStatus& card);
 bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module);
 
-// --- module records read back ---
+// --- module records ---
 
+// The valid modules of the card's record as the program holds it (none
+// when it holds no record of the card).
+std::vector<SPModuleInfo> ValidModules(CScene& scene, const SRcvCardKey& key);
 // The card's record once its modules were read back: whether the program
 // holds one, with a valid module, and every valid module's satisfies
 // `shows`.
