@@ -703,6 +703,10 @@ cabinets left: %1</translation>
         <source>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</source>
         <translation>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</translation>
     </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the gamut read. No values are shown.</source>
+        <translation>%1 of %2 cabinets do not answer the gamut read. No values are shown.</translation>
+    </message>
 </context>
 <context>
     <name>CRWChromaDataTableWidget</name>

@@ -703,6 +703,10 @@ cabinets left: %1</source>
         <source>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</source>
         <translation>%2 个箱体中有 %1 个未应答色域读取。窗口保留所显示的数值。</translation>
     </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the gamut read. No values are shown.</source>
+        <translation>%2 个箱体中有 %1 个未应答色域读取。窗口不显示任何数值。</translation>
+    </message>
 </context>
 <context>
     <name>CRWChromaDataTableWidget</name>

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "TQCustomControl/DropDownCombox.h"
 #include "TQCustomControl/FileDialogs.h"
@@ -987,6 +988,33 @@ void CRWChromaDataDialog::showEvent(QShowEvent* event)
         m_listRcv.append(key);
     InitMenu();
     UpdateCabinetData();
+    TellOpeningRead();
+}
+
+void CRWChromaDataDialog::TellOpeningRead()
+{
+    const int unanswered = std::exchange(m_nOpeningUnanswered, 0);
+    if (unanswered <= 0)
+        return;
+    m_sOrigin = NoGamut();
+    m_sTarget = NoGamut();
+    SetControlStatus();
+    m_sOriginRead = m_sOrigin;
+    m_sTargetRead = m_sTarget;
+    SetBtnEnabled();
+    // Told once the window is up, over it.
+    const int cards = m_listRcv.size();
+    QTimer::singleShot(0, this, [this, unanswered, cards]() {
+        if (!isVisible())
+            return;
+        CMessageBox::critical(
+            this, tr("Read/Write cabinet gamut data"),
+            CMessageBox::WithReason(tr("Failed to read gamut data from cabinet."),
+                                    tr("%1 of %2 cabinets do not answer the gamut read. No values are shown.")
+                                        .arg(unanswered)
+                                        .arg(cards)),
+            CMB_Ok, CMB_Ok);
+    });
 }
 
 void CRWChromaDataDialog::closeEvent(QCloseEvent* event)

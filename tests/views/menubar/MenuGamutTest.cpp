@@ -1,7 +1,8 @@
 // Protects the tools entry of the cabinet gamut data: with cards selected
 // it raises the tool-dialog flag, reads the gamuts on the thread pool and
 // then runs one gamut dialog, made once and kept, lowering the flag only
-// when it closes; without a selection it does nothing; a language change
+// when it closes; a read that cards did not answer opens the dialog with
+// no value and says so; without a selection it does nothing; a language change
 // retitles the kept dialog and rebuilds its mode menu.
 #include "MenuBarFixture.h"
 
@@ -11,9 +12,12 @@
 #include "TQModuleDialog/RWChromaDataDialog.h"
 
 #include "TQCustomControl/DropDownCombox.h"
+#include "TQCustomControl/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,6 +25,10 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace tqtest {
 namespace {
@@ -126,6 +134,91 @@ TEST_F(MenuGamutTest, ModePickedInTheDialogAndItsCloseTellTheCardStatesChanged)
     menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
     ASSERT_TRUE(WaitFor([&]() { return told.count() == 3 && !runtime.IsModalDialogOpen(); }));
     EXPECT_EQ(rcvop.CardCommandsNamed("SetRcvCaliMode").size(), 1u);
+}
+
+// What the gamut dialog of the tools entry showed when it opened: the texts
+// of the box over it (when one was awaited), and the cells of its tables.
+struct SGamutOpening {
+    bool done = false;
+    QStringList boxTexts;
+    QStringList cells;
+    bool writeEnabled = true;
+};
+
+// Answers the gamut dialog of the next tools entry: with `box` the box that
+// comes up over it is read and answered first; the dialog is then closed.
+std::shared_ptr<SGamutOpening> AnswerGamutOpening(bool box)
+{
+    auto seen = std::make_shared<SGamutOpening>();
+    auto closeDialog = [seen](CRWChromaDataDialog* dialog) {
+        for (QTableWidget* table : dialog->findChildren<QTableWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 1; column <= 3; ++column)
+                    seen->cells << table->item(row, column)->text();
+            }
+        }
+        seen->writeEnabled = dialog->Button(CRWChromaDataDialog::enBtnWrite)->isEnabled();
+        seen->done = true;
+        dialog->close();
+    };
+    auto answerBox = [seen, closeDialog](QDialog* d) {
+        for (QLabel* label : d->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                seen->boxTexts << label->text();
+        }
+        auto* owner = qobject_cast<CRWChromaDataDialog*>(d->parentWidget());
+        if (QAbstractButton* ok = FindButton(d, QStringLiteral("OK")))
+            ok->click();
+        else
+            d->reject();
+        if (owner)
+            QTimer::singleShot(0, owner, [owner, closeDialog]() { closeDialog(owner); });
+    };
+    ModalAnswer::Then([box, closeDialog, answerBox](QDialog* d) {
+        auto* dialog = qobject_cast<CRWChromaDataDialog*>(d);
+        if (!box && dialog)
+            closeDialog(dialog);
+        else if (dialog)
+            ModalAnswer::Then(answerBox);  // the box is posted at the show
+        else
+            answerBox(d);
+    });
+    return seen;
+}
+
+// A gamut read that cards did not answer (all or some of them) opens the
+// dialog with no value, never the records' values that were not read, and
+// says how many cards did not answer; Write stays off. Once the cards
+// answer, the next opening shows what they hold and says nothing.
+TEST_F(MenuGamutTest, AnUnansweredReadOpensTheDialogWithNoValueAndSaysSo)
+{
+    receivers.wall.SetCards(CFakeCardWall::Make(1, 2, 1));
+    for (int card : {0, 1})
+        receivers.wall.Edit(0, card, [](SReceiverStatus& s) { s.moduleInfos[0].origin.rx = 0.64f; });
+    CTQMenuBar& menu = Make();
+    Select(2);
+    for (const int unanswered : {2, 1}) {
+        SCOPED_TRACE(unanswered);
+        rcvop.gamutReadUnanswered = unanswered;
+        auto seen = AnswerGamutOpening(true);
+        menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+        ASSERT_TRUE(WaitFor([&]() { return seen->done && !runtime.IsModalDialogOpen(); }));
+        EXPECT_TRUE(seen->boxTexts.contains(QStringLiteral("Failed to read gamut data from cabinet.\n%1 of 2 cabinets "
+                                                           "do not answer the gamut read. No values are shown.")
+                                                .arg(unanswered)))
+            << seen->boxTexts.join('|').toStdString();
+        ASSERT_EQ(seen->cells.size(), 24);
+        for (const QString& cell : seen->cells)
+            EXPECT_EQ(cell, QStringLiteral("--"));
+        EXPECT_FALSE(seen->writeEnabled);
+    }
+    rcvop.gamutReadUnanswered = 0;
+    auto seen = AnswerGamutOpening(false);
+    menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
+    ASSERT_TRUE(WaitFor([&]() { return seen->done && !runtime.IsModalDialogOpen(); }));
+    EXPECT_TRUE(seen->boxTexts.isEmpty()) << seen->boxTexts.join('|').toStdString();
+    ASSERT_EQ(seen->cells.size(), 24);
+    EXPECT_EQ(seen->cells.value(1), QStringLiteral("0.6400"));
 }
 
 // Without a selected card the entry reads nothing and opens nothing.

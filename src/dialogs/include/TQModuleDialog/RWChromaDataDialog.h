@@ -90,6 +90,11 @@ public:
     void RefreshControlStatus(int id);
     // The records of the selected cabinets, merged.
     void UpdateCabinetData();
+    // The gamut read done before the window is shown: `unanswered` of the
+    // selected cards did not answer it. The next show then offers no value
+    // (which cards answered is not known, so no value is known to be
+    // theirs) and says so; 0 shows the records as read.
+    void SetOpeningRead(int unanswered) { m_nOpeningUnanswered = unanswered; }
     void ChangeCabinetData(SPColorGamutInfo origin, SPColorGamutInfo target);
 
     void ImportGamutData();
@@ -156,6 +161,9 @@ private:
     // A Reread's values shown; one that a card did not answer keeps what
     // the window showed and says so.
     void OnReread(int unanswered);
+    // After a show: the opening read that cards did not answer told, and
+    // its values not shown.
+    void TellOpeningRead();
     // The window stays until the write has ended: says so (modal).
     void ShowCloseNotice();
     void SetExportIcon(bool on);
@@ -188,6 +196,7 @@ private:
     SPColorGamutInfo m_sWriteOrigin;
     SPColorGamutInfo m_sWriteTarget;
     bool m_bFirstMerge = true;
+    int m_nOpeningUnanswered = 0;
     ERcvTestMode m_eSavedTestMode = enTest_None;
     bool m_bMenuBusy = false;
 

@@ -235,18 +235,25 @@ void CTQMenuBar::StartGamutDetection()
 
 void CTQMenuBar::DetectColorGamut()
 {
-    if (g_pRcvOpControl)
-        g_pRcvOpControl->DetectColorGamut();
+    int unanswered = 0;
+    if (g_pRcvOpControl) {
+        unanswered = int(g_pRcvOpControl->DetectColorGamut());
+    } else if (g_pRuntimeControl) {
+        // Nothing can be read: no card answered.
+        std::vector<SRcvCardKey> cards;
+        g_pRuntimeControl->GetSelectedRcvList(cards);
+        unanswered = int(cards.size());
+    }
     // Told under the lock: the bar's destructor, waiting on it, cannot go
     // on (and take the lock and the condition with it) before this task has
     // let go of both.
     std::lock_guard<std::mutex> lock(m_gamutMutex);
-    emit ShowColorGamut();
+    emit ShowColorGamut(unanswered);
     m_bGamutDetecting.store(false);
     m_gamutEnded.notify_all();
 }
 
-void CTQMenuBar::RunChromaDataDialog()
+void CTQMenuBar::RunChromaDataDialog(int unanswered)
 {
     if (!m_pChromaDataDialog) {
         m_pChromaDataDialog = new CRWChromaDataDialog(this);
@@ -257,6 +264,7 @@ void CTQMenuBar::RunChromaDataDialog()
         m_bGamutBusyCursor = false;
         QApplication::restoreOverrideCursor();
     }
+    m_pChromaDataDialog->SetOpeningRead(unanswered);
     m_pChromaDataDialog->exec();
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(false);
@@ -266,11 +274,12 @@ void CTQMenuBar::RunChromaDataDialog()
 
 void CTQMenuBar::OnlyDetectColorGamut()
 {
-    if (g_pRcvOpControl)
-        g_pRcvOpControl->DetectColorGamut();
+    const int unanswered = g_pRcvOpControl ? int(g_pRcvOpControl->DetectColorGamut()) : 0;
     // Nothing to run before the tools entry has made the dialog.
-    if (m_pChromaDataDialog)
+    if (m_pChromaDataDialog) {
+        m_pChromaDataDialog->SetOpeningRead(unanswered);
         m_pChromaDataDialog->exec();
+    }
 }
 
 void CTQMenuBar::StartCaliDataDialog(int id)

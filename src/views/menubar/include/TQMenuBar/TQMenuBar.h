@@ -116,7 +116,9 @@ signals:
     // A tool dialog changed what the selected cards show (the gamut
     // dialog's calibration mode, or the cards read again when it closed).
     void CardStatesChanged();
-    void ShowColorGamut();
+    // The gamut read of the tools entry has ended; `unanswered` of the
+    // selected cards did not answer it.
+    void ShowColorGamut(int unanswered);
     void ModeChanged();
     void ShowFahrenheit();
     // The module serial-number pass of a calibration-data entry has ended
@@ -148,7 +150,7 @@ private:
     void StartCaliDataDialog(int id);
     // Runs the dialog of the entry modally, then lowers the flag.
     void RunCaliDataDialog(int id);
-    void RunChromaDataDialog();
+    void RunChromaDataDialog(int unanswered);
     QMenu* AddMenu(int id);
     void FitToolsMenu();
     void SetAllEnabled(bool on);
