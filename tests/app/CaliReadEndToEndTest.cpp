@@ -12,8 +12,11 @@
 // test put into that module's flash or into the card's own coefficient
 // images. With the dialog open the chain restarts with its fourth card
 // silent: the next read leaves that card's file out, keeps the others and
-// shows "Fail" in red on that card's row alone. The chroma entry reads
-// ".9wCoef" files of modules and cabinets likewise. A chain stopped in the
+// shows "Fail" in red on that card's row alone; with module data garbled
+// on the way each row read has a file of what its module holds, each row
+// failed none, and none claims that its module holds no data. The chroma
+// entry, the fault off, reads ".9wCoef" files of modules and cabinets
+// likewise. A chain stopped in the
 // middle of a read leaves the cabinets read before and fails the others,
 // saying that the cards' adapter has gone. A screenshot per state.
 #include <gtest/gtest.h>
@@ -402,9 +405,48 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
     EXPECT_LT(red.second - red.first, 30);
     EXPECT_GT(red.first, green.second);
     EXPECT_GE(green.second - green.first, 2 * 30);
+
+    // Module data garbled on the way (the first 20 answers that carry it,
+    // more than a row's repeats mend): a row told read has a file of what
+    // its module holds; a failed row leaves no file and says that what came
+    // back failed its checks or that the card did not answer, never that
+    // the module holds no valid data (it does).
+    ASSERT_TRUE(run.RestartCardChain(kChain, 4, kChainShape + QStringList{QStringLiteral("--corrupt-rows=20")}));
+    SwitchMode(run, QStringLiteral("Module"), 8);
+    ReadInto(run, base + QStringLiteral("/garbled"));
+    const QString garbledFiles = base + QStringLiteral("/garbled/CalibrationParam/Normal/");
+    const QList<QStringList> garbledRows = tqtest::RowTips(run, QStringLiteral("CReadCaliListView"));
+    ASSERT_EQ(garbledRows.size(), 8);
+    int failed = 0;
+    for (const QStringList& row : garbledRows) {
+        const QString serial = row.value(0);
+        const QString why = row.value(6);
+        SCOPED_TRACE(serial.toStdString());
+        EXPECT_EQ(QFile::exists(garbledFiles + QStringLiteral("M_") + serial + QStringLiteral(".3wCoef")), why.isEmpty());
+        if (why.isEmpty())
+            continue;
+        ++failed;
+        EXPECT_TRUE(why == QStringLiteral("The calibration data read from the module keeps failing its checks: the "
+                                          "module holds no valid data, or its answers are damaged on the way.") ||
+                    why == QStringLiteral("The receiving card does not answer."))
+            << why.toStdString();
+    }
+    EXPECT_GT(failed, 0) << "the garbled answers struck no row";
+    EXPECT_LT(failed, 8) << "the rows after the garbled answers are read";
+    for (const SSeededCard& card : seeded) {
+        for (const auto& [serial, m] : card.modules) {
+            const QString file = garbledFiles + QStringLiteral("M_") + QString::fromStdString(serial) +
+                                 QStringLiteral(".3wCoef");
+            if (QFile::exists(file)) {
+                ExpectFileHolds(file, false, m.x, m.y, m.width, m.height, [&card](int x, int y) {
+                    return SeededCell(card.moduleFirst, card.moduleSecond, false, x, y);
+                });
+            }
+        }
+    }
     CloseDialog(run);
 
-    // Chroma: the same modules, ".9wCoef" files.
+    // Chroma, the fault off: the same modules, ".9wCoef" files.
     ASSERT_TRUE(run.RestartCardChain(kChain, 4, kChainShape));
     window = Open(run, QStringLiteral("chroma"), 8);
     ASSERT_EQ(Sorted(Serials(window)), Sorted(modules)) << window.join('\n').toStdString();

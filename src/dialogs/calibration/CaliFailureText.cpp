@@ -18,10 +18,12 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
         case hvn::E_CHECK_FAILED:
         case E_FAIL:
             // A module read ends so when its rows still fail their checks
-            // after the repeats, as a module that never took coefficients
-            // gives them.
+            // after the repeats: a module that never took coefficients
+            // gives them so, and so do answers garbled on the line; the
+            // program cannot tell the two apart.
             if (module)
-                return tr("No valid calibration data on the module: what it gives back fails its checks.");
+                return tr("The calibration data read from the module keeps failing its checks: the module holds no "
+                          "valid data, or its answers are damaged on the way.");
             if (result == hvn::E_CHECK_FAILED)
                 return tr("The calibration data read from the cabinet fails its check.");
             break;
