@@ -1829,8 +1829,8 @@ cabinets left: %1</translation>
         <translation>No calibration data on the receiving card.</translation>
     </message>
     <message>
-        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are damaged on the way.</source>
-        <translation>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are damaged on the way.</translation>
+        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</source>
+        <translation>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</translation>
     </message>
     <message>
         <source>The calibration data read from the cabinet fails its check.</source>

@@ -1825,8 +1825,8 @@ cabinets left: %1</source>
         <translation>接收卡中没有校正数据。</translation>
     </message>
     <message>
-        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are damaged on the way.</source>
-        <translation>从模组读回的校正数据多次未通过校验：模组中没有有效数据，或其应答在传输中损坏。</translation>
+        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</source>
+        <translation>从模组读回的校正数据多次未通过校验：模组中没有有效数据，或其应答在传输中丢失或损坏。</translation>
     </message>
     <message>
         <source>The calibration data read from the cabinet fails its check.</source>

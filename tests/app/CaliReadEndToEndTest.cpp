@@ -427,7 +427,7 @@ TEST_F(CaliReadEndToEnd, ModulesAndCabinetsReadIntoFilesNamedByTheirSerials)
             continue;
         ++failed;
         EXPECT_TRUE(why == QStringLiteral("The calibration data read from the module keeps failing its checks: the "
-                                          "module holds no valid data, or its answers are damaged on the way.") ||
+                                          "module holds no valid data, or its answers are lost or damaged on the way.") ||
                     why == QStringLiteral("The receiving card does not answer."))
             << why.toStdString();
     }

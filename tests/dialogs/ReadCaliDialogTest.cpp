@@ -452,8 +452,8 @@ TEST_F(ReadCaliDialogTest, FailedRowsSayWhy)
     for (int r = 0; r < model->rowCount(); ++r)
         tips << model->item(r, 0)->text() + ": " + model->item(r, 6)->toolTip();
     EXPECT_EQ(tips, (QStringList{"EMPTY: No calibration data on the module.",
-                                 "BAD: The calibration data read from the module keeps failing its checks: the module holds no valid "
-                                 "data, or its answers are damaged on the way.",
+                                 "BAD: The calibration data read from the module keeps failing its checks: the "
+                                 "module holds no valid data, or its answers are lost or damaged on the way.",
                                  "QUIET: The receiving card does not answer.",
                                  "a/b: The serial number cannot be used as a file name.", "GOOD: "}));
     EXPECT_EQ(Statuses(), (QStringList{"Fail", "Fail", "Fail", "Fail", "Succeeded"}));

@@ -19,11 +19,11 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
         case E_FAIL:
             // A module read ends so when its rows still fail their checks
             // after the repeats: a module that never took coefficients
-            // gives them so, and so do answers garbled on the line; the
+            // gives them so, and so do answers lost or garbled on the line; the
             // program cannot tell the two apart.
             if (module)
                 return tr("The calibration data read from the module keeps failing its checks: the module holds no "
-                          "valid data, or its answers are damaged on the way.");
+                          "valid data, or its answers are lost or damaged on the way.");
             if (result == hvn::E_CHECK_FAILED)
                 return tr("The calibration data read from the cabinet fails its check.");
             break;
