@@ -1367,6 +1367,18 @@ cabinets left: %1</translation>
         <translation>The cabinets do not confirm it; they may keep the brightness they had.</translation>
     </message>
     <message>
+        <source>%1 of %2 cabinets refused the brightness.</source>
+        <translation>%1 of %2 cabinets refused the brightness.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.</source>
+        <translation>%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets read back another brightness.</source>
+        <translation>%1 of %2 cabinets read back another brightness.</translation>
+    </message>
+    <message>
         <source>Cabinet type</source>
         <translation>Cabinet type</translation>
     </message>

@@ -1363,6 +1363,18 @@ cabinets left: %1</source>
         <translation>箱体未确认；它们可能仍保持原来的亮度。</translation>
     </message>
     <message>
+        <source>%1 of %2 cabinets refused the brightness.</source>
+        <translation>%2 个箱体中有 %1 个拒绝了亮度设置。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.</source>
+        <translation>%2 个箱体中有 %1 个未应答回读；它们可能仍保持原来的亮度。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cabinets read back another brightness.</source>
+        <translation>%2 个箱体中有 %1 个读回的亮度不同。</translation>
+    </message>
+    <message>
         <source>Cabinet type</source>
         <translation>箱体型号</translation>
     </message>

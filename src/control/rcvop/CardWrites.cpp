@@ -21,6 +21,7 @@ using tqctl::SCardWriteTarget;
 namespace {
 
 constexpr int32_t kNoTarget = -1;
+constexpr int32_t kNotConfirmed = -1;
 constexpr int32_t kSettleMs = 10;
 // Colour-correction kinds of the card's correction switch.
 constexpr uint8_t kCorrectionOff = 0;
@@ -151,19 +152,19 @@ int32_t CRcvOperationControl::SetOneColorCorrect(int32_t port, int32_t card, boo
     return enabled < 0 ? enabled : source;
 }
 
-// The ratio on the cards' own steps to the one card, inside a selection
-// (see CardBrightness.h).
+// The ratio on the cards' own steps to the one card, inside a selection,
+// and read back (see CardBrightness.h): a refusal's own result, -1 when the
+// card does not answer the read-back or holds another brightness.
 int32_t CRcvOperationControl::SetOneCurBrightness(int32_t port, int32_t card, float ratio)
 {
     SCardWriteTarget t;
     if (!tqctl::FindWriteTarget(ESelection::First, t))
         return kNoTarget;
-    const float step = tqctl::BrightnessStep(ratio);
-    const SOutputMask mask = GetPortInfo(port);
-    const int32_t result = tqctl::SendBrightness(t, port, {card}, step);
-    if (result >= 0) {
-        if (IRcvStatusData* status = tqctl::CurrentCardStatus())
-            status->SetCurBrightness(mask, card, step);
-    }
-    return result;
+    tqctl::SBrightnessOutcome outcome;
+    const int32_t sent = tqctl::SetPortBrightness(t, tqctl::CurrentCardStatus(), GetPortInfo(port), {card},
+                                                  tqctl::BrightnessStep(ratio), outcome);
+    tqctl::KeepBrightnessOutcome(outcome);
+    if (sent < 0)
+        return sent;
+    return outcome.AllConfirmed() ? sent : kNotConfirmed;
 }

@@ -6,7 +6,8 @@
 // any other port one command per listed card. A refused command leaves its
 // cards as the model had them; the other ports are still sent, and the call
 // reports the failure at the end. The brightness pack names no card: a
-// port's listed cards take it inside a card selection (CardBrightness.h).
+// port's listed cards take it inside a card selection, and each card is
+// read back (CardBrightness.h).
 #include "rcvop/RcvOperationControl.h"
 
 #include <map>
@@ -131,7 +132,9 @@ int32_t CRcvOperationControl::SetColorCorrect(const std::vector<SRcvCardKey>& ca
 }
 
 // The ratio on the cards' own steps, to the listed cards alone (see
-// CardBrightness.h); the model records the listed cards of a port that took it.
+// CardBrightness.h); each card is read back, and the call succeeds only when
+// every listed card holds the step. Without a target nothing is kept of an
+// outcome: the last one stays.
 int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
 {
     SCardWriteTarget t;
@@ -141,16 +144,19 @@ int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& c
     if (!status)
         return kNoTarget;
     const float step = tqctl::BrightnessStep(ratio);
-    bool failed = false;
-    for (const auto& [mask, listed] : GroupByPort(cards)) {
-        if (tqctl::SendBrightness(t, mask.globalPortIndex, listed, step) < 0) {
-            failed = true;
-            continue;
-        }
-        for (int32_t card : listed)
-            status->SetCurBrightness(mask, card, step);
-    }
-    return failed ? kFailed : 0;
+    tqctl::SBrightnessOutcome outcome;
+    for (const auto& [mask, listed] : GroupByPort(cards))
+        tqctl::SetPortBrightness(t, status, mask, listed, step, outcome);
+    tqctl::KeepBrightnessOutcome(outcome);
+    return outcome.AllConfirmed() ? 0 : kFailed;
+}
+
+void CRcvOperationControl::GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different)
+{
+    const tqctl::SBrightnessOutcome outcome = tqctl::LastBrightnessOutcome();
+    refused = outcome.refused;
+    unanswered = outcome.unanswered;
+    different = outcome.different;
 }
 
 // Each target gets the correction switch and source of the mode, then the

@@ -149,6 +149,7 @@ public:
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
     bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
     int32_t GetConfigCardFault(const SRcvCardKey& card) override;
+    void GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
 
     // State, read under the control's lock.

@@ -15,6 +15,9 @@
 #include "tqcommon/ByteReader.h"
 #include "CardChain.h"
 
+#include <cmath>
+#include <map>
+
 using namespace selection;
 using faults::CFaultOperation;
 
@@ -83,9 +86,42 @@ private:
     public:                                                                                                          \
         C##NAME##Operation() : CForwardedOperation(std::make_unique<C##NAME>()) {}                                   \
     };
-FAULT_SETTING(Brightness)
 FAULT_SETTING(TestPattern)
 FAULT_SETTING(CalibrationMode)
+
+// The brightness is told set only where the card holds it, and a card the
+// program then records (and the panel shows) at the brightness sent holds
+// it too, whatever it was told: a failure leaves the model at what the card
+// read back or, unanswered, at what it had.
+class CBrightnessOperation : public CForwardedOperation<CFaultOperation> {
+public:
+    CBrightnessOperation() : CForwardedOperation(std::make_unique<CBrightness>()) {}
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        CForwardedOperation::Run(scene, selected);
+        m_recorded.clear();
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            if (scene.Status(key, status))
+                m_recorded[PlaceOf(key)] = uint16_t(std::lround(status.curBrightness * 4096.0f));
+        }
+    }
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        std::vector<std::string> wrong = CFaultOperation::Untrue(key, before, after, told);
+        const uint16_t held = tq::LoadU16LE(after.detect.bytes + rcvdetect::kCurrentBrightness);
+        const auto recorded = m_recorded.find(key);
+        if (recorded != m_recorded.end() && recorded->second == CBrightness::kSentSteps &&
+            held != CBrightness::kSentSteps)
+            wrong.push_back("the program records the brightness sent, while the card holds " + std::to_string(held) +
+                            " steps");
+        return wrong;
+    }
+
+private:
+    std::map<SRcvCardKey, uint16_t> m_recorded;
+};
 
 // --- cabinet serial number -------------------------------------------------------------------------
 

@@ -9,8 +9,7 @@
 // simulator's state files, decoded by the selection table's readers; one
 // start of the simulator serves every step (it is stopped and started again
 // to save its cards between steps): some 11 s. The calibration write at 1 %
-// loss and the brightness into a 6-s stall meet faults not mended yet and
-// run with TQ_LOSSY_ALL=1.
+// loss meets a fault not mended yet and runs with TQ_LOSSY_ALL=1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -331,13 +330,11 @@ TEST_F(LossyCardOperations, ACalibrationWriteThatLosesARowIsNotToldWritten)
         Step("calibration write, 1 % of the card frames lost", card, LossyCardFrames(0.01, 0), *coefWrite));
 }
 
-// Awaits its mend: a brightness sent while every card frame stalls for 6 s
-// is told set while the card keeps the brightness it had: the brightness
-// pack names no card and no card answers it, and nothing reads it back.
+// A brightness sent while every card frame stalls for 6 s reaches no card:
+// the brightness pack names no card and no card answers it, so only the
+// read-back can tell it set, and it goes unanswered in the stall.
 TEST_F(LossyCardOperations, ABrightnessNoCardTookIsNotToldSet)
 {
-    if (!RunAwaiting())
-        GTEST_SKIP() << "awaits the mend of: a brightness that reaches no card is told set";
     SRcvCardKey card;
     ASSERT_TRUE(Begin(card));
     selection::CBrightness brightness;

@@ -36,6 +36,16 @@ Bytes Padded(const char* text, size_t length)
     return b;
 }
 
+// A card whose record, read back by a card query, holds that brightness
+// (steps of 1/4096): a brightness write is confirmed by it.
+void PutCardHolding(CRcvOpScene& s, int32_t port, int32_t card, uint16_t steps)
+{
+    std::vector<std::unique_ptr<SRcvCardRecord>> cards;
+    cards.push_back(tqtest::CardRecord(card));
+    rcvcard::SetU16(*cards.back(), rcvcard::kBrightness, steps);
+    s.PutCards(port, std::move(cards));
+}
+
 // The type key of maker 0x5643, family 0x21, redora-ZAZ id 0x47.
 SCabinetParam Cabinet()
 {
@@ -182,6 +192,7 @@ TEST(CardWrites, TheModelChangesOnlyAfterTheCardTookTheWrite)
     card.index = 3;
     card.eRcvTestMode = enTest_Red;
     s.Status()->SetRcvStatus(port, card);
+    PutCardHolding(s, 1, 3, 2048);
     SPColorGamutInfo origin;
     origin.rb = 111.0f;
     SPColorGamutInfo after;
@@ -310,6 +321,7 @@ TEST(CardWrites, WithoutOneSelectedProcessorOrCardOperationsNothingIsSent)
     EXPECT_EQ(writeAll(), refused);
     EXPECT_TRUE(s.cards.CallNames().empty()) << s.cards.log.Text();
     // The brightness takes the first of several, with its link.
+    PutCardHolding(s, 0, 0, 1024);
     EXPECT_EQ(s.control->SetOneCurBrightness(0, 0, 0.25f), 0);
     ASSERT_EQ(s.cards.CountOf("SetModuleBrightRatio"), 1u);
     EXPECT_EQ(IntArg(s.cards.CallsOf("SetModuleBrightRatio")[0], 0), int32_t(tqtest::kSceneLink));
@@ -335,6 +347,7 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     CRcvOpScene s;
     constexpr int kRounds = 200;
     std::atomic<int> refused{0};
+    PutCardHolding(s, 1, 2, 2048);
     std::thread worker([&] {
         for (int i = 0; i < kRounds; ++i) {
             if (s.control->WriteCabinetParamId(0, 1, Cabinet(), false, 1 + i % 4) != 0 ||
@@ -350,8 +363,8 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     worker.join();
     EXPECT_EQ(refused.load(), 0);
     // Card 2 is not alone on its port: its brightness goes between a card
-    // selection and the selection of every card.
-    EXPECT_EQ(s.cards.log.Calls().size(), size_t(6 * kRounds));
+    // selection and the selection of every card, and is read back.
+    EXPECT_EQ(s.cards.log.Calls().size(), size_t(7 * kRounds));
 }
 
 TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "RcvOpScene.h"
 #include "tqcommon/ByteReader.h"
@@ -63,6 +66,39 @@ struct Scene : CRcvOpScene {
             "SendCardMask", [this](int32_t&, int32_t& port, const SCardMaskParam*& m) {
                 masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
             });
+        // Each card's information record, which a card query reads back: a
+        // ratio pack sets the brightness of the cards its port's selection
+        // names, but of a card in `deaf`.
+        for (auto [port, card] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}) {
+            auto record = tqtest::CardRecord(card);
+            rcvcard::SetKeys(*record, 0, port, card);
+            rcvcard::SetU16(*record, rcvcard::kBrightness, 4096);
+            records[{port, card}] = std::move(record);
+        }
+        cards.OnFill<int32_t, int32_t, int32_t, float>(
+            "SetModuleBrightRatio", [this](int32_t&, int32_t& port, int32_t&, float& ratio) {
+                const Bytes& selected = masks.back().second;
+                for (auto& [place, record] : records) {
+                    const int32_t card = place.second;
+                    if (place.first == port && (selected[size_t(card / 8)] >> (card % 8) & 1) && !deaf.count(place))
+                        rcvcard::SetU16(*record, rcvcard::kBrightness, uint16_t(ratio * 4096.0f));
+                }
+            });
+        cards.OnFill<int32_t, int32_t, int32_t, SRcvCardRecord**>(
+            "DetectOne", [this](int32_t&, int32_t& port, int32_t& card, SRcvCardRecord**& record) {
+                const auto held = records.find({port, card});
+                if (held != records.end())
+                    *record = held->second.get();
+            });
+    }
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<SRcvCardRecord>> records;
+    std::set<std::pair<int32_t, int32_t>> deaf;
+    // The brightness faults the control tells of its last brightness set.
+    std::vector<int32_t> Faults()
+    {
+        std::vector<int32_t> faults(3, -1);
+        control->GetBrightnessFaults(faults[0], faults[1], faults[2]);
+        return faults;
     }
     // The calls of the card operations but the selections.
     std::vector<SLoggedCall> Commands()
@@ -206,8 +242,12 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     const Bytes every(256, 0xFF);
 
     EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 2), Key(1, 0), Key(1, 1)}, 900.0f / 1500.0f), 0);
-    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SendCardMask", "SetModuleBrightRatio", "SendCardMask",
-                                                             "SendCardMask", "SetModuleBrightRatio", "SendCardMask"}));
+    // Each port's cards are read back after its selection of every card.
+    EXPECT_EQ(s.cards.CallNames(),
+              (std::vector<std::string>{"SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne", "DetectOne",
+                                        "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne",
+                                        "DetectOne"}));
+    EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 2}, {1, 0}, {1, 1}}));
     const auto ratios = s.cards.CallsOf("SetModuleBrightRatio");
     ASSERT_EQ(ratios.size(), 2u);
     using T = std::vector<std::pair<int32_t, int32_t>>;
@@ -242,6 +282,63 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     EXPECT_EQ(s.control->SetOneCurBrightness(0, 1, 0.25f), int32_t(0xE0830030u));
     EXPECT_EQ(masks.size(), 2u);
     EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
+}
+
+// No card answers the ratio pack: a card is told set only when its record,
+// read back, holds the step sent (600 of 1500 nits: 1638 steps). An
+// unanswered read-back is asked once more (until a card answers neither);
+// a card that answers no query is told unanswered and keeps its recorded
+// brightness (1.0 here), one that reads back another brightness is
+// recorded with what it holds.
+TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
+{
+    constexpr int32_t kLost = int32_t(0xE0830040u);
+    constexpr float kStep = 1638.0f / 4096.0f;
+    struct Row {
+        const char* name;
+        std::vector<int32_t> readBacks;   // DetectOne's results in turn, then 0
+        std::set<std::pair<int32_t, int32_t>> deaf;
+        int32_t told;
+        std::vector<int32_t> faults;      // refused, unanswered, different
+        size_t queries;
+        float card01;                      // card 1 of port 0 as the model records it
+    };
+    const Row rows[] = {
+        {"every card takes it", {}, {}, 0, {0, 0, 0}, 3, kStep},
+        {"one lost answer, asked again", {0, kLost}, {}, 0, {0, 0, 0}, 4, kStep},
+        {"card 1 answers no read-back", {0, kLost, kLost}, {}, -1, {0, 1, 0}, 4, 1.0f},
+        // After a card that answered neither query the later ones are asked once.
+        {"cards 0 and 1 answer no read-back", {kLost, kLost, kLost}, {}, -1, {0, 2, 0}, 4, 1.0f},
+        {"card 1 keeps its brightness", {}, {{0, 1}}, -1, {0, 0, 1}, 3, 1.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Scene s;
+        s.deaf = r.deaf;
+        s.cards.QueueResults("DetectOne", r.readBacks);
+        EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 1), Key(0, 2)}, 600.0f / 1500.0f), r.told);
+        EXPECT_EQ(s.Faults(), r.faults);
+        EXPECT_EQ(s.cards.CountOf("DetectOne"), r.queries);
+        EXPECT_EQ(s.Card(0, 0).curBrightness, r.faults[1] == 2 ? 1.0f : kStep);
+        EXPECT_EQ(s.Card(0, 1).curBrightness, r.card01);
+        EXPECT_EQ(s.Card(0, 2).curBrightness, kStep);
+    }
+
+    // A refused port counts its cards as refused, reads none back, and the
+    // next port is still sent and read; the single-card form tells the same.
+    Scene s;
+    s.cards.QueueResults("SetModuleBrightRatio", {kLost});
+    EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 2), Key(1, 1)}, 0.5f), -1);
+    EXPECT_EQ(s.Faults(), (std::vector<int32_t>{2, 0, 0}));
+    EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    EXPECT_EQ(s.Card(1, 1).curBrightness, 0.5f);
+    s.cards.QueueResults("DetectOne", {kLost, kLost});
+    EXPECT_EQ(s.control->SetOneCurBrightness(1, 0, 0.25f), -1);
+    EXPECT_EQ(s.Faults(), (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_EQ(s.Card(1, 0).curBrightness, 1.0f);
+    EXPECT_EQ(s.control->SetOneCurBrightness(1, 0, 0.25f), 0);
+    EXPECT_EQ(s.Faults(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(s.Card(1, 0).curBrightness, 0.25f);
 }
 
 TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)

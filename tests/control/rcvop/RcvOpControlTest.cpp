@@ -54,8 +54,9 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),      Slot(&I::GetGamutImportFault),
         Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),      Slot(&I::GetDetectionFault),
         Slot(&I::GetConfigStep),           Slot(&I::GetParamPackageCardSize), Slot(&I::GetDetectionAnswerFaults),
+        Slot(&I::GetConfigCardFault),      Slot(&I::GetBrightnessFaults),
     };
-    ASSERT_EQ(std::size(order), 69u);
+    ASSERT_EQ(std::size(order), 71u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

@@ -10,7 +10,7 @@ namespace {
 
 // 750 nits of the cards' 1000: a ratio the cards' 4096 steps hold exactly.
 constexpr float kBrightnessRatio = 0.75f;
-constexpr uint16_t kBrightnessWord = 3072;
+constexpr uint16_t kBrightnessWord = CBrightness::kSentSteps;
 
 // "Red" of the side panel's list (pattern number 4): card code 2, at the
 // panel's 60 Hz: 2083333 ticks of the cards' 125 MHz clock.

@@ -859,11 +859,19 @@ bool CFakeRcvOpControl::SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ER
 
 int32_t CFakeRcvOpControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
 {
+    brightnessGate.Pass();
     AddCommand({"SetCurBrightness", cards, double(ratio), 0.0, {}});
     const int32_t result = brightnessResult;
     if (result >= 0)
         EditCards(cards, [ratio](SReceiverStatus& s) { s.curBrightness = ratio; });
     return result;
+}
+
+void CFakeRcvOpControl::GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different)
+{
+    refused = brightnessFaults[0];
+    unanswered = brightnessFaults[1];
+    different = brightnessFaults[2];
 }
 
 void CFakeRcvOpControl::InitRcvProgress() { AddCommand({"InitRcvProgress", {}, 0.0, 0.0, {}}); }

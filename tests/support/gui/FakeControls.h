@@ -414,9 +414,15 @@ public:
     int32_t SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate) override;
     int32_t SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on) override;
     bool SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source) override;
-    // What SetCurBrightness answers; the cards take the ratio unless it is negative.
+    // What SetCurBrightness answers; the cards take the ratio unless it is
+    // negative. It passes brightnessGate first (a test holds it closed to
+    // keep one running); GetBrightnessFaults answers brightnessFaults
+    // (refused, unanswered, different).
     std::atomic<int32_t> brightnessResult{0};
+    CTaskGate brightnessGate;
+    std::atomic<int32_t> brightnessFaults[3] = {{0}, {0}, {0}};
     int32_t SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio) override;
+    void GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different) override;
     void InitRcvProgress() override;
 
     // Arguments seen last.

@@ -132,6 +132,10 @@ TEST_F(SidePanelTest, CalibrationEntriesModesAndModuleCoefficients)
     EXPECT_EQ(commands[0].extra, 0.0);
 }
 
+// The brightness goes out on the pool: while a send is held (its cards
+// still being read back) the window takes further changes, the last of
+// which goes next (a slider drag sends its last value, not each step), and
+// the pending flag stays up until 100 ms after the sending ends.
 TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
 {
     EditCard(0, [](SReceiverStatus& s) { s.maxBrightness = 1200; });
@@ -141,25 +145,31 @@ TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
     ASSERT_EQ(box->maximum(), 1200.0);
     EXPECT_FALSE(panel->IsProgressRunning());
     rcvOp.ClearCardCommands();
+    rcvOp.brightnessGate.Close();
     box->setValue(300);
     EXPECT_TRUE(Access::BrightnessPending(*panel));
     EXPECT_TRUE(panel->IsProgressRunning());
     QTimer* timer = Access::BrightnessTimer(*panel);
     ASSERT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 100);
-    QTest::qWait(30);
+    ASSERT_TRUE(WaitFor([&]() { return rcvOp.brightnessGate.Inside() == 1; })) << "the first change is on its way";
     const int left = timer->remainingTime();
     box->setValue(1200);
     Access::Slider(*panel)->setValue(600);
     EXPECT_LE(timer->remainingTime(), left) << "later changes do not put the clearing off";
-    const std::vector<Command> commands = rcvOp.CardCommands();
-    ASSERT_EQ(commands.size(), 3u);
-    EXPECT_FLOAT_EQ(float(commands[0].value), 0.25f);
-    EXPECT_FLOAT_EQ(float(commands[1].value), 1.0f) << "the maximum";
-    EXPECT_FLOAT_EQ(float(commands[2].value), 0.5f) << "the slider moves the box";
-    EXPECT_TRUE(SameKeys(commands[2].cards, PanelKeys({0, 1})));
+    // The first send is held: its flag does not fall meanwhile.
+    ASSERT_TRUE(WaitFor([&]() { return !timer->isActive(); }));
+    EXPECT_TRUE(Access::BrightnessPending(*panel)) << "the flag fell while the brightness was being sent";
+    rcvOp.brightnessGate.Open();
+    ASSERT_TRUE(WaitFor([&]() { return rcvOp.CardCommands().size() == 2; }));
     ASSERT_TRUE(WaitFor([&]() { return !Access::BrightnessPending(*panel); }));
+    const std::vector<Command> commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_FLOAT_EQ(float(commands[0].value), 0.25f);
+    EXPECT_FLOAT_EQ(float(commands[1].value), 0.5f) << "the slider moves the box; the last change goes";
+    EXPECT_TRUE(SameKeys(commands[1].cards, PanelKeys({0, 1})));
     EXPECT_FALSE(panel->IsProgressRunning());
+    EXPECT_EQ(box->value(), 600.0);
 
     // A maximum of 0 sends 0, never a NaN.
     EditCard(2, [](SReceiverStatus& s) { s.maxBrightness = 0; });
@@ -167,37 +177,70 @@ TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
     rcvOp.ClearCardCommands();
     Access::Slider(*panel)->setValue(5);
     box->setValue(7);
+    Settle();
     for (const Command& c : rcvOp.CardCommands())
         EXPECT_EQ(c.value, 0.0);
 }
 
-// A brightness the cabinets do not confirm is told once the change has been
-// handled, in one box however many changes fail before it is answered.
+// A brightness the cabinets do not confirm is told with how many did not
+// and why, in one box however many sends fail before it is answered, and
+// the box then shows the brightness the cards hold, not the value typed.
 TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
 {
-    EditCard(0, [](SReceiverStatus& s) { s.maxBrightness = 1000; });
-    Select({0});
-    QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
-    rcvOp.ClearCardCommands();
-    rcvOp.brightnessResult = -1;
-    int boxes = 0;
-    QString text;
-    auto answered = ModalAnswer::Then([&](QDialog* d) {
-        ++boxes;
-        for (QLabel* label : d->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty())
-                text += (text.isEmpty() ? QString() : QStringLiteral("|")) + label->text();
-        }
-        d->accept();
+    struct Row {
+        std::vector<int32_t> faults;   // refused, unanswered, different
+        const char* reason;
+    };
+    const Row rows[] = {
+        {{0, 2, 0}, "2 of 2 cabinets do not answer the read-back; they may keep the brightness they had."},
+        {{0, 1, 1}, "1 of 2 cabinets do not answer the read-back; they may keep the brightness they had. "
+                    "1 of 2 cabinets read back another brightness."},
+        {{2, 0, 0}, "2 of 2 cabinets refused the brightness."},
+        {{0, 0, 0}, "The cabinets do not confirm it; they may keep the brightness they had."},
+    };
+    EditCard(0, [](SReceiverStatus& s) {
+        s.maxBrightness = 1000;
+        s.curBrightness = 0.6f;
     });
-    box->setValue(300);
-    box->setValue(400);
-    ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(text, QStringLiteral("Brightness|Failed to set the brightness.\nThe cabinets do not confirm it; they "
-                                   "may keep the brightness they had."));
-    EXPECT_EQ(rcvOp.CardCommands().size(), 2u) << "every change is still sent";
+    EditCard(1, [](SReceiverStatus& s) {
+        s.maxBrightness = 1000;
+        s.curBrightness = 0.6f;
+    });
+    Select({0, 1});
+    QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
+    ASSERT_EQ(box->value(), 600.0);
+    rcvOp.brightnessResult = -1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.reason);
+        for (int k = 0; k < 3; ++k)
+            rcvOp.brightnessFaults[k] = r.faults[size_t(k)];
+        rcvOp.ClearCardCommands();
+        int boxes = 0;
+        QString text;
+        auto answered = ModalAnswer::Then([&](QDialog* d) {
+            ++boxes;
+            for (QLabel* label : d->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty())
+                    text += (text.isEmpty() ? QString() : QStringLiteral("|")) + label->text();
+            }
+            d->accept();
+        });
+        rcvOp.brightnessGate.Close();
+        box->setValue(300);
+        ASSERT_TRUE(WaitFor([&]() { return rcvOp.brightnessGate.Inside() == 1; }));
+        box->setValue(900);
+        rcvOp.brightnessGate.Open();
+        ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+        Settle();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(text, QStringLiteral("Brightness|Failed to set the brightness.\n") + QString::fromUtf8(r.reason));
+        EXPECT_EQ(rcvOp.CardCommands().size(), 2u) << "the first change and the last";
+        EXPECT_EQ(box->value(), 600.0) << "the box claims a brightness no card holds";
+        EXPECT_EQ(Access::Slider(*panel)->value(), 600);
+    }
     rcvOp.brightnessResult = 0;
+    for (auto& fault : rcvOp.brightnessFaults)
+        fault = 0;
 }
 
 TEST_F(SidePanelTest, AFrameRateChangeResendsThePatternOnShow)

@@ -255,6 +255,14 @@ public:
         enCardHalfWritten = 4,        // it holds part of what was sent, not all
     };
     virtual int32_t GetConfigCardFault(const SRcvCardKey& card) = 0;                                   // 69
+    // The selected cards the last SetCurBrightness or SetOneCurBrightness
+    // of the calling thread did not confirm (all 0 after one that every card
+    // confirmed, and before any): `refused`, a command to their port was
+    // refused before it went out; `unanswered`, the card query reading the
+    // brightness back was not answered (asked twice until a card of the
+    // call answered neither, then once; what they hold is not known); `different`, they read back another brightness, which the
+    // model then holds. A card is confirmed when it reads back the step sent.
+    virtual void GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different) = 0;   // 70
 
 protected:
     ~IRcvOperationControl() = default;

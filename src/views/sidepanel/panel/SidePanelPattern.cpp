@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QStringList>
 #include <QTimer>
 
 using namespace sidepanel;
@@ -153,28 +154,116 @@ void CTQSidePanelView::DealCalibration(int id)
     op->SetRcvCaliMode(m_lstSelectedRcv, mode, fromModules ? 1 : 0);
 }
 
+// Each change is due at once and sent on the pool, where every selected
+// card is read back: a card that does not answer may keep the panel's task
+// for seconds, never the window.
 void CTQSidePanelView::OnBrightnessChanged()
 {
     IRcvOperationControl* op = g_pRcvOpControl;
     if (m_bRefreshing || !op)
         return;
     m_bBrightnessPending = true;
-    // The flag falls 100 ms after the earliest change not yet cleared.
+    // The flag falls 100 ms after the earliest change not yet cleared, and
+    // not while the brightness is being sent.
     if (!m_pBrightnessTimer->isActive())
         m_pBrightnessTimer->start(kPendingMs);
     QDoubleSpinBox* box = m_mapSpinBox.value(16);
-    if (op->SetCurBrightness(m_lstSelectedRcv, BrightnessRatio(box->value(), box->maximum())) >= 0 ||
-        m_bBrightnessTold)
+    {
+        std::lock_guard<std::mutex> lock(m_brightnessMutex);
+        m_brightnessCards = m_lstSelectedRcv;
+        m_fBrightnessRatio = BrightnessRatio(box->value(), box->maximum());
+        m_bBrightnessDue = true;
+        if (m_bBrightnessSending)
+            return;
+        m_bBrightnessSending = true;
+    }
+    StartTask([this]() { SendDueBrightness(); });
+}
+
+void CTQSidePanelView::SendDueBrightness()
+{
+    IRcvOperationControl* op = g_pRcvOpControl;
+    for (;;) {
+        std::vector<SRcvCardKey> cards;
+        float ratio = 0.0f;
+        {
+            std::lock_guard<std::mutex> lock(m_brightnessMutex);
+            cards = m_brightnessCards;
+            ratio = m_fBrightnessRatio;
+            m_bBrightnessDue = false;
+        }
+        const bool confirmed = !op || op->SetCurBrightness(cards, ratio) >= 0;
+        int32_t refused = 0;
+        int32_t unanswered = 0;
+        int32_t different = 0;
+        if (!confirmed)
+            op->GetBrightnessFaults(refused, unanswered, different);
+        std::lock_guard<std::mutex> lock(m_brightnessMutex);
+        if (m_bBrightnessDue)
+            continue;
+        // Only the last send is told: a later one the cards confirmed puts
+        // an earlier failure right.
+        m_bBrightnessSending = false;
+        emit BrightnessSent(confirmed, int(cards.size()), refused, unanswered, different);
         return;
-    // Told once the change has been handled, one box at a time however
-    // many changes fail meanwhile.
+    }
+}
+
+void CTQSidePanelView::OnBrightnessSent(bool confirmed, int cards, int refused, int unanswered, int different)
+{
+    if (!m_pBrightnessTimer->isActive())
+        m_pBrightnessTimer->start(kPendingMs);
+    {
+        std::lock_guard<std::mutex> lock(m_brightnessMutex);
+        // A change made since is on its way, and tells its own end.
+        if (m_bBrightnessSending)
+            return;
+    }
+    if (confirmed)
+        return;
+    // The box and slider show what the cards hold, not the value typed.
+    ShowHeldBrightness();
+    if (m_bBrightnessTold)
+        return;
+    QStringList reasons;
+    if (refused > 0)
+        reasons << tr("%1 of %2 cabinets refused the brightness.").arg(refused).arg(cards);
+    if (unanswered > 0)
+        reasons << tr("%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.")
+                       .arg(unanswered)
+                       .arg(cards);
+    if (different > 0)
+        reasons << tr("%1 of %2 cabinets read back another brightness.").arg(different).arg(cards);
+    if (reasons.isEmpty())
+        reasons << tr("The cabinets do not confirm it; they may keep the brightness they had.");
+    // One box at a time however many sends fail meanwhile.
     m_bBrightnessTold = true;
-    QTimer::singleShot(0, this, [this]() {
-        CMessageBox::critical(this, tr("Brightness"),
-                              CMessageBox::WithReason(tr("Failed to set the brightness."),
-                                                      tr("The cabinets do not confirm it; they may keep the "
-                                                         "brightness they had.")),
-                              CMB_Ok, CMB_Ok);
-        m_bBrightnessTold = false;
-    });
+    CMessageBox::critical(this, tr("Brightness"),
+                          CMessageBox::WithReason(tr("Failed to set the brightness."), reasons.join(QLatin1Char(' '))),
+                          CMB_Ok, CMB_Ok);
+    m_bBrightnessTold = false;
+}
+
+void CTQSidePanelView::ShowHeldBrightness()
+{
+    if (m_bUpgrading || m_bConfiguring)
+        return;
+    if (m_lstSelectedRcv.size() == 1 && g_pReceiverControl) {
+        const SRcvCardKey& key = m_lstSelectedRcv.front();
+        SReceiverStatus card;
+        if (g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, card)) {
+            m_pRcvStatus->curBrightness = card.curBrightness;
+            m_pRcvStatus->maxBrightness = card.maxBrightness;
+        }
+    }
+    const bool refreshing = m_bRefreshing;
+    m_bRefreshing = true;
+    QDoubleSpinBox* box = m_mapSpinBox.value(16);
+    const bool boxBlocked = box->blockSignals(true);
+    const bool rateBlocked = DropDown(17)->blockSignals(true);
+    m_mapSlider.value(16)->ClearDefaultValue();
+    FillBrightness(int(m_lstSelectedRcv.size()));
+    DropDown(17)->blockSignals(rateBlocked);
+    box->blockSignals(boxBlocked);
+    m_bRefreshing = refreshing;
 }

@@ -75,7 +75,13 @@ CTQSidePanelView::CTQSidePanelView(QWidget* parent)
     SetLayout();
     SetConnect();
     connect(m_pProgressTimer, &QTimer::timeout, this, &CTQSidePanelView::OnProgressTick);
-    connect(m_pBrightnessTimer, &QTimer::timeout, this, [this]() { m_bBrightnessPending = false; });
+    // The flag stays up while the brightness task runs; its end starts the
+    // timer again.
+    connect(m_pBrightnessTimer, &QTimer::timeout, this, [this]() {
+        std::lock_guard<std::mutex> lock(m_brightnessMutex);
+        if (!m_bBrightnessSending)
+            m_bBrightnessPending = false;
+    });
     connect(m_pFrameRateTimer, &QTimer::timeout, this, [this]() { m_bFrameRatePending = false; });
 }
 
@@ -282,6 +288,8 @@ void CTQSidePanelView::SetConnect()
     connect(this, &CTQSidePanelView::ConfigDetectFinished, this, &CTQSidePanelView::ConfigDetectFinishedSlot);
     connect(this, &CTQSidePanelView::ErrorMessage, this, &CTQSidePanelView::OnErrorMessage);
     connect(this, &CTQSidePanelView::ProgressBegin, this, &CTQSidePanelView::OnProgressBegin);
+    connect(this, &CTQSidePanelView::BrightnessSent, this, &CTQSidePanelView::OnBrightnessSent,
+            Qt::QueuedConnection);
 }
 
 // Configure (and with the type's drop-down also Update firmware) go with a

@@ -46,8 +46,9 @@ public:
     explicit CTQSidePanelView(QWidget* parent);
     ~CTQSidePanelView() override;
 
-    // True while a configuration or firmware update runs, or for a short
-    // while after a brightness or frame-rate command.
+    // True while a configuration or firmware update runs, while a
+    // brightness is being sent and confirmed, or for a short while after a
+    // brightness or frame-rate command.
     bool IsProgressRunning() override;
     bool GetUpgradeStatus() const { return m_bUpgrading; }
     bool GetConfigStatus() const { return m_bConfiguring; }
@@ -96,6 +97,11 @@ signals:
     void ConfigDetectFinished();
     // A refused firmware update, with the text to show.
     void ErrorMessage(const QString& text);
+    // The end of the brightness task's last send (SidePanelPattern.cpp):
+    // whether every card confirmed it, else how many of the cards sent to
+    // were refused, did not answer the read-back, or read back another
+    // brightness.
+    void BrightnessSent(bool confirmed, int cards, int refused, int unanswered, int different);
 
 public slots:
     void RefreshWindow();
@@ -115,7 +121,7 @@ protected:
     std::atomic<bool> m_bConfiguring{false};
     std::atomic<bool> m_bBrightnessPending{false};
     std::atomic<bool> m_bFrameRatePending{false};
-    // A box about a brightness the cards did not confirm is up or due.
+    // A box about a brightness the cards did not confirm is up.
     bool m_bBrightnessTold = false;
 
 private:
@@ -140,6 +146,12 @@ private:
     void OnPackPicked(const SUUID& packId, const QString& name);
     void OnTestPatternPicked(int id);
     void OnBrightnessChanged();
+    // The pool task that sends the due brightness (and any due meanwhile)
+    // and reads it back, and the panel's end of it.
+    void SendDueBrightness();
+    void OnBrightnessSent(bool confirmed, int cards, int refused, int unanswered, int different);
+    // The brightness box and slider as the model holds the selected cards.
+    void ShowHeldBrightness();
     void OnFrameRateChanged();
     void OnProgressBegin();
     void OnProgressTick();
@@ -184,6 +196,15 @@ private:
     QTimer* m_pBrightnessTimer = nullptr;
     QTimer* m_pFrameRateTimer = nullptr;
     std::unique_ptr<SReceiverStatus> m_pRcvStatus;
+
+    // The brightness changed last and not yet taken by the task sending it
+    // (due), and whether that task runs; a change while it runs replaces
+    // what is due, so a slider drag sends its last value, not every step.
+    std::mutex m_brightnessMutex;
+    std::vector<SRcvCardKey> m_brightnessCards;
+    float m_fBrightnessRatio = 0.0f;
+    bool m_bBrightnessDue = false;
+    bool m_bBrightnessSending = false;
 
     // Pool tasks still running (the destructor waits until none is).
     std::mutex m_taskMutex;
