@@ -8,7 +8,7 @@
 
 namespace selection {
 
-void ConfigureCabinetType(CScene& scene)
+void ConfigureCabinetType(CScene& scene, std::vector<SRcvCardKey>* listed)
 {
     tqtest::SFixturePackage package;
     tqtest::GiveParameterPackage(package.cabinets.front(), kCardWidth, kCardHeight);
@@ -21,7 +21,9 @@ void ConfigureCabinetType(CScene& scene)
     op.InitRcvProgress();
     op.StartCabinetConfig(cabinet, true);
     ASSERT_TRUE(scene.Follow(false)) << "the configuration did not end";
-    scene.Detect();
+    const std::vector<SRcvCardKey> found = scene.Detect();
+    if (listed)
+        *listed = found;
     op.UpdateConfigProgress();
 }
 

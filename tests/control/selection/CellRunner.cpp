@@ -57,7 +57,9 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
         SCOPED_TRACE("refused: " + refusal);
         ASSERT_NO_FATAL_FAILURE(operation.Refused(scene, selected));
     }
-    const std::vector<SRcvCardKey> after = scene.Detect();
+    // An operation that ends with a detection of its own (the panel's after
+    // a long operation) is not followed by a second one straight after it.
+    const std::vector<SRcvCardKey> after = operation.listedAfter ? *operation.listedAfter : scene.Detect();
     EXPECT_EQ(CardList(after), CardList(all)) << "a detection after the operation lists every card";
 
     EXPECT_TRUE(scene.StopCards()) << "a simulator did not end by itself, or ended with a failure";

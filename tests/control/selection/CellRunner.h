@@ -15,6 +15,7 @@
 // checks the refusal instead: what the operator is told, and nothing sent.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,6 +55,10 @@ public:
     virtual bool TellsEachCard() const { return true; }
 
     std::map<SRcvCardKey, bool> results;
+    // The cards listed by the detection the operation ends with, as the
+    // panel detects after a long operation (unset: the operation detects
+    // nothing, and the cell detects after it).
+    std::optional<std::vector<SRcvCardKey>> listedAfter;
 };
 
 // An operation of a table (`Base`: the selection table's COperation or a

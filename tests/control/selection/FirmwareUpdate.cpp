@@ -73,7 +73,7 @@ void CFirmwareUpdate::Run(CScene& scene, const std::vector<SRcvCardKey>& selecte
     op.StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
     ASSERT_TRUE(scene.Follow(true)) << "the update did not end";
     // The panel detects the cards again, then shows the rows' results.
-    scene.Detect();
+    listedAfter = scene.Detect();
     op.UpdateUpgradeProgress();
     for (const SRcvCardKey& key : selected)
         results[key] = op.GetRcvOperationResult(key) == 0;

@@ -23,7 +23,9 @@ class CConfigureOperation : public COperation {
 public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        ASSERT_NO_FATAL_FAILURE(ConfigureCabinetType(scene));
+        std::vector<SRcvCardKey> listed;
+        ASSERT_NO_FATAL_FAILURE(ConfigureCabinetType(scene, &listed));
+        listedAfter = listed;
         for (const SRcvCardKey& key : selected)
             results[key] = scene.Control().GetRcvOperationResult(key) == 0;
     }
