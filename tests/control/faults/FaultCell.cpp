@@ -153,9 +153,10 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
         EXPECT_TRUE(wrong.empty()) << "once the fault is off " << Place(key)
                                    << " does not hold what was sent:" << selection::Lines(wrong);
         bool told = false;
-        if (operation.TellsEachCard())
+        if (operation.TellsEachCard()) {
             EXPECT_TRUE(ResultOf(operation, key, told) && told)
                 << "once the fault is off the program does not tell success for " << Place(key);
+        }
     }
     ASSERT_NO_FATAL_FAILURE(CheckUntouched(scene, places, worked, beside));
 }

@@ -226,8 +226,9 @@ TEST_F(LongOperations, AnUpgradeOfSomeCardsRunsTheImageOnEachAndLeavesTheChainSe
             const bool taken = std::find(chosen.begin(), chosen.end(), k) != chosen.end();
             std::vector<uint8_t> program;
             EXPECT_EQ(ProgramArea(state, program), taken);
-            if (taken)
+            if (taken) {
                 EXPECT_TRUE(program == std::vector<uint8_t>(image.begin(), image.end())) << "the image byte for byte";
+            }
             EXPECT_EQ(state.detect.bytes[rcvdetect::kStatusFlags], cardsim::kStatusRunning | cardsim::kStatusReady);
             EXPECT_EQ(state.detect.bytes[rcvdetect::kFpgaMinor], fresh.detect.bytes[rcvdetect::kFpgaMinor] + (taken ? 1 : 0));
         }
