@@ -246,8 +246,9 @@ TEST_F(AdapterChoiceEndToEnd, TheShownChainStoppingLastInTheListLeavesTheOtherSh
                   QStringLiteral("choose %1 chosen").arg(bigEntry).toStdString());
         const SCardList big = WaitForSerials(run, ChainSerials(kBig, kBigCards));
         ASSERT_EQ(Serials(big).join(',').toStdString(), ChainSerials(kBig, kBigCards).join(',').toStdString());
-        if (c.duringDetection)
+        if (c.duringDetection) {
             ASSERT_TRUE(tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, kWaitMs));
+        }
         ASSERT_TRUE(run.StopCardChain(kBig));
 
         // The tool bar shows "cards", the one adapter left, and its cards

@@ -256,8 +256,9 @@ TEST_F(MainWindowTest, ReceiverCountFollowsTheSidePanelsDetections)
         receivers.cardCount = c.cards;
         emit(panel->*c.signal)();
         EXPECT_EQ(count->isVisibleTo(window.get()), c.cards != 0) << c.what;
-        if (c.cards != 0)
+        if (c.cards != 0) {
             EXPECT_EQ(count->text(), QStringLiteral(" Receiver count: %1").arg(c.cards)) << c.what;
+        }
         receivers.cardCount = 6;
         emit tool->DataChanged();
     }

@@ -330,8 +330,9 @@ TEST_F(CaliDataListTest, DelegateTipsIconAndNarrowStatus)
         serial->setData(c.supported, Qt::UserRole + 1);
         const QRect tips = CCaliDataListDelegate::TipsRect(option, model.index(0, 0), 20);
         EXPECT_EQ(!tips.isNull(), c.icon) << c.tab << c.supported;
-        if (c.icon)
+        if (c.icon) {
             EXPECT_EQ(tips, QRect(QPoint(60, 10), QPoint(73, 23)));
+        }
     }
 
     CCaliDataListDelegate delegate(nullptr);

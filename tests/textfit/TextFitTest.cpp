@@ -446,8 +446,9 @@ TEST_P(TextFit, ReceiverToolWindowIsNotClipped)
             EXPECT_TRUE(window.rect().contains(child->geometry()))
                 << size << ": " << child->metaObject()->className() << " at " << child->geometry().bottom()
                 << " in " << window.height();
-            if (auto* label = qobject_cast<QLabel*>(child))
+            if (auto* label = qobject_cast<QLabel*>(child)) {
                 EXPECT_LABEL_FITS(label);
+            }
         }
     };
     expectInside("shown");

@@ -318,8 +318,9 @@ TEST_F(CabinetLibraryControlTest, CommandFirstAndRefusedCommandsChangeNothing)
         }
         // Imported here, then refused by the processor: the package stays.
         EXPECT_EQ(library->GetPackage(IdOf(3)).PackId, import ? IdOf(3) : SUUID());
-        if (import)
+        if (import) {
             EXPECT_EQ(control.GetImportFault(), ICabinetLibraryControl::enImportProcessorRefused);
+        }
 
         device.pelorin.SetResult(c.command, 0);
         atCommand.clear();

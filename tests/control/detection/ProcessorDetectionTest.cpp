@@ -178,10 +178,12 @@ TEST_F(ProcessorDetection, ASilentProcessorLeavesAtTheSecondRefreshAndComesBackA
         const SProcessorNode* node = NodeWithKey(nodes, kKeyA);
         ASSERT_EQ(node != nullptr, step.listed);
         EXPECT_EQ(HasDevice(left), step.listed);
-        if (node)
+        if (node) {
             EXPECT_EQ(node->id, left);
-        if (!step.answers && step.listed)
+        }
+        if (!step.answers && step.listed) {
             EXPECT_EQ(Selection(), std::vector<SUUID>{ToGuid(left)});
+        }
     }
     EXPECT_EQ(g_pDevicesData->GetDeviceCount(), 2);
 }

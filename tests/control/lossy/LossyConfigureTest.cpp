@@ -154,9 +154,10 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
             for (auto it = pages->begin(); it != pages->end();)
                 it = (it->first >> 8) == cardflash::kLayoutRecordBlock ? pages->erase(it) : std::next(it);
         }
-        if (told[i] == 0)
+        if (told[i] == 0) {
             EXPECT_TRUE(held == left) << "told configured, it holds other pages than a clean configuration left:"
                                       << DifferentPages(held, left);
+        }
         if (why[i] == IRcvOperationControl::enCardHalfWritten) {
             EXPECT_FALSE(faulty[i] == clean[i]) << "told half-written, it holds what a clean configuration left";
             const bool some = std::any_of(clean[i].begin(), clean[i].end(), [&](const auto& page) {

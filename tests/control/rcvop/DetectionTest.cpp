@@ -385,10 +385,12 @@ TEST(Detection, AnUnansweredGamutReadIsAskedAgainABoundedNumberOfTimes)
         EXPECT_EQ(s.control->DetectCabinetColorGamut(key), c.read);
         EXPECT_EQ(s.cards.CountOf(read), c.asked);
         ASSERT_TRUE(s.Status()->GetRcvStatus(card.sPortMask, 2, card));
-        if (c.read && !c.ownBlocks)
+        if (c.read && !c.ownBlocks) {
             EXPECT_FLOAT_EQ(card.moduleInfos.at(0).origin.rb, 10.0f);
-        if (!c.read && c.results.front() < 0)
+        }
+        if (!c.read && c.results.front() < 0) {
             EXPECT_FLOAT_EQ(card.moduleInfos.at(0).origin.rb, kHeld);
+        }
     }
 }
 

@@ -445,8 +445,9 @@ TEST_F(RawChainTest, CardQueryTakesTheAnswerOfItsCard)
         EXPECT_FALSE(chain.Execute(&query));
         EXPECT_EQ(c.result, query.GetResult());
         ASSERT_EQ(c.answered ? 1 : 0, query.GetReplyCount());
-        if (c.answered)
+        if (c.answered) {
             EXPECT_EQ(CardAnswer(3), Reply(query, 0));
+        }
         EXPECT_EQ(c.late, chain.GetLateCount());
         EXPECT_EQ(c.garbled, chain.GetGarbledCount());
     }

@@ -217,8 +217,9 @@ TEST_F(FilesOnSim, BasicParametersReadBack)
         EXPECT_EQ(320, info.basic.maxWidth);
         const std::string utf8 = tq::Utf16ToUtf8(row.name);
         EXPECT_EQ(utf8.substr(0, row.bytes), std::string(info.chipName, row.bytes));
-        if (row.bytes < 64)
+        if (row.bytes < 64) {
             EXPECT_EQ(0x5A, uint8_t(info.chipName[row.bytes]));
+        }
     }
 
     SRcvBasicParamInfoEx untouched;

@@ -238,8 +238,9 @@ TEST(PixelDetectionOnSim, EveryKnownCardIsRead)
         EXPECT_EQ(k, PackCard(reads[size_t(k)]));
     // Block 7 is read from card 0 alone (the store's set-up wrote it there).
     for (const Bytes& p : PacksWithCommand(frames, kParamPackKind, 0x44))
-        if (p[7] == 7)
+        if (p[7] == 7) {
             EXPECT_EQ(0, PackCard(p));
+        }
 }
 
 // The capacity bounds the records (5: four of card 0, one of card 1, both

@@ -76,8 +76,9 @@ TEST_F(VProcessorModules, ModuleSerialCabinetAndGamutReadsFindTheNamedCard)
         const uint8_t* uid = EntryOf(uids->results[0], rcvmoduledata::kUidItemSize);
         ASSERT_NE(uid, nullptr);
         EXPECT_EQ(uid[rcvmoduledata::kItemValid], card == 1 ? 1 : 0);
-        if (card == 1)
+        if (card == 1) {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(uid + rcvmoduledata::kItemContent)), "VMOD-16");
+        }
 
         auto cabinets = std::make_unique<SQuickDetectModuleCabinetParam>();
         EXPECT_EQ(op->DetectModuleCabinet(link, kPort, card, *cabinets), 0);
@@ -85,8 +86,9 @@ TEST_F(VProcessorModules, ModuleSerialCabinetAndGamutReadsFindTheNamedCard)
         const uint8_t* cab = EntryOf(cabinets->results[0], rcvmoduledata::kCabinetItemSize);
         ASSERT_NE(cab, nullptr);
         EXPECT_EQ(cab[rcvmoduledata::kItemValid], card == 1 ? 1 : 0);
-        if (card == 1)
+        if (card == 1) {
             EXPECT_EQ(tq::LoadU16LE(cab + rcvmoduledata::kItemContent + 4), 0x47);
+        }
 
         auto gamuts = std::make_unique<SQuickDetectModuleColorGamutParam>();
         gamuts->gamutKind = 0;

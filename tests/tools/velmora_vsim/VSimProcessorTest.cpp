@@ -239,12 +239,14 @@ TEST(VSimProcessor, SwitchesDropAndCorruptByCode)
         CVSimProcessor p(Options(args));
         const std::vector<Datagram> basic = Send(p, Query(0x60));
         ASSERT_EQ(basic.size(), c.basic ? 1u : 0u);
-        if (c.basic)
+        if (c.basic) {
             EXPECT_EQ(BlockOf(basic[0])[4] == 0x60, !c.basicCorrupt);
+        }
         const std::vector<Datagram> card = Send(p, CardFrame(CardQueryPack(1), 1));
         ASSERT_EQ(card.size(), c.card ? 1u : 0u);
-        if (c.card)
+        if (c.card) {
             EXPECT_EQ(card[0][0] == 0xEE, !c.cardCorrupt);
+        }
         EXPECT_EQ(Send(p, CardFrame(RegisterReadPack(1, 0, 4), 1)).size(), c.read ? 1u : 0u);
         const std::vector<Datagram> quick = Send(p, CardFrame(QuickPack({1}, -1, 1), 1));
         ASSERT_EQ(quick.size(), c.quick ? c.quickRecords + 1 : 0u);

@@ -253,8 +253,9 @@ TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGo
         }
         Access::Tick(*panel);
         ASSERT_TRUE(WaitFor([&]() { return finished.count() == 1; }));
-        if (answered)
+        if (answered) {
             ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+        }
         Settle();
         // Without a text no message box opened (the watchdog would fail the test).
         const QString title = r.upgrade ? QStringLiteral("Update firmware|") : QStringLiteral("Configure|");

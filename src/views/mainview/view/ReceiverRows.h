@@ -93,6 +93,11 @@ struct SRcvRowInfo {
 // The progress of one row: state 0 no bar (text only), 2 running, 3 failed,
 // 4 succeeded; the percentage 0 to 100 and the text drawn with the bar.
 struct SRowProgressInfo {
+    SRowProgressInfo() = default;
+    SRowProgressInfo(int state, int value, QString text, QString toolTip = QString())
+        : nState(state), nValue(value), strText(std::move(text)), strToolTip(std::move(toolTip))
+    {
+    }
     int nState = 0;
     int nValue = 0;
     QString strText = QStringLiteral("N/A");

@@ -125,8 +125,9 @@ TEST(CaliDataIOModuleSends, WalkOrderAndResults)
         cards.push_back(p.Card());
     EXPECT_EQ((std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}), cards);
     for (const SSent& p : s.Sent())
-        if (p.Kind() == 15)
+        if (p.Kind() == 15) {
             EXPECT_EQ(2, p.pack[7]);
+        }
 
     // Two pages to one module of a card lie at least 30 ms apart.
     std::vector<int64_t> card0;

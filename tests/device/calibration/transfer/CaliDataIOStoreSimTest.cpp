@@ -167,8 +167,9 @@ protected:
         const uint8_t first = word ? 181 : 16;
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass);
-            if (pass == 1)
+            if (pass == 1) {
                 ASSERT_TRUE(Restart());
+            }
             for (int k = 0; k < 2; ++k) {
                 const Bytes image = CardImage(k, pixelBytes);
                 Bytes back((image.size() + 255) / 256 * 256, 0xEE);

@@ -235,7 +235,8 @@ TEST(VFamilyEndToEnd, PelorinModelsTakeTheirSubTypeFromTheLink)
         link.typeCode = record->typeCode;
         CDeviceInfo info(link);
         ASSERT_EQ(info.GetProcessorInfo() != nullptr, c.vViews);
-        if (c.vViews)
+        if (c.vViews) {
             EXPECT_NE(info.GetProcessorInfo()->GetProcessorVInfo(), nullptr);
+        }
     }
 }

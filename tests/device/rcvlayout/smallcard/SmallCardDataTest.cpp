@@ -379,8 +379,9 @@ TEST(SmallCardMap, OversizedTableRefused)
         d.SetScanMode(c.scanMode);
         EXPECT_EQ(d.DoDataConversion(), c.expected);
         EXPECT_EQ(d.GetMapTableSize(), c.mapSize);
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_EQ(d.GetGroupTable()->typeMaps.at(0).size(), size_t(c.dataGroup) + 1);
+        }
     }
 }
 
