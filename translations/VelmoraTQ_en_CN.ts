@@ -1817,6 +1817,10 @@ cabinets left: %1</translation>
         <translation>The file gives a size no receiving card or module can have: nothing was written.</translation>
     </message>
     <message>
+        <source>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</source>
+        <translation>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</translation>
+    </message>
+    <message>
         <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
         <translation>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</translation>
     </message>

@@ -1813,6 +1813,10 @@ cabinets left: %1</source>
         <translation>文件给出的尺寸不可能属于任何接收卡或模组：未写入任何数据。</translation>
     </message>
     <message>
+        <source>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</source>
+        <translation>接收卡中的数据与文件不符：有些行读回后与文件不同，重新发送后仍然不同。</translation>
+    </message>
+    <message>
         <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
         <translation>文件为 %1 x %2 像素，模组为 %3 x %4：未向该接收卡的模组写入任何数据。</translation>
     </message>

@@ -40,6 +40,13 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
             return tr("The file is not of the size of its cabinet or module: nothing was written.");
         case hvn::E_AREA_WIDTH:
             return tr("The file gives a size no receiving card or module can have: nothing was written.");
+        case hvn::E_CHECK_FAILED:
+            // The card was read back after the write: rows of it still
+            // differ from the file after they were sent again.
+            if (!module)
+                return tr("The receiving card does not hold the file: rows of it read back different, also after "
+                          "they were sent again.");
+            break;
         default:
             break;
         }

@@ -8,8 +8,9 @@
 // succeeds and the card holds what was sent. Each card is read from the
 // simulator's state files, decoded by the selection table's readers; one
 // start of the simulator serves every step (it is stopped and started again
-// to save its cards between steps): some 11 s. The calibration write at 1 %
-// loss meets a fault not mended yet and runs with TQ_LOSSY_ALL=1.
+// to save its cards between steps): some 11 s. The calibration write under
+// loss has a test of its own; its costly step at 20 % loss runs with
+// TQ_LOSSY_ALL=1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "ModuleBlocks.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
 
 namespace lossy_e2e {
 namespace {
@@ -315,19 +317,28 @@ TEST_F(LossyCardOperations, EachToldResultIsTheCardsAndACleanRelayPutsItRight)
         Step("firmware update, 1 % of the card frames lost", card, LossyCardFrames(0.01, 0), update));
 }
 
-// Awaits its mend: a calibration file written with 1 % of the card frames
-// lost is told written while a row of the card's image (64 pixels) is not
-// the file's: the lost row is neither sent again nor told.
+// A calibration file written while card frames are lost: the card takes
+// its image rows without a word, so a lost row is found only by reading
+// the card back and sending it again. Told written only where the card
+// holds every row of the file. One start of the simulator for the steps,
+// whose erase waits pass at once: some 3.5 s at 1 and 5 % loss. At 20 %
+// most reads are asked again after their time-out (some 7 s more): that
+// step runs with TQ_LOSSY_ALL=1.
 TEST_F(LossyCardOperations, ACalibrationWriteThatLosesARowIsNotToldWritten)
 {
-    if (!RunAwaiting())
-        GTEST_SKIP() << "awaits the mend of: a calibration write through the processor that loses a row's frame "
-                        "is told written";
+    tq::FastForwardClock quick;
+    tq::ScopedClock quickClock{&quick};
     SRcvCardKey card;
     ASSERT_TRUE(Begin(card));
     std::unique_ptr<COperation> coefWrite = selection::MakeBrightnessCoefWrite();
     ASSERT_NO_FATAL_FAILURE(
         Step("calibration write, 1 % of the card frames lost", card, LossyCardFrames(0.01, 0), *coefWrite));
+    ASSERT_NO_FATAL_FAILURE(
+        Step("calibration write, 5 % of the card frames lost", card, LossyCardFrames(0.05, 0), *coefWrite));
+    if (RunAwaiting()) {
+        ASSERT_NO_FATAL_FAILURE(
+            Step("calibration write, 20 % of the card frames lost", card, LossyCardFrames(0.2, 0), *coefWrite));
+    }
 }
 
 // A brightness sent while every card frame stalls for 6 s reaches no card:

@@ -798,7 +798,26 @@ private:
     // Chunks 0..chunks-1 of `image` to the item's card.
     template <typename RegionId>
     int32_t SendChunks(const SRcvCoefItem& item, const uint8_t* image, int64_t chunks, RegionId region);
+    // Chunk k of `image` (256 bytes) to page k % 256 of region `regionId`
+    // of the item's card, after the pack delay.
+    int32_t SendChunk(const SRcvCoefItem& item, const uint8_t* image, int64_t k, int64_t regionId);
     int32_t SendCommand102ToPendingPorts();
+    // The packs are taken without a word: after the sends the item's card
+    // is read back, chunks 0..chunks-1, and the chunks it does not hold as
+    // `image` has them go out again (at most three times, each round closed
+    // by command 102 and read back again). E_CHECK_FAILED when chunks still
+    // read back different, the read's code when the card does not answer
+    // its reads; either names the card as the failing one.
+    int32_t CheckSentChunks(const SRcvCoefItem& item, const uint8_t* image, int64_t chunks,
+                            const std::function<int64_t(int64_t)>& region);
+    // Reads the chunks of the 1 KiB reads that start at the chunks `reads`
+    // and adds to `differ` those that do not read as `image` has them.
+    int32_t ReadBackChunks(const SRcvCoefItem& item, const uint8_t* image, int64_t chunks,
+                           const std::function<int64_t(int64_t)>& region, const std::vector<int64_t>& reads,
+                           std::vector<int64_t>& differ);
+    // One 1 KiB read of card memory at (block, page), repeated while it is
+    // not answered in full (a few times); the four pages into `out`.
+    int32_t ReadFourPages(const SRcvCoefItem& item, uint8_t block, uint8_t page, uint8_t* out);
     int32_t SendPack(int32_t port, uint8_t* pack, int length);
 
     // --- flash packs ----------------------------------------------------------------------

@@ -169,15 +169,7 @@ template <typename RegionId>
 int32_t CaliDataIO::SendChunks(const SRcvCoefItem& item, const uint8_t* image, int64_t chunks, RegionId region)
 {
     for (int64_t k = 0; k < chunks; ++k) {
-        int length = 0;
-        uint8_t* pack = nullptr;
-        const int32_t built = BuildParamPack(&length, &pack, item.card, cardpack::kParamWrite,
-                                             uint8_t(region(k / kChunksPerRegion)), uint8_t(k % kChunksPerRegion),
-                                             0, image + k * kChunkBytes, int(kChunkBytes));
-        if (built != 0)
-            return built;
-        InsertDelay(m_packDelayMs);
-        const int32_t sent = SendPack(item.port, pack, length);
+        const int32_t sent = SendChunk(item, image, k, region(k / kChunksPerRegion));
         if (sent != 0)
             return sent;
         m_progressDone += float(m_netPackDelayMs);
@@ -186,6 +178,18 @@ int32_t CaliDataIO::SendChunks(const SRcvCoefItem& item, const uint8_t* image, i
             return hvn::E_CANCELLED;
     }
     return 0;
+}
+
+int32_t CaliDataIO::SendChunk(const SRcvCoefItem& item, const uint8_t* image, int64_t k, int64_t regionId)
+{
+    int length = 0;
+    uint8_t* pack = nullptr;
+    const int32_t built = BuildParamPack(&length, &pack, item.card, cardpack::kParamWrite, uint8_t(regionId),
+                                         uint8_t(k % kChunksPerRegion), 0, image + k * kChunkBytes, int(kChunkBytes));
+    if (built != 0)
+        return built;
+    InsertDelay(m_packDelayMs);
+    return SendPack(item.port, pack, length);
 }
 
 int32_t CaliDataIO::SendCommand102ToPendingPorts()
@@ -259,9 +263,31 @@ int32_t CaliDataIO::SendBytePacks(const SByteImages& plan)
                 return result;
         }
     }
+    // The packs expect no answer: the cards are asked whether they still
+    // do, then read back for what they hold.
+    result = ConfirmListAnswers(SendCommand102ToPendingPorts(), *plan.firstItems);
+    if (result < 0)
+        return result;
+    const auto check = [&](const CCCoefData& items, bool second, int64_t chunks,
+                           const std::function<int64_t(int64_t)>& region) {
+        for (int32_t i = 0; i < items.GetCount(); ++i) {
+            const SRcvCoefItem* item = items.GetItem(i);
+            if (!item)
+                continue;
+            int32_t held = imagesOf(*item);
+            if (held < 0)
+                return held;
+            held = CheckSentChunks(*item, second ? images.second : images.first, chunks, region);
+            if (held < 0)
+                return held;
+        }
+        return 0;
+    };
+    int32_t held = check(*plan.firstItems, false, firstChunks, plan.firstRegion);
+    if (held == 0 && plan.chroma)
+        held = check(*plan.secondItems, true, secondChunks, plan.secondRegion);
     images.Release();
-    // The packs expect no answer: the cards are asked whether they still do.
-    return ConfirmListAnswers(SendCommand102ToPendingPorts(), *plan.firstItems);
+    return held < 0 ? held : result;
 }
 
 // --- the four sends ------------------------------------------------------------------------

@@ -121,6 +121,73 @@ TEST(CaliDataIOBytePacks, RegionIdsOfTheByteForms)
     }
 }
 
+// Protects: the packs are taken without a word, so the card is read back
+// after the sends: a chunk lost on the way goes out again (to its own
+// region and chunk number) until the card holds it, at most three times
+// more; a chunk the card never takes fails the send as read back
+// different, naming the card; a card that answers no read fails it by the
+// read's code with nothing sent again. Oracle: the card memory the packs
+// left, against the chunks the first pass carried.
+TEST(CaliDataIOBytePacks, LostChunksAreSentAgainUntilTheCardHoldsThem)
+{
+    struct SRow {
+        const char* name;
+        bool chroma;
+        uint8_t lostRegion;   // chunk 5 of this region is lost ...
+        int lostTimes;        // ... the first so many times
+        int32_t readResult;   // every memory read answers with this
+        int32_t result;
+        size_t sendsOfLost;
+    };
+    const SRow rows[] = {
+        {"a chunk lost once", false, 3, 1, 0, 0, 2},
+        {"a chunk of the second chroma image lost twice", true, 5, 2, 0, 0, 3},
+        {"a chunk the card never takes", false, 3, 100, 0, hvn::E_CHECK_FAILED, 4},
+        {"a card that answers no read", false, 3, 1, hvn::E_REPLY_TIMEOUT, hvn::E_REPLY_TIMEOUT, 1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        SendFixture s(2);
+        s.MakeCoef(row.chroma, false, 32, 16);
+        s.HandCards();
+        // Card 1 of 32 x 16 pixels: 8 chunks an image.
+        const SRect area{0, 0, 32, 16};
+        s.io->Items().SetItem(0, 1, area, 32 * 16 * 4);
+        if (row.chroma)
+            s.io->SecondItems().SetItem(0, 1, area, 32 * 16 * 4);
+        int lost = 0;
+        s.lose = [&](const SSent& p) {
+            return p.IsParam(kChunkWrite) && p.Region() == row.lostRegion && p.Chunk() == 5 && lost++ < row.lostTimes;
+        };
+        s.memoryReadResult = row.readResult;
+        ASSERT_EQ(0, s.io->EstimateByteSendUnits(row.chroma, false));
+        EXPECT_EQ(row.result, row.chroma ? s.io->SendChromaBytePacks() : s.io->SendBrightBytePacks());
+
+        const std::vector<SSent> chunks = s.SentParam(kChunkWrite);
+        size_t sendsOfLost = 0;
+        for (const SSent& c : chunks)
+            sendsOfLost += c.Region() == row.lostRegion && c.Chunk() == 5 ? 1 : 0;
+        EXPECT_EQ(row.sendsOfLost, sendsOfLost);
+        // The first pass: every chunk of each image once, in order.
+        const size_t images = row.chroma ? 2 : 1;
+        ASSERT_LE(8 * images, chunks.size());
+        for (size_t k = 0; k < 8 * images; ++k) {
+            const SSent& first = chunks[k];
+            EXPECT_EQ(1, first.Card());
+            EXPECT_EQ(k % 8, first.Chunk());
+            const Bytes held = s.Held(1, first.Region(), first.Chunk());
+            const bool never = row.lostTimes > 3 && first.Region() == row.lostRegion && first.Chunk() == 5;
+            const bool unread = row.readResult != 0 && first.Region() == row.lostRegion && first.Chunk() == 5;
+            EXPECT_EQ(never || unread ? Bytes(256, 0xFF) : first.Body(), held) << "chunk " << k;
+        }
+        if (row.result != 0) {
+            EXPECT_EQ(1u, s.io->FailingCard());   // port 0, card 1
+        }
+    }
+}
+
 // Protects: every card gets every chunk of the largest image, the bytes
 // past its own image zero; each card's chunks carry its own area's image.
 TEST(CaliDataIOBytePacks, EveryCardGetsEveryChunk)
@@ -172,7 +239,8 @@ TEST(CaliDataIOBytePacks, PlannedWaitsOfOneCard)
     const int64_t before = clock.TotalSleptUs();
     ASSERT_EQ(0, s.io->SendBrightBytePacks());
     // The erase waits, the pack delays, command 102's pause and the pause
-    // before the card's answer read.
+    // before the card's answer read; the reads that read the card back go
+    // one after the other's answer, without a pause.
     EXPECT_EQ((4 * 3000 + 1024 * 5 + 10 + CReceiverOP::kRegisterPauseMs) * 1000, clock.TotalSleptUs() - before);
     std::vector<int32_t> delays(1024, 5);
     delays.push_back(10);

@@ -2,7 +2,9 @@
 // A transfer object on a scripted command path for the tests of the paced
 // sends: a raw-Ethernet device (one sending unit, one port), a processor
 // whose delays sleep on the clock seam and are counted, cards that answer
-// their queries from records the test shapes, every pack sent kept with the
+// their queries from records the test shapes and whose memory keeps the
+// chunks of the parameter packs (a pack may be lost on the way) and answers
+// memory reads from them, every pack sent kept with the
 // virtual time it went out, and a coefficient object of patterned values.
 // The test's own decoding of the packs (laid out apart from the builders).
 #include "calibration/CoefBufPair.h"
@@ -23,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -91,6 +94,11 @@ struct SendFixture {
     int32_t failure = E_FAIL;
     // Called after each 0x8082 send with its position (outside the lock).
     std::function<void(size_t)> onSend;
+    // A pack for which it answers true is lost on the way: the card's memory
+    // does not take it (under the lock).
+    std::function<bool(const SSent&)> lose;
+    // The result the memory reads answer with.
+    int32_t memoryReadResult = 0;
 
     explicit SendFixture(int32_t cardCount = 1)
     {
@@ -170,6 +178,33 @@ struct SendFixture {
         return out;
     }
 
+    // A memory read of the cards' memory answered from it (the four pages
+    // from its block and page); false for other traffic. For fixtures that
+    // answer the path themselves.
+    bool CardMemory(const tqtest::SPathCommand& c, tqtest::SPathAnswer& answer) const
+    {
+        const SSent query{0, c.param1, c.data};
+        if (c.op != "QueryCmd" || c.cmd != kMemoryRead || c.data.size() < 9 || !query.IsParam(cardpack::kParamRead))
+            return false;
+        answer.reply = MemoryReply(query);
+        answer.result = memoryReadResult;
+        return true;
+    }
+    // The chunk card `card` holds at (block, page): 0xFF when none was kept.
+    Bytes Held(uint16_t card, uint8_t block, uint8_t page) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_memory.find(uint32_t(card) << 16 | uint32_t(block) << 8 | page);
+        return it != m_memory.end() ? it->second : Bytes(256, 0xFF);
+    }
+    // A parameter pack kept in the cards' memory as the card takes it.
+    void KeepInMemory(const tqtest::SPathCommand& c)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (c.op == "SendCmd" && c.cmd == 0x8082 && c.data.size() > 9)
+            Keep({0, c.param1, c.data});
+    }
+
 private:
     tqtest::SPathAnswer Answer(const tqtest::SPathCommand& c)
     {
@@ -180,7 +215,8 @@ private:
                 answer.result = hvn::E_REPLY_MISMATCH;
                 return answer;
             }
-            answer.reply = tqtest::CardQueryReply(cards[size_t(card)]);
+            if (!CardMemory(c, answer))
+                answer.reply = tqtest::CardQueryReply(cards[size_t(card)]);
             return answer;
         }
         if (c.op == "SendCmd" && c.cmd == 0x8082) {
@@ -192,6 +228,8 @@ private:
                 for (int32_t at : failAt)
                     if (size_t(at) == n)
                         answer.result = failure;
+                if (!lose || !lose(m_sent.back()))
+                    Keep(m_sent.back());
             }
             if (onSend)
                 onSend(n);
@@ -199,9 +237,36 @@ private:
         return answer;
     }
 
-    std::mutex m_mutex;
+    // Card memory as the parameter packs leave it: a written chunk is kept,
+    // an erased block reads 0xFF again.
+    void Keep(const SSent& s)
+    {
+        const uint32_t block = uint32_t(s.Card()) << 16 | uint32_t(s.Region()) << 8;
+        if (s.IsParam(cardpack::kParamWrite) && s.pack.size() >= 10 + 256) {
+            m_memory[block | s.Chunk()] = s.Body();
+        } else if (s.IsParam(cardpack::kParamEraseBlock)) {
+            m_memory.erase(m_memory.lower_bound(block), m_memory.lower_bound(block + 256));
+        }
+    }
+    // A memory read's reply: its head, then the four pages from (block, page).
+    Bytes MemoryReply(const SSent& query) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Bytes reply(cardpack::kReplyReadData, 0);
+        const uint32_t first = uint32_t(query.Card()) << 16 | uint32_t(query.Region()) << 8 | query.Chunk();
+        for (uint32_t p = 0; p < 4; ++p) {
+            const auto it = m_memory.find(first + p);
+            const Bytes page = it != m_memory.end() ? it->second : Bytes(256, 0xFF);
+            reply.insert(reply.end(), page.begin(), page.end());
+        }
+        return reply;
+    }
+
+    static constexpr uint32_t kMemoryRead = 0xFF09;
+    mutable std::mutex m_mutex;
     std::vector<SSent> m_sent;
     size_t m_sends = 0;
+    std::map<uint32_t, Bytes> m_memory;   // card << 16 | block << 8 | page
 };
 
 // The packs to one card, in order.

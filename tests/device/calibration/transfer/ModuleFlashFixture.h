@@ -2,7 +2,8 @@
 // Cards whose LED modules keep a flash of their own, on the scripted path of
 // the send fixture: module packs (switch, sector erase, page write) change
 // each module's flash, 1 KiB module reads (command 0x44) answer from it,
-// flash requests for a module answer from a function the test gives. Every
+// flash requests for a module answer from a function the test gives; the
+// cards' own memory answers as the send fixture's does. Every
 // module pack and every read request is kept with its virtual time; the
 // modules left switched on can be asked for. Module records go into the
 // store as the cards would report them.
@@ -126,6 +127,12 @@ private:
     tqtest::SPathAnswer Answer(const tqtest::SPathCommand& c)
     {
         tqtest::SPathAnswer answer;
+        // The cards' own memory, written by parameter packs, read back.
+        if (c.data.size() > 9 && c.data[0] != cardpack::kKindCommand) {
+            s.KeepInMemory(c);
+            if (s.CardMemory(c, answer))
+                return answer;
+        }
         if (c.data.size() < 12)
             return answer;
         const uint16_t card = uint16_t(c.data[3] << 8 | c.data[4]);
