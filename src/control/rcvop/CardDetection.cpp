@@ -55,6 +55,10 @@ constexpr int32_t kAdapterProcessorType = 16;
 // this often; this many such cards in a row that stay silent end the asking.
 constexpr int kMissingAttempts = 3;
 constexpr int32_t kMissingInARow = 2;
+// A port's module states come in one answer whose records name no card: a
+// record doubled or lost on the way leaves their count short of the cards,
+// and the read gives none. It is asked this often in all.
+constexpr int kModuleStateAttempts = 3;
 
 // The card answers the links counted, from the start of a detection on.
 struct SAnswerCounts {
@@ -95,6 +99,35 @@ void PrepareModules(SDetectModuleStateParam& block, bool async)
     block = SDetectModuleStateParam{};
     block.mode = RCV_MODULE_STATE_BUILD;
     block.threaded = async ? 1 : 0;
+}
+
+// Whether the block holds the module states of each card.
+bool HoldsStatesOf(const SDetectModuleStateParam& block, const std::vector<int32_t>& cards)
+{
+    const int32_t held = block.count;  // a packed field: read by value
+    const int32_t count = std::clamp(held, 0, RCV_MODULE_RESULT_ENTRIES);
+    return std::all_of(cards.begin(), cards.end(), [&block, count](int32_t card) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (block.results[i] && block.results[i]->rcvIndex == card)
+                return true;
+        }
+        return false;
+    });
+}
+
+// The port's module states asked again, at once, until they hold each card
+// (the asking before counts as one attempt); whether they do.
+bool ReadStatesAgain(IReceiverOP* op, int32_t link, int32_t port, SDetectModuleStateParam& block,
+                     const std::vector<int32_t>& cards)
+{
+    for (int attempt = 1; attempt < kModuleStateAttempts && !HoldsStatesOf(block, cards); ++attempt) {
+        // Copies of the answer before come meanwhile, and go before the
+        // next request.
+        tq::SleepMs(kSettleMs);
+        PrepareModules(block, false);
+        op->DetectModuleStateInfos(link, port, block);
+    }
+    return HoldsStatesOf(block, cards);
 }
 
 // Waits, without reporting, until the kind is idle (a phase left early
@@ -316,6 +349,10 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         const bool finished = FollowPhase(manager, kKindModuleState, base + 40.0 * m, 30.0 * m, last);
         if (!finished)
             WaitIdle(manager, kKindModuleState);
+        std::vector<int32_t> indexes;
+        for (const SReceiverStatus& s : found)
+            indexes.push_back(s.index);
+        ReadStatesAgain(op, link, port, blocks->modules, indexes);
         RcvStatusPortMap onPort;
         for (SReceiverStatus& s : found) {
             tqctl::AddModuleEntries(s, blocks->modules);
@@ -498,12 +535,19 @@ bool CRcvOperationControl::DetectOneReceiver(int32_t port, int32_t card)
     SRcvCardRecord* record = nullptr;
     if (op->DetectOne(link, port, card, &record) < 0 || !record)
         return false;
+    SReceiverStatus had;
+    const bool known = status->GetRcvStatus(mask, card, had);
     status->RemoveRcvStatus(mask, card);
     SReceiverStatus found = tqctl::StatusFromRecord(*record, mask);
     auto modules = std::make_unique<SDetectModuleStateParam>();
     PrepareModules(*modules, false);
     op->DetectModuleStateInfos(link, port, *modules);
-    tqctl::AddModuleEntries(found, *modules);
+    // A card whose module states never came keeps the modules it had: no
+    // answer lost or doubled on the way changes what is known of them.
+    if (ReadStatesAgain(op, link, port, *modules, {card}))
+        tqctl::AddModuleEntries(found, *modules);
+    else if (known)
+        found.moduleInfos = had.moduleInfos;
     status->SetRcvStatus(mask, found);
     if (!found.moduleInfos.empty())
         ReadModuleInfo(port, card);

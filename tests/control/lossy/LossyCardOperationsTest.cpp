@@ -20,6 +20,7 @@
 #include "FirmwareUpdate.h"
 #include "LossyScene.h"
 #include "ModuleBlocks.h"
+#include "ModuleOperations.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
@@ -155,6 +156,27 @@ private:
         return m_prefix + "M" + std::to_string(index) + "G" + std::to_string(group);
     }
     std::string m_prefix;
+};
+
+// As the current-gain window's Save without "same gain": each valid module
+// its own gains, the card detected and the gains read back; success only
+// when every module read shows its gains.
+class CModuleGains : public COperation {
+public:
+    void Run(selection::CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        for (const SRcvCardKey& key : selected)
+            results[key] = selection::WriteModuleGains(scene, key, kOffset);
+    }
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        return selection::ModuleGainDifferences(kOffset, key, before, after);
+    }
+
+private:
+    // This suite's own gains, apart from the cell tables'.
+    static constexpr int32_t kOffset = 700;
 };
 
 // --- the scene -------------------------------------------------------------------------
@@ -351,6 +373,20 @@ TEST_F(LossyCardOperations, ABrightnessNoCardTookIsNotToldSet)
     selection::CBrightness brightness;
     ASSERT_NO_FATAL_FAILURE(
         Step("brightness, a 6-s stall of the card frames", card, StalledFrames(6000), brightness));
+}
+
+// Module current gains with a twentieth and a fifth of the card frames
+// lost: told saved only where every module holds its gains, and saved on a
+// clean relay.
+TEST_F(LossyCardOperations, ModuleCurrentGainsUnderCardFrameLoss)
+{
+    SRcvCardKey card;
+    ASSERT_TRUE(Begin(card));
+    CModuleGains gains;
+    ASSERT_NO_FATAL_FAILURE(
+        Step("module current gains, 5 % of the card frames lost", card, LossyCardFrames(0.05, 0), gains));
+    ASSERT_NO_FATAL_FAILURE(
+        Step("module current gains, 20 % of the card frames lost", card, LossyCardFrames(0.2, 0), gains));
 }
 
 } // namespace

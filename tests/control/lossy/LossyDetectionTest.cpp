@@ -14,6 +14,7 @@
 #include "TQHVNDevice/RcvDetectData.h"
 
 #include "LossyScene.h"
+#include "ModuleBlocks.h"
 
 namespace lossy_e2e {
 namespace {
@@ -151,6 +152,49 @@ TEST_F(LossyDetection, AProcessorSilentForTwoRefreshesLeavesAndComesBackAsItself
     EXPECT_EQ(FindCards().size(), kCards);
     EXPECT_EQ(m_processor, first);
     EXPECT_EQ(ListedNodes(), 1u);
+}
+
+// One card detected again and again while a fifth of the card frames are
+// doubled on the way (requests and answers): each time the card's record
+// holds the modules its module table names, at their places, and its own
+// serial number, as its state file holds them. A copy of an answer is no
+// answer to the request after it.
+TEST_F(LossyDetection, ACardDetectedAgainUnderDoubledAnswersKeepsItsModules)
+{
+    ASSERT_TRUE(StartSim(kChains));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    ASSERT_EQ(keys.size(), kCards);
+    const SRcvCardKey card = keys.back();
+    cardsim::SSimCard state;
+    ASSERT_TRUE(LoadStateOf(card, state));
+    const std::vector<selection::SModuleEntry> table = selection::ModuleTableOf(state);
+    ASSERT_FALSE(table.empty());
+    const char* at = reinterpret_cast<const char*>(state.detect.bytes + rcvdetect::kSerialNumber);
+    const std::string serial(at, strnlen(at, rcvdetect::kSerialNumberSize));
+
+    net->Relay().SetFaults(Faults(ERelayTraffic::Card, 0, 0.2, 0, 0));
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(control->DetectOneReceiver(card.sPortMask.globalPortIndex, card.index));
+        SReceiverStatus status;
+        ASSERT_TRUE(Cards()->GetRcvStatus(card.sPortMask, card.index, status));
+        EXPECT_EQ(status.sSerialNum, serial);
+        ASSERT_EQ(status.moduleInfos.size(), table.size()) << "the card's record lost modules";
+        for (const selection::SModuleEntry& e : table) {
+            const auto found = std::find_if(status.moduleInfos.begin(), status.moduleInfos.end(), [&e](const auto& m) {
+                return m.second.jxIndex == e.index && m.second.inIndex == e.group;
+            });
+            ASSERT_NE(found, status.moduleInfos.end()) << "module " << e.index << " of group " << e.group;
+            EXPECT_TRUE(found->second.bValid);
+            EXPECT_EQ(found->second.offsetX, e.x);
+            EXPECT_EQ(found->second.offsetY, e.y);
+            EXPECT_EQ(found->second.width, e.width);
+            EXPECT_EQ(found->second.height, e.height);
+        }
+    }
+    EXPECT_GT(net->Relay().Counts(ERelayDirection::ToHost).duplicated, 0u);
+    net->Relay().Clean();
 }
 
 } // namespace

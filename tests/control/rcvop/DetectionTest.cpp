@@ -101,10 +101,14 @@ TEST(Detection, ProcessorModeStoresEachOrderedPortsCardsWithTheirModules)
     const auto search = s.cards.CallsOf("DetectPortReceivers");
     ASSERT_EQ(search.size(), 2u);
     EXPECT_EQ(BlockByte(search[0], 2, 8196), 1);    // asynchronous
+    // Port 0 once; port 2, whose card's module states never come, three
+    // times in all (the two again at once).
     const auto states = s.cards.CallsOf("DetectModuleStateInfos");
-    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(BlockByte(states[0], 2, 0), 1);       // build the module states
     EXPECT_EQ(BlockByte(states[0], 2, 8201), 1);
+    EXPECT_EQ(IntArg(states[3], 1), 2);
+    EXPECT_EQ(BlockByte(states[3], 2, 8201), 0);
     const auto info = s.cards.CallsOf("DetectModuleCabinet");
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(IntArg(info[0], 1), 0);
@@ -221,6 +225,17 @@ TEST(Detection, OneCardIsDetectedAgainWithinItsRangeOnly)
     ASSERT_TRUE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 3, kept));
     EXPECT_EQ(kept.type, 35);
     EXPECT_EQ(kept.moduleInfos.size(), 1u);
+
+    // Answered, but the port's module states never hold the card (a record
+    // doubled or lost on the way): asked three times, and the card keeps
+    // the modules it had.
+    s.PutModules(1, {});
+    const size_t asked = s.cards.CountOf("DetectModuleStateInfos");
+    s.control->DetectOneReceiver(1, 3);
+    EXPECT_EQ(s.cards.CountOf("DetectModuleStateInfos"), asked + 3);
+    ASSERT_TRUE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 3, kept));
+    ASSERT_EQ(kept.moduleInfos.size(), 1u);
+    EXPECT_EQ(kept.moduleInfos.begin()->second.jxIndex, 2);
 }
 
 TEST(Detection, NetworkModeDetectsOnLinkZeroWithThePlaceholder)
