@@ -315,12 +315,22 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     for (const SOutputMask& mask : ports) {
         const int32_t port = mask.globalPortIndex;
         const double base = double(done) * 100.0 * m;
-        PrepareCards(blocks->cards, kDetectFull, false);
-        const bool quickAnswered = op->DetectAll(link, port, blocks->cards) >= 0;
+        // The quick count is asked twice (an exchange of a moment): the
+        // last card's record lost on the way leaves the count one short,
+        // and the card search, that card's own answer lost too, would end
+        // before it with nothing to tell it was missed. Read now: the card
+        // search removes the port's quick records.
+        int32_t counted = -1;
+        for (int ask = 0; ask < 2; ++ask) {
+            PrepareCards(blocks->cards, kDetectFull, false);
+            if (op->DetectAll(link, port, blocks->cards) >= 0)
+                counted = std::max(counted, PlacesCounted(blocks->cards, mask));
+        }
+        const bool quickAnswered = counted >= 0;
         if (quickAnswered)
             answered = true;
-        // Read now: the card search removes the port's quick records.
-        const int32_t counted = quickAnswered ? PlacesCounted(blocks->cards, mask) : kMaxCard + 1;
+        else
+            counted = kMaxCard + 1;
         tq::SleepMs(kSettleMs);
 
         blocks->port = SDetectPortRcvParam{};

@@ -150,6 +150,31 @@ std::vector<int32_t> PlacesOf(const SRcvDetectData* cards, int32_t count)
     return places;
 }
 
+// The records of a quick detection without copies: a record the same as
+// the one before it, byte for byte, was doubled on the way where, without
+// it, the records' own indexes rise (and are kept: not all 0). Otherwise
+// they stay as they came.
+std::vector<SRcvDetectData> WithoutCopies(std::vector<SRcvDetectData> cards, int32_t count)
+{
+    cards.resize(static_cast<size_t>(std::max(count, 0)));
+    std::vector<SRcvDetectData> kept;
+    for (const SRcvDetectData& card : cards) {
+        if (!kept.empty() && std::memcmp(kept.back().bytes, card.bytes, RCV_DETECT_DATA_SIZE) == 0)
+            continue;
+        kept.push_back(card);
+    }
+    const int32_t n = static_cast<int32_t>(kept.size());
+    const std::vector<int32_t> places = PlacesOf(kept.data(), n);
+    bool indexed = false;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t own = tq::LoadU16BE(kept[size_t(k)].bytes + rcvdetect::kCardIndexBE);
+        if (places[size_t(k)] != own)
+            return cards;
+        indexed = indexed || own != 0;
+    }
+    return indexed ? kept : cards;
+}
+
 // A card query whose answer could not be read is asked again this often
 // before the walk takes the card for the end of the cable.
 constexpr int kGarbledRetries = 2;
@@ -356,7 +381,8 @@ void CReceiverOP::StoreQuickReply(CQuickDetectMan& parser, int32_t scIndex, int3
         ++m_garbledRecords;
         return; // a malformed reply holds no card
     }
-    count = std::clamp(count, 0, room);
+    cards = WithoutCopies(std::move(cards), std::clamp(count, 0, room));
+    count = static_cast<int32_t>(cards.size());
     const std::vector<int32_t> places = PlacesOf(cards.data(), count);
     for (int32_t k = 0; k < count; ++k) {
         auto stored = std::make_unique<SRcvCardRecord>();

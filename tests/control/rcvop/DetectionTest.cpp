@@ -91,11 +91,14 @@ TEST(Detection, ProcessorModeStoresEachOrderedPortsCardsWithTheirModules)
     // Full detection, port search and module states per visited port, with
     // the processor's link; the module information of card 0 of port 0 only
     // (card 1's module is not valid).
+    // The quick count twice a port.
     const auto full = s.cards.CallsOf("DetectAll");
-    ASSERT_EQ(full.size(), 2u);
+    ASSERT_EQ(full.size(), 4u);
     EXPECT_EQ(IntArg(full[0], 0), int32_t(tqtest::kSceneLink));
     EXPECT_EQ(IntArg(full[0], 1), 0);
-    EXPECT_EQ(IntArg(full[1], 1), 2);
+    EXPECT_EQ(IntArg(full[1], 1), 0);
+    EXPECT_EQ(IntArg(full[2], 1), 2);
+    EXPECT_EQ(IntArg(full[3], 1), 2);
     EXPECT_EQ(BlockByte(full[0], 2, 0), 13);        // detect mode
     EXPECT_EQ(BlockByte(full[0], 2, 8204), 0);      // run to completion
     const auto search = s.cards.CallsOf("DetectPortReceivers");
@@ -130,6 +133,41 @@ TEST(Detection, CollectOnlyFillsTheCallersMapAndLeavesTheModelEmpty)
     EXPECT_EQ(out.at(CRcvOpScene::Port(1)).at(4).index, 4);
     EXPECT_EQ(s.Status()->GetRcvStatusCount(), 0);
     EXPECT_EQ(s.cards.CountOf("DetectModuleStateInfos"), 0u);
+}
+
+// The last card's quick record lost in one of the two quick counts, and
+// its answer to the card search lost too: the other count names it, so it
+// is asked again and listed.
+TEST(Detection, ALastCardMissedByOneQuickCountAndTheSearchIsAskedAgain)
+{
+    CRcvOpScene s({true});
+    const std::vector<std::unique_ptr<SRcvCardRecord>> cards = Cards({0, 1, 2});
+    int quickCounts = 0;
+    s.cards.OnFill<int32_t, int32_t, SQuickDetectRcvsParam>(
+        "DetectAll", [&](int32_t&, int32_t&, SQuickDetectRcvsParam& block) {
+            const int32_t named = ++quickCounts == 1 ? 2 : 3;
+            block.count = 0;
+            for (int32_t i = 0; i < named; ++i)
+                block.results[block.count++] = cards[size_t(i)].get();
+        });
+    s.cards.OnFill<int32_t, int32_t, SDetectPortRcvParam>(
+        "DetectPortReceivers", [&](int32_t&, int32_t&, SDetectPortRcvParam& block) {
+            block.count = 0;
+            for (int32_t i = 0; i < 2; ++i)
+                block.results[block.count++] = cards[size_t(i)].get();
+        });
+    s.cards.OnFill<int32_t, int32_t, int32_t, SRcvCardRecord**>(
+        "DetectOne", [&](int32_t&, int32_t&, int32_t& card, SRcvCardRecord**& record) {
+            if (card >= 0 && card < 3)
+                *record = cards[size_t(card)].get();
+        });
+    s.control->DetectReceivers(s.processor.QId(), nullptr, false);
+    RcvStatusMap stored;
+    s.Status()->GetRcvStatusList(stored);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.begin()->second.size(), 3u);
+    EXPECT_EQ(stored.begin()->second.count(2), 1u);
+    EXPECT_EQ(quickCounts, 2);
 }
 
 TEST(Detection, WithoutOrderedPortsOnlyClearsAndReportsStartAndEnd)

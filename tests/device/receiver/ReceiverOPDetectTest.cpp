@@ -358,6 +358,50 @@ TEST(ReceiverOPDetectAll, QuickQueryPerPort)
     EXPECT_EQ(0, f.table.GetResult(kDetectKind));
 }
 
+// A record doubled on the way is one card where the records' own indexes
+// rise without it; the same bytes where they do not (no index kept) stay
+// as they came, each at its place in the order.
+TEST(ReceiverOPDetectAll, ARecordDoubledOnTheWayIsOneCard)
+{
+    const SRcvDetectData zero = QuickCardRecord(33, 0);
+    const SRcvDetectData one = QuickCardRecord(33, 1);
+    const SRcvDetectData two = QuickCardRecord(56, 2);
+    SRcvDetectData noIndexA = QuickCardRecord(33, 0);
+    SRcvDetectData noIndexB = QuickCardRecord(57, 0);
+    struct SCase {
+        const char* what;
+        std::vector<SRcvDetectData> records;
+        std::vector<int32_t> types;   // of the stored cards at places 0, 1, ...
+    };
+    const SCase cases[] = {
+        {"a middle record doubled", {zero, one, one, two}, {33, 33, 56}},
+        {"the last record doubled", {zero, one, two, two}, {33, 33, 56}},
+        {"a record doubled, one lost before it", {zero, two, two}, {33, -1, 56}},
+        {"no index kept, a record doubled", {noIndexB, noIndexA, noIndexA}, {57, 33, 33}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReceiverOPFixture f(17);
+        f.processorInfo.ports = {1};
+        f.path.Script({0, f.QuickReply(13, c.records)});
+        SQuickDetectRcvsParam block = DetectBlock(13, 16, nullptr);
+        EXPECT_EQ(0, f.op->DetectAll(-1, -1, block));
+        int32_t stored = 0;
+        for (size_t k = 0; k < c.types.size(); ++k) {
+            const SRcvCardRecord* card = Stored(f, 0, 0, int32_t(k));
+            if (c.types[k] < 0) {
+                EXPECT_EQ(nullptr, card) << "place " << k;
+                continue;
+            }
+            ++stored;
+            ASSERT_NE(nullptr, card) << "place " << k;
+            EXPECT_EQ(c.types[k], rcvcard::TypeCode(*card)) << "place " << k;
+        }
+        EXPECT_EQ(stored, block.count);
+        EXPECT_EQ(stored, f.store.GetCount());
+    }
+}
+
 // A port without a link is cleared but not asked and does not weigh the
 // progress; one port of the selection is asked alone; the last query's
 // result is the operation's, and a failed port stores nothing.
