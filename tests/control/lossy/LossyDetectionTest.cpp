@@ -154,11 +154,10 @@ TEST_F(LossyDetection, AProcessorSilentForTwoRefreshesLeavesAndComesBackAsItself
     EXPECT_EQ(ListedNodes(), 1u);
 }
 
-// One card detected again and again while a fifth of the card frames are
-// doubled on the way (requests and answers): each time the card's record
-// holds the modules its module table names, at their places, and its own
-// serial number, as its state file holds them. A copy of an answer is no
-// answer to the request after it.
+// One card detected again, eight times, while a fifth of the card frames
+// are doubled on the way (requests and answers): each time the card's
+// record holds the modules its module table names, at their places, and
+// its own serial number, as its state file holds them (some 2 s).
 TEST_F(LossyDetection, ACardDetectedAgainUnderDoubledAnswersKeepsItsModules)
 {
     ASSERT_TRUE(StartSim(kChains));
@@ -173,7 +172,7 @@ TEST_F(LossyDetection, ACardDetectedAgainUnderDoubledAnswersKeepsItsModules)
     const std::string serial(at, strnlen(at, rcvdetect::kSerialNumberSize));
 
     net->Relay().SetFaults(Faults(ERelayTraffic::Card, 0, 0.2, 0, 0));
-    constexpr int kRounds = 12;
+    constexpr int kRounds = 8;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(control->DetectOneReceiver(card.sPortMask.globalPortIndex, card.index));

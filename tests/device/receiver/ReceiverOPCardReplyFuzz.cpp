@@ -1,7 +1,9 @@
 // Fuzz entry: a card query's reply (any bytes, at most the 2048 a query
 // takes) made into a stored card record as the detection of one card does,
 // for card 0 and another card, directly and through the operation on a
-// scripted path; a record is made only from a reply that holds it.
+// scripted path; a record is made only from a reply that holds it. The same
+// bytes as a port's quick-detection reply: each card stored is handed out
+// (copies of a record left out), within the block's entries.
 #include "receiver/ReceiverOP.h"
 
 #include "support/ReceiverOPFixture.h"
@@ -37,5 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t result = f.op->DetectOne(0, 0, 0, &out);
     if ((result == 0) != (out != nullptr) || f.store.GetCount() != (out ? 1 : 0))
         __builtin_trap();
+
+    tqtest::CReceiverOPFixture quick(17);
+    quick.processorInfo.ports = {1};
+    quick.path.SetDefaultAnswer({0, std::vector<uint8_t>(data, data + size)});
+    SQuickDetectRcvsParam block;
+    block.detectType = 13;
+    block.count = 16;
+    quick.op->DetectAll(-1, -1, block);
+    const int32_t handed = block.count;  // a packed field: read by value
+    if (handed != quick.store.GetCount() || handed < 0)
+        __builtin_trap();
+    for (int32_t i = 0; i < std::min(handed, int32_t(16)); ++i) {
+        if (!block.results[i])
+            __builtin_trap();
+    }
     return 0;
 }
