@@ -1,17 +1,13 @@
 // Protects the calibration windows' coefficient writes and reads while the
-// cards' answers are lost or doubled, in both modes. A cell writes one card
-// a cabinet brightness file and one file a module, then reads both back as
-// an operator checks a write: each write told done leaves the card holding
-// its files' values at their places, each read told done gives files of
-// what the card holds (both decoded from the card's state file), the other
-// cards keep what they held, and once the fault is off the same writes and
-// reads are right.
-//
-// The four share one start of the simulators, on one card: a cell costs
-// some 9 s (network-interface mode, 40 % of the answers lost) and 7 s
-// (processor mode, every answer doubled). The other faults strike a long
-// transfer as these do or as no answer at all (which the firmware
-// update's cells cover); they are left out for the suite's time.
+// cards' answers are lost, late, garbled or doubled, in both modes. A cell
+// writes one card a cabinet brightness file and one of its modules a file,
+// then reads both back as an operator checks a write: each write told done
+// leaves the card holding its files' values at their places (the module's
+// rows each closed by its CRC-32), each read told done gives files of what
+// the card holds (both decoded from the card's state file), the card's
+// other module and the other cards keep what they held, and once the fault
+// is off the same writes and reads are right. One module of one card keeps
+// a cell short.
 #include "CoefOperations.h"
 #include "FaultCell.h"
 
@@ -103,14 +99,44 @@ private:
         return false;
     }
     std::unique_ptr<COperation> m_cabinetWrite = selection::MakeBrightnessCoefWrite();
-    std::unique_ptr<COperation> m_moduleWrite = selection::MakeModuleCoefWrite();
+    std::unique_ptr<COperation> m_moduleWrite = selection::MakeModuleCoefWrite(1);
     std::unique_ptr<CCoefRead> m_cabinetRead = selection::MakeBrightnessCoefRead();
-    std::unique_ptr<CCoefRead> m_moduleRead = selection::MakeModuleCoefRead();
+    std::unique_ptr<CCoefRead> m_moduleRead = selection::MakeModuleCoefRead(1);
 };
 
 } // namespace
 
-// Lost answers in network-interface mode, doubled ones through the
-// processor (its lost card frames are the relay suites').
-FAULT_CELL(DropForty, Network, Calibration)
-FAULT_CELL(Doubled, Processor, Calibration)
+// One row a fault and mode; a cell costs some 5 s (garbled answers, in
+// network-interface mode) to 13.5 s (every answer lost, through the
+// processor), most of it the two detections and the time-outs of the
+// answers that do not come.
+#define CALIBRATION_CELL(FAULT, MODE)                                                                                 \
+    TEST_F(Faulty##FAULT##MODE, Calibration)                                                                         \
+    {                                                                                                                \
+        CCalibrationOperation operation;                                                                            \
+        ::faults::RunFaultCell(*this, operation, ::faults::EFault::FAULT);                                          \
+    }
+#define CALIBRATION_ROWS(FAULT) CALIBRATION_CELL(FAULT, Network) CALIBRATION_CELL(FAULT, Processor)
+
+// The faults that strike the transfers each in a way of its own, in both
+// modes: answers late past the transfers' waits, garbled, every one lost.
+CALIBRATION_ROWS(LateLong)
+CALIBRATION_ROWS(Corrupt)
+CALIBRATION_ROWS(AllLost)
+// Lost answers in network-interface mode (the writes retry a lost answer,
+// the reads give up), doubled ones through the processor.
+CALIBRATION_CELL(DropForty, Network)
+CALIBRATION_CELL(Doubled, Processor)
+// Not run, for the suite's time (each would add some 5 to 14 s; each runs
+// and holds when written in as the rows above):
+// - answers lost at the lower rate, and lost card answers through the
+//   processor: the same lost answers as the higher rate in network-
+//   interface mode, and the lossy relay's suites lose card frames through
+//   the processor;
+// - answers 150 ms late: they come within every wait of the transfers, which
+//   end as on a clean line, only slower;
+// - doubled answers in network-interface mode: the raw link's handling of a
+//   doubled answer is the detection cells' and its own tests';
+// - the cards from the third on falling silent: a calibration transfer
+//   asks one card at a time, and a silent card is to it what a card whose
+//   every answer is lost is (the rows above).

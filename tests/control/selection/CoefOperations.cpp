@@ -2,6 +2,7 @@
 #include "ModuleBlocks.h"
 
 #include <cmath>
+#include <set>
 
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "VelmoraTQControl/RcvOperationRecords.h"
@@ -171,9 +172,34 @@ private:
     bool m_chroma;
 };
 
+// A module's key in the module table and the card's module memory.
+uint16_t ModuleKey(int jxIndex, int inIndex) { return uint16_t(jxIndex << 8 | inIndex); }
+
+// The first `count` modules of a card's status, in module number order.
+std::vector<SPModuleInfo> FirstModules(const SReceiverStatus& status, size_t count)
+{
+    std::vector<SPModuleInfo> modules;
+    for (const auto& entry : status.moduleInfos) {
+        if (modules.size() == count)
+            break;
+        modules.push_back(entry.second);
+    }
+    return modules;
+}
+
+// Whether the module `m` is one of those an operation limited to `limit`
+// modules took, of which it recorded `taken`: a module left out is one
+// beyond a limit that was reached.
+template <class Keys>
+bool Taken(const Keys& taken, size_t limit, const SModuleEntry& m)
+{
+    return taken.size() < limit || taken.count(ModuleKey(m.index, m.group)) != 0;
+}
+
 // Module rows: one file a module, its module's rectangle of the card.
 class CModuleCoefWriteOperation : public COperation {
 public:
+    explicit CModuleCoefWriteOperation(size_t modules) : m_modules(modules) {}
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         SCaliCoefFileOption option;
@@ -183,8 +209,10 @@ public:
             SReceiverStatus status;
             ASSERT_TRUE(scene.Status(key, status));
             QList<SModuleCoefFile> modules;
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
+            std::set<uint16_t>& written = m_written[PlaceOf(key)];
+            written.clear();
+            for (const SPModuleInfo& m : FirstModules(status, m_modules)) {
+                written.insert(ModuleKey(m.jxIndex, m.inIndex));
                 const QString path = scene.FilePath(QStringLiteral("M_P%1C%2M%3G%4.3wCoef")
                                                         .arg(key.sPortMask.globalPortIndex)
                                                         .arg(key.index)
@@ -198,17 +226,21 @@ public:
             results[key] = scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step) >= 0;
         }
     }
-    // Each module keeps its part of the card image in its own flash from
-    // 0x010000: its rectangle row by row, 4 bytes a pixel as the card image
-    // has them (blue, green, red, unused), each row closed by the CRC-32 of
-    // its bytes, least significant byte first.
+    // Each module written keeps its part of the card image in its own flash
+    // from 0x010000: its rectangle row by row, 4 bytes a pixel as the card
+    // image has them (blue, green, red, unused), each row closed by the
+    // CRC-32 of its bytes, least significant byte first. The card's other
+    // modules keep what they held.
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
         std::vector<std::string> wrong;
         const Modules held = ModulesOf(after);
         Modules expected = ModulesOf(before);
+        const std::set<uint16_t>& written = m_written[PlaceOf(key)];
         for (const SModuleEntry& m : ModuleTableOf(before)) {
+            if (!Taken(written, m_modules, m))
+                continue;
             const std::string name = "module " + std::to_string(m.index) + "/" + std::to_string(m.group);
             const auto module = held.find(uint16_t(m.index << 8 | m.group));
             if (module == held.end()) {
@@ -247,6 +279,8 @@ public:
 
 private:
     static constexpr uint32_t kModuleImage = 0x010000;
+    size_t m_modules;
+    std::map<SRcvCardKey, std::set<uint16_t>> m_written;   // by place
 };
 
 // The cards' own images seeded into card memory block 3 (as a cabinet
@@ -332,6 +366,7 @@ private:
 // module of each selected card.
 class CModuleCoefReadOperation : public CCoefRead {
 public:
+    explicit CModuleCoefReadOperation(size_t modules) : m_modules(modules) {}
     Seed Seeding() override
     {
         return [](const SRcvCardKey& key, cardsim::SSimCard& card) {
@@ -367,10 +402,11 @@ public:
         for (const SRcvCardKey& key : selected) {
             SReceiverStatus status;
             ASSERT_TRUE(scene.Status(key, status));
-            const double step = 100.0 / double(selected.size() * std::max<size_t>(1, status.moduleInfos.size()));
-            bool read = !status.moduleInfos.empty();
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
+            const std::vector<SPModuleInfo> chosen = FirstModules(status, m_modules);
+            const double step = 100.0 / double(selected.size() * std::max<size_t>(1, chosen.size()));
+            bool read = !chosen.empty();
+            m_files[PlaceOf(key)].clear();
+            for (const SPModuleInfo& m : chosen) {
                 SCaliCoefFileOption option;
                 option.bNormal = true;
                 option.strSN = status.sSerialNum;
@@ -382,7 +418,7 @@ public:
                 const SModuleCoefRegion region{m.offsetX, m.offsetY, m.width, m.height, m.jxIndex, m.inIndex, {}};
                 const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
                 read = scene.Control().ReadModuleCaliCoef(row, CardSize(), path, region, option, step) >= 0 && read;
-                m_files[PlaceOf(key)][uint16_t(m.jxIndex << 8 | m.inIndex)] = path;
+                m_files[PlaceOf(key)][ModuleKey(m.jxIndex, m.inIndex)] = path;
             }
             results[key] = read;
         }
@@ -393,6 +429,8 @@ public:
     {
         std::vector<std::string> wrong = Differences(before, after);
         for (const SModuleEntry& m : ModuleTableOf(before)) {
+            if (!Read(key, m))
+                continue;
             const int off = PixelsOff(File(key, m), SRect{m.x, m.y, m.x + m.width, m.y + m.height},
                                       [&key](int32_t x, int32_t y) { return SPixel{BlueOf(key), GreenAt(y), RedAt(x)}; });
             Tell(wrong, m, off, "pixels of its file are not the module's");
@@ -406,7 +444,7 @@ public:
         const Modules modules = ModulesOf(card);
         for (const SModuleEntry& m : ModuleTableOf(card)) {
             const auto module = modules.find(uint16_t(m.index << 8 | m.group));
-            if (module == modules.end())
+            if (module == modules.end() || !Read(key, m))
                 continue;
             const int off = PixelsOff(File(key, m), SRect{m.x, m.y, m.x + m.width, m.y + m.height},
                                       [&](int32_t x, int32_t y) { return ModulePixel(module->second, m, x - m.x, y - m.y); });
@@ -416,6 +454,11 @@ public:
     }
 
 private:
+    bool Read(const SRcvCardKey& key, const SModuleEntry& m) const
+    {
+        const auto card = m_files.find(PlaceOf(key));
+        return card == m_files.end() || Taken(card->second, m_modules, m);
+    }
     QString File(const SRcvCardKey& key, const SModuleEntry& m) const
     {
         const auto card = m_files.find(PlaceOf(key));
@@ -432,7 +475,8 @@ private:
         else if (off > 0)
             wrong.push_back(name + ": " + std::to_string(off) + " " + what);
     }
-    std::map<SRcvCardKey, std::map<uint16_t, QString>> m_files;
+    size_t m_modules;
+    std::map<SRcvCardKey, std::map<uint16_t, QString>> m_files;   // by place, then module
 };
 
 class CBrightnessCoefWriteOperation : public CCoefWrite {
@@ -451,8 +495,14 @@ namespace selection {
 
 std::unique_ptr<COperation> MakeBrightnessCoefWrite() { return std::make_unique<CBrightnessCoefWriteOperation>(); }
 std::unique_ptr<COperation> MakeChromaCoefWrite() { return std::make_unique<CChromaCoefWriteOperation>(); }
-std::unique_ptr<COperation> MakeModuleCoefWrite() { return std::make_unique<CModuleCoefWriteOperation>(); }
+std::unique_ptr<COperation> MakeModuleCoefWrite(size_t modules)
+{
+    return std::make_unique<CModuleCoefWriteOperation>(modules);
+}
 std::unique_ptr<CCoefRead> MakeBrightnessCoefRead() { return std::make_unique<CBrightnessCoefReadOperation>(); }
-std::unique_ptr<CCoefRead> MakeModuleCoefRead() { return std::make_unique<CModuleCoefReadOperation>(); }
+std::unique_ptr<CCoefRead> MakeModuleCoefRead(size_t modules)
+{
+    return std::make_unique<CModuleCoefReadOperation>(modules);
+}
 
 } // namespace selection

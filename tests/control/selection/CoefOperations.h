@@ -16,9 +16,13 @@
 
 namespace selection {
 
+// The module write and read take each card's first `modules` modules (in
+// module number order, all by default); the others keep what they hold.
+constexpr size_t kEveryModule = ~size_t(0);
+
 std::unique_ptr<COperation> MakeBrightnessCoefWrite();
 std::unique_ptr<COperation> MakeChromaCoefWrite();
-std::unique_ptr<COperation> MakeModuleCoefWrite();
+std::unique_ptr<COperation> MakeModuleCoefWrite(size_t modules = kEveryModule);
 
 // The reads, whose files a table may also compare with what a card holds.
 class CCoefRead : public COperation {
@@ -29,6 +33,6 @@ public:
     virtual std::vector<std::string> FilesAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const = 0;
 };
 std::unique_ptr<CCoefRead> MakeBrightnessCoefRead();
-std::unique_ptr<CCoefRead> MakeModuleCoefRead();
+std::unique_ptr<CCoefRead> MakeModuleCoefRead(size_t modules = kEveryModule);
 
 } // namespace selection
