@@ -5,12 +5,14 @@ namespace {
 
 struct SAwaited {
     const char* suite;   // nullptr: every suite of the table
-    const char* cell;
+    const char* cell;    // a cell, or one check of a cell ("Cell: check"), which the cell leaves out alone
     const char* fault;
 };
 
 const SAwaited kAwaited[] = {
-    {nullptr, "", ""},   // none awaits a mend now
+    {"FaultyLateLongNetwork", "Calibration: read reasons",
+     "a module coefficient read in network-interface mode whose answers come 800 ms late fails, now and then, with "
+     "0xE0830035, told as \"No calibration data on the module.\", while the module holds its rows with their checks"},
 };
 
 } // namespace

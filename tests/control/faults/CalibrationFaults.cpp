@@ -4,12 +4,18 @@
 // then reads both back as an operator checks a write: each write told done
 // leaves the card holding its files' values at their places (the module's
 // rows each closed by its CRC-32), each read told done gives files of what
-// the card holds (both decoded from the card's state file), the card's
-// other module and the other cards keep what they held, and once the fault
-// is off the same writes and reads are right. One module of one card keeps
-// a cell short.
+// the card holds (both decoded from the card's state file), a read told
+// failed gives no reason that the card holds no calibration data while it
+// holds its image (a module its rows with their checks), the card's other
+// module and the other cards keep what they held, and once the fault is
+// off the same writes and reads are right. One module of one card keeps a
+// cell short.
+#include "AwaitedFaults.h"
 #include "CoefOperations.h"
 #include "FaultCell.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -51,12 +57,21 @@ public:
     {
         return Wrong(key, before, after, true, true, true, true);
     }
-    // Each of the four bears out what it told.
+    // Each of the four bears out what it told, and a read that failed
+    // claims nothing of the card's data that the card does not bear out.
     std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                     const cardsim::SSimCard& after, bool) override
     {
-        return Wrong(key, before, after, Told(*m_cabinetWrite, key), Told(*m_moduleWrite, key),
-                     Told(*m_cabinetRead, key), Told(*m_moduleRead, key));
+        std::vector<std::string> wrong = Wrong(key, before, after, Told(*m_cabinetWrite, key),
+                                               Told(*m_moduleWrite, key), Told(*m_cabinetRead, key),
+                                               Told(*m_moduleRead, key));
+        if (ReasonsAwaited())
+            return wrong;
+        if (!Told(*m_cabinetRead, key))
+            wrong = AlsoWrong(wrong, Named("cabinet read", m_cabinetRead->ReasonsAgainst(key, after)));
+        if (!Told(*m_moduleRead, key))
+            wrong = AlsoWrong(wrong, Named("module read", m_moduleRead->ReasonsAgainst(key, after)));
+        return wrong;
     }
 
 private:
@@ -83,6 +98,21 @@ private:
         if (moduleRead)
             wrong = AlsoWrong(wrong, Named("module read", m_moduleRead->FilesAgainst(key, after)));
         return wrong;
+    }
+    // Whether the check of the failed reads' reasons waits on a mend in
+    // this cell (TQ_FAULTS_ALL=1 runs it all the same); said once.
+    static bool ReasonsAwaited()
+    {
+        const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string awaited = faults::AwaitedFault(cell->test_suite_name(), "Calibration: read reasons");
+        const char* runAll = std::getenv("TQ_FAULTS_ALL");
+        if (awaited.empty() || (runAll && *runAll && std::string(runAll) != "0"))
+            return false;
+        static bool said = false;
+        if (!said)
+            std::cout << "The failed reads' reasons are not checked: they await the mend of: " << awaited << "\n";
+        said = true;
+        return true;
     }
     static std::vector<std::string> Named(const std::string& name, std::vector<std::string> lines)
     {

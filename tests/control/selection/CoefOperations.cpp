@@ -1,7 +1,9 @@
 #include "CoefOperations.h"
 #include "ModuleBlocks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "TQHVNDevice/RcvLayoutTypes.h"
@@ -10,6 +12,7 @@
 #include "support/control/CoefFileStore.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
+#include "tqcommon/ResultCodes.h"
 
 using namespace selection;
 
@@ -101,6 +104,32 @@ SPixel ModulePixel(const SModuleMemory& module, const SModuleEntry& m, int32_t c
     auto byte = [&](uint32_t address) { return module.ReadPage(uint16_t(address >> 8))[address & 0xFF]; };
     return SPixel{byte(at), byte(at + 1), byte(at + 2)};
 }
+
+// Whether every row of the module's image closes with the CRC-32 of its
+// bytes: the module holds coefficients that pass their checks.
+bool ModuleRowsHold(const SModuleMemory& module, const SModuleEntry& m)
+{
+    const size_t rowBytes = size_t(m.width) * 4;
+    for (int r = 0; r < m.height; ++r) {
+        std::vector<uint8_t> row;
+        for (uint32_t at = kModuleImage + uint32_t(r) * uint32_t(rowBytes + 4); row.size() < rowBytes + 4; ++at)
+            row.push_back(module.ReadPage(uint16_t(at >> 8))[at & 0xFF]);
+        if (tq::LoadU32LE(row.data() + rowBytes) != Crc32(row.data(), rowBytes))
+            return false;
+    }
+    return true;
+}
+
+std::string CodeText(int32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(code));
+    return text;
+}
+
+// Whether a failed read's code tells that the card or module holds no
+// calibration data (the read window's reason for it says so).
+bool ClaimsNoData(int32_t code) { return code == hvn::E_REPLY_REJECTED; }
 
 QString CardFileName(const SRcvCardKey& key, const char* suffix)
 {
@@ -315,8 +344,10 @@ public:
             option.strSN = status.sSerialNum;
             const QString path = scene.FilePath(QStringLiteral("C_%1.3wCoef").arg(QString::fromStdString(status.sSerialNum)));
             const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
-            results[key] = scene.Control().ReadCabinetCaliCoef(row, CardSize(), path, option, step) >= 0;
+            const int32_t code = scene.Control().ReadCabinetCaliCoef(row, CardSize(), path, option, step);
+            results[key] = code >= 0;
             m_files[PlaceOf(key)] = path;
+            m_failures[PlaceOf(key)] = std::min(code, 0);
         }
     }
     // The card keeps what it held; its file holds the card's bytes at their
@@ -350,9 +381,23 @@ public:
             return {std::to_string(off) + " pixels of the file read are not what the card holds"};
         return {};
     }
+    // A card told to hold no calibration data while its image is there.
+    std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const override
+    {
+        const auto failure = m_failures.find(PlaceOf(key));
+        if (failure == m_failures.end() || !ClaimsNoData(failure->second))
+            return {};
+        const std::vector<uint8_t> image =
+            MemoryBytes(card, kImageBlock, 0, size_t(kCardWidth) * size_t(kCardHeight) * 4);
+        if (std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0xFF; }))
+            return {};
+        return {"told to hold no calibration data (" + CodeText(failure->second) +
+                "), while the card holds its image"};
+    }
 
 private:
     static constexpr uint8_t kImageBlock = 3;
+    std::map<SRcvCardKey, int32_t> m_failures;   // by place: the read's code when it failed, else 0
     QString File(const SRcvCardKey& key) const
     {
         const auto file = m_files.find(PlaceOf(key));
@@ -406,6 +451,7 @@ public:
             const double step = 100.0 / double(selected.size() * std::max<size_t>(1, chosen.size()));
             bool read = !chosen.empty();
             m_files[PlaceOf(key)].clear();
+            m_failures[PlaceOf(key)].clear();
             for (const SPModuleInfo& m : chosen) {
                 SCaliCoefFileOption option;
                 option.bNormal = true;
@@ -417,8 +463,11 @@ public:
                                                         .arg(m.inIndex));
                 const SModuleCoefRegion region{m.offsetX, m.offsetY, m.width, m.height, m.jxIndex, m.inIndex, {}};
                 const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
-                read = scene.Control().ReadModuleCaliCoef(row, CardSize(), path, region, option, step) >= 0 && read;
+                const int32_t code = scene.Control().ReadModuleCaliCoef(row, CardSize(), path, region, option, step);
+                read = code >= 0 && read;
                 m_files[PlaceOf(key)][ModuleKey(m.jxIndex, m.inIndex)] = path;
+                if (code < 0)
+                    m_failures[PlaceOf(key)][ModuleKey(m.jxIndex, m.inIndex)] = code;
             }
             results[key] = read;
         }
@@ -452,6 +501,27 @@ public:
         }
         return wrong;
     }
+    // A module told to hold no calibration data while its every row holds
+    // its check.
+    std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const override
+    {
+        const auto failures = m_failures.find(PlaceOf(key));
+        if (failures == m_failures.end())
+            return {};
+        std::vector<std::string> wrong;
+        const Modules modules = ModulesOf(card);
+        for (const SModuleEntry& m : ModuleTableOf(card)) {
+            const auto failure = failures->second.find(ModuleKey(m.index, m.group));
+            const auto module = modules.find(ModuleKey(m.index, m.group));
+            if (failure == failures->second.end() || module == modules.end() ||
+                !ClaimsNoData(failure->second) || !ModuleRowsHold(module->second, m))
+                continue;
+            wrong.push_back("module " + std::to_string(m.index) + "/" + std::to_string(m.group) +
+                            ": told to hold no calibration data (" + CodeText(failure->second) +
+                            "), while its every row holds its check");
+        }
+        return wrong;
+    }
 
 private:
     bool Read(const SRcvCardKey& key, const SModuleEntry& m) const
@@ -476,7 +546,8 @@ private:
             wrong.push_back(name + ": " + std::to_string(off) + " " + what);
     }
     size_t m_modules;
-    std::map<SRcvCardKey, std::map<uint16_t, QString>> m_files;   // by place, then module
+    std::map<SRcvCardKey, std::map<uint16_t, QString>> m_files;      // by place, then module
+    std::map<SRcvCardKey, std::map<uint16_t, int32_t>> m_failures;   // the codes of the modules that failed
 };
 
 class CBrightnessCoefWriteOperation : public CCoefWrite {

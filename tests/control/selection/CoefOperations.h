@@ -31,6 +31,11 @@ public:
     // card holds (decoded from its state), in words; a card of no file read
     // says so.
     virtual std::vector<std::string> FilesAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const = 0;
+    // What the reasons the last read of the card failed with claim of what
+    // the card holds that it does not bear out (decoded from its state), in
+    // words: a card or module told to hold no calibration data while it
+    // holds its image (a module its rows with their checks).
+    virtual std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const = 0;
 };
 std::unique_ptr<CCoefRead> MakeBrightnessCoefRead();
 std::unique_ptr<CCoefRead> MakeModuleCoefRead(size_t modules = kEveryModule);
