@@ -44,8 +44,14 @@ void PutLauncherStubTool(const QString& folder, int seconds)
                               "here=$(dirname \"$0\")\n"
                               "printf '%s\\n' \"$#\" \"$1\" > \"$here/args.txt\"\n"
                               "printf '%s\\n' \"${TQ_TOOL_ADAPTER_NAME-(unset)}\" > \"$here/adapter.txt\"\n"
+                              // The wait runs apart from the test's output, so that
+                              // a wait outliving a killed stand-in holds nothing of
+                              // the test's; its pid is noted (before the stand-in's)
+                              // for the test to end it.
+                              "sleep %1 </dev/null >/dev/null 2>&1 &\n"
+                              "echo $! > \"$here/sleep.txt\"\n"
                               "echo $$ > \"$here/pid.txt\"\n"
-                              "sleep %1\n"
+                              "wait $!\n"
                               ": > \"$here/ended\"\n")
                    .arg(seconds)
                    .toUtf8());
@@ -304,6 +310,10 @@ TEST_F(LauncherTest, DestroyedLauncherEndsTheTool)
     // Ended and reaped with the launcher.
     EXPECT_NE(::kill(pid, 0), 0);
     EXPECT_FALSE(QFile::exists(ToolFile("ended")));
+    // The stand-in's own wait outlives it (the kill ends the shell alone).
+    const QStringList sleeper = LauncherFileLines(ToolFile("sleep.txt"));
+    if (!sleeper.isEmpty())
+        ::kill(pid_t(sleeper.first().toLong()), SIGKILL);
 }
 
 } // namespace
