@@ -5,7 +5,8 @@
 // "Read/Write cabinet gamut data..." shows the gamuts the cards' modules
 // hold once the read-back is done; a gamut file imported and written, and
 // a red x edited and written, are what the next read-back of the cards
-// shows; an exported file imported over an edit restores the tables;
+// shows; with every answer lost the entry says so and shows no value, and
+// with the cards answering again it shows what they hold; an exported file imported over an edit restores the tables;
 // files without "After", not XML, with a value out of range, an element
 // missing, a text that is no number, an empty text or cut short are refused,
 // each saying why, and change nothing; "Chroma(from receiver)" is the calibration mode the cards report
@@ -188,6 +189,26 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     EXPECT_TRUE(WriteAndAnswer(run).contains(QLatin1String("Successfully wrote gamut data to cabinet.")));
     Shot(run, QStringLiteral("gamut-written"));
     ASSERT_TRUE(CloseGamutDialog(run));
+
+    // Every answer lost: the entry's read is told, and the window shows no
+    // value of what it did not read (the records still hold the values
+    // written). With the cards answering again the same entry shows them.
+    ASSERT_TRUE(run.RestartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2"), QStringLiteral("--silent-from=0")}));
+    const int beforeLost = run.LogLines().size();
+    EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
+    window = OpenGamutDialog(run, [](const QStringList& rows) {
+        return rows.filter(QStringLiteral("-- | -- | --")).size() == rows.size();
+    });
+    for (const QString& row : GamutRows(window))
+        EXPECT_EQ(row.section(QStringLiteral(" | "), 1), QStringLiteral("-- | -- | --"));
+    EXPECT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kGamutWaitMs));
+    EXPECT_FALSE(run.LogLines()
+                     .mid(beforeLost)
+                     .filter(QStringLiteral("Failed to read gamut data from cabinet.\\n2 of 2 cabinets do not answer "
+                                            "the gamut read. No values are shown."))
+                     .isEmpty());
+    ASSERT_TRUE(CloseGamutDialog(run));
+    ASSERT_TRUE(run.RestartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2")}));
     QList<double> edited = origin;
     edited[1] = 0.695;
     const QStringList written = tqtest::ExpectedGamutRows(edited, after);

@@ -143,11 +143,13 @@ bool ReadModuleGamutsOneByOne(IReceiverOP* op, IRcvStatusData* status, int32_t l
 
 // Whether a gamut read of one card brought the card's record: a read the
 // card did not answer, or one of a card the quick detection no longer
-// found, brings none.
+// found, brings none. The latter reads nothing and ends with 1, and the
+// record it then hands back is the one an earlier read left: only a read
+// that ran (0) brought the card's.
 bool ReadBroughtRecord(int32_t result, const SQuickDetectModuleColorGamutParam& block)
 {
     const int32_t count = block.count;  // a packed field: read by value
-    return result >= 0 && count > 0 && block.results[0] != nullptr;
+    return result == 0 && count > 0 && block.results[0] != nullptr;
 }
 
 // One gamut read of a card (`kind` 0 the origin gamut, 1 the after),
