@@ -936,6 +936,8 @@ private:
     // result ends the part (the read goes on), a negative one the read.
     int32_t ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
                            uint8_t* dest, SPageReadProgress& progress, bool cancelTest);
+    // One 1 KiB block of a module's data; E_REPLY_REJECTED when the card
+    // answers three times in a row that it holds no data for the module.
     int32_t QueryModuleBlock(int32_t port, int32_t card, uint16_t moduleId, uint8_t pageBase, int64_t block,
                              std::vector<uint8_t>& reply);
     int32_t ReadModuleByCommandPacks(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height,

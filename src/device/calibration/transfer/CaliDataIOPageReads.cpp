@@ -36,6 +36,7 @@ constexpr size_t kReplyKind = 12;
 constexpr uint8_t kReplyKindRead = 9;
 constexpr size_t kReplyHasData = 14;
 constexpr int kRowAttempts = 5;
+constexpr int kNoDataAsks = 3;
 constexpr int64_t kModuleCap = 0x20000;
 constexpr uint8_t kModuleFirstPage = 1;
 constexpr uint8_t kModuleSecondPage = 3;
@@ -273,22 +274,30 @@ int32_t CaliDataIO::ReadCardChromaByParamPacksEx(int32_t card, int32_t port, int
 int32_t CaliDataIO::QueryModuleBlock(int32_t port, int32_t card, uint16_t moduleId, uint8_t pageBase, int64_t block,
                                      std::vector<uint8_t>& reply)
 {
-    InsertDelay(kReadDelayMs);
-    int length = 0;
-    uint8_t* pack = nullptr;
-    const int32_t built = BuildCommandPack(&length, &pack, card, uint8_t(moduleId >> 8), uint8_t(moduleId),
-                                           kReadCommand, uint8_t(pageBase + block / 64), uint8_t((block * 4) % 256),
-                                           kReadValue, nullptr, 0);
-    if (built != 0) {
-        delete[] pack;
-        return built;
+    // The answer names neither the module nor the block: a late answer to
+    // an earlier read of another kind (a register read) looks like the
+    // card's "no data". The card holds no data for the module only when it
+    // says so to each of a few asks in a row.
+    int32_t result = 0;
+    for (int ask = 0; ask < kNoDataAsks; ++ask) {
+        InsertDelay(kReadDelayMs);
+        int length = 0;
+        uint8_t* pack = nullptr;
+        const int32_t built = BuildCommandPack(&length, &pack, card, uint8_t(moduleId >> 8), uint8_t(moduleId),
+                                               kReadCommand, uint8_t(pageBase + block / 64),
+                                               uint8_t((block * 4) % 256), kReadValue, nullptr, 0);
+        if (built != 0) {
+            delete[] pack;
+            return built;
+        }
+        result = QueryPage(int32_t(m_senderIndex), port, pack, length, reply);
+        if (result != 0)
+            return result;
+        if (reply[kReplyKind] != kReplyKindRead || reply[kReplyHasData] != 0)
+            return 0;
+        result = hvn::E_REPLY_REJECTED;
     }
-    const int32_t result = QueryPage(int32_t(m_senderIndex), port, pack, length, reply);
-    if (result != 0)
-        return result;
-    if (reply[kReplyKind] == kReplyKindRead && reply[kReplyHasData] == 0)
-        return hvn::E_REPLY_REJECTED;   // the card holds no data for this module
-    return 0;
+    return result;
 }
 
 int32_t CaliDataIO::ReadModuleByCommandPacks(int32_t port, int32_t card, uint16_t moduleId, int32_t width,

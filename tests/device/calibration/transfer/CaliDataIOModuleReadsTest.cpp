@@ -99,7 +99,8 @@ TEST(CaliDataIOModuleReads, ClampedBlockAndRepair)
 // Protects: a row that stays damaged ends the read with E_FAIL after five
 // repair attempts (a bounded count of requests); a module whose flash is
 // blank (all 0xFF, never written) holds no data: 0xE0830035 after the first
-// pass, no repairs; a refusing module gives 0xE0830035 at once; a card
+// pass, no repairs; a refusing module gives 0xE0830035 once it said so
+// three times; a card
 // without a module record 0xE0830042.
 TEST(CaliDataIOModuleReads, RowsThatNeverMendAndRefusals)
 {
@@ -123,7 +124,7 @@ TEST(CaliDataIOModuleReads, RowsThatNeverMendAndRefusals)
     m.reads.clear();
     m.refuse = true;
     EXPECT_EQ(hvn::E_REPLY_REJECTED, m.s.io->ReadModuleBright8(0, 0, out.data()));
-    EXPECT_EQ(1u, m.reads.size());
+    EXPECT_EQ(3u, m.reads.size());   // its "no data", asked twice again
 }
 
 // Protects: a 32 x 16 module of the old format in one 2,112-byte request at

@@ -516,7 +516,8 @@ TEST(CaliDataIOReads, PageReadAddresses)
 
 // Protects: the module read by command packs: the framed rows (16 x 16: 16
 // rows of 68 bytes, two requests at page 1 offsets 0 and 4, a progress
-// total of 40); a card without the module's data (0xE0830035); a bad first
+// total of 40); a card without the module's data, said three times (0xE0830035),
+// while one "no data" and then the data is a read of the data; a bad first
 // row read again and every later row too; a row bad five times (E_FAIL,
 // nothing decoded); rows past 64 KiB read again from page 2; of a module
 // past 128 KiB only the whole rows read are decoded.
@@ -582,14 +583,36 @@ TEST(CaliDataIOReads, ModuleByCommandPacks)
         }
     }
 
-    // No data for the module: refused.
+    // No data for the module, said three times: refused.
     {
         ReadFixture r;
         ShapeCard(r, 64, 64, 0);
         r.modulePages = [](uint8_t, uint8_t) { return Bytes{}; };
         std::vector<float> cells = ReadCellsOf(256);
         EXPECT_EQ(hvn::E_REPLY_REJECTED, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, 16, 16, cells.data()));
-        EXPECT_EQ(1u, r.Pages().size());
+        EXPECT_EQ(3u, r.Pages().size());
+    }
+    // A "no data" once (a late answer of another read looks so), then the
+    // module's data: the read takes the data.
+    {
+        ReadFixture r;
+        ShapeCard(r, 64, 64, 0);
+        const Bytes image = framed(16, 16);
+        int asks = 0;
+        r.modulePages = [&](uint8_t page, uint8_t offset) {
+            if (asks++ == 0)
+                return Bytes{};
+            const size_t block = size_t(page - 1) * 64 + offset / 4;
+            Bytes out(1024, 0);
+            for (size_t i = 0; i < 1024 && block * 1024 + i < image.size(); ++i)
+                out[i] = image[block * 1024 + i];
+            return out;
+        };
+        std::vector<float> cells = ReadCellsOf(256);
+        ASSERT_EQ(0, r.s.io->ReadModuleBrightByCommandPacks(0, 0, 0x0305, 16, 16, cells.data()));
+        EXPECT_EQ(3u, r.Pages().size());   // block 0 twice, block 1
+        EXPECT_FLOAT_EQ(float(image[2]) / 255, cells[0]);
+        EXPECT_FLOAT_EQ(float(image[68 + 2]) / 255, cells[16 * 9]);
     }
     // A module never written gives its flash's blank pattern: no data either,
     // once its image is read, with no row read again; nothing decoded.
