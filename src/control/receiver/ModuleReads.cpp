@@ -165,7 +165,11 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
             continue;
         }
         auto block = std::make_unique<SQuickDetectModuleUIDParam>();
-        read.op->DetectModuleUID(read.link, port, card, *block);
+        // Only a read that ran brings the card's record: a read the card did
+        // not answer, or one of a card the port's quick count no longer
+        // holds, hands back what an earlier read left.
+        if (read.op->DetectModuleUID(read.link, port, card, *block) != 0)
+            continue;
         ForEachEntry(block->results[0], rcvmoduledata::kUidItemSize, [&](const uint8_t* e) {
             if (e[rcvmoduledata::kItemValid] == 0)
                 return true;
@@ -232,9 +236,10 @@ void CReceiverControl::ReadModuleInfo(int32_t port, int32_t card)
     if (!Begin(read) || !FindLink(read) || !FindCard(read, port, card))
         return;
     auto block = std::make_unique<SQuickDetectModuleCabinetParam>();
-    read.op->DetectModuleCabinet(read.link, port, card, *block);
-    // Finished flag 0 or no record: nothing is written.
-    if (block->count == 0 || !block->results[0])
+    // A read that did not run to its end, a finished flag 0 or no record:
+    // nothing is written (the record would be what an earlier read left).
+    if (read.op->DetectModuleCabinet(read.link, port, card, *block) != 0 || block->count == 0 ||
+        !block->results[0])
         return;
     constexpr size_t kZazId = 7;
     ForEachEntry(block->results[0], rcvmoduledata::kCabinetItemSize, [&](const uint8_t* e) {

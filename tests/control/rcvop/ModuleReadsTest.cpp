@@ -146,6 +146,34 @@ TEST(ModuleReads, SerialNumbersGoToTheFirstMatchingModule)
     EXPECT_EQ(s.Stored().moduleInfos.at(1).id, "AB");
 }
 
+// A read the card did not answer (below 0), or one of a card its port's
+// quick count no longer holds (1), hands back the record an earlier read
+// left: the modules keep what they held and none is told read; the
+// unanswered read is asked again, the one of a card not counted too.
+TEST(ModuleReads, AReadThatDidNotRunTakesNoRecord)
+{
+    struct Row {
+        const char* what;
+        int32_t result;
+    };
+    const Row rows[] = {{"the card did not answer", -1}, {"the port's quick count holds no card", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModuleReadScene s;
+        s.uids = Record(19, {{1, 0, 0, Text("STALE0", 6)}, {1, 1, 0, Text("STALE1", 6)}});
+        s.infos = Record(17, {{1, 0, 0, ZazContent(0x5501)}});
+        s.cards.SetResult("DetectModuleUID", row.result);
+        s.cards.SetResult("DetectModuleCabinet", row.result);
+        EXPECT_EQ(s.receivers.ReadModuleUIDs(kPort, kCard), 0);
+        s.receivers.ReadModuleInfo(kPort, kCard);
+        const SReceiverStatus after = s.Stored();
+        EXPECT_EQ(after.moduleInfos.at(0).id, "old0");
+        EXPECT_EQ(after.moduleInfos.at(1).id, "old1");
+        EXPECT_EQ(after.vardenKQSID, 7);
+        EXPECT_EQ(s.cards.CountOf("DetectModuleUID"), 3u);
+    }
+}
+
 TEST(ModuleReads, CardWithoutModulesIsWrittenBackUnchanged)
 {
     ModuleReadScene s;
