@@ -89,6 +89,10 @@ protected:
             checking();
         }
         EXPECT_TRUE(control->WaitForWorkers(kConfigureLimitMs)) << "the configuration did not end";
+        // The package is this test's own (its HOME is): one that does not
+        // load refuses the run before anything goes out.
+        EXPECT_EQ(control->GetConfigPackageFault(), IRcvOperationControl::enPackageLoaded)
+            << "the configuration refused the cabinet type's package";
         control->UpdateConfigProgress();
         std::vector<int32_t> results;
         for (const SRcvCardKey& key : keys)
