@@ -10,9 +10,7 @@ struct SAwaited {
 };
 
 const SAwaited kAwaited[] = {
-    {"FaultyLateLongNetwork", "Calibration: read reasons",
-     "a module coefficient read in network-interface mode whose answers come 800 ms late fails, now and then, with "
-     "0xE0830035, told as \"No calibration data on the module.\", while the module holds its rows with their checks"},
+    {nullptr, "", ""},   // none awaits a mend now
 };
 
 } // namespace

@@ -930,8 +930,19 @@ private:
         int32_t start = 0;
         bool cancelInside = false;
     };
-    // One page request (the pack is taken over) into a zeroed 4 KiB reply.
-    int32_t QueryPage(int32_t target, int32_t port, uint8_t* pack, int length, std::vector<uint8_t>& reply);
+    // One page request of card `card` (the pack is taken over) into a
+    // zeroed 4 KiB reply. An answer lost or garbled on the way is asked
+    // again, as AskReadAgain allows.
+    int32_t QueryPage(int32_t target, int32_t port, int32_t card, uint8_t* pack, int length,
+                      std::vector<uint8_t>& reply);
+    // Whether a read step of (port, card) whose asking number `asking`
+    // (from 1) ended with `result` is asked once more: only a lost or
+    // garbled answer, at most kReadAskings askings, while the card's credit
+    // lasts, and never a card that has not answered since it was first
+    // asked and left two askings in a row unanswered (a card that is gone
+    // costs two time-outs, not one a step). Every asking's result goes
+    // through it, also an answer.
+    bool AskReadAgain(int32_t port, int32_t card, int32_t result, int asking);
     // The blocks of one part from `address` on into `dest`: a positive
     // result ends the part (the read goes on), a negative one the read.
     int32_t ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
@@ -985,4 +996,15 @@ private:
     uint8_t m_transferOption = 0;
     uint16_t m_failSender = 0;
     uint32_t m_failCard = 0;
+    // The card the read steps last asked: whether it answered any of them,
+    // the askings in a row it left unanswered, and the credit its askings
+    // again are paid from (in quarter askings; see AskReadAgain).
+    struct SReadAsking {
+        int32_t port = -1;
+        int32_t card = -1;
+        bool answered = false;
+        int unanswered = 0;
+        int credit = 8;
+    };
+    SReadAsking m_readAsking;
 };

@@ -41,6 +41,28 @@ constexpr int64_t kModuleCap = 0x20000;
 constexpr uint8_t kModuleFirstPage = 1;
 constexpr uint8_t kModuleSecondPage = 3;
 
+// Askings of one read step at most, while its answer is lost or garbled;
+// a card that never answered is asked this many times in a row at most.
+constexpr int kReadAskings = 4;
+constexpr int kSilentAskings = 2;
+// Askings again are paid from a credit that answers refill, a quarter
+// asking each: a card that loses an answer now and then keeps its credit,
+// one whose every answer comes after its time-out (each step answered only
+// when asked again, with the answer to the first asking) spends it on two
+// steps, and then its read ends at the next step lost as it did before.
+constexpr int kCreditPerAsking = 4;
+constexpr int kCreditPerAnswer = 1;
+constexpr int kCreditCap = 16;
+
+// Results that tell an answer lost or garbled on the way, not one the card
+// gave: no answer within the time-out, a cut or damaged one, or one that
+// is not the answer asked for.
+bool IsLostReadAnswer(int32_t result)
+{
+    return result == E_FAIL || result == hvn::E_REPLY_TIMEOUT || result == hvn::E_REPLY_INCOMPLETE
+           || result == hvn::E_REPLY_MISMATCH || result == hvn::E_CHECKSUM || result == hvn::E_MALFORMED;
+}
+
 int64_t Blocks(int64_t bytes)
 {
     return bytes > 0 ? (bytes + kBlock - 1) / kBlock : 0;
@@ -62,15 +84,42 @@ std::vector<int64_t> PageSegments(int64_t bytes, int64_t part)
 
 } // namespace
 
-int32_t CaliDataIO::QueryPage(int32_t target, int32_t port, uint8_t* pack, int length, std::vector<uint8_t>& reply)
+bool CaliDataIO::AskReadAgain(int32_t port, int32_t card, int32_t result, int asking)
+{
+    SReadAsking& a = m_readAsking;
+    if (a.port != port || a.card != card)
+        a = SReadAsking{port, card};
+    if (!IsLostReadAnswer(result)) {
+        a.answered = true;
+        a.unanswered = 0;
+        a.credit = std::min(a.credit + kCreditPerAnswer, kCreditCap);
+        return false;
+    }
+    ++a.unanswered;
+    if (asking >= kReadAskings || IsTransferCancelled())
+        return false;
+    if (!a.answered && a.unanswered >= kSilentAskings)
+        return false;
+    if (a.credit < kCreditPerAsking)
+        return false;
+    a.credit -= kCreditPerAsking;
+    return true;
+}
+
+int32_t CaliDataIO::QueryPage(int32_t target, int32_t port, int32_t card, uint8_t* pack, int length,
+                              std::vector<uint8_t>& reply)
 {
     std::unique_ptr<uint8_t[]> owned(pack);
     if (!m_pDeviceSetIO)
         return hvn::E_NULL_ARG;
-    reply.assign(size_t(kReplyBytes), 0);
-    int32_t got = kReplyBytes;
-    return m_pDeviceSetIO->QueryCmd(target, kCmdMemoryRead, 0, uint16_t(port), 0, pack, length, kPageReadTimeoutMs,
-                                    reply.data(), &got);
+    for (int asking = 1;; ++asking) {
+        reply.assign(size_t(kReplyBytes), 0);
+        int32_t got = kReplyBytes;
+        const int32_t result = m_pDeviceSetIO->QueryCmd(target, kCmdMemoryRead, 0, uint16_t(port), 0, pack, length,
+                                                        kPageReadTimeoutMs, reply.data(), &got);
+        if (!AskReadAgain(port, card, result, asking))
+            return result;
+    }
 }
 
 int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
@@ -91,7 +140,7 @@ int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, u
             delete[] pack;
             return built;
         }
-        result = QueryPage(target, port, pack, length, reply);
+        result = QueryPage(target, port, card, pack, length, reply);
         ++progress.count;
         if (m_pProgressRange && m_pProgressRange->pSink && m_pTable)
             m_pTable->SetProgress(kOpReadCoef,
@@ -209,7 +258,7 @@ int32_t CaliDataIO::ReadCardBrightByParamPacksEx(int32_t card, int32_t port, int
             delete[] pack;
             return built;
         }
-        result = QueryPage(target, port, pack, length, reply);
+        result = QueryPage(target, port, card, pack, length, reply);
         if (m_pProgressSink && m_pProgressRange)
             m_pProgressSink->OnProgress(m_pProgressRange->id1, m_pProgressRange->id2,
                                         (float(b + 1) * float(end - start) / float(blocks) + float(start)) / 100.0f,
@@ -256,12 +305,14 @@ int32_t CaliDataIO::ReadCardChromaByParamPacksEx(int32_t card, int32_t port, int
                 delete[] pack;
                 return built;
             }
-            const int32_t result = QueryPage(target, port, pack, length, reply);
+            const int32_t result = QueryPage(target, port, card, pack, length, reply);
             if (m_pProgressSink && m_pProgressRange)
                 m_pProgressSink->OnProgress(
                     m_pProgressRange->id1, m_pProgressRange->id2,
                     (float(image * blocks + b + 1) * float(end - start) / float(2 * blocks) + float(start)) / 100.0f,
                     0);
+            if (result < 0)
+                return result;
             if (result != 0 || IsTransferCancelled())
                 return hvn::E_CANCELLED;
             std::memcpy(images[image].data() + b * kBlock, reply.data() + kReplyData,
@@ -290,7 +341,7 @@ int32_t CaliDataIO::QueryModuleBlock(int32_t port, int32_t card, uint16_t module
             delete[] pack;
             return built;
         }
-        result = QueryPage(int32_t(m_senderIndex), port, pack, length, reply);
+        result = QueryPage(int32_t(m_senderIndex), port, card, pack, length, reply);
         if (result != 0)
             return result;
         if (reply[kReplyKind] != kReplyKindRead || reply[kReplyHasData] != 0)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 using moduleflashtest::Bytes;
@@ -125,6 +127,70 @@ TEST(CaliDataIOModuleReads, RowsThatNeverMendAndRefusals)
     m.refuse = true;
     EXPECT_EQ(hvn::E_REPLY_REJECTED, m.s.io->ReadModuleBright8(0, 0, out.data()));
     EXPECT_EQ(3u, m.reads.size());   // its "no data", asked twice again
+}
+
+// Protects: a module read whose answers are lost, garbled or taken by the
+// late answer to another read. A 32 x 16 module (2,112 bytes: 3 reads)
+// holding the pattern; each case a fresh card. A lost or garbled answer is
+// asked again while the card's credit lasts (two askings again on a fresh
+// card, a quarter more for each answer): a card that answers only when
+// asked again, as one whose every answer is late, ends its read on the
+// third such block, as a read did before; answers to another read ("no
+// data" by their zero byte 14) are asked again and the module's data
+// taken; a card that never answered is asked twice; a refusal by the
+// analyser is an answer, not asked again.
+TEST(CaliDataIOModuleReads, LostAndForeignAnswersAskedAgain)
+{
+    struct SCase {
+        const char* name;
+        std::map<size_t, int32_t> results;
+        std::set<size_t> foreign;
+        int32_t expected;
+        size_t reads;
+    };
+    std::map<size_t, int32_t> silent;
+    for (size_t n = 0; n < 8; ++n)
+        silent[n] = E_FAIL;
+    const SCase cases[] = {
+        {"every answer on time", {}, {}, 0, 3},
+        {"another read's answer for the first block", {}, {0}, 0, 4},
+        {"another read's answer for the first block twice", {}, {0, 1}, 0, 5},
+        {"the second block's answer lost", {{1, E_FAIL}}, {}, 0, 4},
+        {"the second block's answer cut and then damaged", {{1, hvn::E_REPLY_INCOMPLETE}, {2, hvn::E_CHECKSUM}}, {},
+         0, 5},
+        {"the first block garbled, the second timed out", {{0, hvn::E_REPLY_MISMATCH}, {2, hvn::E_REPLY_TIMEOUT}},
+         {}, 0, 5},
+        {"the first block's first two askings lost", {{0, E_FAIL}, {1, E_FAIL}}, {}, E_FAIL, 2},
+        {"two askings of the second block lost", {{1, E_FAIL}, {2, E_FAIL}}, {}, 0, 5},
+        {"the second and third blocks lost once each", {{1, E_FAIL}, {3, E_FAIL}}, {}, 0, 5},
+        {"three askings of the second block lost", {{1, E_FAIL}, {2, E_FAIL}, {3, E_FAIL}}, {}, E_FAIL, 4},
+        {"every block answered only when asked again", {{0, E_FAIL}, {2, E_FAIL}, {4, E_FAIL}, {6, E_FAIL}}, {},
+         E_FAIL, 5},
+        {"a card that never answers", silent, {}, E_FAIL, 2},
+        {"a refusal", {{1, hvn::E_REPLY_REJECTED}}, {}, hvn::E_REPLY_REJECTED, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tq::VirtualClock clock;
+        tq::ScopedClock scoped(&clock);
+        ModuleFlashFixture m;
+        m.s.SetCardArea(0, 0, 64, 16);
+        m.Start();
+        m.AddModules(0, 64, 16, {ModuleEntry(0, 0, true, 0, 0, 32, 16)});
+        m.Write(0, 0x0000, 0x0100, PatternBlock(32, 16));
+        m.readResults = c.results;
+        m.foreignReads = c.foreign;
+        std::vector<float> out(64 * 16 * 9, -1.0f);
+        EXPECT_EQ(c.expected, m.s.io->ReadModuleBright8(0, 0, out.data()));
+        EXPECT_EQ(c.reads, m.reads.size());
+        if (c.expected == 0) {
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 32; x += 5)
+                    ASSERT_TRUE(HoldsPattern(out, 64, x, y)) << x << "," << y;
+        } else {
+            EXPECT_EQ(-1.0f, out[0]);
+        }
+    }
 }
 
 // Protects: a 32 x 16 module of the old format in one 2,112-byte request at

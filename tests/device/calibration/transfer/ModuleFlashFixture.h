@@ -67,6 +67,9 @@ struct ModuleFlashFixture {
     // short answer), and reads that give the refusal.
     std::map<size_t, int32_t> readResults;
     bool refuse = false;
+    // Module reads (by position) taken by the answer to another memory
+    // read: the same kind, byte 14 and the data zero.
+    std::set<size_t> foreignReads;
     // A module pack whose position (0-based among module packs) fails.
     int failPack = -1;
     std::function<void(size_t)> onPack;
@@ -173,7 +176,10 @@ private:
             answer.reply[12] = 9;
             answer.reply[14] = refuse ? 0 : 1;
             const Bytes bytes = Read(card, id, page, 1024);
-            std::copy(bytes.begin(), bytes.end(), answer.reply.begin() + 15);
+            if (foreignReads.count(n))
+                answer.reply[14] = 0;
+            else
+                std::copy(bytes.begin(), bytes.end(), answer.reply.begin() + 15);
             const auto r = readResults.find(n);
             if (r != readResults.end())
                 answer.result = r->second;
