@@ -968,6 +968,9 @@ private:
     // Card answers whose records could not be read (quick-detection replies
     // and card queries).
     std::atomic<uint64_t> m_garbledRecords{0};
+    // Card-query answers that named another card than the one asked (an
+    // answer that came after its own query was given up): counted late.
+    std::atomic<uint64_t> m_otherCardAnswers{0};
     IDeviceInfo* m_pDeviceInfo;
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;

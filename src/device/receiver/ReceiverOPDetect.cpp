@@ -175,6 +175,19 @@ std::vector<SRcvDetectData> WithoutCopies(std::vector<SRcvDetectData> cards, int
     return indexed ? kept : cards;
 }
 
+// The index a card query's record names as its card's own, or -1 where the
+// record does not keep it (the oldest cards, a record without its valid
+// length or one too short to hold the field).
+int32_t OwnIndexOf(const SRcvDetectData& card)
+{
+    if (IsOldestType(card.bytes[rcvdetect::kTypeCode]) || (card.bytes[rcvdetect::kFlags] & rcvdetect::kFlagHasLength) == 0)
+        return -1;
+    const int32_t length = LengthField(card.bytes);
+    if (length >= 0 && length < int32_t(rcvdetect::kCardIndexBE + 2))
+        return -1;
+    return tq::LoadU16BE(card.bytes + rcvdetect::kCardIndexBE);
+}
+
 // A card query whose answer could not be read is asked again this often
 // before the walk takes the card for the end of the cable.
 constexpr int kGarbledRetries = 2;
@@ -183,7 +196,7 @@ constexpr int kGarbledRetries = 2;
 
 int32_t CReceiverOP::GetAnswerFaultCounts(uint64_t& late, uint64_t& garbled)
 {
-    late = 0;
+    late = m_otherCardAnswers.load();
     garbled = m_garbledRecords.load();
     std::vector<CDeviceChainIO*> chains;
     if (m_pIO && m_pIO->GetChains(chains)) {
@@ -317,6 +330,13 @@ int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIn
     if (normalised != 0) {
         ++m_garbledRecords;
         return normalised;
+    }
+    // An answer of another card (a late answer to an earlier query, taken by
+    // this one) says nothing of the card asked: it is dropped and counted.
+    const int32_t own = OwnIndexOf(card);
+    if (own >= 0 && own != rcvIndex) {
+        ++m_otherCardAnswers;
+        return hvn::E_REPLY_MISMATCH;
     }
     auto stored = std::make_unique<SRcvCardRecord>();
     std::memset(stored->bytes, 0, sizeof stored->bytes);
@@ -512,11 +532,13 @@ int32_t CReceiverOP::DetectCardByCard(int32_t scIndex, int32_t portIndex, SQuick
             int32_t onPort = 0;
             for (int32_t k = 0; k < kMaxCardsPerPort; ++k) {
                 SRcvCardRecord* record = nullptr;
-                const uint64_t before = GarbledCount();
+                const uint64_t before = GarbledCount() + m_otherCardAnswers.load();
                 int32_t result = DetectOne(sender, j, k, &record);
-                // An answer that came but could not be read is no end of
-                // the cable: the card is asked again.
-                for (int retry = 0; retry < kGarbledRetries && result < 0 && GarbledCount() != before; ++retry)
+                // An answer that came but could not be read, or one of
+                // another card, is no end of the cable: the card is asked again.
+                for (int retry = 0; retry < kGarbledRetries && result < 0 &&
+                                    GarbledCount() + m_otherCardAnswers.load() != before;
+                     ++retry)
                     result = DetectOne(sender, j, k, &record);
                 if (result >= 0 && record) {
                     ++onPort;

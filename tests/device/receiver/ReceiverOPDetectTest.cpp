@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -264,6 +265,59 @@ TEST(ReceiverOPDetectOne, QueriesAndStores)
     }
     EXPECT_EQ(hvn::E_BAD_ARG, f.op->DetectOne(0, 0, 0, nullptr));
     EXPECT_TRUE(f.path.Commands().empty());
+}
+
+// A card query's answer names its card's own index: an answer of another
+// card (a late answer to an earlier query taken by this one) lists no card
+// at the place asked, and is counted late. Records that do not keep the
+// index (the oldest cards, no valid length) are taken as they come.
+TEST(ReceiverOPDetectOne, AnAnswerOfAnotherCardListsNoCard)
+{
+    struct SCase {
+        const char* what;
+        SRcvDetectData record;
+        bool stored;
+    };
+    SRcvDetectData oldest = CardRecord(1, 1);
+    const SCase cases[] = {
+        {"the card asked", CardRecord(33, 2), true},
+        {"card 1's answer", CardRecord(33, 1), false},
+        {"card 0's answer", CardRecord(8, 0), false},
+        {"no valid length: the index is not kept", QuickCardRecord(33, 1), true},
+        {"an oldest card keeps no index", oldest, true},
+    };
+    for (const SCase& c : cases) {
+        CReceiverOPFixture f(51, 16);
+        f.path.Script({0, CardQueryReply(c.record)});
+        SRcvCardRecord* record = nullptr;
+        const int32_t result = f.op->DetectOne(3, 0, 2, &record);
+        uint64_t late = 0;
+        uint64_t garbled = 0;
+        f.op->GetAnswerFaultCounts(late, garbled);
+        EXPECT_EQ(c.stored ? 0 : hvn::E_REPLY_MISMATCH, result) << c.what;
+        EXPECT_EQ(c.stored, record != nullptr) << c.what;
+        EXPECT_EQ(c.stored, Stored(f, 3, 0, 2) != nullptr) << c.what;
+        EXPECT_EQ(c.stored ? 0u : 1u, late) << c.what;
+        EXPECT_EQ(0u, garbled) << c.what;
+    }
+
+    // The card-by-card walk takes such an answer for no end of the cable:
+    // card 1 answers twice, card 2's query is answered by card 1 first.
+    CReceiverOPFixture f(51, 16);
+    f.processorInfo.ports = {1};
+    for (int k : {0, 1, 1, 2})
+        f.path.Script({0, CardQueryReply(CardRecord(33, k))});
+    f.path.Script({E_FAIL, {}});
+    SQuickDetectRcvsParam block = DetectBlock(5, 16);
+    EXPECT_EQ(0, f.op->DetectAll(0, 0, block));
+    EXPECT_EQ(3, block.count);
+    for (int k = 0; k < 3; ++k) {
+        const SRcvCardRecord* r = Stored(f, f.processorInfo.GetIdByIndex(0), 0, k);
+        ASSERT_NE(nullptr, r) << k;
+        char serial[rcvdetect::kSerialNumberSize + 1] = {};
+        std::snprintf(serial, sizeof serial, "SN%014d", k);
+        EXPECT_EQ(0, std::memcmp(r->bytes + rcvcard::kSerialNumber, serial, rcvdetect::kSerialNumberSize)) << k;
+    }
 }
 
 // --- field lists -------------------------------------------------------------------
