@@ -44,6 +44,10 @@ using tqtest::SCardList;
 
 constexpr int kGamutStartMs = 30000;
 constexpr int kGamutWaitMs = 30000;
+// How long the entry is tried on a chain just fallen silent: a detection
+// under way holds it off for seconds; once one has ended, the cards have
+// left the list and the entry stays off.
+constexpr int kSilentEntryMs = 15000;
 const QString kGamutChain = QStringLiteral("gamut");
 const QString kGamutEntry = QStringLiteral("Tools/Read/Write cabinet gamut data...");
 constexpr int kGamutSerialColumn = 2;
@@ -193,10 +197,28 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     // Every answer lost: the entry's read is told, and the window shows no
     // value of what it did not read (the records still hold the values
     // written). With the cards answering again the same entry shows them.
-    ASSERT_TRUE(run.RestartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2"), QStringLiteral("--silent-from=0")}));
+    // The entry's read must come while the cards are still listed: the
+    // program's next detection finds none and empties the list, which
+    // turns the entry off. On a crowded machine that detection can come
+    // first; the chain then answers again, the two rows are chosen again
+    // and the step is tried again, three times at most.
     const int beforeLost = run.LogLines().size();
     EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
-    window = OpenGamutDialog(run, [](const QStringList& rows) {
+    bool reached = false;
+    for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+        if (attempt > 0) {
+            ASSERT_TRUE(run.RestartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2")}));
+            list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kGamutWaitMs);
+            ASSERT_EQ(list.rows.size(), 4);
+            ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
+                      QStringLiteral("rows %1 selected 2").arg(pick));
+        }
+        ASSERT_TRUE(
+            run.RestartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2"), QStringLiteral("--silent-from=0")}));
+        reached = tqtest::TriggerMenu(run, kGamutEntry, kSilentEntryMs);
+    }
+    ASSERT_TRUE(reached) << "the gamut entry could not be triggered while the silent cards were listed";
+    window = WaitForGamutDialog(run, [](const QStringList& rows) {
         return rows.filter(QStringLiteral("-- | -- | --")).size() == rows.size();
     });
     for (const QString& row : GamutRows(window))
