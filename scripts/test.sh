@@ -3,7 +3,7 @@
 #   JOBS       cores to use (default: all the cores this shell may run on):
 #              the build's parallel jobs, and the cores the tests that
 #              compute share
-#   TEST_JOBS  tests run side by side (default: six per core, at most 32)
+#   TEST_JOBS  tests run side by side (default: eight per core, at most 32)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -14,7 +14,7 @@ JOBS=${JOBS:-$(nproc)}
 # share (cmake/TQTest.cmake, tq_test_computes: TQ_SLOTS_PER_CORE), so no
 # more of them run at once than there are JOBS. Beyond some 30 side by side
 # the longest tests set the time anyway.
-TEST_JOBS=${TEST_JOBS:-$((JOBS * 6 < 32 ? JOBS * 6 : 32))}
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 8 < 32 ? JOBS * 8 : 32))}
 
 t0=$(date +%s)
 bash scripts/install-deps.sh

@@ -486,9 +486,19 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
                                                      << run.StandardError().toStdString() << sim.Log();
     };
     // Cards 0 and 1 of port 1 selected: their brightness as the panel shows it.
+    // The list may be taking a detection's cards anew as the rows are
+    // chosen (one the tool bar started on its own): chosen again until both
+    // are, within the bound.
     auto shownForTwo = [&](ProgramRun& run) {
         const QString rows = QStringLiteral("rows CReceiverListView | ") + serials.at(0) + ';' + serials.at(1);
-        EXPECT_EQ(run.Ask(rows, QStringLiteral("rows ")), rows + QStringLiteral(" selected 2"));
+        QString chosen;
+        tqtest::WaitUntil(
+            [&]() {
+                chosen = run.Ask(rows, QStringLiteral("rows "));
+                return chosen == rows + QStringLiteral(" selected 2") || !run.Running();
+            },
+            kFoundMs);
+        EXPECT_EQ(chosen, rows + QStringLiteral(" selected 2"));
         return BrightnessShown(run);
     };
 
