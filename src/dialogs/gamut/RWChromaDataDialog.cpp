@@ -462,6 +462,11 @@ void CRWChromaDataDialog::UpdateCabinetData()
         m_sOrigin = NoGamut();
         m_sTarget = NoGamut();
     }
+    ShowAsRead();
+}
+
+void CRWChromaDataDialog::ShowAsRead()
+{
     SetControlStatus();
     m_sOriginRead = m_sOrigin;
     m_sTargetRead = m_sTarget;
@@ -998,10 +1003,7 @@ void CRWChromaDataDialog::TellOpeningRead()
         return;
     m_sOrigin = NoGamut();
     m_sTarget = NoGamut();
-    SetControlStatus();
-    m_sOriginRead = m_sOrigin;
-    m_sTargetRead = m_sTarget;
-    SetBtnEnabled();
+    ShowAsRead();
     // Told once the window is up, over it.
     const int cards = m_listRcv.size();
     QTimer::singleShot(0, this, [this, unanswered, cards]() {

@@ -371,14 +371,10 @@ constexpr size_t kRecordAt = 13;      // a card query's answer: the record after
 constexpr size_t kOwnIndexBE = 0x54;  // the card's own index in its record
 constexpr size_t kRecordBytes = 372;
 
-// A card query for one card, as the card search sends it: the query pack's
-// head with the card's index, the rest zero.
-void PrepareCardQuery(STransaction& t, uint16_t card)
+// A card-query frame as the card operations send it: waited for 500 ms,
+// its answer the card-query reply type.
+void PrepareQueryFrame(STransaction& t, const Frame& request)
 {
-    Frame request = CardFrame(0x07, 0, 12 + kQueryPack);
-    std::fill(request.begin() + 13, request.end(), 0);
-    request[12 + 3] = uint8_t(card >> 8);
-    request[12 + 4] = uint8_t(card);
     t.Reset();
     t.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
     t.SetCommand(0xFF08);
@@ -387,6 +383,17 @@ void PrepareCardQuery(STransaction& t, uint16_t card)
     t.SetTimeout(500);
     const uint16_t type = MakeMatchCondition(12, 0x08);
     t.AddMatchCondition(&type);
+}
+
+// A card query for one card, as the card search sends it: the query pack's
+// head with the card's index, the rest zero.
+void PrepareCardQuery(STransaction& t, uint16_t card)
+{
+    Frame request = CardFrame(0x07, 0, 12 + kQueryPack);
+    std::fill(request.begin() + 13, request.end(), 0);
+    request[12 + 3] = uint8_t(card >> 8);
+    request[12 + 4] = uint8_t(card);
+    PrepareQueryFrame(t, request);
 }
 
 // A card's answer to a card query: its record, holding its own index, the
@@ -494,14 +501,7 @@ void PrepareModuleRead(STransaction& t, uint8_t item)
     request[12 + 4] = 0x01;
     request[12 + 5] = 0x30;
     request[12 + 8] = item;
-    t.Reset();
-    t.SetRequest(request.data(), static_cast<uint32_t>(request.size()));
-    t.SetCommand(0xFF08);
-    t.SetProtocolType(16);
-    t.SetWaitReply(true);
-    t.SetTimeout(500);
-    const uint16_t type = MakeMatchCondition(12, 0x08);
-    t.AddMatchCondition(&type);
+    PrepareQueryFrame(t, request);
 }
 
 // The answer to the module read of `item`: its bytes tell the items apart.

@@ -164,6 +164,8 @@ private:
     // After a show: the opening read that cards did not answer told, and
     // its values not shown.
     void TellOpeningRead();
+    // The controls from the values now held, taken as those read.
+    void ShowAsRead();
     // The window stays until the write has ended: says so (modal).
     void ShowCloseNotice();
     void SetExportIcon(bool on);
