@@ -42,6 +42,20 @@ bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed)
     return true;
 }
 
+std::set<int32_t> CardsBeside(const SOutputMask& mask, const std::set<int32_t>& listed)
+{
+    std::set<int32_t> beside;
+    if (!g_pReceiverControl)
+        return beside;
+    RcvStatusQMap onPort;
+    g_pReceiverControl->GetPortRcvMap(mask.globalPortIndex, onPort);
+    for (auto it = onPort.cbegin(); it != onPort.cend(); ++it) {
+        if (listed.count(it.key()) == 0)
+            beside.insert(it.key());
+    }
+    return beside;
+}
+
 int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards)
 {
     return SendSelection(op, link, port, CardMask(cards));
@@ -72,6 +86,20 @@ int32_t SelectEveryCard(IReceiverOP* op, int32_t link, int32_t port)
     std::array<uint8_t, kCardMaskBytes> every;
     every.fill(0xFF);
     return SendSelection(op, link, port, every);
+}
+
+int32_t SelectEveryCardOn(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>& keys)
+{
+    std::set<int32_t> ports;
+    for (const SRcvCardKey& key : keys)
+        ports.insert(key.sPortMask.globalPortIndex);
+    int32_t refused = 0;
+    for (int32_t port : ports) {
+        const int32_t result = SelectEveryCard(op, link, port);
+        if (result < 0 && refused >= 0)
+            refused = result;
+    }
+    return refused;
 }
 
 } // namespace tqctl

@@ -7,6 +7,20 @@
 // the chosen cards, so that it reaches them alone: also where the chosen
 // cards are every card the list holds, for a card that never answers is
 // on the chain without being listed. Each selection is given 20 ms.
+//
+// No card answers a selection, and none can be asked which one it holds:
+// one lost frame leaves a port as it was. So:
+//  - a pack that names its card (bytes 3-4) goes to each chosen card by
+//    its index where the chosen cards are not all of the port's;
+//  - an operation never relies on the selection an earlier one left: it
+//    begins by selecting what it needs on its ports (SelectEveryCardOn
+//    before packs addressed to their cards, SendToListedCards around a
+//    send to every card), and a send repeated after a failed read-back is
+//    selected for again;
+//  - a send inside a selection of some cards (a lost selection makes it a
+//    send to the whole port, or to the cards an earlier selection left) is
+//    checked afterwards on the port's other cards (CardsBeside), each card
+//    it changed put back.
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -24,6 +38,9 @@ constexpr int32_t kSelectionEveryPort = 0xFFFF;
 // (false for a port it holds no card of).
 bool NamesWholePort(const SOutputMask& mask, const std::set<int32_t>& listed);
 
+// The cards the receiver list holds on the port that `listed` does not name.
+std::set<int32_t> CardsBeside(const SOutputMask& mask, const std::set<int32_t>& listed);
+
 // The listed cards of the port alone.
 int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards);
 
@@ -35,10 +52,15 @@ int32_t SelectOnly(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>
 // Every card of the port (every port: kSelectionEveryPort) again.
 int32_t SelectEveryCard(IReceiverOP* op, int32_t link, int32_t port);
 
+// Every card again on each port the keys name, once a port: the start of an
+// operation whose packs name their cards. The first refusal, else 0.
+int32_t SelectEveryCardOn(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>& keys);
+
 // Runs `send`, whose packs reach every card of the port, inside a selection
 // of the listed cards: they are selected alone first, and every card of the
 // port again afterwards, whatever `send` gave. A refused selection runs
-// nothing. The first negative result, else `send`'s.
+// nothing. The first negative result, else `send`'s. Called again for a
+// repeat, it selects again.
 template <class Send>
 int32_t SendToListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed, Send send)
 {
