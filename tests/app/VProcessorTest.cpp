@@ -653,6 +653,47 @@ TEST_F(VProcessorRun, APackKeptHereIsListedAgainWhenTheProcessorComesBack)
     EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
 }
 
+// Beside the program's own processor simulator ("--simulators 1", the same
+// type code as the processor on the network) the processor is listed alone
+// in the tool bar's choice, the simulator in tree 1, and the processor's
+// cards come once Detect is pressed, with the receiver count.
+TEST_F(VProcessorRun, TheProcessorIsListedBesideTheProgramsOwnSimulator)
+{
+    tqtest::CNamespacePair pair;
+    if (!pair.SkipReason().empty())
+        GTEST_SKIP() << pair.SkipReason();
+    tqtest::VSimChild sim;
+    ASSERT_TRUE(sim.Start(pair.SecondPath(), place.home.toStdString(), {"--model=12", "--chain=1:3"})) << sim.Log();
+    ProgramRun run(place, QStringLiteral("besidesims"), QString::fromStdString(pair.FirstPath()));
+    ASSERT_TRUE(run.HasNamespace());
+    run.Start({QStringLiteral("--simulators"), QStringLiteral("1")});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    const QStringList stateCards = StateCards(place.home);
+    SView view;
+    ASSERT_TRUE(tqtest::WaitUntil(
+        [&]() {
+            view = Look(run);
+            if ((view.entries == QStringList{kEntry} && view.tree1.size() == 1 &&
+                 WithoutTestMode(view.cards) == stateCards) ||
+                !run.Running())
+                return true;
+            if (!view.entries.isEmpty())
+                run.PressDetect();
+            return false;
+        },
+        kFoundMs))
+        << view.entries.join(QLatin1Char(';')).toStdString() << " | tree1 " << view.tree1.size() << " | "
+        << view.cards.join(QLatin1Char(';')).toStdString() << "\n" << run.StandardError().toStdString() << sim.Log();
+    EXPECT_EQ(view.entries, QStringList{kEntry});
+    EXPECT_EQ(view.tree0.size(), 1);
+    EXPECT_EQ(view.tree1.size(), 1);
+    EXPECT_TRUE(run.WaitForCount(QStringLiteral(" Receiver count: 3"), kFoundMs)) << run.StandardError().toStdString();
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(kStartMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+    EXPECT_TRUE(tqtest::WaitUntil([&]() { return tqtest::SimulatorsWithHome(place.home) == 0; }, 5000));
+}
+
 // A processor that answers 400 ms late is listed but describes no port (its
 // port queries wait 50 ms, three times at most): no card is found, and the
 // line under the empty card list says that the processor does not answer in

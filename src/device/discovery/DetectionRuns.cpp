@@ -71,6 +71,15 @@ bool SameFields(const SDiscoveryRecord* a, const SDiscoveryRecord* b)
 
 int32_t ClassKind(int32_t classCode) { return classCode & 0xF0; }
 
+// A set holds links of one connection kind and one sub-type only: the
+// program's own simulators (TCP, the Pelorin sub-type) and a V processor of
+// the same type code answering over UDP on the network are two devices, and
+// a link of the one never stands for or joins a set of the other.
+bool SameLinkKind(CDeviceSet* set, const SDiscoveryRecord* link)
+{
+    return ClassKind(set->GetDeviceClass()) == ClassKind(link->classCode) && set->GetSubType() == link->subType;
+}
+
 uint32_t FirstChainIp(CDeviceSet* set)
 {
     CDeviceSetIO* io = set->GetSetIO();
@@ -451,8 +460,8 @@ void CDetectionRuns::BuildSetsFromLinks()
                 continue;
             const int32_t sc = s->GetDeviceClass();
             const int32_t lc = l->classCode;
-            const bool sameKind = s->GetProcessorType() == l->processorType && s->GetTypeCode() == l->typeCode;
-            if (!sameKind)
+            const bool sameType = s->GetProcessorType() == l->processorType && s->GetTypeCode() == l->typeCode;
+            if (!sameType || !SameLinkKind(s, l))
                 continue;
             const bool sameFirstAddress = l->ip != 0 && FirstChainIp(s) == l->ip;
             if ((sc == kClassSingle && lc == kClassSingle) || (sc == kClassRawProcessor && lc == kClassRawProcessor)
@@ -507,7 +516,7 @@ size_t CDetectionRuns::PruneDeviceSets()
                 continue;
             if (sweepMode && !m_searchList.empty() && !InSearchList(l->ip))
                 continue;
-            if (l->processorType != s->GetProcessorType() || l->typeCode != s->GetTypeCode())
+            if (l->processorType != s->GetProcessorType() || l->typeCode != s->GetTypeCode() || !SameLinkKind(s, l))
                 continue;
             if (!alt) {
                 std::vector<CDeviceChainIO*> chains;

@@ -58,6 +58,24 @@ struct Simulator {
     fakedev::UdpResponder search;
 };
 
+// A V processor of the simulators' kind: found by the search as a TCP link,
+// detected over TCP (a Pelorin model on TCP is of the Pelorin sub-type).
+struct TcpSimulator {
+    explicit TcpSimulator(uint8_t typeCode)
+        : detector([typeCode](const Bytes& r) {
+              std::vector<Bytes> out;
+              if (r.size() == 128)
+                  out.push_back(VReply(typeCode, true));
+              return out;
+          }),
+          search(fakedev::SearchAnswer(detector.Port(), 1, 2), 0, fakedev::LoopbackAddress())
+    {
+    }
+    int32_t Port() const { return search.Port(); }
+    fakedev::TcpResponder detector;
+    fakedev::UdpResponder search;
+};
+
 struct RunsFixture : ::testing::Test {
     RunsFixture() : manager(&table)
     {
@@ -194,6 +212,70 @@ TEST_F(RunsFixture, AlternativeClassGroupsLocalSimulators)
     EXPECT_EQ(tq::GuidToText(Sets()[0]->GetDeviceId()), tq::GuidToText(id));
     EXPECT_EQ(Chains(Sets()[0]), 1u);
     EXPECT_EQ(manager.GetTcpPortByUdpPort(a.Port()), -1);
+}
+
+// The program's simulators (TCP links of the Pelorin sub-type) and a V
+// processor of the same type code answering over UDP are two devices: the
+// processor gets a set of its own beside the simulators' one, which keeps
+// both simulators, and both sets keep their identities in the next run.
+// With the flag clear the same holds for one simulator and the processor
+// at one address.
+TEST_F(RunsFixture, SimulatorsAndAProcessorOfAnotherLinkKindAreTwoSets)
+{
+    for (bool alt : {true, false}) {
+        SCOPED_TRACE(alt ? "alternative class" : "plain class");
+        manager.DisconnectAllDevice();
+        manager.SetAltClassFlag(alt);
+        TcpSimulator first(12), second(12);
+        Simulator processor(12);
+        AddPort(first.Port());
+        if (alt)
+            AddPort(second.Port());
+        AddPort(processor.Port());
+        const size_t simulatorChains = alt ? 2u : 1u;
+        auto setOf = [&](int32_t kind) -> CDeviceSet* {
+            for (CDeviceSet* s : Sets())
+                if ((s->GetDeviceClass() & 0xF0) == kind)
+                    return s;
+            return nullptr;
+        };
+        auto bothThere = [&] {
+            CDeviceSet* tcp = setOf(0x10);
+            CDeviceSet* udp = setOf(0x20);
+            return Sets().size() == 2u && tcp && udp && Chains(tcp) == simulatorChains && Chains(udp) == 1u;
+        };
+        tqtest::RepeatUntil([&] { ASSERT_EQ(manager.SearchAllDevice(true, nullptr), 0); }, bothThere);
+        ASSERT_TRUE(bothThere()) << Sets().size();
+        CDeviceSet* simulators = setOf(0x10);
+        CDeviceSet* network = setOf(0x20);
+        EXPECT_EQ(simulators->GetDeviceClass(), alt ? kClassNetTcpAlt : kClassNetTcp);
+        EXPECT_EQ(simulators->GetSubType(), kSubTypePelorin);
+        EXPECT_EQ(network->GetDeviceClass(), alt ? kClassNetUdpAlt : kClassNetUdp);
+        EXPECT_EQ(network->GetSubType(), 0);
+        for (CDeviceSet* s : Sets())
+            EXPECT_EQ(s->GetTypeCode(), 12);
+
+        // The run checked is one that started from both sets and found both
+        // again (a loaded machine can make a run miss a device, whose set
+        // then goes): three runs at most.
+        std::string simulatorsId, networkId;
+        bool again = false;
+        for (int run = 0; run < 3 && !again; ++run) {
+            const bool before = bothThere();
+            if (before) {
+                simulatorsId = tq::GuidToText(setOf(0x10)->GetDeviceId());
+                networkId = tq::GuidToText(setOf(0x20)->GetDeviceId());
+            }
+            ASSERT_EQ(manager.SearchAllDevice(false, nullptr), 0);
+            again = before && bothThere();
+        }
+        ASSERT_TRUE(again) << Sets().size();
+        EXPECT_EQ(tq::GuidToText(setOf(0x10)->GetDeviceId()), simulatorsId);
+        EXPECT_EQ(tq::GuidToText(setOf(0x20)->GetDeviceId()), networkId);
+        manager.DisconnectAllDevice();
+        for (int32_t port : {first.Port(), second.Port(), processor.Port()})
+            manager.RemoveLocalPort(port);
+    }
 }
 
 // With the flag clear, two processors of one type code at different
