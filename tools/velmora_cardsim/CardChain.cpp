@@ -88,12 +88,22 @@ std::vector<int> CCardChain::Targets(uint16_t index, bool masked) const
     std::vector<int> targets;
     if (index == cardpack::kAllCards) {
         for (int k = 0; k < CardCount(); ++k)
-            if (!masked || Selected(k))
+            if ((!masked || Selected(k)) && m_reach.Includes(k))
                 targets.push_back(k);
-    } else if (index < CardCount() && (!masked || Selected(index))) {
+    } else if (index < CardCount() && (!masked || Selected(index)) && m_reach.Includes(index)) {
         targets.push_back(index);
     }
     return targets;
+}
+
+void CCardChain::Answer(int k, Frame f, size_t dataAt, size_t dataBytes, std::vector<Frame>& out)
+{
+    SAnswerFrom from;
+    from.card = k;
+    from.dataAt = std::min(dataAt, f.size());
+    from.dataBytes = std::min(dataBytes, f.size() - from.dataAt);
+    m_answerFrom.push_back(from);
+    out.push_back(std::move(f));
 }
 
 bool CCardChain::Selected(int card) const
@@ -108,8 +118,16 @@ void CCardChain::HandleCardMask(const uint8_t* pack, size_t n, const std::vector
         Refuse(targets);
         return;
     }
-    std::copy(pack + cardpack::kCardMaskOffset, pack + cardpack::kCardMaskOffset + cardpack::kCardMaskBytes,
-              m_mask.begin());
+    const uint8_t* mask = pack + cardpack::kCardMaskOffset;
+    if (m_reach.which == SReach::Every) {
+        std::copy(mask, mask + cardpack::kCardMaskBytes, m_mask.begin());
+        return;
+    }
+    // Each card takes its own bit; a card the mask does not reach keeps its own.
+    for (int k : targets) {
+        const uint8_t bit = static_cast<uint8_t>(1u << (k % 8));
+        m_mask[size_t(k) / 8] = static_cast<uint8_t>((m_mask[size_t(k) / 8] & ~bit) | (mask[k / 8] & bit));
+    }
 }
 
 void CCardChain::TakeFrame(int card, uint8_t kind)
@@ -117,6 +135,8 @@ void CCardChain::TakeFrame(int card, uint8_t kind)
     ++m_cards[size_t(card)].framesReceived;
     if (card == m_silentAfter.first && kind == m_silentAfter.second)
         m_silencedAfter = true;
+    if (!Answers(card))
+        ++m_silentFrames;
 }
 
 bool CCardChain::Answers(int card) const
@@ -164,35 +184,70 @@ std::vector<uint8_t> CCardChain::ModuleStateRecord(int index) const
     return record;
 }
 
+std::vector<int> CCardChain::PackTargets(const uint8_t* pack) const
+{
+    const uint8_t kind = pack[cardpack::kKind];
+    const uint16_t index = tq::LoadU16BE(pack + cardpack::kCardIndexBE);
+    // A card mask speaks to the whole chain, whatever the cards it selected
+    // before.
+    if (kind == cardpack::kKindCardMask)
+        return Targets(index, false);
+    // Direct frames of pixels (brightness 0x51, chroma 0x57) name a row and
+    // a column, never a card: each card takes what falls into its area.
+    if (kind == kKindDirectBright || kind == kKindDirectChroma)
+        return Targets(cardpack::kAllCards, false);
+    // An area table is for every card of the chain: its byte 3 is the pack
+    // number, not a card index; so is a brightness-ratio pack, whose bytes
+    // 3-4 name a module.
+    if (kind == cardpack::kKindAreaTable || kind == cardpack::kKindBrightRatio)
+        return Targets(cardpack::kAllCards);
+    // The card mask chooses the cards that take packs, not those that
+    // answer: a query reaches every card it names, so a detection walks the
+    // whole chain while some of its cards are selected.
+    return Targets(index, kind != cardpack::kKindQuery);
+}
+
+bool CCardChain::Reaches(const uint8_t* frame, size_t length, int card) const
+{
+    if (frame == nullptr || !IsRequestFrame(frame, length))
+        return false;
+    const std::vector<int> targets = PackTargets(frame + cardpack::kFrameOffset);
+    return std::find(targets.begin(), targets.end(), card) != targets.end();
+}
+
 std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length)
+{
+    return HandleFrame(frame, length, SReach(), nullptr);
+}
+
+std::vector<Frame> CCardChain::HandleFrame(const uint8_t* frame, size_t length, const SReach& reach,
+                                           std::vector<SAnswerFrom>* from)
+{
+    m_reach = reach;
+    m_answerFrom.clear();
+    std::vector<Frame> out = HandleReached(frame, length);
+    m_reach = SReach();
+    if (from)
+        from->swap(m_answerFrom);
+    m_answerFrom.clear();
+    return out;
+}
+
+std::vector<Frame> CCardChain::HandleReached(const uint8_t* frame, size_t length)
 {
     std::vector<Frame> out;
     if (frame == nullptr || !IsRequestFrame(frame, length))
         return out;
     const uint8_t* pack = frame + cardpack::kFrameOffset;
     const size_t n = length - cardpack::kFrameOffset;
-    // A card mask speaks to the whole chain, whatever the cards it selected
-    // before.
+    const std::vector<int> targets = PackTargets(pack);
     if (pack[cardpack::kKind] == cardpack::kKindCardMask) {
-        HandleCardMask(pack, n, Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE), false));
+        HandleCardMask(pack, n, targets);
         return out;
     }
-    // Direct frames of pixels (brightness 0x51, chroma 0x57) name a row and
-    // a column, never a card: each card takes what falls into its area. They
-    // show only in the journal.
+    // The direct frames of pixels show only in the journal.
     if (pack[cardpack::kKind] == kKindDirectBright || pack[cardpack::kKind] == kKindDirectChroma)
         return out;
-    // An area table is for every card of the chain: its byte 3 is the pack
-    // number, not a card index; so is a brightness-ratio pack, whose bytes
-    // 3-4 name a module.
-    const bool everyCard =
-        pack[cardpack::kKind] == cardpack::kKindAreaTable || pack[cardpack::kKind] == cardpack::kKindBrightRatio;
-    // The card mask chooses the cards that take packs, not those that
-    // answer: a query reaches every card it names, so a detection walks the
-    // whole chain while some of its cards are selected.
-    const bool query = pack[cardpack::kKind] == cardpack::kKindQuery;
-    const std::vector<int> targets = everyCard ? Targets(cardpack::kAllCards)
-                                               : Targets(tq::LoadU16BE(pack + cardpack::kCardIndexBE), !query);
     for (int k : targets)
         TakeFrame(k, pack[cardpack::kKind]);
 
@@ -276,7 +331,7 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
             Frame f = Reply(kReplyCardQuery, cardpack::kModuleStateFrameSize);
             const std::vector<uint8_t> record = ModuleStateRecord(k);
             std::copy(record.begin(), record.end(), f.begin() + modulestate::kFrameRecord);
-            out.push_back(std::move(f));
+            Answer(k, std::move(f), modulestate::kFrameRecord, record.size(), out);
         }
         return;
     }
@@ -294,7 +349,7 @@ void CCardChain::HandleQuery(const uint8_t* pack, size_t n, const std::vector<in
     SRcvDetectData record = DetectRecord(k);
     ApplySaveBusy(k, record);
     std::memcpy(f.data() + cardpack::kReplyDetectData, record.bytes, RCV_DETECT_DATA_SIZE);
-    out.push_back(std::move(f));
+    Answer(k, std::move(f), cardpack::kReplyDetectData, RCV_DETECT_DATA_SIZE, out);
     CountRestoreQuery(k);
 }
 
@@ -321,7 +376,7 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
             const Page page = m_cards[size_t(k)].ReadPage(AdvancePages(key, p));
             std::copy(page.begin(), page.end(), f.begin() + long(cardpack::kReplyReadData + p * cardflash::kPageSize));
         }
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), cardpack::kReplyReadData, cardpack::kReadChunk, out);
         return;
     }
     case cardpack::kParamWrite:
@@ -384,6 +439,21 @@ void CCardChain::HandleParam(const uint8_t* pack, size_t n, const std::vector<in
     }
 }
 
+bool CCardChain::WritesPage(uint8_t kind, uint8_t command)
+{
+    switch (command) {
+    case cardpack::kParamWrite:
+    case kBankWrite48:
+    case kBankWrite64:
+    case kBankWrite80:
+        return true;
+    case kUpgradePage:
+        return kind == cardpack::kKindParam;
+    default:
+        return false;
+    }
+}
+
 void CCardChain::ErasePages(const std::vector<int>& targets, uint16_t first, uint16_t pages)
 {
     for (int k : targets) {
@@ -443,7 +513,7 @@ void CCardChain::HandleRegister(const uint8_t* pack, size_t n, const std::vector
             else if (at < card.registers.size())
                 f[cardpack::kReplyReadData + i] = card.registers[at];
         }
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), cardpack::kReplyReadData, count, out);
         return;
     }
     case cardpack::kRegisterWrite:

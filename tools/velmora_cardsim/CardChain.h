@@ -29,12 +29,34 @@ using Frame = std::vector<uint8_t>;
 constexpr uint8_t kKindEepromParams = 0x1B;
 constexpr uint8_t kKindEepromInfo = 0x2B;
 bool IsParameterPackKind(uint8_t kind);
+// EEPROM packs: address at 6-9, byte count at 10-13 (both big-endian), the
+// bytes from 14.
+constexpr size_t kEepromAddressBE = 6;
+constexpr size_t kEepromCountBE = 10;
+constexpr size_t kEepromData = 14;
 // Single control packs a card takes without keeping anything of them (the
 // setting pack, the picture preview, marks of areas and the like).
 bool IsControlPackKind(uint8_t kind);
 // The brightness ratios of the 128 modules behind a card as the last kind-41
 // pack gave them (8 bytes a module), kept in the state file's section "BRAT".
 constexpr uint32_t kSectionBrightRatios = 0x54415242;
+
+// The cards of the chain a frame reaches: every card it names, or of those
+// every card but one, or that one alone (a fault on one card's line).
+struct SReach {
+    enum EWhich { Every, AllBut, Only };
+    EWhich which = Every;
+    int card = -1;
+    bool Includes(int k) const { return which == Every || (which == Only) == (k == card); }
+};
+
+// The card an answer comes from and where its data lie in the frame (a card
+// record, the bytes read, the points found): the bytes after its head.
+struct SAnswerFrom {
+    int card = -1;
+    size_t dataAt = 0;
+    size_t dataBytes = 0;
+};
 
 class CCardChain {
 public:
@@ -75,6 +97,20 @@ public:
     // Handles one frame from the wire; the answers in the order the cards
     // send them (card 0 first).
     std::vector<Frame> HandleFrame(const uint8_t* frame, size_t length);
+    // The same, for the cards `reach` leaves of those the frame names; where
+    // `from` is given it gets the card and the data of each answer.
+    std::vector<Frame> HandleFrame(const uint8_t* frame, size_t length, const SReach& reach,
+                                   std::vector<SAnswerFrom>* from);
+    // Whether card `card` takes the frame (it names the card, or every card,
+    // and the card mask lets it through); nothing changes.
+    bool Reaches(const uint8_t* frame, size_t length, int card) const;
+    // The data a request frame carries for the cards to keep or use (a page,
+    // register bytes, a table, a mask), as [at, at + bytes) of the frame;
+    // false for a frame without any (a query, a read, an erase).
+    static bool RequestData(const uint8_t* frame, size_t length, size_t& at, size_t& bytes);
+    // Frames taken by cards that had fallen silent (--silent-from,
+    // --silent-after) since the start.
+    uint64_t SilentFrames() const { return m_silentFrames; }
 
     // The program areas, update information and readiness of the cards
     // (CardChainUpgrade.cpp).
@@ -95,7 +131,10 @@ public:
     // to every card of the port. A request for a record the cards do not
     // know is none (false); one whose list runs past the pack is refused
     // like any bad pack (true, no answers).
-    bool QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vector<uint8_t>>& answers);
+    // Only the cards `reach` leaves take it; `cards`, where given, gets the
+    // card of each answer.
+    bool QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vector<uint8_t>>& answers,
+                     const SReach& reach = SReach(), std::vector<int>* cards = nullptr);
 
     // The card's information record as a card query reports it now.
     SRcvDetectData DetectRecord(int index) const;
@@ -103,8 +142,14 @@ public:
     std::vector<uint8_t> ModuleStateRecord(int index) const;
 
 private:
-    // The cards an index addresses, less those the card mask leaves out.
+    // The cards an index addresses, less those the card mask leaves out and
+    // those the reach of the frame being handled leaves out.
     std::vector<int> Targets(uint16_t index, bool masked = true) const;
+    // The cards the frame's pack names (the pack of `n` bytes, at least its head).
+    std::vector<int> PackTargets(const uint8_t* pack) const;
+    std::vector<Frame> HandleReached(const uint8_t* frame, size_t length);
+    // An answer of card k: `dataAt`, `dataBytes` where its data lie.
+    void Answer(int k, Frame f, size_t dataAt, size_t dataBytes, std::vector<Frame>& out);
     bool Selected(int card) const;
     void HandleCardMask(const uint8_t* pack, size_t n, const std::vector<int>& targets);
     // Card `card` takes a frame with a pack of this kind (counted; it may
@@ -137,6 +182,8 @@ private:
     // erased, one page written from the pack's body.
     void ErasePages(const std::vector<int>& targets, uint16_t first, uint16_t pages);
     void WritePage(const uint8_t* pack, size_t n, const std::vector<int>& targets, uint16_t key);
+    // Whether a parameter pack of this kind and command writes a page from its body.
+    static bool WritesPage(uint8_t kind, uint8_t command);
 
     // The cards' own firmware (CardChainUpgrade.cpp): the update
     // information of the quick detection, upgrade mode (kind 35), the flash
@@ -173,6 +220,9 @@ private:
 
     std::string m_name;
     SChainShape m_shape;
+    SReach m_reach;                          // of the frame being handled
+    std::vector<SAnswerFrom> m_answerFrom;   // of its answers so far
+    uint64_t m_silentFrames = 0;
     std::vector<SSimCard> m_cards;
     int m_silentFrom = 1 << 30;
     std::pair<int, int> m_silentAfter{-1, -1};   // (card, kind)

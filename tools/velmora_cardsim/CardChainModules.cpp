@@ -31,12 +31,9 @@ constexpr size_t kPage = 10;
 constexpr uint8_t kEveryModule = 255;
 constexpr uint8_t kCmdEraseSector = 35;
 constexpr uint8_t kCmdEraseSixteen = 237;
-constexpr uint8_t kCmdWritePage = 133;
 constexpr uint8_t kCmdReadPages = 0x44;
-constexpr uint8_t kCmdParamWrite = 136;
 constexpr uint8_t kCmdParamRead = 69;
 constexpr size_t kOffsetAddress = 9;
-constexpr size_t kOffsetLength = 12;
 
 // Kind-7 module data reads: bytes 5-7 FF 00 00, the signature at 8, the item
 // at 12, the half at 13.
@@ -99,18 +96,18 @@ void CCardChain::HandleModulePack(const uint8_t* pack, size_t n, const std::vect
                 }
                 CorruptModuleData(f.data() + cardpack::kReplyReadData, cardpack::kReadChunk);
             }
-            out.push_back(std::move(f));
+            Answer(k, std::move(f), cardpack::kReplyReadData, noData ? 0 : cardpack::kReadChunk, out);
             return;
         }
         const uint32_t address = (uint32_t(pack[kOffsetAddress]) << 16) | tq::LoadU16BE(pack + kOffsetAddress + 1);
-        const size_t length = std::min<size_t>(tq::LoadU32BE(pack + kOffsetLength), cardpack::kReadChunk);
+        const size_t length = std::min<size_t>(tq::LoadU32BE(pack + kModulePackLengthBE), cardpack::kReadChunk);
         Frame f = Reply(kReplyMemoryRead, cardpack::kReplyReadData + length);
         for (size_t i = 0; i < length; ++i) {
             const uint64_t at = uint64_t(address) + i;
             if (at >= kModuleParamAddress && at < kModuleParamAddress + kModuleParamBytes)
                 f[cardpack::kReplyReadData + i] = it->second.param[size_t(at - kModuleParamAddress)];
         }
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), cardpack::kReplyReadData, length, out);
         return;
     }
 
@@ -156,7 +153,7 @@ void CCardChain::HandleModulePack(const uint8_t* pack, size_t n, const std::vect
                 }
                 break;
             }
-            case kCmdWritePage: {
+            case kModulePackWritePage: {
                 if (!module->pathOn || n < cardpack::kCommandBody + cardflash::kPageSize) {
                     refused = true;
                     break;
@@ -173,10 +170,10 @@ void CCardChain::HandleModulePack(const uint8_t* pack, size_t n, const std::vect
                 module->pages[pageKey] = page;
                 break;
             }
-            case kCmdParamWrite: {
+            case kModulePackParamWrite: {
                 const uint32_t address =
                     (uint32_t(pack[kOffsetAddress]) << 16) | tq::LoadU16BE(pack + kOffsetAddress + 1);
-                const uint64_t length = tq::LoadU32BE(pack + kOffsetLength);
+                const uint64_t length = tq::LoadU32BE(pack + kModulePackLengthBE);
                 if (address < kModuleParamAddress || address - kModuleParamAddress + length > kModuleParamBytes
                     || cardpack::kOffsetCommandBody + length > n) {
                     refused = true;
@@ -220,7 +217,7 @@ bool CCardChain::HandleModuleQuery(const uint8_t* pack, size_t n, const std::vec
             Frame f = Reply(kReplyCardQuery, cardpack::kModuleStateFrameSize);
             const std::vector<uint8_t> record = ModuleInfoRecord(m_cards[size_t(k)], index, group);
             std::copy(record.begin(), record.end(), f.begin() + long(cardpack::kReplyDetectData));
-            out.push_back(std::move(f));
+            Answer(k, std::move(f), cardpack::kReplyDetectData, record.size(), out);
         }
         return true;
     }
@@ -245,7 +242,7 @@ bool CCardChain::HandleModuleQuery(const uint8_t* pack, size_t n, const std::vec
     }
     Frame f = Reply(kReplyCardQuery, cardpack::kReplyDetectData + image.size());
     std::copy(image.begin(), image.end(), f.begin() + long(cardpack::kReplyDetectData));
-    out.push_back(std::move(f));
+    Answer(k, std::move(f), cardpack::kReplyDetectData, image.size(), out);
     return true;
 }
 
@@ -279,7 +276,7 @@ void CCardChain::HandlePixels(const uint8_t* pack, size_t n, const std::vector<i
             at[1] = static_cast<uint8_t>(e >> 8);
             at[2] = static_cast<uint8_t>(e);
         }
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), kPixelCount, kPixelEntries - kPixelCount + 3 * size_t(points), out);
         return;
     }
     default:

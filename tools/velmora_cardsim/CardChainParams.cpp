@@ -8,16 +8,6 @@
 #include <cstring>
 
 namespace cardsim {
-namespace {
-
-// EEPROM packs: address at 6-9, byte count at 10-13 (both big-endian), the
-// bytes from 14.
-constexpr size_t kEepromAddressBE = 6;
-constexpr size_t kEepromCountBE = 10;
-constexpr size_t kEepromData = 14;
-
-} // namespace
-
 bool IsParameterPackKind(uint8_t kind)
 {
     switch (kind) {

@@ -12,9 +12,12 @@
 
 namespace cardsim {
 
-bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vector<uint8_t>>& answers)
+bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vector<uint8_t>>& answers,
+                             const SReach& reach, std::vector<int>* cards)
 {
     answers.clear();
+    if (cards)
+        cards->clear();
     // Kind 7 to every card, byte 6 = 1 and a count of 1..55 addresses.
     if (pack == nullptr || n <= cardpack::kQuickDetectAddresses || pack[cardpack::kKind] != cardpack::kKindQuery
         || tq::LoadU16BE(pack + cardpack::kCardIndexBE) != cardpack::kAllCards || pack[1] != 0 || pack[2] != 0
@@ -25,7 +28,9 @@ bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vec
         return false;
     // The processor asks every card of the port in chain order, whatever the
     // card mask selected: the records' order is what numbers the cards.
+    m_reach = reach;
     const std::vector<int> targets = Targets(cardpack::kAllCards, false);
+    m_reach = SReach();
     const size_t listEnd = cardpack::kQuickDetectAddresses + 2 * count;
     if (n < listEnd) {
         Refuse(targets);
@@ -71,6 +76,8 @@ bool CCardChain::QuickDetect(const uint8_t* pack, size_t n, std::vector<std::vec
                 answer[i] = bytes[address];
         }
         answers.push_back(std::move(answer));
+        if (cards)
+            cards->push_back(k);
     }
     return true;
 }

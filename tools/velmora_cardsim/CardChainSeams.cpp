@@ -55,7 +55,7 @@ void CCardChain::HandleRegion(const uint8_t* pack, size_t n, const std::vector<i
         f[14] = 1;
         const std::vector<uint8_t> data = ReadSeamRect(card, width, height, rect);
         std::copy(data.begin(), data.end(), f.begin() + long(kReplySeamData));
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), kReplySeamData, data.size(), out);
         return;
     }
     case kRegionErase:

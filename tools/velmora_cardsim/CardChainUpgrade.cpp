@@ -51,7 +51,7 @@ void CCardChain::HandleUpdateQuery(const std::vector<int>& targets, std::vector<
             continue;
         Frame f = Reply(kReplyCardQuery, kUpdateFrameBytes);
         std::copy(reply.begin(), reply.end(), f.begin() + long(cardpack::kReplyDetectData));
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), cardpack::kReplyDetectData, reply.size(), out);
     }
 }
 
@@ -147,7 +147,7 @@ void CCardChain::HandleFlashRequest(const uint8_t* pack, size_t n, const std::ve
             const size_t part = std::min(cardpack::kReadChunk, size_t(length) - at);
             std::copy(plane.begin() + long(at), plane.begin() + long(at + part),
                       f.begin() + long(cardpack::kReplyReadData));
-            out.push_back(std::move(f));
+            Answer(k, std::move(f), cardpack::kReplyReadData, part, out);
         }
         return;
     }
@@ -192,7 +192,7 @@ void CCardChain::HandleFlashRequest(const uint8_t* pack, size_t n, const std::ve
                   f.begin() + long(cardpack::kReplyReadData));
         if (cut && at + cardpack::kReadChunk >= bytes.size())
             f.resize(cardpack::kReplyReadData + cardpack::kReadChunk / 2);
-        out.push_back(std::move(f));
+        Answer(k, std::move(f), cardpack::kReplyReadData, part, out);
     }
 }
 

@@ -23,6 +23,11 @@ constexpr size_t kModuleParamBytes = 256;
 constexpr uint32_t kModuleParamAddress = 0xF50000;
 // Module pages a card keeps written, over all its modules.
 constexpr size_t kMaxModulePages = 4096;
+// Kind-15 module packs that carry data: a page write (its page from byte
+// 12) and a parameter-area write (its length at 12-15, its bytes from 16).
+constexpr uint8_t kModulePackWritePage = 133;
+constexpr uint8_t kModulePackParamWrite = 136;
+constexpr size_t kModulePackLengthBE = 12;
 
 struct SSimModule {
     bool pathOn = false;

@@ -155,19 +155,31 @@ std::string CardSimUsage()
          + ShapeUsage() +
            "A chain started again under the same name keeps its cards' state; the\n"
            "shape options apply to cards without saved state only.\n"
-           "  --journal             write every frame taken, in order, to the file\n"
+           "  --journal             write every frame that arrives, in order and as sent\n"
+           "                        (before a request fault strikes it), to the file\n"
            "                        \"journal\" of the data folder (each as a 4-byte\n"
            "                        little-endian length and the frame; a new file\n"
            "                        each run, at most 256 MiB)\n"
            "Failure switches:\n"
            "  --late=MS             every answer goes out MS milliseconds late\n"
            "  --drop=KIND[,KIND]    never answer packs of these kinds (e.g. 7, 25, 38)\n"
-           "  --corrupt[=KIND,...]  answer with a wrong frame type (all answers, or these kinds)\n"
+           "  --corrupt[=KIND,...]  answer garbled (all answers, or these kinds): with a\n"
+           "                        wrong frame type, or see --corrupt-where\n"
            "  --silent-from=K       cards K and later take frames but never answer\n"
            "  --silent-after=K:KIND card K falls silent at the first pack of kind KIND\n"
            "                        that reaches it (a query is kind 7): it takes that\n"
            "                        pack and every later frame, and answers none\n"
-         + AnswerFaultUsage() +
+           "Faults at rates, seeded:\n"
+         + FaultRateUsage("  --fault-card=K        the rates and --double strike card K alone: only the\n"
+                          "                        requests that reach it and its answers; a request to\n"
+                          "                        every card reaches the others as sent\n") +
+           "What the faults struck is counted (requests lost, garbled, doubled, late;\n"
+           "answers lost, garbled, doubled, late; the requests and answers of the\n"
+           "--fault-card; frames taken by silent cards): as lines NAME=COUNT in the\n"
+           "file \"faults\" of the data folder, written a quiet while after they\n"
+           "change and at the stop, and as one line on standard error at the stop\n"
+           "(\"velmora_cardsim: faults struck: requests-lost=0 ... silent-frames=0\").\n"
+           "Other failure switches:\n" +
            "  --bad-crc=CARD:MODULE the module data images of card CARD carry a wrong\n"
            "                        CRC word for module index MODULE (0..31; repeatable)\n"
            "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
@@ -247,7 +259,7 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
             ok = ok && ParseInt(value, 0, 256, out.switches.silentFrom);
         } else if (name == "--silent-after") {
             ok = ok && ParseSilentAfter(value, out.switches.silentAfter);
-        } else if (ParseAnswerFaultOption(name, value, hasValue, out.switches.rates, ok)) {
+        } else if (ParseFaultRateOption(name, value, hasValue, false, out.switches.rates, ok)) {
         } else if (name == "--bad-crc") {
             std::pair<int, int> bad;
             ok = ok && ParseBadCrc(value, bad);
@@ -268,6 +280,9 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
         }
         if (!ok) {
             error = "bad value in " + arg;
+            const std::string expected = FaultRateExpected(name);
+            if (!expected.empty())
+                error += " (" + expected + ")";
             return false;
         }
     }
@@ -277,6 +292,13 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
                     + std::to_string(out.shape.cards);
             return false;
         }
+    }
+    if (!CheckFaultRates(out.switches.rates, error))
+        return false;
+    if (out.switches.rates.faultCard >= out.shape.cards) {
+        error = "--fault-card names card " + std::to_string(out.switches.rates.faultCard) + " of a chain of "
+                + std::to_string(out.shape.cards);
+        return false;
     }
     for (const auto& bad : out.switches.badCrc) {
         if (bad.first >= out.shape.cards) {

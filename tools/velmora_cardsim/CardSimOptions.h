@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the card simulator.
-#include "AnswerFaults.h"
+#include "FaultRates.h"
 #include "CardProgram.h"
 #include "SimCard.h"
 
@@ -19,7 +19,7 @@ struct SCardSimSwitches {
     std::set<int> corruptKinds;   // answers to these pack kinds carry a wrong frame type
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
     std::pair<int, int> silentAfter{-1, -1}; // (card, pack kind): the card falls silent at its first such pack
-    SAnswerFaultRates rates;      // answers lost, garbled or doubled at rates
+    SFaultRates rates;            // answers and requests lost, garbled, doubled or late at rates
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
     int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
     int restoreQueries = 1;       // card queries before a factory coefficient restore is done

@@ -18,7 +18,11 @@ namespace cardsim {
 
 CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switches,
                                std::function<void(const std::set<int>&)> save)
-    : m_chain(chain), m_switches(switches), m_faults(switches.rates), m_save(std::move(save))
+    : m_chain(chain),
+      m_switches(switches),
+      m_faults(switches.rates),
+      m_requestFaults(switches.rates),
+      m_save(std::move(save))
 {
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         m_wake[0] = m_wake[1] = -1;
@@ -133,6 +137,11 @@ void CCardSimServer::Forget(int fd)
     m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), fd), m_connections.end());
     m_late.erase(std::remove_if(m_late.begin(), m_late.end(), [fd](const SLate& l) { return l.fd == fd; }),
                  m_late.end());
+    // Its requests still on the way reach the cards; their answers go nowhere.
+    for (auto& entry : m_lateRequests) {
+        if (entry.second.fd == fd)
+            entry.second.fd = -1;
+    }
     ::close(fd);
 }
 
@@ -175,21 +184,86 @@ bool CCardSimServer::Serve(int fd)
     if (size > hvnnic::kCardSimMaxFrame)
         return true;   // larger than an Ethernet frame: never on the wire
     Journal(packet, size);
-    std::vector<Frame> answers = m_chain.HandleFrame(packet, size);
+    Deliver(fd, packet, size);
+    return true;
+}
+
+SReach CCardSimServer::ReachOf(CRequestFaults::EReach reach) const
+{
+    SReach r;
+    r.card = m_switches.rates.faultCard;
+    r.which = reach == CRequestFaults::EReach::AllButFaulty ? SReach::AllBut
+              : reach == CRequestFaults::EReach::FaultyOnly ? SReach::Only
+                                                            : SReach::Every;
+    return r;
+}
+
+void CCardSimServer::Deliver(int fd, const uint8_t* frame, size_t size)
+{
+    const SFaultCounts before = Counts();
+    const SFaultRates& rates = m_switches.rates;
+    if (!rates.AnyRequestFault() && rates.faultCard < 0) {
+        Take(fd, Frame(frame, frame + size), SReach());
+        NoteChanges(before);
+        return;
+    }
+    size_t dataAt = 0;
+    size_t dataBytes = 0;
+    if (!CCardChain::RequestData(frame, size, dataAt, dataBytes))
+        dataBytes = 0;
+    const bool reachesFaulty = rates.faultCard < 0 || m_chain.Reaches(frame, size, rates.faultCard);
+    const int64_t now = tq::NowMs();
+    for (CRequestFaults::STake& take : m_requestFaults.Shape(frame, size, dataAt, dataBytes, reachesFaulty, m_counts)) {
+        if (take.delayMs <= 0) {
+            Take(fd, take.bytes, ReachOf(take.reach));
+        } else if (m_lateRequests.size() >= kMaxLateRequests) {
+            if (m_counts.requestsLate > 0)
+                --m_counts.requestsLate;   // no room to hold it: taken at once after all
+            Take(fd, take.bytes, ReachOf(take.reach));
+        } else {
+            m_lateRequests.emplace(now + take.delayMs, SLateRequest{fd, std::move(take.bytes), ReachOf(take.reach)});
+        }
+    }
+    NoteChanges(before);
+}
+
+void CCardSimServer::Take(int fd, const Frame& frame, const SReach& reach)
+{
+    std::vector<SAnswerFrom> from;
+    std::vector<Frame> answers = m_chain.HandleFrame(frame.data(), frame.size(), reach, &from);
     const std::set<int> changed = m_chain.TakeChanged();
     if (!changed.empty()) {
         m_unsaved.insert(changed.begin(), changed.end());
-        m_saveDueMs = tq::NowMs() + kSaveDelayMs;
+        m_stateChanged = true;
     }
-    const int kind = size > cardpack::kFrameOffset ? packet[cardpack::kFrameOffset] : -1;
-    if (m_switches.dropKinds.count(kind) != 0)
-        return true;
+    const int kind = frame.size() > cardpack::kFrameOffset ? frame[cardpack::kFrameOffset] : -1;
+    if (m_switches.dropKinds.count(kind) != 0) {
+        m_counts.answersLost += answers.size();
+        return;
+    }
+    const SFaultRates& rates = m_switches.rates;
     const bool corrupt = m_switches.corruptAll || m_switches.corruptKinds.count(kind) != 0;
-    for (Frame& f : answers) {
-        const CAnswerFaults::SFate fate = m_faults.Next();
-        if (corrupt || fate.corrupt)
-            f[cardpack::kReplyType] ^= 0x80;
-        for (int copy = 0; copy < fate.copies; ++copy) {
+    for (size_t i = 0; i < answers.size(); ++i) {
+        Frame& f = answers[i];
+        const SAnswerFrom answer = i < from.size() ? from[i] : SAnswerFrom();
+        const bool faulty = rates.Strikes(-1, answer.card);
+        if (rates.faultCard >= 0 && faulty)
+            ++m_counts.faultCardAnswers;
+        const CAnswerFaults::SFate fate = faulty ? m_faults.Next() : CAnswerFaults::SFate();
+        if (fate.copies == 0) {
+            ++m_counts.answersLost;
+            continue;
+        }
+        if (corrupt || fate.corrupt) {
+            ++m_counts.answersGarbled;
+            if (!m_faults.GarbleData(f.data() + answer.dataAt, answer.dataBytes))
+                f[cardpack::kReplyType] ^= 0x80;
+        }
+        if (fate.copies > 1)
+            ++m_counts.answersDoubled;
+        if (m_switches.lateMs > 0)
+            ++m_counts.answersLate;
+        for (int copy = 0; copy < fate.copies && fd >= 0; ++copy) {
             if (m_switches.lateMs > 0) {
                 if (m_late.size() < kMaxLateAnswers)
                     m_late.push_back({tq::NowMs() + m_switches.lateMs, fd, f});
@@ -198,7 +272,24 @@ bool CCardSimServer::Serve(int fd)
             }
         }
     }
-    return true;
+}
+
+void CCardSimServer::TakeDue(int64_t nowMs)
+{
+    const SFaultCounts before = Counts();
+    while (!m_lateRequests.empty() && (nowMs < 0 || m_lateRequests.begin()->first <= nowMs)) {
+        const SLateRequest request = std::move(m_lateRequests.begin()->second);
+        m_lateRequests.erase(m_lateRequests.begin());
+        Take(request.fd, request.frame, request.reach);
+    }
+    NoteChanges(before);
+}
+
+SFaultCounts CCardSimServer::Counts() const
+{
+    SFaultCounts counts = m_counts;
+    counts.silentFrames = m_chain.SilentFrames();
+    return counts;
 }
 
 void CCardSimServer::Drain()
@@ -219,12 +310,23 @@ void CCardSimServer::Drain()
     }
 }
 
-void CCardSimServer::SaveChanged()
+void CCardSimServer::SaveChanged(bool last)
 {
     if (!m_unsaved.empty() && m_save)
         m_save(m_unsaved);
     m_unsaved.clear();
+    const SFaultCounts counts = Counts();
+    if ((last || counts != m_reported) && m_report)
+        m_report(counts);
+    m_reported = counts;
     m_saveDueMs = -1;
+}
+
+void CCardSimServer::NoteChanges(const SFaultCounts& before)
+{
+    if (m_stateChanged || Counts() != before)
+        m_saveDueMs = tq::NowMs() + kSaveDelayMs;
+    m_stateChanged = false;
 }
 
 void CCardSimServer::Run(int stdinFd)
@@ -241,6 +343,10 @@ void CCardSimServer::Run(int stdinFd)
         int64_t wait = -1;
         if (!m_late.empty())
             wait = std::max<int64_t>(0, m_late.front().dueMs - now);
+        if (!m_lateRequests.empty()) {
+            const int64_t untilTaken = std::max<int64_t>(0, m_lateRequests.begin()->first - now);
+            wait = wait < 0 ? untilTaken : std::min(wait, untilTaken);
+        }
         if (m_saveDueMs >= 0) {
             const int64_t untilSave = std::max<int64_t>(0, m_saveDueMs - now);
             wait = wait < 0 ? untilSave : std::min(wait, untilSave);
@@ -277,17 +383,19 @@ void CCardSimServer::Run(int stdinFd)
         }
         if (stop) {
             // Connections accepted in this round and frames that came in
-            // meanwhile are still taken.
+            // meanwhile are still taken, and the requests still on their way.
             Drain();
+            TakeDue(-1);
             break;
         }
         FlushJournal();
         const int64_t after = tq::NowMs();
+        TakeDue(after);
         SendDue(after);
         if (m_saveDueMs >= 0 && after >= m_saveDueMs)
             SaveChanged();
     }
-    SaveChanged();
+    SaveChanged(true);
     FlushJournal();
 }
 

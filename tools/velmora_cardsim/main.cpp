@@ -11,6 +11,7 @@
 #include "CardFolder.h"
 #include "CardSimOptions.h"
 #include "CardSimServer.h"
+#include "FaultCounts.h"
 #include "SimFileWrite.h"
 
 #include "hvnnic/NicCardSimLink.h"
@@ -105,6 +106,12 @@ int main(int argc, char** argv)
     cardsim::ApplyRecordBytes(options.records, chain);
 
     cardsim::CCardSimServer server(chain, options.switches, save);
+    const std::string faultsFile = folder + cardsim::kFaultsFile;
+    std::remove(faultsFile.c_str());   // the counts of an earlier run
+    server.SetFaultReport([&faultsFile](const cardsim::SFaultCounts& counts) {
+        if (!cardsim::WriteFaultCounts(faultsFile, counts))
+            std::fprintf(stderr, "velmora_cardsim: cannot write %s\n", faultsFile.c_str());
+    });
     if (options.journal && !server.OpenJournal(folder + cardsim::kJournalFile, error)) {
         std::fprintf(stderr, "velmora_cardsim: %s\n", error.c_str());
         return 1;
@@ -143,5 +150,6 @@ int main(int argc, char** argv)
     if (held == socketName)
         std::remove(socketFile.c_str());
     std::fprintf(stderr, "velmora_cardsim: stopped after %d frames\n", server.Frames());
+    std::fprintf(stderr, "velmora_cardsim: faults struck: %s\n", cardsim::FaultCountsLine(server.Counts()).c_str());
     return 0;
 }

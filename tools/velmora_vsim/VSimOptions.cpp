@@ -55,9 +55,21 @@ std::string VSimUsage()
            "                        silent at the first pack of kind KIND that reaches it\n"
            "                        (a query is kind 7): it takes that pack and every\n"
            "                        later frame, and answers none\n"
-           "These strike the cards' answers the processor relays and the records of\n"
-           "its quick detection (not the processor's own replies):\n"
-         + cardsim::AnswerFaultUsage();
+           "Faults at rates, seeded. The answer rates strike the cards' answers the\n"
+           "processor relays and the records of its quick detection (not the\n"
+           "processor's own replies); the request rates strike the card frames on\n"
+           "their way to the cards (a datagram of the command port as a whole):\n"
+         + cardsim::FaultRateUsage(
+               "  --fault-card=K[@PORT] the rates and --double strike card K alone (of every\n"
+               "                        port, or of net port PORT): only the card frames that\n"
+               "                        reach it and its answers; a frame to every card\n"
+               "                        reaches the others as sent\n") +
+           "What the faults struck is counted (card frames lost, garbled, doubled,\n"
+           "late; answers lost, garbled, doubled, late; the frames and answers of the\n"
+           "--fault-card; frames taken by silent cards): as lines NAME=COUNT in the\n"
+           "file \"faults\" of the data folder, written a quiet while after they\n"
+           "change and at the stop, and as one line on standard error at the stop\n"
+           "(\"velmora_vsim: faults struck: requests-lost=0 ... silent-frames=0\").\n";
 }
 
 bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, std::string& error)
@@ -112,18 +124,34 @@ bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, s
             ok = ok && cardsim::ParseSilentAfter(value.substr(0, at), out.switches.silentAfter);
             if (ok && at != std::string::npos)
                 ok = cardsim::ParseNumber(value.substr(at + 1), 0, kMaxPorts - 1, out.switches.silentAfterPort);
-        } else if (cardsim::ParseAnswerFaultOption(name, value, hasValue, out.switches.rates, ok)) {
+        } else if (cardsim::ParseFaultRateOption(name, value, hasValue, true, out.switches.rates, ok)) {
         } else {
             error = "unknown option " + arg;
             return false;
         }
         if (!ok) {
             error = "bad value in " + arg;
+            const std::string expected = cardsim::FaultRateExpected(name);
+            if (!expected.empty())
+                error += " (" + expected + ")";
             return false;
         }
     }
     if (!chainsGiven)
         out.chains = {{0, 2}, {1, 2}};
+    const cardsim::SFaultRates& rates = out.switches.rates;
+    if (!cardsim::CheckFaultRates(rates, error))
+        return false;
+    if (rates.faultCard >= 0) {
+        bool found = false;
+        for (const auto& [port, cards] : out.chains)
+            found = found || ((rates.faultPort < 0 || port == rates.faultPort) && rates.faultCard < cards);
+        if (!found) {
+            error = "--fault-card names card " + std::to_string(rates.faultCard)
+                    + (rates.faultPort < 0 ? " of no chain" : " of no chain on port " + std::to_string(rates.faultPort));
+            return false;
+        }
+    }
     for (const auto& [port, cards] : out.chains) {
         if (port >= out.ports) {
             error = "--chain names port " + std::to_string(port) + " of a processor with " + std::to_string(out.ports)

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the simulated V processor.
-#include "AnswerFaults.h"
+#include "FaultRates.h"
 #include "SimCard.h"
 
 #include <map>
@@ -28,8 +28,9 @@ struct SVSimSwitches {
     std::pair<int, int> silentAfter{-1, -1};
     int silentAfterPort = -1;
     // The cards' answers relayed (and the records of a quick detection)
-    // lost, garbled or doubled at rates.
-    cardsim::SAnswerFaultRates rates;
+    // lost, garbled or doubled at rates, and the card frames lost, garbled,
+    // doubled or late on their way to the cards.
+    cardsim::SFaultRates rates;
 };
 
 struct SVSimOptions {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vsim {
 namespace {
@@ -19,6 +20,7 @@ constexpr uint16_t kFrameQuery = 0x0001;
 constexpr uint8_t kFlagMask = 0x01;
 constexpr uint16_t kFrameHello = 0x0082;
 constexpr size_t kInfoCodeInBlock = 4;   // of a reply block
+constexpr size_t kElementsInBlock = 32;
 
 // Card frames relayed to the cards.
 constexpr uint16_t kFrameCard = 0x00CD;
@@ -61,7 +63,8 @@ Datagram QuickRecord(uint8_t state, const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-CVSimProcessor::CVSimProcessor(const SVSimOptions& options) : m_options(options), m_faults(options.switches.rates)
+CVSimProcessor::CVSimProcessor(const SVSimOptions& options)
+    : m_options(options), m_faults(options.switches.rates), m_requestFaults(options.switches.rates)
 {
     m_model.basic.model = static_cast<uint8_t>(options.model);
     m_model.basic.last = true;   // the only processor of its link
@@ -162,100 +165,221 @@ std::vector<Datagram> CVSimProcessor::HandleQuery(const uint8_t* data, size_t to
     const bool ours = masked ? (data[kHeader] & 1) != 0 : tq::LoadU16LE(data + 7) == 0;
     const uint8_t* block = data + blockAt;
     const int infoCode = block[6];
-    if (!ours || Dropped(infoCode))
+    if (!ours)
         return {};
+    if (Dropped(infoCode)) {
+        ++m_counts.answersLost;
+        return {};
+    }
     Datagram reply = vblocks::ReplyBlock(m_model, block);
     if (reply.empty())
         return {};
-    if (Corrupt(infoCode) && reply.size() > kInfoCodeInBlock)
-        reply[kInfoCodeInBlock] ^= 0x80;
+    if (Corrupt(infoCode) && reply.size() > kInfoCodeInBlock) {
+        ++m_counts.answersGarbled;
+        const bool elements = reply.size() > kElementsInBlock;
+        if (!elements || !m_faults.GarbleData(reply.data() + kElementsInBlock, reply.size() - kElementsInBlock))
+            reply[kInfoCodeInBlock] ^= 0x80;
+    }
     return {vblocks::WithReplyHeader(reply)};
 }
 
-void CVSimProcessor::PutCardAnswer(Datagram d, std::vector<Datagram>& out)
+void CVSimProcessor::PutCardAnswer(Datagram d, bool corrupt, int port, const cardsim::SAnswerFrom& from,
+                                   size_t dataAt, std::vector<Datagram>& out)
 {
-    const cardsim::CAnswerFaults::SFate fate = m_faults.Next();
-    if (fate.corrupt)
-        d[0] = kCorruptMark;
+    const cardsim::SFaultRates& rates = m_options.switches.rates;
+    const bool faulty = rates.Strikes(port, from.card);
+    if (rates.faultCard >= 0 && faulty)
+        ++m_counts.faultCardAnswers;
+    const cardsim::CAnswerFaults::SFate fate = faulty ? m_faults.Next() : cardsim::CAnswerFaults::SFate();
+    if (fate.copies == 0) {
+        ++m_counts.answersLost;
+        return;
+    }
+    if (corrupt || fate.corrupt) {
+        ++m_counts.answersGarbled;
+        if (!m_faults.GarbleData(d.data() + dataAt, from.dataBytes))
+            d[0] = kCorruptMark;
+    }
+    if (fate.copies > 1)
+        ++m_counts.answersDoubled;
     for (int copy = 0; copy < fate.copies; ++copy)
         out.push_back(d);
 }
 
-bool CVSimProcessor::QuickRecords(cardsim::CCardChain& chain, const uint8_t* pack, size_t n,
-                                  std::vector<Datagram>& out)
+bool CVSimProcessor::QuickRecords(int port, cardsim::CCardChain& chain, const uint8_t* pack, size_t n,
+                                  const cardsim::SReach& reach, std::vector<Datagram>& out)
 {
     std::vector<std::vector<uint8_t>> answers;
-    if (!chain.QuickDetect(pack, n, answers))
+    std::vector<int> cards;
+    if (!chain.QuickDetect(pack, n, answers, reach, &cards))
         return false;
-    for (const std::vector<uint8_t>& bytes : answers)
-        PutCardAnswer(QuickRecord(kQuickMore, bytes), out);
+    const bool corrupt = Corrupt(kQuickWord);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        cardsim::SAnswerFrom from;
+        from.card = cards[i];
+        from.dataBytes = answers[i].size();
+        PutCardAnswer(QuickRecord(kQuickMore, answers[i]), corrupt, port, from, cardpack::kQuickDetectRecordData, out);
+    }
     return true;
 }
 
-std::vector<Datagram> CVSimProcessor::HandleCardFrame(const uint8_t* data, size_t total)
+bool CVSimProcessor::CardFrameParts(const uint8_t* data, size_t total, SCardFrame& out)
 {
     if (total < kCardHeader) {
         ++m_ignored;
-        return {};
+        return false;
     }
     const size_t packLength = tq::LoadU16LE(data + kCardPackLength);
     if (kCardHeader + packLength > total || packLength == 0) {
         ++m_ignored;
-        return {};
+        return false;
     }
     // Sending card 0 is this processor; another one is not on this link.
     if (tq::LoadU16LE(data + 7) != 0)
+        return false;
+    out.port = tq::LoadU16LE(data + kCardPort);
+    out.awaited = tq::LoadU16LE(data + kCardReplyCount) != 0;
+    out.pack = data + kCardHeader;
+    out.packLength = packLength;
+    // The pack as the cards take it, behind the card addresses.
+    out.frame.assign(hvnnic::kCardAddressBytes + packLength, 0);
+    hvnnic::WriteCardAddresses(out.frame.data());
+    std::memcpy(out.frame.data() + hvnnic::kCardAddressBytes, out.pack, packLength);
+    return true;
+}
+
+bool CVSimProcessor::PortNamed(int chainPort, uint16_t port)
+{
+    return port == kEveryPort || chainPort == port;
+}
+
+std::vector<Datagram> CVSimProcessor::HandleCardFrame(const uint8_t* data, size_t total)
+{
+    SCardFrame parts;
+    if (!CardFrameParts(data, total, parts))
         return {};
-    const uint16_t port = tq::LoadU16LE(data + kCardPort);
-    std::vector<cardsim::CCardChain*> chains;
+    const cardsim::SFaultRates& rates = m_options.switches.rates;
+    if (!rates.AnyRequestFault() && rates.faultCard < 0)
+        return TakeCardFrame(data, total, cardsim::CRequestFaults::EReach::Every);
+
+    // The data of the pack, as bytes of the datagram.
+    size_t dataAt = 0;
+    size_t dataBytes = 0;
+    if (cardsim::CCardChain::RequestData(parts.frame.data(), parts.frame.size(), dataAt, dataBytes))
+        dataAt = dataAt - hvnnic::kCardAddressBytes + kCardHeader;
+    else
+        dataBytes = 0;
+    bool reachesFaulty = rates.faultCard < 0;
     for (auto& entry : m_chains) {
-        if (port == kEveryPort || entry.first == port)
-            chains.push_back(&entry.second);
+        if (PortNamed(entry.first, parts.port) && rates.Strikes(entry.first, rates.faultCard)
+            && entry.second.Reaches(parts.frame.data(), parts.frame.size(), rates.faultCard))
+            reachesFaulty = true;
     }
-    const uint8_t* pack = data + kCardHeader;
-    const bool awaited = tq::LoadU16LE(data + kCardReplyCount) != 0;
+    std::vector<Datagram> out;
+    for (cardsim::CRequestFaults::STake& take :
+         m_requestFaults.Shape(data, total, dataAt, dataBytes, reachesFaulty, m_counts)) {
+        if (take.delayMs > 0) {
+            m_lateRequests.push_back({take.delayMs, std::move(take.bytes), take.reach});
+            continue;
+        }
+        std::vector<Datagram> answers = TakeCardFrame(take.bytes.data(), take.bytes.size(), take.reach);
+        std::move(answers.begin(), answers.end(), std::back_inserter(out));
+    }
+    return out;
+}
+
+std::vector<CVSimProcessor::SLateRequest> CVSimProcessor::TakeLateRequests()
+{
+    std::vector<SLateRequest> late;
+    late.swap(m_lateRequests);
+    return late;
+}
+
+std::vector<Datagram> CVSimProcessor::HandleLateRequest(const SLateRequest& request)
+{
+    return TakeCardFrame(request.bytes.data(), request.bytes.size(), request.reach);
+}
+
+std::vector<Datagram> CVSimProcessor::TakeCardFrame(const uint8_t* data, size_t total,
+                                                    cardsim::CRequestFaults::EReach reach)
+{
+    SCardFrame parts;
+    if (!CardFrameParts(data, total, parts))
+        return {};
+    const cardsim::SFaultRates& rates = m_options.switches.rates;
+    using EReach = cardsim::CRequestFaults::EReach;
+    // The cards of the chain on `chainPort` the take is for; false: none.
+    const auto reachOf = [&rates, reach](int chainPort, cardsim::SReach& r) {
+        r = cardsim::SReach();
+        const bool faulty = rates.faultCard >= 0 && rates.Strikes(chainPort, rates.faultCard);
+        if (reach == EReach::Every || !faulty)
+            return reach != EReach::FaultyOnly;
+        r.card = rates.faultCard;
+        r.which = reach == EReach::FaultyOnly ? cardsim::SReach::Only : cardsim::SReach::AllBut;
+        return true;
+    };
 
     std::vector<Datagram> out;
     bool quick = false;
-    for (cardsim::CCardChain* chain : chains)
-        quick = QuickRecords(*chain, pack, packLength, out) || quick;
+    for (auto& entry : m_chains) {
+        cardsim::SReach r;
+        if (PortNamed(entry.first, parts.port) && reachOf(entry.first, r))
+            quick = QuickRecords(entry.first, entry.second, parts.pack, parts.packLength, r, out) || quick;
+    }
     if (quick) {
-        out.push_back(QuickRecord(kQuickEnd, {}));
-        if (Dropped(kQuickWord))
+        // The end record is the processor's own: one a detection, also
+        // when the faulty card's record comes apart.
+        if (reach != EReach::FaultyOnly)
+            out.push_back(QuickRecord(kQuickEnd, {}));
+        if (Dropped(kQuickWord)) {
+            m_counts.answersLost += out.size();
             return {};
-        if (Corrupt(kQuickWord)) {
-            for (Datagram& d : out)
-                d[0] = kCorruptMark;
+        }
+        if (Corrupt(kQuickWord) && reach != EReach::FaultyOnly) {
+            ++m_counts.answersGarbled;
+            out.back()[0] = kCorruptMark;
         }
         return out;
     }
 
-    std::vector<uint8_t> frame(hvnnic::kCardAddressBytes + packLength);
-    hvnnic::WriteCardAddresses(frame.data());
-    std::memcpy(frame.data() + hvnnic::kCardAddressBytes, pack, packLength);
     for (auto& entry : m_chains) {
-        if (port != kEveryPort && entry.first != port)
+        cardsim::SReach r;
+        if (!PortNamed(entry.first, parts.port) || !reachOf(entry.first, r))
             continue;
         // Whatever a card took of the frame is kept.
-        const std::vector<cardsim::Frame> answers = entry.second.HandleFrame(frame.data(), frame.size());
+        std::vector<cardsim::SAnswerFrom> from;
+        const std::vector<cardsim::Frame> answers =
+            entry.second.HandleFrame(parts.frame.data(), parts.frame.size(), r, &from);
         for (int card : entry.second.TakeChanged())
             m_changed[entry.first].insert(card);
-        if (!awaited)
+        if (!parts.awaited)
             continue;
-        for (const cardsim::Frame& answer : answers) {
+        for (size_t i = 0; i < answers.size(); ++i) {
+            const cardsim::Frame& answer = answers[i];
             if (answer.size() <= cardpack::kReplyType || answer.size() + kRelayHead > 0xFFFF)
                 continue;
             const int word = kCardWordBase | answer[cardpack::kReplyType];
-            if (Dropped(word))
+            if (Dropped(word)) {
+                ++m_counts.answersLost;
                 continue;
+            }
             Datagram d(kRelayHead + answer.size(), 0);
-            d[0] = Corrupt(word) ? kCorruptMark : kRelayMark;
+            d[0] = kRelayMark;
             tq::StoreU16LE(d.data() + 3, static_cast<uint16_t>(d.size()));
             std::copy(answer.begin(), answer.end(), d.begin() + kRelayHead);
-            PutCardAnswer(std::move(d), out);
+            const cardsim::SAnswerFrom answerFrom = i < from.size() ? from[i] : cardsim::SAnswerFrom();
+            PutCardAnswer(std::move(d), Corrupt(word), entry.first, answerFrom, kRelayHead + answerFrom.dataAt, out);
         }
     }
     return out;
+}
+
+cardsim::SFaultCounts CVSimProcessor::Counts() const
+{
+    cardsim::SFaultCounts counts = m_counts;
+    for (const auto& entry : m_chains)
+        counts.silentFrames += entry.second.SilentFrames();
+    return counts;
 }
 
 std::map<int, std::set<int>> CVSimProcessor::TakeChanged()

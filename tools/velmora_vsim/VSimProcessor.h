@@ -28,6 +28,8 @@
 // command port (a UDP link, a V-family processor).
 #include "AnswerFaults.h"
 #include "CardChain.h"
+#include "FaultCounts.h"
+#include "RequestFaults.h"
 #include "VProcessorReplies.h"
 #include "VSimOptions.h"
 
@@ -54,25 +56,66 @@ public:
     // The answers to a datagram of the command port, in order.
     std::vector<Datagram> HandleCommand(const uint8_t* data, size_t n);
 
+    // A card frame the cards take later (--request-late): the server holds
+    // it for `delayMs`, then hands it to HandleLateRequest; the answers go
+    // to the sender of the frame.
+    struct SLateRequest {
+        int delayMs = 0;
+        Datagram bytes;
+        cardsim::CRequestFaults::EReach reach = cardsim::CRequestFaults::EReach::Every;
+    };
+    // The late requests of the datagrams handled since the last call.
+    std::vector<SLateRequest> TakeLateRequests();
+    std::vector<Datagram> HandleLateRequest(const SLateRequest& request);
+    // A late request the server had no room to hold, taken at once after all.
+    void CountNotLate()
+    {
+        if (m_counts.requestsLate > 0)
+            --m_counts.requestsLate;
+    }
+
     // The cards whose kept state changed since the last call, by port.
     std::map<int, std::set<int>> TakeChanged();
+    // What the faults struck so far (but --late, which the server counts).
+    cardsim::SFaultCounts Counts() const;
     // Datagrams ignored as bad input since the start.
     uint64_t Ignored() const { return m_ignored; }
     void CountIgnored() { ++m_ignored; }
 
 private:
     std::vector<Datagram> HandleQuery(const uint8_t* data, size_t total);
+    // A card frame's parts (false for a frame to ignore).
+    struct SCardFrame {
+        uint16_t port = 0;
+        bool awaited = false;
+        const uint8_t* pack = nullptr;
+        size_t packLength = 0;
+        std::vector<uint8_t> frame;   // the pack behind the card addresses
+    };
+    bool CardFrameParts(const uint8_t* data, size_t total, SCardFrame& out);
+    // Whether a card frame to `port` (0xFFFF: every port) reaches the chain on `chainPort`.
+    static bool PortNamed(int chainPort, uint16_t port);
+    // A card frame through the request faults, then the part of it taken at
+    // once.
     std::vector<Datagram> HandleCardFrame(const uint8_t* data, size_t total);
+    // The cards `reach` leaves take a card frame; their answers.
+    std::vector<Datagram> TakeCardFrame(const uint8_t* data, size_t total, cardsim::CRequestFaults::EReach reach);
     // False when the pack is no quick detection.
-    bool QuickRecords(cardsim::CCardChain& chain, const uint8_t* pack, size_t n, std::vector<Datagram>& out);
+    bool QuickRecords(int port, cardsim::CCardChain& chain, const uint8_t* pack, size_t n,
+                      const cardsim::SReach& reach, std::vector<Datagram>& out);
     bool Dropped(int code) const;
     bool Corrupt(int code) const;
-    // A card's answer, as a datagram for the host, through the rates of the
-    // answer faults: none, once or twice into `out`.
-    void PutCardAnswer(Datagram d, std::vector<Datagram>& out);
+    // The answer of card `from` of the chain on `port`, as a datagram for the
+    // host whose data lie from `dataAt`, through the answer faults (and
+    // garbled where `corrupt`): none, once or twice into `out`.
+    void PutCardAnswer(Datagram d, bool corrupt, int port, const cardsim::SAnswerFrom& from, size_t dataAt,
+                       std::vector<Datagram>& out);
 
     SVSimOptions m_options;
     cardsim::CAnswerFaults m_faults;
+    cardsim::CRequestFaults m_requestFaults;
+    cardsim::SFaultCounts m_counts;   // but the silent frames, which the chains count
+    std::vector<SLateRequest> m_lateRequests;
     vblocks::SProcessorModel m_model;
     std::map<int, cardsim::CCardChain> m_chains;
     std::map<int, std::set<int>> m_changed;

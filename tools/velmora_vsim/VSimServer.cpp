@@ -85,6 +85,7 @@ void CVSimServer::Stop()
 void CVSimServer::Send(int fd, const sockaddr_in& to, const Datagram& bytes, bool late)
 {
     if (late && m_lateMs > 0) {
+        ++m_answersLate;
         if (m_late.size() < kMaxLateAnswers)
             m_late.push_back({tq::NowMs() + m_lateMs, fd, to, bytes});
         return;
@@ -126,27 +127,67 @@ bool CVSimServer::Serve(int fd, bool search)
             Send(fd, from, reply, false);
         return true;
     }
+    const cardsim::SFaultCounts before = Counts();
     for (const Datagram& answer : m_processor.HandleCommand(buffer.data(), size_t(n)))
         Send(fd, from, answer, true);
-    NoteChanged();
+    HoldLateRequests(fd, from);
+    NoteChanged(before);
     return true;
 }
 
-void CVSimServer::NoteChanged()
+void CVSimServer::HoldLateRequests(int fd, const sockaddr_in& from)
 {
-    const std::map<int, std::set<int>> changed = m_processor.TakeChanged();
-    if (changed.empty())
-        return;
-    for (const auto& [port, cards] : changed)
-        m_unsaved[port].insert(cards.begin(), cards.end());
-    m_saveDueMs = tq::NowMs() + kSaveDelayMs;
+    const int64_t now = tq::NowMs();
+    for (CVSimProcessor::SLateRequest& request : m_processor.TakeLateRequests()) {
+        if (m_lateRequests.size() < kMaxLateRequests) {
+            const int64_t due = now + request.delayMs;
+            m_lateRequests.emplace(due, SLateRequest{fd, from, std::move(request)});
+            continue;
+        }
+        // No room to hold it: taken at once after all.
+        m_processor.CountNotLate();
+        for (const Datagram& answer : m_processor.HandleLateRequest(request))
+            Send(fd, from, answer, true);
+    }
 }
 
-void CVSimServer::SaveChanged()
+void CVSimServer::TakeDue(int64_t nowMs)
+{
+    const cardsim::SFaultCounts before = Counts();
+    while (!m_lateRequests.empty() && (nowMs < 0 || m_lateRequests.begin()->first <= nowMs)) {
+        const SLateRequest late = std::move(m_lateRequests.begin()->second);
+        m_lateRequests.erase(m_lateRequests.begin());
+        for (const Datagram& answer : m_processor.HandleLateRequest(late.request))
+            Send(late.fd, late.from, answer, true);
+    }
+    NoteChanged(before);
+}
+
+cardsim::SFaultCounts CVSimServer::Counts() const
+{
+    cardsim::SFaultCounts counts = m_processor.Counts();
+    counts.answersLate += m_answersLate;
+    return counts;
+}
+
+void CVSimServer::NoteChanged(const cardsim::SFaultCounts& before)
+{
+    const std::map<int, std::set<int>> changed = m_processor.TakeChanged();
+    for (const auto& [port, cards] : changed)
+        m_unsaved[port].insert(cards.begin(), cards.end());
+    if (!changed.empty() || Counts() != before)
+        m_saveDueMs = tq::NowMs() + kSaveDelayMs;
+}
+
+void CVSimServer::SaveChanged(bool last)
 {
     if (!m_unsaved.empty() && m_save)
         m_save(m_unsaved);
     m_unsaved.clear();
+    const cardsim::SFaultCounts counts = Counts();
+    if ((last || counts != m_reported) && m_report)
+        m_report(counts);
+    m_reported = counts;
     m_saveDueMs = -1;
 }
 
@@ -158,6 +199,10 @@ void CVSimServer::Run(int stdinFd)
         int64_t wait = -1;
         if (!m_late.empty())
             wait = std::max<int64_t>(0, m_late.front().dueMs - now);
+        if (!m_lateRequests.empty()) {
+            const int64_t untilTaken = std::max<int64_t>(0, m_lateRequests.begin()->first - now);
+            wait = wait < 0 ? untilTaken : std::min(wait, untilTaken);
+        }
         if (m_saveDueMs >= 0) {
             const int64_t untilSave = std::max<int64_t>(0, m_saveDueMs - now);
             wait = wait < 0 ? untilSave : std::min(wait, untilSave);
@@ -180,14 +225,18 @@ void CVSimServer::Run(int stdinFd)
             const ssize_t n = ::read(stdinFd, bytes, sizeof bytes);
             stop = stop || n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
         }
-        if (stop)
+        if (stop) {
+            // The card frames still on their way reach the cards.
+            TakeDue(-1);
             break;
+        }
         const int64_t after = tq::NowMs();
+        TakeDue(after);
         SendDue(after);
         if (m_saveDueMs >= 0 && after >= m_saveDueMs)
             SaveChanged();
     }
-    SaveChanged();
+    SaveChanged(true);
 }
 
 } // namespace vsim

@@ -22,6 +22,8 @@ class CVSimServer {
 public:
     // Answers held back by --late at once; more are dropped.
     static constexpr size_t kMaxLateAnswers = 4096;
+    // Card frames held back by --request-late at once; more are taken at once.
+    static constexpr size_t kMaxLateRequests = 4096;
     // Changed card state is written after the wire has been quiet this long.
     static constexpr int kSaveDelayMs = 100;
     // Datagrams taken from one socket per round, so one busy sender cannot
@@ -44,6 +46,11 @@ public:
 
     uint64_t Taken() const { return m_taken; }
     uint64_t IgnoredSenders() const { return m_foreign; }
+    // What the faults struck so far.
+    cardsim::SFaultCounts Counts() const;
+    // Called with the counts when they changed, once the wire has been quiet
+    // for kSaveDelayMs, and at the end of Run.
+    void SetFaultReport(std::function<void(const cardsim::SFaultCounts&)> report) { m_report = std::move(report); }
 
 private:
     struct SLate {
@@ -52,13 +59,25 @@ private:
         sockaddr_in to;
         Datagram bytes;
     };
+    struct SLateRequest {
+        int fd;
+        sockaddr_in from;
+        CVSimProcessor::SLateRequest request;
+    };
 
     // False when the socket has nothing more.
     bool Serve(int fd, bool search);
     void Send(int fd, const sockaddr_in& to, const Datagram& bytes, bool late);
     void SendDue(int64_t nowMs);
-    void NoteChanged();
-    void SaveChanged();
+    // The card frames the last datagram left for later are held.
+    void HoldLateRequests(int fd, const sockaddr_in& from);
+    // Those due by `nowMs` (all of them for -1) are taken.
+    void TakeDue(int64_t nowMs);
+    // The save falls due a quiet while after a datagram that changed a card
+    // or a count (`before`: the counts before it).
+    void NoteChanged(const cardsim::SFaultCounts& before);
+    // Writes what changed and reports the counts when they changed (`last`: always).
+    void SaveChanged(bool last = false);
 
     CVSimProcessor& m_processor;
     int m_commandPort;
@@ -68,6 +87,10 @@ private:
     int m_command = -1;
     int m_wake[2] = {-1, -1};
     std::deque<SLate> m_late;
+    std::multimap<int64_t, SLateRequest> m_lateRequests;   // by due time, in order of arrival
+    std::function<void(const cardsim::SFaultCounts&)> m_report;
+    cardsim::SFaultCounts m_reported;
+    uint64_t m_answersLate = 0;
     std::map<int, std::set<int>> m_unsaved;
     int64_t m_saveDueMs = -1;
     uint64_t m_taken = 0;

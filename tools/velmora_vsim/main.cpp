@@ -9,6 +9,7 @@
 // the file "ready" into that folder. It serves until SIGTERM/SIGINT or
 // until its standard input (a pipe, socket or terminal) closes.
 #include "CardFolder.h"
+#include "FaultCounts.h"
 #include "SimFileWrite.h"
 #include "VSimAddresses.h"
 #include "VSimOptions.h"
@@ -126,6 +127,12 @@ int main(int argc, char** argv)
         }
     };
     vsim::CVSimServer server(processor, options.port, options.switches.lateMs, save);
+    const std::string faultsFile = folder + cardsim::kFaultsFile;
+    std::remove(faultsFile.c_str());   // the counts of an earlier run
+    server.SetFaultReport([&faultsFile](const cardsim::SFaultCounts& counts) {
+        if (!cardsim::WriteFaultCounts(faultsFile, counts))
+            std::fprintf(stderr, "velmora_vsim: cannot write %s\n", faultsFile.c_str());
+    });
     if (!server.Listen(error)) {
         std::fprintf(stderr, "velmora_vsim: %s\n", error.c_str());
         return 1;
@@ -157,5 +164,6 @@ int main(int argc, char** argv)
                  static_cast<unsigned long long>(server.Taken()),
                  static_cast<unsigned long long>(processor.Ignored() + server.IgnoredSenders()),
                  static_cast<unsigned long long>(server.IgnoredSenders()));
+    std::fprintf(stderr, "velmora_vsim: faults struck: %s\n", cardsim::FaultCountsLine(server.Counts()).c_str());
     return 0;
 }

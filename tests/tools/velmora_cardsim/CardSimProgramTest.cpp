@@ -1,6 +1,7 @@
 // The card simulator program behind the virtual adapter, driven through the
 // raw-Ethernet library and the raw-Ethernet chain as the device library
 // drives real cards.
+#include "CardPeer.h"
 #include "CardSimTestSupport.h"
 
 #include "CardChain.h"
@@ -427,45 +428,6 @@ TEST_F(CardSim, FailureSwitchesEndInChainErrors)
         Nic_SenderStop();
     }
 }
-
-// A peer on the simulator's own socket: sends card frames and takes the
-// answers, as many as come before the socket has been quiet for `quietMs`
-// (at most 4096).
-class CardPeer {
-public:
-    explicit CardPeer(const std::string& name) : m_fd(hvnnic::ConnectCardSim(hvnnic::CardSimRootFolder() + name + "/")) {}
-    ~CardPeer()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool Connected() const { return m_fd >= 0; }
-    void Send(const Bytes& pack)
-    {
-        Bytes frame(12);
-        hvnnic::WriteCardAddresses(frame.data());
-        frame.insert(frame.end(), pack.begin(), pack.end());
-        EXPECT_EQ(ssize_t(frame.size()), ::send(m_fd, frame.data(), frame.size(), 0));
-    }
-    std::vector<Bytes> Answers(int quietMs = 300)
-    {
-        std::vector<Bytes> answers;
-        uint8_t buffer[4096];
-        while (answers.size() < 4096) {
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (::poll(&pfd, 1, quietMs) <= 0)
-                break;
-            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            answers.emplace_back(buffer, buffer + n);
-        }
-        return answers;
-    }
-
-private:
-    int m_fd;
-};
 
 // The rates strike answers one by one: lost, garbled (a wrong frame type) or
 // sent twice; the same seed strikes the same answers on every run.

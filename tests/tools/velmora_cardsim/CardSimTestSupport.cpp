@@ -141,4 +141,14 @@ Bytes ItemListPack(uint8_t kind, uint16_t card, uint32_t value)
     return p;
 }
 
+std::vector<size_t> Differences(const Bytes& a, const Bytes& b)
+{
+    std::vector<size_t> at;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i])
+            at.push_back(i);
+    }
+    return at;
+}
+
 } // namespace cardsimtest

@@ -39,4 +39,7 @@ Bytes FlashRequestPack(uint16_t card, uint8_t b6, uint8_t b7, uint32_t sectorAnd
 // (least significant byte first).
 Bytes ItemListPack(uint8_t kind, uint16_t card, uint32_t value);
 
+// The offsets where `a` and `b` differ (over the shorter's length).
+std::vector<size_t> Differences(const Bytes& a, const Bytes& b);
+
 } // namespace cardsimtest

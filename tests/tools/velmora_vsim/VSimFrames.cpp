@@ -1,5 +1,7 @@
 #include "VSimFrames.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace vsimtest {
@@ -39,6 +41,19 @@ Bytes CardFrame(const Bytes& pack, uint16_t port, bool awaited, uint16_t target)
     Put16(f, 20, uint16_t(pack.size() + tail));
     std::copy(pack.begin(), pack.end(), f.begin() + 22);
     return f;
+}
+
+vsim::SVSimOptions Options(const std::vector<std::string>& args)
+{
+    vsim::SVSimOptions o;
+    std::string error;
+    EXPECT_TRUE(vsim::ParseVSimOptions(args, o, error)) << error;
+    return o;
+}
+
+std::vector<vsim::Datagram> Send(vsim::CVSimProcessor& p, const Bytes& frame)
+{
+    return p.HandleCommand(frame.data(), frame.size());
 }
 
 } // namespace vsimtest

@@ -3,6 +3,8 @@
 // the device library's V link sends them (little-endian): a query and a
 // card frame around a card pack (the packs are the card simulator tests').
 #include "CardSimTestSupport.h"
+#include "VSimOptions.h"
+#include "VSimProcessor.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +13,7 @@ namespace vsimtest {
 
 using cardsimtest::Bytes;
 using cardsimtest::CardQueryPack;
+using cardsimtest::Differences;
 using cardsimtest::QuickPack;
 using cardsimtest::RegisterReadPack;
 using cardsimtest::RegisterWritePack;
@@ -23,5 +26,10 @@ Bytes Query(uint8_t infoCode, uint16_t target = 0, const Bytes& parameters = {})
 // after the pack of the frames that await an answer.
 Bytes CardFrame(const Bytes& pack, uint16_t port, bool awaited = true, uint16_t target = 0);
 uint16_t Le16(const uint8_t* p);
+
+// The options of a command line that must parse.
+vsim::SVSimOptions Options(const std::vector<std::string>& args);
+// The processor's answers to one datagram.
+std::vector<vsim::Datagram> Send(vsim::CVSimProcessor& p, const Bytes& frame);
 
 } // namespace vsimtest

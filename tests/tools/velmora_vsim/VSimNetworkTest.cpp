@@ -371,4 +371,57 @@ TEST_F(VSimNetwork, SendersFromOtherNetworksAreIgnored)
     EXPECT_NE(m_sim.Log().find("(1 ignored, 1 of them from other networks)"), std::string::npos) << m_sim.Log();
 }
 
+// Card frames late on their way are reordered as a network reorders
+// datagrams: twelve writes of one register sent back to back, seed 30
+// drawing the delays 57 96 83 39 71 24 76 82 75 61 150 22 ms, leave the
+// eleventh's value. The stop takes what is still held; the faults file and
+// the last line of standard error tell what struck.
+TEST_F(VSimNetwork, LateCardFramesAreReordered)
+{
+    ASSERT_TRUE(StartSim({"--request-late=20-150", "--fault-seed=30"}));
+    m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
+    ASSERT_TRUE(m_enter->Entered());
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = inet_addr(CNamespacePair::kSecondAddress);
+    to.sin_port = htons(9100);
+    for (uint8_t v = 1; v <= 12; ++v) {
+        const Bytes frame = CardFrame(RegisterWritePack(0, 64, {v}), 1, false);
+        EXPECT_EQ(ssize_t(frame.size()),
+                  ::sendto(fd, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to));
+    }
+    ::close(fd);
+    // The counts are written once the wire has been quiet a while: then every
+    // frame has come in (at most 3 s).
+    const std::string faultsFile = tqtest::VSimFolder(m_home.Path(), "velmora-v") + "faults";
+    auto counted = [&faultsFile]() {
+        std::ifstream faults(faultsFile);
+        const std::string text((std::istreambuf_iterator<char>(faults)), std::istreambuf_iterator<char>());
+        return text.find("requests-late=12\n") != std::string::npos;
+    };
+    for (int wait = 0; wait < 300 && !counted(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(counted());
+    ASSERT_EQ(m_sim.Stop(), 0);
+    // The state file by its layout: "VCRD", the version, the 372-byte
+    // record, then the registers.
+    std::ifstream in(tqtest::VSimCardFile(m_home.Path(), "velmora-v", 1, 0), std::ios::binary);
+    const std::vector<uint8_t> state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(state.size(), 8u + 372u + 64u);
+    EXPECT_EQ(11, state[8 + 372 + 64]);
+    std::ifstream faults(faultsFile);
+    const std::string text((std::istreambuf_iterator<char>(faults)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("requests-lost=0\nrequests-garbled=0\nrequests-doubled=0\nrequests-late=12\nanswers-lost=0\n"
+              "answers-garbled=0\nanswers-doubled=0\nanswers-late=0\nfault-card-requests=0\n"
+              "fault-card-answers=0\nsilent-frames=0\n",
+              text);
+    EXPECT_NE(m_sim.Log().find("velmora_vsim: faults struck: requests-lost=0 requests-garbled=0 requests-doubled=0 "
+                               "requests-late=12 answers-lost=0 answers-garbled=0 answers-doubled=0 answers-late=0 "
+                               "fault-card-requests=0 fault-card-answers=0 silent-frames=0\n"),
+              std::string::npos)
+        << m_sim.Log();
+}
+
 } // namespace

@@ -27,19 +27,6 @@ using vsim::CVSimProcessor;
 using vsim::Datagram;
 using vsim::SVSimOptions;
 
-SVSimOptions Options(const std::vector<std::string>& args)
-{
-    SVSimOptions o;
-    std::string error;
-    EXPECT_TRUE(vsim::ParseVSimOptions(args, o, error)) << error;
-    return o;
-}
-
-std::vector<Datagram> Send(CVSimProcessor& p, const Bytes& frame)
-{
-    return p.HandleCommand(frame.data(), frame.size());
-}
-
 // The reply block of a query answer (behind its 8-byte header).
 Bytes BlockOf(const Datagram& d)
 {
