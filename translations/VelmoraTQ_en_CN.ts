@@ -98,6 +98,171 @@
     </message>
 </context>
 <context>
+    <name>CCaliDataListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>Module S/N</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>Cabinet S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>String pos</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Calibration File</source>
+        <translation>Calibration File</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data write failed</source>
+        <translation>Click to locate the module where the calibration data write failed</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data write failed</source>
+        <translation>Click to locate the cabinet where the calibration data write failed</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliDataListView</name>
+    <message>
+        <source>Not found</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Double-layer calibration not supported</source>
+        <translation>Double-layer calibration not supported</translation>
+    </message>
+    <message>
+        <source>XM not supported</source>
+        <translation>XM not supported</translation>
+    </message>
+    <message>
+        <source>FCCL not supported</source>
+        <translation>FCCL not supported</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Fail</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliFailureText</name>
+    <message>
+        <source>The file is cut short or damaged: its coefficients do not load.</source>
+        <translation>The file is cut short or damaged: its coefficients do not load.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>The file is not of the size of its cabinet or module: nothing was written.</source>
+        <translation>The file is not of the size of its cabinet or module: nothing was written.</translation>
+    </message>
+    <message>
+        <source>The file gives a size no receiving card or module can have: nothing was written.</source>
+        <translation>The file gives a size no receiving card or module can have: nothing was written.</translation>
+    </message>
+    <message>
+        <source>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</source>
+        <translation>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
+        <translation>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</source>
+        <translation>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</translation>
+    </message>
+    <message>
+        <source>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</source>
+        <translation>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</translation>
+    </message>
+    <message>
+        <source>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</source>
+        <translation>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</translation>
+    </message>
+    <message>
+        <source>No calibration data on the module.</source>
+        <translation>No calibration data on the module.</translation>
+    </message>
+    <message>
+        <source>No calibration data on the receiving card.</source>
+        <translation>No calibration data on the receiving card.</translation>
+    </message>
+    <message>
+        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</source>
+        <translation>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</translation>
+    </message>
+    <message>
+        <source>The calibration data read from the cabinet fails its check.</source>
+        <translation>The calibration data read from the cabinet fails its check.</translation>
+    </message>
+    <message>
+        <source>The receiving card reports no such module.</source>
+        <translation>The receiving card reports no such module.</translation>
+    </message>
+    <message>
+        <source>The receiving card is no longer in the card list.</source>
+        <translation>The receiving card is no longer in the card list.</translation>
+    </message>
+    <message>
+        <source>The receiving card does not answer.</source>
+        <translation>The receiving card does not answer.</translation>
+    </message>
+    <message>
+        <source>The processor does not answer.</source>
+        <translation>The processor does not answer.</translation>
+    </message>
+    <message>
+        <source>The network adapter of the receiving cards is gone or cannot be used.</source>
+        <translation>The network adapter of the receiving cards is gone or cannot be used.</translation>
+    </message>
+    <message>
+        <source>Error code 0x%1.</source>
+        <translation>Error code 0x%1.</translation>
+    </message>
+    <message>
+        <source>The serial number cannot be used as a file name.</source>
+        <translation>The serial number cannot be used as a file name.</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
+        <translation>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</translation>
+    </message>
+</context>
+<context>
     <name>CCanvasControl</name>
     <message>
         <source>Custom</source>
@@ -111,44 +276,24 @@
         <translation>Measuring colors...</translation>
     </message>
     <message>
-        <source>Stopping, please wait.</source>
-        <translation>Stopping, please wait.</translation>
+        <source>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</source>
+        <translation>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Measuring red (%1 of %2)</source>
-        <translation>Measuring red (%1 of %2)</translation>
-    </message>
-    <message>
-        <source>Measuring green (%1 of %2)</source>
-        <translation>Measuring green (%1 of %2)</translation>
-    </message>
-    <message>
-        <source>Measuring blue (%1 of %2)</source>
-        <translation>Measuring blue (%1 of %2)</translation>
-    </message>
-    <message>
-        <source>Measuring white (%1 of %2)</source>
-        <translation>Measuring white (%1 of %2)</translation>
-    </message>
-    <message>
         <source>Failed to connect a colorimeter.</source>
         <translation>Failed to connect a colorimeter.</translation>
-    </message>
-    <message>
-        <source>Error occurred during the measurements.</source>
-        <translation>Error occurred during the measurements.</translation>
     </message>
     <message>
         <source>Measurements completed.</source>
         <translation>Measurements completed.</translation>
     </message>
     <message>
-        <source>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</source>
-        <translation>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</translation>
+        <source>Error occurred during the measurements.</source>
+        <translation>Error occurred during the measurements.</translation>
     </message>
 </context>
 <context>
@@ -366,6 +511,25 @@
     </message>
 </context>
 <context>
+    <name>CModuleCurrentGainWidget</name>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+</context>
+<context>
     <name>CNormalTitleBar</name>
     <message>
         <source>Enable</source>
@@ -552,26 +716,6 @@
 <context>
     <name>CRWChromaDataDialog</name>
     <message>
-        <source>%1 of %2 cabinets do not answer the gamut write.</source>
-        <translation>%1 of %2 cabinets do not answer the gamut write.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules do not answer the gamut write.</source>
-        <translation>%1 of %2 modules do not answer the gamut write.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the read-back.</source>
-        <translation>%1 of %2 cabinets do not answer the read-back.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets read back other gamut data.</source>
-        <translation>%1 of %2 cabinets read back other gamut data.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules read back other gamut data.</source>
-        <translation>%1 of %2 modules read back other gamut data.</translation>
-    </message>
-    <message>
         <source>Writing gamut data,
 cabinets left: %1</source>
         <translation>Writing gamut data,
@@ -699,13 +843,54 @@ cabinets left: %1</translation>
         <source>Failed to read gamut data from cabinet.</source>
         <translation>Failed to read gamut data from cabinet.</translation>
     </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</source>
-        <translation>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</translation>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the gamut read. The values shown are kept.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 does not answer the gamut read. The values shown are kept.</numerusform>
+            <numerusform>%n cabinets of %1 do not answer the gamut read. The values shown are kept.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the gamut read. No values are shown.</source>
-        <translation>%1 of %2 cabinets do not answer the gamut read. No values are shown.</translation>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the gamut write.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 does not answer the gamut write.</numerusform>
+            <numerusform>%n cabinets of %1 do not answer the gamut write.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not answer the gamut write.</source>
+        <translation>
+            <numerusform>%n module of %1 does not answer the gamut write.</numerusform>
+            <numerusform>%n modules of %1 do not answer the gamut write.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the read-back.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 does not answer the read-back.</numerusform>
+            <numerusform>%n cabinets of %1 do not answer the read-back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 read back other gamut data.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 reads back other gamut data.</numerusform>
+            <numerusform>%n cabinets of %1 read back other gamut data.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 read back other gamut data.</source>
+        <translation>
+            <numerusform>%n module of %1 reads back other gamut data.</numerusform>
+            <numerusform>%n modules of %1 read back other gamut data.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the gamut read. No values are shown.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 does not answer the gamut read. No values are shown.</numerusform>
+            <numerusform>%n cabinets of %1 do not answer the gamut read. No values are shown.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -745,6 +930,318 @@ cabinets left: %1</translation>
     <message>
         <source>Lv</source>
         <translation>Lv</translation>
+    </message>
+</context>
+<context>
+    <name>CRWModuleCurrentGainDialog</name>
+    <message>
+        <source>View from front</source>
+        <translation>View from front</translation>
+    </message>
+    <message>
+        <source>View from back</source>
+        <translation>View from back</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>Reread</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Read/Write module current gain</source>
+        <translation>Read/Write module current gain</translation>
+    </message>
+    <message>
+        <source>Write same current gains to all modules</source>
+        <translation>Write same current gains to all modules</translation>
+    </message>
+    <message>
+        <source>Reread module current gains</source>
+        <translation>Reread module current gains</translation>
+    </message>
+    <message>
+        <source>Write current gains to module</source>
+        <translation>Write current gains to module</translation>
+    </message>
+    <message>
+        <source>Read success: Panel %1 module at row %2, column %3.
+</source>
+        <translation>Read success: Panel %1 module at row %2, column %3.
+</translation>
+    </message>
+    <message>
+        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
+</source>
+        <translation>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
+</translation>
+    </message>
+    <message>
+        <source>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
+</source>
+        <translation>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
+</translation>
+    </message>
+    <message>
+        <source>Write current gains</source>
+        <translation>Write current gains</translation>
+    </message>
+    <message>
+        <source>Successfully wrote current gains to module.</source>
+        <translation>Successfully wrote current gains to module.</translation>
+    </message>
+    <message>
+        <source>Failed to write current gains to module.</source>
+        <translation>Failed to write current gains to module.</translation>
+    </message>
+    <message>
+        <source>The cabinet does not answer.</source>
+        <translation>The cabinet does not answer.</translation>
+    </message>
+    <message>
+        <source>Read failed: Panel %1. %2
+</source>
+        <translation>Read failed: Panel %1. %2
+</translation>
+    </message>
+    <message>
+        <source>Read current gains</source>
+        <translation>Read current gains</translation>
+    </message>
+    <message>
+        <source>Failed to read current gains from module.</source>
+        <translation>Failed to read current gains from module.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not answer the read.</source>
+        <translation>
+            <numerusform>%n module of %1 does not answer the read.</numerusform>
+            <numerusform>%n modules of %1 do not answer the read.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CRWModuleUIDDialog</name>
+    <message>
+        <source>View from front</source>
+        <translation>View from front</translation>
+    </message>
+    <message>
+        <source>View from back</source>
+        <translation>View from back</translation>
+    </message>
+    <message>
+        <source>TTB LTR column topology</source>
+        <translation>TTB LTR column topology</translation>
+    </message>
+    <message>
+        <source>TTB RTL column topology</source>
+        <translation>TTB RTL column topology</translation>
+    </message>
+    <message>
+        <source>BTT LTR column topology</source>
+        <translation>BTT LTR column topology</translation>
+    </message>
+    <message>
+        <source>BTT RTL column topology</source>
+        <translation>BTT RTL column topology</translation>
+    </message>
+    <message>
+        <source>LTR TTB row topology</source>
+        <translation>LTR TTB row topology</translation>
+    </message>
+    <message>
+        <source>RTL TTB row topology</source>
+        <translation>RTL TTB row topology</translation>
+    </message>
+    <message>
+        <source>LTR BTT row topology</source>
+        <translation>LTR BTT row topology</translation>
+    </message>
+    <message>
+        <source>RTL BTT row topology</source>
+        <translation>RTL BTT row topology</translation>
+    </message>
+    <message>
+        <source>TTB LTR snake topology</source>
+        <translation>TTB LTR snake topology</translation>
+    </message>
+    <message>
+        <source>TTB RTL snake topology</source>
+        <translation>TTB RTL snake topology</translation>
+    </message>
+    <message>
+        <source>BTT LTR snake topology</source>
+        <translation>BTT LTR snake topology</translation>
+    </message>
+    <message>
+        <source>BTT RTL snake topology</source>
+        <translation>BTT RTL snake topology</translation>
+    </message>
+    <message>
+        <source>LTR TTB snake topology</source>
+        <translation>LTR TTB snake topology</translation>
+    </message>
+    <message>
+        <source>RTL TTB snake topology</source>
+        <translation>RTL TTB snake topology</translation>
+    </message>
+    <message>
+        <source>LTR BTT snake topology</source>
+        <translation>LTR BTT snake topology</translation>
+    </message>
+    <message>
+        <source>RTL BTT snake topology</source>
+        <translation>RTL BTT snake topology</translation>
+    </message>
+    <message>
+        <source>Auto-populate</source>
+        <translation>Auto-populate</translation>
+    </message>
+    <message>
+        <source>Reread</source>
+        <translation>Reread</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Read/Write module S/N</source>
+        <translation>Read/Write module S/N</translation>
+    </message>
+    <message>
+        <source>Scan order: </source>
+        <translation>Scan order: </translation>
+    </message>
+    <message>
+        <source>Auto-populate S/N</source>
+        <translation>Auto-populate S/N</translation>
+    </message>
+    <message>
+        <source>Reread module S/N</source>
+        <translation>Reread module S/N</translation>
+    </message>
+    <message>
+        <source>Save S/N</source>
+        <translation>Save S/N</translation>
+    </message>
+    <message>
+        <source>Write module S/N</source>
+        <translation>Write module S/N</translation>
+    </message>
+    <message>
+        <source>Fail to write module S/N to cabinet %1 due to repeated S/N.</source>
+        <translation>Fail to write module S/N to cabinet %1 due to repeated S/N.</translation>
+    </message>
+    <message>
+        <source>Successfully wrote module S/N.</source>
+        <translation>Successfully wrote module S/N.</translation>
+    </message>
+    <message>
+        <source>Failed to write module S/N.</source>
+        <translation>Failed to write module S/N.</translation>
+    </message>
+    <message>
+        <source>The cabinet does not answer.</source>
+        <translation>The cabinet does not answer.</translation>
+    </message>
+    <message>
+        <source>The S/N could not be sent to every module.</source>
+        <translation>The S/N could not be sent to every module.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not hold the S/N typed.</source>
+        <translation>
+            <numerusform>%n module of %1 does not hold the S/N typed.</numerusform>
+            <numerusform>%n modules of %1 do not hold the S/N typed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not answer the read-back.</source>
+        <translation>
+            <numerusform>%n module of %1 does not answer the read-back.</numerusform>
+            <numerusform>%n modules of %1 do not answer the read-back.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliDataDialog</name>
+    <message>
+        <source>Read chroma calibration data</source>
+        <translation>Read chroma calibration data</translation>
+    </message>
+    <message>
+        <source>Read brightness calibration data</source>
+        <translation>Read brightness calibration data</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>Cabinet</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Read</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>Module S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>String pos</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>Cabinet S/N</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data read failed</source>
+        <translation>Click to locate the module where the calibration data read failed</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data read failed</source>
+        <translation>Click to locate the cabinet where the calibration data read failed</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliListView</name>
+    <message>
+        <source>Succeeded</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Fail</translation>
     </message>
 </context>
 <context>
@@ -948,395 +1445,6 @@ cabinets left: %1</translation>
     </message>
 </context>
 <context>
-    <name>CTQToolBar</name>
-    <message>
-        <source>Select processor</source>
-        <translation>Select processor</translation>
-    </message>
-    <message>
-        <source>Select network interface</source>
-        <translation>Select network interface</translation>
-    </message>
-    <message>
-        <source>Detect</source>
-        <translation>Detect</translation>
-    </message>
-    <message>
-        <source>The card list now shows the cards of %1.</source>
-        <translation>The card list now shows the cards of %1.</translation>
-    </message>
-    <message>
-        <source>%1 no longer answers.</source>
-        <translation>%1 no longer answers.</translation>
-    </message>
-    <message>
-        <source>(Error)</source>
-        <translation>(Error)</translation>
-    </message>
-    <message>
-        <source>(Invalid)</source>
-        <translation>(Invalid)</translation>
-    </message>
-    <message>
-        <source>(Unconnected)</source>
-        <translation>(Unconnected)</translation>
-    </message>
-</context>
-<context>
-    <name>CVelmoraTQ</name>
-    <message>
-        <source>CVelmoraTQ</source>
-        <translation>CVelmoraTQ</translation>
-    </message>
-    <message>
-        <source>Receiver count: %1</source>
-        <translation>Receiver count: %1</translation>
-    </message>
-    <message>
-        <source>The processor does not answer its card queries in time.</source>
-        <translation>The processor does not answer its card queries in time.</translation>
-    </message>
-    <message>
-        <source>Some cards answer too late: %1 answers came after the wait.</source>
-        <translation>Some cards answer too late: %1 answers came after the wait.</translation>
-    </message>
-    <message>
-        <source>Some card answers could not be read: %1 answers were garbled.</source>
-        <translation>Some card answers could not be read: %1 answers were garbled.</translation>
-    </message>
-    <message>
-        <source>Update firmware</source>
-        <translation>Update firmware</translation>
-    </message>
-    <message>
-        <source>Cabinet firmware is updating.</source>
-        <translation>Cabinet firmware is updating.</translation>
-    </message>
-    <message>
-        <source>Configure</source>
-        <translation>Configure</translation>
-    </message>
-    <message>
-        <source>Cabinet configuration is in progress.</source>
-        <translation>Cabinet configuration is in progress.</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>An operation on the cabinets is still running.</source>
-        <translation>An operation on the cabinets is still running.</translation>
-    </message>
-    <message>
-        <source>The program closes when it has ended.</source>
-        <translation>The program closes when it has ended.</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Import...</source>
-        <translation>Import...</translation>
-    </message>
-    <message>
-        <source>Tier 1</source>
-        <translation>Tier 1</translation>
-    </message>
-    <message>
-        <source> No signal</source>
-        <translation> No signal</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>Export...</translation>
-    </message>
-</context>
-<context>
-    <name>hwbridge::CNoAdapterWindow</name>
-    <message>
-        <source>Receiver parameters</source>
-        <translation>Receiver parameters</translation>
-    </message>
-    <message>
-        <source>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</source>
-        <translation>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>Mode</translation>
-    </message>
-    <message>
-        <source>Network interface</source>
-        <translation>Network interface</translation>
-    </message>
-    <message>
-        <source>Processor</source>
-        <translation>Processor</translation>
-    </message>
-    <message>
-        <source>Network adapter</source>
-        <translation>Network adapter</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>Processor address</source>
-        <translation>Processor address</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>CModuleCurrentGainWidget</name>
-    <message>
-        <source>R</source>
-        <translation>R</translation>
-    </message>
-    <message>
-        <source>G</source>
-        <translation>G</translation>
-    </message>
-    <message>
-        <source>B</source>
-        <translation>B</translation>
-    </message>
-    <message>
-        <source>Global</source>
-        <translation>Global</translation>
-    </message>
-</context>
-<context>
-    <name>CRWModuleCurrentGainDialog</name>
-    <message>
-        <source>View from front</source>
-        <translation>View from front</translation>
-    </message>
-    <message>
-        <source>View from back</source>
-        <translation>View from back</translation>
-    </message>
-    <message>
-        <source>Reread</source>
-        <translation>Reread</translation>
-    </message>
-    <message>
-        <source>Write</source>
-        <translation>Write</translation>
-    </message>
-    <message>
-        <source>Read/Write module current gain</source>
-        <translation>Read/Write module current gain</translation>
-    </message>
-    <message>
-        <source>Write same current gains to all modules</source>
-        <translation>Write same current gains to all modules</translation>
-    </message>
-    <message>
-        <source>Reread module current gains</source>
-        <translation>Reread module current gains</translation>
-    </message>
-    <message>
-        <source>Write current gains to module</source>
-        <translation>Write current gains to module</translation>
-    </message>
-    <message>
-        <source>Read success: Panel %1 module at row %2, column %3.
-</source>
-        <translation>Read success: Panel %1 module at row %2, column %3.
-</translation>
-    </message>
-    <message>
-        <source>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
-</source>
-        <translation>Read failed: Panel %1 hasn&apos;t got the &apos;Module current gains&apos; parameter enabled for the module at row %2, column %3.
-</translation>
-    </message>
-    <message>
-        <source>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
-</source>
-        <translation>Not shown: Panel %1 module at row %2, column %3 lies outside the module grid.
-</translation>
-    </message>
-    <message>
-        <source>Write current gains</source>
-        <translation>Write current gains</translation>
-    </message>
-    <message>
-        <source>Successfully wrote current gains to module.</source>
-        <translation>Successfully wrote current gains to module.</translation>
-    </message>
-    <message>
-        <source>Failed to write current gains to module.</source>
-        <translation>Failed to write current gains to module.</translation>
-    </message>
-    <message>
-        <source>The cabinet does not answer.</source>
-        <translation>The cabinet does not answer.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules do not answer the read.</source>
-        <translation>%1 of %2 modules do not answer the read.</translation>
-    </message>
-    <message>
-        <source>Read failed: Panel %1. %2
-</source>
-        <translation>Read failed: Panel %1. %2
-</translation>
-    </message>
-    <message>
-        <source>Read current gains</source>
-        <translation>Read current gains</translation>
-    </message>
-    <message>
-        <source>Failed to read current gains from module.</source>
-        <translation>Failed to read current gains from module.</translation>
-    </message>
-</context>
-<context>
-    <name>CRWModuleUIDDialog</name>
-    <message>
-        <source>View from front</source>
-        <translation>View from front</translation>
-    </message>
-    <message>
-        <source>View from back</source>
-        <translation>View from back</translation>
-    </message>
-    <message>
-        <source>TTB LTR column topology</source>
-        <translation>TTB LTR column topology</translation>
-    </message>
-    <message>
-        <source>TTB RTL column topology</source>
-        <translation>TTB RTL column topology</translation>
-    </message>
-    <message>
-        <source>BTT LTR column topology</source>
-        <translation>BTT LTR column topology</translation>
-    </message>
-    <message>
-        <source>BTT RTL column topology</source>
-        <translation>BTT RTL column topology</translation>
-    </message>
-    <message>
-        <source>LTR TTB row topology</source>
-        <translation>LTR TTB row topology</translation>
-    </message>
-    <message>
-        <source>RTL TTB row topology</source>
-        <translation>RTL TTB row topology</translation>
-    </message>
-    <message>
-        <source>LTR BTT row topology</source>
-        <translation>LTR BTT row topology</translation>
-    </message>
-    <message>
-        <source>RTL BTT row topology</source>
-        <translation>RTL BTT row topology</translation>
-    </message>
-    <message>
-        <source>TTB LTR snake topology</source>
-        <translation>TTB LTR snake topology</translation>
-    </message>
-    <message>
-        <source>TTB RTL snake topology</source>
-        <translation>TTB RTL snake topology</translation>
-    </message>
-    <message>
-        <source>BTT LTR snake topology</source>
-        <translation>BTT LTR snake topology</translation>
-    </message>
-    <message>
-        <source>BTT RTL snake topology</source>
-        <translation>BTT RTL snake topology</translation>
-    </message>
-    <message>
-        <source>LTR TTB snake topology</source>
-        <translation>LTR TTB snake topology</translation>
-    </message>
-    <message>
-        <source>RTL TTB snake topology</source>
-        <translation>RTL TTB snake topology</translation>
-    </message>
-    <message>
-        <source>LTR BTT snake topology</source>
-        <translation>LTR BTT snake topology</translation>
-    </message>
-    <message>
-        <source>RTL BTT snake topology</source>
-        <translation>RTL BTT snake topology</translation>
-    </message>
-    <message>
-        <source>Auto-populate</source>
-        <translation>Auto-populate</translation>
-    </message>
-    <message>
-        <source>Reread</source>
-        <translation>Reread</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Read/Write module S/N</source>
-        <translation>Read/Write module S/N</translation>
-    </message>
-    <message>
-        <source>Scan order: </source>
-        <translation>Scan order: </translation>
-    </message>
-    <message>
-        <source>Auto-populate S/N</source>
-        <translation>Auto-populate S/N</translation>
-    </message>
-    <message>
-        <source>Reread module S/N</source>
-        <translation>Reread module S/N</translation>
-    </message>
-    <message>
-        <source>Save S/N</source>
-        <translation>Save S/N</translation>
-    </message>
-    <message>
-        <source>Write module S/N</source>
-        <translation>Write module S/N</translation>
-    </message>
-    <message>
-        <source>Fail to write module S/N to cabinet %1 due to repeated S/N.</source>
-        <translation>Fail to write module S/N to cabinet %1 due to repeated S/N.</translation>
-    </message>
-    <message>
-        <source>Successfully wrote module S/N.</source>
-        <translation>Successfully wrote module S/N.</translation>
-    </message>
-    <message>
-        <source>Failed to write module S/N.</source>
-        <translation>Failed to write module S/N.</translation>
-    </message>
-    <message>
-        <source>The cabinet does not answer.</source>
-        <translation>The cabinet does not answer.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules do not hold the S/N typed.</source>
-        <translation>%1 of %2 modules do not hold the S/N typed.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules do not answer the read-back.</source>
-        <translation>%1 of %2 modules do not answer the read-back.</translation>
-    </message>
-    <message>
-        <source>The S/N could not be sent to every module.</source>
-        <translation>The S/N could not be sent to every module.</translation>
-    </message>
-</context>
-<context>
     <name>CTQSidePanelView</name>
     <message>
         <source>Write cabinet S/N</source>
@@ -1362,21 +1470,12 @@ cabinets left: %1</translation>
         <source>Failed to set the brightness.</source>
         <translation>Failed to set the brightness.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The cabinets do not confirm it; they may keep the brightness they had.</source>
-        <translation>The cabinets do not confirm it; they may keep the brightness they had.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets refused the brightness.</source>
-        <translation>%1 of %2 cabinets refused the brightness.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.</source>
-        <translation>%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets read back another brightness.</source>
-        <translation>%1 of %2 cabinets read back another brightness.</translation>
+        <translation>
+            <numerusform>The cabinet does not confirm it; it may keep the brightness it had.</numerusform>
+            <numerusform>The cabinets do not confirm it; they may keep the brightness they had.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Cabinet type</source>
@@ -1587,18 +1686,6 @@ cabinets left: %1</translation>
         <translation>The selected receiving cards are of different types.</translation>
     </message>
     <message>
-        <source>Receiving cards not updated because they stopped answering: %1 of %2.</source>
-        <translation>Receiving cards not updated because they stopped answering: %1 of %2.</translation>
-    </message>
-    <message>
-        <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
-        <translation>Receiving cards not configured because they stopped answering: %1 of %2.</translation>
-    </message>
-    <message>
-        <source>Receiving cards not configured: %1 of %2.</source>
-        <translation>Receiving cards not configured: %1 of %2.</translation>
-    </message>
-    <message>
         <source>Not answering: %1.</source>
         <translation>Not answering: %1.</translation>
     </message>
@@ -1609,10 +1696,6 @@ cabinets left: %1</translation>
     <message>
         <source>Read back different: %1.</source>
         <translation>Read back different: %1.</translation>
-    </message>
-    <message>
-        <source>Half-written: %1; configure them again to repair them.</source>
-        <translation>Half-written: %1; configure them again to repair them.</translation>
     </message>
     <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>
@@ -1631,10 +1714,6 @@ cabinets left: %1</translation>
         <translation>The cabinet parameters were not sent to the receiving cards.</translation>
     </message>
     <message>
-        <source>Nits</source>
-        <translation>Nits</translation>
-    </message>
-    <message>
         <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
         <translation>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</translation>
     </message>
@@ -1646,247 +1725,150 @@ cabinets left: %1</translation>
         <source>The receiving-card parameter file of %1 is for cards of another size.</source>
         <translation>The receiving-card parameter file of %1 is for cards of another size.</translation>
     </message>
-</context>
-<context>
-    <name>CReadCaliListHeader</name>
-    <message>
-        <source>Module S/N</source>
-        <translation>Module S/N</translation>
+    <message numerus="yes">
+        <source>Half-written: %n; configure them again to repair them.</source>
+        <translation>
+            <numerusform>Half-written: %n; configure it again to repair it.</numerusform>
+            <numerusform>Half-written: %n; configure them again to repair them.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 refused the brightness.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 refused the brightness.</numerusform>
+            <numerusform>%n cabinets of %1 refused the brightness.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the read-back; they may keep the brightness they had.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 does not answer the read-back; it may keep the brightness it had.</numerusform>
+            <numerusform>%n cabinets of %1 do not answer the read-back; they may keep the brightness they had.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 read back another brightness.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 reads back another brightness.</numerusform>
+            <numerusform>%n cabinets of %1 read back another brightness.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not updated because they stopped answering.</source>
+        <translation>
+            <numerusform>%n receiving card of %1 was not updated because it stopped answering.</numerusform>
+            <numerusform>%n receiving cards of %1 were not updated because they stopped answering.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not configured because they stopped answering.</source>
+        <translation>
+            <numerusform>%n receiving card of %1 was not configured because it stopped answering.</numerusform>
+            <numerusform>%n receiving cards of %1 were not configured because they stopped answering.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not configured.</source>
+        <translation>
+            <numerusform>%n receiving card of %1 was not configured.</numerusform>
+            <numerusform>%n receiving cards of %1 were not configured.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>String pos</source>
-        <translation>String pos</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>Row</translation>
-    </message>
-    <message>
-        <source>Column</source>
-        <translation>Column</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>Cabinet S/N</source>
-        <translation>Cabinet S/N</translation>
-    </message>
-    <message>
-        <source>Click to locate the module where the calibration data read failed</source>
-        <translation>Click to locate the module where the calibration data read failed</translation>
-    </message>
-    <message>
-        <source>Click to locate the cabinet where the calibration data read failed</source>
-        <translation>Click to locate the cabinet where the calibration data read failed</translation>
-    </message>
-</context>
-<context>
-    <name>CReadCaliListView</name>
-    <message>
-        <source>Succeeded</source>
-        <translation>Succeeded</translation>
-    </message>
-    <message>
-        <source>Fail</source>
-        <translation>Fail</translation>
-    </message>
-</context>
-<context>
-    <name>CReadCaliDataDialog</name>
-    <message>
-        <source>Read chroma calibration data</source>
-        <translation>Read chroma calibration data</translation>
-    </message>
-    <message>
-        <source>Read brightness calibration data</source>
-        <translation>Read brightness calibration data</translation>
-    </message>
-    <message>
-        <source>Module</source>
-        <translation>Module</translation>
-    </message>
-    <message>
-        <source>Cabinet</source>
-        <translation>Cabinet</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Read</translation>
+        <source>nits</source>
+        <translation>nits</translation>
     </message>
 </context>
 <context>
-    <name>CCaliDataListHeader</name>
+    <name>CTQToolBar</name>
     <message>
-        <source>Module S/N</source>
-        <translation>Module S/N</translation>
+        <source>Select processor</source>
+        <translation>Select processor</translation>
     </message>
     <message>
-        <source>Cabinet S/N</source>
-        <translation>Cabinet S/N</translation>
+        <source>Select network interface</source>
+        <translation>Select network interface</translation>
     </message>
     <message>
-        <source>Port</source>
-        <translation>Port</translation>
+        <source>Detect</source>
+        <translation>Detect</translation>
     </message>
     <message>
-        <source>String pos</source>
-        <translation>String pos</translation>
+        <source>The card list now shows the cards of %1.</source>
+        <translation>The card list now shows the cards of %1.</translation>
     </message>
     <message>
-        <source>Row</source>
-        <translation>Row</translation>
+        <source>%1 no longer answers.</source>
+        <translation>%1 no longer answers.</translation>
     </message>
     <message>
-        <source>Column</source>
-        <translation>Column</translation>
+        <source>(Error)</source>
+        <translation>(Error)</translation>
     </message>
     <message>
-        <source>Type</source>
-        <translation>Type</translation>
+        <source>(Invalid)</source>
+        <translation>(Invalid)</translation>
     </message>
     <message>
-        <source>Calibration File</source>
-        <translation>Calibration File</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>Click to locate the module where the calibration data write failed</source>
-        <translation>Click to locate the module where the calibration data write failed</translation>
-    </message>
-    <message>
-        <source>Click to locate the cabinet where the calibration data write failed</source>
-        <translation>Click to locate the cabinet where the calibration data write failed</translation>
+        <source>(Unconnected)</source>
+        <translation>(Unconnected)</translation>
     </message>
 </context>
 <context>
-    <name>CCaliDataListView</name>
+    <name>CVelmoraTQ</name>
     <message>
-        <source>Not found</source>
-        <translation>Not found</translation>
+        <source>CVelmoraTQ</source>
+        <translation>CVelmoraTQ</translation>
     </message>
     <message>
-        <source>Double-layer calibration not supported</source>
-        <translation>Double-layer calibration not supported</translation>
+        <source>Receiver count: %1</source>
+        <translation>Receiver count: %1</translation>
     </message>
     <message>
-        <source>XM not supported</source>
-        <translation>XM not supported</translation>
+        <source>The processor does not answer its card queries in time.</source>
+        <translation>The processor does not answer its card queries in time.</translation>
     </message>
     <message>
-        <source>FCCL not supported</source>
-        <translation>FCCL not supported</translation>
+        <source>Update firmware</source>
+        <translation>Update firmware</translation>
     </message>
     <message>
-        <source>Succeeded</source>
-        <translation>Succeeded</translation>
+        <source>Cabinet firmware is updating.</source>
+        <translation>Cabinet firmware is updating.</translation>
     </message>
     <message>
-        <source>Fail</source>
-        <translation>Fail</translation>
-    </message>
-</context>
-<context>
-    <name>CCaliFailureText</name>
-    <message>
-        <source>The file is cut short or damaged: its coefficients do not load.</source>
-        <translation>The file is cut short or damaged: its coefficients do not load.</translation>
+        <source>Configure</source>
+        <translation>Configure</translation>
     </message>
     <message>
-        <source>The file cannot be opened.</source>
-        <translation>The file cannot be opened.</translation>
+        <source>Cabinet configuration is in progress.</source>
+        <translation>Cabinet configuration is in progress.</translation>
     </message>
     <message>
-        <source>The file is not of the size of its cabinet or module: nothing was written.</source>
-        <translation>The file is not of the size of its cabinet or module: nothing was written.</translation>
+        <source>Exit</source>
+        <translation>Exit</translation>
     </message>
     <message>
-        <source>The file gives a size no receiving card or module can have: nothing was written.</source>
-        <translation>The file gives a size no receiving card or module can have: nothing was written.</translation>
+        <source>An operation on the cabinets is still running.</source>
+        <translation>An operation on the cabinets is still running.</translation>
     </message>
     <message>
-        <source>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</source>
-        <translation>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</translation>
+        <source>The program closes when it has ended.</source>
+        <translation>The program closes when it has ended.</translation>
     </message>
-    <message>
-        <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
-        <translation>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</translation>
+    <message numerus="yes">
+        <source>Some cards answer too late: %n answer(s) came after the wait.</source>
+        <translation>
+            <numerusform>A card answers too late: %n answer came after the wait.</numerusform>
+            <numerusform>Some cards answer too late: %n answers came after the wait.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</source>
-        <translation>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</translation>
-    </message>
-    <message>
-        <source>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</source>
-        <translation>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</translation>
-    </message>
-    <message>
-        <source>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</source>
-        <translation>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</translation>
-    </message>
-    <message>
-        <source>No calibration data on the module.</source>
-        <translation>No calibration data on the module.</translation>
-    </message>
-    <message>
-        <source>No calibration data on the receiving card.</source>
-        <translation>No calibration data on the receiving card.</translation>
-    </message>
-    <message>
-        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</source>
-        <translation>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</translation>
-    </message>
-    <message>
-        <source>The calibration data read from the cabinet fails its check.</source>
-        <translation>The calibration data read from the cabinet fails its check.</translation>
-    </message>
-    <message>
-        <source>The receiving card reports no such module.</source>
-        <translation>The receiving card reports no such module.</translation>
-    </message>
-    <message>
-        <source>The receiving card is no longer in the card list.</source>
-        <translation>The receiving card is no longer in the card list.</translation>
-    </message>
-    <message>
-        <source>The receiving card does not answer.</source>
-        <translation>The receiving card does not answer.</translation>
-    </message>
-    <message>
-        <source>The processor does not answer.</source>
-        <translation>The processor does not answer.</translation>
-    </message>
-    <message>
-        <source>The network adapter of the receiving cards is gone or cannot be used.</source>
-        <translation>The network adapter of the receiving cards is gone or cannot be used.</translation>
-    </message>
-    <message>
-        <source>Error code 0x%1.</source>
-        <translation>Error code 0x%1.</translation>
-    </message>
-    <message>
-        <source>The serial number cannot be used as a file name.</source>
-        <translation>The serial number cannot be used as a file name.</translation>
-    </message>
-    <message>
-        <source>Cannot be read: %1</source>
-        <translation>Cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
-        <translation>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</translation>
+    <message numerus="yes">
+        <source>Some card answers could not be read: %n answer(s) were garbled.</source>
+        <translation>
+            <numerusform>A card answer could not be read: %n answer was garbled.</numerusform>
+            <numerusform>Some card answers could not be read: %n answers were garbled.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1964,16 +1946,80 @@ cabinets left: %1</translation>
         <translation>This will write the calibration data in the %1 tab. Continue?</translation>
     </message>
     <message>
-        <source>Failed to write calibration data to %1 cabinets</source>
-        <translation>Failed to write calibration data to %1 cabinets</translation>
-    </message>
-    <message>
-        <source>Failed to write calibration data to %1 modules</source>
-        <translation>Failed to write calibration data to %1 modules</translation>
-    </message>
-    <message>
         <source>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</source>
         <translation>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed to write calibration data to %n module(s)</source>
+        <translation>
+            <numerusform>Failed to write calibration data to %n module</numerusform>
+            <numerusform>Failed to write calibration data to %n modules</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed to write calibration data to %n cabinet(s)</source>
+        <translation>
+            <numerusform>Failed to write calibration data to %n cabinet</numerusform>
+            <numerusform>Failed to write calibration data to %n cabinets</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Import...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Tier 1</source>
+        <translation>Tier 1</translation>
+    </message>
+    <message>
+        <source> No signal</source>
+        <translation> No signal</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Export...</translation>
+    </message>
+</context>
+<context>
+    <name>hwbridge::CNoAdapterWindow</name>
+    <message>
+        <source>Receiver parameters</source>
+        <translation>Receiver parameters</translation>
+    </message>
+    <message>
+        <source>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</source>
+        <translation>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Network interface</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processor</translation>
+    </message>
+    <message>
+        <source>Network adapter</source>
+        <translation>Network adapter</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Processor address</source>
+        <translation>Processor address</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

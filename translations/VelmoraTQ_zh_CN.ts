@@ -71,11 +71,11 @@
     </message>
     <message>
         <source>Manage packs</source>
-        <translation>管理参数包</translation>
+        <translation>管理箱体包</translation>
     </message>
     <message>
         <source>Source pack</source>
-        <translation>来源参数包</translation>
+        <translation>来源箱体包</translation>
     </message>
     <message>
         <source>Back</source>
@@ -98,6 +98,171 @@
     </message>
 </context>
 <context>
+    <name>CCaliDataListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>模组 S/N</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>箱体 S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>网口</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>串位置</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Calibration File</source>
+        <translation>校正文件</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data write failed</source>
+        <translation>单击可定位到校正数据写入失败的模组</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data write failed</source>
+        <translation>单击可定位到校正数据写入失败的箱体</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliDataListView</name>
+    <message>
+        <source>Not found</source>
+        <translation>未匹配到校正文件</translation>
+    </message>
+    <message>
+        <source>Double-layer calibration not supported</source>
+        <translation>该箱体不支持双层校正</translation>
+    </message>
+    <message>
+        <source>XM not supported</source>
+        <translation>该箱体不支持XM</translation>
+    </message>
+    <message>
+        <source>FCCL not supported</source>
+        <translation>该箱体不支持FCCL</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
+    <name>CCaliFailureText</name>
+    <message>
+        <source>The file is cut short or damaged: its coefficients do not load.</source>
+        <translation>文件被截断或已损坏：无法载入其中的校正系数。</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>The file is not of the size of its cabinet or module: nothing was written.</source>
+        <translation>文件尺寸与其箱体或模组的尺寸不符：未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file gives a size no receiving card or module can have: nothing was written.</source>
+        <translation>文件给出的尺寸不可能属于任何接收卡或模组：未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</source>
+        <translation>接收卡中的数据与文件不符：有些行回读后与文件不同，重新发送后仍然不同。</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
+        <translation>文件为 %1 x %2 像素，模组为 %3 x %4：未向该接收卡的模组写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</source>
+        <translation>文件为 %1 x %2 像素，箱体为 %3 x %4：未向该箱体写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</source>
+        <translation>文件给出的尺寸为 %1 x %2 像素，不可能属于任何接收卡或模组：未写入任何数据。</translation>
+    </message>
+    <message>
+        <source>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</source>
+        <translation>该接收卡另一模组的文件尺寸与其模组不符：未向该接收卡的模组写入任何数据。</translation>
+    </message>
+    <message>
+        <source>No calibration data on the module.</source>
+        <translation>模组中没有校正数据。</translation>
+    </message>
+    <message>
+        <source>No calibration data on the receiving card.</source>
+        <translation>接收卡中没有校正数据。</translation>
+    </message>
+    <message>
+        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</source>
+        <translation>从模组回读的校正数据多次未通过校验：模组中没有有效数据，或其应答在传输中丢失或损坏。</translation>
+    </message>
+    <message>
+        <source>The calibration data read from the cabinet fails its check.</source>
+        <translation>从箱体读取的校正数据未通过校验。</translation>
+    </message>
+    <message>
+        <source>The receiving card reports no such module.</source>
+        <translation>接收卡上没有该模组。</translation>
+    </message>
+    <message>
+        <source>The receiving card is no longer in the card list.</source>
+        <translation>接收卡已不在接收卡列表中。</translation>
+    </message>
+    <message>
+        <source>The receiving card does not answer.</source>
+        <translation>接收卡无应答。</translation>
+    </message>
+    <message>
+        <source>The processor does not answer.</source>
+        <translation>主控无应答。</translation>
+    </message>
+    <message>
+        <source>The network adapter of the receiving cards is gone or cannot be used.</source>
+        <translation>接收卡所在的网卡已不存在或无法使用。</translation>
+    </message>
+    <message>
+        <source>Error code 0x%1.</source>
+        <translation>错误码 0x%1。</translation>
+    </message>
+    <message>
+        <source>The serial number cannot be used as a file name.</source>
+        <translation>该序列号不能用作文件名。</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
+        <translation>无法读取 %1：文件无法打开，或不是校正系数文件，或已损坏。</translation>
+    </message>
+</context>
+<context>
     <name>CCanvasControl</name>
     <message>
         <source>Custom</source>
@@ -111,44 +276,24 @@
         <translation>色度计测量...</translation>
     </message>
     <message>
-        <source>Stopping, please wait.</source>
-        <translation>正在停止，请稍等。</translation>
+        <source>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</source>
+        <translation>当前支持的设备类型：柯尼卡美能达CS-2000，Photo Research PR-655。</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>确认</translation>
     </message>
     <message>
-        <source>Measuring red (%1 of %2)</source>
-        <translation>正在进行红色的第%1次测量，共%2次</translation>
-    </message>
-    <message>
-        <source>Measuring green (%1 of %2)</source>
-        <translation>正在进行绿色的第%1次测量，共%2次</translation>
-    </message>
-    <message>
-        <source>Measuring blue (%1 of %2)</source>
-        <translation>正在进行蓝色的第%1次测量，共%2次</translation>
-    </message>
-    <message>
-        <source>Measuring white (%1 of %2)</source>
-        <translation>正在进行白色的第%1次测量，共%2次</translation>
-    </message>
-    <message>
         <source>Failed to connect a colorimeter.</source>
         <translation>色度计连接失败。</translation>
-    </message>
-    <message>
-        <source>Error occurred during the measurements.</source>
-        <translation>测量过程发生错误。</translation>
     </message>
     <message>
         <source>Measurements completed.</source>
         <translation>测量成功。</translation>
     </message>
     <message>
-        <source>Supported colorimeter: Konica Minolta CS-2000, Photo Research PR-655.</source>
-        <translation>当前支持的设备类型：柯尼卡美能达CS-2000，Photo Research PR-655。</translation>
+        <source>Error occurred during the measurements.</source>
+        <translation>测量过程发生错误。</translation>
     </message>
 </context>
 <context>
@@ -270,7 +415,7 @@
     </message>
     <message>
         <source>Source pack</source>
-        <translation>来源参数包</translation>
+        <translation>来源箱体包</translation>
     </message>
     <message>
         <source>Resolution</source>
@@ -366,6 +511,25 @@
     </message>
 </context>
 <context>
+    <name>CModuleCurrentGainWidget</name>
+    <message>
+        <source>R</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>全局</translation>
+    </message>
+</context>
+<context>
     <name>CNormalTitleBar</name>
     <message>
         <source>Enable</source>
@@ -412,7 +576,7 @@
     </message>
     <message>
         <source>Pack name</source>
-        <translation>参数包名称</translation>
+        <translation>箱体包名称</translation>
     </message>
     <message>
         <source>Firmware</source>
@@ -451,7 +615,7 @@
     </message>
     <message>
         <source>Failed to import the cabinet pack.</source>
-        <translation>导入箱体参数包失败。</translation>
+        <translation>导入箱体包失败。</translation>
     </message>
     <message>
         <source>The file cannot be read.</source>
@@ -459,55 +623,55 @@
     </message>
     <message>
         <source>The file is not a cabinet pack.</source>
-        <translation>该文件不是箱体参数包。</translation>
+        <translation>该文件不是箱体包。</translation>
     </message>
     <message>
         <source>The pack is damaged: a checksum does not match its contents.</source>
-        <translation>参数包已损坏：校验和与内容不符。</translation>
+        <translation>箱体包已损坏：校验和与内容不符。</translation>
     </message>
     <message>
         <source>The pack is damaged: it is cut short or cannot be unpacked.</source>
-        <translation>参数包已损坏：内容不完整或无法解压。</translation>
+        <translation>箱体包已损坏：内容不完整或无法解压。</translation>
     </message>
     <message>
         <source>The pack names files outside its own folder.</source>
-        <translation>参数包指向其文件夹以外的文件。</translation>
+        <translation>箱体包指向其文件夹以外的文件。</translation>
     </message>
     <message>
         <source>The pack has no readable manifest.</source>
-        <translation>参数包没有可读取的清单文件。</translation>
+        <translation>箱体包没有可读取的清单文件。</translation>
     </message>
     <message>
         <source>The pack&apos;s manifest is of a format this program does not read.</source>
-        <translation>参数包清单的格式无法识别。</translation>
+        <translation>箱体包清单的格式无法识别。</translation>
     </message>
     <message>
         <source>The pack&apos;s manifest names no pack id.</source>
-        <translation>参数包清单中没有参数包标识。</translation>
+        <translation>箱体包清单中没有箱体包标识。</translation>
     </message>
     <message>
         <source>The pack is larger than the cabinet library takes.</source>
-        <translation>参数包过大，箱体库无法接收。</translation>
+        <translation>箱体包过大，箱体库无法接收。</translation>
     </message>
     <message>
         <source>The cabinet library cannot take the pack: its files could not be stored in the library folder.</source>
-        <translation>箱体库无法接收该参数包：其文件无法存入箱体库文件夹。</translation>
+        <translation>箱体库无法接收该箱体包：其文件无法存入箱体库文件夹。</translation>
     </message>
     <message>
         <source>The cabinet pack was imported here, but the processor did not take it.</source>
-        <translation>箱体参数包已导入本机，但主控未接收该参数包。</translation>
+        <translation>箱体包已导入本机，但主控未接收该箱体包。</translation>
     </message>
     <message>
         <source>After a restart, processor mode lists only the packs the processor holds.</source>
-        <translation>重启后，主控模式下只列出主控所持有的参数包。</translation>
+        <translation>重启后，主控模式下只列出主控所持有的箱体包。</translation>
     </message>
     <message>
         <source>Remove cabinet packs</source>
-        <translation>删除箱体参数包</translation>
+        <translation>删除箱体包</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all the selected packs?</source>
-        <translation>确定要删除选中的全部参数包吗？</translation>
+        <translation>确定要删除选中的全部箱体包吗？</translation>
     </message>
     <message>
         <source>Export...</source>
@@ -515,15 +679,15 @@
     </message>
     <message>
         <source>Failed to export the cabinet pack.</source>
-        <translation>导出箱体参数包失败。</translation>
+        <translation>导出箱体包失败。</translation>
     </message>
     <message>
         <source>A cabinet type of the pack holds a value outside its range.</source>
-        <translation>参数包中有箱体型号的数值超出允许范围。</translation>
+        <translation>箱体包中有箱体型号的数值超出允许范围。</translation>
     </message>
     <message>
         <source>A cabinet type of the pack</source>
-        <translation>参数包中的一个箱体型号</translation>
+        <translation>箱体包中的一个箱体型号</translation>
     </message>
     <message>
         <source>The cabinet type %1</source>
@@ -535,7 +699,7 @@
     </message>
     <message>
         <source>The receiving-card parameter file of a cabinet type of the pack is for cards of another size.</source>
-        <translation>参数包中有箱体型号的接收卡参数文件适用于其他尺寸的接收卡。</translation>
+        <translation>箱体包中有箱体型号的接收卡参数文件适用于其他尺寸的接收卡。</translation>
     </message>
     <message>
         <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
@@ -551,26 +715,6 @@
 </context>
 <context>
     <name>CRWChromaDataDialog</name>
-    <message>
-        <source>%1 of %2 cabinets do not answer the gamut write.</source>
-        <translation>%2 个箱体中有 %1 个未应答色域写入。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules do not answer the gamut write.</source>
-        <translation>%2 个模组中有 %1 个未应答色域写入。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the read-back.</source>
-        <translation>%2 个箱体中有 %1 个未应答回读。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets read back other gamut data.</source>
-        <translation>%2 个箱体中有 %1 个读回的色域数据不同。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules read back other gamut data.</source>
-        <translation>%2 个模组中有 %1 个读回的色域数据不同。</translation>
-    </message>
     <message>
         <source>Writing gamut data,
 cabinets left: %1</source>
@@ -699,13 +843,47 @@ cabinets left: %1</source>
         <source>Failed to read gamut data from cabinet.</source>
         <translation>箱体色域数据读取失败。</translation>
     </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the gamut read. The values shown are kept.</source>
-        <translation>%2 个箱体中有 %1 个未应答色域读取。窗口保留所显示的数值。</translation>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the gamut read. The values shown are kept.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个未应答色域读取。窗口保留所显示的数值。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the gamut read. No values are shown.</source>
-        <translation>%2 个箱体中有 %1 个未应答色域读取。窗口不显示任何数值。</translation>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the gamut write.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个未应答色域写入。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not answer the gamut write.</source>
+        <translation>
+            <numerusform>%1 个模组中有 %n 个未应答色域写入。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the read-back.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个未应答回读。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 read back other gamut data.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个回读的色域数据不同。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 read back other gamut data.</source>
+        <translation>
+            <numerusform>%1 个模组中有 %n 个回读的色域数据不同。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the gamut read. No values are shown.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个未应答色域读取。窗口不显示任何数值。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -745,369 +923,6 @@ cabinets left: %1</source>
     <message>
         <source>Lv</source>
         <translation>亮度值</translation>
-    </message>
-</context>
-<context>
-    <name>CReceiverListHeader</name>
-    <message>
-        <source>Port</source>
-        <translation>网口</translation>
-    </message>
-    <message>
-        <source>String position</source>
-        <translation>串位置</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>型号</translation>
-    </message>
-    <message>
-        <source>S/N</source>
-        <translation>S/N</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>固件</translation>
-    </message>
-    <message>
-        <source>Error/Total packets</source>
-        <translation>错误数/总包数</translation>
-    </message>
-    <message>
-        <source>Progress</source>
-        <translation>进度</translation>
-    </message>
-    <message>
-        <source>Failed module</source>
-        <translation>故障模组</translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation>温度</translation>
-    </message>
-    <message>
-        <source>Humidity</source>
-        <translation>湿度</translation>
-    </message>
-    <message>
-        <source>Voltage</source>
-        <translation>电压</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>编者</translation>
-    </message>
-    <message>
-        <source>Timestamp</source>
-        <translation>时间戳</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>重置</translation>
-    </message>
-</context>
-<context>
-    <name>CReceiverListView</name>
-    <message>
-        <source>Succeeded</source>
-        <translation>成功</translation>
-    </message>
-    <message>
-        <source>Failed</source>
-        <translation>失败</translation>
-    </message>
-    <message>
-        <source>Restarting</source>
-        <translation>重启中</translation>
-    </message>
-    <message>
-        <source>Detecting</source>
-        <translation>探测中</translation>
-    </message>
-    <message>
-        <source>Writing</source>
-        <translation>写入中</translation>
-    </message>
-    <message>
-        <source>Checking</source>
-        <translation>校验中</translation>
-    </message>
-    <message>
-        <source>Half-written</source>
-        <translation>未写完</translation>
-    </message>
-    <message>
-        <source>Not configured: the card did not answer, so what it holds is not known.</source>
-        <translation>未配置：接收卡没有应答，不知道其中的内容。</translation>
-    </message>
-    <message>
-        <source>Not configured: a write to the card was refused.</source>
-        <translation>未配置：对接收卡的写入被拒绝。</translation>
-    </message>
-    <message>
-        <source>Not configured: the card reads back none of what was sent.</source>
-        <translation>未配置：接收卡读回的内容与所发送的完全不同。</translation>
-    </message>
-    <message>
-        <source>Half-written: the card holds only part of what was sent. Configure it again to repair it.</source>
-        <translation>未写完：接收卡只有所发送内容的一部分。请再次配置以修复。</translation>
-    </message>
-</context>
-<context>
-    <name>CSearchBox</name>
-    <message>
-        <source>Search...</source>
-        <translation>搜索...</translation>
-    </message>
-</context>
-<context>
-    <name>CTQMenuBar</name>
-    <message>
-        <source>Send mode</source>
-        <translation>发送模式</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Tools</source>
-        <translation>工具</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
-        <source>Network interface mode</source>
-        <translation>网络接口模式</translation>
-    </message>
-    <message>
-        <source>Processor mode</source>
-        <translation>主控模式</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>关于</translation>
-    </message>
-    <message>
-        <source>User manual</source>
-        <translation>用户手册</translation>
-    </message>
-    <message>
-        <source>Cabinet library...</source>
-        <translation>箱体库...</translation>
-    </message>
-    <message>
-        <source>Show Fahrenheit(ºF)</source>
-        <translation>显示华氏度(℉)</translation>
-    </message>
-    <message>
-        <source>Read/Write module S/N...</source>
-        <translation>读/写模组S/N...</translation>
-    </message>
-    <message>
-        <source>Read/Write module current gain...</source>
-        <translation>读/写模组电流增益...</translation>
-    </message>
-    <message>
-        <source>Read/Write cabinet gamut data...</source>
-        <translation>读/写箱体色域数据...</translation>
-    </message>
-    <message>
-        <source>Read/Write brightness calibration data</source>
-        <translation>读/写亮度校正数据</translation>
-    </message>
-    <message>
-        <source>Read...</source>
-        <translation>读取...</translation>
-    </message>
-    <message>
-        <source>Write...</source>
-        <translation>写入...</translation>
-    </message>
-    <message>
-        <source>Read/Write chroma calibration data</source>
-        <translation>读/写色度校正数据</translation>
-    </message>
-    <message>
-        <source>Configure cabinet parameters...</source>
-        <translation>配置箱体参数...</translation>
-    </message>
-    <message>
-        <source>The file %1 does not exist.</source>
-        <translation>文件 %1 不存在。</translation>
-    </message>
-    <message>
-        <source>No program on this system opens %1.</source>
-        <translation>本系统没有能打开 %1 的程序。</translation>
-    </message>
-</context>
-<context>
-    <name>CTQToolBar</name>
-    <message>
-        <source>Select processor</source>
-        <translation>选择主控</translation>
-    </message>
-    <message>
-        <source>Select network interface</source>
-        <translation>选择网络接口</translation>
-    </message>
-    <message>
-        <source>Detect</source>
-        <translation>探测</translation>
-    </message>
-    <message>
-        <source>The card list now shows the cards of %1.</source>
-        <translation>接收卡列表现在显示%1的接收卡。</translation>
-    </message>
-    <message>
-        <source>%1 no longer answers.</source>
-        <translation>%1 已无应答。</translation>
-    </message>
-    <message>
-        <source>(Error)</source>
-        <translation>(错误)</translation>
-    </message>
-    <message>
-        <source>(Invalid)</source>
-        <translation>(无效)</translation>
-    </message>
-    <message>
-        <source>(Unconnected)</source>
-        <translation>(未连接)</translation>
-    </message>
-</context>
-<context>
-    <name>CVelmoraTQ</name>
-    <message>
-        <source>CVelmoraTQ</source>
-        <translation>CVelmoraTQ</translation>
-    </message>
-    <message>
-        <source>Receiver count: %1</source>
-        <translation>接收卡数量：%1</translation>
-    </message>
-    <message>
-        <source>The processor does not answer its card queries in time.</source>
-        <translation>主控未能及时应答接收卡查询。</translation>
-    </message>
-    <message>
-        <source>Some cards answer too late: %1 answers came after the wait.</source>
-        <translation>部分接收卡应答过迟：%1 个应答在等待结束后才到达。</translation>
-    </message>
-    <message>
-        <source>Some card answers could not be read: %1 answers were garbled.</source>
-        <translation>部分接收卡应答无法读取：%1 个应答已损坏。</translation>
-    </message>
-    <message>
-        <source>Update firmware</source>
-        <translation>更新固件</translation>
-    </message>
-    <message>
-        <source>Cabinet firmware is updating.</source>
-        <translation>正在更新箱体固件。</translation>
-    </message>
-    <message>
-        <source>Configure</source>
-        <translation>配置</translation>
-    </message>
-    <message>
-        <source>Cabinet configuration is in progress.</source>
-        <translation>正在配置箱体信息。</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>An operation on the cabinets is still running.</source>
-        <translation>箱体操作仍在进行中。</translation>
-    </message>
-    <message>
-        <source>The program closes when it has ended.</source>
-        <translation>操作结束后程序将自动关闭。</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Import...</source>
-        <translation>导入...</translation>
-    </message>
-    <message>
-        <source>Tier 1</source>
-        <translation>层 1</translation>
-    </message>
-    <message>
-        <source> No signal</source>
-        <translation> No signal</translation>
-    </message>
-    <message>
-        <source>Export...</source>
-        <translation>导出...</translation>
-    </message>
-</context>
-<context>
-    <name>hwbridge::CNoAdapterWindow</name>
-    <message>
-        <source>Receiver parameters</source>
-        <translation>接收卡参数</translation>
-    </message>
-    <message>
-        <source>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</source>
-        <translation>本机未安装接收卡适配库，无法在此配置箱体参数。</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>模式</translation>
-    </message>
-    <message>
-        <source>Network interface</source>
-        <translation>网络接口</translation>
-    </message>
-    <message>
-        <source>Processor</source>
-        <translation>主控</translation>
-    </message>
-    <message>
-        <source>Network adapter</source>
-        <translation>网卡</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>无</translation>
-    </message>
-    <message>
-        <source>Processor address</source>
-        <translation>主控地址</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-</context>
-<context>
-    <name>CModuleCurrentGainWidget</name>
-    <message>
-        <source>R</source>
-        <translation>红</translation>
-    </message>
-    <message>
-        <source>G</source>
-        <translation>绿</translation>
-    </message>
-    <message>
-        <source>B</source>
-        <translation>蓝</translation>
-    </message>
-    <message>
-        <source>Global</source>
-        <translation>全局</translation>
     </message>
 </context>
 <context>
@@ -1176,10 +991,6 @@ cabinets left: %1</source>
         <translation>箱体无应答。</translation>
     </message>
     <message>
-        <source>%1 of %2 modules do not answer the read.</source>
-        <translation>%2 个模组中有 %1 个未应答读取。</translation>
-    </message>
-    <message>
         <source>Read failed: Panel %1. %2
 </source>
         <translation>读取失败：箱体%1。%2</translation>
@@ -1191,6 +1002,12 @@ cabinets left: %1</source>
     <message>
         <source>Failed to read current gains from module.</source>
         <translation>模组电流增益读取失败。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not answer the read.</source>
+        <translation>
+            <numerusform>%1 个模组中有 %n 个未应答读取。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1320,16 +1137,297 @@ cabinets left: %1</source>
         <translation>箱体无应答。</translation>
     </message>
     <message>
-        <source>%1 of %2 modules do not hold the S/N typed.</source>
-        <translation>%2 个模组中有 %1 个未保存所填的S/N。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 modules do not answer the read-back.</source>
-        <translation>%2 个模组中有 %1 个未应答回读。</translation>
-    </message>
-    <message>
         <source>The S/N could not be sent to every module.</source>
         <translation>未能向每个模组发送S/N。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not hold the S/N typed.</source>
+        <translation>
+            <numerusform>%1 个模组中有 %n 个未保存所填的S/N。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) of %1 do not answer the read-back.</source>
+        <translation>
+            <numerusform>%1 个模组中有 %n 个未应答回读。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliDataDialog</name>
+    <message>
+        <source>Read chroma calibration data</source>
+        <translation>读取色度校正数据</translation>
+    </message>
+    <message>
+        <source>Read brightness calibration data</source>
+        <translation>读取亮度校正数据</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模组</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>箱体</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliListHeader</name>
+    <message>
+        <source>Module S/N</source>
+        <translation>模组 S/N</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>网口</translation>
+    </message>
+    <message>
+        <source>String pos</source>
+        <translation>串位置</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Cabinet S/N</source>
+        <translation>箱体 S/N</translation>
+    </message>
+    <message>
+        <source>Click to locate the module where the calibration data read failed</source>
+        <translation>点击定位校正数据读取失败的模组</translation>
+    </message>
+    <message>
+        <source>Click to locate the cabinet where the calibration data read failed</source>
+        <translation>点击定位校正数据读取失败的箱体</translation>
+    </message>
+</context>
+<context>
+    <name>CReadCaliListView</name>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
+    <name>CReceiverListHeader</name>
+    <message>
+        <source>Port</source>
+        <translation>网口</translation>
+    </message>
+    <message>
+        <source>String position</source>
+        <translation>串位置</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>S/N</source>
+        <translation>S/N</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Error/Total packets</source>
+        <translation>错误数/总包数</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Failed module</source>
+        <translation>故障模组</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>编者</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>CReceiverListView</name>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Restarting</source>
+        <translation>重启中</translation>
+    </message>
+    <message>
+        <source>Detecting</source>
+        <translation>探测中</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>校验中</translation>
+    </message>
+    <message>
+        <source>Half-written</source>
+        <translation>未写完</translation>
+    </message>
+    <message>
+        <source>Not configured: the card did not answer, so what it holds is not known.</source>
+        <translation>未配置：接收卡没有应答，不知道其中的内容。</translation>
+    </message>
+    <message>
+        <source>Not configured: a write to the card was refused.</source>
+        <translation>未配置：对接收卡的写入被拒绝。</translation>
+    </message>
+    <message>
+        <source>Not configured: the card reads back none of what was sent.</source>
+        <translation>未配置：接收卡回读的内容与所发送的完全不同。</translation>
+    </message>
+    <message>
+        <source>Half-written: the card holds only part of what was sent. Configure it again to repair it.</source>
+        <translation>未写完：接收卡只有所发送内容的一部分。请再次配置以修复。</translation>
+    </message>
+</context>
+<context>
+    <name>CSearchBox</name>
+    <message>
+        <source>Search...</source>
+        <translation>搜索...</translation>
+    </message>
+</context>
+<context>
+    <name>CTQMenuBar</name>
+    <message>
+        <source>Send mode</source>
+        <translation>发送模式</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Network interface mode</source>
+        <translation>网络接口模式</translation>
+    </message>
+    <message>
+        <source>Processor mode</source>
+        <translation>主控模式</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>User manual</source>
+        <translation>用户手册</translation>
+    </message>
+    <message>
+        <source>Cabinet library...</source>
+        <translation>箱体库...</translation>
+    </message>
+    <message>
+        <source>Show Fahrenheit(ºF)</source>
+        <translation>显示华氏度(℉)</translation>
+    </message>
+    <message>
+        <source>Read/Write module S/N...</source>
+        <translation>读/写模组S/N...</translation>
+    </message>
+    <message>
+        <source>Read/Write module current gain...</source>
+        <translation>读/写模组电流增益...</translation>
+    </message>
+    <message>
+        <source>Read/Write cabinet gamut data...</source>
+        <translation>读/写箱体色域数据...</translation>
+    </message>
+    <message>
+        <source>Read/Write brightness calibration data</source>
+        <translation>读/写亮度校正数据</translation>
+    </message>
+    <message>
+        <source>Read...</source>
+        <translation>读取...</translation>
+    </message>
+    <message>
+        <source>Write...</source>
+        <translation>写入...</translation>
+    </message>
+    <message>
+        <source>Read/Write chroma calibration data</source>
+        <translation>读/写色度校正数据</translation>
+    </message>
+    <message>
+        <source>Configure cabinet parameters...</source>
+        <translation>配置箱体参数...</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>文件 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>No program on this system opens %1.</source>
+        <translation>本系统没有能打开 %1 的程序。</translation>
     </message>
 </context>
 <context>
@@ -1352,27 +1450,17 @@ cabinets left: %1</source>
     </message>
     <message>
         <source>The cabinet reads back another S/N.</source>
-        <translation>箱体读回的 S/N 不同。</translation>
+        <translation>箱体回读的 S/N 不同。</translation>
     </message>
     <message>
         <source>Failed to set the brightness.</source>
         <translation>亮度设置失败。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>The cabinets do not confirm it; they may keep the brightness they had.</source>
-        <translation>箱体未确认；它们可能仍保持原来的亮度。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets refused the brightness.</source>
-        <translation>%2 个箱体中有 %1 个拒绝了亮度设置。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.</source>
-        <translation>%2 个箱体中有 %1 个未应答回读；它们可能仍保持原来的亮度。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 cabinets read back another brightness.</source>
-        <translation>%2 个箱体中有 %1 个读回的亮度不同。</translation>
+        <translation>
+            <numerusform>箱体未确认，可能仍保持原来的亮度。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Cabinet type</source>
@@ -1572,7 +1660,7 @@ cabinets left: %1</source>
     </message>
     <message>
         <source>The cabinet pack holds no firmware for receiving cards of type %1.</source>
-        <translation>箱体参数包中没有类型为 %1 的接收卡的固件。</translation>
+        <translation>箱体包中没有类型为 %1 的接收卡的固件。</translation>
     </message>
     <message>
         <source>The firmware file %1 is missing.</source>
@@ -1581,18 +1669,6 @@ cabinets left: %1</source>
     <message>
         <source>The selected receiving cards are of different types.</source>
         <translation>所选接收卡的类型不同。</translation>
-    </message>
-    <message>
-        <source>Receiving cards not updated because they stopped answering: %1 of %2.</source>
-        <translation>因停止应答而未更新的接收卡：%1 / %2 张。</translation>
-    </message>
-    <message>
-        <source>Receiving cards not configured because they stopped answering: %1 of %2.</source>
-        <translation>因停止应答而未配置的接收卡：%1 / %2 张。</translation>
-    </message>
-    <message>
-        <source>Receiving cards not configured: %1 of %2.</source>
-        <translation>未配置的接收卡：%1 / %2 张。</translation>
     </message>
     <message>
         <source>Not answering: %1.</source>
@@ -1604,15 +1680,11 @@ cabinets left: %1</source>
     </message>
     <message>
         <source>Read back different: %1.</source>
-        <translation>读回不同：%1 张。</translation>
-    </message>
-    <message>
-        <source>Half-written: %1; configure them again to repair them.</source>
-        <translation>未写完：%1 张；请再次配置以修复。</translation>
+        <translation>回读不同：%1 张。</translation>
     </message>
     <message>
         <source>The receiving-card parameter file of %1 is missing from its cabinet pack.</source>
-        <translation>箱体参数包中缺少 %1 的接收卡参数文件。</translation>
+        <translation>箱体包中缺少 %1 的接收卡参数文件。</translation>
     </message>
     <message>
         <source>The receiving-card parameter file of %1 cannot be read.</source>
@@ -1627,10 +1699,6 @@ cabinets left: %1</source>
         <translation>箱体参数未发送到接收卡。</translation>
     </message>
     <message>
-        <source>Nits</source>
-        <translation>尼特</translation>
-    </message>
-    <message>
         <source>%1 is %2 x %3 pixels, but its receiving-card parameter file is for cards of %4 x %5 pixels.</source>
         <translation>%1为 %2 x %3 像素，但其接收卡参数文件适用于 %4 x %5 像素的接收卡。</translation>
     </message>
@@ -1642,247 +1710,141 @@ cabinets left: %1</source>
         <source>The receiving-card parameter file of %1 is for cards of another size.</source>
         <translation>%1 的接收卡参数文件适用于其他尺寸的接收卡。</translation>
     </message>
-</context>
-<context>
-    <name>CReadCaliListHeader</name>
-    <message>
-        <source>Module S/N</source>
-        <translation>模组 S/N</translation>
+    <message numerus="yes">
+        <source>Half-written: %n; configure them again to repair them.</source>
+        <translation>
+            <numerusform>未写完：%n 张；请再次配置以修复。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 refused the brightness.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个拒绝了亮度设置。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the read-back; they may keep the brightness they had.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个未应答回读，可能仍保持原来的亮度。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 read back another brightness.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个回读的亮度不同。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not updated because they stopped answering.</source>
+        <translation>
+            <numerusform>%1 张接收卡中有 %n 张因停止应答而未更新。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not configured because they stopped answering.</source>
+        <translation>
+            <numerusform>%1 张接收卡中有 %n 张因停止应答而未配置。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not configured.</source>
+        <translation>
+            <numerusform>%1 张接收卡中有 %n 张未配置。</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Port</source>
-        <translation>网口</translation>
-    </message>
-    <message>
-        <source>String pos</source>
-        <translation>串位置</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>行</translation>
-    </message>
-    <message>
-        <source>Column</source>
-        <translation>列</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>型号</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>Cabinet S/N</source>
-        <translation>箱体 S/N</translation>
-    </message>
-    <message>
-        <source>Click to locate the module where the calibration data read failed</source>
-        <translation>点击定位校正数据读取失败的模组</translation>
-    </message>
-    <message>
-        <source>Click to locate the cabinet where the calibration data read failed</source>
-        <translation>点击定位校正数据读取失败的箱体</translation>
-    </message>
-</context>
-<context>
-    <name>CReadCaliListView</name>
-    <message>
-        <source>Succeeded</source>
-        <translation>成功</translation>
-    </message>
-    <message>
-        <source>Fail</source>
-        <translation>失败</translation>
+        <source>nits</source>
+        <translation>尼特</translation>
     </message>
 </context>
 <context>
-    <name>CReadCaliDataDialog</name>
+    <name>CTQToolBar</name>
     <message>
-        <source>Read chroma calibration data</source>
-        <translation>读取色度校正数据</translation>
+        <source>Select processor</source>
+        <translation>选择主控</translation>
     </message>
     <message>
-        <source>Read brightness calibration data</source>
-        <translation>读取亮度校正数据</translation>
+        <source>Select network interface</source>
+        <translation>选择网络接口</translation>
     </message>
     <message>
-        <source>Module</source>
-        <translation>模组</translation>
+        <source>Detect</source>
+        <translation>探测</translation>
     </message>
     <message>
-        <source>Cabinet</source>
-        <translation>箱体</translation>
+        <source>The card list now shows the cards of %1.</source>
+        <translation>接收卡列表现在显示%1的接收卡。</translation>
     </message>
     <message>
-        <source>Read</source>
-        <translation>读取</translation>
-    </message>
-</context>
-<context>
-    <name>CCaliDataListHeader</name>
-    <message>
-        <source>Module S/N</source>
-        <translation>模组 S/N</translation>
+        <source>%1 no longer answers.</source>
+        <translation>%1 已无应答。</translation>
     </message>
     <message>
-        <source>Cabinet S/N</source>
-        <translation>箱体 S/N</translation>
+        <source>(Error)</source>
+        <translation>(错误)</translation>
     </message>
     <message>
-        <source>Port</source>
-        <translation>网口</translation>
+        <source>(Invalid)</source>
+        <translation>(无效)</translation>
     </message>
     <message>
-        <source>String pos</source>
-        <translation>串位置</translation>
-    </message>
-    <message>
-        <source>Row</source>
-        <translation>行</translation>
-    </message>
-    <message>
-        <source>Column</source>
-        <translation>列</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>型号</translation>
-    </message>
-    <message>
-        <source>Calibration File</source>
-        <translation>校正文件</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>Click to locate the module where the calibration data write failed</source>
-        <translation>单击可定位到校正数据写入失败的模组</translation>
-    </message>
-    <message>
-        <source>Click to locate the cabinet where the calibration data write failed</source>
-        <translation>单击可定位到校正数据写入失败的箱体</translation>
+        <source>(Unconnected)</source>
+        <translation>(未连接)</translation>
     </message>
 </context>
 <context>
-    <name>CCaliDataListView</name>
+    <name>CVelmoraTQ</name>
     <message>
-        <source>Not found</source>
-        <translation>未匹配到校正文件</translation>
+        <source>CVelmoraTQ</source>
+        <translation>CVelmoraTQ</translation>
     </message>
     <message>
-        <source>Double-layer calibration not supported</source>
-        <translation>该箱体不支持双层校正</translation>
+        <source>Receiver count: %1</source>
+        <translation>接收卡数量：%1</translation>
     </message>
     <message>
-        <source>XM not supported</source>
-        <translation>该箱体不支持XM</translation>
+        <source>The processor does not answer its card queries in time.</source>
+        <translation>主控未能及时应答接收卡查询。</translation>
     </message>
     <message>
-        <source>FCCL not supported</source>
-        <translation>该箱体不支持FCCL</translation>
+        <source>Update firmware</source>
+        <translation>更新固件</translation>
     </message>
     <message>
-        <source>Succeeded</source>
-        <translation>成功</translation>
+        <source>Cabinet firmware is updating.</source>
+        <translation>正在更新箱体固件。</translation>
     </message>
     <message>
-        <source>Fail</source>
-        <translation>失败</translation>
-    </message>
-</context>
-<context>
-    <name>CCaliFailureText</name>
-    <message>
-        <source>The file is cut short or damaged: its coefficients do not load.</source>
-        <translation>文件被截断或已损坏：无法载入其中的校正系数。</translation>
+        <source>Configure</source>
+        <translation>配置</translation>
     </message>
     <message>
-        <source>The file cannot be opened.</source>
-        <translation>无法打开文件。</translation>
+        <source>Cabinet configuration is in progress.</source>
+        <translation>正在配置箱体信息。</translation>
     </message>
     <message>
-        <source>The file is not of the size of its cabinet or module: nothing was written.</source>
-        <translation>文件尺寸与其箱体或模组的尺寸不符：未写入任何数据。</translation>
+        <source>Exit</source>
+        <translation>退出</translation>
     </message>
     <message>
-        <source>The file gives a size no receiving card or module can have: nothing was written.</source>
-        <translation>文件给出的尺寸不可能属于任何接收卡或模组：未写入任何数据。</translation>
+        <source>An operation on the cabinets is still running.</source>
+        <translation>箱体操作仍在进行中。</translation>
     </message>
     <message>
-        <source>The receiving card does not hold the file: rows of it read back different, also after they were sent again.</source>
-        <translation>接收卡中的数据与文件不符：有些行读回后与文件不同，重新发送后仍然不同。</translation>
+        <source>The program closes when it has ended.</source>
+        <translation>操作结束后程序将自动关闭。</translation>
     </message>
-    <message>
-        <source>The file holds %1 x %2 pixels, the module %3 x %4: nothing was written to the receiving card&apos;s modules.</source>
-        <translation>文件为 %1 x %2 像素，模组为 %3 x %4：未向该接收卡的模组写入任何数据。</translation>
+    <message numerus="yes">
+        <source>Some cards answer too late: %n answer(s) came after the wait.</source>
+        <translation>
+            <numerusform>有接收卡应答过迟：%n 个应答在等待结束后才到达。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>The file holds %1 x %2 pixels, the cabinet %3 x %4: nothing was written to it.</source>
-        <translation>文件为 %1 x %2 像素，箱体为 %3 x %4：未向该箱体写入任何数据。</translation>
-    </message>
-    <message>
-        <source>The file gives %1 x %2 pixels, a size no receiving card or module can have: nothing was written.</source>
-        <translation>文件给出的尺寸为 %1 x %2 像素，不可能属于任何接收卡或模组：未写入任何数据。</translation>
-    </message>
-    <message>
-        <source>The file of another module of this receiving card is not of its module&apos;s size: nothing was written to the card&apos;s modules.</source>
-        <translation>该接收卡另一模组的文件尺寸与其模组不符：未向该接收卡的模组写入任何数据。</translation>
-    </message>
-    <message>
-        <source>No calibration data on the module.</source>
-        <translation>模组中没有校正数据。</translation>
-    </message>
-    <message>
-        <source>No calibration data on the receiving card.</source>
-        <translation>接收卡中没有校正数据。</translation>
-    </message>
-    <message>
-        <source>The calibration data read from the module keeps failing its checks: the module holds no valid data, or its answers are lost or damaged on the way.</source>
-        <translation>从模组读回的校正数据多次未通过校验：模组中没有有效数据，或其应答在传输中丢失或损坏。</translation>
-    </message>
-    <message>
-        <source>The calibration data read from the cabinet fails its check.</source>
-        <translation>从箱体读取的校正数据未通过校验。</translation>
-    </message>
-    <message>
-        <source>The receiving card reports no such module.</source>
-        <translation>接收卡上没有该模组。</translation>
-    </message>
-    <message>
-        <source>The receiving card is no longer in the card list.</source>
-        <translation>接收卡已不在接收卡列表中。</translation>
-    </message>
-    <message>
-        <source>The receiving card does not answer.</source>
-        <translation>接收卡无应答。</translation>
-    </message>
-    <message>
-        <source>The processor does not answer.</source>
-        <translation>主控无应答。</translation>
-    </message>
-    <message>
-        <source>The network adapter of the receiving cards is gone or cannot be used.</source>
-        <translation>接收卡所在的网卡已不存在或无法使用。</translation>
-    </message>
-    <message>
-        <source>Error code 0x%1.</source>
-        <translation>错误码 0x%1。</translation>
-    </message>
-    <message>
-        <source>The serial number cannot be used as a file name.</source>
-        <translation>该序列号不能用作文件名。</translation>
-    </message>
-    <message>
-        <source>Cannot be read: %1</source>
-        <translation>无法读取：%1</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
-        <translation>无法读取 %1：文件无法打开，或不是校正系数文件，或已损坏。</translation>
+    <message numerus="yes">
+        <source>Some card answers could not be read: %n answer(s) were garbled.</source>
+        <translation>
+            <numerusform>有接收卡应答无法读取：%n 个应答已损坏。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1960,16 +1922,78 @@ cabinets left: %1</source>
         <translation>该操作将写入%1标签页中的校正数据，是否继续？</translation>
     </message>
     <message>
-        <source>Failed to write calibration data to %1 cabinets</source>
-        <translation>存在%1个校正数据写入失败的箱体</translation>
-    </message>
-    <message>
-        <source>Failed to write calibration data to %1 modules</source>
-        <translation>存在%1个校正数据写入失败的模组</translation>
-    </message>
-    <message>
         <source>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</source>
         <translation>以下文件无法读取：文件无法打开，或不是校正系数文件，或已损坏。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed to write calibration data to %n module(s)</source>
+        <translation>
+            <numerusform>存在 %n 个校正数据写入失败的模组</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Failed to write calibration data to %n cabinet(s)</source>
+        <translation>
+            <numerusform>存在 %n 个校正数据写入失败的箱体</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Import...</source>
+        <translation>导入...</translation>
+    </message>
+    <message>
+        <source>Tier 1</source>
+        <translation>层 1</translation>
+    </message>
+    <message>
+        <source> No signal</source>
+        <translation> No signal</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>导出...</translation>
+    </message>
+</context>
+<context>
+    <name>hwbridge::CNoAdapterWindow</name>
+    <message>
+        <source>Receiver parameters</source>
+        <translation>接收卡参数</translation>
+    </message>
+    <message>
+        <source>No receiving-card adapter library is installed on this computer, so the cabinet parameters cannot be configured here.</source>
+        <translation>本机未安装接收卡适配库，无法在此配置箱体参数。</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>主控</translation>
+    </message>
+    <message>
+        <source>Network adapter</source>
+        <translation>网卡</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Processor address</source>
+        <translation>主控地址</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

@@ -226,7 +226,7 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     EXPECT_TRUE(run.WaitForLine(QStringLiteral("msgbox-answered OK"), kGamutWaitMs));
     EXPECT_FALSE(run.LogLines()
                      .mid(beforeLost)
-                     .filter(QStringLiteral("Failed to read gamut data from cabinet.\\n2 of 2 cabinets do not answer "
+                     .filter(QStringLiteral("Failed to read gamut data from cabinet.\\n2 cabinets of 2 do not answer "
                                             "the gamut read. No values are shown."))
                      .isEmpty());
     ASSERT_TRUE(CloseGamutDialog(run));

@@ -205,6 +205,9 @@ TEST_F(MainWindowTest, LateAndGarbledAnswersAreToldUnderTheList)
         {"late, none listed", 0, 2, 0, QStringLiteral(" Receiver count: 0") + late},
         {"garbled", 3, 0, 5, QStringLiteral(" Receiver count: 3") + garbled},
         {"both", 0, 2, 5, QStringLiteral(" Receiver count: 0") + late + garbled},
+        {"one of each", 2, 1, 1,
+         QStringLiteral(" Receiver count: 2\n A card answers too late: 1 answer came after the wait.\n A card answer "
+                        "could not be read: 1 answer was garbled.")},
     };
     for (const Case& c : cases) {
         receivers.cardCount = c.cards;
@@ -218,8 +221,8 @@ TEST_F(MainWindowTest, LateAndGarbledAnswersAreToldUnderTheList)
     ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
     QApplication::installTranslator(&chinese);
     tqtest::ProcessEvents();
-    EXPECT_EQ(count->text(), QString::fromUtf8(" 接收卡数量：0\n 部分接收卡应答过迟：2 个应答在等待结束后才到达。"
-                                               "\n 部分接收卡应答无法读取：5 个应答已损坏。"));
+    EXPECT_EQ(count->text(), QString::fromUtf8(" 接收卡数量：2\n 有接收卡应答过迟：1 个应答在等待结束后才到达。"
+                                               "\n 有接收卡应答无法读取：1 个应答已损坏。"));
     QApplication::removeTranslator(&chinese);
 
     // A clean detection says nothing more.

@@ -175,7 +175,7 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
         [&]() { return WidgetLine(run, QStringLiteral("CabinetSerial")).contains(serials.at(0)); }, 10000))
         << tqtest::Window(run, true).join(QLatin1Char('\n')).toStdString();
     const QString brightness = WidgetLine(run, QStringLiteral("BrightnessSpinBox"));
-    EXPECT_TRUE(brightness.contains(QStringLiteral("Nits"))) << brightness.toStdString();
+    EXPECT_TRUE(brightness.contains(QStringLiteral(" nits"))) << brightness.toStdString();
     Shot(run, QStringLiteral("one-card"));
 
     // Red on the first card, the beacon on the second, the receiver's
@@ -197,7 +197,7 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
                          QStringLiteral("choose CalibrationDropDown | Brightness(from receiver) chosen")));
     const QString shownBrightness =
         WidgetLine(run, QStringLiteral("BrightnessSpinBox")).section(QStringLiteral(" | "), 1, 1);
-    const int full = shownBrightness.section(QStringLiteral("Nits"), 0, 0).toInt();
+    const int full = shownBrightness.section(QStringLiteral(" nits"), 0, 0).toInt();
     ASSERT_GT(full, 0) << shownBrightness.toStdString();
     const QString half = QString::number(full / 2);
     run.Command(QStringLiteral("type BrightnessSpinBox | ") + half);
@@ -337,7 +337,7 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
         << run.StandardError().toStdString();
     EXPECT_LE(highest, atStop + 10) << "at the stop " << atStop;
     EXPECT_TRUE(boxes().at(1).contains(
-        QStringLiteral("Receiving cards not updated because they stopped answering: %1 of %1.").arg(kCards)))
+        QStringLiteral("%1 receiving cards of %1 were not updated because they stopped answering.").arg(kCards)))
         << boxes().at(1).toStdString();
     list = tqtest::CardList(run);
     EXPECT_TRUE(list.rows.isEmpty()) << "the cards are gone with their chain";

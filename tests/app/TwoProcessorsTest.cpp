@@ -524,8 +524,8 @@ TEST_F(TwoProcessorsRun, AProcessorStoppedInItsConfigurationEndsItAndLeavesNoRes
     QElapsedTimer sinceStop;
     sinceStop.start();
     scene.Sim(0).Kill();
-    const QString told = QStringLiteral("msgbox-shown Configure;Receiving cards not configured because they "
-                                        "stopped answering: 2 of 2. | OK");
+    const QString told = QStringLiteral("msgbox-shown Configure;2 receiving cards of 2 were not configured because "
+                                        "they stopped answering. | OK");
     QStringList seen;
     const bool ended = tqtest::WaitUntil(
         [&]() {
@@ -614,7 +614,7 @@ TEST_F(TwoProcessorsRun, AfterTheCountersResetThePanelShowsTheCardSelectedMeanwh
 
     // A brightness typed goes to the card shown, and to it alone.
     EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 500"), QStringLiteral("type ")),
-              QStringLiteral("type BrightnessSpinBox | 500 done 500Nits"));
+              QStringLiteral("type BrightnessSpinBox | 500 done 500 nits"));
     EXPECT_TRUE(tqtest::WaitUntil(
         [&]() { return DetectU16(scene, 0, 0, 1, rcvdetect::kCurrentBrightness) == 2048 || !run.Running(); }, kWaitMs))
         << DetectU16(scene, 0, 0, 1, rcvdetect::kCurrentBrightness);

@@ -395,7 +395,7 @@ QStringList SortedSerials(const tqtest::SCardList& list)
     return SortedSerials(tqtest::ColumnCells(list, QStringLiteral("S/N")));
 }
 
-// The brightness spin box's text in the main window ("750Nits").
+// The brightness spin box's text in the main window ("750 nits").
 QString BrightnessShown(ProgramRun& run)
 {
     for (const QString& line : tqtest::Window(run, true)) {
@@ -553,9 +553,9 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
         // Cards 0 (1000 nits at most) and 1 (1500), both at the full ratio:
         // 1500, card 1's new maximum taken. Mid-travel of the larger
         // maximum is 750, the ratio 0.5 the cards take, and 750 it shows.
-        EXPECT_EQ(shownForTwo(run).toStdString(), "1500Nits");
+        EXPECT_EQ(shownForTwo(run).toStdString(), "1500 nits");
         EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 750"), QStringLiteral("type ")),
-                  QStringLiteral("type BrightnessSpinBox | 750 done 750Nits"));
+                  QStringLiteral("type BrightnessSpinBox | 750 done 750 nits"));
         EXPECT_TRUE(tqtest::WaitUntil(
             [&]() {
                 return (StateU16(place.home, 0, rcvdetect::kCurrentBrightness) == 2048 &&
@@ -566,7 +566,7 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
         // Detected again, to its end: the list holds the three cards anew.
         ASSERT_TRUE(tqtest::DetectAndWait(run, kFoundMs));
         EXPECT_EQ(Look(run).cards.size(), 3);
-        EXPECT_EQ(shownForTwo(run).toStdString(), "750Nits");
+        EXPECT_EQ(shownForTwo(run).toStdString(), "750 nits");
 
         run.Command(QStringLiteral("close"));
         ASSERT_TRUE(run.WaitForExit(kStartMs));
@@ -579,10 +579,10 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
     start(again);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(shownForTwo(again).toStdString(), "750Nits");
+    EXPECT_EQ(shownForTwo(again).toStdString(), "750 nits");
     const QString alone = QStringLiteral("rows CReceiverListView | ") + serials.at(0);
     EXPECT_EQ(again.Ask(alone, QStringLiteral("rows ")), alone + QStringLiteral(" selected 1"));
-    EXPECT_EQ(BrightnessShown(again).toStdString(), "500Nits");
+    EXPECT_EQ(BrightnessShown(again).toStdString(), "500 nits");
     EXPECT_TRUE(tqtest::AskBlock(again, QStringLiteral("library"), QStringLiteral("library-end")).isEmpty());
     EXPECT_TRUE(QFile::exists(libraryFolder + packName));
     again.Command(QStringLiteral("close"));
@@ -797,13 +797,13 @@ TEST_F(VProcessorRun, BrightnessTypedReachesTheSelectedCardsAloneAndComesBackAsT
     auto steps = [&](int card) { return StateU16(place.home, card, rcvdetect::kCurrentBrightness); };
 
     select(run, {serials.at(1)});
-    EXPECT_EQ(BrightnessShown(run).toStdString(), "1500Nits");
+    EXPECT_EQ(BrightnessShown(run).toStdString(), "1500 nits");
     EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 600"), QStringLiteral("type ")),
-              QStringLiteral("type BrightnessSpinBox | 600 done 600Nits"));
+              QStringLiteral("type BrightnessSpinBox | 600 done 600 nits"));
     EXPECT_TRUE(tqtest::WaitUntil([&]() { return steps(1) == 1638 || !run.Running(); }, kFoundMs)) << steps(1);
     select(run, {serials.at(0), serials.at(2)});
     EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 1000"), QStringLiteral("type ")),
-              QStringLiteral("type BrightnessSpinBox | 1000 done 1000Nits"));
+              QStringLiteral("type BrightnessSpinBox | 1000 done 1000 nits"));
     EXPECT_TRUE(
         tqtest::WaitUntil([&]() { return (steps(0) == 2731 && steps(2) == 2731) || !run.Running(); }, kFoundMs))
         << steps(0) << " " << steps(2);
@@ -819,9 +819,9 @@ TEST_F(VProcessorRun, BrightnessTypedReachesTheSelectedCardsAloneAndComesBackAsT
     ASSERT_TRUE(again.WaitForLine(QStringLiteral("expose "), kStartMs)) << again.StandardError().toStdString();
     ASSERT_TRUE(detected(again)) << again.StandardError().toStdString() << sim.Log();
     select(again, {serials.at(1)});
-    EXPECT_EQ(BrightnessShown(again).toStdString(), "600Nits");
+    EXPECT_EQ(BrightnessShown(again).toStdString(), "600 nits");
     select(again, {serials.at(2)});
-    EXPECT_EQ(BrightnessShown(again).toStdString(), "1000Nits");
+    EXPECT_EQ(BrightnessShown(again).toStdString(), "1000 nits");
     tqtest::TakeShot(again, QStringLiteral(TQ_SHOT_FOLDER), QStringLiteral("brightness"));
     again.Command(QStringLiteral("close"));
     ASSERT_TRUE(again.WaitForExit(kStartMs));

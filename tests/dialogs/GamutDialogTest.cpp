@@ -230,7 +230,7 @@ TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
     ClickAndWait(kWrite);
     ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
     EXPECT_TRUE(texts->contains(
-        QStringLiteral("Failed to write gamut data to cabinet.\n1 of 6 modules read back other gamut data.")))
+        QStringLiteral("Failed to write gamut data to cabinet.\n1 module of 6 reads back other gamut data.")))
         << texts->join('|').toStdString();
     std::vector<std::pair<int, int>> records;
     for (const SProgressInfo& p : progress.Records()) {
@@ -259,9 +259,9 @@ TEST_F(GamutDialogTest, AnUnansweredWriteOrReadBackSaysSo)
         const char* reason;
     } cases[] = {
         {false, true, true,
-         "3 of 3 cabinets do not answer the gamut write. 6 of 6 modules do not answer the gamut write."},
-        {true, false, true, "3 of 3 cabinets do not answer the read-back."},
-        {true, true, false, "3 of 3 cabinets do not answer the read-back."},
+         "3 cabinets of 3 do not answer the gamut write. 6 modules of 6 do not answer the gamut write."},
+        {true, false, true, "3 cabinets of 3 do not answer the read-back."},
+        {true, true, false, "3 cabinets of 3 do not answer the read-back."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -294,7 +294,7 @@ TEST_F(GamutDialogTest, AReadBackWhoseDetectionIsLostAsksAgain)
         std::vector<std::string> rereads;
     } cases[] = {
         {2, "0.7000", "Successfully wrote gamut data to cabinet.", {"0:0", "0:0", "0:0", "0:1", "0:2"}},
-        {3, "0.6000", "Failed to write gamut data to cabinet.\n1 of 3 cabinets do not answer the read-back.",
+        {3, "0.6000", "Failed to write gamut data to cabinet.\n1 cabinet of 3 does not answer the read-back.",
          {"0:0", "0:0", "0:0", "0:1", "0:2"}},
     };
     for (const auto& c : cases) {
@@ -433,9 +433,10 @@ TEST_F(GamutDialogTest, AnUnansweredRereadKeepsTheValuesShownAndSaysSo)
         auto texts = AnswerGamutBox();
         ClickAndWait(kReread);
         ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
-        EXPECT_TRUE(texts->contains(QStringLiteral("Failed to read gamut data from cabinet.\n%1 of 2 cabinets do not "
-                                                   "answer the gamut read. The values shown are kept.")
-                                        .arg(unanswered)))
+        const QString counted = unanswered == 1 ? QStringLiteral("1 cabinet of 2 does not answer")
+                                                : QStringLiteral("2 cabinets of 2 do not answer");
+        EXPECT_TRUE(texts->contains(QStringLiteral("Failed to read gamut data from cabinet.\n") + counted +
+                                    QStringLiteral(" the gamut read. The values shown are kept.")))
             << texts->join('|').toStdString();
         EXPECT_EQ(Cells(kOrigin), shown);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -286,7 +286,7 @@ TEST_F(ModuleGainDialogTest, AReadThatAModuleDoesNotAnswerShowsNothingUnreadAndS
     auto d = std::make_unique<GainDialog>(nullptr, 0, 0);
     ASSERT_TRUE(WaitForBox(first));
     ASSERT_TRUE(WaitIdle(*d));
-    const QString told = QStringLiteral("1 of 2 modules do not answer the read.");
+    const QString told = QStringLiteral("1 module of 2 does not answer the read.");
     EXPECT_EQ(first->texts, QStringList{QStringLiteral("Failed to read current gains from module.\n") + told});
     EXPECT_EQ(first->type, CMessageBox::enError);
     EXPECT_TRUE(d->ModuleArea()->findChildren<CModuleCurrentGainWidget*>().isEmpty());
@@ -306,7 +306,7 @@ TEST_F(ModuleGainDialogTest, AReadThatAModuleDoesNotAnswerShowsNothingUnreadAndS
     d->Button(GainDialog::enBtnReread)->click();
     ASSERT_TRUE(WaitForBox(again));
     ASSERT_TRUE(WaitIdle(*d));
-    EXPECT_EQ(again->texts, QStringList{QStringLiteral("Failed to read current gains from module.\n2 of 2 modules do "
+    EXPECT_EQ(again->texts, QStringList{QStringLiteral("Failed to read current gains from module.\n2 modules of 2 do "
                                                        "not answer the read.")});
     EXPECT_EQ(Gains(d->Module(0, 1)), read);
 

@@ -257,7 +257,7 @@ TEST_F(ModuleSerialDialogTest, AWriteIsCheckedByReadingBackAndStopsAtARefusedMod
     EXPECT_EQ(ControlCallLog::CountOf("Receiver.ReadModuleUIDs"), reads + 1);
     // Module 2 kept its S/N: the reason says how many do not hold theirs.
     EXPECT_EQ(box->texts, QStringList{QStringLiteral(
-                              "Failed to write module S/N.\n1 of 12 modules do not hold the S/N typed.")});
+                              "Failed to write module S/N.\n1 module of 12 does not hold the S/N typed.")});
     EXPECT_EQ(box->type, CMessageBox::enError);
     EXPECT_TRUE(SaveEnabled(*d)) << "Save keeps its state after a failure";
 }
@@ -282,10 +282,10 @@ TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
                  s.moduleInfos[7].id.clear();
              });
          },
-         "2 of 12 modules do not hold the S/N typed."},
+         "2 modules of 12 do not hold the S/N typed."},
         {"a module no longer reported",
          [](tqtest::CFakeCardWall& wall) { wall.EditCard(0, 0, [](SReceiverStatus& s) { s.moduleInfos.erase(11); }); },
-         "1 of 12 modules do not hold the S/N typed."},
+         "1 module of 12 does not hold the S/N typed."},
         // Two modules' read-backs lost: they keep what the record held, and
         // nothing claims they do not hold the S/N.
         {"two modules do not answer the read-back",
@@ -295,7 +295,7 @@ TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
                  s.moduleInfos[5].id.clear();
              });
          },
-         "2 of 12 modules do not answer the read-back.", 2},
+         "2 modules of 12 do not answer the read-back.", 2},
         {"one module reads back another S/N, one does not answer",
          [](tqtest::CFakeCardWall& wall) {
              wall.EditCard(0, 0, [](SReceiverStatus& s) {
@@ -303,7 +303,7 @@ TEST_F(ModuleSerialDialogTest, AFailedWriteSaysWhyOnASecondLine)
                  s.moduleInfos[6].id.clear();
              });
          },
-         "1 of 12 modules do not hold the S/N typed. 1 of 12 modules do not answer the read-back.", 1},
+         "1 module of 12 does not hold the S/N typed. 1 module of 12 does not answer the read-back.", 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,7 +157,7 @@ TEST_F(WriteCaliRunTest, FailuresMarkTheirRowsAndCountOnTheTabIcon)
     EXPECT_EQ(rows[1].iStatus, 2);
     EXPECT_EQ(rows[2].iStatus, 1);
     EXPECT_TRUE(dialog->FailIcon(1)->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->FailIcon(1)->toolTip(), QStringLiteral("Failed to write calibration data to 1 cabinets"));
+    EXPECT_EQ(dialog->FailIcon(1)->toolTip(), QStringLiteral("Failed to write calibration data to 1 cabinet"));
 
     rcvOp.coefWriteResult = -1;
     rcvOp.SetCoefWriteResult(0, 1, -1);
@@ -197,7 +197,7 @@ TEST_F(WriteCaliRunTest, AFolderOpenedAgainTakesTheTabsFailureMarkerAway)
     for (const SCaliRowInfo& row : dialog->ListView()->TabRows(1))
         EXPECT_EQ(row.iStatus, CCaliDataListView::enNotWritten) << row.sCabinetSN;
     EXPECT_TRUE(dialog->FailIcon(2)->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->FailIcon(2)->toolTip(), QStringLiteral("Failed to write calibration data to 1 cabinets"));
+    EXPECT_EQ(dialog->FailIcon(2)->toolTip(), QStringLiteral("Failed to write calibration data to 1 cabinet"));
 }
 
 // Module target: one call per card with its checked modules in list

@@ -117,6 +117,9 @@ translation() {
     }
     /<name>/ { n = $0; sub(/.*<name>/, "", n); sub(/<\/name>.*/, "", n); context = plain(n) }
     /<source>/ { s = $0; sub(/.*<source>/, "", s); sub(/<\/source>.*/, "", s); wanted = (context == ctx && plain(s) == src) }
+    # A text that counts holds its one Chinese form in a numerusform.
+    /<translation/ && wanted && !/<\/translation>/ { forms = 1; next }
+    /<numerusform/ && forms { t = $0; sub(/.*<numerusform>/, "", t); sub(/<\/numerusform>.*/, "", t); print plain(t); exit }
     /<translation/ && wanted { t = $0; sub(/.*<translation[^>]*>/, "", t); sub(/<\/translation>.*/, "", t); print plain(t); exit }
   ' "$catalogue"
 }
@@ -154,9 +157,11 @@ program_words=(
   "CTQSidePanelView|The firmware file is missing." "CTQSidePanelView|The firmware file %1 is missing." "CTQSidePanelView|Invalid firmware file."
   "CTQSidePanelView|Cabinet firmware has been updated successfully. Please power off and restart."
   "CTQSidePanelView|The cabinet parameters were not sent to the receiving cards."
-  "CTQSidePanelView|Receiving cards not updated because they stopped answering: %1 of %2."
-  "CTQSidePanelView|Receiving cards not configured because they stopped answering: %1 of %2."
-  "CTQSidePanelView|Receiving cards not configured: %1 of %2." "CReceiverListView|Half-written"
+  "CTQSidePanelView|%n receiving card(s) of %1 were not updated because they stopped answering."
+  "CTQSidePanelView|%n receiving card(s) of %1 were not configured because they stopped answering."
+  "CTQSidePanelView|%n receiving card(s) of %1 were not configured." "CReceiverListView|Half-written"
+  "CVelmoraTQ|Some cards answer too late: %n answer(s) came after the wait."
+  "CVelmoraTQ|Some card answers could not be read: %n answer(s) were garbled."
   "CReceiverListView|Half-written: the card holds only part of what was sent. Configure it again to repair it."
   "CPackageTreeView|Failed to import the cabinet pack." "CPackageTreeView|Failed to export the cabinet pack."
   "CPackageTreeView|The cabinet pack was imported here, but the processor did not take it."
@@ -219,7 +224,7 @@ for name in "Velmora TQ User Manual V1.2.pdf" "Velmora TQ用户手册V1.2.pdf"; 
       chinese=1
       [ "$cjk" -gt "$latin" ] || fail "$name is not Chinese: $cjk Chinese characters, $latin Latin letters"
       sections=("目录" "启动和退出程序" "主窗口" "菜单栏" "工具栏" "接收卡列表" "侧面板" "发送模式" "探测接收卡"
-        "箱体库" "导入箱体参数包" "配置箱体" "更新固件" "箱体 S/N" "测试模式、校正模式和亮度" "模组 S/N"
+        "箱体库" "导入箱体包" "配置箱体" "更新固件" "箱体 S/N" "测试模式、校正模式和亮度" "模组 S/N"
         "模组电流增益" "箱体色域数据" "读取校正数据" "写入校正数据" "配置箱体参数" "语言和温度单位"
         "提示信息及处理方法" "程序文件的存放位置")
       facts=("Velmora TQ 用户手册" "版本 1.2，构建号 $revision，构建时间 ${date_text:0:10}" "Velmora TQ已经打开。")
@@ -239,9 +244,14 @@ for name in "Velmora TQ User Manual V1.2.pdf" "Velmora TQ用户手册V1.2.pdf"; 
       text=$(translation "$context" "$text")
       [ -n "$text" ] || { fail "the catalogue has no translation of \"${entry#*|}\" in $context"; continue; }
     fi
-    # A place holder stands for what the program fills in: the text before it.
-    text=${text%%%1*}
-    holds "$text" || fail "$name does not hold the program's \"$text\" ($context)"
+    # A text that counts is quoted in its plural form ("(s)" in the English
+    # source), with N or M where the program puts a number: each piece
+    # between its place holders is held.
+    [ "$chinese" = 1 ] || text=${text//(s)/s}
+    while IFS= read -r piece; do
+      [ -n "$(printf '%s' "$piece" | solid)" ] || continue
+      holds "$piece" || fail "$name does not hold the program's \"$piece\" ($context: ${entry#*|})"
+    done < <(printf '%s\n' "$text" | sed 's/%[0-9n]/\n/g')
   done
   for text in "${builder_words[@]}"; do
     grep -qiF -e "$text" "$work/words" && fail "$name holds the builder's \"$text\""

@@ -200,7 +200,7 @@ TEST_P(TextFit, SidePanelCaptionsAndBrightnessBox)
     const int room = contents.width() - 4;
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room) << edit->text().toStdString();
     // In the language switched to, with that language's unit.
-    EXPECT_EQ(edit->text(), GetParam() == ELanguage::English ? QString::fromUtf8("11000尼特") : QStringLiteral("11000Nits"));
+    EXPECT_EQ(edit->text(), GetParam() == ELanguage::English ? QString::fromUtf8("11000 尼特") : QStringLiteral("11000 nits"));
 }
 
 // The card list at its default widths: every title fits its section (the

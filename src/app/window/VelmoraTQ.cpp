@@ -168,11 +168,13 @@ void CVelmoraTQ::RefreshRcvCount()
         ++lines;
     }
     if (late > 0) {
-        text += QStringLiteral("\n ") + tr("Some cards answer too late: %1 answers came after the wait.").arg(late);
+        text += QStringLiteral("\n ") +
+                tr("Some cards answer too late: %n answer(s) came after the wait.", nullptr, late);
         ++lines;
     }
     if (garbled > 0) {
-        text += QStringLiteral("\n ") + tr("Some card answers could not be read: %1 answers were garbled.").arg(garbled);
+        text += QStringLiteral("\n ") +
+                tr("Some card answers could not be read: %n answer(s) were garbled.", nullptr, garbled);
         ++lines;
     }
     m_pRcvCountView->setText(text);

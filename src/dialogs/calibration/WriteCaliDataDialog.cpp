@@ -47,8 +47,6 @@ enum EnTextId {
     enTextSwitchQuestion,
     enTextWriteQuestion,
     enTextWriteOneTabQuestion,
-    enTextFailedCabinets,
-    enTextFailedModules,
     enTextUnreadableFiles,
 };
 
@@ -135,10 +133,6 @@ QString CWriteCaliDataDialog::GetTextByID(int id) const
         return tr("This will simultaneously write the calibration data in all tabs. Continue?");
     case enTextWriteOneTabQuestion:
         return tr("This will write the calibration data in the %1 tab. Continue?");
-    case enTextFailedCabinets:
-        return tr("Failed to write calibration data to %1 cabinets");
-    case enTextFailedModules:
-        return tr("Failed to write calibration data to %1 modules");
     case enTextUnreadableFiles:
         return tr("These files cannot be read: they cannot be opened, or they are no calibration files or are "
                   "damaged.");
@@ -721,7 +715,8 @@ void CWriteCaliDataDialog::ShowFailIcons()
         if (failed == 0)
             continue;
         QLabel* icon = m_mapFailIcon[t];
-        icon->setToolTip(GetTextByID(m_bModule ? enTextFailedModules : enTextFailedCabinets).arg(failed));
+        icon->setToolTip(m_bModule ? tr("Failed to write calibration data to %n module(s)", nullptr, failed)
+                                   : tr("Failed to write calibration data to %n cabinet(s)", nullptr, failed));
         icon->show();
     }
 }

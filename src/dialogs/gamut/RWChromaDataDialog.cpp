@@ -710,8 +710,8 @@ void CRWChromaDataDialog::OnReread(int unanswered)
     CMessageBox::critical(
         this, tr("Reread cabinet gamut data"),
         CMessageBox::WithReason(tr("Failed to read gamut data from cabinet."),
-                                tr("%1 of %2 cabinets do not answer the gamut read. The values shown are kept.")
-                                    .arg(unanswered)
+                                tr("%n cabinet(s) of %1 do not answer the gamut read. The values shown are kept.",
+                                   nullptr, unanswered)
                                     .arg(m_listRcv.size())),
         CMB_Ok, CMB_Ok);
 }
@@ -832,15 +832,16 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
     const int total = int(cards.size());
     QStringList reasons;
     if (cardsUnanswered > 0)
-        reasons << tr("%1 of %2 cabinets do not answer the gamut write.").arg(cardsUnanswered.load()).arg(total);
+        reasons << tr("%n cabinet(s) of %1 do not answer the gamut write.", nullptr, cardsUnanswered.load()).arg(total);
     if (modulesUnanswered > 0)
-        reasons << tr("%1 of %2 modules do not answer the gamut write.").arg(modulesUnanswered.load()).arg(modulesSent);
+        reasons << tr("%n module(s) of %1 do not answer the gamut write.", nullptr, modulesUnanswered.load())
+                       .arg(modulesSent);
     if (reasons.isEmpty() && cardsUnread > 0)
-        reasons << tr("%1 of %2 cabinets do not answer the read-back.").arg(cardsUnread).arg(total);
+        reasons << tr("%n cabinet(s) of %1 do not answer the read-back.", nullptr, cardsUnread).arg(total);
     if (reasons.isEmpty() && cardsDiffer > 0)
-        reasons << tr("%1 of %2 cabinets read back other gamut data.").arg(cardsDiffer).arg(total);
+        reasons << tr("%n cabinet(s) of %1 read back other gamut data.", nullptr, cardsDiffer).arg(total);
     if (reasons.isEmpty() && modulesDiffer > 0)
-        reasons << tr("%1 of %2 modules read back other gamut data.").arg(modulesDiffer).arg(modulesSent);
+        reasons << tr("%n module(s) of %1 read back other gamut data.", nullptr, modulesDiffer).arg(modulesSent);
     Publish(1, 100);
     emit WriteStage(enStageDone, 0);
     emit WriteAnswer(success, success ? QString() : reasons.join(QLatin1Char(' ')));
@@ -1012,8 +1013,8 @@ void CRWChromaDataDialog::TellOpeningRead()
         CMessageBox::critical(
             this, tr("Read/Write cabinet gamut data"),
             CMessageBox::WithReason(tr("Failed to read gamut data from cabinet."),
-                                    tr("%1 of %2 cabinets do not answer the gamut read. No values are shown.")
-                                        .arg(unanswered)
+                                    tr("%n cabinet(s) of %1 do not answer the gamut read. No values are shown.",
+                                       nullptr, unanswered)
                                         .arg(cards)),
             CMB_Ok, CMB_Ok);
     });

@@ -309,8 +309,9 @@ void CRWModuleCurrentGainDialog::ShowUnansweredRead(const SReceiverStatus& card,
     // What the modules hold is not known for every one of them: the cells
     // keep what they showed (a first read shows none), and the read is told
     // failed.
-    const QString reason = answered < 0 ? tr("The cabinet does not answer.")
-                                        : tr("%1 of %2 modules do not answer the read.").arg(valid - answered).arg(valid);
+    const QString reason = answered < 0
+                               ? tr("The cabinet does not answer.")
+                               : tr("%n module(s) of %1 do not answer the read.", nullptr, valid - answered).arg(valid);
     m_pLogs->append(LogLine(tr("Read failed: Panel %1. %2\n").arg(QString::fromStdString(card.sSerialNum), reason)));
     m_bUpdating = false;
     SetBusy(false);

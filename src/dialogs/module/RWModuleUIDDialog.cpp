@@ -762,12 +762,13 @@ void CRWModuleUIDDialog::SaveModules()
         if (!answered)
             reason = tr("The cabinet does not answer.");
         else if (differ > 0 && unread > 0)
-            reason = tr("%1 of %2 modules do not hold the S/N typed.").arg(differ).arg(shown) + QLatin1Char(' ') +
-                     tr("%1 of %2 modules do not answer the read-back.").arg(unread).arg(shown);
+            reason = tr("%n module(s) of %1 do not hold the S/N typed.", nullptr, differ).arg(shown) +
+                     QLatin1Char(' ') +
+                     tr("%n module(s) of %1 do not answer the read-back.", nullptr, unread).arg(shown);
         else if (differ > 0)
-            reason = tr("%1 of %2 modules do not hold the S/N typed.").arg(differ).arg(shown);
+            reason = tr("%n module(s) of %1 do not hold the S/N typed.", nullptr, differ).arg(shown);
         else if (unread > 0)
-            reason = tr("%1 of %2 modules do not answer the read-back.").arg(unread).arg(shown);
+            reason = tr("%n module(s) of %1 do not answer the read-back.", nullptr, unread).arg(shown);
         else
             reason = tr("The S/N could not be sent to every module.");
         return [this, passed, reason]() { ShowWrite(passed, reason); };

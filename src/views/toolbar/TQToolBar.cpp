@@ -155,6 +155,20 @@ QString OneLine(const std::string& name)
     return text;
 }
 
+// A processor's entry as a notice names it: one word that a wrapped line
+// never breaks (a word joiner, which takes no room, between every two
+// characters: "vm9-b(192.0.2.3)" stays whole after its hyphen).
+QString Unbroken(const QString& entry)
+{
+    QString text;
+    for (int i = 0; i < entry.size(); ++i) {
+        if (i > 0 && !entry.at(i).isLowSurrogate())
+            text += QChar(0x2060);
+        text += entry.at(i);
+    }
+    return text;
+}
+
 } // namespace
 
 CTQToolBar::CTQToolBar(QWidget* parent)
@@ -661,8 +675,9 @@ void CTQToolBar::TellProcessorShown(const SProcessorNode& now, const SProcessorN
             index = static_cast<int>(i);
         leftListed = leftListed || SameProcessor(m_vecProcessor[i], left);
     }
-    const QString text = tr("The card list now shows the cards of %1.").arg(ProcessorEntryText(now, index));
-    const QString reason = leftListed ? QString() : tr("%1 no longer answers.").arg(ProcessorEntryText(left, 0));
+    const QString text = tr("The card list now shows the cards of %1.").arg(Unbroken(ProcessorEntryText(now, index)));
+    const QString reason =
+        leftListed ? QString() : tr("%1 no longer answers.").arg(Unbroken(ProcessorEntryText(left, 0)));
     // One notice at a time: the newest replaces one still open.
     if (m_pProcessorNotice)
         m_pProcessorNotice->close();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "GUI tests: the application font resource is missing\n");
         return 2;
     }
+    // The program installs the catalogue of its language as it starts; with
+    // the English one a text that counts reads in its singular for one, as
+    // the operator sees it. A test of the Chinese texts installs that
+    // catalogue over it.
+    QTranslator english;
+    if (!english.load(QStringLiteral(":/language/VelmoraTQ_en_CN.qm"))) {
+        std::fprintf(stderr, "GUI tests: the English catalogue resource is missing\n");
+        return 2;
+    }
+    QCoreApplication::installTranslator(&english);
     ::testing::UnitTest::GetInstance()->listeners().Append(new WatchdogListener);
     return RUN_ALL_TESTS();
 }

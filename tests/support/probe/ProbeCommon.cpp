@@ -20,6 +20,9 @@ void Report(const QString& line)
     if (file.open(QIODevice::Append | QIODevice::Text)) {
         QString flat = line;
         flat.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        // As the operator reads it: the word joiners that keep a name on
+        // one line take no room.
+        flat.remove(QChar(0x2060));
         file.write(flat.toUtf8() + '\n');
     }
 }

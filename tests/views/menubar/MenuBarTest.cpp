@@ -61,7 +61,9 @@ bool FullyTransparent16(const QIcon& icon)
 TEST_F(MenuBarTest, FiveMenusWithTheirEntriesInOrder)
 {
     CTQMenuBar& bar = Make();
-    const QStringList titles = {"Send mode", "Settings", "Tools", "Language", "Help"};
+    // The language menu is titled in the other language, as the English
+    // catalogue the program starts with has it.
+    const QStringList titles = {"Send mode", "Settings", "Tools", QString::fromUtf8("语言"), "Help"};
     ASSERT_EQ(bar.actions().size(), 5);
     for (int id = 0; id < 5; ++id) {
         SCOPED_TRACE(id);

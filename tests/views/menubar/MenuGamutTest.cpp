@@ -203,9 +203,10 @@ TEST_F(MenuGamutTest, AnUnansweredReadOpensTheDialogWithNoValueAndSaysSo)
         auto seen = AnswerGamutOpening(true);
         menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
         ASSERT_TRUE(WaitFor([&]() { return seen->done && !runtime.IsModalDialogOpen(); }));
-        EXPECT_TRUE(seen->boxTexts.contains(QStringLiteral("Failed to read gamut data from cabinet.\n%1 of 2 cabinets "
-                                                           "do not answer the gamut read. No values are shown.")
-                                                .arg(unanswered)))
+        const QString counted = unanswered == 1 ? QStringLiteral("1 cabinet of 2 does not answer")
+                                                : QStringLiteral("2 cabinets of 2 do not answer");
+        EXPECT_TRUE(seen->boxTexts.contains(QStringLiteral("Failed to read gamut data from cabinet.\n") + counted +
+                                            QStringLiteral(" the gamut read. No values are shown.")))
             << seen->boxTexts.join('|').toStdString();
         ASSERT_EQ(seen->cells.size(), 24);
         for (const QString& cell : seen->cells)

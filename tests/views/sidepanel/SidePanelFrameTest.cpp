@@ -226,7 +226,7 @@ TEST_F(SidePanelTest, ALanguageChangeRetitlesThePatternAndCalibrationBoxes)
     ASSERT_EQ(DropDown(8)->FullText(), QStringLiteral("Red"));
     ASSERT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from receiver)"));
     QDoubleSpinBox* brightness = Access::SpinBox(*panel, 16);
-    ASSERT_EQ(brightness->text(), QStringLiteral("600Nits"));
+    ASSERT_EQ(brightness->text(), QStringLiteral("600 nits"));
     rcvOp.ClearCardCommands();
 
     QTranslator chinese;
@@ -237,7 +237,7 @@ TEST_F(SidePanelTest, ALanguageChangeRetitlesThePatternAndCalibrationBoxes)
     EXPECT_EQ(DropDown(9)->FullText(), QString::fromUtf8("色度校正（来自接收卡）"));
     EXPECT_TRUE(Entries(DropDown(9)).contains(QString::fromUtf8("关闭"))) << Entries(DropDown(9)).join(',').toStdString();
     EXPECT_FALSE(Entries(DropDown(9)).contains(QStringLiteral("Disable")));
-    EXPECT_EQ(brightness->text(), QString::fromUtf8("600尼特"));
+    EXPECT_EQ(brightness->text(), QString::fromUtf8("600 尼特"));
     // Rebuilding the menus and the unit sent nothing to the cards.
     EXPECT_TRUE(rcvOp.CardCommands().empty()) << rcvOp.CardCommands().front().name;
 
@@ -246,7 +246,7 @@ TEST_F(SidePanelTest, ALanguageChangeRetitlesThePatternAndCalibrationBoxes)
     EXPECT_EQ(DropDown(8)->FullText(), QStringLiteral("Red"));
     EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from receiver)"));
     EXPECT_TRUE(Entries(DropDown(9)).contains(QStringLiteral("Disable")));
-    EXPECT_EQ(brightness->text(), QStringLiteral("600Nits"));
+    EXPECT_EQ(brightness->text(), QStringLiteral("600 nits"));
     EXPECT_TRUE(rcvOp.CardCommands().empty()) << rcvOp.CardCommands().front().name;
 
     // Two cards that differ in both: nothing shown before or after.

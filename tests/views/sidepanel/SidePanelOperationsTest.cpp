@@ -216,17 +216,20 @@ TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGo
         QString text;  // empty: no message
     };
     const Row rows[] = {
-        {true, 2, {0, 0}, QStringLiteral("Receiving cards not updated because they stopped answering: 2 of 4.")},
-        {true, 1, {0, 0}, QStringLiteral("Receiving cards not updated because they stopped answering: 1 of 4.")},
+        {true, 2, {0, 0}, QStringLiteral("2 receiving cards of 4 were not updated because they stopped answering.")},
+        {true, 1, {0, 0}, QStringLiteral("1 receiving card of 4 was not updated because it stopped answering.")},
         {true, 0, {0, 0}, QString()},
         {false, 2, {I::enCardUnanswered, I::enCardUnanswered},
-         QStringLiteral("Receiving cards not configured because they stopped answering: 2 of 4.")},
+         QStringLiteral("2 receiving cards of 4 were not configured because they stopped answering.")},
         {false, 1, {I::enCardUnanswered, I::enCardUnanswered},
-         QStringLiteral("Receiving cards not configured: 2 of 4.\nNot answering: 2.")},
+         QStringLiteral("2 receiving cards of 4 were not configured.\nNot answering: 2.")},
         {false, 0, {I::enCardHalfWritten, I::enCardHalfWritten},
-         QStringLiteral("Receiving cards not configured: 2 of 4.\nHalf-written: 2; configure them again to repair them.")},
+         QStringLiteral("2 receiving cards of 4 were not configured.\nHalf-written: 2; configure them again to repair them.")},
         {false, 0, {I::enCardRefused, I::enCardReadBackDifferent},
-         QStringLiteral("Receiving cards not configured: 2 of 4.\nWrites refused: 1. Read back different: 1.")},
+         QStringLiteral("2 receiving cards of 4 were not configured.\nWrites refused: 1. Read back different: 1.")},
+        {false, 0, {I::enCardRefused, I::enCardHalfWritten},
+         QStringLiteral("2 receiving cards of 4 were not configured.\nWrites refused: 1. Half-written: 1; configure it "
+                        "again to repair it.")},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.upgrade ? "update, " : "configuration, ") + std::to_string(r.gone) + " gone, " +

@@ -192,10 +192,10 @@ TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
         const char* reason;
     };
     const Row rows[] = {
-        {{0, 2, 0}, "2 of 2 cabinets do not answer the read-back; they may keep the brightness they had."},
-        {{0, 1, 1}, "1 of 2 cabinets do not answer the read-back; they may keep the brightness they had. "
-                    "1 of 2 cabinets read back another brightness."},
-        {{2, 0, 0}, "2 of 2 cabinets refused the brightness."},
+        {{0, 2, 0}, "2 cabinets of 2 do not answer the read-back; they may keep the brightness they had."},
+        {{0, 1, 1}, "1 cabinet of 2 does not answer the read-back; it may keep the brightness it had. "
+                    "1 cabinet of 2 reads back another brightness."},
+        {{2, 0, 0}, "2 cabinets of 2 refused the brightness."},
         {{0, 0, 0}, "The cabinets do not confirm it; they may keep the brightness they had."},
     };
     EditCard(0, [](SReceiverStatus& s) {

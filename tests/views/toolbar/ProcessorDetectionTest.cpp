@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QThreadPool>
 
 #include <atomic>
@@ -39,8 +41,9 @@ std::vector<std::string> ShownCalls()
     return calls;
 }
 
-// The texts of the message boxes on screen, each "title | text".
-QStringList Notices()
+// The texts of the message boxes on screen, each "title | text", as they
+// read (`raw`: with the word joiners that keep a name on one line).
+QStringList Notices(bool raw = false)
 {
     QStringList texts;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -52,9 +55,30 @@ QStringList Notices()
             if (label->isVisibleTo(box) && !label->text().isEmpty())
                 labels << label->text();
         }
-        texts << labels.join(QStringLiteral(" | "));
+        QString text = labels.join(QStringLiteral(" | "));
+        texts << (raw ? text : text.remove(QChar(0x2060)));
     }
     return texts;
+}
+
+// Where Qt's line breaking may wrap `text` inside `name` (a name it holds,
+// word joiners between its characters or not): the offsets within the
+// name, none when the name stays on one line.
+std::vector<int> BreaksInside(const QString& text, const QString& name)
+{
+    QString pattern;
+    for (const QChar c : name)
+        pattern += QRegularExpression::escape(QString(c)) + QStringLiteral("\\x{2060}?");
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(text);
+    std::vector<int> inside;
+    if (!match.hasMatch())
+        return {-1};
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (int at = lines.toNextBoundary(); at >= 0; at = lines.toNextBoundary()) {
+        if (at > match.capturedStart() && at < match.capturedEnd())
+            inside.push_back(at - match.capturedStart());
+    }
+    return inside;
 }
 
 // Protects: each finished detection compares the list; an equal list
@@ -353,6 +377,13 @@ TEST_F(ToolBarTest, AnotherProcessorInThePlaceOfTheShownOneEmptiesTheListAndIsTo
     EXPECT_EQ(emitted->dataChanged - before, 2);
     EXPECT_EQ(Notices(), QStringList({QStringLiteral("Select processor | The card list now shows the cards of "
                                                      "a-v2(192.0.2.3).\na-v1(192.0.2.2) no longer answers.")}));
+    // A line of the notice that wraps does so between words, never inside
+    // a processor's entry (as after the hyphen of "a-v2").
+    ASSERT_EQ(Notices(true).size(), 1);
+    EXPECT_EQ(BreaksInside(Notices(true).front(), QStringLiteral("a-v2(192.0.2.3)")), std::vector<int>{});
+    EXPECT_EQ(BreaksInside(Notices(true).front(), QStringLiteral("a-v1(192.0.2.2)")), std::vector<int>{});
+    EXPECT_EQ(BreaksInside(QStringLiteral("shows the cards of a-v2(192.0.2.3)."), QStringLiteral("a-v2(192.0.2.3)")),
+              std::vector<int>{2});
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (qobject_cast<CMessageBox*>(window) && window->isVisible()) {
             EXPECT_FALSE(window->isModal());

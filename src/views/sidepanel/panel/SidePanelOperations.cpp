@@ -302,8 +302,8 @@ void CTQSidePanelView::UpgradeDetectFinishedSlot()
     // stopped answering are told here, as their rows are gone.
     if (const int lost = op ? LostCards(op, cards) : 0) {
         CMessageBox::critical(this, Title(),
-                              tr("Receiving cards not updated because they stopped answering: %1 of %2.")
-                                  .arg(lost)
+                              tr("%n receiving card(s) of %1 were not updated because they stopped answering.",
+                                 nullptr, lost)
                                   .arg(cards.size()),
                               CMB_Ok, CMB_Ok);
         return;
@@ -358,8 +358,8 @@ void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& card
     const int lost = LostCards(op, cards);
     if (lost == failed && faults[IRcvOperationControl::enCardUnanswered] == failed) {
         CMessageBox::critical(this, GetTextByID(12),
-                              tr("Receiving cards not configured because they stopped answering: %1 of %2.")
-                                  .arg(lost)
+                              tr("%n receiving card(s) of %1 were not configured because they stopped answering.",
+                                 nullptr, lost)
                                   .arg(cards.size()),
                               CMB_Ok, CMB_Ok);
         return;
@@ -372,10 +372,9 @@ void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& card
     if (const int n = faults[IRcvOperationControl::enCardReadBackDifferent])
         why << tr("Read back different: %1.").arg(n);
     if (const int n = faults[IRcvOperationControl::enCardHalfWritten])
-        why << tr("Half-written: %1; configure them again to repair them.").arg(n);
+        why << tr("Half-written: %n; configure them again to repair them.", nullptr, n);
     CMessageBox::critical(this, GetTextByID(12),
-                          CMessageBox::WithReason(tr("Receiving cards not configured: %1 of %2.")
-                                                      .arg(failed)
+                          CMessageBox::WithReason(tr("%n receiving card(s) of %1 were not configured.", nullptr, failed)
                                                       .arg(cards.size()),
                                                   why.join(QLatin1Char(' '))),
                           CMB_Ok, CMB_Ok);

@@ -227,15 +227,15 @@ void CTQSidePanelView::OnBrightnessSent(bool confirmed, int cards, int refused, 
         return;
     QStringList reasons;
     if (refused > 0)
-        reasons << tr("%1 of %2 cabinets refused the brightness.").arg(refused).arg(cards);
+        reasons << tr("%n cabinet(s) of %1 refused the brightness.", nullptr, refused).arg(cards);
     if (unanswered > 0)
-        reasons << tr("%1 of %2 cabinets do not answer the read-back; they may keep the brightness they had.")
-                       .arg(unanswered)
+        reasons << tr("%n cabinet(s) of %1 do not answer the read-back; they may keep the brightness they had.",
+                      nullptr, unanswered)
                        .arg(cards);
     if (different > 0)
-        reasons << tr("%1 of %2 cabinets read back another brightness.").arg(different).arg(cards);
+        reasons << tr("%n cabinet(s) of %1 read back another brightness.", nullptr, different).arg(cards);
     if (reasons.isEmpty())
-        reasons << tr("The cabinets do not confirm it; they may keep the brightness they had.");
+        reasons << tr("The cabinets do not confirm it; they may keep the brightness they had.", nullptr, cards);
     // One box at a time however many sends fail meanwhile.
     m_bBrightnessTold = true;
     CMessageBox::critical(this, tr("Brightness"),

@@ -51,8 +51,9 @@ QString TipText()
     return CTQSidePanelView::tr("Cabinet parameters will be written to the receiver card after ticking the checkbox.");
 }
 
-// The unit the brightness box shows its nits in, in the interface language.
-QString BrightnessUnit() { return CTQSidePanelView::tr("Nits"); }
+// The unit the brightness box shows its nits in, in the interface language,
+// a space apart from the number ("600 nits").
+QString BrightnessUnit() { return QLatin1Char(' ') + CTQSidePanelView::tr("nits"); }
 
 } // namespace
 
