@@ -203,7 +203,7 @@ void CCardSimServer::Deliver(int fd, const uint8_t* frame, size_t size)
     const SFaultCounts before = Counts();
     const SFaultRates& rates = m_switches.rates;
     if (!rates.AnyRequestFault() && rates.faultCard < 0) {
-        Take(fd, Frame(frame, frame + size), SReach());
+        Take(fd, frame, size, SReach());
         NoteChanges(before);
         return;
     }
@@ -215,11 +215,11 @@ void CCardSimServer::Deliver(int fd, const uint8_t* frame, size_t size)
     const int64_t now = tq::NowMs();
     for (CRequestFaults::STake& take : m_requestFaults.Shape(frame, size, dataAt, dataBytes, reachesFaulty, m_counts)) {
         if (take.delayMs <= 0) {
-            Take(fd, take.bytes, ReachOf(take.reach));
+            Take(fd, take.bytes.data(), take.bytes.size(), ReachOf(take.reach));
         } else if (m_lateRequests.size() >= kMaxLateRequests) {
             if (m_counts.requestsLate > 0)
                 --m_counts.requestsLate;   // no room to hold it: taken at once after all
-            Take(fd, take.bytes, ReachOf(take.reach));
+            Take(fd, take.bytes.data(), take.bytes.size(), ReachOf(take.reach));
         } else {
             m_lateRequests.emplace(now + take.delayMs, SLateRequest{fd, std::move(take.bytes), ReachOf(take.reach)});
         }
@@ -227,16 +227,16 @@ void CCardSimServer::Deliver(int fd, const uint8_t* frame, size_t size)
     NoteChanges(before);
 }
 
-void CCardSimServer::Take(int fd, const Frame& frame, const SReach& reach)
+void CCardSimServer::Take(int fd, const uint8_t* frame, size_t size, const SReach& reach)
 {
     std::vector<SAnswerFrom> from;
-    std::vector<Frame> answers = m_chain.HandleFrame(frame.data(), frame.size(), reach, &from);
+    std::vector<Frame> answers = m_chain.HandleFrame(frame, size, reach, &from);
     const std::set<int> changed = m_chain.TakeChanged();
     if (!changed.empty()) {
         m_unsaved.insert(changed.begin(), changed.end());
         m_stateChanged = true;
     }
-    const int kind = frame.size() > cardpack::kFrameOffset ? frame[cardpack::kFrameOffset] : -1;
+    const int kind = size > cardpack::kFrameOffset ? frame[cardpack::kFrameOffset] : -1;
     if (m_switches.dropKinds.count(kind) != 0) {
         m_counts.answersLost += answers.size();
         return;
@@ -280,7 +280,7 @@ void CCardSimServer::TakeDue(int64_t nowMs)
     while (!m_lateRequests.empty() && (nowMs < 0 || m_lateRequests.begin()->first <= nowMs)) {
         const SLateRequest request = std::move(m_lateRequests.begin()->second);
         m_lateRequests.erase(m_lateRequests.begin());
-        Take(request.fd, request.frame, request.reach);
+        Take(request.fd, request.frame.data(), request.frame.size(), request.reach);
     }
     NoteChanges(before);
 }

@@ -76,7 +76,7 @@ private:
     void Deliver(int fd, const uint8_t* frame, size_t size);
     // The cards `reach` leaves take a request; their answers go to `fd`
     // through the answer faults.
-    void Take(int fd, const Frame& frame, const SReach& reach);
+    void Take(int fd, const uint8_t* frame, size_t size, const SReach& reach);
     // Late requests due by `nowMs` (all of them for -1) are taken.
     void TakeDue(int64_t nowMs);
     SReach ReachOf(CRequestFaults::EReach reach) const;

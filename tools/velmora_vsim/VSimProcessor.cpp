@@ -260,7 +260,7 @@ std::vector<Datagram> CVSimProcessor::HandleCardFrame(const uint8_t* data, size_
         return {};
     const cardsim::SFaultRates& rates = m_options.switches.rates;
     if (!rates.AnyRequestFault() && rates.faultCard < 0)
-        return TakeCardFrame(data, total, cardsim::CRequestFaults::EReach::Every);
+        return TakeCardFrame(parts, cardsim::CRequestFaults::EReach::Every);
 
     // The data of the pack, as bytes of the datagram.
     size_t dataAt = 0;
@@ -306,6 +306,11 @@ std::vector<Datagram> CVSimProcessor::TakeCardFrame(const uint8_t* data, size_t 
     SCardFrame parts;
     if (!CardFrameParts(data, total, parts))
         return {};
+    return TakeCardFrame(parts, reach);
+}
+
+std::vector<Datagram> CVSimProcessor::TakeCardFrame(const SCardFrame& parts, cardsim::CRequestFaults::EReach reach)
+{
     const cardsim::SFaultRates& rates = m_options.switches.rates;
     using EReach = cardsim::CRequestFaults::EReach;
     // The cards of the chain on `chainPort` the take is for; false: none.

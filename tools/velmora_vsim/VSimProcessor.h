@@ -100,6 +100,7 @@ private:
     std::vector<Datagram> HandleCardFrame(const uint8_t* data, size_t total);
     // The cards `reach` leaves take a card frame; their answers.
     std::vector<Datagram> TakeCardFrame(const uint8_t* data, size_t total, cardsim::CRequestFaults::EReach reach);
+    std::vector<Datagram> TakeCardFrame(const SCardFrame& parts, cardsim::CRequestFaults::EReach reach);
     // False when the pack is no quick detection.
     bool QuickRecords(int port, cardsim::CCardChain& chain, const uint8_t* pack, size_t n,
                       const cardsim::SReach& reach, std::vector<Datagram>& out);

@@ -1,5 +1,6 @@
 // Fuzz entry point of the card simulator: one input is one frame from the
-// wire, handed to a fresh chain; the same bytes also go to the state-file
+// wire, handed to a fresh chain, then again for one card alone or all but
+// one; the same bytes also go to the state-file
 // loader, and a state it accepts must save and load back to itself and
 // keep its module memory and flash areas within bounds.
 #include "CardChain.h"
@@ -18,6 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cardsim::CCardChain chain("fuzz", shape);
     for (const cardsim::Frame& f : chain.HandleFrame(data, size)) {
         if (f.size() < 13 || f.size() > 2048)
+            __builtin_trap();
+    }
+    // The data a request carries lie inside it; a frame for one card alone
+    // (or all but one) answers with that card's frames only, each naming
+    // data inside itself.
+    size_t at = 0;
+    size_t bytes = 0;
+    if (cardsim::CCardChain::RequestData(data, size, at, bytes) && (bytes == 0 || at > size || bytes > size - at))
+        __builtin_trap();
+    cardsim::SReach reach;
+    reach.which = size % 2 == 0 ? cardsim::SReach::Only : cardsim::SReach::AllBut;
+    reach.card = 1;
+    std::vector<cardsim::SAnswerFrom> from;
+    const std::vector<cardsim::Frame> answers = chain.HandleFrame(data, size, reach, &from);
+    if (from.size() != answers.size())
+        __builtin_trap();
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (!reach.Includes(from[i].card) || from[i].dataAt > answers[i].size()
+            || from[i].dataBytes > answers[i].size() - from[i].dataAt)
             __builtin_trap();
     }
     cardsim::SSimCard card;

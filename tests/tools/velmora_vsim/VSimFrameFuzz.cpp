@@ -2,7 +2,8 @@
 // of its command port (and of its search port), handed to a fresh
 // processor with two card chains. Every answer is a whole frame: a query
 // reply behind its 8-byte header, a card answer behind its 9-byte head, or
-// a 64-byte quick-detection record, each carrying its own length.
+// a 64-byte quick-detection record, each carrying its own length; also
+// through every fault switch at once.
 #include "VSimOptions.h"
 #include "VSimProcessor.h"
 
@@ -21,5 +22,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const vsim::Datagram search = processor.AnswerSearch(data, size);
     if (!search.empty() && search[0] != 0xEA)
         __builtin_trap();
+    // The same datagram through every fault at once, the late parts handed
+    // back at once: the answers are whole frames all the same.
+    vsim::SVSimOptions faulty = options;
+    std::string error;
+    if (!vsim::ParseVSimOptions({"--fault-card=1", "--request-drop-rate=20", "--request-corrupt-rate=50",
+                                 "--request-double-rate=30", "--request-late=1-9", "--request-late-rate=50",
+                                 "--drop-rate=10", "--corrupt-rate=50", "--corrupt-where=payload", "--double",
+                                 "--corrupt=0x60,0x8081,0xFF08"},
+                                faulty, error))
+        __builtin_trap();
+    faulty.shape.cards = 2;
+    vsim::CVSimProcessor struck(faulty);
+    std::vector<vsim::Datagram> answers = struck.HandleCommand(data, size);
+    for (const vsim::CVSimProcessor::SLateRequest& late : struck.TakeLateRequests()) {
+        const std::vector<vsim::Datagram> more = struck.HandleLateRequest(late);
+        answers.insert(answers.end(), more.begin(), more.end());
+    }
+    for (const vsim::Datagram& d : answers) {
+        if (d.size() < 8 || d.size() > 0xFFFF || size_t(d[3] | (d[4] << 8)) != d.size())
+            __builtin_trap();
+    }
     return 0;
 }
