@@ -1945,9 +1945,12 @@ cabinets left: %1</translation>
         <source>This will write the calibration data in the %1 tab. Continue?</source>
         <translation>This will write the calibration data in the %1 tab. Continue?</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</source>
-        <translation>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</translation>
+        <translation>
+            <numerusform>This file cannot be read: it cannot be opened, or it is no calibration file or is damaged.</numerusform>
+            <numerusform>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Failed to write calibration data to %n module(s)</source>

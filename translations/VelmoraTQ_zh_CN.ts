@@ -1921,9 +1921,11 @@ cabinets left: %1</source>
         <source>This will write the calibration data in the %1 tab. Continue?</source>
         <translation>该操作将写入%1标签页中的校正数据，是否继续？</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>These files cannot be read: they cannot be opened, or they are no calibration files or are damaged.</source>
-        <translation>以下文件无法读取：文件无法打开，或不是校正系数文件，或已损坏。</translation>
+        <translation>
+            <numerusform>以下文件无法读取：文件无法打开，或不是校正系数文件，或已损坏。</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Failed to write calibration data to %n module(s)</source>

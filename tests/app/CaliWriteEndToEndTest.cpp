@@ -732,8 +732,9 @@ TEST_F(CaliWriteEndToEnd, AFileOfAnotherSizeIsRefusedAndTheCardsKeepWhatTheyHeld
         if (lines.at(i).startsWith(QLatin1String("msgbox-shown ")))
             box = lines.at(i);
     }
-    EXPECT_TRUE(box.contains(QStringLiteral("These files cannot be read: they cannot be opened, or they are no "
-                                            "calibration files or are damaged.")))
+    // One such file: told in the singular.
+    EXPECT_TRUE(box.contains(QStringLiteral("This file cannot be read: it cannot be opened, or it is no "
+                                            "calibration file or is damaged.")))
         << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("C_random.3wCoef"))) << box.toStdString();
     window = WaitForWindow(run, [&](const QStringList& w) {

@@ -47,7 +47,6 @@ enum EnTextId {
     enTextSwitchQuestion,
     enTextWriteQuestion,
     enTextWriteOneTabQuestion,
-    enTextUnreadableFiles,
 };
 
 // The most file names a message lists.
@@ -133,9 +132,6 @@ QString CWriteCaliDataDialog::GetTextByID(int id) const
         return tr("This will simultaneously write the calibration data in all tabs. Continue?");
     case enTextWriteOneTabQuestion:
         return tr("This will write the calibration data in the %1 tab. Continue?");
-    case enTextUnreadableFiles:
-        return tr("These files cannot be read: they cannot be opened, or they are no calibration files or are "
-                  "damaged.");
     default:
         return QString();
     }
@@ -551,7 +547,10 @@ void CWriteCaliDataDialog::TellUnreadableFiles(const QStringList& files)
     if (files.size() > kListedFiles)
         names << QStringLiteral("...");
     CMessageBox::critical(this, GetTextByID(m_bChroma ? enTextChromaTitle : enTextBrightTitle),
-                          GetTextByID(enTextUnreadableFiles) + QStringLiteral("\n") + names.join(QLatin1Char('\n')),
+                          tr("These files cannot be read: they cannot be opened, or they are no calibration files or "
+                             "are damaged.",
+                             nullptr, files.size()) +
+                              QStringLiteral("\n") + names.join(QLatin1Char('\n')),
                           CMB_Ok, CMB_Ok);
 }
 
