@@ -1470,13 +1470,6 @@ cabinets left: %1</translation>
         <source>Failed to set the brightness.</source>
         <translation>Failed to set the brightness.</translation>
     </message>
-    <message numerus="yes">
-        <source>The cabinets do not confirm it; they may keep the brightness they had.</source>
-        <translation>
-            <numerusform>The cabinet does not confirm it; it may keep the brightness it had.</numerusform>
-            <numerusform>The cabinets do not confirm it; they may keep the brightness they had.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Cabinet type</source>
         <translation>Cabinet type</translation>
@@ -1733,27 +1726,6 @@ cabinets left: %1</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n cabinet(s) of %1 refused the brightness.</source>
-        <translation>
-            <numerusform>%n cabinet of %1 refused the brightness.</numerusform>
-            <numerusform>%n cabinets of %1 refused the brightness.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) of %1 do not answer the read-back; they may keep the brightness they had.</source>
-        <translation>
-            <numerusform>%n cabinet of %1 does not answer the read-back; it may keep the brightness it had.</numerusform>
-            <numerusform>%n cabinets of %1 do not answer the read-back; they may keep the brightness they had.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) of %1 read back another brightness.</source>
-        <translation>
-            <numerusform>%n cabinet of %1 reads back another brightness.</numerusform>
-            <numerusform>%n cabinets of %1 read back another brightness.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n receiving card(s) of %1 were not updated because they stopped answering.</source>
         <translation>
             <numerusform>%n receiving card of %1 was not updated because it stopped answering.</numerusform>
@@ -1777,6 +1749,65 @@ cabinets left: %1</translation>
     <message>
         <source>nits</source>
         <translation>nits</translation>
+    </message>
+    <message>
+        <source>The test pattern is set.</source>
+        <translation>The test pattern is set.</translation>
+    </message>
+    <message>
+        <source>Failed to set the test pattern.</source>
+        <translation>Failed to set the test pattern.</translation>
+    </message>
+    <message>
+        <source>The calibration mode is set.</source>
+        <translation>The calibration mode is set.</translation>
+    </message>
+    <message>
+        <source>Failed to set the calibration mode.</source>
+        <translation>Failed to set the calibration mode.</translation>
+    </message>
+    <message>
+        <source>The brightness is set.</source>
+        <translation>The brightness is set.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 refused it.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 refused it.</numerusform>
+            <numerusform>%n cabinets of %1 refused it.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the read-back; what they hold is not known.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 does not answer the read-back; what it holds is not known.</numerusform>
+            <numerusform>%n cabinets of %1 do not answer the read-back; what they hold is not known.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 read back something else, also after it was sent again.</source>
+        <translation>
+            <numerusform>%n cabinet of %1 read back something else, also after it was sent again.</numerusform>
+            <numerusform>%n cabinets of %1 read back something else, also after it was sent again.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</source>
+        <translation>
+            <numerusform>%n cabinet not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</numerusform>
+            <numerusform>%n cabinets not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and were put back.</source>
+        <translation>
+            <numerusform>%n cabinet not chosen took it as well (a frame choosing the cabinets was lost) and was put back.</numerusform>
+            <numerusform>%n cabinets not chosen took it as well (a frame choosing the cabinets was lost) and were put back.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cabinets do not confirm it; they may keep what they had.</source>
+        <translation>The cabinets do not confirm it; they may keep what they had.</translation>
     </message>
 </context>
 <context>

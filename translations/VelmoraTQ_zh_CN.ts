@@ -1456,12 +1456,6 @@ cabinets left: %1</source>
         <source>Failed to set the brightness.</source>
         <translation>亮度设置失败。</translation>
     </message>
-    <message numerus="yes">
-        <source>The cabinets do not confirm it; they may keep the brightness they had.</source>
-        <translation>
-            <numerusform>箱体未确认，可能仍保持原来的亮度。</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Cabinet type</source>
         <translation>箱体型号</translation>
@@ -1717,24 +1711,6 @@ cabinets left: %1</source>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n cabinet(s) of %1 refused the brightness.</source>
-        <translation>
-            <numerusform>%1 个箱体中有 %n 个拒绝了亮度设置。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) of %1 do not answer the read-back; they may keep the brightness they had.</source>
-        <translation>
-            <numerusform>%1 个箱体中有 %n 个未应答回读，可能仍保持原来的亮度。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) of %1 read back another brightness.</source>
-        <translation>
-            <numerusform>%1 个箱体中有 %n 个回读的亮度不同。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n receiving card(s) of %1 were not updated because they stopped answering.</source>
         <translation>
             <numerusform>%1 张接收卡中有 %n 张因停止应答而未更新。</numerusform>
@@ -1755,6 +1731,60 @@ cabinets left: %1</source>
     <message>
         <source>nits</source>
         <translation>尼特</translation>
+    </message>
+    <message>
+        <source>The test pattern is set.</source>
+        <translation>测试模式已设置。</translation>
+    </message>
+    <message>
+        <source>Failed to set the test pattern.</source>
+        <translation>测试模式设置失败。</translation>
+    </message>
+    <message>
+        <source>The calibration mode is set.</source>
+        <translation>校正模式已设置。</translation>
+    </message>
+    <message>
+        <source>Failed to set the calibration mode.</source>
+        <translation>校正模式设置失败。</translation>
+    </message>
+    <message>
+        <source>The brightness is set.</source>
+        <translation>亮度已设置。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 refused it.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个拒绝了该设置。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 do not answer the read-back; what they hold is not known.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个未应答回读，其当前状态未知。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) of %1 read back something else, also after it was sent again.</source>
+        <translation>
+            <numerusform>%1 个箱体中有 %n 个回读结果与所发送的不同，重新发送后仍然如此。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</source>
+        <translation>
+            <numerusform>另有 %n 个未选中的箱体也接收了该设置（选择箱体的帧丢失），且未能恢复原状。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and were put back.</source>
+        <translation>
+            <numerusform>另有 %n 个未选中的箱体也接收了该设置（选择箱体的帧丢失），已恢复原状。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cabinets do not confirm it; they may keep what they had.</source>
+        <translation>箱体未确认该设置，可能仍保持原状态。</translation>
     </message>
 </context>
 <context>

@@ -202,6 +202,8 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
     const QString half = QString::number(full / 2);
     run.Command(QStringLiteral("type BrightnessSpinBox | ") + half);
     ASSERT_TRUE(run.WaitForLine(QStringLiteral("type BrightnessSpinBox | ") + half + QLatin1Char(' '), 10000));
+    // Entered: a typed value goes with Return.
+    EXPECT_EQ(run.Ask(QStringLiteral("key Return"), QStringLiteral("key ")), QStringLiteral("key Return sent"));
     Shot(run, QStringLiteral("calibration-brightness"));
     ASSERT_TRUE(selectOne(3));
     run.Command(QStringLiteral("type CabinetSerial | E2E0001"));

@@ -615,6 +615,8 @@ TEST_F(TwoProcessorsRun, AfterTheCountersResetThePanelShowsTheCardSelectedMeanwh
     // A brightness typed goes to the card shown, and to it alone.
     EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 500"), QStringLiteral("type ")),
               QStringLiteral("type BrightnessSpinBox | 500 done 500 nits"));
+    // Entered: a typed value goes with Return.
+    EXPECT_EQ(run.Ask(QStringLiteral("key Return"), QStringLiteral("key ")), QStringLiteral("key Return sent"));
     EXPECT_TRUE(tqtest::WaitUntil(
         [&]() { return DetectU16(scene, 0, 0, 1, rcvdetect::kCurrentBrightness) == 2048 || !run.Running(); }, kWaitMs))
         << DetectU16(scene, 0, 0, 1, rcvdetect::kCurrentBrightness);

@@ -556,6 +556,8 @@ TEST_F(VProcessorRun, PackKeptHereAndBrightnessFromTheWrittenMaximumAcrossAResta
         EXPECT_EQ(shownForTwo(run).toStdString(), "1500 nits");
         EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 750"), QStringLiteral("type ")),
                   QStringLiteral("type BrightnessSpinBox | 750 done 750 nits"));
+        // Entered: a typed value goes with Return.
+        EXPECT_EQ(run.Ask(QStringLiteral("key Return"), QStringLiteral("key ")), QStringLiteral("key Return sent"));
         EXPECT_TRUE(tqtest::WaitUntil(
             [&]() {
                 return (StateU16(place.home, 0, rcvdetect::kCurrentBrightness) == 2048 &&
@@ -800,10 +802,14 @@ TEST_F(VProcessorRun, BrightnessTypedReachesTheSelectedCardsAloneAndComesBackAsT
     EXPECT_EQ(BrightnessShown(run).toStdString(), "1500 nits");
     EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 600"), QStringLiteral("type ")),
               QStringLiteral("type BrightnessSpinBox | 600 done 600 nits"));
+    // Entered: a typed value goes with Return.
+    EXPECT_EQ(run.Ask(QStringLiteral("key Return"), QStringLiteral("key ")), QStringLiteral("key Return sent"));
     EXPECT_TRUE(tqtest::WaitUntil([&]() { return steps(1) == 1638 || !run.Running(); }, kFoundMs)) << steps(1);
     select(run, {serials.at(0), serials.at(2)});
     EXPECT_EQ(run.Ask(QStringLiteral("type BrightnessSpinBox | 1000"), QStringLiteral("type ")),
               QStringLiteral("type BrightnessSpinBox | 1000 done 1000 nits"));
+    // Entered: a typed value goes with Return.
+    EXPECT_EQ(run.Ask(QStringLiteral("key Return"), QStringLiteral("key ")), QStringLiteral("key Return sent"));
     EXPECT_TRUE(
         tqtest::WaitUntil([&]() { return (steps(0) == 2731 && steps(2) == 2731) || !run.Running(); }, kFoundMs))
         << steps(0) << " " << steps(2);

@@ -1,8 +1,12 @@
 // The brightness ratio to receiving cards: its steps, the selection that
-// keeps it to the listed cards of a port, and the read-back that confirms it.
+// keeps it to the listed cards of a port, the read-back that confirms it
+// and the put-back of the cards beside them that a lost selection let it
+// reach.
 #include "rcvop/CardBrightness.h"
 
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ReceiverRecords.h"
@@ -15,24 +19,182 @@ namespace tqctl {
 namespace {
 
 constexpr int32_t kEveryModule = -1;
+constexpr float kNotKnown = std::numeric_limits<float>::quiet_NaN();
 
-thread_local SBrightnessOutcome t_lastOutcome;
+thread_local SCardWriteOutcome t_lastOutcome;
 
 int32_t StepsOf(float ratio) { return int32_t(std::lround(double(ratio) * kBrightnessSteps)); }
 
-// The card's brightness steps as its information record reads back, in at
-// most `tries` card queries; false when none was answered.
+float RatioOf(int32_t steps) { return float(steps) / float(kBrightnessSteps); }
+
+// The card's brightness steps as its record reads back, in at most `tries`
+// card queries; false when none was answered.
 bool ReadBackSteps(const SCardWriteTarget& t, int32_t port, int32_t card, int32_t tries, int32_t& steps)
 {
-    for (int32_t attempt = 0; attempt < tries; ++attempt) {
-        SRcvCardRecord* record = nullptr;
-        if (t.op->DetectOne(t.link, port, card, &record) >= 0 && record) {
-            steps = rcvcard::GetU16(*record, rcvcard::kBrightness);
-            return true;
+    SRcvCardRecord record;
+    if (!ReadBackRecord(t, port, card, tries, record))
+        return false;
+    steps = rcvcard::GetU16(record, rcvcard::kBrightness);
+    return true;
+}
+
+// The steps the model holds for a card; false when it holds none (or not
+// known).
+bool HeldSteps(IRcvStatusData* status, const SOutputMask& mask, int32_t card, int32_t& steps)
+{
+    SReceiverStatus s;
+    if (!status || !status->GetRcvStatus(mask, card, s) || !std::isfinite(s.curBrightness))
+        return false;
+    steps = StepsOf(s.curBrightness);
+    return true;
+}
+
+// One brightness set on one port: the cards, what each is to hold and what
+// each read back last.
+class CPortBrightness {
+public:
+    CPortBrightness(const SCardWriteTarget& t, IRcvStatusData* status, const SOutputMask& mask,
+                    const std::set<int32_t>& listed, int32_t wanted, bool silent)
+        : m_t(t), m_status(status), m_mask(mask), m_port(mask.globalPortIndex), m_listed(listed), m_wanted(wanted),
+          m_silent(silent)
+    {
+        for (int32_t card : CardsBeside(mask, listed)) {
+            m_beside.insert(card);
+            int32_t steps = 0;
+            if (HeldSteps(status, mask, card, steps))
+                m_before[card] = steps;
         }
     }
-    return false;
-}
+
+    int32_t Run(SCardWriteOutcome& outcome)
+    {
+        int32_t first = 0;
+        std::map<int32_t, std::set<int32_t>> due{{m_wanted, m_listed}};
+        for (int32_t round = 1; !due.empty(); ++round) {
+            bool sent = false;
+            for (const auto& [steps, cards] : due) {
+                const int32_t result = SendBrightness(m_t, m_port, cards, RatioOf(steps));
+                if (round == 1)
+                    first = result;
+                if (result < 0) {
+                    m_refused.insert(cards.begin(), cards.end());
+                    continue;
+                }
+                sent = true;
+                m_sent.insert(steps);
+            }
+            if (!sent)
+                break;
+            ReadEveryCard();
+            // The last round's read still marks the cards beside it changed.
+            due = Due();
+            if (round == kSettingRounds)
+                due.clear();
+        }
+        Tally(outcome);
+        return first;
+    }
+
+private:
+    // Every card of the port that a send of this write may have reached.
+    void ReadEveryCard()
+    {
+        m_readBack = true;
+        for (const std::set<int32_t>* cards : {&m_listed, &m_beside}) {
+            for (int32_t card : *cards) {
+                if (m_listed.count(card) != 0 && m_refused.count(card) != 0)
+                    continue;
+                int32_t steps = 0;
+                if (ReadBackSteps(m_t, m_port, card, m_silent ? 1 : kReadBackTries, steps)) {
+                    m_read[card] = steps;
+                } else {
+                    m_read.erase(card);
+                    m_silent = true;
+                }
+            }
+        }
+    }
+
+    // What is to be sent again: the wanted step to a listed card holding
+    // another, its own step back to a card beside that holds one this
+    // write sent in place of it.
+    std::map<int32_t, std::set<int32_t>> Due()
+    {
+        std::map<int32_t, std::set<int32_t>> due;
+        for (int32_t card : m_listed) {
+            const auto read = m_read.find(card);
+            if (m_refused.count(card) == 0 && read != m_read.end() && read->second != m_wanted)
+                due[m_wanted].insert(card);
+        }
+        for (int32_t card : m_beside) {
+            const auto read = m_read.find(card);
+            const auto before = m_before.find(card);
+            if (read == m_read.end() || before == m_before.end() || read->second == before->second)
+                continue;
+            if (m_sent.count(read->second) == 0 && m_changed.count(card) == 0)
+                continue;   // not this write's step: the model was behind the card
+            m_changed.insert(card);
+            if (m_refused.count(card) == 0)
+                due[before->second].insert(card);
+        }
+        return due;
+    }
+
+    void Tally(SCardWriteOutcome& outcome)
+    {
+        outcome.cards += int32_t(m_listed.size());
+        for (int32_t card : m_listed) {
+            const auto read = m_read.find(card);
+            if (m_refused.count(card) != 0 && read == m_read.end())
+                ++outcome.refused;
+            else if (read == m_read.end())
+                ++outcome.unanswered;
+            else if (read->second == m_wanted)
+                ++outcome.confirmed;
+            else
+                ++outcome.different;
+            Record(card);
+        }
+        for (int32_t card : m_beside) {
+            if (m_changed.count(card) != 0) {
+                const auto read = m_read.find(card);
+                if (read != m_read.end() && read->second == m_before.at(card))
+                    ++outcome.putBack;
+                else
+                    ++outcome.notPutBack;
+            }
+            Record(card);
+        }
+    }
+
+    // The model takes what the card read back last; a card that did not
+    // answer since a send went out has a brightness not known.
+    void Record(int32_t card)
+    {
+        if (!m_status || !m_readBack)
+            return;
+        const auto read = m_read.find(card);
+        if (read != m_read.end())
+            m_status->SetCurBrightness(m_mask, card, RatioOf(read->second));
+        else if (!(m_listed.count(card) != 0 && m_refused.count(card) != 0))
+            m_status->SetCurBrightness(m_mask, card, kNotKnown);
+    }
+
+    const SCardWriteTarget& m_t;
+    IRcvStatusData* m_status;
+    SOutputMask m_mask;
+    int32_t m_port;
+    std::set<int32_t> m_listed;
+    std::set<int32_t> m_beside;
+    int32_t m_wanted;
+    bool m_silent;
+    std::map<int32_t, int32_t> m_before;   // the beside cards' steps before, where known
+    std::map<int32_t, int32_t> m_read;     // the steps each card read back last
+    std::set<int32_t> m_sent;              // steps this write sent
+    std::set<int32_t> m_changed;           // beside cards found holding a step this write sent
+    std::set<int32_t> m_refused;           // cards a send to was refused
+    bool m_readBack = false;               // a send went out and the cards were read back
+};
 
 } // namespace
 
@@ -53,37 +215,31 @@ int32_t SendBrightness(const SCardWriteTarget& t, int32_t port, const std::set<i
 }
 
 int32_t SetPortBrightness(const SCardWriteTarget& t, IRcvStatusData* status, const SOutputMask& mask,
-                          const std::set<int32_t>& listed, float step, SBrightnessOutcome& outcome)
+                          const std::set<int32_t>& listed, float step, SCardWriteOutcome& outcome)
 {
-    const int32_t port = mask.globalPortIndex;
-    const int32_t sent = SendBrightness(t, port, listed, step);
-    if (sent < 0) {
-        outcome.refused += int32_t(listed.size());
-        return sent;
-    }
-    const int32_t wanted = StepsOf(step);
-    for (int32_t card : listed) {
-        // Once a card answered no query, the link is likely down or
-        // stalled: the later cards are asked once, so a write to many cards
-        // ends in about one time-out per card.
-        const int32_t tries = outcome.unanswered == 0 ? kBrightnessReadTries : 1;
-        int32_t held = 0;
-        if (!ReadBackSteps(t, port, card, tries, held)) {
-            ++outcome.unanswered;
-            continue;
-        }
-        if (held == wanted)
-            ++outcome.confirmed;
-        else
-            ++outcome.different;
-        if (status)
-            status->SetCurBrightness(mask, card, float(held) / float(kBrightnessSteps));
-    }
-    return sent;
+    CPortBrightness port(t, status, mask, listed, StepsOf(step), outcome.unanswered > 0);
+    return port.Run(outcome);
 }
 
-void KeepBrightnessOutcome(const SBrightnessOutcome& outcome) { t_lastOutcome = outcome; }
+int32_t ReadBackUnknownBrightness(const SCardWriteTarget& t, IRcvStatusData* status,
+                                  const std::vector<SRcvCardKey>& cards)
+{
+    int32_t unknown = 0;
+    for (const SRcvCardKey& key : cards) {
+        SReceiverStatus s;
+        if (!status || !status->GetRcvStatus(key.sPortMask, key.index, s) || std::isfinite(s.curBrightness))
+            continue;
+        int32_t steps = 0;
+        if (ReadBackSteps(t, key.sPortMask.globalPortIndex, key.index, 1, steps))
+            status->SetCurBrightness(key.sPortMask, key.index, RatioOf(steps));
+        else
+            ++unknown;
+    }
+    return unknown;
+}
 
-SBrightnessOutcome LastBrightnessOutcome() { return t_lastOutcome; }
+void KeepBrightnessOutcome(const SCardWriteOutcome& outcome) { t_lastOutcome = outcome; }
+
+SCardWriteOutcome LastBrightnessOutcome() { return t_lastOutcome; }
 
 } // namespace tqctl

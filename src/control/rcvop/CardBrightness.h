@@ -8,13 +8,26 @@
 // not listed.
 //
 // No card answers the brightness pack, so a card is told set only when its
-// information record, read back by a card query, holds the step sent. A
+// information record, read back by a card query, holds the step sent; a
+// listed card that holds another is sent it again. A selection no card
+// confirms may be lost, and the pack then reaches the port's other cards
+// (or those an earlier selection left): after each send every card of the
+// port is read back, and a card not listed that holds a step this write
+// sent, not the one it held, is put back to it inside a selection of its
+// own and read back again; at most three rounds of sends in all. A
 // read-back that goes unanswered is asked once more (a lost answer alone
 // would fail the write), until one card of the write answers neither: the
-// later cards are asked once. The model records what each card read back.
+// later cards are asked once.
+//
+// The model records what each card read back; the brightness of a card
+// whose read-back went unanswered after a send that may have reached it is
+// not known (NaN), and a card read back later (ReadBackBrightness) gives it
+// again.
 #include <cstdint>
 #include <set>
+#include <vector>
 
+#include "rcvop/CardSettingWrite.h"
 #include "tqcommon/DevicesDataDefine.h"
 
 class IRcvStatusData;
@@ -25,9 +38,6 @@ struct SCardWriteTarget;
 
 // The steps of the ratio a card holds (the pack carries ratio x 4096).
 constexpr int32_t kBrightnessSteps = 4096;
-// Card queries of one read-back while it goes unanswered (and no card of
-// the write has answered none).
-constexpr int32_t kBrightnessReadTries = 2;
 
 // The ratio held at 0 to 1 and moved to the nearest step, so that what a
 // card holds, read back and shown in nits, is what was set (a truncated
@@ -39,24 +49,20 @@ float BrightnessStep(float ratio);
 // are selected again whatever the ratio's pack gave.
 int32_t SendBrightness(const SCardWriteTarget& target, int32_t port, const std::set<int32_t>& listed, float ratio);
 
-// The selected cards of one brightness set, by what became of them.
-struct SBrightnessOutcome {
-    int32_t confirmed = 0;    // read back holding the step sent
-    int32_t refused = 0;      // a command to their port was refused
-    int32_t unanswered = 0;   // no answer to the read-back: what they hold is not known
-    int32_t different = 0;    // read back holding another brightness
-    bool AllConfirmed() const { return refused == 0 && unanswered == 0 && different == 0; }
-};
-
-// The step to the listed cards of a port (SendBrightness), then each card
-// read back; the model's brightness of a card that answered becomes what it
-// read back, that of a card that did not answer stays. Adds the cards to
-// `outcome`; gives SendBrightness's result.
+// The step to the listed cards of a port, each card of the port read back,
+// a listed card that holds another step sent it again and a card beside
+// them that the write changed put back (see above). Adds the cards to
+// `outcome`; gives the first send's result.
 int32_t SetPortBrightness(const SCardWriteTarget& target, IRcvStatusData* status, const SOutputMask& mask,
-                          const std::set<int32_t>& listed, float step, SBrightnessOutcome& outcome);
+                          const std::set<int32_t>& listed, float step, SCardWriteOutcome& outcome);
+
+// Each listed card whose brightness the model does not know read back once;
+// the model takes what it holds. The number still not known.
+int32_t ReadBackUnknownBrightness(const SCardWriteTarget& target, IRcvStatusData* status,
+                                  const std::vector<SRcvCardKey>& cards);
 
 // The outcome of the calling thread's last brightness set (none before).
-void KeepBrightnessOutcome(const SBrightnessOutcome& outcome);
-SBrightnessOutcome LastBrightnessOutcome();
+void KeepBrightnessOutcome(const SCardWriteOutcome& outcome);
+SCardWriteOutcome LastBrightnessOutcome();
 
 } // namespace tqctl

@@ -10,6 +10,7 @@
 #include "VelmoraTQModel/InterfaceIds.h"
 #include "base/InterfaceControl.h"
 #include "base/ModelAccess.h"
+#include "rcvop/CardSelection.h"
 
 namespace tqctl {
 
@@ -25,6 +26,14 @@ bool FindWriteTarget(ESelection selection, SCardWriteTarget& target)
     if (!fits)
         return false;
     target.link = int32_t(g_pPrcBasicControl->GetDeviceLinkInfo(selected.front()).ipAddress);
+    return true;
+}
+
+bool FindPortTarget(int32_t port, SCardWriteTarget& target)
+{
+    if (!FindWriteTarget(ESelection::ExactlyOne, target))
+        return false;
+    SelectEveryCard(target.op, target.link, port);
     return true;
 }
 

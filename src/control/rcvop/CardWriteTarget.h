@@ -22,6 +22,12 @@ enum class ESelection {
 // selection does not fit.
 bool FindWriteTarget(ESelection selection, SCardWriteTarget& target);
 
+// The selected processor alone, as for a write a view or dialog starts on
+// one card of `port`: every card of the port is selected again first, so
+// that no selection an earlier operation left keeps the card from its packs
+// (CardSelection.h).
+bool FindPortTarget(int32_t port, SCardWriteTarget& target);
+
 // The current processor's receiver-status model, or null.
 IRcvStatusData* CurrentCardStatus();
 

@@ -1,13 +1,18 @@
 // Writes to the LED modules behind one receiving card: serial numbers,
 // colour gamuts, parameter ids and current gains; and the link command the
 // gamut dialog sends after its writes. A module is named by its jx and in
-// index, each one byte on the wire.
+// index, each one byte on the wire. The writes the dialogs start select
+// every card of the port first, so that no selection an earlier operation
+// left keeps the card from its packs (CardSelection.h); the parameter id,
+// which the configuration writes step by step, goes inside the
+// configuration's own selection.
 #include "rcvop/RcvOperationControl.h"
 
 #include "TQHVNDevice/IReceiverOP.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardSelection.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
 #include "tqcommon/Clock.h"
@@ -39,13 +44,14 @@ enum EModuleStep : int32_t {
 
 uint8_t ModuleByte(int32_t index) { return uint8_t(index); }
 
+
 } // namespace
 
 bool CRcvOperationControl::WriteModuleUID(int32_t port, int32_t card, int32_t jxIndex, int32_t inIndex,
                                           const QString& serial)
 {
     SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+    if (!tqctl::FindPortTarget(port, t))
         return false;
     const auto bytes = tqctl::SerialBytes(serial);
     const int32_t result =
@@ -58,7 +64,7 @@ bool CRcvOperationControl::WriteModuleColorGamut(int32_t port, int32_t card, int
                                                  const SPModuleInfo& module)
 {
     SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+    if (!tqctl::FindPortTarget(port, t))
         return false;
     const uint8_t jx = ModuleByte(jxIndex);
     const uint8_t in = ModuleByte(inIndex);
@@ -122,7 +128,7 @@ bool CRcvOperationControl::WriteModuleCurrentGain(int32_t port, int32_t card, in
                                                   const SPModuleGain& gain)
 {
     SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(ESelection::ExactlyOne, t))
+    if (!tqctl::FindPortTarget(port, t))
         return false;
     const SModuleCurrentGain record = tqctl::CurrentGainRecord(gain);
     return t.op->SendModuleCurrentGain(t.link, port, card, ModuleByte(jxIndex), ModuleByte(inIndex), &record) >= 0;
@@ -139,6 +145,9 @@ bool CRcvOperationControl::WriteAllModuleCurrentGain(int32_t port, int32_t card,
     SReceiverStatus status;
     if (!g_pReceiverControl || !g_pReceiverControl->GetRcvInfo(port, card, status))
         return false;
+    if (status.moduleInfos.empty())
+        return true;
+    tqctl::SelectEveryCard(t.op, t.link, port);
     const SModuleCurrentGain record = tqctl::CurrentGainRecord(gain);
     bool all = true;
     for (const auto& entry : status.moduleInfos) {

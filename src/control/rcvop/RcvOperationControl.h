@@ -150,6 +150,8 @@ public:
     bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
     int32_t GetConfigCardFault(const SRcvCardKey& card) override;
     void GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different) override;
+    void GetCardWriteFaults(SCardWriteFaults& faults) override;
+    int32_t ReadBackBrightness(const std::vector<SRcvCardKey>& cards) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
 
     // State, read under the control's lock.

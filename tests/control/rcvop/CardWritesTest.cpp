@@ -4,7 +4,9 @@
 // flag; the step of a parameter-id, luminance or module parameter-id write
 // picks its card call; the test-mode record (every pattern code one the
 // detection reads back as the same pattern); colour correction; the model
-// changes only after the card took the write; without exactly one selected
+// changes only after the card took the write, and the test pattern, beacon
+// and colour correction are read back from the card; the writes a view
+// starts select every card of the port first; without exactly one selected
 // processor (brightness: without any) nothing is sent; module gains, gamuts
 // and the link command.
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <thread>
 
 #include "RcvOpScene.h"
+#include "SettingCards.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/RcvStatusBuilder.h"
 #include "tqcommon/ByteReader.h"
@@ -94,8 +97,11 @@ TEST(CardWrites, SerialTextsAreCutToSixteenBytesAtACharacterBoundary)
         EXPECT_EQ(ArgBytes(module[0], 3), Bytes{2});
         EXPECT_EQ(ArgBytes(module[0], 4), Bytes{1});
     }
-    // The module serial is given 100 ms each time.
-    EXPECT_EQ(s.clock.TotalSleptUs(), int64_t(std::size(rows)) * 100000);
+    // The module serial is given 100 ms each time; each write selects every
+    // card of its port first (20 ms), and each selection is of port 1.
+    EXPECT_EQ(s.clock.TotalSleptUs(), int64_t(std::size(rows)) * (100000 + 2 * 20000));
+    for (const SLoggedCall& c : s.cards.CallsOf("SendCardMask"))
+        EXPECT_EQ(IntArg(c, 1), 1);
 }
 
 TEST(CardWrites, StepsPickTheCardCallAndTheParameterIdRecordKeepsMakerAndFamily)
@@ -192,7 +198,7 @@ TEST(CardWrites, TheModelChangesOnlyAfterTheCardTookTheWrite)
     card.index = 3;
     card.eRcvTestMode = enTest_Red;
     s.Status()->SetRcvStatus(port, card);
-    PutCardHolding(s, 1, 3, 2048);
+    tqtest::CSettingCards held(s.cards, {{1, 3}});
     SPColorGamutInfo origin;
     origin.rb = 111.0f;
     SPColorGamutInfo after;
@@ -248,20 +254,26 @@ TEST(CardWrites, TheModelChangesOnlyAfterTheCardTookTheWrite)
     EXPECT_EQ(IntArg(bright, 1), 1);
     EXPECT_EQ(IntArg(bright, 2), -1);
 
-    // A card the model does not hold: the write still goes and nothing is made up.
-    EXPECT_EQ(s.control->SetOneBeaconEnable(1, 9, true), 0);
+    // A card the model does not hold (nor the chain): the write still goes,
+    // it is not told done (no card answers its read-back), and nothing is
+    // made up.
+    EXPECT_EQ(s.control->SetOneBeaconEnable(1, 9, true), -1);
+    EXPECT_EQ(s.cards.CallsOf("MarkPositionEnable").size(), 3u);
     SReceiverStatus none;
     EXPECT_FALSE(s.Status()->GetRcvStatus(port, 9, none));
 }
 
+// Each selects every card of the port first (20 ms), and gives the card
+// 10 ms after its command.
 TEST(CardWrites, TestModeAndBeaconGiveTheCardTenMilliseconds)
 {
     CRcvOpScene s;
+    tqtest::CSettingCards held(s.cards, {{0, 0}});
     s.cards.SetResult("SetRcvTestMode", -3);
     EXPECT_EQ(s.control->SetOneRcvTestMode(0, 0, enTest_Red_Ramp, 60.0f), -3);
-    EXPECT_EQ(s.clock.TotalSleptUs(), 10000);
+    EXPECT_EQ(s.clock.TotalSleptUs(), 30000);
     EXPECT_EQ(s.control->SetOneBeaconEnable(0, 0, false), 0);
-    EXPECT_EQ(s.clock.TotalSleptUs(), 20000);
+    EXPECT_EQ(s.clock.TotalSleptUs(), 60000);
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("MarkPositionEnable")[0], 3), Bytes{0});
     SRcvTestModeParam sent;
     std::memcpy(&sent, ArgBytes(s.cards.CallsOf("SetRcvTestMode")[0], 3).data(), sizeof sent);
@@ -269,23 +281,32 @@ TEST(CardWrites, TestModeAndBeaconGiveTheCardTenMilliseconds)
     EXPECT_EQ(sent.extra, 12);
 }
 
+// Each read back from the card, and sent again (by its index) while the
+// card shows another.
 TEST(CardWrites, ColorCorrectionSendsTheKindThenTheSource)
 {
+    using Names = std::vector<std::string>;
     CRcvOpScene s;
+    tqtest::CSettingCards held(s.cards, {{1, 2}});
     EXPECT_EQ(s.control->SetOneColorCorrect(1, 2, true), 0);
-    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SetEnableCorrect", "SetCaliCoefFrom"}));
+    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom", "DetectOne"}));
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0x99});
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetCaliCoefFrom")[0], 3), Bytes{0});
     s.cards.log.Clear();
     EXPECT_EQ(s.control->SetOneColorCorrect(1, 2, false), 0);
-    EXPECT_EQ(s.cards.CallNames(), std::vector<std::string>{"SetEnableCorrect"});
+    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SetEnableCorrect", "DetectOne"}));
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0});
+    s.cards.log.Clear();
+    held.deafFor[{1, 2}] = 1;
+    EXPECT_EQ(s.control->SetOneColorCorrect(1, 2, true), 0);
+    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom", "DetectOne",
+                                          "SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom", "DetectOne"}));
 
     // A refused correction kind is what is reported, though the source goes too.
     s.cards.log.Clear();
     s.cards.SetResult("SetEnableCorrect", -4);
     EXPECT_EQ(s.control->SetOneColorCorrect(1, 2, true), -4);
-    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SetEnableCorrect", "SetCaliCoefFrom"}));
+    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom"}));
     s.cards.SetResult("SetEnableCorrect", 0);
     s.cards.SetResult("SetCaliCoefFrom", -6);
     EXPECT_EQ(s.control->SetOneColorCorrect(1, 2, true), -6);
@@ -347,7 +368,7 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     CRcvOpScene s;
     constexpr int kRounds = 200;
     std::atomic<int> refused{0};
-    PutCardHolding(s, 1, 2, 2048);
+    tqtest::CSettingCards held(s.cards, {{1, 2}});
     std::thread worker([&] {
         for (int i = 0; i < kRounds; ++i) {
             if (s.control->WriteCabinetParamId(0, 1, Cabinet(), false, 1 + i % 4) != 0 ||
@@ -362,9 +383,10 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     }
     worker.join();
     EXPECT_EQ(refused.load(), 0);
-    // Card 2 is not alone on its port: its brightness goes between a card
+    // The beacon goes after a selection of every card and is read back;
+    // card 2 is not alone on its port: its brightness goes between a card
     // selection and the selection of every card, and is read back.
-    EXPECT_EQ(s.cards.log.Calls().size(), size_t(7 * kRounds));
+    EXPECT_EQ(s.cards.log.Calls().size(), size_t(9 * kRounds));
 }
 
 TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)
@@ -398,7 +420,8 @@ TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)
     // Each present, 16 bits at most, none below 0.
     const Bytes record = {1, 0x36, 0x01, 1, 0xFF, 0xFF, 1, 0x00, 0x00, 1, 0x54, 0x01};
     EXPECT_EQ(ArgBytes(calls[0], 5), record);
-    EXPECT_EQ(s.clock.TotalSleptUs(), 900000);
+    // Every card of the port selected first (20 ms), 300 ms after each module.
+    EXPECT_EQ(s.clock.TotalSleptUs(), 920000);
 
     EXPECT_TRUE(s.control->WriteAllModuleCurrentGain(0, 4, gain));
     // A card the model holds without modules: nothing sent, true.
@@ -456,9 +479,11 @@ TEST(ModuleWrites, GamutsGoOriginFirstAndTheModelFollowsBoth)
 
     s.cards.SetResult("SendAfterColorGamut", 0);
     EXPECT_TRUE(s.control->WriteModuleColorGamut(1, 2, 4, 1, module));
-    EXPECT_EQ(s.cards.CallNames(), (std::vector<std::string>{"SendOriginColorGamut", "SendAfterColorGamut",
-                                                             "SendOriginColorGamut", "SendAfterColorGamut"}));
-    EXPECT_EQ(sleptAt, (std::vector<int64_t>{0, 50000, 50000, 100000}));
+    EXPECT_EQ(s.cards.CallNames(),
+              (std::vector<std::string>{"SendCardMask", "SendOriginColorGamut", "SendAfterColorGamut", "SendCardMask",
+                                        "SendOriginColorGamut", "SendAfterColorGamut"}));
+    // 20 ms after each selection of every card, 50 ms between the gamuts.
+    EXPECT_EQ(sleptAt, (std::vector<int64_t>{20000, 70000, 90000, 140000}));
     const auto origin = s.cards.CallsOf("SendOriginColorGamut")[1];
     const auto after = s.cards.CallsOf("SendAfterColorGamut")[1];
     SModuleGamutRecord sent;

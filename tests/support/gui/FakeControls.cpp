@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace tqtest {
@@ -835,26 +837,36 @@ int32_t CFakeRcvOpControl::WriteCabinetSN(int32_t port, int32_t card, const QStr
 
 int32_t CFakeRcvOpControl::SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate)
 {
+    settingGate.Pass();
     AddCommand({"SetRcvTestMode", cards, double(mode), double(frameRate), {}});
-    EditCards(cards, [mode, frameRate](SReceiverStatus& s) {
-        s.eRcvTestMode = ERcvTestMode(RecordedTestMode(mode));
-        s.fTestModeFrameRate = frameRate;
-    });
-    return 0;
+    const int32_t result = TakeSettingResult(cards);
+    if (result >= 0) {
+        EditCards(cards, [mode, frameRate](SReceiverStatus& s) {
+            s.eRcvTestMode = ERcvTestMode(RecordedTestMode(mode));
+            s.fTestModeFrameRate = frameRate;
+        });
+    }
+    return result;
 }
 
 int32_t CFakeRcvOpControl::SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on)
 {
+    settingGate.Pass();
     AddCommand({"SetBeaconEnable", cards, on ? 1.0 : 0.0, 0.0, {}});
-    EditCards(cards, [on](SReceiverStatus& s) { s.bBeaconEnable = on; });
-    return 0;
+    const int32_t result = TakeSettingResult(cards);
+    if (result >= 0)
+        EditCards(cards, [on](SReceiverStatus& s) { s.bBeaconEnable = on; });
+    return result;
 }
 
 bool CFakeRcvOpControl::SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source)
 {
+    settingGate.Pass();
     AddCommand({"SetRcvCaliMode", cards, double(mode), double(source), {}});
-    EditCards(cards, [mode](SReceiverStatus& s) { s.eRcvCaliMode = mode; });
-    return true;
+    const int32_t result = TakeSettingResult(cards);
+    if (result >= 0)
+        EditCards(cards, [mode](SReceiverStatus& s) { s.eRcvCaliMode = mode; });
+    return result >= 0;
 }
 
 int32_t CFakeRcvOpControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
@@ -862,8 +874,14 @@ int32_t CFakeRcvOpControl::SetCurBrightness(const std::vector<SRcvCardKey>& card
     brightnessGate.Pass();
     AddCommand({"SetCurBrightness", cards, double(ratio), 0.0, {}});
     const int32_t result = brightnessResult;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastWriteCards = int32_t(cards.size());
+    }
     if (result >= 0)
         EditCards(cards, [ratio](SReceiverStatus& s) { s.curBrightness = ratio; });
+    else if (brightnessLeftUnknown)
+        EditCards(cards, [](SReceiverStatus& s) { s.curBrightness = std::numeric_limits<float>::quiet_NaN(); });
     return result;
 }
 
@@ -872,6 +890,53 @@ void CFakeRcvOpControl::GetBrightnessFaults(int32_t& refused, int32_t& unanswere
     refused = brightnessFaults[0];
     unanswered = brightnessFaults[1];
     different = brightnessFaults[2];
+}
+
+int32_t CFakeRcvOpControl::TakeSettingResult(const std::vector<SRcvCardKey>& cards)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastWriteCards = int32_t(cards.size());
+    return settingResult;
+}
+
+void CFakeRcvOpControl::SetWriteFaults(const SCardWriteFaults& faults)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writeFaults = faults;
+}
+
+void CFakeRcvOpControl::GetCardWriteFaults(SCardWriteFaults& faults)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    faults = m_writeFaults;
+    faults.cards = m_lastWriteCards;
+}
+
+int32_t CFakeRcvOpControl::ReadBackBrightness(const std::vector<SRcvCardKey>& cards)
+{
+    ++readBacks;
+    AddCommand({"ReadBackBrightness", cards, 0.0, 0.0, {}});
+    CFakeCardWall* wall = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wall = m_pWall;
+    }
+    int32_t unknown = 0;
+    const float ratio = readBackRatio;
+    const bool answers = readBackAnswers;
+    for (const SRcvCardKey& card : cards) {
+        if (!wall)
+            break;
+        wall->Edit(card.sPortMask.globalPortIndex, card.index, [&](SReceiverStatus& s) {
+            if (!std::isnan(s.curBrightness))
+                return;
+            if (answers)
+                s.curBrightness = ratio;
+            else
+                ++unknown;
+        });
+    }
+    return unknown;
 }
 
 void CFakeRcvOpControl::InitRcvProgress() { AddCommand({"InitRcvProgress", {}, 0.0, 0.0, {}}); }

@@ -411,18 +411,35 @@ public:
     bool UpdateUpgradeProgress() override;
     bool UpdateConfigProgress() override;
     int32_t WriteCabinetSN(int32_t port, int32_t card, const QString& serial) override;
+    // What SetRcvTestMode, SetBeaconEnable and SetRcvCaliMode answer (0 or
+    // true unless negative); the cards take the setting unless it is
+    // negative. They pass settingGate first.
+    std::atomic<int32_t> settingResult{0};
+    CTaskGate settingGate;
     int32_t SetRcvTestMode(const std::vector<SRcvCardKey>& cards, int32_t mode, float frameRate) override;
     int32_t SetBeaconEnable(const std::vector<SRcvCardKey>& cards, bool on) override;
     bool SetRcvCaliMode(const std::vector<SRcvCardKey>& cards, ERcvCaliMode mode, uint8_t source) override;
     // What SetCurBrightness answers; the cards take the ratio unless it is
-    // negative. It passes brightnessGate first (a test holds it closed to
-    // keep one running); GetBrightnessFaults answers brightnessFaults
-    // (refused, unanswered, different).
+    // negative, when with brightnessLeftUnknown their brightness is not
+    // known (NaN) after it. It passes brightnessGate first (a test holds it
+    // closed to keep one running); GetBrightnessFaults answers
+    // brightnessFaults (refused, unanswered, different).
     std::atomic<int32_t> brightnessResult{0};
+    std::atomic<bool> brightnessLeftUnknown{false};
     CTaskGate brightnessGate;
     std::atomic<int32_t> brightnessFaults[3] = {{0}, {0}, {0}};
     int32_t SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio) override;
     void GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different) override;
+    // GetCardWriteFaults answers writeFaults, with the card count of the
+    // last setting or brightness call.
+    void SetWriteFaults(const SCardWriteFaults& faults);
+    void GetCardWriteFaults(SCardWriteFaults& faults) override;
+    // ReadBackBrightness: while readBackAnswers, each listed card whose
+    // brightness is not known takes readBackRatio; counted in readBacks.
+    std::atomic<bool> readBackAnswers{false};
+    std::atomic<float> readBackRatio{0.5f};
+    std::atomic<int> readBacks{0};
+    int32_t ReadBackBrightness(const std::vector<SRcvCardKey>& cards) override;
     void InitRcvProgress() override;
 
     // Arguments seen last.
@@ -438,6 +455,8 @@ public:
 private:
     static void Record(const char* name) { ControlCallLog::Add(std::string("RcvOp.") + name); }
     mutable std::mutex m_mutex;
+    SCardWriteFaults m_writeFaults;
+    int32_t m_lastWriteCards = 0;
     std::vector<SNetAdapterInfo> m_adapters;
     SNetAdapterInfo m_current;
     bool m_hasCurrent = false;
@@ -468,6 +487,8 @@ private:
     void AddCommand(SCardCommand command);
     // Changes the wall's selected cards.
     void EditCards(const std::vector<SRcvCardKey>& cards, const std::function<void(SReceiverStatus&)>& change);
+    // settingResult, with the card count kept for GetCardWriteFaults.
+    int32_t TakeSettingResult(const std::vector<SRcvCardKey>& cards);
     // One module write: recorded, timed, failed when its number says so,
     // else applied to the wall's module.
     bool ModuleWrite(SModuleWrite write);

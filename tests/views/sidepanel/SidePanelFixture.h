@@ -39,6 +39,8 @@ struct SidePanelTestAccess {
     static std::atomic<bool>& FrameRatePending(CTQSidePanelView& p) { return p.m_bFrameRatePending; }
     // One tick of the 100-ms poll.
     static void Tick(CTQSidePanelView& p) { p.OnProgressTick(); }
+    // One tick of the read-back of brightnesses not known.
+    static void ReadBackTick(CTQSidePanelView& p) { p.OnBrightnessReadBackTick(); }
 };
 
 namespace tqtest {

@@ -87,7 +87,9 @@ TEST_F(SidePanelTest, BrightnessRangeMarksAndValueFromTheCards)
         {"one card above 11000 among two", {{20000, 0.5f}, {800, 1.0f}}, 1000, {800, 1000}, 500},
         {"a maximum of 0", {{0, 0.5f}}, 0, {0}, 0},
         {"a negative maximum", {{-40, 0.5f}}, 0, {0}, 0},
-        {"a NaN ratio", {{2000, nan}}, 2000, {2000}, 0},
+        // A brightness not known (its read-back went unanswered): "--".
+        {"a NaN ratio", {{2000, nan}}, 2000, {2000}, -1},
+        {"a NaN ratio of the second card", {{2000, 0.5f}, {2000, nan}}, 2000, {2000}, -1},
         {"a ratio above 1", {{2000, 7.0f}}, 2000, {2000}, 2000},
         {"a negative ratio", {{2000, -0.5f}}, 2000, {2000}, 0},
         {"an infinite ratio of two cards", {{2000, std::numeric_limits<float>::infinity()}, {1000, 0.1f}}, 2000,
@@ -111,11 +113,16 @@ TEST_F(SidePanelTest, BrightnessRangeMarksAndValueFromTheCards)
         }
         Select(selected);
         QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
-        EXPECT_EQ(box->minimum(), 0.0);
+        EXPECT_EQ(box->minimum(), r.value < 0 ? -1.0 : 0.0);
         EXPECT_EQ(box->maximum(), r.maximum);
         EXPECT_EQ(Access::Slider(*panel)->maximum(), r.maximum);
         EXPECT_EQ(Access::Slider(*panel)->DefaultValues(), r.marks);
         EXPECT_EQ(box->value(), r.value);
+        EXPECT_EQ(Access::Slider(*panel)->value(), std::max(r.value, 0));
+        if (r.value < 0)
+            EXPECT_EQ(box->text(), QStringLiteral("--"));
+        else
+            EXPECT_NE(box->text(), QStringLiteral("--"));
     }
     EXPECT_TRUE(rcvOp.CardCommands().empty()) << "a refresh sends nothing";
 }

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <limits>
+
 namespace tqtest {
 namespace {
 
@@ -68,6 +70,7 @@ TEST_F(SidePanelTest, PickedPatternsSendTheirNumberAndShowAgainAsRecorded)
         SCOPED_TRACE(r.entry.toStdString());
         rcvOp.ClearCardCommands();
         ASSERT_TRUE(Pick(DropDown(8), r.entry));
+        Settle();
         const std::vector<Command> commands = rcvOp.CardCommands();
         ASSERT_EQ(commands.size(), 2u);
         EXPECT_EQ(commands[0].name, "SetBeaconEnable") << "the beacon first";
@@ -102,6 +105,7 @@ TEST_F(SidePanelTest, CalibrationEntriesModesAndModuleCoefficients)
     EXPECT_EQ(Entries(DropDown(9)).size(), 5);
     rcvOp.ClearCardCommands();
     ASSERT_TRUE(Pick(DropDown(9), QStringLiteral("Chroma(from module)")));
+    Settle();
     std::vector<Command> commands = rcvOp.CardCommands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].name, "SetRcvCaliMode");
@@ -126,6 +130,7 @@ TEST_F(SidePanelTest, CalibrationEntriesModesAndModuleCoefficients)
                            QStringLiteral("Chroma(from receiver)")}));
     EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Chroma(from module)"));
     ASSERT_TRUE(Pick(DropDown(9), QStringLiteral("Brightness(from receiver)")));
+    Settle();
     commands = rcvOp.CardCommands();
     ASSERT_EQ(commands.size(), 1u) << "the refresh's own triggers send nothing";
     EXPECT_EQ(commands[0].value, double(enRcvBrightCali));
@@ -184,19 +189,31 @@ TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
 
 // A brightness the cabinets do not confirm is told with how many did not
 // and why, in one box however many sends fail before it is answered, and
-// the box then shows the brightness the cards hold, not the value typed.
+// the box then shows the brightness the cards hold, not the value typed; a
+// brightness the cards hold while cards beside them that took it too were
+// put back is told as set, with those cards.
 TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
 {
     struct Row {
-        std::vector<int32_t> faults;   // refused, unanswered, different
-        const char* reason;
+        SCardWriteFaults faults;   // cards (filled by the fake), refused, unanswered, different, put back, not
+        int32_t result;
+        const char* text;
     };
     const Row rows[] = {
-        {{0, 2, 0}, "2 cabinets of 2 do not answer the read-back; they may keep the brightness they had."},
-        {{0, 1, 1}, "1 cabinet of 2 does not answer the read-back; it may keep the brightness it had. "
-                    "1 cabinet of 2 reads back another brightness."},
-        {{2, 0, 0}, "2 cabinets of 2 refused the brightness."},
-        {{0, 0, 0}, "The cabinets do not confirm it; they may keep the brightness they had."},
+        {{0, 0, 2, 0, 0, 0}, -1,
+         "Failed to set the brightness.\n2 cabinets of 2 do not answer the read-back; what they hold is not known."},
+        {{0, 0, 1, 1, 0, 0}, -1,
+         "Failed to set the brightness.\n1 cabinet of 2 does not answer the read-back; what it holds is not known. "
+         "1 cabinet of 2 read back something else, also after it was sent again."},
+        {{0, 2, 0, 0, 0, 0}, -1, "Failed to set the brightness.\n2 cabinets of 2 refused it."},
+        {{0, 0, 0, 0, 0, 1}, -1,
+         "Failed to set the brightness.\n1 cabinet not chosen took it as well (a frame choosing the cabinets was "
+         "lost) and could not be put back."},
+        {{0, 0, 0, 0, 0, 0}, -1, "Failed to set the brightness.\nThe cabinets do not confirm it; they may keep what "
+                                 "they had."},
+        {{0, 0, 0, 0, 2, 0}, 0,
+         "The brightness is set.\n2 cabinets not chosen took it as well (a frame choosing the cabinets was lost) "
+         "and were put back."},
     };
     EditCard(0, [](SReceiverStatus& s) {
         s.maxBrightness = 1000;
@@ -209,11 +226,10 @@ TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
     Select({0, 1});
     QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
     ASSERT_EQ(box->value(), 600.0);
-    rcvOp.brightnessResult = -1;
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.reason);
-        for (int k = 0; k < 3; ++k)
-            rcvOp.brightnessFaults[k] = r.faults[size_t(k)];
+        SCOPED_TRACE(r.text);
+        rcvOp.brightnessResult = r.result;
+        rcvOp.SetWriteFaults(r.faults);
         rcvOp.ClearCardCommands();
         int boxes = 0;
         QString text;
@@ -233,14 +249,175 @@ TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
         ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
         Settle();
         EXPECT_EQ(boxes, 1);
-        EXPECT_EQ(text, QStringLiteral("Brightness|Failed to set the brightness.\n") + QString::fromUtf8(r.reason));
+        EXPECT_EQ(text, QStringLiteral("Brightness|") + QString::fromUtf8(r.text));
         EXPECT_EQ(rcvOp.CardCommands().size(), 2u) << "the first change and the last";
-        EXPECT_EQ(box->value(), 600.0) << "the box claims a brightness no card holds";
-        EXPECT_EQ(Access::Slider(*panel)->value(), 600);
+        const double shown = r.result < 0 ? 600.0 : 900.0;
+        EXPECT_EQ(box->value(), shown) << "the box shows the brightness the cards hold";
+        EXPECT_EQ(Access::Slider(*panel)->value(), int(shown));
+        EditCard(0, [](SReceiverStatus& s) { s.curBrightness = 0.6f; });
+        EditCard(1, [](SReceiverStatus& s) { s.curBrightness = 0.6f; });
+        Select({0, 1});
     }
     rcvOp.brightnessResult = 0;
-    for (auto& fault : rcvOp.brightnessFaults)
-        fault = 0;
+    rcvOp.SetWriteFaults({});
+}
+
+// A typed brightness goes once, when it is entered (Return or leaving the
+// box), not at each keystroke; a slider drag sends the value it is let go
+// at, once.
+TEST_F(SidePanelTest, ABrightnessGoesWhenItIsEnteredOrTheSliderLetGo)
+{
+    EditCard(0, [](SReceiverStatus& s) {
+        s.maxBrightness = 1000;
+        s.curBrightness = 0.6f;
+    });
+    Select({0});
+    panel->show();
+    QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
+    rcvOp.ClearCardCommands();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("450"));
+    Settle();
+    EXPECT_TRUE(rcvOp.CardCommands().empty()) << "a keystroke sent a brightness";
+    QTest::keyClick(box, Qt::Key_Return);
+    Settle();
+    std::vector<Command> commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(float(commands[0].value), 0.45f);
+
+    rcvOp.ClearCardCommands();
+    CCustomSlider* slider = Access::Slider(*panel);
+    slider->setSliderDown(true);
+    for (int value : {500, 550, 600, 650, 700})
+        slider->setSliderPosition(value);
+    Settle();
+    EXPECT_TRUE(rcvOp.CardCommands().empty()) << "a step of a drag was sent";
+    EXPECT_EQ(box->value(), 700.0) << "the box follows the drag";
+    slider->setSliderDown(false);
+    Settle();
+    commands = rcvOp.CardCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(float(commands[0].value), 0.7f);
+}
+
+// After a set whose read-back went unanswered the cards' brightness is not
+// known: the panel shows "--", sends nothing from it, and reads the
+// brightness back every two seconds (bounded) until the card answers; the
+// card chosen again is read back too.
+TEST_F(SidePanelTest, ABrightnessNotKnownIsShownSoAndReadBackWhenTheCardAnswers)
+{
+    EditCard(0, [](SReceiverStatus& s) {
+        s.maxBrightness = 1000;
+        s.curBrightness = 1.0f;
+    });
+    Select({0});
+    QDoubleSpinBox* box = Access::SpinBox(*panel, 16);
+    QTimer* reads = panel->findChild<QTimer*>(QStringLiteral("BrightnessReadBackTimer"));
+    ASSERT_NE(reads, nullptr);
+    rcvOp.brightnessResult = -1;
+    rcvOp.brightnessLeftUnknown = true;
+    rcvOp.SetWriteFaults({0, 0, 1, 0, 0, 0});
+    auto answered = ModalAnswer::Then([](QDialog* d) { d->accept(); });
+    box->setValue(500);
+    ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+    Settle();
+    EXPECT_EQ(box->text(), QStringLiteral("--")) << "a brightness no card confirmed is shown as not known";
+    EXPECT_EQ(Access::Slider(*panel)->value(), 0);
+    ASSERT_TRUE(reads->isActive());
+    EXPECT_EQ(reads->interval(), 2000);
+    rcvOp.brightnessResult = 0;
+    rcvOp.brightnessLeftUnknown = false;
+    rcvOp.SetWriteFaults({});
+
+    // The card still silent: read, still not known.
+    rcvOp.ClearCardCommands();
+    Access::ReadBackTick(*panel);
+    Settle();
+    EXPECT_EQ(rcvOp.readBacks.load(), 1);
+    EXPECT_EQ(box->text(), QStringLiteral("--"));
+    EXPECT_TRUE(rcvOp.CardCommands().size() == 1u) << "only the read-back went out";
+    // It answers again: the box shows what it holds, and the reads stop.
+    rcvOp.readBackAnswers = true;
+    rcvOp.readBackRatio = 0.5f;
+    Access::ReadBackTick(*panel);
+    Settle();
+    EXPECT_EQ(box->value(), 500.0);
+    EXPECT_FALSE(reads->isActive());
+
+    // Another card left not known, then chosen again after another: read
+    // back at once on the next tick, the reads left counted anew.
+    EditCard(1, [](SReceiverStatus& s) {
+        s.maxBrightness = 1000;
+        s.curBrightness = std::numeric_limits<float>::quiet_NaN();
+    });
+    rcvOp.readBackAnswers = false;
+    Select({1});
+    EXPECT_EQ(box->text(), QStringLiteral("--"));
+    EXPECT_TRUE(reads->isActive());
+    Select({0});
+    EXPECT_FALSE(reads->isActive());
+    Select({1});
+    ASSERT_TRUE(reads->isActive());
+    rcvOp.readBackAnswers = true;
+    rcvOp.readBackRatio = 0.25f;
+    Access::ReadBackTick(*panel);
+    Settle();
+    EXPECT_EQ(box->value(), 250.0);
+    // Bounded: thirty reads of a card that never answers, then none.
+    EditCard(1, [](SReceiverStatus& s) { s.curBrightness = std::numeric_limits<float>::quiet_NaN(); });
+    rcvOp.readBackAnswers = false;
+    Select({2});
+    Select({1});
+    const int before = rcvOp.readBacks.load();
+    for (int tick = 0; tick < 40; ++tick) {
+        Access::ReadBackTick(*panel);
+        Settle();
+    }
+    EXPECT_EQ(rcvOp.readBacks.load() - before, 30);
+    EXPECT_FALSE(reads->isActive());
+}
+
+// A test pattern or calibration mode the cards do not confirm is told with
+// its reasons, and the panel shows what the cards hold, not the pick.
+TEST_F(SidePanelTest, ASettingTheCabinetsDoNotConfirmIsToldAndNotShown)
+{
+    EditCard(0, [](SReceiverStatus& s) { s.eRcvTestMode = enTest_Green; });
+    Select({0});
+    ASSERT_EQ(DropDown(8)->FullText(), QStringLiteral("Green"));
+    rcvOp.settingResult = -1;
+    rcvOp.SetWriteFaults({0, 0, 1, 0, 0, 0});
+    QString text;
+    auto answered = ModalAnswer::Then([&](QDialog* d) {
+        for (QLabel* label : d->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                text += (text.isEmpty() ? QString() : QStringLiteral("|")) + label->text();
+        }
+        d->accept();
+    });
+    ASSERT_TRUE(Pick(DropDown(8), QStringLiteral("Red")));
+    ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+    Settle();
+    EXPECT_EQ(text, QStringLiteral("Test pattern|Failed to set the test pattern.\n1 cabinet of 1 does not answer the "
+                                   "read-back; what it holds is not known."));
+    EXPECT_EQ(DropDown(8)->FullText(), QStringLiteral("Green")) << "the panel shows a pattern the card does not hold";
+
+    text.clear();
+    auto again = ModalAnswer::Then([&](QDialog* d) {
+        for (QLabel* label : d->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                text += (text.isEmpty() ? QString() : QStringLiteral("|")) + label->text();
+        }
+        d->accept();
+    });
+    rcvOp.SetWriteFaults({0, 1, 0, 0, 0, 0});
+    ASSERT_TRUE(Pick(DropDown(9), QStringLiteral("Chroma(from receiver)")));
+    ASSERT_TRUE(WaitFor([&]() { return again->answered; }));
+    Settle();
+    EXPECT_EQ(text, QStringLiteral("Calibration mode|Failed to set the calibration mode.\n1 cabinet of 1 refused it."));
+    EXPECT_EQ(DropDown(9)->FullText(), QStringLiteral("Disable"));
+    rcvOp.settingResult = 0;
+    rcvOp.SetWriteFaults({});
 }
 
 TEST_F(SidePanelTest, AFrameRateChangeResendsThePatternOnShow)
@@ -265,6 +442,7 @@ TEST_F(SidePanelTest, AFrameRateChangeResendsThePatternOnShow)
         rcvOp.ClearCardCommands();
         Access::SpinBox(*panel, 17)->setValue(rate);
         EXPECT_TRUE(Access::FrameRatePending(*panel));
+        Settle();
         const std::vector<Command> commands = rcvOp.CardCommands();
         ASSERT_EQ(commands.size(), 2u);
         EXPECT_EQ(commands[0].value, r.beacon ? 1.0 : 0.0);

@@ -263,6 +263,17 @@ public:
     // call answered neither, then once; what they hold is not known); `different`, they read back another brightness, which the
     // model then holds. A card is confirmed when it reads back the step sent.
     virtual void GetBrightnessFaults(int32_t& refused, int32_t& unanswered, int32_t& different) = 0;   // 70
+    // What became of the cards of the calling thread's last write to listed
+    // cards that no card answers (SetRcvTestMode, SetBeaconEnable,
+    // SetColorCorrect, SetRcvCaliMode, SetCurBrightness and their one-card
+    // forms; all 0 before any). Such a write succeeds only when every chosen
+    // card read back what was sent and no card beside them was left changed.
+    virtual void GetCardWriteFaults(SCardWriteFaults& faults) = 0;                                     // 71
+    // Reads back, once each, the brightness of those of the cards whose
+    // brightness is not known (a set whose read-back went unanswered); the
+    // model then holds what they hold. The number of the cards still not
+    // known.
+    virtual int32_t ReadBackBrightness(const std::vector<SRcvCardKey>& cards) = 0;                    // 72
 
 protected:
     ~IRcvOperationControl() = default;

@@ -56,3 +56,17 @@ struct SCabinetPackKey {
     SUUID packId;
 };
 static_assert(sizeof(SCabinetPackKey) == 20, "SCabinetPackKey is 20 bytes");
+
+// What became of the cards of a write to listed cards that no card answers
+// (test pattern, beacon, colour correction, calibration mode, brightness),
+// as their read-back found. A lost card selection can make such a write
+// reach cards beside the chosen ones on their port: those it changed are
+// put back where the write can tell (the brightness).
+struct SCardWriteFaults {
+    int32_t cards = 0;        // chosen cards written to
+    int32_t refused = 0;      // a command to them was refused before it went out
+    int32_t unanswered = 0;   // the read-back went unanswered: what they hold is not known
+    int32_t different = 0;    // read back holding something else, also after it was sent again
+    int32_t putBack = 0;      // not chosen, found changed by the write, and put back
+    int32_t notPutBack = 0;   // not chosen, found changed by the write, and not put back
+};

@@ -1,13 +1,11 @@
-// The side panel's test pattern (or the locating beacon), frame rate,
-// calibration mode and brightness: their menus and the commands each
-// change sends at once to the selected cards.
+// The side panel's test pattern (or the locating beacon), frame rate and
+// calibration mode: their menus, and the commands each pick or change sends
+// to the selected cards on the panel's card task (SidePanelCardJobs.cpp).
 #include "TQSidePanelView/TQSidePanelView.h"
 
 #include "panel/SidePanelRules.h"
 
-#include "TQCustomControl/CustomSlider.h"
 #include "TQCustomControl/DropDownCombox.h"
-#include "TQCustomControl/MessageBox.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
@@ -15,7 +13,6 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QMenu>
-#include <QStringList>
 #include <QTimer>
 
 using namespace sidepanel;
@@ -57,17 +54,38 @@ void CTQSidePanelView::UpdateTestPattern()
 
 void CTQSidePanelView::OnTestPatternPicked(int id)
 {
-    IRcvOperationControl* op = g_pRcvOpControl;
-    if (m_bRefreshing || !op)
+    if (m_bRefreshing || !g_pRcvOpControl)
         return;
-    op->SetBeaconEnable(m_lstSelectedRcv, id == kIdentifyId);
-    op->SetRcvTestMode(m_lstSelectedRcv, id - kFirstPatternId, kPickedPatternRate);
+    SendPattern(id == kIdentifyId, id - kFirstPatternId, kPickedPatternRate);
+}
+
+// Both go to the cards read back; a later pick due before this one went
+// replaces it, and only the last sent is told.
+void CTQSidePanelView::SendPattern(bool beacon, int pattern, float rate)
+{
+    const std::vector<SRcvCardKey> cards = m_lstSelectedRcv;
+    PostCardJob(enJobPattern, [this, cards, beacon, pattern, rate]() {
+        IRcvOperationControl* op = g_pRcvOpControl;
+        if (!op)
+            return;
+        const bool beaconSet = op->SetBeaconEnable(cards, beacon) >= 0;
+        SCardWriteFaults beaconFaults;
+        op->GetCardWriteFaults(beaconFaults);
+        const bool patternSet = op->SetRcvTestMode(cards, pattern, rate) >= 0;
+        SCardWriteFaults faults;
+        op->GetCardWriteFaults(faults);
+        // A card that did not take the beacon is told as well as one that
+        // did not take the pattern.
+        if (!beaconSet && patternSet)
+            faults = beaconFaults;
+        if (!CardJobDue(enJobPattern))
+            emit CardSettingSent(enJobPattern, beaconSet && patternSet, faults);
+    });
 }
 
 void CTQSidePanelView::OnFrameRateChanged()
 {
-    IRcvOperationControl* op = g_pRcvOpControl;
-    if (m_bRefreshing || !op)
+    if (m_bRefreshing || !g_pRcvOpControl)
         return;
     m_bFrameRatePending = true;
     if (!m_pFrameRateTimer->isActive())
@@ -83,8 +101,7 @@ void CTQSidePanelView::OnFrameRateChanged()
     // The pattern on show goes again with the new rate.
     const int id = PatternIdOfMode(mode);
     const int pattern = mode == enTest_Identify ? 1 : (id < 0 ? 0 : id - kFirstPatternId);
-    op->SetBeaconEnable(m_lstSelectedRcv, mode == enTest_Identify);
-    op->SetRcvTestMode(m_lstSelectedRcv, pattern, rate);
+    SendPattern(mode == enTest_Identify, pattern, rate);
 }
 
 void CTQSidePanelView::UpdateCalibration()
@@ -148,122 +165,17 @@ void CTQSidePanelView::DealCalibration(int id)
 {
     ERcvCaliMode mode = enCaliOff;
     bool fromModules = false;
-    IRcvOperationControl* op = g_pRcvOpControl;
-    if (!op || !CalibrationOfId(id, mode, fromModules))
+    if (!g_pRcvOpControl || !CalibrationOfId(id, mode, fromModules))
         return;
-    op->SetRcvCaliMode(m_lstSelectedRcv, mode, fromModules ? 1 : 0);
-}
-
-// Each change is due at once and sent on the pool, where every selected
-// card is read back: a card that does not answer may keep the panel's task
-// for seconds, never the window.
-void CTQSidePanelView::OnBrightnessChanged()
-{
-    IRcvOperationControl* op = g_pRcvOpControl;
-    if (m_bRefreshing || !op)
-        return;
-    m_bBrightnessPending = true;
-    // The flag falls 100 ms after the earliest change not yet cleared, and
-    // not while the brightness is being sent.
-    if (!m_pBrightnessTimer->isActive())
-        m_pBrightnessTimer->start(kPendingMs);
-    QDoubleSpinBox* box = m_mapSpinBox.value(16);
-    {
-        std::lock_guard<std::mutex> lock(m_brightnessMutex);
-        m_brightnessCards = m_lstSelectedRcv;
-        m_fBrightnessRatio = BrightnessRatio(box->value(), box->maximum());
-        m_bBrightnessDue = true;
-        if (m_bBrightnessSending)
+    const std::vector<SRcvCardKey> cards = m_lstSelectedRcv;
+    PostCardJob(enJobCalibration, [this, cards, mode, fromModules]() {
+        IRcvOperationControl* op = g_pRcvOpControl;
+        if (!op)
             return;
-        m_bBrightnessSending = true;
-    }
-    StartTask([this]() { SendDueBrightness(); });
-}
-
-void CTQSidePanelView::SendDueBrightness()
-{
-    IRcvOperationControl* op = g_pRcvOpControl;
-    for (;;) {
-        std::vector<SRcvCardKey> cards;
-        float ratio = 0.0f;
-        {
-            std::lock_guard<std::mutex> lock(m_brightnessMutex);
-            cards = m_brightnessCards;
-            ratio = m_fBrightnessRatio;
-            m_bBrightnessDue = false;
-        }
-        const bool confirmed = !op || op->SetCurBrightness(cards, ratio) >= 0;
-        int32_t refused = 0;
-        int32_t unanswered = 0;
-        int32_t different = 0;
-        if (!confirmed)
-            op->GetBrightnessFaults(refused, unanswered, different);
-        std::lock_guard<std::mutex> lock(m_brightnessMutex);
-        if (m_bBrightnessDue)
-            continue;
-        // Only the last send is told: a later one the cards confirmed puts
-        // an earlier failure right.
-        m_bBrightnessSending = false;
-        emit BrightnessSent(confirmed, int(cards.size()), refused, unanswered, different);
-        return;
-    }
-}
-
-void CTQSidePanelView::OnBrightnessSent(bool confirmed, int cards, int refused, int unanswered, int different)
-{
-    if (!m_pBrightnessTimer->isActive())
-        m_pBrightnessTimer->start(kPendingMs);
-    {
-        std::lock_guard<std::mutex> lock(m_brightnessMutex);
-        // A change made since is on its way, and tells its own end.
-        if (m_bBrightnessSending)
-            return;
-    }
-    if (confirmed)
-        return;
-    // The box and slider show what the cards hold, not the value typed.
-    ShowHeldBrightness();
-    if (m_bBrightnessTold)
-        return;
-    QStringList reasons;
-    if (refused > 0)
-        reasons << tr("%n cabinet(s) of %1 refused the brightness.", nullptr, refused).arg(cards);
-    if (unanswered > 0)
-        reasons << tr("%n cabinet(s) of %1 do not answer the read-back; they may keep the brightness they had.",
-                      nullptr, unanswered)
-                       .arg(cards);
-    if (different > 0)
-        reasons << tr("%n cabinet(s) of %1 read back another brightness.", nullptr, different).arg(cards);
-    if (reasons.isEmpty())
-        reasons << tr("The cabinets do not confirm it; they may keep the brightness they had.", nullptr, cards);
-    // One box at a time however many sends fail meanwhile.
-    m_bBrightnessTold = true;
-    CMessageBox::critical(this, tr("Brightness"),
-                          CMessageBox::WithReason(tr("Failed to set the brightness."), reasons.join(QLatin1Char(' '))),
-                          CMB_Ok, CMB_Ok);
-    m_bBrightnessTold = false;
-}
-
-void CTQSidePanelView::ShowHeldBrightness()
-{
-    if (m_bUpgrading || m_bConfiguring)
-        return;
-    if (m_lstSelectedRcv.size() == 1 && g_pReceiverControl) {
-        const SRcvCardKey& key = m_lstSelectedRcv.front();
-        SReceiverStatus card;
-        if (g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, card)) {
-            m_pRcvStatus->curBrightness = card.curBrightness;
-            m_pRcvStatus->maxBrightness = card.maxBrightness;
-        }
-    }
-    const bool refreshing = m_bRefreshing;
-    m_bRefreshing = true;
-    QDoubleSpinBox* box = m_mapSpinBox.value(16);
-    const bool boxBlocked = box->blockSignals(true);
-    const bool rateBlocked = DropDown(17)->blockSignals(true);
-    m_mapSlider.value(16)->ClearDefaultValue();
-    FillBrightness(int(m_lstSelectedRcv.size()));
-    DropDown(17)->blockSignals(rateBlocked);
-    box->blockSignals(boxBlocked);
-    m_bRefreshing = refreshing;
+        const bool set = op->SetRcvCaliMode(cards, mode, fromModules ? 1 : 0);
+        SCardWriteFaults faults;
+        op->GetCardWriteFaults(faults);
+        if (!CardJobDue(enJobCalibration))
+            emit CardSettingSent(enJobCalibration, set, faults);
+    });
 }

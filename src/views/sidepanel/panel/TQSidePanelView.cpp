@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace sidepanel;
@@ -61,6 +62,7 @@ CTQSidePanelView::CTQSidePanelView(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TQSidePanel"));
+    qRegisterMetaType<SCardWriteFaults>("SCardWriteFaults");
     m_pProgressTimer = new QTimer(this);
     m_pProgressTimer->setObjectName(QStringLiteral("ProgressTimer"));
     m_pBrightnessTimer = new QTimer(this);
@@ -79,10 +81,13 @@ CTQSidePanelView::CTQSidePanelView(QWidget* parent)
     // The flag stays up while the brightness task runs; its end starts the
     // timer again.
     connect(m_pBrightnessTimer, &QTimer::timeout, this, [this]() {
-        std::lock_guard<std::mutex> lock(m_brightnessMutex);
+        std::lock_guard<std::mutex> lock(m_jobMutex);
         if (!m_bBrightnessSending)
             m_bBrightnessPending = false;
     });
+    m_pBrightnessReadTimer = new QTimer(this);
+    m_pBrightnessReadTimer->setObjectName(QStringLiteral("BrightnessReadBackTimer"));
+    connect(m_pBrightnessReadTimer, &QTimer::timeout, this, &CTQSidePanelView::OnBrightnessReadBackTick);
     connect(m_pFrameRateTimer, &QTimer::timeout, this, [this]() { m_bFrameRatePending = false; });
 }
 
@@ -203,6 +208,9 @@ void CTQSidePanelView::InitControl()
     brightnessBox->setRange(0, 4000);
     brightnessBox->setSuffix(BrightnessUnit());
     brightnessBox->setDecimals(0);
+    // A typed value goes when it is entered (Return or leaving the box),
+    // not at each keystroke.
+    brightnessBox->setKeyboardTracking(false);
     rateBox->setFixedWidth(130);
     rateBox->setRange(23, 250);
     rateBox->setDecimals(3);
@@ -289,8 +297,17 @@ void CTQSidePanelView::SetConnect()
     connect(this, &CTQSidePanelView::ConfigDetectFinished, this, &CTQSidePanelView::ConfigDetectFinishedSlot);
     connect(this, &CTQSidePanelView::ErrorMessage, this, &CTQSidePanelView::OnErrorMessage);
     connect(this, &CTQSidePanelView::ProgressBegin, this, &CTQSidePanelView::OnProgressBegin);
-    connect(this, &CTQSidePanelView::BrightnessSent, this, &CTQSidePanelView::OnBrightnessSent,
+    connect(m_mapSlider.value(16), &QAbstractSlider::sliderReleased, this, &CTQSidePanelView::OnBrightnessChanged);
+    connect(this, &CTQSidePanelView::CardSettingSent, this, &CTQSidePanelView::OnCardSettingSent,
             Qt::QueuedConnection);
+    connect(
+        this, &CTQSidePanelView::BrightnessReadBack, this,
+        [this](int unknown) {
+            ShowHeldBrightness();
+            if (unknown == 0)
+                m_pBrightnessReadTimer->stop();
+        },
+        Qt::QueuedConnection);
 }
 
 // Configure (and with the type's drop-down also Update firmware) go with a
@@ -409,27 +426,33 @@ void CTQSidePanelView::SetEnabledBySelection(int count)
 }
 
 // Step 5 of the refresh: the brightness range, marks and value, and the
-// frame rate.
+// frame rate. A brightness not known (a set whose read-back went
+// unanswered) shows as "--" at the slider's start: the box goes one below
+// its range for it, and sends nothing from there.
 void CTQSidePanelView::FillBrightness(int count)
 {
     CCustomSlider* slider = m_mapSlider.value(16);
     QDoubleSpinBox* box = m_mapSpinBox.value(16);
     QDoubleSpinBox* rate = m_mapSpinBox.value(17);
+    const auto show = [slider, box](int maximum, int value, bool known) {
+        slider->setRange(0, maximum);
+        box->setSpecialValueText(known ? QString() : QStringLiteral("--"));
+        box->setRange(known ? 0 : -1, maximum);
+        box->setValue(known ? value : -1);
+        slider->setValue(known ? value : 0);
+    };
     if (count == 1) {
         const int maximum = ShownMaximum(m_pRcvStatus->maxBrightness);
-        slider->setRange(0, maximum);
-        box->setRange(0, maximum);
         slider->AddDefaultValue(maximum);
-        const int value = BrightnessValue(m_pRcvStatus->maxBrightness, m_pRcvStatus->curBrightness);
-        box->setValue(value);
-        slider->setValue(value);
+        show(maximum, BrightnessValue(m_pRcvStatus->maxBrightness, m_pRcvStatus->curBrightness),
+             !std::isnan(m_pRcvStatus->curBrightness));
         rate->setValue(m_pRcvStatus->fTestModeFrameRate);
         return;
     }
     std::set<int> maxima;
-    int value = -1;
     float firstRatio = 0.0f;
     float firstRate = 60.0f;
+    bool known = true;
     IReceiverControl* receivers = g_pReceiverControl;
     for (size_t i = 0; i < m_lstSelectedRcv.size(); ++i) {
         const SRcvCardKey& key = m_lstSelectedRcv[i];
@@ -437,6 +460,7 @@ void CTQSidePanelView::FillBrightness(int count)
         if (receivers)
             receivers->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, card);
         maxima.insert(ShownMaximum(card.maxBrightness));
+        known = known && !std::isnan(card.curBrightness);
         if (i == 0) {
             firstRatio = card.curBrightness;
             firstRate = card.fTestModeFrameRate;
@@ -445,19 +469,13 @@ void CTQSidePanelView::FillBrightness(int count)
     // The nits shown come from the maximum the value sent is divided by (the
     // largest), so the slider stands where the cards' ratio puts it: a
     // value set comes back as it was set, whichever card is first.
-    if (!maxima.empty())
-        value = BrightnessValue(*maxima.rbegin(), firstRatio);
     if (maxima.empty()) {
-        slider->setRange(0, 4000);
-        box->setRange(0, 4000);
+        show(4000, 0, true);
     } else {
         for (int maximum : maxima)
             slider->AddDefaultValue(maximum);
-        slider->setRange(0, *maxima.rbegin());
-        box->setRange(0, *maxima.rbegin());
+        show(*maxima.rbegin(), std::max(BrightnessValue(*maxima.rbegin(), firstRatio), 0), known);
     }
-    box->setValue(std::max(value, 0));
-    slider->setValue(std::max(value, 0));
     rate->setValue(count == 0 ? 60.0 : ShownFrameRate(firstRate));
 }
 
@@ -540,6 +558,7 @@ void CTQSidePanelView::RefreshWindow()
     DropDown(17)->blockSignals(rateBlocked);
     blockSignals(panelBlocked);
     m_bRefreshing = false;
+    StartBrightnessReadBack(false);
 }
 
 // Steps 8 and 9 of the refresh: the entries the cards share, or nothing.

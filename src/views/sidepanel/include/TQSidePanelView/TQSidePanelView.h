@@ -14,10 +14,12 @@
 // signals; the panel waits for its tasks before it goes.
 #include "TQSidePanelView/TQSidePanelViewExport.h"
 #include "TQViews/IInterfaceAsk.h"
+#include "VelmoraTQControl/RcvOperationRecords.h"
 #include "VelmoraTQModel/CabinetRecords.h"
 #include "tqcommon/DevicesDataDefine.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -97,11 +99,13 @@ signals:
     void ConfigDetectFinished();
     // A refused firmware update, with the text to show.
     void ErrorMessage(const QString& text);
-    // The end of the brightness task's last send (SidePanelPattern.cpp):
-    // whether every card confirmed it, else how many of the cards sent to
-    // were refused, did not answer the read-back, or read back another
-    // brightness.
-    void BrightnessSent(bool confirmed, int cards, int refused, int unanswered, int different);
+    // The end of the card task's last send of a setting (an ECardJob;
+    // SidePanelCardJobs.cpp): whether every card confirmed it, and what
+    // became of the cards as their read-back found.
+    void CardSettingSent(int job, bool confirmed, const SCardWriteFaults& faults);
+    // The end of a read-back of brightnesses not known: how many are still
+    // not known.
+    void BrightnessReadBack(int unknown);
 
 public slots:
     void RefreshWindow();
@@ -121,8 +125,8 @@ protected:
     std::atomic<bool> m_bConfiguring{false};
     std::atomic<bool> m_bBrightnessPending{false};
     std::atomic<bool> m_bFrameRatePending{false};
-    // A box about a brightness the cards did not confirm is up.
-    bool m_bBrightnessTold = false;
+    // A box about a setting the cards did not confirm is up.
+    bool m_bSettingTold = false;
 
 private:
     friend struct SidePanelTestAccess;
@@ -145,13 +149,25 @@ private:
     void OnTypePicked(const SCabinetParam& cabinet);
     void OnPackPicked(const SUUID& packId, const QString& name);
     void OnTestPatternPicked(int id);
+    // The beacon and test pattern to the selected cards on the card task.
+    void SendPattern(bool beacon, int pattern, float rate);
     void OnBrightnessChanged();
-    // The pool task that sends the due brightness (and any due meanwhile)
-    // and reads it back, and the panel's end of it.
-    void SendDueBrightness();
-    void OnBrightnessSent(bool confirmed, int cards, int refused, int unanswered, int different);
-    // The brightness box and slider as the model holds the selected cards.
+    // The panel's end of a setting's send: what the cards hold shown, a
+    // setting some card did not confirm told with its reasons.
+    void OnCardSettingSent(int job, bool confirmed, const SCardWriteFaults& faults);
+    // The brightness box and slider as the model holds the selected cards
+    // ("--" while the brightness of one of them is not known).
     void ShowHeldBrightness();
+    // The test pattern and calibration mode the selected cards hold, each
+    // empty where they differ.
+    void ShowHeldSettings();
+    // While a selected card's brightness is not known, it is read back
+    // every few seconds on the card task, a bounded number of times from
+    // the set that left it not known or the refresh that chose its card
+    // (`anew`, or cards other than the last read back).
+    void StartBrightnessReadBack(bool anew);
+    void OnBrightnessReadBackTick();
+    bool SelectedBrightnessUnknown() const;
     void OnFrameRateChanged();
     void OnProgressBegin();
     void OnProgressTick();
@@ -197,17 +213,33 @@ private:
     QTimer* m_pFrameRateTimer = nullptr;
     std::unique_ptr<SReceiverStatus> m_pRcvStatus;
 
-    // The brightness changed last and not yet taken by the task sending it
-    // (due), and whether that task runs; a change while it runs replaces
-    // what is due, so a slider drag sends its last value, not every step.
-    std::mutex m_brightnessMutex;
+    // The card settings the panel sends (test pattern, calibration mode,
+    // brightness) and the read-back of brightnesses not known go out on
+    // one pool task, one at a time, so that no send is read back while
+    // another changes the same cards; a change while the task runs
+    // replaces the one of its kind not yet taken, so a run of changes sends
+    // its last value, not every step.
+    enum ECardJob { enJobPattern = 0, enJobCalibration = 1, enJobBrightness = 2, enJobReadBack = 3, enJobKinds = 4 };
+    void PostCardJob(ECardJob kind, std::function<void()> job);
+    void RunCardJobs();
+    // Whether a job of the kind is due, not yet taken.
+    bool CardJobDue(ECardJob kind);
+    std::mutex m_jobMutex;
+    std::function<void()> m_cardJobs[enJobKinds];
+    bool m_bJobsRunning = false;
+    // A brightness is due or being sent; the ratio and cards of the last.
+    bool m_bBrightnessSending = false;
     std::vector<SRcvCardKey> m_brightnessCards;
     float m_fBrightnessRatio = 0.0f;
-    bool m_bBrightnessDue = false;
-    bool m_bBrightnessSending = false;
+    // The read-back of brightnesses not known: its timer and the reads left.
+    QTimer* m_pBrightnessReadTimer = nullptr;
+    int m_nBrightnessReadsLeft = 0;
+    std::vector<SRcvCardKey> m_readBackCards;
 
     // Pool tasks still running (the destructor waits until none is).
     std::mutex m_taskMutex;
     std::condition_variable m_taskDone;
     int m_nTasks = 0;
 };
+
+Q_DECLARE_METATYPE(SCardWriteFaults)
