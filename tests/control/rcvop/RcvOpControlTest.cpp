@@ -54,9 +54,10 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::GetConfigPackageFault),   Slot(&I::GetUnconnectedCard),      Slot(&I::GetGamutImportFault),
         Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),      Slot(&I::GetDetectionFault),
         Slot(&I::GetConfigStep),           Slot(&I::GetParamPackageCardSize), Slot(&I::GetDetectionAnswerFaults),
-        Slot(&I::GetConfigCardFault),      Slot(&I::GetBrightnessFaults),
+        Slot(&I::GetConfigCardFault),      Slot(&I::GetBrightnessFaults),     Slot(&I::GetCardWriteFaults),
+        Slot(&I::ReadBackBrightness),
     };
-    ASSERT_EQ(std::size(order), 71u);
+    ASSERT_EQ(std::size(order), 73u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }
