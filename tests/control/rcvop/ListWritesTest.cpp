@@ -384,14 +384,16 @@ TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
         EXPECT_EQ(s.Faults(), r.faults);
         EXPECT_EQ(s.cards.CountOf("DetectOne"), r.queries);
         EXPECT_EQ(s.cards.CountOf("SetModuleBrightRatio"), r.sends);
-        if (r.faults[1] == 2)
+        if (r.faults[1] == 2) {
             EXPECT_TRUE(std::isnan(s.Card(0, 0).curBrightness));
-        else
+        } else {
             EXPECT_EQ(s.Card(0, 0).curBrightness, kStep);
-        if (std::isnan(r.card01))
+        }
+        if (std::isnan(r.card01)) {
             EXPECT_TRUE(std::isnan(s.Card(0, 1).curBrightness));
-        else
+        } else {
             EXPECT_EQ(s.Card(0, 1).curBrightness, r.card01);
+        }
         EXPECT_EQ(s.Card(0, 2).curBrightness, kStep);
     }
 
@@ -495,8 +497,9 @@ TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)
         for (const SLoggedCall& c : s.Commands()) {
             EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
             EXPECT_EQ(IntArg(c, 1), 1);
-            if (c.name != "DetectOne")
+            if (c.name != "DetectOne") {
                 EXPECT_EQ(IntArg(c, 2), -1);
+            }
         }
         if (r.kind >= 0) {
             EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{uint8_t(r.kind)});

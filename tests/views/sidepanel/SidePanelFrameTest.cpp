@@ -119,10 +119,7 @@ TEST_F(SidePanelTest, BrightnessRangeMarksAndValueFromTheCards)
         EXPECT_EQ(Access::Slider(*panel)->DefaultValues(), r.marks);
         EXPECT_EQ(box->value(), r.value);
         EXPECT_EQ(Access::Slider(*panel)->value(), std::max(r.value, 0));
-        if (r.value < 0)
-            EXPECT_EQ(box->text(), QStringLiteral("--"));
-        else
-            EXPECT_NE(box->text(), QStringLiteral("--"));
+        EXPECT_EQ(box->text() == QStringLiteral("--"), r.value < 0) << box->text().toStdString();
     }
     EXPECT_TRUE(rcvOp.CardCommands().empty()) << "a refresh sends nothing";
 }
