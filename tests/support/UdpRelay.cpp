@@ -18,6 +18,8 @@ namespace {
 constexpr int kIdlePollMs = 20;
 constexpr uint16_t kCardFrame = 0x00CD;
 constexpr uint8_t kCardAnswer = 0xEE;
+// A card frame's pack follows its 22-byte head.
+constexpr size_t kCardPackAt = 22;
 constexpr uint64_t kDirectionSeed[2] = {0x5EEDu, 0xA11CEu};
 
 int64_t NowMs()
@@ -114,6 +116,7 @@ void CUdpRelay::SetFaults(ERelayDirection direction, const SRelayFaults& faults)
     d.faults = faults;
     d.setMs = NowMs();
     d.dropped = 0;
+    d.passed = 0;
 }
 
 void CUdpRelay::SetFaults(const SRelayFaults& both)
@@ -263,7 +266,10 @@ void CUdpRelay::Pass(ERelayDirection direction, ERelayTraffic traffic, int fd, c
     SDirection& d = m_directions[int(direction)];
     ++d.counts.received;
     const SRelayFaults& f = d.faults;
-    const bool touched = f.traffic == ERelayTraffic::Every || f.traffic == traffic;
+    const bool ofKind = f.packKind < 0 ||
+                        (direction == ERelayDirection::ToDevice && traffic == ERelayTraffic::Card &&
+                         n > kCardPackAt && data[kCardPackAt] == uint8_t(f.packKind));
+    const bool touched = (f.traffic == ERelayTraffic::Every || f.traffic == traffic) && ofKind;
     // Four draws a datagram the faults touch, whatever becomes of it.
     std::uniform_real_distribution<double> share(0.0, 1.0);
     std::uniform_int_distribution<int> delay(std::max(0, f.delayMinMs), std::max(f.delayMinMs, f.delayMaxMs));
@@ -278,7 +284,10 @@ void CUdpRelay::Pass(ERelayDirection direction, ERelayTraffic traffic, int fd, c
     const int64_t sinceSet = now - d.setMs;
     const bool stalled = touched && f.stallAfterMs >= 0 && sinceSet >= f.stallAfterMs &&
                          sinceSet < int64_t(f.stallAfterMs) + f.stallMs;
-    const bool first = touched && d.dropped < f.dropFirst;
+    const bool waiting = touched && d.passed < f.passFirst;
+    if (waiting)
+        ++d.passed;
+    const bool first = touched && !waiting && d.dropped < f.dropFirst;
     if (first)
         ++d.dropped;
     if (stalled || first || lossDraw < f.loss) {

@@ -18,9 +18,10 @@
 // (a range wider than the gap between datagrams reorders them) and sent,
 // with a copy sent after a delay of its own when it is doubled. Within a
 // stall nothing the faults touch passes, nor do the first few touched
-// where the faults ask so (one lost query, say). Faults may name the traffic they
-// touch (the search, the processor's own queries and answers, the frames
-// to and from its cards); the rest passes untouched.
+// where the faults ask so (one lost query, say), after the first few touched
+// passed. Faults may name the traffic they touch (the search, the
+// processor's own queries and answers, the frames to and from its cards,
+// the card frames of one pack kind); the rest passes untouched.
 //
 // One thread of the relay polls every socket (at most kRoundDatagrams from
 // a socket a round) and sends what is due; at most kMaxHeld datagrams are
@@ -56,6 +57,10 @@ struct SRelayFaults {
     int stallAfterMs = -1;    // from this long after the faults are set,
     int stallMs = 0;          //   for this long, nothing touched passes
     int dropFirst = 0;        // the first this many touched after they are set are dropped
+    int passFirst = 0;        //   after this many touched have passed
+    // Card frames to the device only whose pack begins with this kind byte
+    // (a card selection is 114; -1 every kind): one lost datagram of a kind.
+    int packKind = -1;
 };
 
 struct SRelayCounts {
@@ -109,6 +114,7 @@ private:
         SRelayFaults faults;
         int64_t setMs = 0;
         int dropped = 0;          // of faults.dropFirst
+        int passed = 0;           // of faults.passFirst
         std::mt19937_64 random;
         SRelayCounts counts;
     };
