@@ -8,13 +8,18 @@
 // succeeds and the card holds what was sent. Each card is read from the
 // simulator's state files, decoded by the selection table's readers; one
 // start of the simulator serves every step (it is stopped and started again
-// to save its cards between steps): some 11 s. The calibration write under
+// to save its cards between steps): some 11 s. A brightness whose frames
+// come late is read back once they went through. The calibration write under
 // loss has a test of its own; its costly step at 20 % loss runs with
 // TQ_LOSSY_ALL=1.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
+#include "CardFile.h"
 #include "CardSettings.h"
 #include "CoefOperations.h"
 #include "FirmwareUpdate.h"
@@ -373,6 +378,37 @@ TEST_F(LossyCardOperations, ABrightnessNoCardTookIsNotToldSet)
     selection::CBrightness brightness;
     ASSERT_NO_FATAL_FAILURE(
         Step("brightness, a 6-s stall of the card frames", card, StalledFrames(6000), brightness));
+}
+
+// A brightness whose frames come late (the processor paused, then went on):
+// no read-back is answered in time, so it is not told set, and the card's
+// brightness is not known (the panel shows none, not the one it showed
+// before); once the frames have gone through, a read-back gives what the
+// card took late. The card's state file is the oracle.
+TEST_F(LossyCardOperations, ABrightnessThatArrivesLateIsReadBackOnceTheCardAnswers)
+{
+    SRcvCardKey card;
+    ASSERT_TRUE(Begin(card));
+    ASSERT_EQ(control->SetCurBrightness({card}, 1.0f), 0);
+    SRelayFaults late;
+    late.traffic = ERelayTraffic::Card;
+    late.delayMinMs = 1500;
+    late.delayMaxMs = 1500;
+    net->Relay().SetFaults(tqtest::ERelayDirection::ToDevice, late);
+    EXPECT_EQ(control->SetCurBrightness({card}, 0.5f), -1);
+    net->Relay().Clean();
+    SReceiverStatus status;
+    ASSERT_TRUE(Status(card, status));
+    EXPECT_TRUE(std::isnan(status.curBrightness)) << "the model keeps " << status.curBrightness;
+    // The frames held go out (bounded wait), and the card answers again.
+    for (int wait = 0; wait < 100 && net->Relay().Held() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(net->Relay().Held(), 0u);
+    EXPECT_EQ(control->ReadBackBrightness({card}), 0);
+    ASSERT_TRUE(Status(card, status));
+    EXPECT_EQ(status.curBrightness, 0.5f);
+    ASSERT_TRUE(StopCards());
+    EXPECT_EQ(SCardFile{net->CardBytes(card.sPortMask.globalPortIndex, card.index)}.Brightness(), 2048);
 }
 
 // Module current gains with a twentieth and a fifth of the card frames

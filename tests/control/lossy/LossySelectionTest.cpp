@@ -21,12 +21,12 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "CardFile.h"
 #include "CardSimProgram.h"
 #include "LossyScene.h"
 #include "SelectionScene.h"
@@ -38,44 +38,6 @@ namespace {
 using tqtest::ERelayDirection;
 using tqtest::ERelayTraffic;
 using tqtest::SRelayFaults;
-
-// --- a card's state file, as this test reads it ---------------------------------------
-// "VCSC", a 32-bit version, the 372-byte information record, 1024
-// registers, 256 second-area registers, the two 32-bit frame counters, the
-// two mark bytes, then the card memory and tagged sections.
-constexpr size_t kRecordAt = 8;
-constexpr size_t kFrameCountersAt = kRecordAt + 372 + 1024 + 256;
-constexpr size_t kFrameCounterBytes = 8;
-// Record bytes: the brightness in steps of 1/4096 (little-endian) and the
-// test mode (bits 0-1 the mode, bit 2 a pattern shown, bits 3-7 its code).
-constexpr size_t kBrightnessAt = 0xF1;
-constexpr size_t kTestModeAt = 0xF7;
-// "Red" at 60 Hz: mode 1, shown, code 2.
-constexpr uint8_t kRedShown = 1 | 0x04 | (2 << 3);
-
-struct SCardFile {
-    std::vector<uint8_t> bytes;
-    bool Whole() const { return bytes.size() > kFrameCountersAt + kFrameCounterBytes && bytes[0] == 'V'; }
-    uint16_t Brightness() const
-    {
-        return uint16_t(bytes[kRecordAt + kBrightnessAt] | bytes[kRecordAt + kBrightnessAt + 1] << 8);
-    }
-    uint8_t TestMode() const { return bytes[kRecordAt + kTestModeAt]; }
-    // The file but its frame counters, which count the read-backs too.
-    std::vector<uint8_t> ButCounters() const
-    {
-        std::vector<uint8_t> kept = bytes;
-        if (Whole())
-            std::fill_n(kept.begin() + kFrameCountersAt, kFrameCounterBytes, 0);
-        return kept;
-    }
-};
-
-SCardFile ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return SCardFile{std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
-}
 
 using Files = std::map<int, SCardFile>;   // by card index on the port worked on
 
@@ -211,7 +173,7 @@ protected:
         EXPECT_TRUE(StopCards());
         Files files;
         for (int k = 0; k < kCards; ++k)
-            files[k] = ReadFile(rcvop_e2e::CardFolder(kChain) + cardsim::CardStateFileName(k));
+            files[k] = ReadCardFile(rcvop_e2e::CardFolder(kChain) + cardsim::CardStateFileName(k));
         return files;
     }
     // The requests the simulator lost in its last run (its faults file).
