@@ -71,6 +71,13 @@ bool ParseProgramArea(const std::string& text, SProgramOptions& out)
     return true;
 }
 
+// Whether a fault switch --faults-from holds back is given.
+bool AnyWireFault(const SCardSimSwitches& s)
+{
+    return s.lateMs > 0 || !s.dropKinds.empty() || s.corruptAll || !s.corruptKinds.empty() || s.silentFrom >= 0
+           || s.silentAfter.first >= 0 || s.rates.AnyFault();
+}
+
 } // namespace
 
 bool ParseNumber(const std::string& text, long low, long high, int& out)
@@ -173,13 +180,18 @@ std::string CardSimUsage()
          + FaultRateUsage("  --fault-card=K        the rates and --double strike card K alone: only the\n"
                           "                        requests that reach it and its answers; a request to\n"
                           "                        every card reaches the others as sent\n") +
+           "When the faults begin:\n"
+         + FaultStartUsage() +
            "What the faults struck is counted (requests lost, garbled, doubled, late;\n"
            "answers lost, garbled, doubled, late; the requests and answers of the\n"
            "--fault-card; frames taken by silent cards): as lines NAME=COUNT in the\n"
            "file \"faults\" of the data folder, written a quiet while after they\n"
            "change and at the stop, and as one line on standard error at the stop\n"
            "(\"velmora_cardsim: faults struck: requests-lost=0 ... silent-frames=0\").\n"
-           "Other failure switches:\n" +
+           "With --faults-from a last count faults-from-frame=F tells the frame that\n"
+           "began them, F counted from 1 as the frames arrived (0 while they have not\n"
+           "begun).\n"
+           "Other failure switches (they are how the cards behave, never held back):\n" +
            "  --bad-crc=CARD:MODULE the module data images of card CARD carry a wrong\n"
            "                        CRC word for module index MODULE (0..31; repeatable)\n"
            "  --reload-queries=N    after an FPGA reload a card leaves N card queries\n"
@@ -260,6 +272,8 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
         } else if (name == "--silent-after") {
             ok = ok && ParseSilentAfter(value, out.switches.silentAfter);
         } else if (ParseFaultRateOption(name, value, hasValue, false, out.switches.rates, ok)) {
+        } else if (name == "--faults-from") {
+            ok = ok && ParseFaultStart(value, out.switches.faultsFrom);
         } else if (name == "--bad-crc") {
             std::pair<int, int> bad;
             ok = ok && ParseBadCrc(value, bad);
@@ -295,6 +309,10 @@ bool ParseCardSimOptions(const std::vector<std::string>& args, SCardSimOptions& 
     }
     if (!CheckFaultRates(out.switches.rates, error))
         return false;
+    if (out.switches.faultsFrom.Given() && !AnyWireFault(out.switches)) {
+        error = kFaultsFromAlone;
+        return false;
+    }
     if (out.switches.rates.faultCard >= out.shape.cards) {
         error = "--fault-card names card " + std::to_string(out.switches.rates.faultCard) + " of a chain of "
                 + std::to_string(out.shape.cards);

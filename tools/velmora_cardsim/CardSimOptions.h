@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the card simulator.
 #include "FaultRates.h"
+#include "FaultStart.h"
 #include "CardProgram.h"
 #include "SimCard.h"
 
@@ -11,7 +12,9 @@
 
 namespace cardsim {
 
-// Failure switches for tests and demonstrations.
+// Failure switches for tests and demonstrations. --faults-from holds back
+// the faults of the wire (the rates, --late, --drop, --corrupt, the silent
+// cards); the others are how the cards behave and hold from the start.
 struct SCardSimSwitches {
     int lateMs = 0;               // every answer goes out this much later
     std::set<int> dropKinds;      // packs of these kinds get no answer
@@ -20,6 +23,7 @@ struct SCardSimSwitches {
     int silentFrom = -1;          // cards from this index on never answer (-1: all answer)
     std::pair<int, int> silentAfter{-1, -1}; // (card, pack kind): the card falls silent at its first such pack
     SFaultRates rates;            // answers and requests lost, garbled, doubled or late at rates
+    SFaultStart faultsFrom;       // the switches above held back until a pack of a kind comes
     std::set<std::pair<int, int>> badCrc; // (card, module index): half images carry a wrong CRC word
     int reloadQueries = 1;        // card queries a card leaves unanswered after an FPGA reload
     int restoreQueries = 1;       // card queries before a factory coefficient restore is done

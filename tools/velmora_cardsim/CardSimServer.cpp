@@ -22,14 +22,13 @@ CCardSimServer::CCardSimServer(CCardChain& chain, const SCardSimSwitches& switch
       m_switches(switches),
       m_faults(switches.rates),
       m_requestFaults(switches.rates),
+      m_start(switches.faultsFrom),
       m_save(std::move(save))
 {
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         m_wake[0] = m_wake[1] = -1;
-    if (switches.silentFrom >= 0)
-        m_chain.SetSilentFrom(switches.silentFrom);
-    if (switches.silentAfter.first >= 0)
-        m_chain.SetSilentAfter(switches.silentAfter.first, switches.silentAfter.second);
+    if (m_start.Striking())
+        ArmSilence();
     m_chain.SetReloadQueries(switches.reloadQueries);
     m_chain.SetRestoreQueries(switches.restoreQueries);
     m_chain.SetSaveBusy(switches.saveBusy);
@@ -198,11 +197,24 @@ SReach CCardSimServer::ReachOf(CRequestFaults::EReach reach) const
     return r;
 }
 
+void CCardSimServer::ArmSilence()
+{
+    if (m_switches.silentFrom >= 0)
+        m_chain.SetSilentFrom(m_switches.silentFrom);
+    if (m_switches.silentAfter.first >= 0)
+        m_chain.SetSilentAfter(m_switches.silentAfter.first, m_switches.silentAfter.second);
+}
+
 void CCardSimServer::Deliver(int fd, const uint8_t* frame, size_t size)
 {
     const SFaultCounts before = Counts();
     const SFaultRates& rates = m_switches.rates;
-    if (!rates.AnyRequestFault() && rates.faultCard < 0) {
+    const bool wasStriking = m_start.Striking();
+    const int kind = size > cardpack::kFrameOffset ? frame[cardpack::kFrameOffset] : -1;
+    const bool striking = m_start.Arrived(kind, uint64_t(m_frames));
+    if (striking && !wasStriking)
+        ArmSilence();
+    if (!striking || (!rates.AnyRequestFault() && rates.faultCard < 0)) {
         Take(fd, frame, size, SReach());
         NoteChanges(before);
         return;
@@ -235,6 +247,13 @@ void CCardSimServer::Take(int fd, const uint8_t* frame, size_t size, const SReac
     if (!changed.empty()) {
         m_unsaved.insert(changed.begin(), changed.end());
         m_stateChanged = true;
+    }
+    if (!m_start.Striking()) {
+        for (const Frame& f : answers) {
+            if (fd >= 0)
+                Send(fd, f);
+        }
+        return;
     }
     const int kind = size > cardpack::kFrameOffset ? frame[cardpack::kFrameOffset] : -1;
     if (m_switches.dropKinds.count(kind) != 0) {
@@ -289,6 +308,7 @@ SFaultCounts CCardSimServer::Counts() const
 {
     SFaultCounts counts = m_counts;
     counts.silentFrames = m_chain.SilentFrames();
+    counts.faultsFromFrame = m_start.BeganAt();
     return counts;
 }
 

@@ -8,6 +8,7 @@
 #include "CardChain.h"
 #include "CardSimOptions.h"
 #include "FaultCounts.h"
+#include "FaultStart.h"
 #include "RequestFaults.h"
 
 #include <cstdint>
@@ -72,10 +73,14 @@ private:
     void Accept();
     // False when the connection is gone.
     bool Serve(int fd);
-    // A request that came from `fd`, through the request faults.
+    // A request that came from `fd`, through the request faults once they
+    // strike.
     void Deliver(int fd, const uint8_t* frame, size_t size);
+    // The cards fall silent as --silent-from and --silent-after say (at the
+    // start, or when the faults begin).
+    void ArmSilence();
     // The cards `reach` leaves take a request; their answers go to `fd`
-    // through the answer faults.
+    // through the answer faults (once they strike).
     void Take(int fd, const uint8_t* frame, size_t size, const SReach& reach);
     // Late requests due by `nowMs` (all of them for -1) are taken.
     void TakeDue(int64_t nowMs);
@@ -98,6 +103,7 @@ private:
     SCardSimSwitches m_switches;
     CAnswerFaults m_faults;
     CRequestFaults m_requestFaults;
+    CFaultStart m_start;
     std::function<void(const std::set<int>&)> m_save;
     std::function<void(const SFaultCounts&)> m_report;
     SFaultCounts m_counts;      // but the silent frames, which the chain counts

@@ -27,13 +27,17 @@ constexpr SNamed kNamed[] = {
 std::string Joined(const SFaultCounts& counts, const char* separator, bool afterLast)
 {
     std::string text;
-    for (const SNamed& n : kNamed) {
+    auto add = [&](const char* name, const std::string& value) {
         if (!text.empty() && !afterLast)
             text += separator;
-        text += std::string(n.name) + "=" + std::to_string(counts.*n.count);
+        text += std::string(name) + "=" + value;
         if (afterLast)
             text += separator;
-    }
+    };
+    for (const SNamed& n : kNamed)
+        add(n.name, std::to_string(counts.*n.count));
+    if (counts.faultsFromFrame >= 0)
+        add("faults-from-frame", std::to_string(counts.faultsFromFrame));
     return text;
 }
 
@@ -45,7 +49,7 @@ bool SFaultCounts::operator==(const SFaultCounts& o) const
         if (this->*n.count != o.*n.count)
             return false;
     }
-    return true;
+    return faultsFromFrame == o.faultsFromFrame;
 }
 
 std::string FaultCountsText(const SFaultCounts& counts)

@@ -4,6 +4,8 @@
 // "NAME=COUNT" in this order to the file "faults" of their data folder
 // after the wire has been quiet a while and at the stop, and as one line on
 // standard error at the stop ("<program>: faults struck: NAME=COUNT ...").
+// With --faults-from a last line "faults-from-frame=F" tells the frame that
+// began the faults (0: they have not begun).
 #include <cstdint>
 #include <string>
 
@@ -23,12 +25,13 @@ struct SFaultCounts {
     uint64_t faultCardRequests = 0;  // requests that reached the card of --fault-card
     uint64_t faultCardAnswers = 0;   // answers of that card
     uint64_t silentFrames = 0;       // frames taken by cards fallen silent
+    int64_t faultsFromFrame = -1;    // the frame that began the faults (0: not yet; -1: no --faults-from)
 
     bool operator==(const SFaultCounts& o) const;
     bool operator!=(const SFaultCounts& o) const { return !(*this == o); }
 };
 
-// "requests-lost=N\n" ... one line a count.
+// "requests-lost=N\n" ... one line a count (and the faults' start).
 std::string FaultCountsText(const SFaultCounts& counts);
 // The same on one line, the counts apart by spaces.
 std::string FaultCountsLine(const SFaultCounts& counts);

@@ -1,6 +1,7 @@
 #include "FaultRates.h"
 
 #include "CardSimOptions.h"
+#include "FaultStart.h"
 
 namespace cardsim {
 namespace {
@@ -80,6 +81,8 @@ std::string FaultRateExpected(const std::string& name)
         return "no value";
     if (name == "--fault-seed")
         return "1..2147483647";
+    if (name == "--faults-from")
+        return FaultStartExpected();
     return std::string();
 }
 

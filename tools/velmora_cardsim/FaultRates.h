@@ -52,7 +52,7 @@ struct SFaultRates {
 bool ParseFaultRateOption(const std::string& name, const std::string& value, bool hasValue, bool withPort,
                           SFaultRates& rates, bool& ok);
 // What a value of the option `name` must be, for the message of a bad one
-// (empty for an option of no such hint).
+// (empty for an option of no such hint); also of --faults-from.
 std::string FaultRateExpected(const std::string& name);
 // What the options given together leave unsaid or contradict; false with a
 // message (a --fault-card without a fault, a late rate without a delay).

@@ -18,6 +18,13 @@ bool ParseChain(const std::string& text, int& port, int& cards)
            && cardsim::ParseNumber(text.substr(colon + 1), 1, kMaxCards, cards);
 }
 
+// Whether a fault switch --faults-from holds back is given.
+bool AnyWireFault(const SVSimSwitches& s)
+{
+    return s.lateMs > 0 || !s.drop.empty() || s.corruptAll || !s.corrupt.empty() || s.silentFrom >= 0
+           || s.silentAfter.first >= 0 || s.rates.AnyFault();
+}
+
 } // namespace
 
 std::string VSimUsage()
@@ -64,12 +71,17 @@ std::string VSimUsage()
                "                        port, or of net port PORT): only the card frames that\n"
                "                        reach it and its answers; a frame to every card\n"
                "                        reaches the others as sent\n") +
+           "When the faults begin (the replies to the processor's queries wait too):\n"
+         + cardsim::FaultStartUsage() +
            "What the faults struck is counted (card frames lost, garbled, doubled,\n"
            "late; answers lost, garbled, doubled, late; the frames and answers of the\n"
            "--fault-card; frames taken by silent cards): as lines NAME=COUNT in the\n"
            "file \"faults\" of the data folder, written a quiet while after they\n"
            "change and at the stop, and as one line on standard error at the stop\n"
-           "(\"velmora_vsim: faults struck: requests-lost=0 ... silent-frames=0\").\n";
+           "(\"velmora_vsim: faults struck: requests-lost=0 ... silent-frames=0\").\n"
+           "With --faults-from a last count faults-from-frame=F tells the card frame\n"
+           "that began them, F counted from 1 as the card frames arrived (0 while they\n"
+           "have not begun).\n";
 }
 
 bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, std::string& error)
@@ -125,6 +137,8 @@ bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, s
             if (ok && at != std::string::npos)
                 ok = cardsim::ParseNumber(value.substr(at + 1), 0, kMaxPorts - 1, out.switches.silentAfterPort);
         } else if (cardsim::ParseFaultRateOption(name, value, hasValue, true, out.switches.rates, ok)) {
+        } else if (name == "--faults-from") {
+            ok = ok && cardsim::ParseFaultStart(value, out.switches.faultsFrom);
         } else {
             error = "unknown option " + arg;
             return false;
@@ -142,6 +156,10 @@ bool ParseVSimOptions(const std::vector<std::string>& args, SVSimOptions& out, s
     const cardsim::SFaultRates& rates = out.switches.rates;
     if (!cardsim::CheckFaultRates(rates, error))
         return false;
+    if (out.switches.faultsFrom.Given() && !AnyWireFault(out.switches)) {
+        error = cardsim::kFaultsFromAlone;
+        return false;
+    }
     if (rates.faultCard >= 0) {
         bool found = false;
         for (const auto& [port, cards] : out.chains)

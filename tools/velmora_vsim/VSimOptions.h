@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the simulated V processor.
 #include "FaultRates.h"
+#include "FaultStart.h"
 #include "SimCard.h"
 
 #include <map>
@@ -31,6 +32,8 @@ struct SVSimSwitches {
     // lost, garbled or doubled at rates, and the card frames lost, garbled,
     // doubled or late on their way to the cards.
     cardsim::SFaultRates rates;
+    // The switches above held back until a pack of a kind comes to the cards.
+    cardsim::SFaultStart faultsFrom;
 };
 
 struct SVSimOptions {

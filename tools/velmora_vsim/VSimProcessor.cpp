@@ -64,7 +64,10 @@ Datagram QuickRecord(uint8_t state, const std::vector<uint8_t>& bytes)
 } // namespace
 
 CVSimProcessor::CVSimProcessor(const SVSimOptions& options)
-    : m_options(options), m_faults(options.switches.rates), m_requestFaults(options.switches.rates)
+    : m_options(options),
+      m_faults(options.switches.rates),
+      m_requestFaults(options.switches.rates),
+      m_start(options.switches.faultsFrom)
 {
     m_model.basic.model = static_cast<uint8_t>(options.model);
     m_model.basic.last = true;   // the only processor of its link
@@ -77,16 +80,23 @@ CVSimProcessor::CVSimProcessor(const SVSimOptions& options)
     for (const auto& [port, cards] : options.chains) {
         cardsim::SChainShape shape = options.shape;
         shape.cards = cards;
-        const auto placed =
-            m_chains.emplace(std::piecewise_construct, std::forward_as_tuple(port),
-                             std::forward_as_tuple(options.name + "/port-" + std::to_string(port), shape));
-        if (options.switches.silentFrom >= 0)
-            placed.first->second.SetSilentFrom(options.switches.silentFrom);
-        const SVSimSwitches& switches = options.switches;
-        if (switches.silentAfter.first >= 0 && (switches.silentAfterPort < 0 || switches.silentAfterPort == port))
-            placed.first->second.SetSilentAfter(switches.silentAfter.first, switches.silentAfter.second);
+        m_chains.emplace(std::piecewise_construct, std::forward_as_tuple(port),
+                         std::forward_as_tuple(options.name + "/port-" + std::to_string(port), shape));
         if (port >= 0 && port < options.ports)
             m_model.portStates[size_t(port)] = kPortWithCards;
+    }
+    if (m_start.Striking())
+        ArmSilence();
+}
+
+void CVSimProcessor::ArmSilence()
+{
+    const SVSimSwitches& switches = m_options.switches;
+    for (auto& [port, chain] : m_chains) {
+        if (switches.silentFrom >= 0)
+            chain.SetSilentFrom(switches.silentFrom);
+        if (switches.silentAfter.first >= 0 && (switches.silentAfterPort < 0 || switches.silentAfterPort == port))
+            chain.SetSilentAfter(switches.silentAfter.first, switches.silentAfter.second);
     }
 }
 
@@ -106,12 +116,12 @@ std::vector<int> CVSimProcessor::ChainPorts() const
 
 bool CVSimProcessor::Dropped(int code) const
 {
-    return m_options.switches.drop.count(code) != 0;
+    return m_start.Striking() && m_options.switches.drop.count(code) != 0;
 }
 
 bool CVSimProcessor::Corrupt(int code) const
 {
-    return m_options.switches.corruptAll || m_options.switches.corrupt.count(code) != 0;
+    return m_start.Striking() && (m_options.switches.corruptAll || m_options.switches.corrupt.count(code) != 0);
 }
 
 Datagram CVSimProcessor::AnswerSearch(const uint8_t* data, size_t n)
@@ -187,7 +197,7 @@ void CVSimProcessor::PutCardAnswer(Datagram d, bool corrupt, int port, const car
                                    size_t dataAt, std::vector<Datagram>& out)
 {
     const cardsim::SFaultRates& rates = m_options.switches.rates;
-    const bool faulty = rates.Strikes(port, from.card);
+    const bool faulty = m_start.Striking() && rates.Strikes(port, from.card);
     if (rates.faultCard >= 0 && faulty)
         ++m_counts.faultCardAnswers;
     const cardsim::CAnswerFaults::SFate fate = faulty ? m_faults.Next() : cardsim::CAnswerFaults::SFate();
@@ -259,7 +269,11 @@ std::vector<Datagram> CVSimProcessor::HandleCardFrame(const uint8_t* data, size_
     if (!CardFrameParts(data, total, parts))
         return {};
     const cardsim::SFaultRates& rates = m_options.switches.rates;
-    if (!rates.AnyRequestFault() && rates.faultCard < 0)
+    const bool wasStriking = m_start.Striking();
+    const bool striking = m_start.Arrived(parts.pack[cardpack::kKind], ++m_cardFrames);
+    if (striking && !wasStriking)
+        ArmSilence();
+    if (!striking || (!rates.AnyRequestFault() && rates.faultCard < 0))
         return TakeCardFrame(parts, cardsim::CRequestFaults::EReach::Every);
 
     // The data of the pack, as bytes of the datagram.
@@ -384,6 +398,7 @@ cardsim::SFaultCounts CVSimProcessor::Counts() const
     cardsim::SFaultCounts counts = m_counts;
     for (const auto& entry : m_chains)
         counts.silentFrames += entry.second.SilentFrames();
+    counts.faultsFromFrame = m_start.BeganAt();
     return counts;
 }
 

@@ -29,6 +29,7 @@
 #include "AnswerFaults.h"
 #include "CardChain.h"
 #include "FaultCounts.h"
+#include "FaultStart.h"
 #include "RequestFaults.h"
 #include "VProcessorReplies.h"
 #include "VSimOptions.h"
@@ -74,6 +75,9 @@ public:
             --m_counts.requestsLate;
     }
 
+    // Whether the faults strike now (--faults-from: once its pack came).
+    bool Striking() const { return m_start.Striking(); }
+
     // The cards whose kept state changed since the last call, by port.
     std::map<int, std::set<int>> TakeChanged();
     // What the faults struck so far (but --late, which the server counts).
@@ -104,6 +108,10 @@ private:
     // False when the pack is no quick detection.
     bool QuickRecords(int port, cardsim::CCardChain& chain, const uint8_t* pack, size_t n,
                       const cardsim::SReach& reach, std::vector<Datagram>& out);
+    // The cards fall silent as --silent-from and --silent-after say (at the
+    // start, or when the faults begin).
+    void ArmSilence();
+    // Whether --drop, --corrupt name the code (and the faults strike).
     bool Dropped(int code) const;
     bool Corrupt(int code) const;
     // The answer of card `from` of the chain on `port`, as a datagram for the
@@ -115,6 +123,8 @@ private:
     SVSimOptions m_options;
     cardsim::CAnswerFaults m_faults;
     cardsim::CRequestFaults m_requestFaults;
+    cardsim::CFaultStart m_start;
+    uint64_t m_cardFrames = 0;   // card frames taken, for the faults' start
     cardsim::SFaultCounts m_counts;   // but the silent frames, which the chains count
     std::vector<SLateRequest> m_lateRequests;
     vblocks::SProcessorModel m_model;

@@ -84,7 +84,7 @@ void CVSimServer::Stop()
 
 void CVSimServer::Send(int fd, const sockaddr_in& to, const Datagram& bytes, bool late)
 {
-    if (late && m_lateMs > 0) {
+    if (late && m_lateMs > 0 && m_processor.Striking()) {
         ++m_answersLate;
         if (m_late.size() < kMaxLateAnswers)
             m_late.push_back({tq::NowMs() + m_lateMs, fd, to, bytes});

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -91,6 +92,20 @@ std::map<std::string, uint64_t> Expected(const std::map<std::string, uint64_t>& 
     return all;
 }
 
+// Starts `sim` on the chain of three cards `chain` with `switches`; the
+// cards' state files as they start.
+bool StartThreeCards(CardSimChild& sim, const std::string& chain, const std::vector<std::string>& switches,
+                     Bytes (&before)[3])
+{
+    std::vector<std::string> args = {"--cards=3"};
+    args.insert(args.end(), switches.begin(), switches.end());
+    if (!sim.Start(chain, args))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        before[k] = StateFile(chain, k);
+    return true;
+}
+
 class CardSimFaults : public ::testing::Test {
 protected:
     tqtest::TempHome home;
@@ -124,6 +139,25 @@ TEST(CardSimFaultOptions, RefusedWithAClearMessage)
         {{"--fault-card=1@2", "--drop-rate=5"}, "bad value in --fault-card=1@2"},
         {{"--fault-card=-1", "--drop-rate=5"}, "bad value in --fault-card=-1"},
         {{"--double=1"}, "bad value in --double=1 (no value)"},
+        {{"--faults-from=35", "--request-drop-rate=20"}, nullptr},
+        {{"--faults-from=0x1A:40", "--late=100"}, nullptr},
+        {{"--faults-from=255:1000000000", "--drop=7"}, nullptr},
+        {{"--faults-from=7", "--silent-after=1:7"}, nullptr},
+        {{"--faults-from=26", "--silent-from=2"}, nullptr},
+        {{"--faults-from=26", "--corrupt=7"}, nullptr},
+        {{"--faults-from=35"}, "--faults-from holds the faults back until its pack: give a fault switch with it"},
+        {{"--faults-from=35", "--corrupt-where=payload", "--fault-seed=4", "--bad-crc=0:1", "--save-busy=never",
+          "--corrupt-rows=2", "--short-reply=1", "--late=0"},
+         "--faults-from holds the faults back"},
+        {{"--faults-from=256", "--double"},
+         "bad value in --faults-from=256 (KIND[:N], a pack kind 0..255 and its N-th pack, N 1..1000000000)"},
+        {{"--faults-from=35:0", "--double"}, "bad value in --faults-from=35:0 (KIND[:N]"},
+        {{"--faults-from=35:", "--double"}, "bad value in --faults-from=35: (KIND[:N]"},
+        {{"--faults-from=:2", "--double"}, "bad value in --faults-from=:2 (KIND[:N]"},
+        {{"--faults-from=35:2:3", "--double"}, "bad value in --faults-from=35:2:3 (KIND[:N]"},
+        {{"--faults-from=35:1000000001", "--double"}, "bad value in --faults-from=35:1000000001"},
+        {{"--faults-from", "--double"}, "bad value in --faults-from (KIND[:N]"},
+        {{"--faults-from=-1", "--double"}, "bad value in --faults-from=-1"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -146,7 +180,14 @@ TEST(CardSimFaultOptions, RefusedWithAClearMessage)
     EXPECT_EQ(7, r.requestDropPercent);
     EXPECT_EQ(2, r.faultCard);
     EXPECT_EQ(cardsim::ECorruptWhere::Payload, r.corruptWhere);
+    ASSERT_TRUE(cardsim::ParseCardSimOptions({"--faults-from=26:40", "--double"}, o, error));
+    EXPECT_EQ(26, o.switches.faultsFrom.kind);
+    EXPECT_EQ(40, o.switches.faultsFrom.nth);
+    ASSERT_TRUE(cardsim::ParseCardSimOptions({"--faults-from=35", "--double"}, o, error));
+    EXPECT_EQ(35, o.switches.faultsFrom.kind);
+    EXPECT_EQ(1, o.switches.faultsFrom.nth);
     cardsim::SCardSimOptions defaults;
+    EXPECT_FALSE(defaults.switches.faultsFrom.Given());
     EXPECT_EQ(cardsim::ECorruptWhere::Head, defaults.switches.rates.corruptWhere);
     EXPECT_FALSE(defaults.switches.rates.AnyFault());
 }
@@ -230,13 +271,9 @@ TEST_F(CardSimFaults, RequestFaultsShowInWhatTheCardsKeep)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string chain = "req-" + std::to_string(&c - cases);
-        std::vector<std::string> args = {"--cards=3"};
-        args.insert(args.end(), c.switches.begin(), c.switches.end());
         CardSimChild sim;
-        ASSERT_TRUE(sim.Start(chain, args));
         Bytes before[3];
-        for (int k = 0; k < 3; ++k)
-            before[k] = StateFile(chain, k);
+        ASSERT_TRUE(StartThreeCards(sim, chain, c.switches, before));
         CardPeer peer(chain);
         ASSERT_TRUE(peer.Connected());
         peer.Send(RegisterWritePack(0xFFFF, kAt, value));
@@ -396,4 +433,204 @@ TEST_F(CardSimFaults, TheSameSeedStrikesTheSameRequests)
     // The read at the end is a request too.
     EXPECT_GE(lost[0], 40 - taken);
     EXPECT_LE(lost[0], 41 - taken);
+}
+
+// --faults-from holds every fault back until its pack comes: the frames
+// before it are taken and answered exactly as on a clean chain, and the
+// faults strike from that pack on. One run a case on three cards (the chain
+// folder new each time, so the cards are the same): a write to every card,
+// a query and a read of card 1, a query of card 2; upgrade mode on (kind
+// 35, frame 5); a second write; upgrade mode off (kind 35, frame 7); a third
+// write, the query, the read and the query again.
+TEST_F(CardSimFaults, FaultsHeldBackUntilTheirPack)
+{
+    enum EKept { Kept, Untouched, Garbled };
+    struct SAfter {
+        size_t clean;   // the clean run's answer it is (3..5)
+        bool garbled;   // differing from it in one byte of its data
+    };
+    struct SCase {
+        const char* name;
+        std::vector<std::string> switches;
+        std::vector<SAfter> after;   // the answers after the pack
+        EKept second[3], third[3];   // the second and third writes on each card
+        uint32_t frames[3];          // frames each card took
+        std::map<std::string, uint64_t> counts;
+    };
+    const std::vector<SAfter> asClean = {{3, false}, {4, false}, {5, false}};
+    const SCase cases[] = {
+        {"clean", {}, asClean, {Kept, Kept, Kept}, {Kept, Kept, Kept}, {5, 9, 7}, {}},
+        {"requests lost from the first pack",
+         {"--request-drop-rate=100", "--faults-from=35"},
+         {},
+         {Untouched, Untouched, Untouched},
+         {Untouched, Untouched, Untouched},
+         {1, 3, 2},
+         {{"requests-lost", 7}, {"faults-from-frame", 5}}},
+        {"requests lost from the second pack",
+         {"--request-drop-rate=100", "--faults-from=35:2"},
+         {},
+         {Kept, Kept, Kept},
+         {Untouched, Untouched, Untouched},
+         {3, 5, 4},
+         {{"requests-lost", 5}, {"faults-from-frame", 7}}},
+        {"a third pack never comes",
+         {"--request-drop-rate=100", "--drop-rate=100", "--late=5000", "--faults-from=35:3"},
+         asClean,
+         {Kept, Kept, Kept},
+         {Kept, Kept, Kept},
+         {5, 9, 7},
+         {{"faults-from-frame", 0}}},
+        {"answers doubled and garbled",
+         {"--double", "--corrupt-rate=100", "--corrupt-where=payload", "--faults-from=35"},
+         {{3, true}, {3, true}, {4, true}, {4, true}, {5, true}, {5, true}},
+         {Kept, Kept, Kept},
+         {Kept, Kept, Kept},
+         {5, 9, 7},
+         {{"answers-garbled", 3}, {"answers-doubled", 3}, {"faults-from-frame", 5}}},
+        {"a kind dropped, card 2 on silent",
+         {"--drop=25", "--silent-from=2", "--faults-from=35"},
+         {{3, false}},
+         {Kept, Kept, Kept},
+         {Kept, Kept, Kept},
+         {5, 9, 7},
+         {{"answers-lost", 1}, {"silent-frames", 5}, {"faults-from-frame", 5}}},
+        {"card 1 silent at its first query after the pack",
+         {"--silent-after=1:7", "--faults-from=35"},
+         {{5, false}},
+         {Kept, Kept, Kept},
+         {Kept, Kept, Kept},
+         {5, 9, 7},
+         {{"silent-frames", 2}, {"faults-from-frame", 5}}},
+        {"card 1 takes garbled writes",
+         {"--fault-card=1", "--request-corrupt-rate=100", "--faults-from=35"},
+         {{3, false}, {4, true}, {5, false}},
+         {Kept, Garbled, Kept},
+         {Kept, Garbled, Kept},
+         {5, 9, 7},
+         {{"requests-garbled", 4},
+          {"fault-card-requests", 6},
+          {"fault-card-answers", 2},
+          {"faults-from-frame", 5}}},
+    };
+    const Bytes first = {0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
+                         0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F};
+    Bytes second = first;
+    Bytes third = first;
+    for (size_t i = 0; i < first.size(); ++i) {
+        second[i] = uint8_t(0x50 + i);
+        third[i] = uint8_t(0x60 + i);
+    }
+    const std::string chain = "from";
+    std::vector<Bytes> clean;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(tqtest::CardSimFolder(chain));
+        CardSimChild sim;
+        Bytes before[3];
+        ASSERT_TRUE(StartThreeCards(sim, chain, c.switches, before));
+        CardPeer peer(chain);
+        ASSERT_TRUE(peer.Connected());
+        peer.Send(RegisterWritePack(0xFFFF, 100, first));
+        peer.Send(CardQueryPack(1));
+        peer.Send(RegisterReadPack(1, 100, 16));
+        peer.Send(CardQueryPack(2));
+        peer.Send(UpgradeModePack(0xFFFF, true));
+        peer.Send(RegisterWritePack(0xFFFF, 200, second));
+        peer.Send(UpgradeModePack(0xFFFF, false));
+        peer.Send(RegisterWritePack(0xFFFF, 300, third));
+        peer.Send(CardQueryPack(1));
+        peer.Send(RegisterReadPack(1, 300, 16));
+        peer.Send(CardQueryPack(2));
+        const std::vector<Bytes> got = peer.Answers(150);
+        ASSERT_EQ(0, sim.Stop());
+        if (clean.empty()) {
+            clean = got;
+            ASSERT_EQ(6u, clean.size());
+            EXPECT_EQ(first, Bytes(clean[1].begin() + kReadDataAt, clean[1].begin() + kReadDataAt + 16));
+            EXPECT_EQ(third, Bytes(clean[4].begin() + kReadDataAt, clean[4].begin() + kReadDataAt + 16));
+        }
+        ASSERT_EQ(3 + c.after.size(), got.size());
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(clean[i], got[i]) << "answer " << i << " before the pack, as on a clean chain";
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            SCOPED_TRACE("answer " + std::to_string(3 + i));
+            const Bytes& was = clean[c.after[i].clean];
+            ASSERT_EQ(was.size(), got[3 + i].size());
+            const std::vector<size_t> wrong = Differences(was, got[3 + i]);
+            if (!c.after[i].garbled) {
+                EXPECT_TRUE(wrong.empty());
+                continue;
+            }
+            ASSERT_EQ(1u, wrong.size());
+            EXPECT_GE(wrong.front(), kReadDataAt) << "in its data";
+        }
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE("card " + std::to_string(k));
+            const Bytes after = StateFile(chain, k);
+            EXPECT_EQ(first, Registers(after, 100, 16)) << "the write before the pack, as sent";
+            EXPECT_EQ(FramesTaken(before[k]) + c.frames[k], FramesTaken(after));
+            const std::pair<size_t, const Bytes*> writes[] = {{200, &second}, {300, &third}};
+            for (const auto& [at, value] : writes) {
+                const Bytes now = Registers(after, at, 16);
+                switch ((at == 200 ? c.second : c.third)[k]) {
+                case Kept:
+                    EXPECT_EQ(*value, now) << at;
+                    break;
+                case Untouched:
+                    EXPECT_EQ(Registers(before[k], at, 16), now) << at;
+                    break;
+                case Garbled:
+                    EXPECT_EQ(1u, Differences(*value, now).size()) << at;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(Expected(c.counts), FaultCounts(chain));
+    }
+}
+
+// --late waits for the pack as well: the answer to a query before it comes
+// at once, the one after it 500 ms late. The rates draw nothing before the
+// pack: the writes after it meet the same losses as a run whose faults
+// strike from its start.
+TEST_F(CardSimFaults, LateAnswersAndTheDrawsBeginWithThePack)
+{
+    {
+        CardSimChild sim;
+        ASSERT_TRUE(sim.Start("from-late", {"--cards=2", "--late=500", "--faults-from=35"}));
+        CardPeer peer("from-late");
+        peer.Send(CardQueryPack(1));
+        peer.Send(UpgradeModePack(0xFFFF, true));
+        peer.Send(CardQueryPack(1));
+        EXPECT_EQ(1u, peer.Answers(300).size()) << "the answer before the pack, at once";
+        EXPECT_EQ(1u, peer.Answers(700).size()) << "the one after it, late";
+        ASSERT_EQ(0, sim.Stop());
+        EXPECT_EQ(Expected({{"answers-late", 1}, {"faults-from-frame", 2}}), FaultCounts("from-late"));
+    }
+    auto written = [](const std::string& chain, const std::vector<std::string>& switches, size_t writesBefore) {
+        std::vector<std::string> args = {"--cards=1", "--request-drop-rate=50", "--fault-seed=9"};
+        args.insert(args.end(), switches.begin(), switches.end());
+        CardSimChild sim;
+        EXPECT_TRUE(sim.Start(chain, args));
+        CardPeer peer(chain);
+        for (size_t r = 0; r < writesBefore; ++r)
+            peer.Send(RegisterWritePack(0, 500 + r, {0xEE}));
+        peer.Send(UpgradeModePack(0, true));
+        for (uint8_t r = 0; r < 30; ++r)
+            peer.Send(RegisterWritePack(0, 300 + r, {uint8_t(r + 1)}));
+        peer.Send(RegisterReadPack(0, 300, 1));
+        peer.Answers(100);
+        EXPECT_EQ(0, sim.Stop());
+        return std::make_pair(Registers(StateFile(chain, 0), 300, 30), Registers(StateFile(chain, 0), 500, 10));
+    };
+    const auto fromStart = written("draws-a", {}, 0);
+    const auto fromPack = written("draws-b", {"--faults-from=35"}, 10);
+    Bytes everyWrite(30);
+    for (size_t r = 0; r < everyWrite.size(); ++r)
+        everyWrite[r] = uint8_t(r + 1);
+    EXPECT_EQ(fromStart.first, fromPack.first);
+    EXPECT_NE(Bytes(30, 0), fromStart.first);
+    EXPECT_NE(everyWrite, fromStart.first) << "some writes lost";
+    EXPECT_EQ(Bytes(10, 0xEE), fromPack.second) << "every write before the pack taken";
 }

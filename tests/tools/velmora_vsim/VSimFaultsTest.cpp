@@ -57,6 +57,15 @@ TEST(VSimFaultOptions, RefusedWithAClearMessage)
         {{"--request-late=30-10"}, "(MIN[-MAX] milliseconds"},
         {{"--request-late-rate=5"}, "--request-late-rate needs --request-late"},
         {{"--corrupt-where"}, "bad value in --corrupt-where (head or payload)"},
+        {{"--faults-from=35", "--request-late=20"}, nullptr},
+        {{"--faults-from=26:3", "--corrupt=0x60"}, nullptr},
+        {{"--faults-from=7", "--silent-after=1:7@1"}, nullptr},
+        {{"--faults-from=35", "--late=100"}, nullptr},
+        {{"--faults-from=35", "--corrupt-where=payload", "--fault-seed=2"},
+         "--faults-from holds the faults back until its pack: give a fault switch with it"},
+        {{"--faults-from=0x100", "--double"}, "bad value in --faults-from=0x100 (KIND[:N], a pack kind 0..255"},
+        {{"--faults-from=35:0", "--double"}, "bad value in --faults-from=35:0 (KIND[:N]"},
+        {{"--faults-from=35@1", "--double"}, "bad value in --faults-from=35@1 (KIND[:N]"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -71,6 +80,10 @@ TEST(VSimFaultOptions, RefusedWithAClearMessage)
     EXPECT_EQ(2, o.switches.rates.faultCard);
     EXPECT_EQ(1, o.switches.rates.faultPort);
     EXPECT_EQ(-1, Options({"--fault-card=1", "--double"}).switches.rates.faultPort);
+    const SVSimOptions from = Options({"--faults-from=26:3", "--double"});
+    EXPECT_EQ(26, from.switches.faultsFrom.kind);
+    EXPECT_EQ(3, from.switches.faultsFrom.nth);
+    EXPECT_FALSE(SVSimOptions().switches.faultsFrom.Given());
 }
 
 // One processor a case, three cards on port 1 and two on port 0: a 16-byte
@@ -264,5 +277,159 @@ TEST(VSimFaults, QuickDetectionWithOneFaultyCard)
         EXPECT_EQ(all[0], a[0]);
         EXPECT_EQ(all[2], a[1]) << "card 2's record follows card 0's";
         EXPECT_EQ(2, a[2][7]);
+    }
+}
+
+// --faults-from holds every fault back until its pack comes to the cards:
+// the datagrams before it are answered exactly as by a clean processor and
+// the cards keep what was sent; from that pack on the faults strike, the
+// processor's own replies too. Two cards on port 0, three on port 1: a
+// write to every card (card frame 1), a card query of card 1 of port 1 (2),
+// a quick detection of port 1 (3), a processor query (no card frame); upgrade
+// mode on (kind 35, card frame 4), a second write (5), upgrade mode off
+// (kind 35, 6), a third write (7), the card query (8), the quick detection
+// (9) and the processor query again.
+TEST(VSimFaults, FaultsHeldBackUntilTheirPack)
+{
+    enum EKept { Kept, Untouched, Garbled };
+    struct SAfter {
+        size_t answers;
+        bool asClean;   // each answer as the clean processor's
+    };
+    struct SCase {
+        const char* what;
+        std::vector<std::string> args;
+        SAfter query, quick, reply;   // the datagrams' answers after the pack
+        EKept second, third;          // the second and third writes on every card but card 1 of port 1
+        EKept secondOne, thirdOne;    // on that card
+        size_t late;                  // card frames held late
+        cardsim::SFaultCounts counts;
+    };
+    auto counts = [](std::vector<std::pair<uint64_t cardsim::SFaultCounts::*, uint64_t>> named, int64_t from) {
+        cardsim::SFaultCounts c;
+        for (const auto& [field, value] : named)
+            c.*field = value;
+        c.faultsFromFrame = from;
+        return c;
+    };
+    using C = cardsim::SFaultCounts;
+    const SCase cases[] = {
+        {"card frames lost from the first pack",
+         {"--request-drop-rate=100", "--faults-from=35"},
+         {0, true}, {0, true}, {1, true},
+         Untouched, Untouched, Untouched, Untouched, 0,
+         counts({{&C::requestsLost, 6}}, 4)},
+        {"card frames lost from the second pack",
+         {"--request-drop-rate=100", "--faults-from=35:2"},
+         {0, true}, {0, true}, {1, true},
+         Kept, Untouched, Kept, Untouched, 0,
+         counts({{&C::requestsLost, 4}}, 6)},
+        {"a third pack never comes",
+         {"--request-drop-rate=100", "--corrupt", "--silent-from=0", "--faults-from=35:3"},
+         {1, true}, {4, true}, {1, true},
+         Kept, Kept, Kept, Kept, 0,
+         counts({}, 0)},
+        {"every answer garbled, the card query's dropped",
+         {"--corrupt", "--drop=0xFF08", "--faults-from=35"},
+         {0, true}, {4, false}, {1, false},
+         Kept, Kept, Kept, Kept, 0,
+         counts({{&C::answersLost, 1}, {&C::answersGarbled, 5}}, 4)},
+        {"cards 1 and on silent",
+         {"--silent-from=1", "--faults-from=35"},
+         {0, true}, {2, false}, {1, true},
+         Kept, Kept, Kept, Kept, 0,
+         counts({{&C::silentFrames, 15}}, 4)},
+        {"card 1 of port 1 takes garbled writes, its answers garbled twice",
+         {"--fault-card=1@1", "--request-corrupt-rate=100", "--double", "--corrupt-rate=100",
+          "--corrupt-where=payload", "--faults-from=35"},
+         {2, false}, {5, false}, {1, true},
+         Kept, Kept, Garbled, Garbled, 0,
+         counts({{&C::requestsGarbled, 4}, {&C::answersGarbled, 2}, {&C::answersDoubled, 2},
+                 {&C::faultCardRequests, 6}, {&C::faultCardAnswers, 2}},
+                4)},
+        {"card frames late",
+         {"--request-late=50", "--faults-from=35"},
+         {0, true}, {0, true}, {1, true},
+         Untouched, Untouched, Untouched, Untouched, 6,
+         counts({{&C::requestsLate, 6}}, 4)},
+    };
+    const Bytes first(16, 0x71);
+    const Bytes second(16, 0x72);
+    const Bytes third(16, 0x73);
+    const std::vector<Bytes> frames = {
+        CardFrame(RegisterWritePack(0xFFFF, 120, first), 0xFFFF, false),
+        CardFrame(CardQueryPack(1), 1),
+        CardFrame(QuickPack({0xBD, 0xBE}, -1, 1), 1),
+        Query(0x60),
+        CardFrame(UpgradeModePack(0xFFFF, true), 0xFFFF, false),
+        CardFrame(RegisterWritePack(0xFFFF, 140, second), 0xFFFF, false),
+        CardFrame(UpgradeModePack(0xFFFF, false), 0xFFFF, false),
+        CardFrame(RegisterWritePack(0xFFFF, 160, third), 0xFFFF, false),
+        CardFrame(CardQueryPack(1), 1),
+        CardFrame(QuickPack({0xBD, 0xBE}, -1, 1), 1),
+        Query(0x60),
+    };
+    CVSimProcessor clean(Options({"--chain=0:2", "--chain=1:3"}));
+    CVSimProcessor untouched(Options({"--chain=0:2", "--chain=1:3"}));
+    std::vector<std::vector<Datagram>> cleanAnswers;
+    for (const Bytes& f : frames)
+        cleanAnswers.push_back(Send(clean, f));
+    ASSERT_EQ(1u, cleanAnswers[1].size());
+    ASSERT_EQ(4u, cleanAnswers[2].size());
+    ASSERT_EQ(1u, cleanAnswers[3].size());
+    EXPECT_EQ(cleanAnswers[1], cleanAnswers[8]);
+    EXPECT_EQ(cleanAnswers[3], cleanAnswers[10]);
+    EXPECT_EQ(-1, clean.Counts().faultsFromFrame);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--chain=0:2", "--chain=1:3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CVSimProcessor p(Options(args));
+        size_t late = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE("datagram " + std::to_string(i));
+            const std::vector<Datagram> got = Send(p, frames[i]);
+            late += p.TakeLateRequests().size();
+            EXPECT_EQ((i >= 4 && c.counts.faultsFromFrame == 4) || (i >= 6 && c.counts.faultsFromFrame == 6),
+                      p.Striking());
+            if (i < 4) {
+                EXPECT_EQ(cleanAnswers[i], got) << "before the pack, as from a clean processor";
+                EXPECT_EQ(0u, late);
+                continue;
+            }
+            const SAfter* after = i == 8 ? &c.query : i == 9 ? &c.quick : i == 10 ? &c.reply : nullptr;
+            if (after == nullptr) {
+                EXPECT_TRUE(got.empty());
+                continue;
+            }
+            EXPECT_EQ(after->answers, got.size());
+            if (after->asClean && after->answers > 0) {
+                EXPECT_EQ(cleanAnswers[i], got);
+            } else if (!after->asClean) {
+                EXPECT_NE(cleanAnswers[i], got);
+            }
+        }
+        EXPECT_EQ(c.late, late);
+        for (int port : {0, 1}) {
+            for (int card = 0; card < (port == 0 ? 2 : 3); ++card) {
+                SCOPED_TRACE("card " + std::to_string(card) + " of port " + std::to_string(port));
+                EXPECT_EQ(first, Registers(p, port, card, 120, 16)) << "the write before the pack, as sent";
+                const bool one = port == 1 && card == 1;
+                const std::pair<size_t, EKept> writes[] = {{140, one ? c.secondOne : c.second},
+                                                           {160, one ? c.thirdOne : c.third}};
+                for (const auto& [at, kept] : writes) {
+                    const Bytes& value = at == 140 ? second : third;
+                    const Bytes now = Registers(p, port, card, at, 16);
+                    if (kept == Kept)
+                        EXPECT_EQ(value, now) << at;
+                    else if (kept == Untouched)
+                        EXPECT_EQ(Registers(untouched, port, card, at, 16), now) << at;
+                    else
+                        EXPECT_EQ(1u, Differences(value, now).size()) << at;
+                }
+            }
+        }
+        const cardsim::SFaultCounts got = p.Counts();
+        EXPECT_EQ(c.counts, got) << cardsim::FaultCountsLine(got);
     }
 }

@@ -3,7 +3,8 @@
 // processor with two card chains. Every answer is a whole frame: a query
 // reply behind its 8-byte header, a card answer behind its 9-byte head, or
 // a 64-byte quick-detection record, each carrying its own length; also
-// through every fault switch at once.
+// through every fault switch at once, and with the faults held back until
+// a pack of the datagram's kind.
 #include "VSimOptions.h"
 #include "VSimProcessor.h"
 
@@ -43,5 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (d.size() < 8 || d.size() > 0xFFFF || size_t(d[3] | (d[4] << 8)) != d.size())
             __builtin_trap();
     }
+    // The faults held back until a pack of the kind this datagram would
+    // carry as a card frame: they begin with it (or never), the cards fall
+    // silent then; its answers are whole frames too.
+    vsim::SVSimOptions held = faulty;
+    const int kind = size > 22 ? data[22] : 0;
+    if (!vsim::ParseVSimOptions({"--faults-from=" + std::to_string(kind), "--silent-from=1", "--silent-after=0:7",
+                                 "--drop=0xFF09", "--corrupt"},
+                                held, error))
+        __builtin_trap();
+    held.shape.cards = 2;
+    vsim::CVSimProcessor later(held);
+    for (const vsim::Datagram& d : later.HandleCommand(data, size)) {
+        if (d.size() < 8 || d.size() > 0xFFFF || size_t(d[3] | (d[4] << 8)) != d.size())
+            __builtin_trap();
+    }
+    if (later.Counts().faultsFromFrame > 1)
+        __builtin_trap();
     return 0;
 }

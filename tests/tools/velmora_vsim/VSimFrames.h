@@ -17,6 +17,7 @@ using cardsimtest::Differences;
 using cardsimtest::QuickPack;
 using cardsimtest::RegisterReadPack;
 using cardsimtest::RegisterWritePack;
+using cardsimtest::UpgradeModePack;
 
 // A V query (frame command 0x0001, 16-byte header, the 112-byte block with
 // the info code at 6 and `parameters` from 18) to processor `target`.

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,6 +90,19 @@ protected:
         const bool started = m_sim.Start(m_pair->SecondPath(), m_home.Path(), args);
         EXPECT_TRUE(started) << m_sim.Log();
         return started;
+    }
+
+    // A UDP socket in the first namespace and the processor's command port
+    // `to`; -1 when it cannot be opened.
+    int CommandSocket(sockaddr_in& to)
+    {
+        m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
+        EXPECT_TRUE(m_enter->Entered());
+        to = sockaddr_in{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = inet_addr(CNamespacePair::kSecondAddress);
+        to.sin_port = htons(9100);
+        return m_enter->Entered() ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) : -1;
     }
 
     // The device library in the first namespace finds the processor: the
@@ -379,14 +393,9 @@ TEST_F(VSimNetwork, SendersFromOtherNetworksAreIgnored)
 TEST_F(VSimNetwork, LateCardFramesAreReordered)
 {
     ASSERT_TRUE(StartSim({"--request-late=20-150", "--fault-seed=30"}));
-    m_enter = std::make_unique<tqtest::CScopedNetns>(m_pair->FirstPath());
-    ASSERT_TRUE(m_enter->Entered());
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
     sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = inet_addr(CNamespacePair::kSecondAddress);
-    to.sin_port = htons(9100);
+    const int fd = CommandSocket(to);
+    ASSERT_GE(fd, 0);
     for (uint8_t v = 1; v <= 12; ++v) {
         const Bytes frame = CardFrame(RegisterWritePack(0, 64, {v}), 1, false);
         EXPECT_EQ(ssize_t(frame.size()),
@@ -422,6 +431,47 @@ TEST_F(VSimNetwork, LateCardFramesAreReordered)
                                "fault-card-requests=0 fault-card-answers=0 silent-frames=0\n"),
               std::string::npos)
         << m_sim.Log();
+}
+
+// The faults wait for their pack behind the V processor too: with
+// --late=500 --faults-from=35 a card query's answer before an upgrade-mode
+// pack comes at once, the one after it late; the faults file ends in the
+// card frame that began them.
+TEST_F(VSimNetwork, FaultsBeginWithTheirPack)
+{
+    ASSERT_TRUE(StartSim({"--late=500", "--faults-from=35"}));
+    sockaddr_in to{};
+    const int fd = CommandSocket(to);
+    ASSERT_GE(fd, 0);
+    auto send = [&](const Bytes& frame) {
+        EXPECT_EQ(ssize_t(frame.size()),
+                  ::sendto(fd, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to));
+    };
+    // The datagrams that come before the socket has been quiet for `quietMs`.
+    auto received = [fd](int quietMs) {
+        size_t n = 0;
+        uint8_t buffer[4096];
+        for (pollfd p{fd, POLLIN, 0}; n < 16 && ::poll(&p, 1, quietMs) > 0; p.revents = 0) {
+            if (::recv(fd, buffer, sizeof buffer, 0) > 0)
+                ++n;
+        }
+        return n;
+    };
+    send(CardFrame(CardQueryPack(1), 1));
+    EXPECT_EQ(1u, received(300)) << "the answer before the pack, at once";
+    send(CardFrame(UpgradeModePack(0xFFFF, true), 0xFFFF, false));
+    send(CardFrame(CardQueryPack(1), 1));
+    EXPECT_EQ(0u, received(300));
+    EXPECT_EQ(1u, received(700)) << "the one after it, late";
+    ::close(fd);
+    ASSERT_EQ(m_sim.Stop(), 0);
+    std::ifstream faults(tqtest::VSimFolder(m_home.Path(), "velmora-v") + "faults");
+    const std::string text((std::istreambuf_iterator<char>(faults)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("requests-lost=0\nrequests-garbled=0\nrequests-doubled=0\nrequests-late=0\nanswers-lost=0\n"
+              "answers-garbled=0\nanswers-doubled=0\nanswers-late=1\nfault-card-requests=0\n"
+              "fault-card-answers=0\nsilent-frames=0\nfaults-from-frame=2\n",
+              text);
+    EXPECT_NE(m_sim.Log().find(" silent-frames=0 faults-from-frame=2\n"), std::string::npos) << m_sim.Log();
 }
 
 } // namespace
