@@ -22,6 +22,7 @@
 
 #include "RcvOpScene.h"
 #include "SettingCards.h"
+#include "rcvop/CardSelection.h"
 #include "tqcommon/ByteReader.h"
 
 namespace {
@@ -528,6 +529,25 @@ TEST(ListWrites, ACalibrationModeACardRefusedIsToldAndTheOthersRecordWhatTheyHol
     for (auto [port, card] : Places{{0, 0}, {1, 0}, {1, 1}})
         EXPECT_EQ(s.Card(port, card).eRcvCaliMode, enModuleBrightCali) << port << "/" << card;
     EXPECT_EQ(s.Card(0, 1).eRcvCaliMode, enCaliOff);
+}
+
+// The selection helpers the long operations share: every card again on
+// each port a list names, once a port, the first refusal told; the cards a
+// port holds beside a list.
+TEST(ListWrites, EveryCardSelectedAgainOnTheListsPortsAndTheCardsBesideIt)
+{
+    Scene s;
+    IReceiverOP* op = &s.cards;
+    EXPECT_EQ(tqctl::SelectEveryCardOn(op, 7, {Key(1, 0), Key(0, 2), Key(1, 1)}), 0);
+    EXPECT_EQ(s.masks, (Masks{{0, kEveryCardBitmap}, {1, kEveryCardBitmap}}));
+    for (const SLoggedCall& c : s.cards.CallsOf("SendCardMask"))
+        EXPECT_EQ(IntArg(c, 0), 7);
+    s.Clear();
+    s.held.Refuse("SendCardMask", {kRefused});
+    EXPECT_EQ(tqctl::SelectEveryCardOn(op, 7, {Key(0, 0), Key(1, 0)}), kRefused);
+    EXPECT_EQ(s.masks.size(), 2u) << "the other port is still selected";
+    EXPECT_EQ(tqctl::CardsBeside(CRcvOpScene::Port(0), {1}), (std::set<int32_t>{0, 2}));
+    EXPECT_EQ(tqctl::CardsBeside(CRcvOpScene::Port(1), {0, 1}), std::set<int32_t>{});
 }
 
 TEST(ListWrites, WithoutAProcessorOrStatusModelNothingIsSent)
