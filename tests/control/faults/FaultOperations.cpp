@@ -9,14 +9,12 @@
 #include "ModuleBlocks.h"
 #include "ModuleOperations.h"
 
-#include "TQHVNDevice/CardFlashBlocks.h"
-#include "TQHVNDevice/CardPacks.h"
-#include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
 #include "CardChain.h"
 
 #include <cmath>
 #include <map>
+#include "support/CardStateLayout.h"
 
 using namespace selection;
 using faults::CFaultOperation;
@@ -110,7 +108,7 @@ public:
                                     const cardsim::SSimCard& after, bool told) override
     {
         std::vector<std::string> wrong = CFaultOperation::Untrue(key, before, after, told);
-        const uint16_t held = tq::LoadU16LE(after.detect.bytes + rcvdetect::kCurrentBrightness);
+        const uint16_t held = tq::LoadU16LE(after.detect.bytes + cardlayout::kRecordBrightness);
         const auto recorded = m_recorded.find(key);
         if (recorded != m_recorded.end() && recorded->second == CBrightness::kSentSteps &&
             held != CBrightness::kSentSteps)

@@ -10,8 +10,8 @@
 
 #include <map>
 #include <set>
+#include "support/CardStateLayout.h"
 
-#include "TQHVNDevice/CardFlashBlocks.h"
 
 using namespace selection;
 using faults::CFaultOperation;
@@ -31,7 +31,7 @@ FlashPages PagesOf(const cardsim::SSimCard& card)
 {
     FlashPages pages;
     for (const auto& [key, page] : card.flash) {
-        if ((key >> 8) != cardflash::kColorBlock)
+        if ((key >> 8) != cardlayout::kColourBlock)
             pages[key] = page;
     }
     return pages;

@@ -9,9 +9,6 @@
 
 #include <cstring>
 
-#include "TQHVNDevice/CardFlashBlocks.h"
-#include "TQHVNDevice/CardPacks.h"
-#include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
 #include "CardChain.h"
 

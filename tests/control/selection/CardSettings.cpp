@@ -1,9 +1,8 @@
 #include "CardSettings.h"
 
 #include "CardChain.h"
-#include "TQHVNDevice/CardPacks.h"
-#include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
+#include "support/CardStateLayout.h"
 
 namespace selection {
 namespace {
@@ -40,12 +39,12 @@ std::vector<std::string> CBrightness::Check(const SRcvCardKey&, const cardsim::S
     // Every module of the card at the ratio (red, green and blue words),
     // and the card's brightness with them.
     cardsim::SSimCard expected = before;
-    std::vector<uint8_t> entries(cardpack::kBrightRatioModules * cardpack::kBrightRatioEntryBytes, 0);
-    for (size_t m = 0; m < cardpack::kBrightRatioModules; ++m)
+    std::vector<uint8_t> entries(cardlayout::kRatioModules * cardlayout::kRatioEntryBytes, 0);
+    for (size_t m = 0; m < cardlayout::kRatioModules; ++m)
         for (size_t c = 0; c < 3; ++c)
-            tq::StoreU16LE(entries.data() + m * cardpack::kBrightRatioEntryBytes + 2 * c, kBrightnessWord);
+            tq::StoreU16LE(entries.data() + m * cardlayout::kRatioEntryBytes + 2 * c, kBrightnessWord);
     expected.sections[cardsim::kSectionBrightRatios] = entries;
-    tq::StoreU16LE(expected.detect.bytes + rcvdetect::kCurrentBrightness, kBrightnessWord);
+    tq::StoreU16LE(expected.detect.bytes + cardlayout::kRecordBrightness, kBrightnessWord);
     return Differences(expected, after);
 }
 
@@ -65,9 +64,9 @@ std::vector<std::string> CTestPattern::Check(const SRcvCardKey&, const cardsim::
 {
     cardsim::SSimCard expected = before;
     uint8_t* r = expected.detect.bytes;
-    r[rcvdetect::kTestMode] = uint8_t(1 | 0x04 | (kRedCode << 3));
-    r[rcvdetect::kTestPeriodBE] = uint8_t(kSixtyHertzTicks >> 16);
-    tq::StoreU16BE(r + rcvdetect::kTestPeriodBE + 1, uint16_t(kSixtyHertzTicks));
+    r[cardlayout::kRecordTestMode] = uint8_t(1 | 0x04 | (kRedCode << 3));
+    r[cardlayout::kRecordTestPeriod] = uint8_t(kSixtyHertzTicks >> 16);
+    tq::StoreU16BE(r + cardlayout::kRecordTestPeriod + 1, uint16_t(kSixtyHertzTicks));
     expected.markPosition = 0;
     return Differences(expected, after);
 }

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "TQHVNDevice/CardFlashBlocks.h"
 
 namespace selection {
 namespace {

@@ -1,4 +1,5 @@
 #include "CoefOperations.h"
+#include "CoefClassFile.h"
 #include "ModuleBlocks.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include "TQHVNDevice/RcvLayoutTypes.h"
 #include "VelmoraTQControl/RcvOperationRecords.h"
 #include "support/CardImageCoefs.h"
-#include "support/control/CoefFileStore.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 #include "tqcommon/ResultCodes.h"
@@ -22,9 +22,10 @@ namespace {
 uint8_t RedAt(int32_t x) { return uint8_t(4 * x + 1); }
 uint8_t GreenAt(int32_t y) { return uint8_t(8 * y + 3); }
 uint8_t BlueOf(const SRcvCardKey& key) { return uint8_t(16 * (4 * key.sPortMask.globalPortIndex + key.index) + 8); }
-// The gain a file holds for a card byte: the middle of the byte's step, so
-// that the byte comes back whether the card form rounds or cuts.
-float GainOf(uint8_t byte) { return (float(byte) + 0.5f) / 255.0f; }
+// The gain a file holds for a card byte: a quarter into the byte's step, so
+// that the byte comes back whether the card form rounds or cuts (the
+// file's 16-bit word moves it by far less than the quarter).
+float GainOf(uint8_t byte) { return (float(byte) + 0.25f) / 255.0f; }
 
 uint64_t CardSize() { return uint64_t(uint32_t(kCardWidth)) | uint64_t(uint32_t(kCardHeight)) << 32; }
 
@@ -50,19 +51,20 @@ int OffDiagonalAt(int element, int32_t x, int32_t y, int tag)
 bool WriteCardFile(const QString& path, bool chroma, const SRcvCardKey& key, int32_t x0, int32_t y0, int32_t w,
                    int32_t h)
 {
-    std::vector<float> cells(size_t(w) * size_t(h) * 9, 0.0f);
-    for (int32_t j = 0; j < h; ++j)
-        for (int32_t i = 0; i < w; ++i) {
-            float* c = &cells[(size_t(j) * size_t(w) + size_t(i)) * 9];
-            c[tqtest::kRedElement] = GainOf(RedAt(x0 + i));
-            c[tqtest::kGreenElement] = GainOf(GreenAt(y0 + j));
-            c[tqtest::kBlueElement] = GainOf(BlueOf(key));
+    SCoefClassFile file;
+    file.chroma = chroma;
+    file.Size(x0, y0, w, h);
+    for (int32_t y = y0; y < y0 + h; ++y)
+        for (int32_t x = x0; x < x0 + w; ++x) {
+            file.SetValue(tqtest::kRedElement, x, y, GainOf(RedAt(x)));
+            file.SetValue(tqtest::kGreenElement, x, y, GainOf(GreenAt(y)));
+            file.SetValue(tqtest::kBlueElement, x, y, GainOf(BlueOf(key)));
             if (chroma) {
                 for (int e : kOffDiagonal)
-                    c[e] = GainOf(uint8_t(OffDiagonalAt(e, x0 + i, y0 + j, CardTag(key))));
+                    file.SetValue(e, x, y, GainOf(uint8_t(OffDiagonalAt(e, x, y, CardTag(key)))));
             }
         }
-    return tqtest::SCoefFileStore(chroma).Save(path, SRect{x0, y0, x0 + w, y0 + h}, cells);
+    return SaveCoefClassFile(path, file);
 }
 
 // A pixel's card bytes: blue, green, red.
@@ -72,16 +74,20 @@ struct SPixel {
 
 // How many pixels of the file's rectangle hold gains other than their
 // bytes' (a gain within half a byte's step of the byte over 255); -1 when
-// the file cannot be read.
+// the file cannot be read or is not of the rectangle.
 template <class Expected>
 int PixelsOff(const QString& path, const SRect& rect, Expected expected)
 {
-    tqtest::SCoefFileStore file(false);
-    if (path.isEmpty() || !file.Load(path, rect, kCardWidth, kCardHeight))
+    SCoefClassFile file;
+    std::string why;
+    if (path.isEmpty() || !LoadCoefClassFile(path, false, file, why) || file.width != rect.right - rect.left ||
+        file.height != rect.bottom - rect.top)
         return -1;
     const float tolerance = 0.5f / 255.0f;
+    // The file's rectangle as the program loads it: at the rectangle's origin.
     auto off = [&](int element, int32_t x, int32_t y, uint8_t byte) {
-        return std::fabs(file.coef->GetCoefValue(element, x, y) - float(byte) / 255.0f) > tolerance;
+        const float value = file.Value(element, file.x + (x - rect.left), file.y + (y - rect.top));
+        return std::fabs(value - float(byte) / 255.0f) > tolerance;
     };
     int count = 0;
     for (int32_t y = rect.top; y < rect.bottom; ++y)

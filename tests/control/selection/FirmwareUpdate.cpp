@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include "TQHVNDevice/RcvDetectData.h"
 #include "support/control/CabinetPackFixture.h"
 #include "tqcommon/ByteReader.h"
+#include "support/CardStateLayout.h"
 
 namespace selection {
 namespace {
@@ -102,17 +102,17 @@ std::vector<std::string> CFirmwareUpdate::Check(const SRcvCardKey&, const cardsi
     had.erase(kProgramAreaKey);
     if (areas != had)
         wrong.push_back("flash areas other than the program area changed");
-    const uint8_t status = after.detect.bytes[rcvdetect::kStatusFlags];
+    const uint8_t status = after.detect.bytes[cardlayout::kRecordStatus];
     if ((status & 0x03) != 0x03)
         wrong.push_back("the card does not run its program: status " + std::to_string(status));
-    const uint8_t was = before.detect.bytes[rcvdetect::kFpgaMinor];
-    const uint8_t minor = after.detect.bytes[rcvdetect::kFpgaMinor];
+    const uint8_t was = before.detect.bytes[cardlayout::kRecordFpgaMinor];
+    const uint8_t minor = after.detect.bytes[cardlayout::kRecordFpgaMinor];
     if (m_underFaults ? minor <= was : minor != uint8_t(was + 1))
         wrong.push_back("the card tells FPGA minor version " + std::to_string(minor) + " after " +
                         std::to_string(was));
     cardsim::SSimCard expected = before;
-    expected.detect.bytes[rcvdetect::kFpgaMinor] = minor;
-    expected.detect.bytes[rcvdetect::kStatusFlags] = status;
+    expected.detect.bytes[cardlayout::kRecordFpgaMinor] = minor;
+    expected.detect.bytes[cardlayout::kRecordStatus] = status;
     for (uint32_t kind : {kSectionAreas, kSectionAreaOrder}) {
         const auto held = after.sections.find(kind);
         if (held != after.sections.end())

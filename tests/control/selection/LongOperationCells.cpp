@@ -10,8 +10,8 @@
 #include "CabinetConfigure.h"
 #include "CellRunner.h"
 #include "FirmwareUpdate.h"
+#include "support/CardStateLayout.h"
 
-#include "TQHVNDevice/CardFlashBlocks.h"
 
 using namespace selection;
 
@@ -53,7 +53,7 @@ private:
             if (!own && !name && a.registers[r] != b.registers[r])
                 return false;
         }
-        return MemoryBytes(a, cardflash::kParamAreaBlock, 32, 2576) == MemoryBytes(b, cardflash::kParamAreaBlock, 32, 2576);
+        return MemoryBytes(a, cardlayout::kParameterAreaBlock, 32, 2576) == MemoryBytes(b, cardlayout::kParameterAreaBlock, 32, 2576);
     }
 
     // Each card's own name, which a configuration leaves alone.

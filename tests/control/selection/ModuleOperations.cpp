@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TQHVNDevice/CardFlashBlocks.h"
 #include "VelmoraTQControl/RcvOperationRecords.h"
+#include "support/CardStateLayout.h"
 
 namespace selection {
 
@@ -36,12 +36,12 @@ std::vector<std::string> CabinetSerialDifferences(const std::string& text, const
                                                   const cardsim::SSimCard& after)
 {
     std::vector<std::string> wrong;
-    const std::vector<uint8_t> held = MemoryBytes(after, cardflash::kSerialNumberBlock, 0, text.size());
+    const std::vector<uint8_t> held = MemoryBytes(after, cardlayout::kSerialBlock, 0, text.size());
     if (std::string(held.begin(), held.end()) != text)
         wrong.push_back("serial block holds \"" + std::string(held.begin(), held.end()) + "\", not \"" + text + "\"");
     // Nothing else changes: the serial block is the card's alone.
     cardsim::SSimCard expected = before;
-    const uint16_t page = uint16_t(cardflash::kSerialNumberBlock << 8);
+    const uint16_t page = uint16_t(cardlayout::kSerialBlock << 8);
     if (after.flash.count(page))
         expected.flash[page] = after.flash.at(page);
     return Joined(wrong, Differences(expected, after));
