@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 #include "AwaitedFaults.h"
 #include "VelmoraTQModel/IRuntimeData.h"
@@ -74,12 +75,12 @@ const char* FaultName(EFault fault)
     case EFault::Corrupt: return "25 % of the answers garbled";
     case EFault::Doubled: return "every answer doubled";
     case EFault::AllLost: return "every answer lost";
-    case EFault::SilentPartWay: return "the cards from the third on fall silent";
+    case EFault::SilentPartWay: return "the cards from the last one selected on are silent";
     }
     return "?";
 }
 
-std::vector<std::string> FaultArguments(EFault fault)
+std::vector<std::string> FaultArguments(EFault fault, int lastSelected)
 {
     switch (fault) {
     case EFault::DropFifteen: return {"--drop-rate=15", "--fault-seed=15"};
@@ -89,7 +90,7 @@ std::vector<std::string> FaultArguments(EFault fault)
     case EFault::Corrupt: return {"--corrupt-rate=25", "--fault-seed=25"};
     case EFault::Doubled: return {"--double"};
     case EFault::AllLost: return {"--drop-rate=100"};
-    case EFault::SilentPartWay: return {"--silent-from=2"};
+    case EFault::SilentPartWay: return {"--silent-from=" + std::to_string(lastSelected)};
     }
     return {};
 }
@@ -116,14 +117,25 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
         places.insert(PlaceOf(key));
     g_pRuntimeData->SetSelectedRcvList(selected);
 
-    // Under the fault.
-    ASSERT_TRUE(scene.StopCards());
-    ASSERT_NO_FATAL_FAILURE(scene.ResumeCards(FaultArguments(fault)));
+    // Under the fault, switched on before the operation or by it.
+    const std::vector<std::string> arguments = FaultArguments(fault, selected.back().index);
+    bool switched = false;
+    const auto switchOn = [&scene, &arguments, &switched]() {
+        ASSERT_TRUE(scene.StopCards());
+        ASSERT_NO_FATAL_FAILURE(scene.ResumeCards(arguments));
+        switched = true;
+    };
+    if (operation.SwitchesFaultItself())
+        operation.faultOn = switchOn;
+    else
+        ASSERT_NO_FATAL_FAILURE(switchOn());
     const auto start = std::chrono::steady_clock::now();
     operation.faulty = true;
     operation.fault = fault;
     ASSERT_NO_FATAL_FAILURE(operation.Run(scene, selected));
     operation.faulty = false;
+    operation.faultOn = nullptr;
+    ASSERT_TRUE(switched) << "the operation ended before the step that is to meet the fault";
     EXPECT_LT(std::chrono::steady_clock::now() - start, operation.Bound())
         << "the operation did not end within its time-outs";
     CardStates worked;
@@ -131,7 +143,11 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     ASSERT_NO_FATAL_FAILURE(LoadNow(scene, worked, beside));
     for (const SRcvCardKey& key : places) {
         bool told = false;
-        ResultOf(operation, key, told);
+        const bool tells = ResultOf(operation, key, told);
+        const std::string reason = operation.Told(key);
+        std::cout << "Under the fault, " << Place(key) << ": "
+                  << (tells ? (told ? "told success" : "told failure") : "nothing told")
+                  << (reason.empty() ? "" : ": " + reason) << "\n";
         const std::vector<std::string> wrong = operation.Untrue(key, scene.Before().at(key), worked.at(key), told);
         EXPECT_TRUE(wrong.empty()) << "the program tells " << (told ? "success" : "failure") << " for " << Place(key)
                                    << ", which the card does not bear out:" << selection::Lines(wrong);

@@ -13,6 +13,7 @@
 //    a detection lists every card, and the same operation succeeds for
 //    every selected card, which then holds what was sent.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,15 @@ enum class EFault {
     Corrupt,         // answers garbled at 25 %
     Doubled,         // every answer twice
     AllLost,         // no answer at all
-    SilentPartWay,   // the cards from the third on stop answering
+    SilentPartWay,   // the cards from the last one selected on stop answering
 };
 
 const char* FaultName(EFault fault);
 // The simulators' switches of the fault (the card simulator's in network-
-// interface mode, the V processor's in processor mode).
-std::vector<std::string> FaultArguments(EFault fault);
+// interface mode, the V processor's in processor mode); `lastSelected` is
+// the index of the last selected card on its port, from which on the cards
+// fall silent part way along the chain.
+std::vector<std::string> FaultArguments(EFault fault, int lastSelected);
 
 class CFaultOperation : public selection::COperation {
 public:
@@ -53,10 +56,28 @@ public:
     {
         return told ? Check(key, before, after) : std::vector<std::string>{};
     }
+    // What the program told of the card beside success or failure (a
+    // window's reason), for the cell's log; empty by default.
+    virtual std::string Told(const SRcvCardKey&) const { return {}; }
+    // Whether the operation switches the fault on itself (FaultOn) at the
+    // step of it that is to meet the fault (a window's save once its
+    // opening read showed the card, a firmware transfer once the update's
+    // checks took the pack); else the cell switches it on before the
+    // operation runs.
+    virtual bool SwitchesFaultItself() const { return false; }
+    // Switches the fault on, once (nothing in the clean run after it).
+    void FaultOn()
+    {
+        std::function<void()> on = std::move(faultOn);
+        faultOn = nullptr;
+        if (on)
+            on();
+    }
     // The fault the operation runs under (set by the cell before each run;
     // the clean run after it has none).
     bool faulty = false;
     EFault fault = EFault::DropFifteen;
+    std::function<void()> faultOn;
 };
 
 void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault fault);

@@ -8,6 +8,7 @@
 #include "FaultCell.h"
 #include "ModuleBlocks.h"
 #include "ModuleOperations.h"
+#include "ModuleSerialWindow.h"
 
 #include "tqcommon/ByteReader.h"
 #include "CardChain.h"
@@ -21,8 +22,10 @@ using faults::CFaultOperation;
 
 namespace {
 
-// This table's own values, apart from the selection table's.
-const std::string kModuleSerialTag = "FLTP";
+// This table's own values, apart from the selection table's: the module
+// S/Ns of the run under the fault, and of the run after it (the window
+// offers Save only for S/Ns other than the cards hold).
+const std::string kModuleSerialTags[] = {"FLTP", "FLTQ"};
 constexpr int32_t kGainOffset = 500;
 
 // The module windows and the serial-number field serve one card: the
@@ -125,19 +128,53 @@ private:
 
 QString CardSerialOf(const SRcvCardKey& key) { return CabinetSerialOf(key, QStringLiteral("FLT")); }
 
+// As the side panel's S/N field and Write (SidePanelSteps.h). A failure's
+// reason is true of the card: the panel says the card reads back another
+// S/N only where it does not hold the S/N typed.
 class CCabinetSerialOperation : public COneCardOperation {
 public:
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the side panel's Write.
-        for (const SRcvCardKey& key : selected)
-            results[key] = WriteCabinetSerial(scene, key, CardSerialOf(key));
+        for (const SRcvCardKey& key : selected) {
+            const SPanelAnswer answer = WriteCabinetSerial(scene, CardSerialOf(key));
+            EXPECT_TRUE(answer.offered) << "the panel offers no S/N field for " << Place(key);
+            results[key] = answer.passed;
+            m_answers[PlaceOf(key)] = answer;
+        }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
         return CabinetSerialDifferences(CardSerialOf(key).toStdString(), before, after);
     }
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        if (told)
+            return Check(key, before, after);
+        const SPanelAnswer& answer = m_answers[PlaceOf(key)];
+        const std::string text = (answer.text + " / " + answer.reason).toStdString();
+        if (answer.text != QLatin1String("Failed to write cabinet S/N."))
+            return {"the panel fails the write with \"" + text + "\""};
+        if (answer.reason == QLatin1String("The cabinet does not confirm the write.") ||
+            answer.reason == QLatin1String("The cabinet does not answer the read-back."))
+            return {};
+        if (answer.reason == QLatin1String("The cabinet reads back another S/N.")) {
+            if (HeldCabinetSerial(after) == CardSerialOf(key).toStdString())
+                return {"\"" + text + "\", while the card holds the S/N typed"};
+            return {};
+        }
+        return {"the panel fails the write with a reason it has no text of: \"" + text + "\""};
+    }
+
+    std::string Told(const SRcvCardKey& key) const override
+    {
+        const auto answer = m_answers.find(PlaceOf(key));
+        return answer == m_answers.end() ? std::string() : answer->second.reason.toStdString();
+    }
+
+private:
+    std::map<SRcvCardKey, SPanelAnswer> m_answers;   // by place
 };
 
 // --- gamut write -------------------------------------------------------------------------------------
@@ -210,47 +247,79 @@ private:
 
 // --- module serial numbers ---------------------------------------------------------------------------------
 
-std::string ModuleSerial(const SRcvCardKey& key, int index, int group)
-{
-    return ModuleSerialOf(kModuleSerialTag, key, index, group);
-}
 
+// As the module S/N window's Save (ModuleSerialWindow.h): the window opens
+// on the card on a clean line (its opening read shows the modules), the
+// fault comes on, Save. Its answer is success only where every module
+// holds its S/N, and a reason it gives is true of the card: the modules it
+// counts as not holding the S/N typed do not, those it says did not answer
+// the read-back make up the rest, and it counts the card's modules.
 class CModuleSerialOperation : public COneCardOperation {
 public:
+    bool SwitchesFaultItself() const override { return true; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the module serial window's Save: every valid module's serial,
-        // the card detected, its modules' serials read back (not those of a
-        // card that does not answer its detection); success only
-        // when the read answered for every module with the serial typed.
-        CRcvOperationControl& op = scene.Control();
+        m_tag = kModuleSerialTags[faulty ? 0 : 1];
         for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            const std::vector<SPModuleInfo> valid = ValidModules(scene, key);
-            const int modules = int(valid.size());
-            bool written = true;
-            for (const SPModuleInfo& m : valid) {
-                written = written && op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
-                                                       QString::fromStdString(ModuleSerial(key, m.jxIndex, m.inIndex)));
-            }
-            // A card that does not answer its detection is not read back.
-            const bool detected = op.DetectOneReceiver(port, key.index);
-            const int32_t read = detected ? scene.Receivers().ReadModuleUIDs(port, key.index) : -1;
-            SReceiverStatus after;
-            bool passed = written && read == modules && scene.Status(key, after);
-            for (const auto& entry : after.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (m.bValid)
-                    passed = passed && m.id == ModuleSerial(key, m.jxIndex, m.inIndex);
-            }
-            results[key] = passed && modules > 0;
+            const SModuleSerialSave save = SaveModuleSerials(
+                scene.Control(), key.sPortMask.globalPortIndex, key.index,
+                [this, &key](int index, int group) { return ModuleSerialOf(m_tag, key, index, group); },
+                [this]() { FaultOn(); });
+            EXPECT_TRUE(save.offered) << "the window's opening read on a clean line shows no module of "
+                                      << Place(key);
+            results[key] = save.passed;
+            m_saves[PlaceOf(key)] = save;
         }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        return ModuleSerialDifferences(kModuleSerialTag, key, before, after);
+        return ModuleSerialDifferences(m_tag, key, before, after);
     }
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        if (told)
+            return Check(key, before, after);
+        const auto save = m_saves.find(PlaceOf(key));
+        if (save == m_saves.end() || !save->second.offered)
+            return {};
+        const QString& text = save->second.reason;
+        const SModuleSerialReason reason = ParseModuleSerialReason(text);
+        if (!reason.known)
+            return {"the window fails with a reason it has no text of: \"" + text.toStdString() + "\""};
+        if (reason.cardUnanswered || reason.notSent)
+            return {};
+        // The card's modules, and those that do not hold their S/N.
+        const Modules modules = ModulesOf(after);
+        int notHolding = 0;
+        for (const auto& [moduleKey, module] : modules) {
+            const std::string serial = ModuleSerialOf(m_tag, key, moduleKey >> 8, moduleKey & 0xFF);
+            std::vector<uint8_t> record(16, 0);
+            std::copy(serial.begin(), serial.end(), record.begin());
+            if (module.ReadPage(uint16_t(kSerialSector << 8)) != ModuleRecordPage(record))
+                ++notHolding;
+        }
+        std::vector<std::string> wrong;
+        const std::string quoted = "\"" + text.toStdString() + "\": ";
+        if (reason.of != int(modules.size()))
+            wrong.push_back(quoted + "the card has " + std::to_string(modules.size()) + " modules");
+        if (reason.notHeld > notHolding)
+            wrong.push_back(quoted + "only " + std::to_string(notHolding) + " modules do not hold their S/N");
+        if (notHolding > reason.notHeld + reason.unread)
+            wrong.push_back(quoted + std::to_string(notHolding) + " modules do not hold their S/N");
+        return wrong;
+    }
+
+    std::string Told(const SRcvCardKey& key) const override
+    {
+        const auto save = m_saves.find(PlaceOf(key));
+        return save == m_saves.end() ? std::string() : save->second.reason.toStdString();
+    }
+
+private:
+    std::string m_tag;
+    std::map<SRcvCardKey, SModuleSerialSave> m_saves;   // by place
 };
 
 // --- module current gains -------------------------------------------------------------------------------------

@@ -7,9 +7,12 @@
 #include "CabinetConfigure.h"
 #include "FaultCell.h"
 #include "FirmwareUpdate.h"
+#include "SidePanelSteps.h"
 
 #include <map>
 #include <set>
+
+#include <QStringList>
 #include "support/CardStateLayout.h"
 
 
@@ -18,10 +21,25 @@ using faults::CFaultOperation;
 
 namespace {
 
+// The update's checks (the cards' update information, the pack) run on a
+// clean line; the fault comes on as the transfer starts, so that the
+// transfer, its finish and the closing detection meet it.
 class CFirmwareUpdateOperation : public CForwardedOperation<CFaultOperation> {
 public:
-    CFirmwareUpdateOperation() : CForwardedOperation(std::make_unique<CFirmwareUpdate>(true)) {}
+    CFirmwareUpdateOperation() : CFirmwareUpdateOperation(std::make_unique<CFirmwareUpdate>(true)) {}
     std::chrono::seconds Bound() const override { return std::chrono::seconds(150); }
+    bool SwitchesFaultItself() const override { return true; }
+
+private:
+    explicit CFirmwareUpdateOperation(std::unique_ptr<CFirmwareUpdate> update)
+        : CForwardedOperation(Hooked(std::move(update), this))
+    {
+    }
+    static std::unique_ptr<COperation> Hooked(std::unique_ptr<CFirmwareUpdate> update, CFaultOperation* self)
+    {
+        update->beforeTransfer = [self]() { self->FaultOn(); };
+        return update;
+    }
 };
 
 // A card's flash pages but the colour block's (whose parameter id the
@@ -76,6 +94,8 @@ public:
         ASSERT_NO_FATAL_FAILURE(ConfigureCabinetType(scene));
         CRcvOperationControl& op = scene.Control();
         ++m_runs;
+        std::map<int32_t, int> faults;
+        int failed = 0;
         for (const SRcvCardKey& key : selected) {
             results[key] = op.GetRcvOperationResult(key) == 0;
             // Every failed row has its reason.
@@ -84,7 +104,43 @@ public:
                 << selection::Place(key) << " result " << op.GetRcvOperationResult(key) << ", fault " << fault;
             if (m_runs == 1)
                 m_faults[selection::PlaceOf(key)] = fault;
+            if (!results[key]) {
+                ++failed;
+                ++faults[fault];
+            }
         }
+        // The panel's box at the end counts the failed cards by the reasons
+        // their rows give (each row's reason is checked against its card's
+        // pages in Check).
+        const SPanelAnswer box = ConfigurationEndInPanel(op);
+        m_box = (box.text + (box.reason.isEmpty() ? QString() : QStringLiteral(" ") + box.reason)).toStdString();
+        EXPECT_EQ(box.passed, failed == 0) << "the panel's box: \"" << m_box << "\"";
+        if (failed == 0)
+            return;
+        const QString counted = QStringLiteral("Receiving cards not configured: %1 of %2.").arg(failed).arg(selected.size());
+        const QString stopped = QStringLiteral("Receiving cards not configured because they stopped answering: %1 of %2.")
+                                    .arg(failed)
+                                    .arg(selected.size());
+        if (box.text == stopped) {
+            EXPECT_EQ(faults[IRcvOperationControl::enCardUnanswered], failed) << m_box;
+            return;
+        }
+        EXPECT_EQ(box.text, counted) << m_box;
+        QStringList why;
+        if (const int n = faults[IRcvOperationControl::enCardUnanswered] + faults[IRcvOperationControl::enCardConfigured])
+            why << QStringLiteral("Not answering: %1.").arg(n);
+        if (const int n = faults[IRcvOperationControl::enCardRefused])
+            why << QStringLiteral("Writes refused: %1.").arg(n);
+        if (const int n = faults[IRcvOperationControl::enCardReadBackDifferent])
+            why << QStringLiteral("Read back different: %1.").arg(n);
+        if (const int n = faults[IRcvOperationControl::enCardHalfWritten])
+            why << QStringLiteral("Half-written: %1; configure them again to repair them.").arg(n);
+        EXPECT_EQ(box.reason, why.join(QLatin1Char(' '))) << "the box's reasons are not the rows' reasons";
+    }
+    std::string Told(const SRcvCardKey& key) const override
+    {
+        const auto fault = m_faults.find(selection::PlaceOf(key));
+        return "fault " + std::to_string(fault == m_faults.end() ? -1 : fault->second) + "; the panel's box: " + m_box;
     }
     // A failure under the fault is judged once a clean configuration has
     // shown what the card would hold (in the Check of that run).
@@ -137,6 +193,7 @@ public:
 
 private:
     int m_runs = 0;
+    std::string m_box;                                 // the panel's box at the end
     std::map<SRcvCardKey, int32_t> m_faults;           // by place, under the fault
     std::map<SRcvCardKey, FlashPages> m_toldPages;     // under the fault: cards told configured
     std::map<SRcvCardKey, FlashPages> m_failedPages;   // under the fault: cards told failed

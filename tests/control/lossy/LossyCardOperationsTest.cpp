@@ -26,6 +26,7 @@
 #include "LossyScene.h"
 #include "ModuleBlocks.h"
 #include "ModuleOperations.h"
+#include "ModuleSerialWindow.h"
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
@@ -105,39 +106,22 @@ private:
     std::string m_text;
 };
 
-// As the module serial window's Save: every valid module's serial, the card
-// detected, its modules' serials read back; success only when the read
-// answered for every module with the serial typed.
+// As the module S/N window's Save (the selection table's ModuleSerialWindow.h):
+// every module its own S/N, the card detected, its modules' S/Ns read back.
 class CModuleSerials : public COperation {
 public:
     explicit CModuleSerials(std::string prefix) : m_prefix(std::move(prefix)) {}
     void Run(selection::CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        CRcvOperationControl& op = scene.Control();
+        // Each run S/Ns of its own: the window offers Save only for S/Ns
+        // other than the cards hold.
+        ++m_run;
         for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            SReceiverStatus status;
-            ASSERT_TRUE(scene.Status(key, status));
-            bool written = true;
-            int modules = 0;
-            for (const auto& entry : status.moduleInfos) {
-                const SPModuleInfo& m = entry.second;
-                if (!m.bValid)
-                    continue;
-                ++modules;
-                written = op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
-                                            QString::fromStdString(Serial(m.jxIndex, m.inIndex))) &&
-                          written;
-            }
-            op.DetectOneReceiver(port, key.index);
-            const int32_t read = scene.Receivers().ReadModuleUIDs(port, key.index);
-            SReceiverStatus after;
-            bool passed = written && modules > 0 && read == modules && scene.Status(key, after);
-            for (const auto& entry : after.moduleInfos) {
-                if (entry.second.bValid)
-                    passed = passed && entry.second.id == Serial(entry.second.jxIndex, entry.second.inIndex);
-            }
-            results[key] = passed;
+            const selection::SModuleSerialSave save =
+                selection::SaveModuleSerials(scene.Control(), key.sPortMask.globalPortIndex, key.index,
+                                             [this](int index, int group) { return Serial(index, group); });
+            EXPECT_TRUE(save.offered) << "the window offers no Save for " << Place(key);
+            results[key] = save.passed;
         }
     }
     // Each module keeps its serial in its serial sector's record.
@@ -158,9 +142,10 @@ public:
 private:
     std::string Serial(int index, int group) const
     {
-        return m_prefix + "M" + std::to_string(index) + "G" + std::to_string(group);
+        return m_prefix + std::to_string(m_run) + "M" + std::to_string(index) + "G" + std::to_string(group);
     }
     std::string m_prefix;
+    int m_run = 0;
 };
 
 // As the current-gain window's Save without "same gain": each valid module

@@ -37,14 +37,25 @@ public:
         case ESelection::AMiddleCardAlone:
         case ESelection::TheLastCardAlone: return {};
         default:
-            return "no text: the side panel's serial-number field is disabled unless exactly one card is selected "
-                   "(the side panel's own tests check the field)";
+            return "the side panel's S/N field and Write are off unless exactly one card is selected";
         }
+    }
+    // The field and Write stay off for the selection, and Write clicked
+    // anyway sends nothing and says nothing.
+    void Refused(CScene& scene, const std::vector<SRcvCardKey>&) override
+    {
+        const SPanelRefusal refusal = TryCabinetSerialInPanel(scene.Control());
+        EXPECT_FALSE(refusal.fieldEnabled) << "the S/N field is offered";
+        EXPECT_FALSE(refusal.writeEnabled) << "Write is offered";
+        EXPECT_FALSE(refusal.boxShown) << "Write clicked anyway shows a box";
     }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        for (const SRcvCardKey& key : selected)
-            results[key] = WriteCabinetSerial(scene, key, SerialOf(key));
+        for (const SRcvCardKey& key : selected) {
+            const SPanelAnswer answer = WriteCabinetSerial(scene, SerialOf(key));
+            EXPECT_TRUE(answer.offered) << "the panel offers no S/N field for " << Place(key);
+            results[key] = answer.passed;
+        }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override

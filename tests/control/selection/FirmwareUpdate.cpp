@@ -58,18 +58,13 @@ void CFirmwareUpdate::Run(CScene& scene, const std::vector<SRcvCardKey>& selecte
     op.InitRcvProgress();
     op.SendRcvPreUpgradePack(scene.Link(), 0xFFFF);
     uint32_t expected = 0;
-    const int32_t check = op.CheckRcvUpgrade(expected);
-    if (m_underFaults && check != 0) {
-        // Refused (the cards' answers lost): every row fails.
-        for (const SRcvCardKey& key : selected)
-            results[key] = false;
-        return;
-    }
-    ASSERT_EQ(check, 0) << "the update was refused";
+    ASSERT_EQ(op.CheckRcvUpgrade(expected), 0) << "the update was refused";
     QFile file(QString::fromStdString(op.GetRcvFirmwarePath(package.cabinets.front().TypeKey(), ToQUuid(package.id))));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     ASSERT_EQ(file.size(), qint64(expected)) << "the cards ask for an image of another size";
     const QByteArray image = file.readAll();
+    if (beforeTransfer)
+        ASSERT_NO_FATAL_FAILURE(beforeTransfer());
     op.StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
     ASSERT_TRUE(scene.Follow(true)) << "the update did not end";
     // The panel detects the cards again, then shows the rows' results.

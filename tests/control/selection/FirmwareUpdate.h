@@ -5,6 +5,7 @@
 // checked against the cards' state: a card updated keeps the pack's image
 // byte for byte in its program area, runs it and tells an FPGA minor
 // version above the one it had; nothing else of it changes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@ namespace selection {
 
 class CFirmwareUpdate : public COperation {
 public:
-    // `underFaults`: the cards' answers may be lost, so a refused check
-    // fails every row (else it fails the cell), and a card may have taken
-    // the update more than once (one minor version for each); else it takes
-    // it once.
+    // `underFaults`: a card may have taken the update more than once (one
+    // minor version for each); else it takes it once.
     explicit CFirmwareUpdate(bool underFaults = false) : m_underFaults(underFaults) {}
+    // Called once the update's checks took the pack, before the transfer
+    // starts (the card-fault table switches its fault on there).
+    std::function<void()> beforeTransfer;
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override;
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override;

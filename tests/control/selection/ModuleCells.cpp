@@ -10,6 +10,8 @@
 #include "CellRunner.h"
 #include "ModuleBlocks.h"
 #include "ModuleOperations.h"
+#include "MenuEntries.h"
+#include "ModuleSerialWindow.h"
 
 #include "VelmoraTQControl/RcvOperationRecords.h"
 
@@ -31,9 +33,18 @@ std::string OneCardOnly(ESelection selection)
     case ESelection::AMiddleCardAlone:
     case ESelection::TheLastCardAlone: return {};
     default:
-        return "no text: the Tools entries of the module windows are enabled for exactly one selected card "
-               "(the menu bar's own tests check the entries)";
+        return "the Tools entries of the module windows are off unless exactly one card is selected";
     }
+}
+
+// The menu bar's module entries stay off for the selection, and triggered
+// anyway open no window (the cards are compared afterwards).
+void CheckModuleEntriesRefused(CScene& scene)
+{
+    const SModuleEntries entries = TryModuleWindowsInMenu(scene.Control());
+    EXPECT_FALSE(entries.serialEnabled) << "the module S/N entry is offered";
+    EXPECT_FALSE(entries.gainEnabled) << "the module current-gain entry is offered";
+    EXPECT_FALSE(entries.windowOpened) << "an entry triggered anyway opens its window";
 }
 
 // --- gamut write ---------------------------------------------------------------------
@@ -110,25 +121,17 @@ private:
 class CModuleSerialOperation : public COperation {
 public:
     std::string Refusal(const CScene&, ESelection selection) override { return OneCardOnly(selection); }
+    void Refused(CScene& scene, const std::vector<SRcvCardKey>&) override { CheckModuleEntriesRefused(scene); }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the module serial window's Save: every valid module's serial,
-        // then the card detected and its modules' serials read back.
-        CRcvOperationControl& op = scene.Control();
+        // As the module S/N window's Save: every module its own S/N, then
+        // the card detected and its modules' S/Ns read back.
         for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            bool written = true;
-            for (const SPModuleInfo& m : ValidModules(scene, key)) {
-                written = op.WriteModuleUID(port, key.index, m.jxIndex, m.inIndex,
-                                            QString::fromStdString(ModuleSerialOf(kSerialTag, key, m.jxIndex, m.inIndex)));
-                if (!written)
-                    break;
-            }
-            op.DetectOneReceiver(port, key.index);
-            scene.Receivers().ReadModuleUIDs(port, key.index);
-            results[key] = written && EveryModuleShows(scene, key, [&key](const SPModuleInfo& m) {
-                               return m.id == ModuleSerialOf(kSerialTag, key, m.jxIndex, m.inIndex);
-                           });
+            const SModuleSerialSave save = SaveModuleSerials(
+                scene.Control(), key.sPortMask.globalPortIndex, key.index,
+                [&key](int index, int group) { return ModuleSerialOf(kSerialTag, key, index, group); });
+            EXPECT_TRUE(save.offered) << "the window offers no Save for " << Place(key);
+            results[key] = save.passed;
         }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
@@ -143,6 +146,7 @@ public:
 class CModuleCurrentGainOperation : public COperation {
 public:
     std::string Refusal(const CScene&, ESelection selection) override { return OneCardOnly(selection); }
+    void Refused(CScene& scene, const std::vector<SRcvCardKey>&) override { CheckModuleEntriesRefused(scene); }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         // As the current-gain window's Save without "same gain".

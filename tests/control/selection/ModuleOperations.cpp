@@ -20,16 +20,15 @@ QString CabinetSerialOf(const SRcvCardKey& key, const QString& tag)
     return QStringLiteral("CAB2026P%1C%2").arg(key.sPortMask.globalPortIndex).arg(key.index) + tag;
 }
 
-bool WriteCabinetSerial(CScene& scene, const SRcvCardKey& key, const QString& text)
+SPanelAnswer WriteCabinetSerial(CScene& scene, const QString& text)
 {
-    const int32_t port = key.sPortMask.globalPortIndex;
-    bool told = scene.Control().WriteCabinetSN(port, key.index, text) >= 0;
-    if (told) {
-        scene.Control().DetectOneReceiver(port, key.index);
-        SReceiverStatus read;
-        told = scene.Status(key, read) && read.sSerialNum == text.toStdString();
-    }
-    return told;
+    return WriteCabinetSerialInPanel(scene.Control(), text);
+}
+
+std::string HeldCabinetSerial(const cardsim::SSimCard& card)
+{
+    const std::vector<uint8_t> held = MemoryBytes(card, cardlayout::kSerialBlock, 0, 16);
+    return std::string(held.begin(), std::find(held.begin(), held.end(), uint8_t(0)));
 }
 
 std::vector<std::string> CabinetSerialDifferences(const std::string& text, const cardsim::SSimCard& before,

@@ -15,6 +15,7 @@
 
 #include "CellRunner.h"
 #include "ModuleBlocks.h"
+#include "SidePanelSteps.h"
 
 namespace selection {
 
@@ -29,9 +30,13 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
 // A serial of the card's own place ending in `tag`: 16 letters and digits,
 // as the side panel's field takes them.
 QString CabinetSerialOf(const SRcvCardKey& key, const QString& tag);
-// As the side panel's Write: the write, the card detected again and the
-// serial it reads back compared with the text; whether it was told written.
-bool WriteCabinetSerial(CScene& scene, const SRcvCardKey& key, const QString& text);
+// The side panel's S/N field and Write (SidePanelSteps.h) on the one card
+// selected: the write, the card detected again and the S/N it reads back
+// compared with the text; what the panel told.
+SPanelAnswer WriteCabinetSerial(CScene& scene, const QString& text);
+// The cabinet S/N the card holds in its serial block (16 characters, up to
+// the first zero).
+std::string HeldCabinetSerial(const cardsim::SSimCard& card);
 // What differs of the card from holding `text` in its serial block and
 // nothing else changed.
 std::vector<std::string> CabinetSerialDifferences(const std::string& text, const cardsim::SSimCard& before,
