@@ -10,7 +10,9 @@ struct SAwaited {
 };
 
 const SAwaited kAwaited[] = {
-    {nullptr, "", ""},   // none awaits a mend now
+    {"FaultyLateLongNetwork", "GamutRead",
+     "a module gamut read's late answer is taken for the next module read: the card's record holds another "
+     "module's gamuts as read"},
 };
 
 } // namespace

@@ -42,8 +42,8 @@ public:
     ESelection Selection() const override { return ESelection::AMiddleCardAlone; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        for (COperation* operation : {m_cabinetWrite.get(), m_moduleWrite.get(), static_cast<COperation*>(m_cabinetRead.get()),
-                                      static_cast<COperation*>(m_moduleRead.get())}) {
+        for (COperation* operation : {static_cast<COperation*>(m_cabinetWrite.get()), static_cast<COperation*>(m_moduleWrite.get()),
+                                      static_cast<COperation*>(m_cabinetRead.get()), static_cast<COperation*>(m_moduleRead.get())}) {
             operation->results.clear();
             ASSERT_NO_FATAL_FAILURE(operation->Run(scene, selected));
         }
@@ -67,11 +67,28 @@ public:
                                                Told(*m_moduleRead, key));
         if (ReasonsAwaited())
             return wrong;
+        if (!Told(*m_cabinetWrite, key))
+            wrong = AlsoWrong(wrong, Named("cabinet write", m_cabinetWrite->ReasonsAgainst(key, ModulesTaken(before, after), after)));
+        if (!Told(*m_moduleWrite, key))
+            wrong = AlsoWrong(wrong, Named("module write", m_moduleWrite->ReasonsAgainst(key, before, after)));
         if (!Told(*m_cabinetRead, key))
             wrong = AlsoWrong(wrong, Named("cabinet read", m_cabinetRead->ReasonsAgainst(key, after)));
         if (!Told(*m_moduleRead, key))
             wrong = AlsoWrong(wrong, Named("module read", m_moduleRead->ReasonsAgainst(key, after)));
         return wrong;
+    }
+
+    std::string Told(const SRcvCardKey& key) const override
+    {
+        std::string told;
+        const std::pair<const char*, bool> steps[] = {{"cabinet write", Told(*m_cabinetWrite, key)},
+                                                      {"module write", Told(*m_moduleWrite, key)},
+                                                      {"cabinet read", Told(*m_cabinetRead, key)},
+                                                      {"module read", Told(*m_moduleRead, key)}};
+        for (const auto& [name, done] : steps)
+            told += std::string(told.empty() ? "" : ", ") + name + (done ? " done" : " failed");
+        const QString reason = m_cabinetWrite->Reason(key);
+        return told + (reason.isEmpty() ? "" : "; the cabinet write's reason: " + reason.toStdString());
     }
 
 private:
@@ -81,13 +98,8 @@ private:
     {
         std::vector<std::string> wrong;
         // Each write's check, what the other write takes left to that one.
-        if (cabinetWrite) {
-            cardsim::SSimCard modulesTaken = before;
-            const auto modules = after.sections.find(kModuleSection);
-            if (modules != after.sections.end())
-                modulesTaken.sections[kModuleSection] = modules->second;
-            wrong = AlsoWrong(wrong, Named("cabinet write", m_cabinetWrite->Check(key, modulesTaken, after)));
-        }
+        if (cabinetWrite)
+            wrong = AlsoWrong(wrong, Named("cabinet write", m_cabinetWrite->Check(key, ModulesTaken(before, after), after)));
         if (moduleWrite) {
             cardsim::SSimCard imageTaken = before;
             selection::TakeBlock(imageTaken, after, kCabinetImageBlock);
@@ -98,6 +110,16 @@ private:
         if (moduleRead)
             wrong = AlsoWrong(wrong, Named("module read", m_moduleRead->FilesAgainst(key, after)));
         return wrong;
+    }
+    // `before` with the modules as `after` holds them: what the cabinet
+    // write leaves to the module write.
+    static cardsim::SSimCard ModulesTaken(const cardsim::SSimCard& before, const cardsim::SSimCard& after)
+    {
+        cardsim::SSimCard taken = before;
+        const auto modules = after.sections.find(kModuleSection);
+        if (modules != after.sections.end())
+            taken.sections[kModuleSection] = modules->second;
+        return taken;
     }
     // Whether the check of the failed reads' reasons waits on a mend in
     // this cell (TQ_FAULTS_ALL=1 runs it all the same); said once.
@@ -128,10 +150,38 @@ private:
         }
         return false;
     }
-    std::unique_ptr<COperation> m_cabinetWrite = selection::MakeBrightnessCoefWrite();
-    std::unique_ptr<COperation> m_moduleWrite = selection::MakeModuleCoefWrite(1);
+    std::unique_ptr<selection::CCoefWrite> m_cabinetWrite = selection::MakeBrightnessCoefWrite();
+    std::unique_ptr<selection::CCoefWrite> m_moduleWrite = selection::MakeModuleCoefWrite(1);
     std::unique_ptr<CCoefRead> m_cabinetRead = selection::MakeBrightnessCoefRead();
     std::unique_ptr<CCoefRead> m_moduleRead = selection::MakeModuleCoefRead(1);
+};
+
+// The chroma write of one card, as the chroma calibration window writes a
+// cabinet file: told written only where the card holds the file's both
+// images; a failure's reason (the row's tool tip) true of the card.
+class CChromaCoefWriteOperation : public CFaultOperation {
+public:
+    ESelection Selection() const override { return ESelection::AMiddleCardAlone; }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        m_write->results.clear();
+        ASSERT_NO_FATAL_FAILURE(m_write->Run(scene, selected));
+        results = m_write->results;
+    }
+    std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                   const cardsim::SSimCard& after) override
+    {
+        return m_write->Check(key, before, after);
+    }
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        return told ? Check(key, before, after) : m_write->ReasonsAgainst(key, before, after);
+    }
+    std::string Told(const SRcvCardKey& key) const override { return m_write->Reason(key).toStdString(); }
+
+private:
+    std::unique_ptr<selection::CCoefWrite> m_write = selection::MakeChromaCoefWrite();
 };
 
 } // namespace
@@ -147,16 +197,24 @@ private:
         ::faults::RunFaultCell(*this, operation, ::faults::EFault::FAULT);                                          \
     }
 #define CALIBRATION_ROWS(FAULT) CALIBRATION_CELL(FAULT, Network) CALIBRATION_CELL(FAULT, Processor)
+// The chroma write's row, under the same faults.
+#define CHROMA_CELL(FAULT, MODE) FAULT_CELL(FAULT, MODE, ChromaCoefWrite)
+#define CHROMA_ROWS(FAULT) CHROMA_CELL(FAULT, Network) CHROMA_CELL(FAULT, Processor)
 
 // The faults that strike the transfers each in a way of its own, in both
 // modes: answers late past the transfers' waits, garbled, every one lost.
 CALIBRATION_ROWS(LateLong)
 CALIBRATION_ROWS(Corrupt)
 CALIBRATION_ROWS(AllLost)
+CHROMA_ROWS(LateLong)
+CHROMA_ROWS(Corrupt)
+CHROMA_ROWS(AllLost)
 // Lost answers in network-interface mode (the writes retry a lost answer,
 // the reads give up), doubled ones through the processor.
 CALIBRATION_CELL(DropForty, Network)
 CALIBRATION_CELL(Doubled, Processor)
+CHROMA_CELL(DropForty, Network)
+CHROMA_CELL(Doubled, Processor)
 // Not run, for the suite's time (each would add some 5 to 14 s; each runs
 // and holds when written in as the rows above):
 // - answers lost at the lower rate, and lost card answers through the

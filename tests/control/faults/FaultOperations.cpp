@@ -203,46 +203,118 @@ public:
 
 // --- gamut read ------------------------------------------------------------------------------------------
 
+// As the Tools entry: the gamuts of the selected cards read, then the
+// window shows each card's record, or no value at all when the read counts
+// cards that did not answer. What is shown is what the card holds: its
+// gamut block, and each module of the card's module table its records
+// (decoded from its state file); a card whose record the read left as it
+// was is one the read counts as unanswered.
 class CGamutReadOperation : public CFaultOperation {
 public:
     Seed Seeding() override { return SeedGamuts; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the Tools entry: the gamuts read, then each card's record shown.
-        // What a read shows is either what the card holds or nothing: a
-        // value no card holds is never shown.
-        m_shown = ReadGamuts(scene, selected);
-        for (const SRcvCardKey& key : selected)
-            results[key] = Shown(key).empty();
+        m_before.clear();
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            if (scene.Status(key, status))
+                m_before[PlaceOf(key)] = status;
+        }
+        m_unanswered = scene.Control().DetectColorGamut();
+        m_shown.clear();
+        for (const SRcvCardKey& key : selected) {
+            SReceiverStatus status;
+            if (scene.Status(key, status))
+                m_shown[PlaceOf(key)] = status;
+            // The window shows values only after a read every card answered.
+            results[key] = m_unanswered == 0;
+        }
+        EXPECT_GE(m_unanswered, 0);
+        EXPECT_LE(m_unanswered, int32_t(selected.size())) << "more cards told unanswered than were read";
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        return Joined(Differences(before, after), Shown(key));
+        return Joined(Differences(before, after), ShownAgainst(key, after, true));
+    }
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        return Joined(Differences(before, after), ShownAgainst(key, after, told));
+    }
+    std::string Told(const SRcvCardKey&) const override
+    {
+        return std::to_string(m_unanswered) + " cards told unanswered";
     }
 
 private:
-    // What the window shows of the card that it does not hold.
-    std::vector<std::string> Shown(const SRcvCardKey& key) const
+    // What the card's record shows that the card does not hold; a record the
+    // read left as it was is wrong where the read was told answered.
+    std::vector<std::string> ShownAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card, bool answered) const
     {
         const auto shown = m_shown.find(PlaceOf(key));
         if (shown == m_shown.end())
-            return {"the card has no record to show"};
+            return {"the program holds no record of the card"};
         const SReceiverStatus& status = shown->second;
+        std::vector<std::string> wrong = HeldAgainst(status, card);
+        const auto was = m_before.find(PlaceOf(key));
+        const bool left = was != m_before.end() && was->second.origin == status.origin &&
+                          was->second.after == status.after && was->second.moduleInfos == status.moduleInfos;
+        if (wrong.empty() || !left)
+            return wrong;
+        if (answered)
+            return Joined({"the read was told answered, yet it left the card's record as it was"}, wrong);
+        return {};
+    }
+    // What the record shows that the card does not hold.
+    static std::vector<std::string> HeldAgainst(const SReceiverStatus& status, const cardsim::SSimCard& card)
+    {
         std::vector<std::string> wrong;
-        if (!ShowsSeededGamuts(PlaceOf(key), status))
-            wrong.push_back("the card's own gamuts are not what it holds");
+        const std::vector<uint8_t> block = MemoryBytes(card, kGamutBlock, 0, 96);
+        if (!(status.origin == GamutFromBytes(block.data())) || !(status.after == GamutFromBytes(block.data() + 48)))
+            wrong.push_back("the card's gamuts shown are not those of its gamut block: origin red " +
+                            std::to_string(status.origin.rb) + " where it holds " +
+                            std::to_string(GamutFromBytes(block.data()).rb));
+        const Modules modules = ModulesOf(card);
+        for (const SModuleEntry& m : ModuleTableOf(card)) {
+            const std::string name = "module " + std::to_string(m.index) + "/" + std::to_string(m.group);
+            const auto shownModule = std::find_if(status.moduleInfos.begin(), status.moduleInfos.end(), [&m](const auto& e) {
+                return e.second.bValid && e.second.jxIndex == m.index && e.second.inIndex == m.group;
+            });
+            if (shownModule == status.moduleInfos.end()) {
+                wrong.push_back(name + " of the card's module table is not shown");
+                continue;
+            }
+            const SModuleMemory& memory = modules.at(uint16_t(m.index << 8 | m.group));
+            std::vector<uint8_t> origin;
+            std::vector<uint8_t> target;
+            if (!RecordOfPage(memory.ReadPage(uint16_t(kOriginGamutSector << 8)), origin) ||
+                !RecordOfPage(memory.ReadPage(uint16_t(kAfterGamutSector << 8)), target)) {
+                wrong.push_back(name + " holds no gamut records, yet gamuts are shown");
+                continue;
+            }
+            if (!(shownModule->second.origin == GamutFromBytes(origin.data())) ||
+                !(shownModule->second.after == GamutFromBytes(target.data())))
+                wrong.push_back(name + " shows gamuts it does not hold: origin red " +
+                                std::to_string(shownModule->second.origin.rb) + " after red " +
+                                std::to_string(shownModule->second.after.rb) + " where it holds " +
+                                std::to_string(GamutFromBytes(origin.data()).rb) + " and " +
+                                std::to_string(GamutFromBytes(target.data()).rb));
+        }
         for (const auto& entry : status.moduleInfos) {
             const SPModuleInfo& module = entry.second;
-            if (!module.bValid)
-                continue;
-            if (!ShowsSeededGamuts(PlaceOf(key), module))
+            const auto& table = ModuleTableOf(card);
+            if (module.bValid && std::none_of(table.begin(), table.end(), [&module](const SModuleEntry& m) {
+                    return m.index == module.jxIndex && m.group == module.inIndex;
+                }))
                 wrong.push_back("module " + std::to_string(module.jxIndex) + "/" + std::to_string(module.inIndex) +
-                                " shows gamuts it does not hold");
+                                " is shown, which the card's module table does not hold");
         }
         return wrong;
     }
-    std::map<SRcvCardKey, SReceiverStatus> m_shown;
+    int32_t m_unanswered = 0;
+    std::map<SRcvCardKey, SReceiverStatus> m_before;   // by place, before the read
+    std::map<SRcvCardKey, SReceiverStatus> m_shown;    // by place, after it
 };
 
 // --- module serial numbers ---------------------------------------------------------------------------------

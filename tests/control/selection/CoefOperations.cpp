@@ -13,6 +13,7 @@
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Crc32.h"
 #include "tqcommon/ResultCodes.h"
+#include "calibration/CaliFailureText.h"
 
 using namespace selection;
 
@@ -133,18 +134,40 @@ std::string CodeText(int32_t code)
     return text;
 }
 
-// Whether a failed read's code tells that the card or module holds no
-// calibration data (the read window's reason for it says so).
-bool ClaimsNoData(int32_t code) { return code == hvn::E_REPLY_REJECTED; }
+// The reason the calibration windows give for a failed read or write (the
+// row's tool tip), in the operator's words.
+QString WindowReason(int32_t code, bool module, bool read)
+{
+    return CCaliFailureText::Reason(code, module, read);
+}
+
+// What a failed transfer's reason claims that the program cannot know of
+// the card under a fault on the line: any cause but the card or the
+// processor not answering (or, where `also` says so, one of those texts).
+std::vector<std::string> UnknowableCause(const QString& reason, const std::vector<QString>& also)
+{
+    if (reason == QLatin1String("The receiving card does not answer.") ||
+        reason == QLatin1String("The processor does not answer.") ||
+        std::find(also.begin(), also.end(), reason) != also.end())
+        return {};
+    return {"fails with \"" + reason.toStdString() + "\", a cause the program cannot know of the card"};
+}
+
+// The module read's reason for rows that keep failing their checks, which
+// says it may be the line.
+QString KeepsFailingText() { return WindowReason(hvn::E_CHECK_FAILED, true, true); }
+
+// Whether a read's reason says the card or module holds no calibration data.
+bool ClaimsNoData(const QString& reason) { return reason.startsWith(QLatin1String("No calibration data on")); }
 
 QString CardFileName(const SRcvCardKey& key, const char* suffix)
 {
     return QStringLiteral("C_P%1C%2.%3").arg(key.sPortMask.globalPortIndex).arg(key.index).arg(QLatin1String(suffix));
 }
 
-class CCoefWrite : public COperation {
+class CCabinetCoefWrite : public CCoefWrite {
 public:
-    explicit CCoefWrite(bool chroma) : m_chroma(chroma) {}
+    explicit CCabinetCoefWrite(bool chroma) : m_chroma(chroma) {}
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         SCaliCoefFileOption option;
@@ -155,8 +178,29 @@ public:
             const QString path = scene.FilePath(CardFileName(key, m_chroma ? "9wCoef" : "3wCoef"));
             ASSERT_TRUE(WriteCardFile(path, m_chroma, key, 0, 0, kCardWidth, kCardHeight));
             const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
-            results[key] = scene.Control().WriteCabinetCaliCoef(row, CardSize(), path, option, step) >= 0;
+            const int32_t code = scene.Control().WriteCabinetCaliCoef(row, CardSize(), path, option, step);
+            results[key] = code >= 0;
+            m_reasons[PlaceOf(key)] = code >= 0 ? QString() : WindowReason(code, false, false);
         }
+    }
+    QString Reason(const SRcvCardKey& key) const override
+    {
+        const auto reason = m_reasons.find(PlaceOf(key));
+        return reason == m_reasons.end() ? QString() : reason->second;
+    }
+    // "Does not hold the file" only of a card that does not hold it.
+    std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                            const cardsim::SSimCard& after) override
+    {
+        const QString reason = Reason(key);
+        if (reason.isEmpty())
+            return {};
+        if (reason.startsWith(QLatin1String("The receiving card does not hold the file"))) {
+            if (Check(key, before, after).empty())
+                return {"told \"" + reason.toStdString() + "\", while the card holds the file"};
+            return {};
+        }
+        return UnknowableCause(reason, {});
     }
     // The card keeps its image in card memory from 0x030000 (block 3), row
     // by row, 4 bytes a pixel (blue, green, red, then for chroma element 1
@@ -205,6 +249,7 @@ private:
     static constexpr uint8_t kImageBlock = 3;
     static constexpr uint8_t kSecondImageBlock = 5;
     bool m_chroma;
+    std::map<SRcvCardKey, QString> m_reasons;   // by place; empty for a write told done
 };
 
 // A module's key in the module table and the card's module memory.
@@ -232,7 +277,7 @@ bool Taken(const Keys& taken, size_t limit, const SModuleEntry& m)
 }
 
 // Module rows: one file a module, its module's rectangle of the card.
-class CModuleCoefWriteOperation : public COperation {
+class CModuleCoefWriteOperation : public CCoefWrite {
 public:
     explicit CModuleCoefWriteOperation(size_t modules) : m_modules(modules) {}
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
@@ -258,8 +303,21 @@ public:
                                            path.toStdString()};
             }
             const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
-            results[key] = scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step) >= 0;
+            const int32_t code = scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step);
+            results[key] = code >= 0;
+            m_reasons[PlaceOf(key)] = code >= 0 ? QString() : WindowReason(code, true, false);
         }
+    }
+    QString Reason(const SRcvCardKey& key) const override
+    {
+        const auto reason = m_reasons.find(PlaceOf(key));
+        return reason == m_reasons.end() ? QString() : reason->second;
+    }
+    std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard&,
+                                            const cardsim::SSimCard&) override
+    {
+        const QString reason = Reason(key);
+        return reason.isEmpty() ? std::vector<std::string>{} : UnknowableCause(reason, {});
     }
     // Each module written keeps its part of the card image in its own flash
     // from 0x010000: its rectangle row by row, 4 bytes a pixel as the card
@@ -316,6 +374,7 @@ private:
     static constexpr uint32_t kModuleImage = 0x010000;
     size_t m_modules;
     std::map<SRcvCardKey, std::set<uint16_t>> m_written;   // by place
+    std::map<SRcvCardKey, QString> m_reasons;              // by place; empty for a write told done
 };
 
 // The cards' own images seeded into card memory block 3 (as a cabinet
@@ -387,17 +446,21 @@ public:
             return {std::to_string(off) + " pixels of the file read are not what the card holds"};
         return {};
     }
-    // A card told to hold no calibration data while its image is there.
+    // A card told to hold no calibration data while its image is there,
+    // or a cause the program cannot know.
     std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const override
     {
         const auto failure = m_failures.find(PlaceOf(key));
-        if (failure == m_failures.end() || !ClaimsNoData(failure->second))
+        if (failure == m_failures.end() || failure->second >= 0)
             return {};
+        const QString reason = WindowReason(failure->second, false, true);
+        if (!ClaimsNoData(reason))
+            return UnknowableCause(reason, {QStringLiteral("The calibration data read from the cabinet fails its check.")});
         const std::vector<uint8_t> image =
             MemoryBytes(card, kImageBlock, 0, size_t(kCardWidth) * size_t(kCardHeight) * 4);
         if (std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0xFF; }))
             return {};
-        return {"told to hold no calibration data (" + CodeText(failure->second) +
+        return {"told \"" + reason.toStdString() + "\" (" + CodeText(failure->second) +
                 "), while the card holds its image"};
     }
 
@@ -508,7 +571,7 @@ public:
         return wrong;
     }
     // A module told to hold no calibration data while its every row holds
-    // its check.
+    // its check, or a cause the program cannot know.
     std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const override
     {
         const auto failures = m_failures.find(PlaceOf(key));
@@ -519,12 +582,17 @@ public:
         for (const SModuleEntry& m : ModuleTableOf(card)) {
             const auto failure = failures->second.find(ModuleKey(m.index, m.group));
             const auto module = modules.find(ModuleKey(m.index, m.group));
-            if (failure == failures->second.end() || module == modules.end() ||
-                !ClaimsNoData(failure->second) || !ModuleRowsHold(module->second, m))
+            if (failure == failures->second.end() || module == modules.end())
                 continue;
-            wrong.push_back("module " + std::to_string(m.index) + "/" + std::to_string(m.group) +
-                            ": told to hold no calibration data (" + CodeText(failure->second) +
-                            "), while its every row holds its check");
+            const std::string name = "module " + std::to_string(m.index) + "/" + std::to_string(m.group) + ": ";
+            const QString reason = WindowReason(failure->second, true, true);
+            if (!ClaimsNoData(reason)) {
+                for (const std::string& line : UnknowableCause(reason, {KeepsFailingText()}))
+                    wrong.push_back(name + line);
+            } else if (ModuleRowsHold(module->second, m)) {
+                wrong.push_back(name + "told \"" + reason.toStdString() + "\" (" + CodeText(failure->second) +
+                                "), while its every row holds its check");
+            }
         }
         return wrong;
     }
@@ -556,23 +624,23 @@ private:
     std::map<SRcvCardKey, std::map<uint16_t, int32_t>> m_failures;   // the codes of the modules that failed
 };
 
-class CBrightnessCoefWriteOperation : public CCoefWrite {
+class CBrightnessCoefWriteOperation : public CCabinetCoefWrite {
 public:
-    CBrightnessCoefWriteOperation() : CCoefWrite(false) {}
+    CBrightnessCoefWriteOperation() : CCabinetCoefWrite(false) {}
 };
 
-class CChromaCoefWriteOperation : public CCoefWrite {
+class CChromaCoefWriteOperation : public CCabinetCoefWrite {
 public:
-    CChromaCoefWriteOperation() : CCoefWrite(true) {}
+    CChromaCoefWriteOperation() : CCabinetCoefWrite(true) {}
 };
 
 } // namespace
 
 namespace selection {
 
-std::unique_ptr<COperation> MakeBrightnessCoefWrite() { return std::make_unique<CBrightnessCoefWriteOperation>(); }
-std::unique_ptr<COperation> MakeChromaCoefWrite() { return std::make_unique<CChromaCoefWriteOperation>(); }
-std::unique_ptr<COperation> MakeModuleCoefWrite(size_t modules)
+std::unique_ptr<CCoefWrite> MakeBrightnessCoefWrite() { return std::make_unique<CBrightnessCoefWriteOperation>(); }
+std::unique_ptr<CCoefWrite> MakeChromaCoefWrite() { return std::make_unique<CChromaCoefWriteOperation>(); }
+std::unique_ptr<CCoefWrite> MakeModuleCoefWrite(size_t modules)
 {
     return std::make_unique<CModuleCoefWriteOperation>(modules);
 }

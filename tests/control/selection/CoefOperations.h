@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "CellRunner.h"
 
 namespace selection {
@@ -20,9 +22,23 @@ namespace selection {
 // module number order, all by default); the others keep what they hold.
 constexpr size_t kEveryModule = ~size_t(0);
 
-std::unique_ptr<COperation> MakeBrightnessCoefWrite();
-std::unique_ptr<COperation> MakeChromaCoefWrite();
-std::unique_ptr<COperation> MakeModuleCoefWrite(size_t modules = kEveryModule);
+// The writes, whose failures a table may also check against what a card
+// holds.
+class CCoefWrite : public COperation {
+public:
+    // The reason the write window gives for the card's failed write (its
+    // row's tool tip); empty for a write told done.
+    virtual QString Reason(const SRcvCardKey& key) const = 0;
+    // What that reason claims that the card does not bear out (decoded from
+    // its state), in words: "does not hold the file" of a card that holds
+    // it, or a cause the program cannot know of the card under a fault on
+    // the line (anything but the card or the processor not answering).
+    virtual std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                                    const cardsim::SSimCard& after) = 0;
+};
+std::unique_ptr<CCoefWrite> MakeBrightnessCoefWrite();
+std::unique_ptr<CCoefWrite> MakeChromaCoefWrite();
+std::unique_ptr<CCoefWrite> MakeModuleCoefWrite(size_t modules = kEveryModule);
 
 // The reads, whose files a table may also compare with what a card holds.
 class CCoefRead : public COperation {
@@ -31,10 +47,12 @@ public:
     // card holds (decoded from its state), in words; a card of no file read
     // says so.
     virtual std::vector<std::string> FilesAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const = 0;
-    // What the reasons the last read of the card failed with claim of what
-    // the card holds that it does not bear out (decoded from its state), in
-    // words: a card or module told to hold no calibration data while it
-    // holds its image (a module its rows with their checks).
+    // What the reasons the last read of the card failed with (the read
+    // window's words) claim of what the card holds that it does not bear
+    // out (decoded from its state), in words: a card or module told to hold
+    // no calibration data while it holds its image (a module its rows with
+    // their checks), or a cause the program cannot know of the card under a
+    // fault on the line.
     virtual std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& card) const = 0;
 };
 std::unique_ptr<CCoefRead> MakeBrightnessCoefRead();

@@ -77,6 +77,25 @@ std::vector<uint8_t> GamutBytes(const SPColorGamutInfo& g)
     return bytes;
 }
 
+SPColorGamutInfo GamutFromBytes(const uint8_t* bytes)
+{
+    SPColorGamutInfo g;
+    float* fields[] = {&g.rb, &g.rx, &g.ry, &g.gb, &g.gx, &g.gy, &g.bb, &g.bx, &g.by, &g.wb, &g.wx, &g.wy};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const uint32_t bits = tq::LoadU32LE(bytes + 4 * i);
+        std::memcpy(fields[i], &bits, 4);
+    }
+    return g;
+}
+
+bool RecordOfPage(const cardsim::Page& page, std::vector<uint8_t>& record)
+{
+    if (tq::LoadU32LE(page.data() + kRecordCrcAt) != Crc32(page.data(), kRecordCrcAt))
+        return false;
+    record.assign(page.begin(), page.begin() + std::ptrdiff_t(kRecordCrcAt));
+    return true;
+}
+
 cardsim::Page ModuleRecordPage(const std::vector<uint8_t>& record)
 {
     cardsim::Page page{};

@@ -54,8 +54,13 @@ constexpr uint8_t kAfterGamutSector = 0xF6;
 SPColorGamutInfo GamutOf(float base);
 // The twelve little-endian floats of a gamut.
 std::vector<uint8_t> GamutBytes(const SPColorGamutInfo& gamut);
+// The gamut of twelve little-endian floats at `bytes`.
+SPColorGamutInfo GamutFromBytes(const uint8_t* bytes);
 // The page a module keeps of a record.
 cardsim::Page ModuleRecordPage(const std::vector<uint8_t>& record);
+// The record a module keeps in a page; false for a page whose check does
+// not hold (never written, or damaged).
+bool RecordOfPage(const cardsim::Page& page, std::vector<uint8_t>& record);
 // The 32 bytes of four current gains.
 std::vector<uint8_t> CurrentGainBytes(const SPModuleGain& gain);
 
