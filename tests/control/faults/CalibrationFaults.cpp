@@ -206,7 +206,6 @@ private:
 CALIBRATION_ROWS(LateLong)
 CALIBRATION_ROWS(Corrupt)
 CALIBRATION_ROWS(AllLost)
-CHROMA_ROWS(LateLong)
 CHROMA_ROWS(Corrupt)
 CHROMA_ROWS(AllLost)
 // Lost answers in network-interface mode (the writes retry a lost answer,
@@ -215,6 +214,18 @@ CALIBRATION_CELL(DropForty, Network)
 CALIBRATION_CELL(Doubled, Processor)
 CHROMA_CELL(DropForty, Network)
 CHROMA_CELL(Doubled, Processor)
+// Requests lost, doubled and garbled on their way, in both modes: the
+// image's rows go out unanswered, and only the read-back finds a row the
+// card did not take, took twice or took damaged.
+CALIBRATION_ROWS(RequestsLost)
+CALIBRATION_ROWS(RequestsDoubled)
+CALIBRATION_ROWS(RequestsGarbled)
+CHROMA_ROWS(RequestsLost)
+CHROMA_ROWS(RequestsDoubled)
+CHROMA_ROWS(RequestsGarbled)
+// Answers garbled in their data: the reads' files must hold what the card
+// holds, in both modes.
+CALIBRATION_ROWS(PayloadGarbled)
 // Not run, for the suite's time (each would add some 5 to 14 s; each runs
 // and holds when written in as the rows above):
 // - answers lost at the lower rate, and lost card answers through the
@@ -225,6 +236,13 @@ CHROMA_CELL(Doubled, Processor)
 //   end as on a clean line, only slower;
 // - doubled answers in network-interface mode: the raw link's handling of a
 //   doubled answer is the detection cells' and its own tests';
-// - the cards from the third on falling silent: a calibration transfer
-//   asks one card at a time, and a silent card is to it what a card whose
-//   every answer is lost is (the rows above).
+// - the chroma write under answers 800 ms late (some 25 s a mode): its
+//   answers are those of the cabinet write of the rows above, only more;
+//   the chroma rows keep the faults that strike its second image apart
+//   (garbled, lost, and every request fault);
+// - the cards from the last selected on falling silent: a calibration
+//   transfer asks one card at a time, and a silent card is to it what a
+//   card whose every answer is lost is (the rows above);
+// - one faulty card among healthy ones: the transfer works on one card,
+//   the faulty one, which meets lost requests and answers as the rows of
+//   lost requests and of lost answers have them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 
 #include "AwaitedFaults.h"
 #include "VelmoraTQModel/IRuntimeData.h"
@@ -63,6 +64,42 @@ void CheckUntouched(selection::CScene& scene, const std::set<SRcvCardKey>& selec
     }
 }
 
+bool RunAwaited()
+{
+    const char* runAll = std::getenv("TQ_FAULTS_ALL");
+    return runAll && *runAll && std::string(runAll) != "0";
+}
+
+// The simulator's counts show that the fault struck the operation's
+// frames (its log line says what struck).
+void CheckStruck(const selection::CScene& scene, EFault fault)
+{
+    const std::map<std::string, uint64_t> counts = scene.FaultsStruck();
+    std::string line;
+    for (const auto& [name, count] : counts) {
+        if (count != 0)
+            line += (line.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    }
+    std::cout << "The fault struck: " << (line.empty() ? "nothing" : line) << "\n";
+    const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string awaited = AwaitedFault(cell->test_suite_name(), std::string(cell->name()) + ": struck");
+    if (!awaited.empty() && !RunAwaited()) {
+        std::cout << "Whether the fault struck is not checked: it awaits the mend of: " << awaited << "\n";
+        return;
+    }
+    for (const std::string& names : StruckCounts(fault)) {
+        // Names apart by "|": any of them.
+        bool struck = false;
+        for (size_t from = 0; from <= names.size();) {
+            const size_t to = std::min(names.find('|', from), names.size());
+            const auto count = counts.find(names.substr(from, to - from));
+            struck = struck || (count != counts.end() && count->second > 0);
+            from = to + 1;
+        }
+        EXPECT_TRUE(struck) << "the fault did not strike the operation: the simulator counts no " << names;
+    }
+}
+
 } // namespace
 
 const char* FaultName(EFault fault)
@@ -76,21 +113,60 @@ const char* FaultName(EFault fault)
     case EFault::Doubled: return "every answer doubled";
     case EFault::AllLost: return "every answer lost";
     case EFault::SilentPartWay: return "the cards from the last one selected on are silent";
+    case EFault::RequestsLost: return "20 % of the requests lost on their way to the cards";
+    case EFault::RequestsDoubled: return "every request taken twice";
+    case EFault::RequestsGarbled: return "25 % of the requests taken with a byte of their data damaged";
+    case EFault::PayloadGarbled: return "25 % of the answers garbled in a byte of their data";
+    case EFault::OneCardFaulty: return "the last card selected loses 40 % of its requests and answers";
     }
     return "?";
 }
 
-std::vector<std::string> FaultArguments(EFault fault, int lastSelected)
+// The rates' seeds are chosen so that the first two draws strike (after
+// a hit a garbling takes two draws more): the first frames each cell sends
+// or is answered once the fault is on meet it, whatever few frames it has;
+// the draws after them strike at the rate. (The card simulator's restart
+// may take the first draw with the program's first frame after it.)
+std::vector<std::string> FaultArguments(EFault fault, const SRcvCardKey& last, bool networkMode)
 {
+    const int lastSelected = last.index;
+    const std::string card =
+        std::to_string(last.index) + (networkMode ? "" : "@" + std::to_string(last.sPortMask.globalPortIndex));
     switch (fault) {
-    case EFault::DropFifteen: return {"--drop-rate=15", "--fault-seed=15"};
+    case EFault::DropFifteen: return {"--drop-rate=15", "--fault-seed=6"};
     case EFault::DropForty: return {"--drop-rate=40", "--fault-seed=40"};
     case EFault::LateShort: return {"--late=150"};
     case EFault::LateLong: return {"--late=800"};
-    case EFault::Corrupt: return {"--corrupt-rate=25", "--fault-seed=25"};
+    case EFault::Corrupt: return {"--corrupt-rate=25", "--fault-seed=6"};
     case EFault::Doubled: return {"--double"};
     case EFault::AllLost: return {"--drop-rate=100"};
     case EFault::SilentPartWay: return {"--silent-from=" + std::to_string(lastSelected)};
+    case EFault::RequestsLost: return {"--request-drop-rate=20", "--fault-seed=62"};
+    case EFault::RequestsDoubled: return {"--request-double-rate=100"};
+    case EFault::RequestsGarbled: return {"--request-corrupt-rate=25", "--fault-seed=84"};
+    case EFault::PayloadGarbled: return {"--corrupt-rate=25", "--corrupt-where=payload", "--fault-seed=3"};
+    case EFault::OneCardFaulty:
+        return {"--fault-card=" + card, "--drop-rate=40", "--request-drop-rate=40", "--fault-seed=85"};
+    }
+    return {};
+}
+
+std::vector<std::string> StruckCounts(EFault fault)
+{
+    switch (fault) {
+    case EFault::DropFifteen:
+    case EFault::DropForty:
+    case EFault::AllLost: return {"answers-lost"};
+    case EFault::LateShort:
+    case EFault::LateLong: return {"answers-late"};
+    case EFault::Corrupt:
+    case EFault::PayloadGarbled: return {"answers-garbled"};
+    case EFault::Doubled: return {"answers-doubled"};
+    case EFault::SilentPartWay: return {"silent-frames"};
+    case EFault::RequestsLost: return {"requests-lost"};
+    case EFault::RequestsDoubled: return {"requests-doubled"};
+    case EFault::RequestsGarbled: return {"requests-garbled"};
+    case EFault::OneCardFaulty: return {"fault-card-requests", "requests-lost|answers-lost"};
     }
     return {};
 }
@@ -99,8 +175,7 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
 {
     const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string awaited = AwaitedFault(cell->test_suite_name(), cell->name());
-    const char* runAll = std::getenv("TQ_FAULTS_ALL");
-    if (!awaited.empty() && !(runAll && *runAll && std::string(runAll) != "0"))
+    if (!awaited.empty() && !RunAwaited())
         GTEST_SKIP() << "awaits the mend of: " << awaited;
     SCOPED_TRACE(std::string(scene.NetworkMode() ? "network-interface mode" : "processor mode") + ", " +
                  FaultName(fault));
@@ -118,7 +193,7 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     g_pRuntimeData->SetSelectedRcvList(selected);
 
     // Under the fault, switched on before the operation or by it.
-    const std::vector<std::string> arguments = FaultArguments(fault, selected.back().index);
+    const std::vector<std::string> arguments = FaultArguments(fault, selected.back(), scene.NetworkMode());
     bool switched = false;
     const auto switchOn = [&scene, &arguments, &switched]() {
         ASSERT_TRUE(scene.StopCards());
@@ -141,6 +216,7 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     CardStates worked;
     CardStates beside;
     ASSERT_NO_FATAL_FAILURE(LoadNow(scene, worked, beside));
+    ASSERT_NO_FATAL_FAILURE(CheckStruck(scene, fault));
     for (const SRcvCardKey& key : places) {
         bool told = false;
         const bool tells = ResultOf(operation, key, told);

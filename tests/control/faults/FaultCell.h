@@ -32,14 +32,22 @@ enum class EFault {
     Doubled,         // every answer twice
     AllLost,         // no answer at all
     SilentPartWay,   // the cards from the last one selected on stop answering
+    RequestsLost,    // requests lost at 20 % on their way to the cards
+    RequestsDoubled, // every request taken twice
+    RequestsGarbled, // a byte of a request's data damaged at 25 %, the cards taking it so
+    PayloadGarbled,  // answers garbled at 25 % in a byte of their data, well-formed otherwise
+    OneCardFaulty,   // the last card selected loses 40 % of its requests and answers, the others healthy
 };
 
 const char* FaultName(EFault fault);
 // The simulators' switches of the fault (the card simulator's in network-
-// interface mode, the V processor's in processor mode); `lastSelected` is
-// the index of the last selected card on its port, from which on the cards
-// fall silent part way along the chain.
-std::vector<std::string> FaultArguments(EFault fault, int lastSelected);
+// interface mode, the V processor's in processor mode); `last` is the last
+// card selected: the silent cards start at it, the faulty card is it.
+std::vector<std::string> FaultArguments(EFault fault, const SRcvCardKey& last, bool networkMode);
+// The counts of the simulators' fault report (FaultsStruck) that show the
+// fault struck the cell's frames: each must be above 0 (of names apart by
+// "|", one of them).
+std::vector<std::string> StruckCounts(EFault fault);
 
 class CFaultOperation : public selection::COperation {
 public:
@@ -105,3 +113,8 @@ FAULT_SUITES(Corrupt)
 FAULT_SUITES(Doubled)
 FAULT_SUITES(AllLost)
 FAULT_SUITES(SilentPartWay)
+FAULT_SUITES(RequestsLost)
+FAULT_SUITES(RequestsDoubled)
+FAULT_SUITES(RequestsGarbled)
+FAULT_SUITES(PayloadGarbled)
+FAULT_SUITES(OneCardFaulty)

@@ -40,6 +40,7 @@ public:
 class CDetectionOperation : public CFaultOperation {
 public:
     ESelection Selection() const override { return ESelection::EveryCard; }
+    std::string Told(const SRcvCardKey&) const override { return m_told; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         const std::vector<SRcvCardKey> listed = scene.Detect();
@@ -69,15 +70,22 @@ private:
         int32_t garbled = 0;
         scene.Control().GetDetectionAnswerFaults(late, garbled);
         const bool lateFault = faulty && (fault == faults::EFault::LateShort || fault == faults::EFault::LateLong);
-        const bool garbledFault = faulty && fault == faults::EFault::Corrupt;
+        const bool garbledFault =
+            faulty && (fault == faults::EFault::Corrupt || fault == faults::EFault::PayloadGarbled);
         EXPECT_TRUE(late == 0 || lateFault) << late << " answers told late, yet none was";
         EXPECT_TRUE(garbled == 0 || garbledFault) << garbled << " answers told garbled, yet none was";
+        // "The processor does not answer its card queries in time." under
+        // the list only where cards the simulators hold are missing from it.
+        const bool unanswered = scene.Control().GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
+        EXPECT_TRUE(!unanswered || missing) << "the card queries are told unanswered, yet every card is listed";
+        m_told = std::string(unanswered ? "told unanswered" : "") + (late ? "; " + std::to_string(late) + " late" : "") +
+                 (garbled ? "; " + std::to_string(garbled) + " garbled" : "");
         if (!missing || !(lateFault || garbledFault))
             return;
-        const bool unanswered = scene.Control().GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
         EXPECT_TRUE(unanswered || (lateFault && late > 0) || (garbledFault && garbled > 0))
             << "cards are missing from the list and nothing under it says why";
     }
+    std::string m_told;
 };
 
 // --- brightness, test pattern, calibration mode (CardSettings.h) ----------------------
@@ -435,3 +443,20 @@ FAULT_MODES(Corrupt)
 FAULT_MODES(Doubled)
 FAULT_MODES(AllLost)
 FAULT_MODES(SilentPartWay)
+FAULT_MODES(RequestsLost)
+FAULT_MODES(RequestsDoubled)
+// A garbled request is one that carries data the card takes (a page, a
+// register, a table, a card mask): the detection and the gamut read send
+// queries alone, which no such fault can meet; they have no row of it.
+#define FAULT_WRITE_ROWS(FAULT, MODE)                                                                                 \
+    FAULT_CELL(FAULT, MODE, Brightness)                                                                               \
+    FAULT_CELL(FAULT, MODE, TestPattern)                                                                              \
+    FAULT_CELL(FAULT, MODE, CalibrationMode)                                                                          \
+    FAULT_CELL(FAULT, MODE, CabinetSerial)                                                                            \
+    FAULT_CELL(FAULT, MODE, GamutWrite)                                                                               \
+    FAULT_CELL(FAULT, MODE, ModuleSerial)                                                                             \
+    FAULT_CELL(FAULT, MODE, ModuleCurrentGain)
+FAULT_WRITE_ROWS(RequestsGarbled, Network)
+FAULT_WRITE_ROWS(RequestsGarbled, Processor)
+FAULT_MODES(PayloadGarbled)
+FAULT_MODES(OneCardFaulty)

@@ -216,3 +216,19 @@ LONG_FAULT_ROWS(DropForty)
 LONG_FAULT_ROWS(LateLong)
 LONG_FAULT_ROWS(Doubled)
 LONG_FAULT_ROWS(AllLost)
+// Requests lost, doubled and garbled on their way: the sends that wait for
+// no answer (the layout and parameter pages, the image's packs) meet them
+// as they meet no answer fault.
+LONG_FAULT_ROWS(RequestsLost)
+LONG_FAULT_ROWS(RequestsDoubled)
+LONG_FAULT_ROWS(RequestsGarbled)
+// The configuration with one faulty card among healthy ones (the
+// selection's second card; the first configured beside it). Not run, for
+// the suite's time: the firmware update with one faulty card (its transfer
+// meets that card's lost frames as the lost-request and lost-answer cells
+// meet them), and both long operations under answers garbled in their
+// data (some 30 s a mode each; a read-back answer damaged reads as a page
+// read back different, which the lost and garbled request cells give; the
+// update's checks read the cards' records on a clean line).
+FAULT_CELL(OneCardFaulty, Network, Configure)
+FAULT_CELL(OneCardFaulty, Processor, Configure)

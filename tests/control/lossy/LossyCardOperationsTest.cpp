@@ -191,6 +191,8 @@ public:
         }
         return true;
     }
+    // The relay strikes the frames here, not the simulator.
+    std::map<std::string, uint64_t> FaultsStruck() const override { return {}; }
     int32_t Link() override { return int32_t(basic.GetDeviceLinkInfo(m_processor).ipAddress); }
     CRcvOperationControl& Control() override { return *control; }
     CReceiverControl& Receivers() override { return receivers; }

@@ -1,5 +1,6 @@
 #include "ModuleBlocks.h"
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -47,6 +48,23 @@ Modules ParseSection(const std::vector<uint8_t>& bytes)
         modules[Key(index, group)] = module;
     }
     return modules;
+}
+
+std::string Hex(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+// ": at byte B, X where Y was to be" of the first byte that differs.
+std::string FirstDifference(const uint8_t* want, const uint8_t* held, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (want[i] != held[i])
+            return ": at byte " + std::to_string(i) + ", " + Hex(held[i]) + " where " + Hex(want[i]) + " was to be";
+    }
+    return {};
 }
 
 std::string ModuleName(uint16_t key)
@@ -196,12 +214,15 @@ std::vector<std::string> ModuleDifferences(const Modules& expected, const Module
             pages.insert(p.first);
         size_t told = 0;
         for (uint16_t page : pages) {
-            if (e->second.ReadPage(page) != a->second.ReadPage(page) && told++ < 4)
-                out.push_back(ModuleName(key) + " sector 0x" + std::to_string(page >> 8) + " page " +
-                              std::to_string(page & 0xFF) + " differs");
+            const cardsim::Page want = e->second.ReadPage(page);
+            const cardsim::Page held = a->second.ReadPage(page);
+            if (want != held && told++ < 4)
+                out.push_back(ModuleName(key) + " sector 0x" + Hex(page >> 8) + " page " + std::to_string(page & 0xFF) +
+                              " differs" + FirstDifference(want.data(), held.data(), want.size()));
         }
         if (e->second.param != a->second.param)
-            out.push_back(ModuleName(key) + " parameter area differs");
+            out.push_back(ModuleName(key) + " parameter area differs" +
+                          FirstDifference(e->second.param.data(), a->second.param.data(), e->second.param.size()));
     }
     return out;
 }

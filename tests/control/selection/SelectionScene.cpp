@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "VelmoraTQModel/IDevicesData.h"
@@ -38,6 +39,26 @@ constexpr int kSilentPort = 1;
 const std::pair<int, int> kProcessorChains[] = {{0, 2}, {kSilentPort, 3}};
 
 SRcvCardKey NetworkKey(int index) { return PlaceKey(0, index); }
+
+// The simulators' counts of what their faults struck: lines NAME=COUNT.
+std::map<std::string, uint64_t> ReadFaultsStruck(const std::string& path)
+{
+    std::map<std::string, uint64_t> counts;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t is = line.find('=');
+        if (is == std::string::npos)
+            continue;
+        try {
+            counts[line.substr(0, is)] = std::stoull(line.substr(is + 1));
+        } catch (const std::exception&) {
+            counts.clear();
+            return counts;
+        }
+    }
+    return counts;
+}
 
 } // namespace
 
@@ -165,6 +186,11 @@ bool CNetworkCell::LoadAfter(CardStates& worked, CardStates& beside)
     return LoadChain(kChain, WorkedCards(), worked) && LoadChain(kBeside, kBesideCards, beside);
 }
 
+std::map<std::string, uint64_t> CNetworkCell::FaultsStruck() const
+{
+    return ReadFaultsStruck(rcvop_e2e::CardFolder(kChain) + "faults");
+}
+
 int32_t CNetworkCell::Link()
 {
     QList<QUuid> processors;
@@ -273,6 +299,11 @@ bool CProcessorCell::LoadAfter(CardStates& worked, CardStates& beside)
 {
     beside.clear();
     return LoadCards(worked);
+}
+
+std::map<std::string, uint64_t> CProcessorCell::FaultsStruck() const
+{
+    return ReadFaultsStruck(tqtest::VSimFolder(m_home.Path(), kProcessorName) + "faults");
 }
 
 int32_t CProcessorCell::Link() { return int32_t(basic.GetDeviceLinkInfo(ToQUuid(m_id)).ipAddress); }

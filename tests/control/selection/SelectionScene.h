@@ -18,6 +18,7 @@
 // the start, and after the operation stops the simulators, so that their
 // state files hold what the cards took.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,10 @@ public:
     virtual const CardStates& Before() const = 0;
     virtual const CardStates& BesideBefore() const = 0;
     virtual bool LoadAfter(CardStates& worked, CardStates& beside) = 0;
+    // What the faults of the simulator of the cards worked on struck since
+    // it started, by name ("answers-lost", "requests-lost", ...), read from
+    // the file it leaves at its stop (empty when there is none).
+    virtual std::map<std::string, uint64_t> FaultsStruck() const = 0;
     // The link the views pass: the selected processor's address (0 for the
     // placeholder of network-interface mode).
     virtual int32_t Link() = 0;
@@ -106,6 +111,7 @@ public:
     const CardStates& Before() const override { return m_before; }
     const CardStates& BesideBefore() const override { return m_besideBefore; }
     bool LoadAfter(CardStates& worked, CardStates& beside) override;
+    std::map<std::string, uint64_t> FaultsStruck() const override;
     int32_t Link() override;
     CRcvOperationControl& Control() override { return *control; }
     CReceiverControl& Receivers() override { return receivers; }
@@ -140,6 +146,7 @@ public:
     const CardStates& Before() const override { return m_before; }
     const CardStates& BesideBefore() const override { return m_none; }
     bool LoadAfter(CardStates& worked, CardStates& beside) override;
+    std::map<std::string, uint64_t> FaultsStruck() const override;
     int32_t Link() override;
     CRcvOperationControl& Control() override { return *control; }
     CReceiverControl& Receivers() override { return receivers; }
