@@ -121,18 +121,18 @@ private:
             taken.sections[kModuleSection] = modules->second;
         return taken;
     }
-    // Whether the check of the failed reads' reasons waits on a mend in
+    // Whether the check of the failed writes' and reads' reasons waits on a mend in
     // this cell (TQ_FAULTS_ALL=1 runs it all the same); said once.
     static bool ReasonsAwaited()
     {
         const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string awaited = faults::AwaitedFault(cell->test_suite_name(), "Calibration: read reasons");
+        const std::string awaited = faults::AwaitedFault(cell->test_suite_name(), "Calibration: reasons");
         const char* runAll = std::getenv("TQ_FAULTS_ALL");
         if (awaited.empty() || (runAll && *runAll && std::string(runAll) != "0"))
             return false;
         static bool said = false;
         if (!said)
-            std::cout << "The failed reads' reasons are not checked: they await the mend of: " << awaited << "\n";
+            std::cout << "The failed writes' and reads' reasons are not checked: they await the mend of: " << awaited << "\n";
         said = true;
         return true;
     }

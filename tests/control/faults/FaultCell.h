@@ -1,14 +1,17 @@
 #pragma once
 // One cell of the card-fault table: an operation run while the cards (or
 // the processor relaying their frames) lose, delay, garble or double their
-// answers, checked against the simulators' own state:
+// answers or the requests on their way, or one card among healthy ones is
+// faulty, checked against the simulators' own state:
 //
 // 1. the cards are started clean and detected, then started again on the
 //    state files they saved with the fault switched on;
 // 2. the operation runs on its selection and ends within a bound (nothing
 //    hangs on an answer that never comes);
-// 3. a card the program tells success for holds what was sent, decoded from
-//    its state file; a card not selected holds what it held;
+// 3. the simulator's counts show the fault struck the operation's frames;
+//    a card the program tells success for holds what was sent, decoded
+//    from its state file, and a failure's reason is true of it; a card not
+//    selected holds what it held;
 // 4. the fault switched off (the simulators started again, the program not),
 //    a detection lists every card, and the same operation succeeds for
 //    every selected card, which then holds what was sent.

@@ -1,9 +1,12 @@
 // Protects every card operation against cards that lose, delay, garble or
-// double their answers, in both modes: the program tells success only for
-// a card that holds what was sent (decoded from its state file), leaves the
+// double their answers, against requests lost, doubled or garbled on their
+// way, and against one faulty card among healthy ones, in both modes: the
+// program tells success only for a card that holds what was sent (decoded
+// from its state file), gives only reasons the cards bear out, leaves the
 // cards not selected as they were, ends within its time-outs, and succeeds
-// again once the fault is gone. Each operation is driven as its window or
-// panel drives the control.
+// again once the fault is gone. Each operation is driven through its window
+// or panel (the module S/N window, the side panel's S/N field) or as it
+// drives the control.
 #include "CardSettings.h"
 #include "FaultCell.h"
 #include "ModuleBlocks.h"

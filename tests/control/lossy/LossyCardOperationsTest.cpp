@@ -27,7 +27,7 @@
 #include "ModuleBlocks.h"
 #include "ModuleOperations.h"
 #include "ModuleSerialWindow.h"
-#include "TQHVNDevice/CardFlashBlocks.h"
+#include "support/CardStateLayout.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 
@@ -73,32 +73,30 @@ std::vector<std::string> AndAlso(std::vector<std::string> a, const std::vector<s
 
 // --- the operations, as their windows and panels drive the control -----------------------
 
-// As the side panel's Write: the serial, the card detected again and the
-// serial read back compared with the text.
+// The side panel's S/N field and Write (the selection table's
+// SidePanelSteps.h): the serial, the card detected again and the serial
+// read back compared with the text.
 class CCabinetSerial : public COperation {
 public:
     explicit CCabinetSerial(std::string text) : m_text(std::move(text)) {}
     void Run(selection::CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         for (const SRcvCardKey& key : selected) {
-            const int32_t port = key.sPortMask.globalPortIndex;
-            bool told = scene.Control().WriteCabinetSN(port, key.index, QString::fromStdString(m_text)) >= 0;
-            SReceiverStatus read;
-            told = told && scene.Control().DetectOneReceiver(port, key.index) && scene.Status(key, read) &&
-                   read.sSerialNum == m_text;
-            results[key] = told;
+            const selection::SPanelAnswer answer = selection::WriteCabinetSerial(scene, QString::fromStdString(m_text));
+            EXPECT_TRUE(answer.offered) << "the panel offers no S/N field for " << Place(key);
+            results[key] = answer.passed;
         }
     }
     std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
         std::vector<std::string> wrong;
-        const std::vector<uint8_t> held = selection::MemoryBytes(after, cardflash::kSerialNumberBlock, 0, m_text.size());
+        const std::vector<uint8_t> held = selection::MemoryBytes(after, cardlayout::kSerialBlock, 0, m_text.size());
         if (std::string(held.begin(), held.end()) != m_text)
             wrong.push_back("the serial block holds \"" + std::string(held.begin(), held.end()) + "\", not \"" +
                             m_text + "\"");
         cardsim::SSimCard rest = before;
-        selection::TakeBlock(rest, after, cardflash::kSerialNumberBlock);
+        selection::TakeBlock(rest, after, cardlayout::kSerialBlock);
         return AndAlso(wrong, selection::Differences(rest, after));
     }
 
