@@ -424,17 +424,21 @@ public:
 
 } // namespace
 
-// The table: one suite per fault and mode, one row per operation.
-#define FAULT_ROWS(FAULT, MODE)                                                                                       \
-    FAULT_CELL(FAULT, MODE, Detection)                                                                                \
+// The table: one suite per fault and mode, one row per operation. The
+// rows of the operations that write to the cards, and with them the
+// detection and the gamut read, which send queries alone.
+#define FAULT_WRITE_ROWS(FAULT, MODE)                                                                                 \
     FAULT_CELL(FAULT, MODE, Brightness)                                                                               \
     FAULT_CELL(FAULT, MODE, TestPattern)                                                                              \
     FAULT_CELL(FAULT, MODE, CalibrationMode)                                                                          \
     FAULT_CELL(FAULT, MODE, CabinetSerial)                                                                            \
     FAULT_CELL(FAULT, MODE, GamutWrite)                                                                               \
-    FAULT_CELL(FAULT, MODE, GamutRead)                                                                                \
     FAULT_CELL(FAULT, MODE, ModuleSerial)                                                                             \
     FAULT_CELL(FAULT, MODE, ModuleCurrentGain)
+#define FAULT_ROWS(FAULT, MODE)                                                                                       \
+    FAULT_CELL(FAULT, MODE, Detection)                                                                                \
+    FAULT_CELL(FAULT, MODE, GamutRead)                                                                                \
+    FAULT_WRITE_ROWS(FAULT, MODE)
 
 #define FAULT_MODES(FAULT) FAULT_ROWS(FAULT, Network) FAULT_ROWS(FAULT, Processor)
 
@@ -451,14 +455,6 @@ FAULT_MODES(RequestsDoubled)
 // A garbled request is one that carries data the card takes (a page, a
 // register, a table, a card mask): the detection and the gamut read send
 // queries alone, which no such fault can meet; they have no row of it.
-#define FAULT_WRITE_ROWS(FAULT, MODE)                                                                                 \
-    FAULT_CELL(FAULT, MODE, Brightness)                                                                               \
-    FAULT_CELL(FAULT, MODE, TestPattern)                                                                              \
-    FAULT_CELL(FAULT, MODE, CalibrationMode)                                                                          \
-    FAULT_CELL(FAULT, MODE, CabinetSerial)                                                                            \
-    FAULT_CELL(FAULT, MODE, GamutWrite)                                                                               \
-    FAULT_CELL(FAULT, MODE, ModuleSerial)                                                                             \
-    FAULT_CELL(FAULT, MODE, ModuleCurrentGain)
 FAULT_WRITE_ROWS(RequestsGarbled, Network)
 FAULT_WRITE_ROWS(RequestsGarbled, Processor)
 FAULT_MODES(PayloadGarbled)

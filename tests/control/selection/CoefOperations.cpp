@@ -178,15 +178,8 @@ public:
             const QString path = scene.FilePath(CardFileName(key, m_chroma ? "9wCoef" : "3wCoef"));
             ASSERT_TRUE(WriteCardFile(path, m_chroma, key, 0, 0, kCardWidth, kCardHeight));
             const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
-            const int32_t code = scene.Control().WriteCabinetCaliCoef(row, CardSize(), path, option, step);
-            results[key] = code >= 0;
-            m_reasons[PlaceOf(key)] = code >= 0 ? QString() : WindowReason(code, false, false);
+            Keep(key, scene.Control().WriteCabinetCaliCoef(row, CardSize(), path, option, step), false);
         }
-    }
-    QString Reason(const SRcvCardKey& key) const override
-    {
-        const auto reason = m_reasons.find(PlaceOf(key));
-        return reason == m_reasons.end() ? QString() : reason->second;
     }
     // "Does not hold the file" only of a card that does not hold it.
     std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& before,
@@ -249,7 +242,6 @@ private:
     static constexpr uint8_t kImageBlock = 3;
     static constexpr uint8_t kSecondImageBlock = 5;
     bool m_chroma;
-    std::map<SRcvCardKey, QString> m_reasons;   // by place; empty for a write told done
 };
 
 // A module's key in the module table and the card's module memory.
@@ -303,15 +295,8 @@ public:
                                            path.toStdString()};
             }
             const SRcvCardKey row{SOutputMask{0, 0, 0, key.sPortMask.globalPortIndex}, key.index};
-            const int32_t code = scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step);
-            results[key] = code >= 0;
-            m_reasons[PlaceOf(key)] = code >= 0 ? QString() : WindowReason(code, true, false);
+            Keep(key, scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step), true);
         }
-    }
-    QString Reason(const SRcvCardKey& key) const override
-    {
-        const auto reason = m_reasons.find(PlaceOf(key));
-        return reason == m_reasons.end() ? QString() : reason->second;
     }
     std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard&,
                                             const cardsim::SSimCard&) override
@@ -374,7 +359,6 @@ private:
     static constexpr uint32_t kModuleImage = 0x010000;
     size_t m_modules;
     std::map<SRcvCardKey, std::set<uint16_t>> m_written;   // by place
-    std::map<SRcvCardKey, QString> m_reasons;              // by place; empty for a write told done
 };
 
 // The cards' own images seeded into card memory block 3 (as a cabinet
@@ -637,6 +621,18 @@ public:
 } // namespace
 
 namespace selection {
+
+QString CCoefWrite::Reason(const SRcvCardKey& key) const
+{
+    const auto reason = m_reasons.find(PlaceOf(key));
+    return reason == m_reasons.end() ? QString() : reason->second;
+}
+
+void CCoefWrite::Keep(const SRcvCardKey& key, int32_t code, bool module)
+{
+    results[key] = code >= 0;
+    m_reasons[PlaceOf(key)] = code >= 0 ? QString() : WindowReason(code, module, false);
+}
 
 std::unique_ptr<CCoefWrite> MakeBrightnessCoefWrite() { return std::make_unique<CBrightnessCoefWriteOperation>(); }
 std::unique_ptr<CCoefWrite> MakeChromaCoefWrite() { return std::make_unique<CChromaCoefWriteOperation>(); }

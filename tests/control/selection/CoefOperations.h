@@ -8,6 +8,7 @@
 // file, and a read gives each card's file with the card's values. The cell
 // tables (the selection table, the card-fault table) run them through
 // CForwardedOperation (CellRunner.h).
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,13 +29,21 @@ class CCoefWrite : public COperation {
 public:
     // The reason the write window gives for the card's failed write (its
     // row's tool tip); empty for a write told done.
-    virtual QString Reason(const SRcvCardKey& key) const = 0;
+    QString Reason(const SRcvCardKey& key) const;
     // What that reason claims that the card does not bear out (decoded from
     // its state), in words: "does not hold the file" of a card that holds
     // it, or a cause the program cannot know of the card under a fault on
     // the line (anything but the card or the processor not answering).
     virtual std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                                     const cardsim::SSimCard& after) = 0;
+
+protected:
+    // The card's result as the window shows it: told done for a code of 0 or
+    // more, else failed with the window's reason of the code.
+    void Keep(const SRcvCardKey& key, int32_t code, bool module);
+
+private:
+    std::map<SRcvCardKey, QString> m_reasons;   // by place; empty for a write told done
 };
 std::unique_ptr<CCoefWrite> MakeBrightnessCoefWrite();
 std::unique_ptr<CCoefWrite> MakeChromaCoefWrite();
