@@ -51,6 +51,7 @@ const SAwaited kAwaited[] = {
     {"FaultyOneCardFaultyProcessor", "TestPattern", kSendToldSet},
     {"FaultyOneCardFaultyProcessor", "CalibrationMode", kSendToldSet},
     {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
+    {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
     {"FaultyRequestsLostNetwork", "Configure", kSelectionLost},
     {"FaultyRequestsLostProcessor", "Configure", kSelectionLost},
     {"FaultyRequestsLostProcessor", "FirmwareUpdate", kSelectionLost},

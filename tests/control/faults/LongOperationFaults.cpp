@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include <QStringList>
+#include <QRegularExpression>
 #include "support/CardStateLayout.h"
 
 
@@ -117,25 +117,37 @@ public:
         EXPECT_EQ(box.passed, failed == 0) << "the panel's box: \"" << m_box << "\"";
         if (failed == 0)
             return;
-        const QString counted = QStringLiteral("Receiving cards not configured: %1 of %2.").arg(failed).arg(selected.size());
-        const QString stopped = QStringLiteral("Receiving cards not configured because they stopped answering: %1 of %2.")
-                                    .arg(failed)
-                                    .arg(selected.size());
-        if (box.text == stopped) {
-            EXPECT_EQ(faults[IRcvOperationControl::enCardUnanswered], failed) << m_box;
-            return;
+        // "N receiving card(s) of M were not configured[ because they
+        // stopped answering].", then the counts by reason.
+        static const QRegularExpression first(
+            QStringLiteral("^(\\d+) receiving cards? of (\\d+) (?:was|were) not configured( because (?:it|they) "
+                           "stopped answering)?\\.$"));
+        const QRegularExpressionMatch told = first.match(box.text);
+        ASSERT_TRUE(told.hasMatch()) << "the panel's box: \"" << m_box << "\"";
+        EXPECT_EQ(told.captured(1).toInt(), failed) << m_box;
+        EXPECT_EQ(told.captured(2).toInt(), int(selected.size())) << m_box;
+        std::map<int32_t, int> counted;
+        if (!told.captured(3).isEmpty()) {
+            counted[IRcvOperationControl::enCardUnanswered] = told.captured(1).toInt();
+        } else {
+            const std::pair<const char*, int32_t> reasons[] = {
+                {"Not answering: (\\d+)\\.", IRcvOperationControl::enCardUnanswered},
+                {"Writes refused: (\\d+)\\.", IRcvOperationControl::enCardRefused},
+                {"Read back different: (\\d+)\\.", IRcvOperationControl::enCardReadBackDifferent},
+                {"Half-written: (\\d+);", IRcvOperationControl::enCardHalfWritten}};
+            for (const auto& [pattern, fault] : reasons) {
+                const QRegularExpressionMatch count = QRegularExpression(QLatin1String(pattern)).match(box.reason);
+                if (count.hasMatch())
+                    counted[fault] = count.captured(1).toInt();
+            }
         }
-        EXPECT_EQ(box.text, counted) << m_box;
-        QStringList why;
-        if (const int n = faults[IRcvOperationControl::enCardUnanswered] + faults[IRcvOperationControl::enCardConfigured])
-            why << QStringLiteral("Not answering: %1.").arg(n);
-        if (const int n = faults[IRcvOperationControl::enCardRefused])
-            why << QStringLiteral("Writes refused: %1.").arg(n);
-        if (const int n = faults[IRcvOperationControl::enCardReadBackDifferent])
-            why << QStringLiteral("Read back different: %1.").arg(n);
-        if (const int n = faults[IRcvOperationControl::enCardHalfWritten])
-            why << QStringLiteral("Half-written: %1; configure them again to repair them.").arg(n);
-        EXPECT_EQ(box.reason, why.join(QLatin1Char(' '))) << "the box's reasons are not the rows' reasons";
+        // A failed card told configured by its row is one that stopped
+        // answering at the end.
+        faults[IRcvOperationControl::enCardUnanswered] += faults[IRcvOperationControl::enCardConfigured];
+        faults.erase(IRcvOperationControl::enCardConfigured);
+        for (auto it = faults.begin(); it != faults.end();)
+            it = it->second == 0 ? faults.erase(it) : std::next(it);
+        EXPECT_EQ(counted, faults) << "the box's counts by reason are not the rows' reasons: \"" << m_box << "\"";
     }
     std::string Told(const SRcvCardKey& key) const override
     {

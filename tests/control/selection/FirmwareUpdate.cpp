@@ -63,8 +63,9 @@ void CFirmwareUpdate::Run(CScene& scene, const std::vector<SRcvCardKey>& selecte
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     ASSERT_EQ(file.size(), qint64(expected)) << "the cards ask for an image of another size";
     const QByteArray image = file.readAll();
-    if (beforeTransfer)
+    if (beforeTransfer) {
         ASSERT_NO_FATAL_FAILURE(beforeTransfer());
+    }
     op.StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
     ASSERT_TRUE(scene.Follow(true)) << "the update did not end";
     // The panel detects the cards again, then shows the rows' results.

@@ -103,8 +103,11 @@ SModuleSerialReason ParseModuleSerialReason(const QString& reason)
         parsed.known = parsed.notSent = true;
         return parsed;
     }
-    static const QRegularExpression notHeld(QStringLiteral("(\\d+) of (\\d+) modules? do(?:es)? not hold the S/N typed\\."));
-    static const QRegularExpression unread(QStringLiteral("(\\d+) of (\\d+) modules? do(?:es)? not answer the read-back\\."));
+    // "N module(s) of M ...", in the catalogue's singular or plural.
+    static const QRegularExpression notHeld(
+        QStringLiteral("(\\d+) modules? of (\\d+) do(?:es)? not hold the S/N typed\\."));
+    static const QRegularExpression unread(
+        QStringLiteral("(\\d+) modules? of (\\d+) do(?:es)? not answer the read-back\\."));
     QString rest = reason;
     const QRegularExpressionMatch held = notHeld.match(rest);
     if (held.hasMatch()) {
