@@ -7,8 +7,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "TQCustomControl/MainOperationProgressBar.h"
 #include "TQCustomControl/MessageBox.h"
@@ -16,6 +19,7 @@
 #include "TQMenuBar/TQMenuBar.h"
 #include "TQSidePanelView/TQSidePanelView.h"
 #include "TQToolBar/TQToolBar.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "window/UiVelmoraTQ.h"
@@ -25,6 +29,8 @@ namespace {
 constexpr int kCloseWhenDonePollMs = 200;
 // One line of the receiver count under the card list.
 constexpr int kCountLineHeight = 24;
+// Positions that do not answer named one by one under the list; more are counted.
+constexpr size_t kSilentLines = 3;
 } // namespace
 
 CVelmoraTQ::CVelmoraTQ(QWidget* parent)
@@ -159,24 +165,37 @@ void CVelmoraTQ::RefreshRcvCount()
     // from the list: the lines under it say so, whatever was listed.
     int32_t late = 0;
     int32_t garbled = 0;
-    if (g_pRcvOpControl)
+    // What the card search could not settle: the positions it looked past
+    // (their rows say so), and queries lost on a port whose end no count
+    // confirmed.
+    std::vector<SRcvCardKey> silent;
+    int32_t lost = 0;
+    if (g_pRcvOpControl) {
         g_pRcvOpControl->GetDetectionAnswerFaults(late, garbled);
-    QString text = QStringLiteral(" ") + tr("Receiver count: %1").arg(count);
-    int lines = 1;
-    if (unanswered) {
-        text += QStringLiteral("\n ") + tr("The processor does not answer its card queries in time.");
-        ++lines;
+        g_pRcvOpControl->GetDetectionGaps(silent, lost);
     }
-    if (late > 0) {
-        text += QStringLiteral("\n ") +
-                tr("Some cards answer too late: %n answer(s) came after the wait.", nullptr, late);
-        ++lines;
+    const bool network = g_pPreferenceControl && g_pPreferenceControl->GetDefaultNetworkMode();
+    QStringList shown{tr("Receiver count: %1").arg(count)};
+    if (unanswered)
+        shown << tr("The processor does not answer its card queries in time.");
+    for (size_t i = 0; i < silent.size() && i < kSilentLines; ++i) {
+        const SRcvCardKey& key = silent[i];
+        shown << (network ? tr("Card %1 does not answer; the cards after it were asked.").arg(key.index + 1)
+                          : tr("Card %1 of port %2 does not answer; the cards after it were asked.")
+                                .arg(key.index + 1)
+                                .arg(key.sPortMask.globalPortIndex + 1));
     }
-    if (garbled > 0) {
-        text += QStringLiteral("\n ") +
-                tr("Some card answers could not be read: %n answer(s) were garbled.", nullptr, garbled);
-        ++lines;
-    }
+    if (silent.size() > kSilentLines)
+        shown << tr("%n more card(s) do not answer; the cards after them were asked.", nullptr,
+                    int(silent.size() - kSilentLines));
+    if (lost > 0)
+        shown << tr("Some cards may be missing: %n card queries were not answered.", nullptr, lost);
+    if (late > 0)
+        shown << tr("Some cards answer too late: %n answer(s) came after the wait.", nullptr, late);
+    if (garbled > 0)
+        shown << tr("Some card answers could not be read: %n answer(s) were garbled.", nullptr, garbled);
+    const int lines = shown.size();
+    const QString text = QStringLiteral(" ") + shown.join(QStringLiteral("\n "));
     m_pRcvCountView->setText(text);
     m_pRcvCountView->setFixedHeight(lines * kCountLineHeight);
     m_pRcvCountView->setVisible(count != 0 || lines > 1);

@@ -28,10 +28,13 @@
 #include "base/ManagerEntry.h"
 #include "base/ModelAccess.h"
 #include "base/ProcessorSets.h"
+#include "rcvop/PortCardSearch.h"
 #include "rcvop/RcvStatusBuilder.h"
 #include "tqcommon/Clock.h"
 
 namespace {
+
+using tqctl::CPortCardSearch;
 
 constexpr int32_t kDetectFull = 13;     // detect mode of the full detection
 constexpr int32_t kDetectQuick = 5;     // detect mode of the card search in network-interface mode
@@ -51,10 +54,6 @@ constexpr int32_t kRawEthernetClass = 51;
 // under them.
 constexpr int kAdapterRounds = 3;
 constexpr int32_t kAdapterProcessorType = 16;
-// A card the quick detection counted but the card search missed is asked
-// this often; this many such cards in a row that stay silent end the asking.
-constexpr int kMissingAttempts = 3;
-constexpr int32_t kMissingInARow = 2;
 // A port's module states come in one answer whose records name no card: a
 // record doubled or lost on the way leaves their count short of the cards,
 // and the read gives none. It is asked this often in all.
@@ -221,42 +220,43 @@ int32_t PlacesCounted(const SQuickDetectRcvsParam& block, const SOutputMask& mas
     return counted;
 }
 
-// The card search of a port ends at the first card that does not answer;
-// the port's quick detection may have counted more (or its own answer was
-// lost: then any number). A card below that count whose answer was lost is
-// asked again (bounded) before it is left out, and the search goes on past
-// it (and one card past the count, once a card was missed); two cards in a
-// row that stay silent end it (the count itself may hold records doubled on
-// the way).
-void AskMissingCards(IReceiverOP* op, int32_t link, int32_t port, int32_t counted, const SOutputMask& mask,
-                     std::vector<SReceiverStatus>& found)
+// The device library's card queries as the port search asks them: an
+// answer that came but could not be read (garbled, or another card's) is
+// told apart from one that did not come.
+CPortCardSearch::Ask AskerOf(IReceiverOP* op, int32_t link, int32_t port)
 {
-    // A card missed below the count shows answers lost on this port: the
-    // quick count's own last record may be one of them.
-    const bool lossSeen = int32_t(found.size()) < counted;
-    const int32_t asked = std::min(lossSeen ? counted + 1 : counted, kMaxCard + 1);
-    int32_t silent = 0;
-    for (int32_t k = 0; k < asked && silent < kMissingInARow; ++k) {
-        const bool known = std::any_of(found.begin(), found.end(),
-                                       [k](const SReceiverStatus& s) { return s.index == k; });
-        if (known) {
-            silent = 0;
-            continue;
+    return [op, link, port](int32_t index, const SRcvCardRecord*& record) {
+        const SAnswerCounts before = CountsOf(op);
+        SRcvCardRecord* found = nullptr;
+        if (op->DetectOne(link, port, index, &found) >= 0 && found) {
+            record = found;
+            return tqctl::ECardAnswer::Answered;
         }
-        SRcvCardRecord* record = nullptr;
-        for (int attempt = 0; attempt < kMissingAttempts && !record; ++attempt) {
-            if (op->DetectOne(link, port, k, &record) < 0)
-                record = nullptr;
-        }
-        if (!record) {
-            ++silent;
-            continue;
-        }
-        silent = 0;
-        found.push_back(tqctl::StatusFromRecord(*record, mask));
+        return CountsOf(op).garbled != before.garbled ? tqctl::ECardAnswer::Unreadable
+                                                      : tqctl::ECardAnswer::Unanswered;
+    };
+}
+
+// What the search of the port on `mask` could not settle, added to what
+// the detection's other ports left.
+void NoteUnsettled(const SOutputMask& mask, const CPortCardSearch& search, std::vector<SRcvCardKey>& silent,
+                   int32_t& unanswered)
+{
+    for (int32_t index : search.Silent())
+        silent.push_back(SRcvCardKey{mask, index});
+    unanswered += search.Lost();
+}
+
+// The statuses of a card block's records on `mask`.
+template <class Records>
+std::vector<SReceiverStatus> StatusesOf(const Records& block, const SOutputMask& mask)
+{
+    std::vector<SReceiverStatus> statuses;
+    for (int32_t i = 0; i < CountOf(block); ++i) {
+        if (const SRcvCardRecord* record = block.results[i])
+            statuses.push_back(tqctl::StatusFromRecord(*record, mask));
     }
-    std::sort(found.begin(), found.end(),
-              [](const SReceiverStatus& a, const SReceiverStatus& b) { return a.index < b.index; });
+    return statuses;
 }
 
 } // namespace
@@ -312,6 +312,8 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
     // whose ports with cards answers the card query, is listed but late.
     bool answered = portCount > 0 && ports.empty();
     size_t cardsFound = 0;
+    std::vector<SRcvCardKey> silent;
+    int32_t unanswered = 0;
     for (const SOutputMask& mask : ports) {
         const int32_t port = mask.globalPortIndex;
         const double base = double(done) * 100.0 * m;
@@ -320,17 +322,15 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         // and the card search, that card's own answer lost too, would end
         // before it with nothing to tell it was missed. Read now: the card
         // search removes the port's quick records.
-        int32_t counted = -1;
-        for (int ask = 0; ask < 2; ++ask) {
+        int32_t counts[2] = {-1, -1};
+        for (int32_t& count : counts) {
             PrepareCards(blocks->cards, kDetectFull, false);
             if (op->DetectAll(link, port, blocks->cards) >= 0)
-                counted = std::max(counted, PlacesCounted(blocks->cards, mask));
+                count = PlacesCounted(blocks->cards, mask);
         }
-        const bool quickAnswered = counted >= 0;
-        if (quickAnswered)
+        const int32_t counted = std::max(counts[0], counts[1]);
+        if (counted >= 0)
             answered = true;
-        else
-            counted = kMaxCard + 1;
         tq::SleepMs(kSettleMs);
 
         blocks->port = SDetectPortRcvParam{};
@@ -339,12 +339,20 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         op->DetectPortReceivers(link, port, blocks->port);
         if (!FollowPhase(manager, kKindPortSearch, base, 40.0 * m, last))
             WaitIdle(manager, kKindPortSearch);
-        std::vector<SReceiverStatus> found;
-        for (int32_t i = 0; i < CountOf(blocks->port); ++i) {
-            if (const SRcvCardRecord* record = blocks->port.results[i])
-                found.push_back(tqctl::StatusFromRecord(*record, mask));
-        }
-        AskMissingCards(op, link, port, counted, mask, found);
+        // The walk ends at its first card query left unanswered. Its end is
+        // the port's when both quick counts named exactly the cards it
+        // found: then nothing was lost on the way.
+        const std::vector<SReceiverStatus> walked = StatusesOf(blocks->port, mask);
+        const int32_t walkEnd = int32_t(walked.size());
+        CPortCardSearch search(mask, AskerOf(op, link, port));
+        for (const SReceiverStatus& s : walked)
+            search.AddFound(s);
+        search.AddUnanswered(walkEnd);
+        search.SetCounted(counted);
+        search.SetEndConfirmed(counts[0] >= 0 && counts[0] == counts[1] && counts[0] == walkEnd);
+        search.Run();
+        std::vector<SReceiverStatus> found = search.Found();
+        NoteUnsettled(mask, search, silent, unanswered);
         cardsFound += found.size();
         if (collectOnly) {
             if (cards) {
@@ -391,6 +399,8 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         m_detectionProcessor = processorId;
         m_detectionLate = CountSince(before.late, after.late);
         m_detectionGarbled = CountSince(before.garbled, after.garbled);
+        m_detectionSilent = std::move(silent);
+        m_detectionUnanswered = unanswered;
     }
     SetDetecting(false);
     Report(kProgressType, 1, 100);
@@ -415,6 +425,37 @@ void CRcvOperationControl::GetDetectionAnswerFaults(int32_t& late, int32_t& garb
                                      : selected.size() == 1 && selected.front() == m_detectionProcessor;
     late = same ? m_detectionLate : 0;
     garbled = same ? m_detectionGarbled : 0;
+}
+
+void CRcvOperationControl::GetDetectionGaps(std::vector<SRcvCardKey>& silent, int32_t& unanswered)
+{
+    silent.clear();
+    unanswered = 0;
+    const QList<QUuid> selected = SelectedProcessors();
+    std::vector<SRcvCardKey> lookedPast;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        const bool same = m_bNetworkMode ? m_detectionProcessor.isNull()
+                                         : selected.size() == 1 && selected.front() == m_detectionProcessor;
+        if (!same)
+            return;
+        lookedPast = m_detectionSilent;
+        unanswered = m_detectionUnanswered;
+    }
+    // A position is a gap of the list as the model holds it now: not one
+    // detected again since, and one with a card after it.
+    IRcvStatusData* status = tqctl::CurFeature<IRcvStatusData>(tqiid::IRcvStatusData);
+    if (!status || lookedPast.empty())
+        return;
+    RcvStatusMap cards;
+    status->GetRcvStatusList(cards);
+    for (const SRcvCardKey& key : lookedPast) {
+        const auto port = cards.find(key.sPortMask);
+        if (port == cards.end() || port->second.empty() || port->second.count(key.index) != 0 ||
+            port->second.rbegin()->first < key.index)
+            continue;
+        silent.push_back(key);
+    }
 }
 
 // The operator may choose another adapter while the cards are detected: the
@@ -465,6 +506,9 @@ bool CRcvOperationControl::DetectOnAdapter()
     auto blocks = std::make_unique<SDetectionBlocks>();
     PrepareCards(blocks->cards, kDetectFull, false);
     op->DetectAll(0, 0, blocks->cards);
+    // The adapter's set walks the cards one by one for either detection:
+    // the first walk's cards are the count the second look goes by.
+    const int32_t firstEnd = int32_t(StatusesOf(blocks->cards, mask).size());
     tq::SleepMs(kSettleMs);
     Report(kProgressType, 0, 0);
 
@@ -473,11 +517,21 @@ bool CRcvOperationControl::DetectOnAdapter()
     op->DetectAll(0, 0, blocks->cards);
     if (!FollowPhase(current.manager, kKindDetectAll, 0.0, 40.0, last))
         WaitIdle(current.manager, kKindDetectAll);
+    const std::vector<SReceiverStatus> walked = StatusesOf(blocks->cards, mask);
+    CPortCardSearch search(mask, AskerOf(op, 0, 0));
+    for (const SReceiverStatus& s : walked)
+        search.AddFound(s);
+    // Each walk ended at a card query left unanswered.
+    search.AddUnanswered(firstEnd);
+    search.AddUnanswered(int32_t(walked.size()));
+    search.SetCounted(firstEnd);
+    search.Run();
     RcvStatusArray found;
-    for (int32_t i = 0; i < CountOf(blocks->cards); ++i) {
-        if (const SRcvCardRecord* record = blocks->cards.results[i])
-            found.push_back(tqctl::StatusFromRecord(*record, mask));
-    }
+    for (const SReceiverStatus& s : search.Found())
+        found.push_back(s);
+    std::vector<SRcvCardKey> silent;
+    int32_t unanswered = 0;
+    NoteUnsettled(mask, search, silent, unanswered);
 
     PrepareModules(blocks->modules, true);
     op->DetectModuleStateInfos(0, 0, blocks->modules);
@@ -511,6 +565,8 @@ bool CRcvOperationControl::DetectOnAdapter()
         m_detectionProcessor = QUuid();
         m_detectionLate = CountSince(before.late, after.late);
         m_detectionGarbled = CountSince(before.garbled, after.garbled);
+        m_detectionSilent = kept ? std::move(silent) : std::vector<SRcvCardKey>();
+        m_detectionUnanswered = kept ? unanswered : 0;
     }
     Report(kProgressType, 1, 100);
     SetDetecting(false);

@@ -145,6 +145,7 @@ public:
     int32_t GetGamutImportFault() override;
     int32_t GetDetectionFault() override;
     void GetDetectionAnswerFaults(int32_t& late, int32_t& garbled) override;
+    void GetDetectionGaps(std::vector<SRcvCardKey>& silent, int32_t& unanswered) override;
     int32_t GetConfigPackageFault() override;
     int32_t CheckConfigPackage(const SCabinetParam& cabinet) override;
     bool GetParamPackageCardSize(const SCabinetParam& cabinet, int32_t& width, int32_t& height) override;
@@ -295,6 +296,11 @@ private:
     int32_t m_detectionLate = 0;
     int32_t m_detectionGarbled = 0;
     QUuid m_detectionProcessor;
+    // What the last detection's card search could not settle: the
+    // positions it looked past, and the card queries left unanswered by
+    // cards that answered another.
+    std::vector<SRcvCardKey> m_detectionSilent;
+    int32_t m_detectionUnanswered = 0;
     // The workers' own per-card results, the ports whose layout and
     // parameter sends were issued, and the smoothing of the parameter
     // phase's progress.

@@ -48,6 +48,27 @@ bool PresenceBit(const Record& r, int position, int group)
 
 void PutI32(uint8_t* at, int32_t v) { tq::StoreU32LE(at, uint32_t(v)); }
 
+// The indexes of the `n` cards the store holds on the port, ascending;
+// 0 to n - 1 where the store does not give exactly n.
+std::vector<int32_t> HeldPlaces(IReceiverInfo& store, int32_t scIndex, int32_t portIndex, int32_t n)
+{
+    std::vector<SRcvCardRecord*> held;
+    store.FindReceivers2(scIndex, portIndex, -1, held);
+    std::vector<int32_t> places;
+    for (const SRcvCardRecord* card : held) {
+        if (card)
+            places.push_back(rcvcard::RcvIndex(*card));
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    if (int32_t(places.size()) != n) {
+        places.resize(size_t(std::max(n, 0)));
+        for (int32_t t = 0; t < n; ++t)
+            places[size_t(t)] = t;
+    }
+    return places;
+}
+
 } // namespace
 
 void CReceiverOP::FillModuleStateEntries(const uint8_t* table, const uint8_t* record, bool korvish,
@@ -204,6 +225,10 @@ int32_t CReceiverOP::ReadPortModuleStateCommon(int32_t scIndex, int32_t portInde
             store.RemoveModuleStates(scIndex, portIndex, -1);
     }
 
+    // The cards answer in chain order, each with a record that names no
+    // card: the t-th record is the t-th card held, which is card t unless
+    // a card that does not answer stands before it.
+    const std::vector<int32_t> places = HeldPlaces(store, scIndex, portIndex, n);
     std::vector<uint8_t> records;
     int32_t found = 0;
     const int32_t collected = CollectModuleStates(scIndex, portIndex, mode, n,
@@ -222,14 +247,15 @@ int32_t CReceiverOP::ReadPortModuleStateCommon(int32_t scIndex, int32_t portInde
             ReportProgress(kOpModuleState, 0.1f + 0.9f * float(t) / float(n));
         const uint8_t* r = records.data() + size_t(t) * modulestate::kRecordSize;
         std::fill(table.begin(), table.end(), 0);
-        const int32_t read = ReadRcvBlock(tableId, portIndex, t, kTableBlock, kTablePage,
+        const int32_t place = places[size_t(t)];
+        const int32_t read = ReadRcvBlock(tableId, portIndex, place, kTableBlock, kTablePage,
                                           int32_t(modulestate::kTableBytes), table.data());
         if (read < 0)
             return read;
-        const SRcvCardRecord* card = store.GetInfoEx(scIndex, portIndex, t);
+        const SRcvCardRecord* card = store.GetInfoEx(scIndex, portIndex, place);
         if (!card)
             continue;
-        SRcvModuleStateRecord* state = store.FindModuleStateInfo(tableId, portIndex, t);
+        SRcvModuleStateRecord* state = store.FindModuleStateInfo(tableId, portIndex, place);
         const bool valid = (r[modulestate::kStatus] & modulestate::kStatusValid) != 0;
 
         if (mode == RCV_MODULE_STATE_REFRESH && state) {

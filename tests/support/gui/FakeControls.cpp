@@ -1076,6 +1076,21 @@ void CFakeRcvOpControl::GetDetectionAnswerFaults(int32_t& late, int32_t& garbled
     garbled = detectionGarbled;
 }
 
+void CFakeRcvOpControl::SetDetectionGaps(const std::vector<SRcvCardKey>& silent, int32_t unanswered)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_detectionSilent = silent;
+    m_detectionUnanswered = unanswered;
+}
+
+void CFakeRcvOpControl::GetDetectionGaps(std::vector<SRcvCardKey>& silent, int32_t& unanswered)
+{
+    Record("GetDetectionGaps");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    silent = m_detectionSilent;
+    unanswered = m_detectionUnanswered;
+}
+
 bool CFakeRcvOpControl::Import(const QString& path, SPColorGamutInfo& origin, SPColorGamutInfo& after, bool whole)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

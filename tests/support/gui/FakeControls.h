@@ -368,6 +368,8 @@ public:
     // GetDetectionAnswerFaults answers these.
     std::atomic<int32_t> detectionLate{0};
     std::atomic<int32_t> detectionGarbled{0};
+    // GetDetectionGaps answers these (SetDetectionGaps, from any thread).
+    void SetDetectionGaps(const std::vector<SRcvCardKey>& silent, int32_t unanswered);
     SPColorGamutInfo importOrigin;
     SPColorGamutInfo importAfter;
     CTaskGate gamutGate;
@@ -395,6 +397,7 @@ public:
     int32_t GetGamutImportFault() override;
     int32_t GetDetectionFault() override;
     void GetDetectionAnswerFaults(int32_t& late, int32_t& garbled) override;
+    void GetDetectionGaps(std::vector<SRcvCardKey>& silent, int32_t& unanswered) override;
     bool ExportColorGamut(const QString& path, const SPColorGamutInfo& origin, const SPColorGamutInfo& after) override;
 
     // What DetectOneReceiver answers (a card that answered).
@@ -473,6 +476,8 @@ private:
         int32_t result = 0;
     };
     std::vector<SRcvCardKey> m_progressCards;  // in the order first set
+    std::vector<SRcvCardKey> m_detectionSilent;
+    int32_t m_detectionUnanswered = 0;
     std::map<SRcvCardKey, SProgress> m_progress;
     std::map<SRcvCardKey, int32_t> m_cardFaults;
     std::vector<SCardCommand> m_commands;

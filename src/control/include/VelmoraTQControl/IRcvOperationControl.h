@@ -274,6 +274,16 @@ public:
     // model then holds what they hold. The number of the cards still not
     // known.
     virtual int32_t ReadBackBrightness(const std::vector<SRcvCardKey>& cards) = 0;                    // 72
+    // What the last card detection could not settle, told of the same
+    // processor as GetDetectionAnswerFaults (none once another is selected,
+    // and before any detection): `silent`, the positions that answered none
+    // of their card queries while a card after them on the same port
+    // answered (the search looked past them), in key order, less those the
+    // receiver-status model holds now and those with no card after them in
+    // it; `unanswered`, the card queries left unanswered by cards that
+    // answered another, on ports whose end no clean count of the cards
+    // confirmed: cards may be missing after the last one listed.
+    virtual void GetDetectionGaps(std::vector<SRcvCardKey>& silent, int32_t& unanswered) = 0;             // 73
 
 protected:
     ~IRcvOperationControl() = default;

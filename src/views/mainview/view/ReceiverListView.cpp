@@ -191,6 +191,27 @@ void CReceiverListView::LoadRows()
                                                      control->GetConfigCardFault(key))
                                         : SRowProgressInfo());
     }
+    m_nCardRows = m_lstRows.size();
+    LoadSilentRows();
+}
+
+void CReceiverListView::LoadSilentRows()
+{
+    if (!g_pRcvOpControl)
+        return;
+    std::vector<SRcvCardKey> silent;
+    int32_t unanswered = 0;
+    g_pRcvOpControl->GetDetectionGaps(silent, unanswered);
+    const std::string text = tr("No answer").toStdString();
+    for (const SRcvCardKey& key : silent) {
+        SRcvRowInfo row;
+        row.nPort = m_bShowPort ? key.sPortMask.globalPortIndex : 0;
+        row.nStringPos = key.index;
+        row.strType = text;
+        row.bAnswers = false;
+        m_lstRows.append(row);
+        m_lstProgress.append(SRowProgressInfo{0, 0, QString()});
+    }
 }
 
 void CReceiverListView::FillItem(CRcvCellItem* item, int logical, const SRcvRowInfo& info,
@@ -269,6 +290,8 @@ void CReceiverListView::RefreshRows()
         for (int logical = m_nColOffset; logical < enColCount; ++logical) {
             auto* item = new CRcvCellItem(ColumnWidth(logical));
             FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
+            if (!m_lstRows.at(i).bAnswers)
+                item->setFlags(Qt::ItemIsEnabled);
             cells.append(item);
         }
         m_pModel->appendRow(cells);
@@ -307,13 +330,15 @@ void CReceiverListView::RefreshRows()
 
 int CReceiverListView::RowCount() const
 {
-    return m_pModel->rowCount();
+    return m_nCardRows;
 }
 
 void CReceiverListView::UpdateRows()
 {
+    const int cardRows = m_nCardRows;
     LoadRows();
-    if (m_lstRows.size() != m_pModel->rowCount()) {
+    // Rows of cards and of silent positions differ in their cells' flags.
+    if (m_lstRows.size() != m_pModel->rowCount() || m_nCardRows != cardRows) {
         RefreshRows();
         return;
     }
@@ -359,7 +384,7 @@ SRcvCardKey CReceiverListView::KeyOfSourceRow(int row)
 void CReceiverListView::UpdateCableError()
 {
     const QList<SReceiverStatus> cards = CardList();
-    if (cards.size() != m_pModel->rowCount()) {
+    if (cards.size() != m_nCardRows || m_lstRows.size() != m_pModel->rowCount()) {
         RefreshRows();
         emit CardsReadAgain();
         return;
@@ -466,6 +491,8 @@ void CReceiverListView::UpdateProgress()
     }
     m_portCache.clear();
     for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        if (row < m_lstRows.size() && !m_lstRows.at(row).bAnswers)
+            continue;
         const SRcvCardKey key = KeyOfSourceRow(row);
         SRowProgressInfo info;
         if (control && withProgress.count(key) != 0)
@@ -521,7 +548,7 @@ void CReceiverListView::Reselect(const std::vector<SRcvCardKey>& keys)
     std::set<SRcvCardKey> wanted(keys.begin(), keys.end());
     QItemSelection selection;
     for (int row = 0; row < m_pModel->rowCount(); ++row) {
-        if (wanted.count(KeyOfSourceRow(row)) == 0)
+        if ((row < m_lstRows.size() && !m_lstRows.at(row).bAnswers) || wanted.count(KeyOfSourceRow(row)) == 0)
             continue;
         const QModelIndex first = m_pProxy->mapFromSource(m_pModel->index(row, 0));
         const QModelIndex last = m_pProxy->mapFromSource(m_pModel->index(row, ColumnCount() - 1));

@@ -61,7 +61,7 @@ public:
     // Whether the progress column shows the operation's results (from the
     // last UpdateProgress on), not "N/A" since the last fill.
     bool ProgressShown() const { return m_bProgressShown; }
-    // The rows listed now.
+    // The cards listed now (rows of positions that do not answer left out).
     int RowCount() const;
 
     CReceiverListHeader* Header() const { return m_pHeader; }
@@ -100,6 +100,8 @@ protected:
 
 private:
     void LoadRows();
+    // Rows for the positions the last detection looked past.
+    void LoadSilentRows();
     void InitColumns();
     void FitErrorColumn();
     // The default width of a logical column: the usual one, more where its
@@ -129,6 +131,8 @@ private:
     CReceiverListDelegate* m_pDelegate = nullptr;
     QList<SRcvRowInfo> m_lstRows;
     QList<SRowProgressInfo> m_lstProgress;
+    // Rows of m_lstRows that are cards (the others follow them).
+    int m_nCardRows = 0;
     bool m_bShowPort = true;
     int m_nColOffset = 0;
 

@@ -88,6 +88,10 @@ struct SRcvRowInfo {
     std::string strVoltage;
     std::string strAuthor;
     std::string strTimestamp;
+    // False for a position the last detection looked past: it answered none
+    // of its card queries while a card after it answered. Such a row says
+    // so in its type cell, holds nothing else and cannot be selected.
+    bool bAnswers = true;
 };
 
 // The progress of one row: state 0 no bar (text only), 2 running, 3 failed,

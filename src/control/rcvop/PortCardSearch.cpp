@@ -1,0 +1,98 @@
+#include "rcvop/PortCardSearch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "rcvop/RcvStatusBuilder.h"
+#include "tqcommon/Clock.h"
+
+namespace tqctl {
+
+CPortCardSearch::CPortCardSearch(const SOutputMask& port, Ask ask) : m_port(port), m_ask(std::move(ask)) {}
+
+void CPortCardSearch::AddFound(const SReceiverStatus& card)
+{
+    if (card.index >= 0 && card.index <= kMaxCard)
+        m_cards[card.index] = card;
+}
+
+void CPortCardSearch::AddUnanswered(int32_t index)
+{
+    if (index < 0 || index > kMaxCard)
+        return;
+    ++m_asked[index];
+    ++m_unanswered[index];
+}
+
+void CPortCardSearch::Run()
+{
+    int32_t silentInARow = 0;
+    for (int32_t k = 0; k <= kMaxCard; ++k) {
+        if (m_cards.count(k) != 0) {
+            silentInARow = 0;
+            continue;
+        }
+        // Past every card found and every card counted: the first such
+        // position may hold a card whose answers were lost, the one after
+        // it a card behind one that does not answer.
+        const bool pastAll = k >= std::max(m_counted, LastCard() + 1);
+        if (pastAll && m_endConfirmed)
+            break;
+        const int asks = pastAll && silentInARow > 0 ? 1 : kAsksPerCard;
+        if (AskAt(k, asks)) {
+            silentInARow = 0;
+            continue;
+        }
+        ++silentInARow;
+        if (silentInARow > kLookPast && k > LastCard())
+            break;
+    }
+}
+
+bool CPortCardSearch::AskAt(int32_t index, int asks)
+{
+    const int64_t start = tq::NowMs();
+    while (m_asked[index] < asks && tq::NowMs() - start < kAskTimeMs) {
+        const SRcvCardRecord* record = nullptr;
+        const ECardAnswer answer = m_ask(index, record);
+        if (answer == ECardAnswer::Answered && record) {
+            m_cards[index] = StatusFromRecord(*record, m_port);
+            return true;
+        }
+        ++m_asked[index];
+        if (answer == ECardAnswer::Unanswered)
+            ++m_unanswered[index];
+    }
+    return false;
+}
+
+std::vector<SReceiverStatus> CPortCardSearch::Found() const
+{
+    std::vector<SReceiverStatus> found;
+    found.reserve(m_cards.size());
+    for (const auto& entry : m_cards)
+        found.push_back(entry.second);
+    return found;
+}
+
+std::vector<int32_t> CPortCardSearch::Silent() const
+{
+    std::vector<int32_t> silent;
+    for (int32_t k = 0; k < LastCard(); ++k) {
+        if (m_cards.count(k) == 0)
+            silent.push_back(k);
+    }
+    return silent;
+}
+
+int32_t CPortCardSearch::Lost() const
+{
+    int32_t lost = 0;
+    for (const auto& [index, count] : m_unanswered) {
+        if (m_cards.count(index) != 0)
+            lost += count;
+    }
+    return lost;
+}
+
+} // namespace tqctl
