@@ -1349,6 +1349,10 @@ cabinets left: %1</translation>
         <source>Half-written: the card holds only part of what was sent. Configure it again to repair it.</source>
         <translation>Half-written: the card holds only part of what was sent. Configure it again to repair it.</translation>
     </message>
+    <message>
+        <source>No answer</source>
+        <translation>No answer</translation>
+    </message>
 </context>
 <context>
     <name>CSearchBox</name>
@@ -1899,6 +1903,28 @@ cabinets left: %1</translation>
         <translation>
             <numerusform>A card answer could not be read: %n answer was garbled.</numerusform>
             <numerusform>Some card answers could not be read: %n answers were garbled.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Card %1 does not answer; the cards after it were asked.</source>
+        <translation>Card %1 does not answer; the cards after it were asked.</translation>
+    </message>
+    <message>
+        <source>Card %1 of port %2 does not answer; the cards after it were asked.</source>
+        <translation>Card %1 of port %2 does not answer; the cards after it were asked.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more card(s) do not answer; the cards after them were asked.</source>
+        <translation>
+            <numerusform>%n more card does not answer; the cards after it were asked.</numerusform>
+            <numerusform>%n more cards do not answer; the cards after them were asked.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Some cards may be missing: %n card queries were not answered.</source>
+        <translation>
+            <numerusform>A card may be missing: %n card query was not answered.</numerusform>
+            <numerusform>Some cards may be missing: %n card queries were not answered.</numerusform>
         </translation>
     </message>
 </context>

@@ -1335,6 +1335,10 @@ cabinets left: %1</source>
         <source>Half-written: the card holds only part of what was sent. Configure it again to repair it.</source>
         <translation>未写完：接收卡只有所发送内容的一部分。请再次配置以修复。</translation>
     </message>
+    <message>
+        <source>No answer</source>
+        <translation>无应答</translation>
+    </message>
 </context>
 <context>
     <name>CSearchBox</name>
@@ -1874,6 +1878,26 @@ cabinets left: %1</source>
         <source>Some card answers could not be read: %n answer(s) were garbled.</source>
         <translation>
             <numerusform>有接收卡应答无法读取：%n 个应答已损坏。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Card %1 does not answer; the cards after it were asked.</source>
+        <translation>串位置 %1 的接收卡无应答；其后的接收卡已逐一查询。</translation>
+    </message>
+    <message>
+        <source>Card %1 of port %2 does not answer; the cards after it were asked.</source>
+        <translation>网口 %2、串位置 %1 的接收卡无应答；其后的接收卡已逐一查询。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more card(s) do not answer; the cards after them were asked.</source>
+        <translation>
+            <numerusform>另有 %n 张接收卡无应答；其后的接收卡已逐一查询。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Some cards may be missing: %n card queries were not answered.</source>
+        <translation>
+            <numerusform>列表可能缺少接收卡：%n 次接收卡查询未得到应答。</numerusform>
         </translation>
     </message>
 </context>

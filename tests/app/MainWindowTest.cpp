@@ -233,6 +233,62 @@ TEST_F(MainWindowTest, LateAndGarbledAnswersAreToldUnderTheList)
     EXPECT_FALSE(count->isVisibleTo(window.get()));
 }
 
+// What the card search could not settle is told under the list: each place
+// it looked past (three by name, the others counted), in the mode's words,
+// and the card queries lost where no count confirmed the end; in the
+// language chosen.
+TEST_F(MainWindowTest, PlacesLookedPastAndLostQueriesAreToldUnderTheList)
+{
+    auto* tool = window->findChild<CTQToolBar*>();
+    QLabel* count = CountLabel();
+    auto place = [](int port, int index) { return SRcvCardKey{SOutputMask{1, 2, port % 4, port}, index}; };
+    struct Case {
+        const char* what;
+        bool network;
+        std::vector<SRcvCardKey> silent;
+        int32_t lost;
+        QString text;
+    };
+    const QString asked = QStringLiteral(" does not answer; the cards after it were asked.");
+    const Case cases[] = {
+        {"one place, processor mode", false, {place(0, 1)}, 0,
+         QStringLiteral(" Receiver count: 3\n Card 2 of port 1") + asked},
+        {"one place, network-interface mode", true, {place(0, 0)}, 0,
+         QStringLiteral(" Receiver count: 3\n Card 1") + asked},
+        {"four places", false, {place(0, 1), place(0, 2), place(2, 1), place(2, 4)}, 0,
+         QStringLiteral(" Receiver count: 3\n Card 2 of port 1") + asked + QStringLiteral("\n Card 3 of port 1") +
+             asked + QStringLiteral("\n Card 2 of port 3") + asked +
+             QStringLiteral("\n 1 more card does not answer; the cards after it were asked.")},
+        {"five places", true, {place(0, 1), place(0, 2), place(0, 3), place(0, 5), place(0, 7)}, 0,
+         QStringLiteral(" Receiver count: 3\n Card 2") + asked + QStringLiteral("\n Card 3") + asked +
+             QStringLiteral("\n Card 4") + asked +
+             QStringLiteral("\n 2 more cards do not answer; the cards after them were asked.")},
+        {"one query lost", true, {}, 1,
+         QStringLiteral(" Receiver count: 3\n A card may be missing: 1 card query was not answered.")},
+        {"a place and queries lost", false, {place(1, 0)}, 3,
+         QStringLiteral(" Receiver count: 3\n Card 1 of port 2") + asked +
+             QStringLiteral("\n Some cards may be missing: 3 card queries were not answered.")},
+    };
+    receivers.cardCount = 3;
+    for (const Case& c : cases) {
+        preference.networkMode = c.network;
+        rcvOp.SetDetectionGaps(c.silent, c.lost);
+        emit tool->DataChanged();
+        EXPECT_EQ(count->text(), c.text) << c.what;
+    }
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/language/VelmoraTQ_zh_CN.qm")));
+    QApplication::installTranslator(&chinese);
+    tqtest::ProcessEvents();
+    EXPECT_EQ(count->text(), QString::fromUtf8(" 接收卡数量：3\n 网口 2、串位置 1 的接收卡无应答；其后的接收卡已逐一查询。"
+                                               "\n 列表可能缺少接收卡：3 次接收卡查询未得到应答。"));
+    QApplication::removeTranslator(&chinese);
+
+    rcvOp.SetDetectionGaps({}, 0);
+    emit tool->DataChanged();
+    EXPECT_EQ(count->text(), QStringLiteral(" Receiver count: 3"));
+}
+
 // The count follows every refresh of the card list, not only the tool
 // bar's: the detection after a firmware update or a configuration (the side
 // panel's), and the side panel's own plain detection, may find fewer cards.

@@ -176,6 +176,47 @@ TEST_F(CardSearch, ACardThatDoesNotAnswerIsLookedPast)
     }
 }
 
+// Faults beside the lost answers, each in its own chain: requests lost as
+// well as answers, one card losing half its answers among healthy ones,
+// one card whose requests it takes late (its answers come after the wait).
+// Each Detect lists only cards that are there, each at its own place, and
+// lists every card or tells what it could not settle.
+using CardSearchFaults = CardSearch;
+
+TEST_F(CardSearchFaults, EveryCardIsListedOrWhatWasNotSettledTold)
+{
+    struct SCase {
+        const char* what;
+        std::vector<std::string> faults;
+        int detects;
+    };
+    const SCase cases[] = {
+        {"a tenth of the requests and of the answers lost", {"--request-drop-rate=10", "--drop-rate=10"}, 3},
+        {"the third card losing half its answers", {"--fault-card=2", "--drop-rate=50"}, 2},
+        {"the second card taking its requests 600 ms late", {"--fault-card=1", "--request-late=600"}, 2},
+    };
+    int round = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> options = c.faults;
+        options.push_back("--fault-seed=3");
+        options.push_back("--modules=0");
+        ASSERT_TRUE(StartChain("search-faults-" + std::to_string(round++), options));
+        for (int d = 0; d < c.detects; ++d) {
+            SCOPED_TRACE("Detect " + std::to_string(d + 1));
+            const RcvStatusPortMap listed = DetectChecked();
+            int32_t unanswered = 0;
+            const std::vector<int32_t> silent = Gaps(unanswered);
+            int32_t late = 0;
+            int32_t garbled = 0;
+            control->GetDetectionAnswerFaults(late, garbled);
+            EXPECT_TRUE(listed.size() == size_t(kCards) || unanswered > 0 || !silent.empty() || late > 0)
+                << listed.size() << " of " << kCards << " cards listed and nothing under the list says so";
+        }
+        sim.Kill();
+    }
+}
+
 // A fifth of the card answers lost, twenty Detects: each lists every card,
 // or tells that cards may be missing; at least 19 list every card. A
 // Detect under loss waits out its time-outs (some 3 s), so the twenty run

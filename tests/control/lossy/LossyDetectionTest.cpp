@@ -5,6 +5,10 @@
 // stays listed, once, under the identity it was found with, with its cards;
 // one silent for longer leaves and comes back as itself. Each setting ends
 // with the relay clean: the processor listed as before and its cards found.
+// The card search behind the processor (its own faults, the relay clean):
+// a card that does not answer is looked past, and under lost requests and
+// answers every card is listed or what was not settled is told, each list
+// checked against the cards' state files.
 #include <cstring>
 #include <map>
 #include <string>
@@ -194,6 +198,99 @@ TEST_F(LossyDetection, ACardDetectedAgainUnderDoubledAnswersKeepsItsModules)
     }
     EXPECT_GT(net->Relay().Counts(ERelayDirection::ToHost).duplicated, 0u);
     net->Relay().Clean();
+}
+
+// The card search behind the processor: the simulated V processor's own
+// faults, the relay clean.
+using LossySearch = LossyDetection;
+
+// The serial number a card's state file holds.
+std::string SerialOf(const cardsim::SSimCard& state)
+{
+    const char* at = reinterpret_cast<const char*>(state.detect.bytes + rcvdetect::kSerialNumber);
+    return std::string(at, strnlen(at, rcvdetect::kSerialNumberSize));
+}
+
+// A card behind the processor that answers none of its queries (the quick
+// detection's included) hides none after it: the search looks past it and
+// lists the cards that answer, each at its own place and with its modules
+// as its state file's module table places them; the place is told, and no
+// query of a card that answered was lost.
+TEST_F(LossySearch, ACardThatDoesNotAnswerIsLookedPastBehindTheProcessor)
+{
+    ASSERT_TRUE(StartSim({"--chain=0:4", "--chain=1:2", "--silent-after=1:7@0"}));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (const SRcvCardKey& key : keys)
+        places.emplace_back(key.sPortMask.globalPortIndex, key.index);
+    EXPECT_EQ(places, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 2}, {0, 3}, {1, 0}, {1, 1}}));
+    for (const SRcvCardKey& key : keys) {
+        SCOPED_TRACE("port " + std::to_string(key.sPortMask.globalPortIndex) + ", card " + std::to_string(key.index));
+        cardsim::SSimCard state;
+        ASSERT_TRUE(LoadStateOf(key, state));
+        SReceiverStatus status;
+        ASSERT_TRUE(Cards()->GetRcvStatus(key.sPortMask, key.index, status));
+        EXPECT_EQ(status.sSerialNum, SerialOf(state));
+        EXPECT_EQ(status.moduleInfos.size(), selection::ModuleTableOf(state).size());
+    }
+    std::vector<SRcvCardKey> silent;
+    int32_t unanswered = -1;
+    control->GetDetectionGaps(silent, unanswered);
+    ASSERT_EQ(silent.size(), 1u);
+    EXPECT_EQ(silent.front().sPortMask.globalPortIndex, 0);
+    EXPECT_EQ(silent.front().index, 1);
+    EXPECT_EQ(unanswered, 0);
+}
+
+// Requests and answers lost, and one card losing half its answers among
+// healthy ones: each Detect lists only cards that are there, each at its
+// own place, and lists every card or tells what it could not settle.
+TEST_F(LossySearch, UnderRequestAndAnswerLossEveryCardIsListedOrTheLossTold)
+{
+    struct SCase {
+        const char* what;
+        std::vector<std::string> faults;
+        int detects;
+    };
+    const SCase cases[] = {
+        {"a tenth of the requests and of the answers lost", {"--request-drop-rate=10", "--drop-rate=10"}, 2},
+        {"the second card of port 2 losing half its answers", {"--fault-card=1@1", "--drop-rate=50"}, 2},
+    };
+    std::map<std::pair<int32_t, int32_t>, std::string> serials;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = kChains;
+        arguments.insert(arguments.end(), c.faults.begin(), c.faults.end());
+        arguments.push_back("--fault-seed=11");
+        net->Sim().Stop();
+        ASSERT_TRUE(StartSim(arguments));
+        if (serials.empty()) {
+            for (const auto& [port, cards] : std::vector<std::pair<int, int>>{{1, 3}, {0, 2}}) {
+                for (int k = 0; k < cards; ++k) {
+                    cardsim::SSimCard state;
+                    ASSERT_TRUE(net->LoadCard(port, k, state));
+                    serials[{port, k}] = SerialOf(state);
+                }
+            }
+        }
+        for (int d = 0; d < c.detects; ++d) {
+            SCOPED_TRACE("Detect " + std::to_string(d + 1));
+            const std::vector<SRcvCardKey> listed = FindCards();
+            for (const SRcvCardKey& key : listed) {
+                const auto serial = serials.find({key.sPortMask.globalPortIndex, key.index});
+                ASSERT_NE(serial, serials.end()) << "a card listed that is not there";
+                SReceiverStatus status;
+                ASSERT_TRUE(Cards()->GetRcvStatus(key.sPortMask, key.index, status));
+                EXPECT_EQ(status.sSerialNum, serial->second) << "a card holds another card's record";
+            }
+            std::vector<SRcvCardKey> silent;
+            int32_t unanswered = 0;
+            control->GetDetectionGaps(silent, unanswered);
+            EXPECT_TRUE(listed.size() == kCards || unanswered > 0 || !silent.empty() ||
+                        control->GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered)
+                << listed.size() << " of " << kCards << " cards listed and nothing under the list says so";
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // processor mode visits only ports with the order flag, port by port with
 // the processor's link, stores each port's cards with their modules and
 // reads the module information of cards with a valid module; collect-only
-// fills the caller's map alone; the progress phases of two ports; no
+// fills the caller's map alone; a port whose quick counts match the search
+// is asked no more; the progress phases of two ports; no
 // progress while an upgrade or configuration runs; the single-card
 // detection's range and selection checks; network-interface mode on link 0
 // with the placeholder made on demand; the gamut read into the model; the
@@ -168,6 +169,61 @@ TEST(Detection, ALastCardMissedByOneQuickCountAndTheSearchIsAskedAgain)
     EXPECT_EQ(stored.begin()->second.size(), 3u);
     EXPECT_EQ(stored.begin()->second.count(2), 1u);
     EXPECT_EQ(quickCounts, 2);
+}
+
+// A port whose two quick counts name exactly the cards the search found
+// is settled: no card is asked again and nothing is told. A quick count
+// lost once leaves the end unsettled: the search asks past the last card
+// (the place after it three times in all, the next once), and a card that
+// answers only there is listed, its lost query told.
+TEST(Detection, AQuickCountThatMatchesTheSearchSettlesThePort)
+{
+    for (const bool countLost : {false, true}) {
+        SCOPED_TRACE(countLost ? "one quick count lost" : "both quick counts answered");
+        CRcvOpScene s({true});
+        const std::vector<std::unique_ptr<SRcvCardRecord>> cards = Cards({0, 1, 2});
+        s.cards.OnFill<int32_t, int32_t, SQuickDetectRcvsParam>(
+            "DetectAll", [&](int32_t&, int32_t&, SQuickDetectRcvsParam& block) {
+                block.count = 0;
+                for (int32_t i = 0; i < 2; ++i)
+                    block.results[block.count++] = cards[size_t(i)].get();
+            });
+        if (countLost)
+            s.cards.QueueResults("DetectAll", {0, -1});
+        s.cards.OnFill<int32_t, int32_t, SDetectPortRcvParam>(
+            "DetectPortReceivers", [&](int32_t&, int32_t&, SDetectPortRcvParam& block) {
+                block.count = 0;
+                for (int32_t i = 0; i < 2; ++i)
+                    block.results[block.count++] = cards[size_t(i)].get();
+            });
+        // The third card answers only the search's second ask of its place.
+        int asksOfTheThird = 0;
+        s.cards.OnFill<int32_t, int32_t, int32_t, SRcvCardRecord**>(
+            "DetectOne", [&](int32_t&, int32_t&, int32_t& card, SRcvCardRecord**& record) {
+                if (card == 2 && ++asksOfTheThird == 2)
+                    *record = cards[2].get();
+            });
+        s.control->DetectReceivers(s.processor.QId(), nullptr, false);
+        std::vector<int32_t> asked;
+        for (const tqtest::SLoggedCall& call : s.cards.CallsOf("DetectOne"))
+            asked.push_back(IntArg(call, 2));
+        RcvStatusMap stored;
+        s.Status()->GetRcvStatusList(stored);
+        ASSERT_EQ(stored.size(), 1u);
+        std::vector<SRcvCardKey> silent;
+        int32_t unanswered = -1;
+        s.control->GetDetectionGaps(silent, unanswered);
+        EXPECT_TRUE(silent.empty());
+        if (!countLost) {
+            EXPECT_TRUE(asked.empty());
+            EXPECT_EQ(stored.begin()->second.size(), 2u);
+            EXPECT_EQ(unanswered, 0);
+        } else {
+            EXPECT_EQ(asked, (std::vector<int32_t>{2, 2, 3, 3, 3, 4}));
+            EXPECT_EQ(stored.begin()->second.size(), 3u);
+            EXPECT_EQ(unanswered, 2);
+        }
+    }
 }
 
 TEST(Detection, WithoutOrderedPortsOnlyClearsAndReportsStartAndEnd)

@@ -330,6 +330,47 @@ TEST_F(ListTest, UpdateShowKeepsSortAndSelectionAndShowsNoProgress)
     EXPECT_EQ(Rows(), 3);
 }
 
+// A place the detection looked past (it answered none of its card queries
+// while a card after it did) has a row that says so, in its place among
+// the cards, holding nothing else; it cannot be selected and is not counted
+// as a card; once the card answers again its row is a card's.
+TEST_F(ListTest, APlaceTheDetectionLookedPastHasARowThatSaysSoAndCannotBeSelected)
+{
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "network-interface mode" : "processor mode");
+        const int port = network ? 0 : 1;
+        const SOutputMask mask{1, 2, port % 4, port};
+        QList<SReceiverStatus> cards = {Card(port, 0), Card(port, 2)};
+        rcvOp.SetDetectionGaps({Key(mask, 1)}, 0);
+        Make(network, cards);
+        const int offset = network ? 1 : 0;
+        ASSERT_EQ(Rows(), 3);
+        EXPECT_EQ(List()->RowCount(), 2);
+        EXPECT_EQ(view->RowCount(), 2);
+        EXPECT_EQ(Column(1 - offset), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(Column(2 - offset), (QStringList{Text(0, 2 - offset), "No answer", Text(2, 2 - offset)}));
+        EXPECT_EQ(Text(1, 3 - offset), QString());
+        EXPECT_EQ(Text(1, 4 - offset), QString());
+        for (int column = 0; column < List()->ColumnCount(); ++column)
+            EXPECT_FALSE(Proxy()->index(1, column).flags() & Qt::ItemIsSelectable) << "column " << column;
+
+        List()->selectAll();
+        std::vector<SRcvCardKey> selected;
+        runtime.GetSelectedRcvList(selected);
+        EXPECT_EQ(selected, (std::vector<SRcvCardKey>{Key(mask, 0), Key(mask, 2)}));
+
+        // The card answers the next detection.
+        cards.insert(1, Card(port, 1));
+        receivers.wall.SetCards(cards);
+        rcvOp.SetDetectionGaps({}, 0);
+        view->UpdateShow();
+        ASSERT_EQ(Rows(), 3);
+        EXPECT_EQ(List()->RowCount(), 3);
+        EXPECT_NE(Text(1, 2 - offset), QStringLiteral("No answer"));
+        EXPECT_TRUE(Proxy()->index(1, 0).flags() & Qt::ItemIsSelectable);
+    }
+}
+
 TEST_F(ListTest, ARebuildKeepsTheSelectedCardsThatAreStillThere)
 {
     QList<SReceiverStatus> cards = TwoPorts();

@@ -209,8 +209,23 @@ void CReceiverListView::LoadSilentRows()
         row.nStringPos = key.index;
         row.strType = text;
         row.bAnswers = false;
-        m_lstRows.append(row);
-        m_lstProgress.append(SRowProgressInfo{0, 0, QString()});
+        // Its place among the cards of its port: before the first one after
+        // it (the list sorts stably, by port first).
+        int at = m_lstRows.size();
+        int lastOfPort = -1;
+        for (int i = 0; i < m_lstRows.size(); ++i) {
+            if (m_lstRows.at(i).nPort != row.nPort)
+                continue;
+            lastOfPort = i;
+            if (m_lstRows.at(i).nStringPos > row.nStringPos) {
+                at = i;
+                break;
+            }
+        }
+        if (at == m_lstRows.size() && lastOfPort >= 0)
+            at = lastOfPort + 1;
+        m_lstRows.insert(at, row);
+        m_lstProgress.insert(at, SRowProgressInfo{0, 0, QString()});
     }
 }
 

@@ -131,7 +131,8 @@ private:
     CReceiverListDelegate* m_pDelegate = nullptr;
     QList<SRcvRowInfo> m_lstRows;
     QList<SRowProgressInfo> m_lstProgress;
-    // Rows of m_lstRows that are cards (the others follow them).
+    // Rows of m_lstRows that are cards (the others, of the places the last
+    // detection looked past, stand among them).
     int m_nCardRows = 0;
     bool m_bShowPort = true;
     int m_nColOffset = 0;
