@@ -27,6 +27,7 @@
 #include "TQHVNDevice/RcvDetectData.h"
 #include "tqcommon/ByteReader.h"
 
+#include "CardReadback.h"
 #include "EndToEndScene.h"
 
 namespace {
@@ -36,8 +37,9 @@ using rcvop_e2e::LoadCardState;
 
 constexpr int kCards = 4;
 
-// The serial numbers of the chain's cards as their state files hold them,
-// by index.
+// The serial numbers of the chain's cards as their state files hold them
+// (a serial-number block written over the one they started with), by
+// index.
 std::map<int32_t, std::string> SerialsOf(const std::string& chain, int cards)
 {
     std::map<int32_t, std::string> serials;
@@ -45,7 +47,9 @@ std::map<int32_t, std::string> SerialsOf(const std::string& chain, int cards)
         cardsim::SSimCard state;
         if (!LoadCardState(chain, k, state))
             continue;
-        const char* at = reinterpret_cast<const char*>(state.detect.bytes + rcvdetect::kSerialNumber);
+        SRcvDetectData shown = state.detect;
+        cardsim::ApplyReadback(state, shown);
+        const char* at = reinterpret_cast<const char*>(shown.bytes + rcvdetect::kSerialNumber);
         serials[k] = std::string(at, strnlen(at, rcvdetect::kSerialNumberSize));
     }
     return serials;
@@ -142,7 +146,8 @@ TEST_F(CardSearch, ACleanChainIsAskedOnePlacePastItsEndAndNoMore)
 
 // A card that answers no query hides none after it: the search looks past
 // it, lists the cards that answer (with their modules) and tells the place
-// it looked past. Cards silent to the end of the chain are an end like any
+// it looked past; a card after it takes a write (its serial number, in its
+// state file). Cards silent to the end of the chain are an end like any
 // other: nothing answers after them.
 TEST_F(CardSearch, ACardThatDoesNotAnswerIsLookedPast)
 {
@@ -151,12 +156,14 @@ TEST_F(CardSearch, ACardThatDoesNotAnswerIsLookedPast)
         const char* option;
         std::vector<int32_t> listed;
         std::vector<int32_t> silent;
+        int32_t writtenTo;   // -1: none
     };
     const SCase cases[] = {
-        {"the second card silent", "--silent-after=1:7", {0, 2, 3}, {1}},
-        {"the first card silent", "--silent-after=0:7", {1, 2, 3}, {0}},
-        {"the third card on silent", "--silent-from=2", {0, 1}, {}},
+        {"the second card silent", "--silent-after=1:7", {0, 2, 3}, {1}, 3},
+        {"the first card silent", "--silent-after=0:7", {1, 2, 3}, {0}, -1},
+        {"the third card on silent", "--silent-from=2", {0, 1}, {}, -1},
     };
+    const std::string serial = "AFTER-THE-SILENT";
     int round = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,10 +176,14 @@ TEST_F(CardSearch, ACardThatDoesNotAnswerIsLookedPast)
         int32_t unanswered = -1;
         EXPECT_EQ(Gaps(unanswered), c.silent);
         EXPECT_EQ(unanswered, 0) << "no answer was lost";
+        if (c.writtenTo >= 0)
+            EXPECT_EQ(control->WriteCabinetSN(0, c.writtenTo, QString::fromStdString(serial)), 0);
         ASSERT_TRUE(sim.Stop());
         const std::map<int32_t, int> asked = CardQueriesOf(chain);
         for (int32_t index : c.listed)
             EXPECT_GT(asked.count(index), 0u) << "card " << index << " was never asked";
+        if (c.writtenTo >= 0)
+            EXPECT_EQ(SerialsOf(chain, kCards).at(c.writtenTo), serial) << "the card after the silent one";
     }
 }
 
