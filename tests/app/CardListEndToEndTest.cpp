@@ -7,7 +7,8 @@
 // the column shows them; two selected rows reach the run-time control as
 // two cards; the chain restarted with six cards and the detect button
 // pressed gives six rows; the Fahrenheit entry shows every temperature in
-// °F. A screenshot is saved per state.
+// °F. A card that does not answer has its row, and the cards after it are
+// listed. A screenshot is saved per state.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -224,6 +225,54 @@ TEST_F(CardListEndToEnd, TheChainsCardsTheirResetSelectionMoreCardsAndFahrenheit
     EXPECT_EQ(list.rows.at(0).at(kTemperatureColumn),
               QString::asprintf("%.2f", 1.8 * expected[0].celsius + 32.0) + QStringLiteral("°F"));
     Shot(run, QStringLiteral("fahrenheit"));
+
+    run.Command(QStringLiteral("close"));
+    ASSERT_TRUE(run.WaitForExit(20000));
+    EXPECT_TRUE(run.ExitedNormally());
+    EXPECT_EQ(run.ExitCode(), 0) << run.StandardError().toStdString();
+}
+
+// The second card of the chain answers nothing: its row says so in its
+// place and holds nothing else, the line under the list names it, and the
+// cards after it are listed as they hold themselves and can be selected.
+TEST_F(CardListEndToEnd, ACardThatDoesNotAnswerHasItsRowAndTheCardsAfterItAreListed)
+{
+    ProgramRun run(place, QStringLiteral("cardgap"));
+    ASSERT_TRUE(run.HasNamespace());
+    ASSERT_TRUE(run.StartCardChain(kChain, 4));
+    ASSERT_TRUE(run.StopCardChain(kChain));
+    std::vector<SExpectedCard> expected;
+    for (const cardsim::SSimCard& card : StoredCards(run, 4))
+        expected.push_back(Expected(card));
+    ASSERT_TRUE(run.StartCardChain(kChain, 4, {QStringLiteral("--silent-after=1:7")}));
+
+    run.Start({QStringLiteral("--adapter"), QStringLiteral("velmora-cards-") + kChain});
+    ASSERT_TRUE(run.WaitForLine(QStringLiteral("expose "), kStartMs)) << run.StandardError().toStdString();
+    SCardList list = WaitForRows(run, 4);
+    ASSERT_EQ(list.rows.size(), 4) << run.StandardError().toStdString();
+    EXPECT_TRUE(run.WaitForCount(
+        QStringLiteral(" Receiver count: 3\\n Card 2 does not answer; the cards after it were asked."), kWaitMs));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        const QStringList& row = list.rows.at(i);
+        ASSERT_GE(row.size(), 12);
+        EXPECT_EQ(row.at(0), QString::number(i + 1));
+        if (i == 1) {
+            EXPECT_EQ(row.at(kTypeColumn), QStringLiteral("No answer"));
+            EXPECT_EQ(row.at(kSerialColumn), QString());
+            EXPECT_EQ(row.at(kFirmwareColumn), QString());
+        } else {
+            EXPECT_EQ(row.at(kSerialColumn), expected[size_t(i)].serial);
+            EXPECT_EQ(row.at(kFirmwareColumn), expected[size_t(i)].firmware);
+        }
+    }
+    Shot(run, QStringLiteral("silent"));
+
+    const QString pick = expected[2].serial + QLatin1Char(';') + expected[3].serial;
+    EXPECT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
+              QStringLiteral("rows %1 selected 2").arg(pick));
+    list = tqtest::CardList(run);
+    EXPECT_EQ(list.selected, (QStringList{QStringLiteral("0.0.0.0:2"), QStringLiteral("0.0.0.0:3")}));
 
     run.Command(QStringLiteral("close"));
     ASSERT_TRUE(run.WaitForExit(20000));

@@ -179,7 +179,8 @@ public:
     // the time limit or when the program ended.
     bool WaitForRefreshes(int since, int count, int timeoutMs);
     // Waits until the receiver-count line shows the text (asking every
-    // 200 ms); false after the time limit.
+    // 200 ms; a line break in it as the two characters \n); false after
+    // the time limit.
     bool WaitForCount(const QString& text, int timeoutMs);
     // Switches the mode as the menu bar does: the preference, then the menu
     // bar's mode-change signal. False when the probe could not.

@@ -55,7 +55,8 @@
 //   shot <path> <ok|failed>
 //   screen <path> <ok|failed>
 //   detect clicked|disabled|missing
-//   count shown|hidden | <text>     (count missing without the line)
+//   count shown|hidden | <text>     (count missing without the line; its
+//                                   line breaks as the two characters \n)
 //   refreshes <n>
 //   mode <network|processor> done|failed
 //   modal <on|off> done|failed
@@ -333,8 +334,11 @@ private:
             Report(QStringLiteral("refreshes %1").arg(m_nRefreshes));
         } else if (command == QLatin1String("count")) {
             if (QLabel* label = CountLabel(main)) {
+                // One reply a line: a line break of the label comes as a backslash and "n".
+                QString text = label->text();
+                text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
                 Report(QStringLiteral("count %1 | %2")
-                           .arg(label->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), label->text()));
+                           .arg(label->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), text));
             } else {
                 Report(QStringLiteral("count missing"));
             }

@@ -351,6 +351,8 @@ TEST_F(ListTest, APlaceTheDetectionLookedPastHasARowThatSaysSoAndCannotBeSelecte
         EXPECT_EQ(Column(2 - offset), (QStringList{Text(0, 2 - offset), "No answer", Text(2, 2 - offset)}));
         EXPECT_EQ(Text(1, 3 - offset), QString());
         EXPECT_EQ(Text(1, 4 - offset), QString());
+        EXPECT_TRUE(Data(1, 5 - offset, rcvlist::kSilentRole).toBool()) << "no counters to show";
+        EXPECT_FALSE(Data(0, 5 - offset, rcvlist::kSilentRole).toBool());
         for (int column = 0; column < List()->ColumnCount(); ++column)
             EXPECT_FALSE(Proxy()->index(1, column).flags() & Qt::ItemIsSelectable) << "column " << column;
 

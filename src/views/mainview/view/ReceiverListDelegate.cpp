@@ -120,6 +120,9 @@ void CReceiverListDelegate::PaintProgress(QPainter* painter, const QRect& r, con
 
 void CReceiverListDelegate::PaintErrors(QPainter* painter, const QRect& r, const QModelIndex& index) const
 {
+    // A place that did not answer has no counters to show.
+    if (index.data(rcvlist::kSilentRole).toBool())
+        return;
     const SErrorTexts texts = ErrorTexts(index.data(rcvlist::kSortRole));
     painter->save();
     QFont font = painter->font();

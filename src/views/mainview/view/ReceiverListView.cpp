@@ -305,8 +305,10 @@ void CReceiverListView::RefreshRows()
         for (int logical = m_nColOffset; logical < enColCount; ++logical) {
             auto* item = new CRcvCellItem(ColumnWidth(logical));
             FillItem(item, logical, m_lstRows.at(i), m_lstProgress.at(i));
-            if (!m_lstRows.at(i).bAnswers)
+            if (!m_lstRows.at(i).bAnswers) {
                 item->setFlags(Qt::ItemIsEnabled);
+                item->setData(true, kSilentRole);
+            }
             cells.append(item);
         }
         m_pModel->appendRow(cells);

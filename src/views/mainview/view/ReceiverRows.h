@@ -49,6 +49,8 @@ int ColumnWidth(int logical);
 // under the next one.
 constexpr int kSortRole = Qt::UserRole;
 constexpr int kExtraRole = Qt::UserRole + 1;
+// True on the cells of a row of a place the last detection looked past.
+constexpr int kSilentRole = Qt::UserRole + 2;
 constexpr int kRowHeight = 36;
 
 // The sort key of a cable-error cell: the error count in the high and the
