@@ -103,8 +103,9 @@ protected:
         for (const auto& [index, card] : listed) {
             const auto serial = m_serials.find(index);
             EXPECT_NE(serial, m_serials.end()) << "a card listed that is not there, at " << index;
-            if (serial != m_serials.end())
+            if (serial != m_serials.end()) {
                 EXPECT_EQ(card.sSerialNum, serial->second) << "card " << index << " holds another card's record";
+            }
         }
         return listed;
     }
@@ -176,14 +177,16 @@ TEST_F(CardSearch, ACardThatDoesNotAnswerIsLookedPast)
         int32_t unanswered = -1;
         EXPECT_EQ(Gaps(unanswered), c.silent);
         EXPECT_EQ(unanswered, 0) << "no answer was lost";
-        if (c.writtenTo >= 0)
+        if (c.writtenTo >= 0) {
             EXPECT_EQ(control->WriteCabinetSN(0, c.writtenTo, QString::fromStdString(serial)), 0);
+        }
         ASSERT_TRUE(sim.Stop());
         const std::map<int32_t, int> asked = CardQueriesOf(chain);
         for (int32_t index : c.listed)
             EXPECT_GT(asked.count(index), 0u) << "card " << index << " was never asked";
-        if (c.writtenTo >= 0)
+        if (c.writtenTo >= 0) {
             EXPECT_EQ(SerialsOf(chain, kCards).at(c.writtenTo), serial) << "the card after the silent one";
+        }
     }
 }
 
