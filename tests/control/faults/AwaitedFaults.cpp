@@ -74,6 +74,7 @@ const SAwaited kAwaited[] = {
     {"FaultyCorruptProcessor", "Detection", "a garbled card answer dropped and asked again is counted late"},
     {"FaultyLateLongNetwork", "GamutRead", kModuleReadTaken},
     {"FaultyRequestsDoubledNetwork", "GamutRead", kModuleReadTaken},
+    {"FaultyDoubledNetwork", "GamutRead", kModuleReadTaken},
     {"FaultyLateLongProcessor", "GamutRead", kModuleReadTaken},
     {"FaultyLateLongNetwork", "Calibration: reasons",
      "a cabinet coefficient read that ends in E_FAIL is told as \"Error code 0x80004005.\", a text of no cause"},
