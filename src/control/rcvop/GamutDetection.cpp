@@ -36,6 +36,9 @@ constexpr int32_t kProgressFailed = 2;
 // Once a read stays unanswered through them all, the card's later reads
 // are asked once each: a card that stopped answering is not kept waiting on.
 constexpr int kReadAskings = 3;
+// The port's quick count, which the module reads find a card in, is asked
+// again while it does not hold the card, up to this many askings in all.
+constexpr int kCountAskings = 3;
 
 // One card's two gamut blocks.
 struct SGamutBlocks {
@@ -152,6 +155,19 @@ bool ReadBroughtRecord(int32_t result, const SQuickDetectModuleColorGamutParam& 
     return result == 0 && count > 0 && block.results[0] != nullptr;
 }
 
+// The port's quick count: the module reads find the card only when it
+// holds it (an answer lost or cut on the way holds fewer cards, or none).
+void CountPort(IReceiverOP* op, int32_t link, int32_t port, int32_t card, SQuickDetectRcvsParam& detect)
+{
+    for (int asked = 0; asked < kCountAskings; ++asked) {
+        detect = SQuickDetectRcvsParam{};
+        detect.detectType = kDetectQuick;
+        detect.count = RCV_DETECT_RESULT_ENTRIES;
+        if (op->DetectAll(link, port, detect) >= 0 && detect.count > card)
+            return;
+    }
+}
+
 // One gamut read of a card (`kind` 0 the origin gamut, 1 the after),
 // asked up to `askings` times until it brings the card's record.
 bool ReadGamutBlock(IReceiverOP* op, int32_t link, int32_t port, int32_t card, uint8_t kind, int askings,
@@ -223,10 +239,7 @@ int32_t CRcvOperationControl::DetectColorGamut()
     auto detect = std::make_unique<SQuickDetectRcvsParam>();
     for (const SRcvCardKey& key : cards) {
         const int32_t port = key.sPortMask.globalPortIndex;
-        *detect = SQuickDetectRcvsParam{};
-        detect->detectType = kDetectQuick;
-        detect->count = RCV_DETECT_RESULT_ENTRIES;
-        op->DetectAll(link, port, *detect);
+        CountPort(op, link, port, key.index, *detect);
         const bool answered = ReadCardGamuts(op, status, link, port, key.index, [&] {
             sum += step;
             Report(kProgressType, 0, int32_t(sum));

@@ -39,6 +39,8 @@ SProgressRange* CDeviceChainIO::GetProgressRange()
 
 bool CDeviceChainIO::Execute(STransaction*) { return false; }
 
+int32_t CDeviceChainIO::FitWait(int32_t requestedMs) { return requestedMs; }
+
 bool CDeviceChainIO::HandleReplyS(STransaction*) { return false; }
 
 bool CDeviceChainIO::HandleReplyZ(STransaction*) { return false; }

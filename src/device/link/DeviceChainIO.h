@@ -67,6 +67,11 @@ public:
     virtual void SetProgressRange(SProgressRange* range);
     // 8: see the contract above; the base finishes nothing and returns false.
     virtual bool Execute(STransaction* transaction);
+    // The wait this link gives the asking again of a request given up whose
+    // own time-out is `requestedMs`: longer where its answers have been
+    // seen to come after their wait (bounded, LinkWait.h); the request's
+    // own in the base. Execute applies it to such transactions.
+    virtual int32_t FitWait(int32_t requestedMs);
     // 9..11: take the frame held in the receive buffer for a transaction of
     // protocol 1 (S), 2 (Z) or 4 (V); true when the transaction is complete.
     virtual bool HandleReplyS(STransaction* transaction);

@@ -88,6 +88,7 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
         transaction->SetResult(rc);
         return false;
     }
+    const int64_t sentMs = tq::NowMs();
     m_pSendTimer->Start();
     if (!transaction->IsWaitReply()) {
         transaction->SetResult(0);
@@ -95,7 +96,16 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     }
 
     const uint32_t command = transaction->GetCommand();
+    // The asking again of a request given up waits as long as the link's
+    // late answers took; a request asked the first time, or while the late
+    // answer of another request like it is owed, keeps its own wait (see
+    // the UDP link).
+    if (repeated && !m_owed.OwesAlike(*transaction, tq::NowMs()))
+        transaction->SetTimeout(m_wait.Fit(transaction->GetTimeout()));
     const int32_t timeoutMs = transaction->GetTimeout();
+    int64_t firstMs = -1;
+    // The start of the wait that ended the exchange: the send, or the last frame read.
+    int64_t lastMs = sentMs;
     int32_t count = 0;
     int32_t size = 0;
     transaction->GetExpectedReplies(&count, &size);
@@ -120,23 +130,25 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
             break;
         }
         m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
+        lastMs = tq::NowMs();
         // The late answer to a request given up, or the second copy of an
         // answer taken, is no answer to this one.
         if (AnswersAnotherCard(*transaction)) {
-            if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+            if (!SettleOwed())
                 m_owed.CountStale();
             continue;
         }
         const owed::SAnswerShape shape = owed::ShapeOf(*transaction);
-        if (shape.shape != owed::EShape::Any && !owed::Fits(shape, m_frame, uint32_t(m_frameLength)) &&
-            m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+        if (shape.shape != owed::EShape::Any && !owed::Fits(shape, m_frame, uint32_t(m_frameLength)) && SettleOwed())
             continue;
+        if (firstMs < 0 && m_frameLength >= int32_t(hvnnic::kCardHeaderBytes))
+            firstMs = tq::NowMs();
         const bool ends = HandleReply(transaction);
         if (ends && transaction->GetResult() < 0 && m_frameLength >= int32_t(hvnnic::kCardHeaderBytes)) {
             ++m_garbled;
             answeredWrong = true;
         } else if (m_frameLength >= int32_t(hvnnic::kCardHeaderBytes)) {
-            m_owed.Took(m_frame, uint32_t(m_frameLength), tq::NowMs());
+            m_owed.Took(*transaction, m_frame, uint32_t(m_frameLength), tq::NowMs());
         }
         if (ends)
             break;
@@ -146,10 +158,28 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
     // card query: the card at the end of a chain never answers one, and
     // the answer of another card is told apart by the card's index.
     if (transaction->GetResult() < 0)
-        m_owed.GaveUp(*transaction, tq::NowMs(), answeredWrong, !IsCardQuery(*transaction));
+        m_owed.GaveUp(*transaction, lastMs, tq::NowMs(), answeredWrong, !IsCardQuery(*transaction));
     else if (repeated)
         m_owed.AnsweredAgain(*transaction, tq::NowMs());
+    if (firstMs >= 0 && !answeredWrong)
+        m_wait.Answered(firstMs - sentMs);
     return false;
+}
+
+int32_t CDeviceChainIOPcap::FitWait(int32_t requestedMs)
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_wait.Fit(requestedMs);
+}
+
+bool CDeviceChainIOPcap::SettleOwed()
+{
+    int64_t lateMs = -1;
+    if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs(), &lateMs))
+        return false;
+    if (lateMs >= 0)
+        m_wait.Late(lateMs);
+    return true;
 }
 
 int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
@@ -171,7 +201,7 @@ int CDeviceChainIOPcap::DropEarlierFrames(STransaction& next)
         m_frameLength = 0;
         if (Nic_Read(m_frame, &m_frameLength, wait, 0, 0) >= 0) {
             m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
-            if (!m_owed.Settle(m_frame, uint32_t(m_frameLength), tq::NowMs()))
+            if (!SettleOwed())
                 m_owed.CountStale();
         } else if (wait == 0) {
             break;

@@ -4,6 +4,7 @@
 // Execute writes the request and reads the replies on the caller's thread and
 // always finishes the transaction before it returns.
 #include "link/DeviceChainIO.h"
+#include "link/LinkWait.h"
 #include "link/OwedAnswers.h"
 
 #include <cstdint>
@@ -26,8 +27,11 @@ public:
 
     // Connected exactly while the library's sender runs.
     bool IsConnected() override;
-    // Synchronous; returns false (the transaction is finished).
+    // Synchronous; returns false (the transaction is finished). A request
+    // asked again after it was given up waits at least as long as the
+    // link's answers have been seen to take (LinkWait.h).
     bool Execute(STransaction* transaction) override;
+    int32_t FitWait(int32_t requestedMs) override;
     // Applies the reply rules of the transaction's command to the frame in
     // the frame area; true ends the exchange.
     bool HandleReply(STransaction* transaction);
@@ -49,6 +53,9 @@ private:
     // card than the one the request names (a late or doubled answer).
     bool AnswersAnotherCard(STransaction& t) const;
     bool Matches(const std::vector<uint16_t>& conditions) const;
+    // Settles an owed answer with the frame in the frame area; a late one
+    // raises the link's wait. False when it fits none.
+    bool SettleOwed();
     // Appends a reply of `replyLength` bytes: frame bytes from `offset`
     // (as many as arrived, at most replyLength), the rest zero.
     void StoreReply(STransaction* transaction, int32_t offset, int32_t replyLength);
@@ -56,5 +63,6 @@ private:
     uint8_t m_frame[kFrameAreaSize];
     int32_t m_frameLength = 0;
     owed::COwedAnswers m_owed;   // guarded by m_execMutex
+    linkwait::CLinkWait m_wait;  // guarded by m_execMutex
     uint64_t m_garbled = 0;
 };

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "TQHVNDevice/ResultCodes.h"
 #include "link/ReplyRules.h"
@@ -67,10 +69,23 @@ bool CDeviceChainIOUDP::Execute(STransaction* t)
         t->SetResult(hvn::E_EMPTY_REQUEST);
         return false;
     }
+    // A request asked again while the answer to its earlier sending is
+    // owed waits as the link is known now; the worker fits it again once
+    // the answers owed before the send have come (their lateness may raise
+    // it).
+    m_requestedMs = t->GetTimeout();
+    if (t->IsWaitReply() && m_owed.OwesSame(*t))
+        t->SetTimeout(m_wait.Fit(m_requestedMs));
     t->AcceptedBy(this);
     m_current = t;
     m_wake.notify_all();
     return true;
+}
+
+int32_t CDeviceChainIOUDP::FitWait(int32_t requestedMs)
+{
+    std::lock_guard<std::mutex> lock(m_execMutex);
+    return m_wait.Fit(requestedMs);
 }
 
 void CDeviceChainIOUDP::CancelTransaction(STransaction* t)
@@ -103,6 +118,8 @@ void CDeviceChainIOUDP::workerLoop()
 namespace {
 
 constexpr uint8_t kCardHead = 0xEE;
+constexpr int32_t kProtocolV = 4;
+constexpr uint32_t kQuickCommand = 0x8081;
 
 bool IsCardShape(const owed::SAnswerShape& shape)
 {
@@ -127,15 +144,33 @@ void CDeviceChainIOUDP::DropStale(STransaction& next, int64_t untilMs)
             // go out answers it too: it is kept for it.
             if (m_carried.empty() && m_owed.OwesSame(next) && owed::Fits(shape, m_buffer.data(), uint32_t(n))) {
                 m_carried.assign(m_buffer.begin(), m_buffer.begin() + n);
+                const int64_t since = m_owed.SinceOfSame(next);
+                if (since >= 0)
+                    m_wait.Late(tq::NowMs() - since);
                 continue;
             }
-            if (!m_owed.Settle(m_buffer.data(), uint32_t(n), tq::NowMs()))
-                m_owed.CountStale();
+            SettleStale(m_buffer.data(), uint32_t(n));
             continue;
         }
         if (tq::NowMs() >= untilMs)
             return;
     }
+}
+
+bool CDeviceChainIOUDP::SettleOwed(const uint8_t* frame, uint32_t length)
+{
+    int64_t lateMs = -1;
+    if (!m_owed.Settle(frame, length, tq::NowMs(), &lateMs))
+        return false;
+    if (lateMs >= 0)
+        m_wait.Late(lateMs);
+    return true;
+}
+
+void CDeviceChainIOUDP::SettleStale(const uint8_t* frame, uint32_t length)
+{
+    if (!SettleOwed(frame, length))
+        m_owed.CountStale();
 }
 
 void CDeviceChainIOUDP::runTransaction(STransaction* t)
@@ -155,8 +190,21 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
     const bool repeated = m_owed.OwesSame(*t);
     const uint32_t length = t->GetRequestLength();
     const int written = m_socket.SendTo(t->GetRequest(), int(length));
+    const int64_t sentMs = tq::NowMs();
     if (written > 0)
         m_pSendTimer->Start();
+    // The asking again of a request given up waits as long as the link's
+    // late answers took (the sender's wait starts again with the send), so
+    // that it is not given up before its answer comes, once more and again.
+    // A request asked the first time keeps its own wait: answers that look
+    // alike are told apart by their order alone, and a late one taken for
+    // the next request's is followed by that request's own only after it
+    // was given up, so the two cannot stay out of step. So does the asking
+    // again while the late answer of another request like it is owed.
+    const int64_t timeoutMs =
+        repeated && !m_owed.OwesAlike(*t, tq::NowMs()) ? m_wait.Fit(m_requestedMs) : int64_t(m_requestedMs);
+    if (CThreadNotifyCallback* notifier = t->GetNotifier(); notifier && timeoutMs > t->GetTimeout())
+        notifier->NoteActivity();
 
     // 3, 4. No reply awaited.
     const uint32_t command = t->GetCommand();
@@ -174,15 +222,26 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
     // datagram that fits an answer still owed and not this one's is
     // dropped: it gives no fresh time-out window.
     const owed::SAnswerShape shape = owed::ShapeOf(*t);
-    const int64_t timeoutMs = t->GetTimeout();
     const int32_t type = t->GetProtocolType();
     int64_t startMs = tq::NowMs();
     uint32_t gathered = 0;
     bool timedOut = false;
     bool acknowledged = false;
     bool mismatch = false;
+    // The first datagram of the answer: -1 until it came (or when it was
+    // the late answer to an earlier sending, which tells nothing of this one).
+    int64_t firstMs = -1;
+    bool tookCarried = false;
+    // A V quick detection's end that came: records that overtook it may
+    // still be on the way (reads on while they come, until quiet).
+    const bool quick = type == kProtocolV && command == kQuickCommand;
+    bool ended = false;
+    int64_t lingerMs = 0;
     for (;;) {
-        if (tq::NowMs() - startMs >= timeoutMs) {
+        if (ended) {
+            if (tq::NowMs() - startMs >= lingerMs)
+                break;
+        } else if (tq::NowMs() - startMs >= timeoutMs) {
             timedOut = true;
             break;
         }
@@ -193,6 +252,7 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             std::copy(m_carried.begin(), m_carried.end(), m_buffer.begin());
             m_carried.clear();
             from = m_address;
+            tookCarried = true;
         } else {
             n = m_socket.RecvFromWithin(m_buffer.data() + gathered, int(m_buffer.size() - gathered), kPollMs, &from,
                                         nullptr);
@@ -202,9 +262,11 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         if (from != m_address)
             continue; // not the device: neither a reply nor a sign of life
         if (gathered == 0 && !owed::Fits(shape, m_buffer.data(), uint32_t(n)) &&
-            m_owed.Settle(m_buffer.data(), uint32_t(n), tq::NowMs()))
+            SettleOwed(m_buffer.data(), uint32_t(n)))
             continue;
         startMs = tq::NowMs();
+        if (firstMs < 0 && !tookCarried)
+            firstMs = startMs;
         if (CThreadNotifyCallback* notifier = t->GetNotifier())
             notifier->NoteActivity();
         if (gathered == 0 && udpframe::IsAcknowledge(m_buffer.data(), uint32_t(n))) {
@@ -228,7 +290,11 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         }
         m_frameLength = frameLength;
         if (!replyrules::MatchesConditions(*t, m_buffer.data(), frameLength)) {
-            if (m_owed.Settle(m_buffer.data(), frameLength, tq::NowMs())) {
+            // Past the end of a quick detection a frame that is none of its
+            // records is some other stale one.
+            if (ended)
+                SettleStale(m_buffer.data(), frameLength);
+            if (ended || SettleOwed(m_buffer.data(), frameLength)) {
                 gathered = 0;
                 continue;
             }
@@ -239,7 +305,7 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             mismatch = true;
             break;
         }
-        m_owed.Took(m_buffer.data(), frameLength, tq::NowMs());
+        m_owed.Took(*t, m_buffer.data(), frameLength, tq::NowMs());
         bool complete = false;
         if (type == 1)
             complete = HandleReplyS(t);
@@ -249,8 +315,18 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             complete = HandleReplyV(t);
         gathered = 0;
         // The erase-style command 0x8082 ends only with its acknowledgement.
-        if (complete && command != 0x8082)
+        if (!complete || command == 0x8082)
+            continue;
+        if (!quick)
             break;
+        // The end of a quick detection: done at once where its answers keep
+        // their order, else once the records that overtook it have come.
+        if (!ended) {
+            ended = true;
+            lingerMs = std::min<int64_t>(m_quickSpread.Width(), kMaxQuickLingerMs);
+            if (lingerMs == 0)
+                break;
+        }
     }
 
     // 8. Result. A request that got no whole answer may still be answered.
@@ -263,9 +339,14 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
     else
         t->SetResult(t->GetReplyTotalLength() > 0 ? 0 : hvn::E_REPLY_INCOMPLETE);
     if (t->GetResult() < 0)
-        m_owed.GaveUp(*t, tq::NowMs(), mismatch);
+        m_owed.GaveUp(*t, startMs, tq::NowMs(), mismatch);
     else if (repeated)
         m_owed.AnsweredAgain(*t, tq::NowMs());
+    if (firstMs >= 0 && !mismatch) {
+        m_wait.Answered(firstMs - sentMs);
+        if (quick)
+            m_quickSpread.Add(firstMs - sentMs);
+    }
 }
 
 uint64_t CDeviceChainIOUDP::GetLateCount()

@@ -9,7 +9,9 @@
 // to the request under way as far as the frames tell them apart
 // (OwedAnswers.h): a late answer to a request given up, or the second answer
 // to a request sent twice, is dropped and counted, never taken for another
-// request's answer. The worker blocks in
+// request's answer. A request asked again after it was given up waits at
+// least as long as the link's answers have been seen to take (LinkWait.h).
+// The worker blocks in
 // poll between datagrams and runs at normal priority; the 128 KiB receive
 // buffer holds a burst while a frame is handled.
 #include <atomic>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "link/DeviceChainIO.h"
+#include "link/LinkWait.h"
 #include "link/OwedAnswers.h"
 #include "link/SocketPlatform.h"
 
@@ -30,6 +33,11 @@ public:
     static constexpr int kPollMs = 2;
     // Datagrams dropped at most before one send.
     static constexpr int kMaxStaleDrained = 4096;
+    // A V quick detection's records may overtake its end on a network that
+    // delays datagrams unevenly: after the end the link reads on until it
+    // has been quiet for the spread of the quick detections' round trips,
+    // at most this long.
+    static constexpr int64_t kMaxQuickLingerMs = 300;
 
     // Address in network byte order, port in host order.
     CDeviceChainIOUDP(uint32_t address, uint16_t port);
@@ -38,8 +46,11 @@ public:
     uint32_t GetIp() override;
     int32_t GetPort() override;
     bool IsConnected() override;
-    // Hands the transaction to the worker (waiting while another one runs).
+    // Hands the transaction to the worker (waiting while another one runs);
+    // the time-out of one asked again becomes the wait that fits the link
+    // (FitWait).
     bool Execute(STransaction* transaction) override;
+    int32_t FitWait(int32_t requestedMs) override;
     bool HandleReplyS(STransaction* transaction) override;
     bool HandleReplyZ(STransaction* transaction) override;
     bool HandleReplyV(STransaction* transaction) override;
@@ -60,19 +71,28 @@ private:
     // settling owed answers; the late answer to an earlier sending of
     // `next` is kept for it.
     void DropStale(STransaction& next, int64_t untilMs);
+    // A datagram outside the answer under way: true when it settled an owed
+    // answer (a late one raises the link's wait).
+    bool SettleOwed(const uint8_t* frame, uint32_t length);
+    // As SettleOwed; one that settles nothing is counted stale.
+    void SettleStale(const uint8_t* frame, uint32_t length);
 
     const uint32_t m_address;
     const uint16_t m_port;
     CSocketPlatform m_socket;
     std::vector<uint8_t> m_buffer;
     uint32_t m_frameLength = 0;
-    // The worker's alone.
+    // Guarded by the exec mutex (the worker holds it while it runs a
+    // transaction).
     owed::COwedAnswers m_owed;
+    linkwait::CLinkWait m_wait;
+    linkwait::CArrivalSpread m_quickSpread;
     uint64_t m_garbled = 0;
     std::vector<uint8_t> m_carried;
 
     // Guarded by the exec mutex.
     STransaction* m_current = nullptr;
+    int32_t m_requestedMs = 0;  // the current transaction's own time-out
     std::condition_variable m_wake; // worker: a transaction or stop
     std::condition_variable m_idle; // Execute: the worker is free again
     std::atomic<bool> m_stop{false};

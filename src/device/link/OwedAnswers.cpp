@@ -107,7 +107,7 @@ void COwedAnswers::Expire(int64_t nowMs)
                  m_owed.end());
 }
 
-void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs, bool answered, bool hold)
+void COwedAnswers::GaveUp(STransaction& t, int64_t sinceMs, int64_t nowMs, bool answered, bool hold)
 {
     Expire(nowMs);
     // An answer that nothing tells apart is not waited for: the datagrams
@@ -118,17 +118,18 @@ void COwedAnswers::GaveUp(STransaction& t, int64_t nowMs, bool answered, bool ho
         return;
     if (m_owed.size() >= kMaxOwed)
         m_owed.pop_front();
-    m_owed.push_back(SOwed{RequestOf(t), shape, nowMs, answered, hold});
+    m_owed.push_back(SOwed{RequestOf(t), shape, std::min(sinceMs, nowMs), nowMs, answered, hold});
 }
 
 void COwedAnswers::AnsweredAgain(STransaction& t, int64_t nowMs)
 {
+    // The answer taken may be any sending's: as many answers as were owed
+    // are still to come, the last sending's within its time-out, so each
+    // is waited for as long.
     const std::vector<uint8_t> request = RequestOf(t);
     for (SOwed& o : m_owed) {
-        if (o.request == request) {
-            o.dueMs = nowMs + t.GetTimeout();
-            return;
-        }
+        if (o.request == request)
+            o.dueMs = std::max(o.dueMs, nowMs + t.GetTimeout());
     }
 }
 
@@ -136,6 +137,25 @@ bool COwedAnswers::OwesSame(STransaction& t)
 {
     const std::vector<uint8_t> request = RequestOf(t);
     return std::any_of(m_owed.begin(), m_owed.end(), [&request](const SOwed& o) { return o.request == request; });
+}
+
+int64_t COwedAnswers::SinceOfSame(STransaction& t)
+{
+    const std::vector<uint8_t> request = RequestOf(t);
+    int64_t since = -1;
+    for (const SOwed& o : m_owed) {
+        if (o.request == request && (since < 0 || o.sinceMs < since))
+            since = o.sinceMs;
+    }
+    return since;
+}
+
+bool COwedAnswers::HeldAlike(const SOwed& o, const SAnswerShape& shape, const std::vector<uint8_t>& request)
+{
+    // Answers of other shapes are told apart when they come; a sending of
+    // the same request takes its answer.
+    const bool alike = o.shape == shape || shape.shape == EShape::Any;
+    return o.hold && alike && o.request != request;
 }
 
 int64_t COwedAnswers::SendAfter(STransaction& t, int64_t nowMs)
@@ -147,36 +167,50 @@ int64_t COwedAnswers::SendAfter(STransaction& t, int64_t nowMs)
     const std::vector<uint8_t> request = RequestOf(t);
     int64_t after = nowMs;
     for (const SOwed& o : m_owed) {
-        // Answers of other shapes are told apart when they come; a sending
-        // of the same request takes its answer.
-        const bool alike = o.shape == shape || shape.shape == EShape::Any;
-        if (o.hold && alike && o.request != request)
+        if (HeldAlike(o, shape, request))
             after = std::max(after, o.dueMs + kGraceMs);
     }
     return after;
 }
 
-void COwedAnswers::Took(const uint8_t* frame, uint32_t length, int64_t nowMs)
+bool COwedAnswers::OwesAlike(STransaction& t, int64_t nowMs)
+{
+    Expire(nowMs);
+    if (m_owed.empty() || !t.IsWaitReply())
+        return false;
+    const SAnswerShape shape = ShapeOf(t);
+    const std::vector<uint8_t> request = RequestOf(t);
+    return std::any_of(m_owed.begin(), m_owed.end(),
+                       [&](const SOwed& o) { return HeldAlike(o, shape, request); });
+}
+
+void COwedAnswers::Took(STransaction& t, const uint8_t* frame, uint32_t length, int64_t nowMs)
 {
     if (!frame || length == 0)
         return;
     if (m_taken.size() >= kMaxTaken)
         m_taken.pop_front();
-    m_taken.push_back(STaken{std::vector<uint8_t>(frame, frame + length), nowMs});
+    m_taken.push_back(STaken{std::vector<uint8_t>(frame, frame + length), RequestOf(t), nowMs});
 }
 
-bool COwedAnswers::Settle(const uint8_t* frame, uint32_t length, int64_t nowMs)
+bool COwedAnswers::Settle(const uint8_t* frame, uint32_t length, int64_t nowMs, int64_t* lateTookMs)
 {
     Expire(nowMs);
-    // A copy of an answer just taken settles what it fits, but came on time.
-    const bool copy = frame && std::any_of(m_taken.begin(), m_taken.end(), [&](const STaken& taken) {
-                          return nowMs - taken.atMs <= kCopyWindowMs && taken.frame.size() == length &&
-                                 std::equal(taken.frame.begin(), taken.frame.end(), frame);
-                      });
+    // A copy of an answer just taken settles what it fits, but came on time
+    // (unless it is the same request's: then it answers an earlier sending).
+    const STaken* copy = nullptr;
+    for (const STaken& taken : m_taken) {
+        if (frame && nowMs - taken.atMs <= kCopyWindowMs && taken.frame.size() == length &&
+            std::equal(taken.frame.begin(), taken.frame.end(), frame))
+            copy = &taken;
+    }
     for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
         if (Fits(it->shape, frame, length)) {
-            if (!it->answered && !copy)
+            if (!it->answered && (!copy || copy->request == it->request)) {
                 ++m_late;
+                if (lateTookMs)
+                    *lateTookMs = nowMs - it->sinceMs;
+            }
             m_owed.erase(it);
             ++m_stale;
             return true;

@@ -58,29 +58,42 @@ public:
     static constexpr size_t kMaxTaken = 8;
     static constexpr int64_t kCopyWindowMs = 250;
 
-    // The request of `t` was given up at `nowMs`: its answer is owed.
-    // `answered`: an answer came but did not fit (the rest of it may
-    // follow, and is no late answer). `hold`: a request whose answer looks
-    // alike waits for this one (SendAfter); without it the answer is only
-    // told apart when it comes (a request most often never answered).
-    void GaveUp(STransaction& t, int64_t nowMs, bool answered = false, bool hold = true);
-    // `t` took an answer while an earlier sending of the same request was
-    // owed: the answer to one of them is still to come, within its time-out.
+    // The request of `t` was given up at `nowMs` after waiting since
+    // `sinceMs` (its send, or the last datagram of its answer): its answer
+    // is owed. `answered`: an answer came but did not fit (the rest
+    // of it may follow, and is no late answer). `hold`: a request whose
+    // answer looks alike waits for this one (SendAfter); without it the
+    // answer is only told apart when it comes (a request most often never
+    // answered).
+    void GaveUp(STransaction& t, int64_t sinceMs, int64_t nowMs, bool answered = false, bool hold = true);
+    // `t` took an answer while earlier sendings of the same request were
+    // owed: as many answers are still to come (the one taken may have been
+    // an earlier sending's), the last within its time-out.
     void AnsweredAgain(STransaction& t, int64_t nowMs);
     // Whether an earlier sending of the request of `t` is owed.
     bool OwesSame(STransaction& t);
+    // Since when the earliest sending of the request of `t` that is owed
+    // waited (GaveUp); -1 when none is owed.
+    int64_t SinceOfSame(STransaction& t);
     // When the link may send `t`: `nowMs` when nothing owed could be taken
     // for its answer; otherwise the due time and grace of the owed answers
     // of its shape (of other requests).
     int64_t SendAfter(STransaction& t, int64_t nowMs);
     // A datagram arrived outside the answer under way: true when it fits an
-    // owed answer, which it settles (the first that fits).
-    bool Settle(const uint8_t* frame, uint32_t length, int64_t nowMs);
-    // An answer was taken at `nowMs`: a copy of it that comes soon after
-    // (an answer doubled on the way) is not counted late.
-    void Took(const uint8_t* frame, uint32_t length, int64_t nowMs);
+    // owed answer, which it settles (the first that fits). When it is a
+    // late answer, `*lateTookMs` (if given) becomes the time from the
+    // start of its request's wait to now; otherwise it is left alone.
+    bool Settle(const uint8_t* frame, uint32_t length, int64_t nowMs, int64_t* lateTookMs = nullptr);
+    // An answer was taken for `t` at `nowMs`: a copy of it that comes soon
+    // after (an answer doubled on the way) is not counted late, unless it
+    // settles an earlier sending of the same request (the same question
+    // has the same answer: that one came late).
+    void Took(STransaction& t, const uint8_t* frame, uint32_t length, int64_t nowMs);
     // Whether any owed answer is still waited for.
     bool Any(int64_t nowMs);
+    // Whether an answer of another request that looks like the answers of
+    // `t` is still owed: an answer that comes then may be either's.
+    bool OwesAlike(STransaction& t, int64_t nowMs);
     uint64_t StaleCount() const { return m_stale; }
     // The answers that came after their request was given up (settled).
     uint64_t LateCount() const { return m_late; }
@@ -91,16 +104,21 @@ private:
     struct SOwed {
         std::vector<uint8_t> request;
         SAnswerShape shape;
+        int64_t sinceMs = 0;
         int64_t dueMs = 0;
         bool answered = false;
         bool hold = true;
     };
     void Expire(int64_t nowMs);
     static std::vector<uint8_t> RequestOf(STransaction& t);
+    // Whether `o` is the owed answer of another request that the answers
+    // of a request of `shape` and `request` look like (and it is waited for).
+    static bool HeldAlike(const SOwed& o, const SAnswerShape& shape, const std::vector<uint8_t>& request);
 
     std::deque<SOwed> m_owed;
     struct STaken {
         std::vector<uint8_t> frame;
+        std::vector<uint8_t> request;
         int64_t atMs = 0;
     };
     std::deque<STaken> m_taken;   // the last answers taken

@@ -117,6 +117,7 @@ void CDeviceSetIO::RunExchanges(CThreadNotifyCallback& notifier, std::vector<SEx
             continue;
         x->t->SetNotifier(&notifier);
         x->accepted = x->chain->Execute(x->t.get());
+        // The time-out is the connection's now: it fits it to the link.
         if (x->accepted) {
             notifier.AddPending();
             anyAccepted = true;

@@ -1,6 +1,7 @@
 #include "hvnnic/HvnNic.h"
 #include "hvnnic/NicLoop.h"
 #include "link/DeviceChainIOPcap.h"
+#include "link/LinkWait.h"
 #include "core/OperationTable.h"
 #include "core/Transaction.h"
 #include "tqcommon/Clock.h"
@@ -573,4 +574,59 @@ TEST_F(RawChainTest, LateAnswerOfAReadGivenUpIsNotTakenByTheNext)
         EXPECT_EQ(c.lateComes ? 1u : 0u, chain.GetLateCount());
         m_loop.SetResponder(nullptr);
     }
+}
+
+// A read given up whose answer comes 450 ms after its send raises the
+// link's wait for the asking again of a read given up: such an asking waits
+// the late answer's time, a quarter more and the margin (the time-out it
+// gives the line says so); a read asked the first time keeps its own wait,
+// and so does a link never answered late.
+TEST_F(RawChainTest, ALateAnswerRaisesTheWaitOfAReadAskedAgain)
+{
+    LateFrameClock clock(m_loop);
+    tq::ScopedClock scope(&clock);
+    CDeviceChainIOPcap chain;
+    EXPECT_EQ(400, chain.FitWait(400));
+    m_loop.SetResponder(nullptr);
+    auto read = [&](uint8_t item, bool answered) {
+        STransaction t;
+        PrepareModuleRead(t, item);
+        t.SetTimeout(400);
+        if (answered)
+            AnswerWith({ModuleAnswer(item)});
+        else
+            m_loop.SetResponder(nullptr);
+        chain.Execute(&t);
+        EXPECT_EQ(answered ? 0 : E_FAIL, t.GetResult()) << int(item);
+        return m_loop.ReadTimeouts().back();
+    };
+
+    const int64_t sent = tq::NowMs();
+    EXPECT_EQ(400, read(5, false));
+    // Its answer comes at the link's first sleep before the next read, a
+    // read of its own: read off as late, the next read keeps its own wait.
+    clock.BringOnNextSleep(ModuleAnswer(5));
+    int64_t nextSent = -1;
+    m_loop.SetResponder([&](const Frame&, CNicLoop& loop) {
+        nextSent = tq::NowMs();
+        loop.PushFrame(ModuleAnswer(7));
+    });
+    STransaction next;
+    PrepareModuleRead(next, 7);
+    next.SetTimeout(400);
+    chain.Execute(&next);
+    ASSERT_EQ(0, next.GetResult());
+    EXPECT_EQ(400, m_loop.ReadTimeouts().back());
+    EXPECT_EQ(1u, chain.GetLateCount());
+    const int64_t took = 400 + 50;
+    EXPECT_EQ(sent + took, nextSent);
+
+    // A read given up, then asked again: the asking again waits past it.
+    const int32_t fitted = int32_t(took + took / 4 + linkwait::CLinkWait::kMarginMs);
+    EXPECT_EQ(400, read(9, false));
+    EXPECT_EQ(fitted, read(9, true));
+    EXPECT_EQ(fitted, chain.FitWait(400));
+    EXPECT_EQ(1000, chain.FitWait(1000));
+    EXPECT_EQ(400, read(11, true));
+    m_loop.SetResponder(nullptr);
 }
