@@ -10,10 +10,6 @@ struct SAwaited {
 };
 
 // The causes, each a line of the findings handed on.
-const char* const kNoProcessorReadBack =
-    "in processor mode the test pattern and the calibration mode are not read back: no answer comes for an "
-    "answer fault to meet";
-const char* const kSendToldSet = "a test pattern or calibration mode lost or damaged on the way is told set";
 const char* const kSelectionLost = "a lost card-selection pack makes the send a broadcast to cards not chosen";
 const char* const kModuleGamutWrite =
     "a module gamut write lost on the way is told done: the read-back shows the gamut sent over an erased page";
@@ -25,31 +21,6 @@ const char* const kModuleReadTaken =
     "another module's gamuts as read";
 
 const SAwaited kAwaited[] = {
-    {"FaultyDropFifteenProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyDropFifteenProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyDropFortyProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyDropFortyProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyLateShortProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyLateShortProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyLateLongProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyLateLongProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyCorruptProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyCorruptProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyDoubledProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyDoubledProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyAllLostProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyAllLostProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyPayloadGarbledProcessor", "TestPattern: struck", kNoProcessorReadBack},
-    {"FaultyPayloadGarbledProcessor", "CalibrationMode: struck", kNoProcessorReadBack},
-    {"FaultyRequestsLostNetwork", "TestPattern", kSendToldSet},
-    {"FaultyRequestsLostNetwork", "CalibrationMode", kSendToldSet},
-    {"FaultyRequestsLostProcessor", "CalibrationMode", kSendToldSet},
-    {"FaultyRequestsGarbledNetwork", "CalibrationMode", kSendToldSet},
-    {"FaultyRequestsGarbledProcessor", "CalibrationMode", kSendToldSet},
-    {"FaultyOneCardFaultyNetwork", "TestPattern", kSendToldSet},
-    {"FaultyOneCardFaultyNetwork", "CalibrationMode", kSendToldSet},
-    {"FaultyOneCardFaultyProcessor", "TestPattern", kSendToldSet},
-    {"FaultyOneCardFaultyProcessor", "CalibrationMode", kSendToldSet},
     {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
     {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
     {"FaultyRequestsLostNetwork", "Configure", kSelectionLost},
@@ -63,10 +34,6 @@ const SAwaited kAwaited[] = {
     {"FaultyOneCardFaultyProcessor", "GamutWrite", kModuleGamutWrite},
     {"FaultyRequestsGarbledNetwork", "GamutWrite", kModuleRecordCheck},
     {"FaultyRequestsGarbledProcessor", "GamutWrite", kModuleRecordCheck},
-    {"FaultyRequestsGarbledNetwork", "ModuleSerial", kModuleRecordCheck},
-    {"FaultyRequestsGarbledProcessor", "ModuleSerial", kModuleRecordCheck},
-    {"FaultyRequestsGarbledNetwork", "ModuleCurrentGain", kModuleRecordCheck},
-    {"FaultyRequestsGarbledProcessor", "ModuleCurrentGain", kModuleRecordCheck},
     {"FaultyRequestsLostNetwork", "Calibration", kModuleCoefWrite},
     {"FaultyRequestsLostProcessor", "Calibration", kModuleCoefWrite},
     {"FaultyRequestsGarbledNetwork", "Calibration", kModuleCoefWrite},
