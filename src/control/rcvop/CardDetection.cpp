@@ -342,16 +342,16 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         // The walk ends at its first card query left unanswered. Its end is
         // the port's when both quick counts named exactly the cards it
         // found: then nothing was lost on the way.
-        const std::vector<SReceiverStatus> walked = StatusesOf(blocks->port, mask);
+        std::vector<SReceiverStatus> walked = StatusesOf(blocks->port, mask);
         const int32_t walkEnd = int32_t(walked.size());
         CPortCardSearch search(mask, AskerOf(op, link, port));
-        for (const SReceiverStatus& s : walked)
-            search.AddFound(s);
+        for (SReceiverStatus& s : walked)
+            search.AddFound(std::move(s));
         search.AddUnanswered(walkEnd);
         search.SetCounted(counted);
         search.SetEndConfirmed(counts[0] >= 0 && counts[0] == counts[1] && counts[0] == walkEnd);
         search.Run();
-        std::vector<SReceiverStatus> found = search.Found();
+        std::vector<SReceiverStatus> found = search.TakeFound();
         NoteUnsettled(mask, search, silent, unanswered);
         cardsFound += found.size();
         if (collectOnly) {
@@ -517,18 +517,17 @@ bool CRcvOperationControl::DetectOnAdapter()
     op->DetectAll(0, 0, blocks->cards);
     if (!FollowPhase(current.manager, kKindDetectAll, 0.0, 40.0, last))
         WaitIdle(current.manager, kKindDetectAll);
-    const std::vector<SReceiverStatus> walked = StatusesOf(blocks->cards, mask);
+    std::vector<SReceiverStatus> walked = StatusesOf(blocks->cards, mask);
+    const int32_t secondEnd = int32_t(walked.size());
     CPortCardSearch search(mask, AskerOf(op, 0, 0));
-    for (const SReceiverStatus& s : walked)
-        search.AddFound(s);
+    for (SReceiverStatus& s : walked)
+        search.AddFound(std::move(s));
     // Each walk ended at a card query left unanswered.
     search.AddUnanswered(firstEnd);
-    search.AddUnanswered(int32_t(walked.size()));
+    search.AddUnanswered(secondEnd);
     search.SetCounted(firstEnd);
     search.Run();
-    RcvStatusArray found;
-    for (const SReceiverStatus& s : search.Found())
-        found.push_back(s);
+    RcvStatusArray found = search.TakeFound();
     std::vector<SRcvCardKey> silent;
     int32_t unanswered = 0;
     NoteUnsettled(mask, search, silent, unanswered);

@@ -10,10 +10,11 @@ namespace tqctl {
 
 CPortCardSearch::CPortCardSearch(const SOutputMask& port, Ask ask) : m_port(port), m_ask(std::move(ask)) {}
 
-void CPortCardSearch::AddFound(const SReceiverStatus& card)
+void CPortCardSearch::AddFound(SReceiverStatus card)
 {
-    if (card.index >= 0 && card.index <= kMaxCard)
-        m_cards[card.index] = card;
+    const int32_t index = card.index;
+    if (index >= 0 && index <= kMaxCard)
+        m_cards[index] = std::move(card);
 }
 
 void CPortCardSearch::AddUnanswered(int32_t index)
@@ -66,12 +67,12 @@ bool CPortCardSearch::AskAt(int32_t index, int asks)
     return false;
 }
 
-std::vector<SReceiverStatus> CPortCardSearch::Found() const
+std::vector<SReceiverStatus> CPortCardSearch::TakeFound()
 {
     std::vector<SReceiverStatus> found;
     found.reserve(m_cards.size());
-    for (const auto& entry : m_cards)
-        found.push_back(entry.second);
+    for (auto& entry : m_cards)
+        found.push_back(std::move(entry.second));
     return found;
 }
 

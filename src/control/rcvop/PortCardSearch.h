@@ -48,7 +48,7 @@ public:
     CPortCardSearch(const SOutputMask& port, Ask ask);
 
     // A card a walk found.
-    void AddFound(const SReceiverStatus& card);
+    void AddFound(SReceiverStatus card);
     // A card query a walk left unanswered at `index` (a walk ends at its first).
     void AddUnanswered(int32_t index);
     // Cards a count names (the positions below it may hold cards); -1: no count.
@@ -58,8 +58,9 @@ public:
 
     void Run();
 
-    // The cards found, by index.
-    std::vector<SReceiverStatus> Found() const;
+    // The cards found, by index, moved out of the search (once; Silent and
+    // Lost still tell of them).
+    std::vector<SReceiverStatus> TakeFound();
     // Positions below the last card found that answered none of their asks.
     std::vector<int32_t> Silent() const;
     // Card queries left unanswered by cards that answered another.

@@ -127,7 +127,7 @@ TEST(PortCardSearch, AsksWhereACardMayBeWithinItsBoundsAndTellsWhatItCouldNotSet
         search.SetEndConfirmed(c.confirmed);
         search.Run();
         EXPECT_EQ(chain.asked, c.asked);
-        EXPECT_EQ(IndexesOf(search.Found()), c.found);
+        EXPECT_EQ(IndexesOf(search.TakeFound()), c.found);
         EXPECT_EQ(search.Silent(), c.silent);
         EXPECT_EQ(search.Lost(), c.lost);
     }
@@ -154,7 +154,7 @@ TEST(PortCardSearch, NoPlacePastTheLastAPortHoldsIsAsked)
     search.AddFound(CScriptedChain::Found(0));
     search.AddUnanswered(1);
     search.Run();
-    EXPECT_EQ(search.Found().size(), size_t(CPortCardSearch::kMaxCard + 1));
+    EXPECT_EQ(search.TakeFound().size(), size_t(CPortCardSearch::kMaxCard + 1));
     ASSERT_FALSE(chain.asked.empty());
     EXPECT_EQ(chain.asked.back(), CPortCardSearch::kMaxCard);
     EXPECT_EQ(search.Lost(), 1);
