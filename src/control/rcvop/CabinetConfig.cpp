@@ -5,6 +5,9 @@
 #include "rcvop/RcvOperationControl.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 
 #include <QList>
 #include <QString>
@@ -14,9 +17,11 @@
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/RcvLayout.h"
+#include "TQHVNDevice/ReceiverRecords.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IOutputPortControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
+#include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 #include "VelmoraTQModel/IPrcListData.h"
@@ -25,6 +30,7 @@
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "cabinetlib/RcvParamPackage.h"
+#include "rcvop/CardWriteTarget.h"
 #include "tqcommon/ResultCodes.h"
 
 using tqctl::EPackageLoad;
@@ -57,6 +63,51 @@ int32_t LoadFailure(const tqctl::SPackageLoad& load)
 bool CardsGiven(const int32_t* cards, int32_t count) { return count >= 0 && (count == 0 || cards); }
 
 int32_t FiberCount() { return g_pOutputPortControl ? g_pOutputPortControl->GetFiberCount() : 0; }
+
+// The area a card not chosen holds, as its information record reads it.
+struct SHeldArea {
+    bool known = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Card queries for the area of a card not chosen.
+constexpr int32_t kAreaQueries = 2;
+
+// The cards the receiver list holds on the port besides the chosen ones,
+// each with the area it reports now (unknown where it answers none of
+// the queries); none where the chosen cards are every card listed there.
+std::map<int32_t, SHeldArea> OtherCardsOfPort(int32_t port, const int32_t* cards, int32_t count)
+{
+    std::map<int32_t, SHeldArea> others;
+    if (!g_pReceiverControl)
+        return others;
+    RcvStatusQMap onPort;
+    g_pReceiverControl->GetPortRcvMap(port, onPort);
+    const std::set<int32_t> chosen(cards, cards + count);
+    for (auto it = onPort.cbegin(); it != onPort.cend(); ++it) {
+        if (chosen.count(it.key()) == 0)
+            others[it.key()] = SHeldArea{};
+    }
+    tqctl::SCardWriteTarget t;
+    if (others.empty() || !tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return others;
+    for (auto& [card, area] : others) {
+        for (int32_t asked = 0; asked < kAreaQueries && !area.known; ++asked) {
+            SRcvCardRecord* record = nullptr;
+            if (t.op->DetectOne(t.link, port, card, &record) < 0 || !record)
+                continue;
+            area.known = true;
+            area.x = rcvcard::GetI32(*record, rcvcard::kX);
+            area.y = rcvcard::GetI32(*record, rcvcard::kY);
+            area.width = rcvcard::GetI32(*record, rcvcard::kWidth);
+            area.height = rcvcard::GetI32(*record, rcvcard::kHeight);
+        }
+    }
+    return others;
+}
 
 } // namespace
 
@@ -184,6 +235,14 @@ int32_t CRcvOperationControl::SendCabinetRcvLayout(int32_t port, const int32_t* 
         last = std::max(last, cards[i]);
     if (last + 1 > kMaxRegions)
         return hvn::E_VALUE_TOO_WIDE;
+    // Where the port holds cards that are not chosen, the write names the
+    // chosen cards alone and the port's area table gives the others the
+    // areas they hold: one lost selection frame then changes no other card.
+    const std::map<int32_t, SHeldArea> others = OtherCardsOfPort(port, cards, count);
+    if (!others.empty())
+        last = std::max(last, others.rbegin()->first);
+    if (last + 1 > kMaxRegions)
+        return hvn::E_VALUE_TOO_WIDE;
 
     // The one selected node must be a processor of the processor tree.
     std::vector<SUUID> nodes;
@@ -220,9 +279,21 @@ int32_t CRcvOperationControl::SendCabinetRcvLayout(int32_t port, const int32_t* 
         region.y = 0;
         region.width = general.GetMaxWidth();
         region.height = general.GetMaxHeight();
+        const auto held = others.find(k);
+        if (held != others.end() && held->second.known) {
+            region.x = uint16_t(held->second.x);
+            region.y = uint16_t(held->second.y);
+            region.width = uint16_t(held->second.width);
+            region.height = uint16_t(held->second.height);
+        }
         layout.SetRcvRegion(uint16_t(k), region);
     }
     SSetLayoutParam send;
+    std::vector<int32_t> chosen(cards, cards + count);
+    if (!others.empty()) {
+        send.cards = chosen.data();
+        send.cardCount = int32_t(chosen.size());
+    }
     send.layout = &layout;
     send.watcher = nullptr;
     send.sendOnly = 0;

@@ -43,6 +43,7 @@
 #include "TQHVNDevice/IProcessorVOP.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "rcvop/CardSelection.h"
+#include "rcvop/ConfigModuleCheck.h"
 #include "rcvop/ConfigReadBack.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
@@ -76,15 +77,27 @@ bool NetworkInterfaceMode() { return g_pPreferenceControl && g_pPreferenceContro
 
 uint16_t Luminance(int32_t value) { return uint16_t(std::clamp(value, 0, 0xFFFF)); }
 
-// A module of a card and whether it took the parameter id.
-struct SModuleTaken {
-    int32_t jx = 0;
-    int32_t in = 0;
-    bool valid = false;
-    bool taken = false;
-};
-
 } // namespace
+
+// The modules the configuration writes on a card: those of the module table
+// the parameter send put out, each present as the card's record tells where
+// it lists the module; without a table, those of the record.
+std::vector<tqctl::SConfigModule> CRcvOperationControl::CardModules(const std::vector<tqctl::SConfigModule>& table,
+                                                                    const SReceiverStatus* card)
+{
+    if (table.empty())
+        return card ? tqctl::ModulesOfRecord(*card) : std::vector<tqctl::SConfigModule>{};
+    std::vector<tqctl::SConfigModule> modules = table;
+    if (card) {
+        for (tqctl::SConfigModule& m : modules) {
+            for (const auto& entry : card->moduleInfos) {
+                if (entry.second.jxIndex == m.jx && entry.second.inIndex == m.in)
+                    m.valid = entry.second.bValid;
+            }
+        }
+    }
+    return modules;
+}
 
 // The chosen cards of one port, in key order.
 struct CRcvOperationControl::SPortGroup {
@@ -293,16 +306,17 @@ bool CRcvOperationControl::RunConfiguration()
     }
 
     // The cabinet parameter id into every module: the odd steps once, the
-    // even ones module by module.
-    std::map<SRcvCardKey, std::vector<SModuleTaken>> modules;
+    // even ones module by module. The modules are those of the module
+    // table the parameter send gave the card, else those its record lists.
+    const std::vector<tqctl::SConfigModule> sentTable = sends ? tqctl::ModulesOfSentTable(sentPages)
+                                                              : std::vector<tqctl::SConfigModule>{};
+    std::map<SRcvCardKey, std::vector<tqctl::SConfigModule>> modules;
     for (const SRcvCardKey& key : keys) {
         SReceiverStatus status;
-        std::vector<SModuleTaken>& list = modules[key];
-        if (!g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status))
-            continue;
-        for (const auto& entry : status.moduleInfos)
-            list.push_back(SModuleTaken{entry.second.jxIndex, entry.second.inIndex, entry.second.bValid, false});
+        const bool listed = g_pReceiverControl->GetRcvInfo(key.sPortMask.globalPortIndex, key.index, status);
+        modules[key] = CardModules(sentTable, listed ? &status : nullptr);
     }
+    std::map<SRcvCardKey, std::vector<bool>> taken;
     for (int32_t step = 1; step <= kModuleSteps; ++step) {
         const int64_t begun = tq::NowMs();
         if (step % 2 == 1) {
@@ -311,13 +325,16 @@ bool CRcvOperationControl::RunConfiguration()
             for (const SRcvCardKey& key : keys) {
                 if (!LinkUsable())
                     return false;
-                for (SModuleTaken& m : modules[key]) {
+                std::vector<bool>& took = taken[key];
+                took.resize(modules[key].size(), false);
+                for (size_t i = 0; i < modules[key].size(); ++i) {
+                    const tqctl::SConfigModule& m = modules[key][i];
                     const int32_t result =
                         WriteModuleParamId(key.sPortMask.globalPortIndex, key.index, m.jx, m.in, cabinet, step);
                     if (step == kModuleOpened)
-                        m.taken = m.valid && result >= 0;
+                        took[i] = m.valid && result >= 0;
                     else if (!m.valid || result < 0)
-                        m.taken = false;
+                        took[i] = false;
                 }
             }
             if (step == kModuleOpened)
@@ -325,6 +342,46 @@ bool CRcvOperationControl::RunConfiguration()
         }
         qCDebug(ModuleStepsLog).noquote()
             << QStringLiteral("SetModuleCabinetInfo %1 time = %2").arg(step).arg(tq::NowMs() - begun);
+    }
+
+    // Each module read back: one that does not hold the record is written
+    // again (bounded). A module counts as having taken the id only when it
+    // holds it.
+    tqctl::SCardWriteTarget t;
+    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return false;
+    // The card link of network-interface mode cannot tell which read an
+    // answer is for; the processor's link drops an answer to a request
+    // given up.
+    bool strayAnswers = false;
+    const std::vector<uint8_t> moduleBlock = tqctl::ModuleCabinetBlock(tqctl::ModuleParamIdRecord(cabinet.paramID));
+    std::map<SRcvCardKey, tqctl::SModuleTally> moduleTallies;
+    for (const SRcvCardKey& key : keys) {
+        if (!LinkUsable())
+            return false;
+        const int32_t port = key.sPortMask.globalPortIndex;
+        const int32_t card = key.index;
+        std::vector<tqctl::SConfigModule> present;
+        for (const tqctl::SConfigModule& m : modules[key]) {
+            if (m.valid)
+                present.push_back(m);
+        }
+        tqctl::CModuleReadBack readBack(t.op, t.link, port, card, network ? &strayAnswers : nullptr);
+        moduleTallies[key] = readBack.Check(
+            present, moduleBlock,
+            [this, port, card, &cabinet](const tqctl::SConfigModule& m) {
+                for (int32_t step = 1; step <= kModuleSteps; ++step)
+                    WriteModuleParamId(port, card, m.jx, m.in, cabinet, step);
+            },
+            [this] { return LinkUsable(); });
+        std::vector<bool>& took = taken[key];
+        took.resize(modules[key].size(), false);
+        for (size_t i = 0; i < modules[key].size(); ++i) {
+            const tqctl::SConfigModule& m = modules[key][i];
+            took[i] = m.valid && std::any_of(present.begin(), present.end(), [&](const tqctl::SConfigModule& p) {
+                return p.jx == m.jx && p.in == m.in && p.held;
+            });
+        }
     }
 
     // The cabinet parameter id into the card; its redora-ZAZ field is left 0
@@ -345,9 +402,8 @@ bool CRcvOperationControl::RunConfiguration()
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())
             return false;
-        const std::vector<SModuleTaken>& list = modules[key];
-        const bool zazZero =
-            !list.empty() && std::all_of(list.begin(), list.end(), [](const SModuleTaken& m) { return m.taken; });
+        const std::vector<bool>& took = taken[key];
+        const bool zazZero = !took.empty() && std::all_of(took.begin(), took.end(), [](bool held) { return held; });
         const int32_t result =
             WriteCabinetParamId(key.sPortMask.globalPortIndex, key.index, cabinet, zazZero, kWriteOnly);
         written[key] = zazZero;
@@ -366,13 +422,6 @@ bool CRcvOperationControl::RunConfiguration()
     // configured only when it holds what was sent.
     EnterConfigStep(enConfigChecking);
     tq::SleepMs(kReadBackSettleMs);
-    tqctl::SCardWriteTarget t;
-    if (!tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
-        return false;
-    // The card link of network-interface mode cannot tell which read an
-    // answer is for; the processor's link drops an answer to a request
-    // given up.
-    bool strayAnswers = false;
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())
             return false;
@@ -387,6 +436,11 @@ bool CRcvOperationControl::RunConfiguration()
             tqctl::CConfigReadBack readBack(t.op, t.link, key.sPortMask.globalPortIndex, key.index,
                                             network ? &strayAnswers : nullptr);
             fault = tqctl::CConfigReadBack::FaultOf(readBack.Check(spans, [this] { return LinkUsable(); }));
+            const tqctl::SModuleTally& tally = moduleTallies[key];
+            if (fault == enCardConfigured && tally.notHeld > 0)
+                fault = enCardModulesNotHeld;
+            else if (fault == enCardConfigured && tally.unanswered > 0)
+                fault = enCardModulesUnanswered;
         } else if (fault == enCardConfigured) {
             fault = enCardRefused;
         }

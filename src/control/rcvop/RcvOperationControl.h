@@ -38,6 +38,7 @@
 #include "TQHVNDevice/SentCardPage.h"
 #include "base/InterfaceControl.h"
 #include "rcvop/CardWriteTarget.h"
+#include "rcvop/ConfigModuleCheck.h"
 #include "rcvop/ConfigReadBack.h"
 #include "rcvop/ProcessorWatch.h"
 #include "rcvop/RcvCardResult.h"
@@ -209,6 +210,8 @@ private:
                          bool network);
     // Every card's configuration fault (EConfigCardFault) becomes `fault`.
     void TellEveryCard(const std::vector<SRcvCardKey>& keys, int32_t fault);
+    static std::vector<tqctl::SConfigModule> CardModules(const std::vector<tqctl::SConfigModule>& table,
+                                                         const SReceiverStatus* card);
     // What the card was sent, for its read-back.
     std::vector<tqctl::SSentSpan> SentSpans(const tqctl::SCardWriteTarget& t, const SRcvCardKey& key,
                                             const SCabinetParam& cabinet, bool zazZero, uint16_t luminance,

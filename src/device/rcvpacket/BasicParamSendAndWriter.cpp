@@ -336,13 +336,26 @@ int32_t CBasicParamSendAndWriter::WriteBasicParam(CHWParamRcvGeneral* param, SPr
 
 void CBasicParamSendAndWriter::WriteCardMemoryBlock(int32_t sender, int32_t port, uint8_t copyFlag)
 {
+    // Listed cards take it each by its index: a block for every card would
+    // reach the cards the list leaves out as soon as one frame selecting
+    // the listed cards is lost.
+    if (!EveryCard() && !m_cards.empty()) {
+        for (const int32_t card : m_cards)
+            WriteCardMemoryBlockTo(sender, m_port, card, copyFlag);
+        return;
+    }
+    WriteCardMemoryBlockTo(sender, port, kEveryCard, copyFlag);
+}
+
+void CBasicParamSendAndWriter::WriteCardMemoryBlockTo(int32_t sender, int32_t port, int32_t card, uint8_t copyFlag)
+{
     if (!m_pParam || !m_pOwner)
         return;
     std::vector<uint8_t> block(CHWParamRcvGeneral::kParamBuf2576Bytes, 0);
     const std::vector<uint8_t>& held = m_pParam->paramBuf2576;
     std::copy_n(held.begin(), std::min(held.size(), block.size()), block.begin());
     // The cards take it or not; nothing waits for them.
-    m_pOwner->WriteParamAreaEx(sender, port, kEveryCard, block.data(), int32_t(block.size()), copyFlag);
+    m_pOwner->WriteParamAreaEx(sender, port, card, block.data(), int32_t(block.size()), copyFlag);
     // Its pages, as the card-memory write lays them out (the last one
     // filled with zeros), for the cards' read-back: the copy from page 32,
     // the block itself from page 48.

@@ -309,6 +309,7 @@ private:
                                    bool everyCardForAllPorts);
     int32_t SendPackQueue();
     void WriteCardMemoryBlock(int32_t sender, int32_t port, uint8_t copyFlag);
+    void WriteCardMemoryBlockTo(int32_t sender, int32_t port, int32_t card, uint8_t copyFlag);
     int32_t BuildShapeTableBlock(int32_t which, std::vector<uint8_t>& table, SFlashTableBlock& block);
 
     IParamCardPort* m_pOwner;

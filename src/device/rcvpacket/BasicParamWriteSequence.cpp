@@ -102,7 +102,14 @@ int32_t CBasicParamSendAndWriter::WriteImagesToFlash()
     const uint8_t* e = m_images->eeprom.bytes;
     if (e[kMarkerAt] == kMarkerA || e[kMarkerAt] == kMarkerB || e[kOptionAt] == 1) {
         Wait(kExtraCommandWaitMs);
-        m_pOwner->SendCommand102(m_sender, m_port, 0);   // what the cards make of it is not asked
+        // What the cards make of it is not asked. Listed cards take it
+        // each by its index, as every write of theirs.
+        if (EveryCard()) {
+            m_pOwner->SendCommand102(m_sender, m_port, 0);
+        } else {
+            for (const int32_t card : m_cards)
+                m_pOwner->SendCommand102To(m_sender, m_port, card, 0);
+        }
     }
     if (p.IsSCL8080Series() || p.IsXM11202GSeries()) {
         Wait(kExtraCommandWaitMs);

@@ -28,6 +28,8 @@ public:
     virtual int32_t SaveToFlash(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const uint8_t* flag) = 0;
     virtual int32_t SendBlockCommand35(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t block) = 0;
     virtual int32_t SendCommand102(int32_t scIndex, int32_t portIndex, uint8_t value) = 0;
+    // The same for one card of the port.
+    virtual int32_t SendCommand102To(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) = 0;
     // A page of a flash image went out to the cards (256 bytes), kept for
     // their read-back.
     virtual void NoteSentPage(uint8_t block, uint8_t page, const uint8_t* bytes) = 0;

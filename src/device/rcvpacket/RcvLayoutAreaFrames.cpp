@@ -339,12 +339,18 @@ int32_t CRcvLayoutSendAndWriter::SendCardPacks(const std::vector<const SRcvAreaR
     if (!m_pReceiverOP)
         return hvn::E_NULL_ARG;
     auto cardOf = [&](const SRcvAreaRecord& r) -> int32_t {
-        if (r.card == 0)
+        if (r.card == 0 && m_addressed.empty())
             return m_buildFrames ? kEveryCard : 0;
         return r.card;
     };
+    // Addressed: the records of the addressed cards alone.
+    std::vector<const SRcvAreaRecord*> sent;
+    for (const SRcvAreaRecord* r : records) {
+        if (m_addressed.empty() || Addressed(r->card))
+            sent.push_back(r);
+    }
     for (int phase = 0; phase < 2; ++phase) {
-        for (const SRcvAreaRecord* r : records) {
+        for (const SRcvAreaRecord* r : sent) {
             uint8_t payload[kAreaPayload] = {};
             int32_t length;
             uint32_t address;
@@ -374,8 +380,26 @@ int32_t CRcvLayoutSendAndWriter::SendCardPacks(const std::vector<const SRcvAreaR
         Pause(kPhasePauseMs);
     }
     const uint8_t selection = kSaveSelection;
+    if (!m_addressed.empty()) {
+        for (const SRcvAreaRecord* r : sent) {
+            const int32_t saved = m_pReceiverOP->SaveToFlash(SenderId(r->sender), r->port, r->card, &selection);
+            if (saved < 0)
+                return saved;
+        }
+        return 0;
+    }
     const int32_t saved = m_pReceiverOP->SaveToFlash(-1, 0xFF, kEveryCard, &selection);
     return saved < 0 ? saved : 0;
+}
+
+bool CRcvLayoutSendAndWriter::Addressed(int32_t card) const
+{
+    return std::find(m_addressed.begin(), m_addressed.end(), card) != m_addressed.end();
+}
+
+std::vector<int32_t> CRcvLayoutSendAndWriter::ImageCards() const
+{
+    return m_addressed.empty() ? std::vector<int32_t>{kEveryCard} : m_addressed;
 }
 
 int32_t CRcvLayoutSendAndWriter::SendCardAreaPacks()

@@ -75,21 +75,23 @@ int32_t CRcvLayoutSendAndWriter::WriteImageBlocks(const std::vector<std::pair<in
         size_t t = 0;
         for (size_t row = 0; row < m_portCounts.size(); ++row) {
             for (; t < targets.size() && targetSenderOf[t] == int32_t(row); ++t) {
-                int length = 0;
-                uint8_t* raw = nullptr;
-                const int32_t built = BuildParamPack(&length, &raw, kEveryCard, kWriteCommand, kLayoutArea,
-                                                     uint8_t(b), 0, m_image.data() + size_t(b) * kImageBlock,
-                                                     int(kImageBlock));
-                std::unique_ptr<uint8_t[]> pack(raw);
-                if (built != 0)
-                    return built;
-                const int32_t sent =
-                    m_pIO ? m_pIO->SendCmd(targets[t].first, kCardCommand, 0, uint16_t(targets[t].second), mode,
-                                           pack.get(), length)
-                          : hvn::E_NULL_ARG;
-                if (sent < 0 && firstFailure == 0)
-                    firstFailure = sent;
-                Step(float(kBlockPauseMs + kFrameWeight), kBlockPauseMs);
+                for (const int32_t card : ImageCards()) {
+                    int length = 0;
+                    uint8_t* raw = nullptr;
+                    const int32_t built =
+                        BuildParamPack(&length, &raw, uint16_t(card), kWriteCommand, kLayoutArea, uint8_t(b), 0,
+                                       m_image.data() + size_t(b) * kImageBlock, int(kImageBlock));
+                    std::unique_ptr<uint8_t[]> pack(raw);
+                    if (built != 0)
+                        return built;
+                    const int32_t sent =
+                        m_pIO ? m_pIO->SendCmd(targets[t].first, kCardCommand, 0, uint16_t(targets[t].second), mode,
+                                               pack.get(), length)
+                              : hvn::E_NULL_ARG;
+                    if (sent < 0 && firstFailure == 0)
+                        firstFailure = sent;
+                    Step(float(kBlockPauseMs + kFrameWeight), kBlockPauseMs);
+                }
             }
             Step(float(kSenderPauseMs), kSenderPauseMs);
         }
@@ -117,10 +119,12 @@ int32_t CRcvLayoutSendAndWriter::WriteLayoutToFlash()
     }
     int32_t firstFailure = 0;
     for (const auto& t : targets) {
-        const int32_t erased = m_pReceiverOP->SendBlockCommand35(t.first, t.second, kEveryCard, kLayoutArea);
-        if (erased < 0 && firstFailure == 0)
-            firstFailure = erased;
-        Step(float(kBlockPauseMs), kBlockPauseMs);
+        for (const int32_t card : ImageCards()) {
+            const int32_t erased = m_pReceiverOP->SendBlockCommand35(t.first, t.second, card, kLayoutArea);
+            if (erased < 0 && firstFailure == 0)
+                firstFailure = erased;
+            Step(float(kBlockPauseMs), kBlockPauseMs);
+        }
     }
     for (int32_t k = 0; k < kEraseSteps; ++k)
         Step(float(kEraseWaitMs / kEraseSteps), kEraseWaitMs / kEraseSteps);
@@ -167,10 +171,12 @@ int32_t CRcvLayoutSendAndWriter::WriteLayoutToBackupFlash()
     }
     int32_t firstFailure = 0;
     for (const auto& t : targets) {
-        const int32_t erased = m_pReceiverOP->SendBlockCommand35(t.first, t.second, kEveryCard, kLayoutArea);
-        if (erased < 0 && firstFailure == 0)
-            firstFailure = erased;
-        Step(float(kBlockPauseMs), kBlockPauseMs);
+        for (const int32_t card : ImageCards()) {
+            const int32_t erased = m_pReceiverOP->SendBlockCommand35(t.first, t.second, card, kLayoutArea);
+            if (erased < 0 && firstFailure == 0)
+                firstFailure = erased;
+            Step(float(kBlockPauseMs), kBlockPauseMs);
+        }
     }
     if (anyDestination)
         for (int32_t k = 0; k < kEraseSteps; ++k)

@@ -118,6 +118,12 @@ public:
     void ResetSenderRecords(CRcvLayout* layout);
     int32_t GetProcessorModel() const;
     void SetDirectMode(bool on) { m_directMode = on; }
+    // Only these cards of the layout take the packs that name a card, each
+    // by its own index (also card 0, which the write otherwise reaches
+    // with every card of its port): their area and region records, the
+    // layout image and its save. Empty (as made): the Part's sends. The
+    // port's area table goes to every card of the chain either way.
+    void SetAddressedCards(std::vector<int32_t> cards) { m_addressed = std::move(cards); }
 
     // Writes the layout: 0 or the first failure. senderCount: senders whose
     // processor card tables are sent.
@@ -311,6 +317,11 @@ private:
     bool m_manualPortArea = false;
     bool m_hasBackup = false;
     bool m_directMode = false;
+    std::vector<int32_t> m_addressed;
+    bool Addressed(int32_t card) const;
+    // The cards the layout image and the saves of a port go to: every card
+    // at once, or the addressed cards one by one.
+    std::vector<int32_t> ImageCards() const;
     CRcvLayout* m_pLayout = nullptr;
     CRcvLayout* m_pCallerLayout = nullptr;
     std::unique_ptr<CRcvLayout> m_privateLayout;

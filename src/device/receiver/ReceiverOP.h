@@ -573,6 +573,7 @@ public:
 
     // --- single control packs (ReceiverOPControlPacks.cpp) ---
     int32_t SendCommand102(int32_t scIndex, int32_t portIndex, uint8_t value) override;
+    int32_t SendCommand102To(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value) override;
     int32_t SendItemListPack129(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SItemListParam129* param) override;
     int32_t SendItemListPack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, const SItemListParam* param) override;
     int32_t QueryPortWord(int32_t scIndex, int32_t portIndex, int32_t ignored, uint16_t* result) override;

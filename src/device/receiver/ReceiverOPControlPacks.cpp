@@ -37,8 +37,15 @@ constexpr int32_t kExchangeLengthExtra = 7;
 
 int32_t CReceiverOP::SendCommand102(int32_t scIndex, int32_t portIndex, uint8_t value)
 {
+    return SendCommand102To(scIndex, portIndex, kAllCards, value);
+}
+
+int32_t CReceiverOP::SendCommand102To(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint8_t value)
+{
+    if (rcvIndex < 0 || rcvIndex > 0xFFFF)
+        return hvn::E_VALUE_TOO_WIDE;
     return SendPack(scIndex, portIndex, 2, [&](int* length, uint8_t** pack) {
-        return BuildParamPack(length, pack, kAllCards, kCommand102, 0, 0, 0, &value, 1);
+        return BuildParamPack(length, pack, uint16_t(rcvIndex), kCommand102, 0, 0, 0, &value, 1);
     });
 }
 

@@ -105,6 +105,8 @@ int32_t CReceiverOP::SaveRcvLayoutWorker(SSetLayoutParam& param, SProgressRange*
 {
     CRcvLayoutSendAndWriter writer(m_pProcessorOP, this, m_pDeviceInfo, m_pIO, m_pTable);
     writer.SetDirectMode(ManagerServices().GetHostType() == kHostTypeDirect);
+    if (param.cards && param.cardCount > 0)
+        writer.SetAddressedCards(std::vector<int32_t>(param.cards, param.cards + param.cardCount));
     return writer.SendAndWriteLayout(param.layout, watcher, param.senderCount, param.sendPortAreas != 0,
                                      param.sendOnly != 0, param.buildFrames != 0);
 }

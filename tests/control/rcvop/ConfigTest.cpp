@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,8 @@
 #include "VelmoraTQModel/VelmoraTQModel.h"
 #include "cabinetlib/LibraryFolder.h"
 #include "tqxmlarchive/ArchiveHelper.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
 
 namespace rcvconfig_test {
 
@@ -181,6 +184,57 @@ public:
                 std::lock_guard<std::mutex> guard(mutex);
                 luminances[{port, card}] = value;
             });
+        // The modules keep the cabinet block written last (the record,
+        // zeros, the CRC-32 of the first 252 bytes) and give it back, to a
+        // read of one module and in the card's half images.
+        s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, const SModuleCabinetRecord*>(
+            "SendModuleCabinetNoErase", [this](int32_t&, int32_t& port, int32_t& card, uint8_t& jx, uint8_t& in,
+                                               const SModuleCabinetRecord*& record) {
+                std::vector<uint8_t> block(256, 0);
+                std::memcpy(block.data(), record, 14);
+                tq::StoreU32LE(block.data() + 252, Crc32(block.data(), 252));
+                std::lock_guard<std::mutex> guard(mutex);
+                moduleBlocks[{port, card, jx, in}] = block;
+            });
+        s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t*, int32_t, uint8_t>(
+            "ReadModuleMemory", [this](int32_t&, int32_t& port, int32_t& card, uint8_t& jx, uint8_t& in,
+                                       uint8_t& sector, uint8_t& page, uint8_t*& destination, int32_t& length,
+                                       uint8_t&) {
+                std::lock_guard<std::mutex> guard(mutex);
+                const auto held = moduleBlocks.find({port, card, jx, in});
+                if (sector != 0xF3 || page != 0 || !destination || length < 256)
+                    return;
+                if (held == moduleBlocks.end())
+                    std::memset(destination, 0xFF, 256);
+                else
+                    std::memcpy(destination, held->second.data(), 256);
+            });
+        s.cards.OnFill<int32_t, int32_t, int32_t, int32_t, uint8_t*>(
+            "ReadModuleCabinetBlock",
+            [this](int32_t&, int32_t& port, int32_t& card, int32_t& half, uint8_t*& image) {
+                // 872 bytes: the presence map at 8 (byte 2j module j, 2j + 1
+                // module 16 + j, bit g group g), 32-byte records from 40,
+                // the blocks' CRC words from 808.
+                std::lock_guard<std::mutex> guard(mutex);
+                std::memset(image, 0, 872);
+                for (const auto& [index, cardModules] : found[port]) {
+                    if (index != card)
+                        continue;
+                    for (const tqtest::SSceneModule& m : cardModules) {
+                        const int slot = m.jx % 16;
+                        if (m.valid)
+                            image[8 + 2 * slot + m.jx / 16] |= uint8_t(1u << m.in);
+                        if (m.jx / 16 != half)
+                            continue;
+                        const auto held = moduleBlocks.find({port, card, uint8_t(m.jx), uint8_t(m.in)});
+                        std::vector<uint8_t> block(256, 0xFF);
+                        if (held != moduleBlocks.end())
+                            block = held->second;
+                        std::memcpy(image + 40 + 32 * slot, block.data(), 32);
+                        std::memcpy(image + 808 + 4 * slot, block.data() + 252, 4);
+                    }
+                }
+            });
         s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, int32_t, uint8_t*>(
             "ReadRcvBlock", [this](int32_t&, int32_t& port, int32_t& card, uint8_t& block, uint8_t& page,
                                    int32_t& length, uint8_t*& destination) {
@@ -290,6 +344,8 @@ public:
     std::vector<int32_t> paramWidths;
     std::vector<int64_t> luminanceAt;
     std::map<std::pair<int32_t, int32_t>, SColorBlockRecord> colourRecords;
+    // By (port, card, module index, group).
+    std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::vector<uint8_t>> moduleBlocks;
     std::map<std::pair<int32_t, int32_t>, uint16_t> luminances;
     std::map<int32_t, std::vector<std::pair<int32_t, std::vector<tqtest::SSceneModule>>>> found;
 };
@@ -527,7 +583,9 @@ TEST(CabinetConfig, SomeCardsGetTheirParametersPortByPortAndAreDetectedOneByOne)
     const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 0)};
     c.Run(chosen, true);
     EXPECT_EQ(c.params, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{0, {1}}, {1, {0}}}));
-    EXPECT_EQ(c.CardsOf("DetectOne"), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
+    // Port 0's card not chosen is asked for its area (the port's area table
+    // gives it back), then the chosen cards are detected after the restart.
+    EXPECT_EQ(c.CardsOf("DetectOne"), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}}));
     EXPECT_EQ(c.s.cards.CountOf("DetectPortReceivers"), 0u);
     EXPECT_EQ(c.CardsOf("EraseColorBlock2"), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}}));
 }
@@ -599,9 +657,20 @@ TEST(CabinetConfig, TheSendsGoInsideASelectionOfTheChosenCards)
         const ptrdiff_t released = at("SendCardMask", true);
         EXPECT_LT(at("SaveRcvLayoutToDevice", true), released);
         EXPECT_LT(at("SendSaveBasicParam", true), released);
-        for (const char* later : {"DetectOne", "DetectPortReceivers", "EraseColorBlock2"}) {
+        for (const char* later : {"DetectPortReceivers", "EraseColorBlock2"}) {
             const ptrdiff_t first = at(later, false);
             EXPECT_TRUE(first < 0 || first > released) << later << " inside the selection";
+        }
+        // The chosen cards' detection after the restart; inside the
+        // selection only a card not chosen is asked (for its area).
+        const std::vector<std::pair<int32_t, int32_t>> detected = c.CardsOf("DetectOne");
+        for (size_t i = 0, k = 0; i < names.size(); ++i) {
+            if (names[i] != "DetectOne")
+                continue;
+            const SRcvCardKey key = Key(detected[k].first, detected[k].second);
+            const bool chosen = std::find(r.chosen.begin(), r.chosen.end(), key) != r.chosen.end();
+            EXPECT_TRUE(!chosen || ptrdiff_t(i) > released) << "a chosen card detected inside the selection";
+            ++k;
         }
     }
 }

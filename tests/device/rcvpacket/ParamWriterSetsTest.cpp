@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -117,7 +119,9 @@ TEST(ParamWriterSets, ImmediateSendTargets)
 
 // Protects: without the save a write to one port's listed cards is refused
 // before anything goes out; with it the cards are written but no pack set
-// goes out (it reaches whole ports only).
+// goes out (it reaches whole ports only), and every pack names a listed
+// card: none, the card-memory block included, goes to every card, which a
+// lost card selection would turn into a write to the cards left out.
 TEST(ParamWriterSets, WriteToListedCards)
 {
     const int32_t cards[] = {1, 3};
@@ -133,18 +137,21 @@ TEST(ParamWriterSets, WriteToListedCards)
     CHWParamRcvGeneral param;
     SProgressRange watcher = Watcher(W::kModeSendAndSave);
     ASSERT_EQ(0, rig.writer->WriteBasicParam(&param, &watcher, 0, 0, cards, 2, 0));
-    std::vector<int> memoryPages;
+    std::map<int, std::vector<int>> memoryPages;
     for (const SSent& s : rig.Packs(IsCardMemoryWrite)) {
-        EXPECT_EQ(0xFFFF, s.Card());   // the card-memory block goes to every card
-        EXPECT_EQ(0xFFFF, s.command.param1);
+        EXPECT_EQ(0, s.command.param1);   // the port of the listed cards
         if (s.Command() == 0x85)
-            memoryPages.push_back(s.Pack()[8]);
+            memoryPages[s.Card()].push_back(s.Pack()[8]);
     }
-    ASSERT_EQ(22u, memoryPages.size());
-    EXPECT_EQ(32, memoryPages.front());
-    EXPECT_EQ(48, memoryPages[11]);
+    ASSERT_EQ(memoryPages.size(), 2u);
+    for (int card : {1, 3}) {
+        SCOPED_TRACE(card);
+        ASSERT_EQ(22u, memoryPages[card].size());
+        EXPECT_EQ(32, memoryPages[card].front());
+        EXPECT_EQ(48, memoryPages[card][11]);
+    }
     for (const SSent& s : rig.Packs([](const SSent& s) { return !IsCardMemoryWrite(s); })) {
-        EXPECT_TRUE(s.Card() == 1 || s.Card() == 3 || (s.Command() == 102 && s.Card() == 0xFFFF))
+        EXPECT_TRUE(s.Card() == 1 || s.Card() == 3)
             << "kind " << int(s.Kind()) << " command " << int(s.Command()) << " card " << s.Card();
         EXPECT_TRUE(s.Kind() == 6 || s.Kind() == 38 || s.Kind() == 25) << int(s.Kind());
     }

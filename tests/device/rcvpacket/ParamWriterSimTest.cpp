@@ -258,9 +258,9 @@ TEST_F(ParamWriterOnSim, SendAndSaveToEveryCard)
 }
 
 // Protects: send and save to cards 1 and 3 of the port: they take the
-// images and the EEPROM data (address 77 in the listed-card form); cards 0
-// and 2 keep what they had but for the card-memory block, which goes to
-// every card; no pack set goes out.
+// images, the card-memory block and the EEPROM data (address 77 in the
+// listed-card form); cards 0 and 2 keep everything they had; no pack set
+// goes out.
 TEST_F(ParamWriterOnSim, SendAndSaveToListedCards)
 {
     ASSERT_TRUE(Start("pw-listed"));
@@ -283,21 +283,17 @@ TEST_F(ParamWriterOnSim, SendAndSaveToListedCards)
             EXPECT_TRUE(f[12] == 6 || f[12] == 38 || f[12] == 25 || f[12] == 7) << "kind " << int(f[12]);
         }
     }
+    // The cards not listed take nothing, the card-memory block included.
     for (int k : {0, 2}) {
         SCOPED_TRACE(k);
         cardsim::SSimCard kept = cards[size_t(k)];
         cardsim::SSimCard fresh = Fresh(k);
-        for (auto it = kept.flash.begin(); it != kept.flash.end();) {
-            if ((it->first >> 8) == cardflash::kParamAreaBlock)
-                it = kept.flash.erase(it);
-            else
-                ++it;
-        }
         kept.framesReceived = fresh.framesReceived = 0;
         kept.frameErrors = fresh.frameErrors = 0;
         EXPECT_EQ(cardsim::SaveCard(fresh), cardsim::SaveCard(kept));
-        EXPECT_EQ(1u, cards[size_t(k)].flash.count(uint16_t((cardflash::kParamAreaBlock << 8) | 48)));
     }
+    for (int k : {1, 3})
+        EXPECT_EQ(1u, cards[size_t(k)].flash.count(uint16_t((cardflash::kParamAreaBlock << 8) | 48))) << k;
 }
 
 // Protects: the EEPROM writers on one card chain and the send-only write's

@@ -640,6 +640,12 @@ struct SSetLayoutParam {
     uint8_t sendPortAreas = 0;
     uint8_t buildFrames = 0;
     uint8_t async = 0;
+    // When given, the packs of the write that name a card go to these cards
+    // of the layout alone, each by its index (none to the other cards of
+    // the layout, none to every card at once): the layout still describes
+    // the port's other cards, whose entries the port's area table carries.
+    const int32_t* cards = nullptr;   // borrowed
+    int32_t cardCount = 0;
 };
 // The picture operations (long operations of kind 16): a progress window
 // asks for the worker thread; their progress is a plain fraction of the
