@@ -1,0 +1,258 @@
+// Protects what a Configure tells of each card in network-interface mode,
+// end to end against the card simulator program: on a chain of four card
+// types (84, 87, 72, 94 with 4, 8, 16 and 2 modules), with a sixteenth of
+// the answers lost, a row told "Succeeded" belongs to a card whose state
+// file holds every part of the type (its colour record, its luminance, the
+// cabinet record in sector F3 of every module of its module table); a row
+// told otherwise names a card that does not, or whose state is not known.
+// (A detection whose module answer was lost once left a card without
+// modules to write, told configured.) A Configure of some cards of the
+// chain leaves the others byte for byte as they were. The state files are
+// read by offsets of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EndToEndScene.h"
+#include "VelmoraTQModel/IRuntimeData.h"
+#include "support/control/CabinetPackFixture.h"
+#include "support/control/SavedParameterPackage.h"
+#include "tqcommon/ByteReader.h"
+#include "tqcommon/Crc32.h"
+
+namespace rcvop_e2e_configmodules {
+
+using rcvop_e2e::EndToEnd;
+using rcvop_e2e::LoadCardState;
+
+constexpr uint32_t kType = 0x000A0345;
+const SOutputMask kPort{0, 0, 0, 0};
+
+struct SShape {
+    int type;
+    int modules;
+};
+const SShape kShapes[] = {{84, 4}, {87, 8}, {72, 16}, {94, 2}};
+constexpr int kCards = 4;
+
+// What a card's state file keeps, by the test's own offsets.
+// Card memory pages by (block << 8 | page); a page not kept reads erased.
+std::vector<uint8_t> PageOf(const cardsim::SSimCard& card, uint16_t key)
+{
+    const auto it = card.flash.find(key);
+    if (it == card.flash.end())
+        return std::vector<uint8_t>(256, 0xFF);
+    return std::vector<uint8_t>(it->second.begin(), it->second.end());
+}
+
+// The module table the card keeps in block 7 from page 6: byte 5 its
+// entries, 10 bytes each from byte 22 (module index, group, ...).
+std::vector<std::pair<int, int>> ModuleTableOf(const cardsim::SSimCard& card)
+{
+    std::vector<uint8_t> table;
+    for (uint16_t page = 6; page < 9; ++page) {
+        const std::vector<uint8_t> bytes = PageOf(card, uint16_t(0x0700 | page));
+        table.insert(table.end(), bytes.begin(), bytes.end());
+    }
+    std::vector<std::pair<int, int>> modules;
+    for (size_t i = 0; i < table[5] && 22 + 10 * (i + 1) <= 768; ++i)
+        modules.emplace_back(table[22 + 10 * i], table[23 + 10 * i]);
+    return modules;
+}
+
+// Sector F3 page 0 of each module, by (index, group): the section "MODM"
+// holds a 32-bit count, then per module its index, group, two bytes, 256
+// parameter bytes, a 32-bit page count and the pages (16-bit key sector <<
+// 8 | page, 256 bytes).
+std::map<std::pair<int, int>, std::vector<uint8_t>> CabinetBlocksOf(const cardsim::SSimCard& card)
+{
+    std::map<std::pair<int, int>, std::vector<uint8_t>> blocks;
+    const auto it = card.sections.find(0x4D444F4Du);
+    if (it == card.sections.end() || it->second.size() < 4)
+        return blocks;
+    const std::vector<uint8_t>& b = it->second;
+    size_t at = 4;
+    for (uint32_t n = tq::LoadU32LE(b.data()); n > 0 && b.size() - at >= 264; --n) {
+        const std::pair<int, int> module{b[at], b[at + 1]};
+        at += 260;
+        const uint32_t pages = tq::LoadU32LE(b.data() + at);
+        at += 4;
+        for (uint32_t i = 0; i < pages && b.size() - at >= 258; ++i, at += 258) {
+            if (tq::LoadU16LE(b.data() + at) == 0xF300)
+                blocks[module].assign(b.begin() + long(at + 2), b.begin() + long(at + 258));
+        }
+    }
+    return blocks;
+}
+
+// The parts of the type a card does not hold (empty: it holds them all).
+std::vector<std::string> PartsNotHeld(const cardsim::SSimCard& card)
+{
+    std::vector<std::string> missing;
+    // The colour record: maker 0x000A, family 0x03, then the product 0x45,
+    // or 0 where every module holds the type.
+    const std::vector<uint8_t> colour = PageOf(card, 0xF000);
+    const std::vector<uint8_t> ids = {0x0A, 0x00, 0x03, 0x00};
+    if (!std::equal(ids.begin(), ids.end(), colour.begin()) || !(colour[4] == 0x45 || colour[4] == 0) ||
+        colour[5] != 0)
+        missing.push_back("the colour record");
+    if (tq::LoadU16LE(PageOf(card, 0xF100).data()) != 1500)
+        missing.push_back("the luminance");
+    // Each module's cabinet block: the type's ids (product kept), zeros,
+    // the CRC-32 of its first 252 bytes.
+    std::vector<uint8_t> block(256, 0);
+    const uint8_t record[] = {0x0A, 0x00, 0x03, 0x00, 0x45, 0x00};
+    std::copy(std::begin(record), std::end(record), block.begin());
+    tq::StoreU32LE(block.data() + 252, Crc32(block.data(), 252));
+    const auto blocks = CabinetBlocksOf(card);
+    const auto table = ModuleTableOf(card);
+    int notHeld = 0;
+    for (const auto& module : table) {
+        const auto held = blocks.find(module);
+        notHeld += held == blocks.end() || held->second != block;
+    }
+    if (table.empty())
+        missing.push_back("a module table");
+    if (notHeld > 0)
+        missing.push_back(std::to_string(notHeld) + " of " + std::to_string(table.size()) + " modules' record");
+    if (colour[4] == 0 && notHeld > 0)
+        missing.push_back("a colour record true of its modules");
+    return missing;
+}
+
+class ConfigModules : public EndToEnd {
+protected:
+    // A fresh chain of the four card shapes (each card made by a start that
+    // adds it), then started with `faults`; its adapter chosen.
+    bool StartMixed(const std::string& name, const std::vector<std::string>& faults)
+    {
+        for (int k = 0; k < kCards; ++k) {
+            const std::vector<std::string> shape = {"--cards=" + std::to_string(k + 1),
+                                                    "--type=" + std::to_string(kShapes[k].type),
+                                                    "--modules=" + std::to_string(kShapes[k].modules)};
+            SNetAdapterInfo adapter;
+            if (!(k == 0 ? sim.StartFresh(name, shape) : sim.Start(name, shape)) || !FindAdapter(name, adapter) ||
+                !sim.Stop())
+                return false;
+        }
+        std::vector<std::string> arguments = {"--cards=4"};
+        arguments.insert(arguments.end(), faults.begin(), faults.end());
+        SNetAdapterInfo adapter;
+        if (!sim.Start(name, arguments) || !FindAdapter(name, adapter))
+            return false;
+        control->SetCurNetAdapter(adapter);
+        return true;
+    }
+    // The cards listed, detected again while answers are lost (bounded).
+    bool ListAll()
+    {
+        for (int i = 0; i < 5; ++i) {
+            if (Detected().size() == size_t(kCards))
+                return true;
+        }
+        return false;
+    }
+    SCabinetParam InstallType()
+    {
+        tqtest::SFixturePackage package;
+        tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
+        EXPECT_TRUE(InstallPackage(package));
+        return cabinetLibrary.GetCabinetType(kType);
+    }
+    // Configures the rows; their results (0 told "Succeeded").
+    std::vector<int32_t> Configure(const SCabinetParam& cabinet, const std::vector<SRcvCardKey>& keys)
+    {
+        g_pRuntimeData->SetSelectedRcvList(keys);
+        control->InitRcvProgress();
+        control->StartCabinetConfig(cabinet, true);
+        EXPECT_TRUE(control->WaitForWorkers(300000)) << "the configuration did not end";
+        control->UpdateConfigProgress();
+        std::vector<int32_t> results;
+        for (const SRcvCardKey& key : keys)
+            results.push_back(control->GetRcvOperationResult(key));
+        return results;
+    }
+    std::vector<cardsim::SSimCard> States(const std::string& name)
+    {
+        EXPECT_TRUE(sim.Stop());
+        std::vector<cardsim::SSimCard> cards(kCards);
+        for (int k = 0; k < kCards; ++k)
+            EXPECT_TRUE(LoadCardState(name, k, cards[size_t(k)])) << k;
+        return cards;
+    }
+};
+
+std::vector<SRcvCardKey> Rows(std::initializer_list<int> cards)
+{
+    std::vector<SRcvCardKey> keys;
+    for (int card : cards)
+        keys.push_back(SRcvCardKey{kPort, card});
+    return keys;
+}
+
+TEST_F(ConfigModules, ACardToldConfiguredUnderAnswerLossHoldsEveryPartModulesIncluded)
+{
+    std::vector<int> seeds = {7};
+    if (std::getenv("TQ_LOSSY_ALL"))
+        seeds.insert(seeds.end(), {1, 5, 6});
+    for (int seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string name = "e2e-mixed-" + std::to_string(seed);
+        ASSERT_TRUE(StartMixed(name, {"--drop-rate=6", "--fault-seed=" + std::to_string(seed)}));
+        ASSERT_TRUE(ListAll());
+        const SCabinetParam cabinet = InstallType();
+        ASSERT_EQ(cabinet.paramID, kType);
+        const std::vector<SRcvCardKey> keys = Rows({0, 1, 2, 3});
+        const std::vector<int32_t> told = Configure(cabinet, keys);
+        std::vector<int32_t> why;
+        for (const SRcvCardKey& key : keys)
+            why.push_back(control->GetConfigCardFault(key));
+        const std::vector<cardsim::SSimCard> cards = States(name);
+        int configured = 0;
+        for (int k = 0; k < kCards; ++k) {
+            SCOPED_TRACE("card " + std::to_string(k) + ", fault " + std::to_string(why[size_t(k)]));
+            const std::vector<std::string> missing = PartsNotHeld(cards[size_t(k)]);
+            std::string text;
+            for (const std::string& m : missing)
+                text += " " + m + ";";
+            if (told[size_t(k)] == 0) {
+                ++configured;
+                EXPECT_TRUE(missing.empty()) << "told configured, it does not hold" << text;
+            } else if (why[size_t(k)] == IRcvOperationControl::enCardHalfWritten ||
+                       why[size_t(k)] == IRcvOperationControl::enCardModulesNotHeld ||
+                       why[size_t(k)] == IRcvOperationControl::enCardReadBackDifferent) {
+                EXPECT_FALSE(missing.empty()) << "told it does not hold the type, it holds every part";
+            }
+        }
+        // The loss leaves the read-back able to tell most cards.
+        EXPECT_GE(configured, 2);
+    }
+}
+
+TEST_F(ConfigModules, SomeCardsConfiguredLeaveTheOthersAsTheyWere)
+{
+    const std::string name = "e2e-mixed-some";
+    ASSERT_TRUE(StartMixed(name, {}));
+    ASSERT_TRUE(ListAll());
+    const SCabinetParam cabinet = InstallType();
+    ASSERT_EQ(cabinet.paramID, kType);
+    const std::vector<cardsim::SSimCard> before = States(name);
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(sim.Start(name, {}) && FindAdapter(name, adapter));
+    control->SetCurNetAdapter(adapter);
+    ASSERT_TRUE(ListAll());
+
+    EXPECT_EQ(Configure(cabinet, Rows({0, 1, 3})), std::vector<int32_t>(3, 0));
+    const std::vector<cardsim::SSimCard> after = States(name);
+    for (int k : {0, 1, 3})
+        EXPECT_TRUE(PartsNotHeld(after[size_t(k)]).empty()) << k;
+    cardsim::SSimCard kept = after[2];
+    cardsim::SSimCard was = before[2];
+    kept.framesReceived = was.framesReceived = 0;
+    EXPECT_EQ(cardsim::SaveCard(kept), cardsim::SaveCard(was)) << "the card not chosen changed";
+}
+
+} // namespace rcvop_e2e_configmodules
