@@ -154,15 +154,38 @@ void CRcvOperationControl::WatchProcessor(int32_t link)
 
 void CRcvOperationControl::HeardSendPhases(double& paramPhase, double& layoutPhase)
 {
-    const bool heard = m_processorWatch ? m_processorWatch->Answers() != m_heardAnswers : LinkUsable();
+    // The processor's watch, else in network-interface mode the cards'
+    // answers after the sends, tell what was heard; elsewhere the link.
+    bool heard = LinkUsable();
+    if (m_processorWatch || NetworkInterfaceMode()) {
+        const uint64_t answers = m_processorWatch ? m_processorWatch->Answers() : m_cardAnswers;
+        heard = answers != m_heardAnswers;
+        m_heardAnswers = answers;
+    }
     if (heard) {
-        if (m_processorWatch)
-            m_heardAnswers = m_processorWatch->Answers();
         m_heardParamPhase = paramPhase;
         m_heardLayoutPhase = layoutPhase;
     }
     paramPhase = m_heardParamPhase;
     layoutPhase = m_heardLayoutPhase;
+}
+
+// In network-interface mode the adapter takes every frame whether or not a
+// card is behind it: after each send the port is asked a word every card
+// of it answers, and the sends' progress shows up to the last answer (in
+// processor mode the processor's watch tells it). Asked by the worker
+// itself: a query from another thread would hold the card link through its
+// wait while the sends wait for it.
+void CRcvOperationControl::AskCards(int32_t port, bool network)
+{
+    tqctl::SCardWriteTarget t;
+    if (!network || !tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+        return;
+    uint16_t word = 0;
+    if (t.op->QueryPortWord(t.link, port, 0, &word) < 0)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    ++m_cardAnswers;
 }
 
 // The type's layout to each port group's cards, then its parameters (to
@@ -176,8 +199,11 @@ bool CRcvOperationControl::SendTypeToCards(const std::vector<SPortGroup>& groups
     for (const SPortGroup& group : groups) {
         result = SendCabinetRcvLayout(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
                                       package);
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_layoutPortsDone.push_back(group.mask);
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_layoutPortsDone.push_back(group.mask);
+        }
+        AskCards(group.mask.globalPortIndex, network);
     }
     if (!LinkUsable() || (network && result < 0))
         return false;
@@ -185,15 +211,22 @@ bool CRcvOperationControl::SendTypeToCards(const std::vector<SPortGroup>& groups
         for (const SPortGroup& group : groups) {
             result = SendCabinetRcvParam(group.mask.globalPortIndex, group.cards.data(), int32_t(group.cards.size()),
                                          package);
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
-            m_paramPortsDone.push_back(group.mask);
+            {
+                std::lock_guard<std::recursive_mutex> guard(m_lock);
+                m_paramPortsDone.push_back(group.mask);
+            }
+            AskCards(group.mask.globalPortIndex, network);
         }
     } else {
         const int32_t every = kEveryCard;
         result = SendCabinetRcvParam(kEveryCard, &every, 1, package);
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            for (const SPortGroup& group : groups)
+                m_paramPortsDone.push_back(group.mask);
+        }
         for (const SPortGroup& group : groups)
-            m_paramPortsDone.push_back(group.mask);
+            AskCards(group.mask.globalPortIndex, network);
     }
     return LinkUsable() && !(network && result < 0);
 }

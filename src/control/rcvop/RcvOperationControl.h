@@ -219,6 +219,9 @@ private:
     // Starts watching the selected V processor (nothing for another family
     // or in network-interface mode); the watch ends with the worker.
     void WatchProcessor(int32_t link);
+    // In network-interface mode, asks the cards of the port after a send
+    // (m_cardAnswers counts their answers).
+    void AskCards(int32_t port, bool network);
     // The configuration worker enters a step of ERcvConfigStep.
     void EnterConfigStep(int32_t step);
     // Whose cards are listed now: the processor selected (or, in
@@ -284,6 +287,7 @@ private:
     // its link), with the watch's answers counted then.
     std::unique_ptr<tqctl::CProcessorWatch> m_processorWatch;
     uint64_t m_heardAnswers = 0;
+    uint64_t m_cardAnswers = 0;
     double m_heardParamPhase = 0.0;
     double m_heardLayoutPhase = 0.0;
     // A standard mutex, which the thread checker sees (Qt's locks it cannot).

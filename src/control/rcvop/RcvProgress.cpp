@@ -334,6 +334,7 @@ void CRcvOperationControl::InitRcvProgress()
         m_layoutPortsDone.clear();
         m_paramPortsDone.clear();
         m_heardAnswers = 0;
+        m_cardAnswers = 0;
         m_heardParamPhase = 0.0;
         m_heardLayoutPhase = 0.0;
     }

@@ -7,11 +7,15 @@
 // told otherwise names a card that does not, or whose state is not known.
 // (A detection whose module answer was lost once left a card without
 // modules to write, told configured.) A Configure of some cards of the
-// chain leaves the others byte for byte as they were. The state files are
-// read by offsets of the test's own.
+// chain leaves the others byte for byte as they were. With every answer
+// lost the bars show nothing confirmed. The state files are read by
+// offsets of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -253,6 +257,43 @@ TEST_F(ConfigModules, SomeCardsConfiguredLeaveTheOthersAsTheyWere)
     cardsim::SSimCard was = before[2];
     kept.framesReceived = was.framesReceived = 0;
     EXPECT_EQ(cardsim::SaveCard(kept), cardsim::SaveCard(was)) << "the card not chosen changed";
+}
+
+// Every answer lost after the cards were listed: nothing the cards confirm,
+// so the bars stay empty (no 98 % "Restarting", "Writing", "Checking") to
+// the end, where every card is failed.
+TEST_F(ConfigModules, BarsStayEmptyWhileNoCardAnswers)
+{
+    const std::string name = "e2e-silent";
+    ASSERT_TRUE(sim.StartFresh(name, {"--cards=2"}));
+    SNetAdapterInfo adapter;
+    ASSERT_TRUE(FindAdapter(name, adapter));
+    control->SetCurNetAdapter(adapter);
+    ASSERT_EQ(Detected().size(), 2u);
+    const SCabinetParam cabinet = InstallType();
+    ASSERT_EQ(cabinet.paramID, kType);
+    ASSERT_TRUE(sim.Stop());
+    ASSERT_TRUE(sim.Start(name, {"--cards=2", "--drop-rate=100"}) && FindAdapter(name, adapter));
+    control->SetCurNetAdapter(adapter);
+
+    const std::vector<SRcvCardKey> keys = Rows({0, 1});
+    g_pRuntimeData->SetSelectedRcvList(keys);
+    control->InitRcvProgress();
+    control->StartCabinetConfig(cabinet, true);
+    float highest = 0.0f;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (std::chrono::steady_clock::now() < until && !control->WaitForWorkers(0)) {
+        control->UpdateConfigProgress();
+        if (control->GetOperationState() == 1)
+            for (const SRcvCardKey& key : keys)
+                highest = std::max(highest, control->GetRcvProgressValue(key));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(control->WaitForWorkers(0)) << "the configuration did not end";
+    control->UpdateConfigProgress();
+    EXPECT_EQ(highest, 0.0f);
+    for (const SRcvCardKey& key : keys)
+        EXPECT_EQ(control->GetRcvOperationResult(key), -1) << key.index;
 }
 
 } // namespace rcvop_e2e_configmodules
