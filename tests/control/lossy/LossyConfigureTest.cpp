@@ -7,7 +7,10 @@
 // detected again, the clean run after it leaves every card holding exactly
 // the flash pages the first clean run left (a configuration run again
 // repairs what the faulty one left half-written), each card read from its
-// state file.
+// state file. With the one datagram selecting the chosen card lost (and,
+// in another run, the ones selecting every card again), a configuration of
+// the middle card of a port of three leaves its two neighbours byte for
+// byte as they were, and the chosen card holds every part of the type.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "TQHVNDevice/CardFlashBlocks.h"
 #include "VelmoraTQModel/IProgressData.h"
 #include "support/control/CabinetPackFixture.h"
+#include "support/control/CabinetTypeParts.h"
 #include "support/control/SavedParameterPackage.h"
 
 namespace lossy_e2e {
@@ -72,6 +76,17 @@ protected:
         }
         EXPECT_TRUE(StartSim(kFiveCards));
         return pages;
+    }
+    // Every card's state, the simulator stopped (it saves its cards) and
+    // started again.
+    std::vector<cardsim::SSimCard> CardStates(const std::vector<SRcvCardKey>& keys)
+    {
+        EXPECT_EQ(net->Sim().Stop(), 0) << net->Sim().Log();
+        std::vector<cardsim::SSimCard> states(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            EXPECT_TRUE(LoadStateOf(keys[i], states[i]));
+        EXPECT_TRUE(StartSim(kFiveCards));
+        return states;
     }
     // Configures the selected cards; their results (0 configured).
     // `checking`, when given, is called once the configuration reads the
@@ -181,6 +196,61 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
     ASSERT_EQ(repaired.size(), clean.size());
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_TRUE(repaired[i] == clean[i]) << "card " << i << " holds other pages than a clean configuration left";
+}
+
+TEST_F(LossyConfigure, ALostSelectionChangesNoOtherCardOfThePort)
+{
+    ASSERT_TRUE(StartSim(kFiveCards));
+    const std::vector<SRcvCardKey> keys = FindCards();
+    ASSERT_EQ(keys.size(), 5u);
+    tqtest::SFixturePackage package;
+    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
+    ASSERT_TRUE(InstallPackage(package));
+    const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kPackType);
+    ASSERT_EQ(cabinet.paramID, kPackType);
+    // The middle card of the port of three; the selections go out a port
+    // each in port order (port 0's selecting none first), then every card
+    // is selected again.
+    const SRcvCardKey chosen = keys[3];
+    ASSERT_EQ(chosen.sPortMask.globalPortIndex, 1);
+    ASSERT_EQ(chosen.index, 1);
+    const int ports = outputPorts.GetPortCount();
+    ASSERT_GE(ports, 2);
+    constexpr int kCardMaskKind = 114;
+    struct Row {
+        const char* what;
+        int skip;
+        int drop;
+    } rows[] = {{"the selection of the chosen card lost", 1, 1}, {"the selection of every card again lost", ports, ports}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::vector<cardsim::SSimCard> before = CardStates(keys);
+        ASSERT_EQ(FindCards(), keys);
+        SRelayFaults faults;
+        faults.traffic = tqtest::ERelayTraffic::Card;
+        faults.packKind = kCardMaskKind;
+        faults.passFirst = r.skip;
+        faults.dropFirst = r.drop;
+        net->Relay().SetFaults(ERelayDirection::ToDevice, faults);
+        g_pRuntimeData->SetSelectedRcvList({chosen});
+        const std::vector<int32_t> told = Configure(cabinet, {chosen});
+        EXPECT_GE(net->Relay().Counts(ERelayDirection::ToDevice).dropped, 1u);
+        net->Relay().Clean();
+        const std::vector<cardsim::SSimCard> after = CardStates(keys);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == chosen)
+                continue;
+            cardsim::SSimCard was = before[i];
+            cardsim::SSimCard kept = after[i];
+            was.framesReceived = kept.framesReceived = 0;
+            was.frameErrors = kept.frameErrors = 0;
+            EXPECT_EQ(cardsim::SaveCard(was), cardsim::SaveCard(kept))
+                << "card " << keys[i].index << " of port " << keys[i].sPortMask.globalPortIndex << " changed";
+        }
+        // The chosen card is told what it holds: every part of the type.
+        EXPECT_EQ(told, std::vector<int32_t>{0});
+        EXPECT_TRUE(tqtest::PartsNotHeld(after[3]).empty());
+    }
 }
 
 } // namespace

@@ -23,9 +23,8 @@
 #include "EndToEndScene.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 #include "support/control/CabinetPackFixture.h"
+#include "support/control/CabinetTypeParts.h"
 #include "support/control/SavedParameterPackage.h"
-#include "tqcommon/ByteReader.h"
-#include "tqcommon/Crc32.h"
 
 namespace rcvop_e2e_configmodules {
 
@@ -41,91 +40,6 @@ struct SShape {
 };
 const SShape kShapes[] = {{84, 4}, {87, 8}, {72, 16}, {94, 2}};
 constexpr int kCards = 4;
-
-// What a card's state file keeps, by the test's own offsets.
-// Card memory pages by (block << 8 | page); a page not kept reads erased.
-std::vector<uint8_t> PageOf(const cardsim::SSimCard& card, uint16_t key)
-{
-    const auto it = card.flash.find(key);
-    if (it == card.flash.end())
-        return std::vector<uint8_t>(256, 0xFF);
-    return std::vector<uint8_t>(it->second.begin(), it->second.end());
-}
-
-// The module table the card keeps in block 7 from page 6: byte 5 its
-// entries, 10 bytes each from byte 22 (module index, group, ...).
-std::vector<std::pair<int, int>> ModuleTableOf(const cardsim::SSimCard& card)
-{
-    std::vector<uint8_t> table;
-    for (uint16_t page = 6; page < 9; ++page) {
-        const std::vector<uint8_t> bytes = PageOf(card, uint16_t(0x0700 | page));
-        table.insert(table.end(), bytes.begin(), bytes.end());
-    }
-    std::vector<std::pair<int, int>> modules;
-    for (size_t i = 0; i < table[5] && 22 + 10 * (i + 1) <= 768; ++i)
-        modules.emplace_back(table[22 + 10 * i], table[23 + 10 * i]);
-    return modules;
-}
-
-// Sector F3 page 0 of each module, by (index, group): the section "MODM"
-// holds a 32-bit count, then per module its index, group, two bytes, 256
-// parameter bytes, a 32-bit page count and the pages (16-bit key sector <<
-// 8 | page, 256 bytes).
-std::map<std::pair<int, int>, std::vector<uint8_t>> CabinetBlocksOf(const cardsim::SSimCard& card)
-{
-    std::map<std::pair<int, int>, std::vector<uint8_t>> blocks;
-    const auto it = card.sections.find(0x4D444F4Du);
-    if (it == card.sections.end() || it->second.size() < 4)
-        return blocks;
-    const std::vector<uint8_t>& b = it->second;
-    size_t at = 4;
-    for (uint32_t n = tq::LoadU32LE(b.data()); n > 0 && b.size() - at >= 264; --n) {
-        const std::pair<int, int> module{b[at], b[at + 1]};
-        at += 260;
-        const uint32_t pages = tq::LoadU32LE(b.data() + at);
-        at += 4;
-        for (uint32_t i = 0; i < pages && b.size() - at >= 258; ++i, at += 258) {
-            if (tq::LoadU16LE(b.data() + at) == 0xF300)
-                blocks[module].assign(b.begin() + long(at + 2), b.begin() + long(at + 258));
-        }
-    }
-    return blocks;
-}
-
-// The parts of the type a card does not hold (empty: it holds them all).
-std::vector<std::string> PartsNotHeld(const cardsim::SSimCard& card)
-{
-    std::vector<std::string> missing;
-    // The colour record: maker 0x000A, family 0x03, then the product 0x45,
-    // or 0 where every module holds the type.
-    const std::vector<uint8_t> colour = PageOf(card, 0xF000);
-    const std::vector<uint8_t> ids = {0x0A, 0x00, 0x03, 0x00};
-    if (!std::equal(ids.begin(), ids.end(), colour.begin()) || !(colour[4] == 0x45 || colour[4] == 0) ||
-        colour[5] != 0)
-        missing.push_back("the colour record");
-    if (tq::LoadU16LE(PageOf(card, 0xF100).data()) != 1500)
-        missing.push_back("the luminance");
-    // Each module's cabinet block: the type's ids (product kept), zeros,
-    // the CRC-32 of its first 252 bytes.
-    std::vector<uint8_t> block(256, 0);
-    const uint8_t record[] = {0x0A, 0x00, 0x03, 0x00, 0x45, 0x00};
-    std::copy(std::begin(record), std::end(record), block.begin());
-    tq::StoreU32LE(block.data() + 252, Crc32(block.data(), 252));
-    const auto blocks = CabinetBlocksOf(card);
-    const auto table = ModuleTableOf(card);
-    int notHeld = 0;
-    for (const auto& module : table) {
-        const auto held = blocks.find(module);
-        notHeld += held == blocks.end() || held->second != block;
-    }
-    if (table.empty())
-        missing.push_back("a module table");
-    if (notHeld > 0)
-        missing.push_back(std::to_string(notHeld) + " of " + std::to_string(table.size()) + " modules' record");
-    if (colour[4] == 0 && notHeld > 0)
-        missing.push_back("a colour record true of its modules");
-    return missing;
-}
 
 class ConfigModules : public EndToEnd {
 protected:
@@ -218,7 +132,7 @@ TEST_F(ConfigModules, ACardToldConfiguredUnderAnswerLossHoldsEveryPartModulesInc
         int configured = 0;
         for (int k = 0; k < kCards; ++k) {
             SCOPED_TRACE("card " + std::to_string(k) + ", fault " + std::to_string(why[size_t(k)]));
-            const std::vector<std::string> missing = PartsNotHeld(cards[size_t(k)]);
+            const std::vector<std::string> missing = tqtest::PartsNotHeld(cards[size_t(k)]);
             std::string text;
             for (const std::string& m : missing)
                 text += " " + m + ";";
@@ -252,7 +166,7 @@ TEST_F(ConfigModules, SomeCardsConfiguredLeaveTheOthersAsTheyWere)
     EXPECT_EQ(Configure(cabinet, Rows({0, 1, 3})), std::vector<int32_t>(3, 0));
     const std::vector<cardsim::SSimCard> after = States(name);
     for (int k : {0, 1, 3})
-        EXPECT_TRUE(PartsNotHeld(after[size_t(k)]).empty()) << k;
+        EXPECT_TRUE(tqtest::PartsNotHeld(after[size_t(k)]).empty()) << k;
     cardsim::SSimCard kept = after[2];
     cardsim::SSimCard was = before[2];
     kept.framesReceived = was.framesReceived = 0;
