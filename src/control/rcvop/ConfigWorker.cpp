@@ -5,10 +5,13 @@
 // any, and detects the restarted cards again; then it writes the cabinet
 // luminance, the cabinet parameter id into every module and into the card itself,
 // each flash write in its steps (erase every card, wait once, write every
-// card). Each card's results go into the control's per-card results; a
-// card counts as configured when it is read back holding what was sent:
-// the flash pages of the parameter sends, its luminance and its parameter
-// id (ConfigReadBack.h; a write found lost is made once more, bounded).
+// card). The sends name the chosen cards wherever a pack carries a card
+// index, so a lost selection frame turns none into a write to another card
+// (CabinetConfig.cpp). Each card's results go into the control's per-card
+// results; a card counts as configured when it is read back holding what
+// was sent: the flash pages of the parameter sends, its luminance, its
+// parameter id (ConfigReadBack.h) and every module's cabinet record
+// (ConfigModuleCheck.h; a write found lost is made once more, bounded).
 // A card that does not is told why: it did not answer, a write was
 // refused, it holds none of it, or only part (half-written, which a
 // configuration run again repairs). A parameter package that does not load
