@@ -317,8 +317,16 @@ bool CRcvOperationControl::RunConfiguration()
         }
     }
 
-    // Cabinet luminance.
+    // The card writes name their cards: every card of the chosen cards'
+    // ports is selected again first, whatever an earlier operation's lost
+    // frame left (CardSelection.h).
     EnterConfigStep(enConfigWriting);
+    {
+        tqctl::SCardWriteTarget t;
+        if (tqctl::FindWriteTarget(tqctl::ESelection::ExactlyOne, t))
+            tqctl::SelectEveryCardOn(t.op, t.link, keys);
+    }
+    // Cabinet luminance.
     const uint16_t luminance = Luminance(cabinet.maxLuminance);
     for (const SRcvCardKey& key : keys) {
         if (!LinkUsable())
@@ -405,7 +413,9 @@ bool CRcvOperationControl::RunConfiguration()
         tqctl::CModuleReadBack readBack(t.op, t.link, port, card, network ? &strayAnswers : nullptr);
         moduleTallies[key] = readBack.Check(
             present, moduleBlock,
-            [this, port, card, &cabinet](const tqctl::SConfigModule& m) {
+            [this, port, card, &cabinet, &t, &key](const tqctl::SConfigModule& m) {
+                // A write repeated is selected for again.
+                tqctl::SelectEveryCardOn(t.op, t.link, {key});
                 for (int32_t step = 1; step <= kModuleSteps; ++step)
                     WriteModuleParamId(port, card, m.jx, m.in, cabinet, step);
             },
@@ -515,7 +525,8 @@ std::vector<tqctl::SSentSpan> CRcvOperationControl::SentSpans(const tqctl::SCard
         span.block = page.block;
         span.page = page.page;
         span.bytes.assign(page.bytes.begin(), page.bytes.end());
-        span.rewrite = [t, port, card, page] {
+        span.rewrite = [t, key, port, card, page] {
+            tqctl::SelectEveryCardOn(t.op, t.link, {key});
             return t.op->WriteRcvBlock(t.link, port, card, page.block, page.page, page.bytes.data());
         };
         spans.push_back(std::move(span));
@@ -523,14 +534,18 @@ std::vector<tqctl::SSentSpan> CRcvOperationControl::SentSpans(const tqctl::SCard
     tqctl::SSentSpan held;
     held.block = cardflash::kColorBlock2;
     held.bytes = {uint8_t(luminance & 0xFF), uint8_t(luminance >> 8)};
-    held.rewrite = [this, port, card, luminance] { return WriteCabinetLuminance(port, card, luminance, kWriteOnly); };
+    held.rewrite = [this, t, key, port, card, luminance] {
+        tqctl::SelectEveryCardOn(t.op, t.link, {key});
+        return WriteCabinetLuminance(port, card, luminance, kWriteOnly);
+    };
     spans.push_back(std::move(held));
     const SColorBlockRecord record = tqctl::CardParamIdRecord(cabinet.paramID, zazZero);
     tqctl::SSentSpan id;
     id.block = cardflash::kColorBlock;
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(&record);
     id.bytes.assign(raw, raw + sizeof record);
-    id.rewrite = [this, port, card, cabinet, zazZero] {
+    id.rewrite = [this, t, key, port, card, cabinet, zazZero] {
+        tqctl::SelectEveryCardOn(t.op, t.link, {key});
         return WriteCabinetParamId(port, card, cabinet, zazZero, kWriteOnly);
     };
     spans.push_back(std::move(id));

@@ -613,9 +613,12 @@ TEST(CabinetConfig, TheSendsGoInsideASelectionOfTheChosenCards)
         Masks masks;
         size_t layouts, params;
     } rows[] = {
-        {"one card of port 0", {Key(0, 1)}, false, nullptr, {{0, bitmap({1})}, {1, bitmap({})}, {0xFFFF, every}}, 1, 1},
+        // The card writes after the sends select every card of the chosen
+        // cards' ports again themselves.
+        {"one card of port 0", {Key(0, 1)}, false, nullptr,
+         {{0, bitmap({1})}, {1, bitmap({})}, {0xFFFF, every}, {0, every}}, 1, 1},
         {"every card", {Key(0, 0), Key(0, 1), Key(1, 0)}, false, nullptr,
-         {{0, bitmap({0, 1})}, {1, bitmap({0})}, {0xFFFF, every}}, 2, 1},
+         {{0, bitmap({0, 1})}, {1, bitmap({0})}, {0xFFFF, every}, {0, every}, {1, every}}, 2, 1},
         {"a refused layout in network-interface mode", {Key(1, 0)}, true, "SaveRcvLayoutToDevice",
          {{0, bitmap({})}, {1, bitmap({0})}, {0xFFFF, every}}, 1, 0},
         {"a refused parameter send in network-interface mode", {Key(0, 0), Key(1, 0)}, true, "SendSaveBasicParam",
@@ -654,7 +657,13 @@ TEST(CabinetConfig, TheSendsGoInsideASelectionOfTheChosenCards)
         const ptrdiff_t firstLayout = at("SaveRcvLayoutToDevice", false);
         ASSERT_GE(firstLayout, 0);
         EXPECT_EQ(std::count(names.begin(), names.begin() + firstLayout, "SendCardMask"), 2);
-        const ptrdiff_t released = at("SendCardMask", true);
+        // Released: the selection of every card of every port.
+        ptrdiff_t released = -1;
+        for (size_t i = 0, k = 0; i < names.size() && released < 0; ++i) {
+            if (names[i] == "SendCardMask" && masks[k++].first == 0xFFFF)
+                released = ptrdiff_t(i);
+        }
+        ASSERT_GE(released, 0);
         EXPECT_LT(at("SaveRcvLayoutToDevice", true), released);
         EXPECT_LT(at("SendSaveBasicParam", true), released);
         for (const char* later : {"DetectPortReceivers", "EraseColorBlock2"}) {
