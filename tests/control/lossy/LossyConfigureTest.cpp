@@ -1,7 +1,9 @@
 // A configuration of five cards through the simulated V processor behind
-// the relay: run clean, then with a twentieth of the datagrams lost and
-// 20-100 ms of delay either way until the cards are read back, then clean
-// again. The faulty run ends within its bound and the processor stays
+// the relay: run clean (each card then holds the pack's card size, the
+// type's records and every module's cabinet record, read by offsets of the
+// test's own), then, on the cards put back as they were before, with a
+// twentieth of the datagrams lost and 20-100 ms of delay either way until
+// the cards are read back, then clean again. The faulty run ends within its bound and the processor stays
 // listed under its identity, and what it told of each card is true of the
 // card's pages (configured, half-written, or another reason); the cards
 // detected again, the clean run after it leaves every card holding exactly
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -61,6 +64,14 @@ std::string DifferentPages(const FlashPages& a, const FlashPages& b)
     return text;
 }
 
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& p : parts)
+        text += " " + p + ";";
+    return text;
+}
+
 class LossyConfigure : public LossyEndToEnd {
 protected:
     // Every card's flash pages, the simulator stopped (it saves its cards)
@@ -87,6 +98,29 @@ protected:
             EXPECT_TRUE(LoadStateOf(keys[i], states[i]));
         EXPECT_TRUE(StartSim(kFiveCards));
         return states;
+    }
+    // Each card's state file as it is now, the simulator stopped and started
+    // again; and each put back, the simulator stopped and started again.
+    std::vector<std::vector<uint8_t>> StateFiles(const std::vector<SRcvCardKey>& keys)
+    {
+        EXPECT_EQ(net->Sim().Stop(), 0) << net->Sim().Log();
+        std::vector<std::vector<uint8_t>> files;
+        for (const SRcvCardKey& key : keys)
+            files.push_back(net->CardBytes(key.sPortMask.globalPortIndex, key.index));
+        EXPECT_TRUE(StartSim(kFiveCards));
+        return files;
+    }
+    void PutBack(const std::vector<SRcvCardKey>& keys, const std::vector<std::vector<uint8_t>>& files)
+    {
+        EXPECT_EQ(net->Sim().Stop(), 0) << net->Sim().Log();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            std::ofstream out(tqtest::VSimCardFile(net->Home(), tqtest::CRelayedVSim::kName,
+                                                   keys[i].sPortMask.globalPortIndex, keys[i].index),
+                              std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(files[i].data()), std::streamsize(files[i].size()));
+            EXPECT_TRUE(out.good());
+        }
+        EXPECT_TRUE(StartSim(kFiveCards));
     }
     // Configures the selected cards; their results (0 configured).
     // `checking`, when given, is called once the configuration reads the
@@ -130,8 +164,24 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
     g_pRuntimeData->SetSelectedRcvList(keys);
     const std::vector<int32_t> done(keys.size(), 0);
 
+    const std::vector<std::vector<uint8_t>> fresh = StateFiles(keys);
+    ASSERT_EQ(FindCards(), keys);
+    g_pRuntimeData->SetSelectedRcvList(keys);
     ASSERT_EQ(Configure(cabinet, keys), done);
     const std::vector<FlashPages> clean = CardPages(keys);
+    // The reference is the pack's: each card holds the type's card size,
+    // its records and every module's cabinet record.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        cardsim::SSimCard state;
+        ASSERT_TRUE(cardsim::LoadCard(net->CardBytes(keys[i].sPortMask.globalPortIndex, keys[i].index), state));
+        const std::vector<std::string> missing = tqtest::PartsNotHeld(state);
+        EXPECT_TRUE(missing.empty()) << "card " << i << " configured clean does not hold" << Joined(missing);
+    }
+    // The cards as they were before, so that the faulty run has everything
+    // to write again.
+    PutBack(keys, fresh);
+    ASSERT_EQ(FindCards(), keys);
+    g_pRuntimeData->SetSelectedRcvList(keys);
 
     SRelayFaults faults;
     faults.loss = 0.05;
