@@ -1353,14 +1353,6 @@ cabinets left: %1</translation>
         <source>No answer</source>
         <translation>No answer</translation>
     </message>
-    <message>
-        <source>Half-written: the card holds what was sent, but some of its modules do not hold the cabinet data. Configure it again to repair it.</source>
-        <translation>Half-written: the card holds what was sent, but some of its modules do not hold the cabinet data. Configure it again to repair it.</translation>
-    </message>
-    <message>
-        <source>Not configured: some of the card&apos;s modules did not answer, so what they hold is not known.</source>
-        <translation>Not configured: some of the card&apos;s modules did not answer, so what they hold is not known.</translation>
-    </message>
 </context>
 <context>
     <name>CSearchBox</name>
@@ -1691,6 +1683,10 @@ cabinets left: %1</translation>
         <translation>The selected receiving cards are of different types.</translation>
     </message>
     <message>
+        <source>Not answering: %1.</source>
+        <translation>Not answering: %1.</translation>
+    </message>
+    <message>
         <source>Writes refused: %1.</source>
         <translation>Writes refused: %1.</translation>
     </message>
@@ -1738,6 +1734,13 @@ cabinets left: %1</translation>
         <translation>
             <numerusform>%n receiving card of %1 was not updated because it stopped answering.</numerusform>
             <numerusform>%n receiving cards of %1 were not updated because they stopped answering.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not configured because they stopped answering.</source>
+        <translation>
+            <numerusform>%n receiving card of %1 was not configured because it stopped answering.</numerusform>
+            <numerusform>%n receiving cards of %1 were not configured because they stopped answering.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1809,28 +1812,6 @@ cabinets left: %1</translation>
     <message>
         <source>The cabinets do not confirm it; they may keep what they had.</source>
         <translation>The cabinets do not confirm it; they may keep what they had.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n receiving card(s) of %1 are not known to be configured because they stopped answering.</source>
-        <translation>
-            <numerusform>%n receiving card of %1 is not known to be configured because it stopped answering.</numerusform>
-            <numerusform>%n receiving cards of %1 are not known to be configured because they stopped answering.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Not answering, so not known to be configured: %1.</source>
-        <translation>Not answering, so not known to be configured: %1.</translation>
-    </message>
-    <message>
-        <source>Modules not answering, so not known to be configured: %1.</source>
-        <translation>Modules not answering, so not known to be configured: %1.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n receiving card(s) of %1 are not known to be configured.</source>
-        <translation>
-            <numerusform>%n receiving card of %1 is not known to be configured.</numerusform>
-            <numerusform>%n receiving cards of %1 are not known to be configured.</numerusform>
-        </translation>
     </message>
 </context>
 <context>

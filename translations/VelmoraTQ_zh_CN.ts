@@ -1339,14 +1339,6 @@ cabinets left: %1</source>
         <source>No answer</source>
         <translation>无应答</translation>
     </message>
-    <message>
-        <source>Half-written: the card holds what was sent, but some of its modules do not hold the cabinet data. Configure it again to repair it.</source>
-        <translation>未写完：接收卡中有所发送的内容，但其部分模组中没有箱体数据。请再次配置以修复。</translation>
-    </message>
-    <message>
-        <source>Not configured: some of the card&apos;s modules did not answer, so what they hold is not known.</source>
-        <translation>未配置：接收卡的部分模组没有应答，不知道其中的内容。</translation>
-    </message>
 </context>
 <context>
     <name>CSearchBox</name>
@@ -1677,6 +1669,10 @@ cabinets left: %1</source>
         <translation>所选接收卡的类型不同。</translation>
     </message>
     <message>
+        <source>Not answering: %1.</source>
+        <translation>无应答：%1 张。</translation>
+    </message>
+    <message>
         <source>Writes refused: %1.</source>
         <translation>写入被拒绝：%1 张。</translation>
     </message>
@@ -1722,6 +1718,12 @@ cabinets left: %1</source>
         <source>%n receiving card(s) of %1 were not updated because they stopped answering.</source>
         <translation>
             <numerusform>%1 张接收卡中有 %n 张因停止应答而未更新。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not configured because they stopped answering.</source>
+        <translation>
+            <numerusform>%1 张接收卡中有 %n 张因停止应答而未配置。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1787,26 +1789,6 @@ cabinets left: %1</source>
     <message>
         <source>The cabinets do not confirm it; they may keep what they had.</source>
         <translation>箱体未确认该设置，可能仍保持原状态。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n receiving card(s) of %1 are not known to be configured because they stopped answering.</source>
-        <translation>
-            <numerusform>%1 张接收卡中有 %n 张因停止应答而不知是否已配置。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Not answering, so not known to be configured: %1.</source>
-        <translation>无应答，不知是否已配置：%1 张。</translation>
-    </message>
-    <message>
-        <source>Modules not answering, so not known to be configured: %1.</source>
-        <translation>模组无应答，不知是否已配置：%1 张。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n receiving card(s) of %1 are not known to be configured.</source>
-        <translation>
-            <numerusform>%1 张接收卡中有 %n 张不知是否已配置。</numerusform>
-        </translation>
     </message>
 </context>
 <context>

@@ -483,10 +483,12 @@ bool CRcvOperationControl::RunConfiguration()
                                             network ? &strayAnswers : nullptr);
             fault = tqctl::CConfigReadBack::FaultOf(readBack.Check(spans, [this] { return LinkUsable(); }));
             const tqctl::SModuleTally& tally = moduleTallies[key];
+            // Modules without the record leave the card half-written; modules
+            // that did not answer leave what it holds unknown.
             if (fault == enCardConfigured && tally.notHeld > 0)
-                fault = enCardModulesNotHeld;
+                fault = enCardHalfWritten;
             else if (fault == enCardConfigured && tally.unanswered > 0)
-                fault = enCardModulesUnanswered;
+                fault = enCardUnanswered;
         } else if (fault == enCardConfigured) {
             fault = enCardRefused;
         }

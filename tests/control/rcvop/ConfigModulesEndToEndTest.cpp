@@ -140,7 +140,6 @@ TEST_F(ConfigModules, ACardToldConfiguredUnderAnswerLossHoldsEveryPartModulesInc
                 ++configured;
                 EXPECT_TRUE(missing.empty()) << "told configured, it does not hold" << text;
             } else if (why[size_t(k)] == IRcvOperationControl::enCardHalfWritten ||
-                       why[size_t(k)] == IRcvOperationControl::enCardModulesNotHeld ||
                        why[size_t(k)] == IRcvOperationControl::enCardReadBackDifferent) {
                 EXPECT_FALSE(missing.empty()) << "told it does not hold the type, it holds every part";
             }

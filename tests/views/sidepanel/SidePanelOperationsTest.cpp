@@ -220,14 +220,10 @@ TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGo
         {true, 1, {0, 0}, QStringLiteral("1 receiving card of 4 was not updated because it stopped answering.")},
         {true, 0, {0, 0}, QString()},
         {false, 2, {I::enCardUnanswered, I::enCardUnanswered},
-         QStringLiteral("2 receiving cards of 4 are not known to be configured because they stopped answering.")},
+         QStringLiteral("2 receiving cards of 4 were not configured because they stopped answering.")},
         {false, 1, {I::enCardUnanswered, I::enCardUnanswered},
-         QStringLiteral("2 receiving cards of 4 are not known to be configured.\n"
-                        "Not answering, so not known to be configured: 2.")},
-        {false, 0, {I::enCardUnanswered, I::enCardModulesUnanswered},
-         QStringLiteral("2 receiving cards of 4 are not known to be configured.\nNot answering, so not known to be "
-                        "configured: 1. Modules not answering, so not known to be configured: 1.")},
-        {false, 0, {I::enCardHalfWritten, I::enCardModulesNotHeld},
+         QStringLiteral("2 receiving cards of 4 were not configured.\nNot answering: 2.")},
+        {false, 0, {I::enCardHalfWritten, I::enCardHalfWritten},
          QStringLiteral("2 receiving cards of 4 were not configured.\nHalf-written: 2; configure them again to repair them.")},
         {false, 0, {I::enCardRefused, I::enCardReadBackDifferent},
          QStringLiteral("2 receiving cards of 4 were not configured.\nWrites refused: 1. Read back different: 1.")},

@@ -253,8 +253,6 @@ public:
         enCardRefused = 2,            // a write to it was refused before it went out
         enCardReadBackDifferent = 3,  // it answered, holding none of what was sent
         enCardHalfWritten = 4,        // it holds part of what was sent, not all
-        enCardModulesNotHeld = 5,     // it holds what was sent, some of its modules read back other than sent
-        enCardModulesUnanswered = 6,  // it holds what was sent, some of its modules did not answer their read-back
     };
     virtual int32_t GetConfigCardFault(const SRcvCardKey& card) = 0;                                   // 69
     // The selected cards the last SetCurBrightness or SetOneCurBrightness

@@ -456,11 +456,6 @@ QString CReceiverListView::ConfigFaultText(int cardFault)
         return tr("Not configured: the card reads back none of what was sent.");
     case IRcvOperationControl::enCardHalfWritten:
         return tr("Half-written: the card holds only part of what was sent. Configure it again to repair it.");
-    case IRcvOperationControl::enCardModulesNotHeld:
-        return tr("Half-written: the card holds what was sent, but some of its modules do not hold the cabinet "
-                  "data. Configure it again to repair it.");
-    case IRcvOperationControl::enCardModulesUnanswered:
-        return tr("Not configured: some of the card's modules did not answer, so what they hold is not known.");
     default:
         return QString();
     }
@@ -485,8 +480,7 @@ SRowProgressInfo CReceiverListView::ProgressOf(int operationState, float fractio
     }
     case 2:
         if (result < 0) {
-            const bool half = cardFault == IRcvOperationControl::enCardHalfWritten ||
-                              cardFault == IRcvOperationControl::enCardModulesNotHeld;
+            const bool half = cardFault == IRcvOperationControl::enCardHalfWritten;
             return SRowProgressInfo{3, percentage, half ? tr("Half-written") : tr("Failed"), ConfigFaultText(cardFault)};
         }
         if (percentage == 0)

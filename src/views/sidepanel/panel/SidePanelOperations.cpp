@@ -343,7 +343,6 @@ void CTQSidePanelView::ConfigDetectFinishedSlot()
 
 void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& cards)
 {
-    using I = IRcvOperationControl;
     IRcvOperationControl* op = g_pRcvOpControl;
     std::map<int32_t, int> faults;
     int failed = 0;
@@ -355,38 +354,30 @@ void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& card
     }
     if (failed == 0)
         return;
-    // A card that did not answer its read-back may hold the whole
-    // configuration: it is not known to be configured, not "not configured".
-    const int unanswered = faults[I::enCardUnanswered] + faults[I::enCardConfigured];
     // Cards gone from the list that did not answer are told as before.
     const int lost = LostCards(op, cards);
-    if (lost == failed && unanswered == failed) {
-        CMessageBox::critical(
-            this, GetTextByID(12),
-            tr("%n receiving card(s) of %1 are not known to be configured because they stopped answering.", nullptr,
-               lost)
-                .arg(cards.size()),
-            CMB_Ok, CMB_Ok);
+    if (lost == failed && faults[IRcvOperationControl::enCardUnanswered] == failed) {
+        CMessageBox::critical(this, GetTextByID(12),
+                              tr("%n receiving card(s) of %1 were not configured because they stopped answering.",
+                                 nullptr, lost)
+                                  .arg(cards.size()),
+                              CMB_Ok, CMB_Ok);
         return;
     }
     QStringList why;
-    if (unanswered)
-        why << tr("Not answering, so not known to be configured: %1.").arg(unanswered);
-    if (const int n = faults[I::enCardModulesUnanswered])
-        why << tr("Modules not answering, so not known to be configured: %1.").arg(n);
-    if (const int n = faults[I::enCardRefused])
+    if (const int n = faults[IRcvOperationControl::enCardUnanswered] + faults[IRcvOperationControl::enCardConfigured])
+        why << tr("Not answering: %1.").arg(n);
+    if (const int n = faults[IRcvOperationControl::enCardRefused])
         why << tr("Writes refused: %1.").arg(n);
-    if (const int n = faults[I::enCardReadBackDifferent])
+    if (const int n = faults[IRcvOperationControl::enCardReadBackDifferent])
         why << tr("Read back different: %1.").arg(n);
-    if (const int n = faults[I::enCardHalfWritten] + faults[I::enCardModulesNotHeld])
+    if (const int n = faults[IRcvOperationControl::enCardHalfWritten])
         why << tr("Half-written: %n; configure them again to repair them.", nullptr, n);
-    const bool noneKnown = unanswered + faults[I::enCardModulesUnanswered] == failed;
-    const QString first = noneKnown
-                              ? tr("%n receiving card(s) of %1 are not known to be configured.", nullptr, failed)
-                              : tr("%n receiving card(s) of %1 were not configured.", nullptr, failed);
     CMessageBox::critical(this, GetTextByID(12),
-                          CMessageBox::WithReason(first.arg(cards.size()), why.join(QLatin1Char(' '))), CMB_Ok,
-                          CMB_Ok);
+                          CMessageBox::WithReason(tr("%n receiving card(s) of %1 were not configured.", nullptr, failed)
+                                                      .arg(cards.size()),
+                                                  why.join(QLatin1Char(' '))),
+                          CMB_Ok, CMB_Ok);
 }
 
 void CTQSidePanelView::TellConfigPackageFault(int32_t fault, const SCabinetParam& cabinet)
