@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tqcommon/Clock.h"
+
 namespace tqtest {
 
 void CFakeReceiverUpgrade::Record(const char* name)
@@ -28,6 +30,12 @@ void CFakeReceiverUpgrade::OnUpgrade(std::function<void()> action)
     m_onUpgrade = std::move(action);
 }
 
+void CFakeReceiverUpgrade::OnProgramRead(ProgramRead read)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_onProgramRead = std::move(read);
+}
+
 std::vector<std::pair<int32_t, int32_t>> CFakeReceiverUpgrade::UpdateQueries() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -46,22 +54,50 @@ std::vector<std::string> CFakeReceiverUpgrade::CallNames() const
     return m_calls;
 }
 
+void CFakeReceiverUpgrade::QueueUpdateAnswers(int32_t port,
+                                              std::vector<std::pair<std::vector<SRcvUpdateInfo>, int32_t>> answers)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_queued[port].assign(answers.begin(), answers.end());
+}
+
+void CFakeReceiverUpgrade::SetUpdateWaitMs(int32_t ms)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_updateWaitMs = ms;
+}
+
 int32_t CFakeReceiverUpgrade::DetectUpdateInfo(int32_t scIndex, int32_t portIndex, SRcvUpdateQuery& query)
 {
     Record("DetectUpdateInfo");
+    int32_t wait = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        wait = m_updateWaitMs;
+    }
+    if (wait > 0)
+        tq::SleepMs(wait);
     std::lock_guard<std::mutex> guard(m_mutex);
     m_queries.emplace_back(scIndex, portIndex);
-    const auto found = m_records.find(portIndex);
-    if (found == m_records.end()) {
-        query.count = 0;
-        return 0;
+    std::pair<std::vector<SRcvUpdateInfo>, int32_t> answer;
+    auto queued = m_queued.find(portIndex);
+    if (queued != m_queued.end() && !queued->second.empty()) {
+        answer = queued->second.front();
+        queued->second.pop_front();
+    } else {
+        const auto found = m_records.find(portIndex);
+        if (found == m_records.end()) {
+            query.count = 0;
+            return 0;
+        }
+        answer = found->second;
     }
-    const std::vector<SRcvUpdateInfo>& records = found->second.first;
+    const std::vector<SRcvUpdateInfo>& records = answer.first;
     const int32_t n = std::min<int32_t>(query.count, int32_t(records.size()));
     if (query.entries)
         std::copy(records.begin(), records.begin() + n, query.entries);
     query.count = n;
-    return found->second.second;
+    return answer.second;
 }
 
 int32_t CFakeReceiverUpgrade::QuickUpgradeRcv(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
@@ -79,6 +115,7 @@ int32_t CFakeReceiverUpgrade::QuickUpgradeRcv(int32_t scIndex, int32_t portIndex
     call.singleSend = param.singleSend;
     call.startFirst = param.startFirst;
     call.progressTotal = param.progressTotal;
+    call.phaseHoldMs = param.phaseHoldMs;
     for (int32_t i = 0; param.cards && i < param.cardCount; ++i)
         call.cards.push_back(SListedCard{param.cards[i].position, param.cards[i].portIndex, param.cards[i].rcvIndex});
     std::function<void()> action;
@@ -100,9 +137,18 @@ int32_t CFakeReceiverUpgrade::SlowUpgradeRcv(int32_t, int32_t, int32_t, SSlowUpg
     return 0;
 }
 
-int32_t CFakeReceiverUpgrade::QuickReadRcvUpgradeProgram(int32_t, int32_t, int32_t, SQuickReadRcvUpgradeProgramParam&)
+int32_t CFakeReceiverUpgrade::QuickReadRcvUpgradeProgram(int32_t, int32_t portIndex, int32_t rcvIndex,
+                                                         SQuickReadRcvUpgradeProgramParam& param)
 {
     Record("QuickReadRcvUpgradeProgram");
+    ProgramRead read;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        read = m_onProgramRead;
+    }
+    if (read)
+        return read(portIndex, rcvIndex, param);
+    param.length = 0;
     return 0;
 }
 

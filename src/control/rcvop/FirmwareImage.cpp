@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "tqcommon/ByteReader.h"
@@ -79,12 +81,12 @@ bool CheckFirmwareImage(const std::vector<uint8_t>& file, uint32_t imageLength, 
 
 uint32_t ImageBlocks(uint32_t imageLength) { return uint32_t((uint64_t(imageLength) + kBlock - 1) / kBlock); }
 
-int32_t TransferTimeMs(uint32_t imageLength, bool allCards, int32_t ports)
+int32_t TransferTimeMs(uint32_t imageLength, bool allCards, int32_t passes)
 {
     const int64_t units = imageLength / kUnit;
     int64_t ms = kMsPerBlock * int64_t(ImageBlocks(imageLength)) + kMsPerUnit * units + kBaseMs;
     if (!allCards)
-        ms += kMsPerUnit * units * ports / 4;
+        ms += kMsPerUnit * units * passes / 4;
     return ms > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : int32_t(ms);
 }
 
@@ -97,6 +99,29 @@ std::array<uint8_t, kCardMaskBytes> CardMask(const std::vector<int32_t>& cardInd
         mask[size_t(index) / 8] |= uint8_t(1u << (index % 8));
     }
     return mask;
+}
+
+bool SameBlocks(const uint8_t* read, const uint8_t* image, size_t length, size_t block)
+{
+    if (block == 0 || length % block != 0)
+        return std::memcmp(read, image, length) == 0;
+    if (std::memcmp(read, image, length) == 0)
+        return true;
+    const auto sorted = [length, block](const uint8_t* bytes) {
+        std::vector<const uint8_t*> blocks;
+        for (size_t at = 0; at < length; at += block)
+            blocks.push_back(bytes + at);
+        std::sort(blocks.begin(), blocks.end(),
+                  [block](const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, block) < 0; });
+        return blocks;
+    };
+    const std::vector<const uint8_t*> a = sorted(read);
+    const std::vector<const uint8_t*> b = sorted(image);
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::memcmp(a[i], b[i], block) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool CableErrorRateTooHigh(uint32_t errorFrames, uint32_t frames)

@@ -35,9 +35,10 @@ uint32_t ImageCrc32(const uint8_t* bytes, size_t length);
 bool CheckFirmwareImage(const std::vector<uint8_t>& file, uint32_t imageLength, uint32_t fileSize, uint32_t& crc);
 
 // The time the transfer is given (ms): 500 a started 64 KiB, 3 a 256-byte
-// unit and 3000, plus 3/4 of the units per port when only some cards are
-// selected (every port then gets the image on its own).
-int32_t TransferTimeMs(uint32_t imageLength, bool allCards, int32_t ports);
+// unit and 3000, plus 3/4 of the units per pass when only some cards are
+// selected (each port, or each card addressed, then gets the image on its
+// own).
+int32_t TransferTimeMs(uint32_t imageLength, bool allCards, int32_t passes);
 // 64 KiB blocks of the image, rounded up.
 uint32_t ImageBlocks(uint32_t imageLength);
 
@@ -45,6 +46,11 @@ uint32_t ImageBlocks(uint32_t imageLength);
 // i + 1) is bit i mod 8 of byte i / 8. Indexes outside 0 .. 2047 stay out.
 constexpr size_t kCardMaskBytes = 256;
 std::array<uint8_t, kCardMaskBytes> CardMask(const std::vector<int32_t>& cardIndexes);
+
+// Whether `read` holds the `length` bytes of `image` as blocks of `block`
+// bytes in any order (each block of the image once for each time it is
+// there); a length that is no whole number of blocks is compared as is.
+bool SameBlocks(const uint8_t* read, const uint8_t* image, size_t length, size_t block);
 
 // A card's cable error rate refuses an upgrade: at least 0.950001 errors per
 // million frames (no frames: never). Computed in double, so no count wraps.

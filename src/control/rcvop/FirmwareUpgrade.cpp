@@ -13,6 +13,7 @@
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/IReceiverUpgrade.h"
+#include "TQHVNDevice/LateAnswers.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
@@ -29,6 +30,7 @@
 #include "cabinetlib/LibraryFolder.h"
 #include "rcvop/CardSelection.h"
 #include "rcvop/FirmwareImage.h"
+#include "tqcommon/Clock.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ constexpr int32_t kCableErrors = 4;
 
 constexpr size_t kUpgradeTableSize = 2048;
 constexpr int32_t kRecordsPerPort = 256;
+// A port's update information is asked this often at most while a selected
+// card's record is missing (each asking waits its own 200 ms).
+constexpr int32_t kUpdateReadAttempts = 16;
 constexpr uint32_t kNoSize = 0xFFFFFFFFu;
 constexpr int32_t kProgressType = 6;
 constexpr int32_t kRunning = 0;
@@ -79,6 +84,66 @@ bool InsidePackage(const std::string& name)
     return true;
 }
 
+// What one port gave of its cards' update information.
+struct SPortUpdateRead {
+    int32_t result = 0;
+    std::vector<SRcvUpdateInfo> records;
+    int64_t answerMs = 0;   // from the first asking to the answer kept
+};
+
+// The update information of a port's cards, numbered by the order of their
+// records. A card answering late is still answering: while the answer lacks
+// a record for a selected card of the port, or holds fewer records than the
+// card list holds cards on it (a record overtaken by the answer's end, which
+// would move the cards after it to the wrong places), the port is asked
+// again (the link takes the late answer of an earlier asking for the same
+// question), until the links' own bound on a late answer has passed; then
+// the fullest answer stands.
+SPortUpdateRead ReadPortUpdateInfo(IReceiverUpgrade* upgrade, int32_t link, const SOutputMask& mask,
+                                   const std::vector<SRcvCardKey>& selected)
+{
+    std::vector<int32_t> needed;
+    for (const SRcvCardKey& card : selected) {
+        if (card.sPortMask.globalPortIndex == mask.globalPortIndex)
+            needed.push_back(card.index);
+    }
+    RcvStatusQMap listed;
+    if (g_pReceiverControl)
+        g_pReceiverControl->GetPortRcvMap(mask.globalPortIndex, listed);
+    // Whether an answer of `got` records settles the port.
+    const auto settles = [&](const std::vector<SRcvUpdateInfo>& read, int32_t got) {
+        if (got < int32_t(listed.size()))
+            return false;
+        return std::all_of(needed.begin(), needed.end(), [&](int32_t index) {
+            return std::any_of(read.begin(), read.begin() + got,
+                               [&](const SRcvUpdateInfo& r) { return tqctl::ReadUpdateFields(r).card == index; });
+        });
+    };
+
+    SPortUpdateRead best;
+    best.result = -1;
+    std::vector<SRcvUpdateInfo> read(kRecordsPerPort);
+    const int64_t first = tq::NowMs();
+    for (int32_t asked = 0; asked < kUpdateReadAttempts; ++asked) {
+        SRcvUpdateQuery query;
+        query.entries = read.data();
+        query.count = kRecordsPerPort;
+        const int32_t result = upgrade->DetectUpdateInfo(link, mask.globalPortIndex, query);
+        const int32_t got = result < 0 ? 0 : std::clamp(int32_t(query.count), 0, kRecordsPerPort);
+        if (result >= 0 && (best.result < 0 || size_t(got) > best.records.size())) {
+            best.result = result;
+            best.records.assign(read.begin(), read.begin() + got);
+            best.answerMs = tq::NowMs() - first;
+        } else if (best.result < 0) {
+            best.result = result;
+        }
+        // A port none of whose cards is selected is asked once.
+        if (needed.empty() || (result >= 0 && settles(read, got)) || tq::NowMs() - first >= hvn::kLateAnswerBoundMs)
+            break;
+    }
+    return best;
+}
+
 } // namespace
 
 int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
@@ -112,28 +177,25 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
         if (output->GetNetworkPortOrder(mask))
             ordered.push_back(mask);
     }
+    std::vector<SRcvCardKey> cards;
+    if (g_pRuntimeData)
+        g_pRuntimeData->GetSelectedRcvList(cards);
     std::vector<SRcvUpdateInfo> records;
-    std::vector<SRcvUpdateInfo> read(kRecordsPerPort);
     int32_t portsRead = 0;
+    int64_t answerMs = 0;
     for (const SOutputMask& mask : ordered) {
-        SRcvUpdateQuery query;
-        query.entries = read.data();
-        query.count = kRecordsPerPort;
-        const int32_t result = upgrade->DetectUpdateInfo(link, mask.globalPortIndex, query);
+        const SPortUpdateRead read = ReadPortUpdateInfo(upgrade, link, mask, cards);
         ReportCheck(kRunning, portsRead * 100 / int32_t(ordered.size()));
-        if (result < 0)
+        if (read.result < 0)
             continue;
         ++portsRead;
-        const int32_t got = std::clamp(int32_t(query.count), 0, kRecordsPerPort);
-        for (int32_t i = 0; i < got && records.size() < kUpgradeTableSize; ++i)
-            records.push_back(read[size_t(i)]);
+        answerMs = std::max(answerMs, read.answerMs);
+        for (size_t i = 0; i < read.records.size() && records.size() < kUpgradeTableSize; ++i)
+            records.push_back(read.records[i]);
     }
     ReportCheck(kSucceeded, 100);
 
     // A selected card that gave no update information is not reached.
-    std::vector<SRcvCardKey> cards;
-    if (g_pRuntimeData)
-        g_pRuntimeData->GetSelectedRcvList(cards);
     if (records.empty())
         return cards.empty() ? kNotReachable : Unconnected(cards.front());
     std::vector<size_t> matched;
@@ -179,6 +241,7 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
     m_upgradeCount = uint32_t(records.size());
     m_upgradeReference = matched.empty() ? 0 : uint32_t(matched.front());
     m_portUpgradeModes = std::move(modes);
+    m_upgradeAnswerMs = answerMs;
     return kReady;
 }
 
@@ -246,6 +309,8 @@ void CRcvOperationControl::StartRcvUpgrade(const uint8_t* image, uint32_t size)
             if (m_upgradeCount == 0)
                 return false;
             m_bUpgrading = true;
+            m_upgradeTransferEnded = false;
+            m_upgradeTransferResult = 0;
             m_pFirmwareImage = copy;
             return true;
         },

@@ -18,6 +18,7 @@ constexpr int32_t kCardDone = 2;
 struct SRcvCardResult {
     int32_t upgradeCheckState = -1;     // the upgrade's result for the card (0 confirmed)
     float upgradeCheckProgress = 0.0f;  // the upgrade's finishing progress 0..1
+    int32_t upgradeFault = 0;           // why the upgrade did not confirm it (EUpgradeCardFault)
     int32_t overallState = -1;          // the cabinet parameter-id write
     int32_t resultCode = -1;            // the luminance write
     int32_t retryCount = 0;             // the cabinet parameter-id write, a second copy

@@ -155,6 +155,7 @@ public:
     void GetCardWriteFaults(SCardWriteFaults& faults) override;
     int32_t ReadBackBrightness(const std::vector<SRcvCardKey>& cards) override;
     bool GetUnconnectedCard(SRcvCardKey& card) override;
+    int32_t GetUpgradeCardFault(const SRcvCardKey& card) override;
 
     // State, read under the control's lock.
     bool IsNetworkMode() const;
@@ -189,17 +190,23 @@ private:
     // Firmware upgrade (UpgradeWorker.cpp). The worker holds the device
     // manager's lock for its whole run.
     struct SUpgradeJob;
+    struct SUpgradePass;
     void UpgradeWorker();
     void RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade, SUpgradeJob& job);
-    int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, bool finish, uint32_t crc);
-    int32_t FinishRcvUpgrade(IReceiverOP* op, const SUpgradeJob& job);
-    // Marks the chosen cards the detection shows running their new firmware
-    // as done, and raises the finishing progress of every chosen card it
-    // found to `heard` (the caller holds the control's lock); true while a
-    // chosen card it found does not run the new firmware yet.
-    bool ConfirmRunningCards(const std::vector<SRcvCardKey>& keys, const SQuickDetectRcvsParam& block, float heard);
-    // Every card's upgrade result; the progress stays what the cards confirmed.
-    void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state);
+    // The image to the pass's cards: the broadcasts of wholly chosen ports,
+    // then a pass of its own to each card addressed.
+    int32_t TransferImage(IReceiverUpgrade* upgrade, const SUpgradeJob& job, const SUpgradePass& pass);
+    int32_t SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job, const SUpgradePass& pass, bool finish,
+                                uint32_t crc);
+    int32_t FinishRcvUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade, const SUpgradeJob& job,
+                             const SUpgradePass& pass);
+    // What one look at a card after its finish pack found.
+    enum class ECardUpgrade { Confirmed, NotRunning, ImageDifferent, ReadUnanswered, Silent };
+    ECardUpgrade LookAtUpgradedCard(IReceiverOP* op, IReceiverUpgrade* upgrade, const SUpgradeJob& job,
+                                    const SRcvCardKey& key);
+    // The cards' upgrade result and its reason (EUpgradeCardFault); the
+    // progress stays what the cards confirmed.
+    void SetAllUpgradeChecks(const std::vector<SRcvCardKey>& keys, int32_t state, int32_t fault);
 
     // Cabinet configuration (ConfigWorker.cpp).
     struct SPortGroup;
@@ -276,6 +283,18 @@ private:
     // Per output port: whether every selected card on it takes the flash
     // start before the data.
     std::map<int32_t, bool> m_portUpgradeModes;
+    // How long the last check's slowest port took to answer (ms): the
+    // upgrade holds each image's end pack back this long after its data.
+    int64_t m_upgradeAnswerMs = 0;
+    // Whether the running or last upgrade's first transfer has ended, what
+    // it reached and its result (what the cards' bars show of the transfer
+    // from then on).
+    bool m_upgradeTransferEnded = false;
+    float m_upgradeTransferProgress = 0.0f;
+    int32_t m_upgradeTransferResult = 0;
+    // The upgrade worker's alone: by card, the 1 KiB blocks of the image its
+    // program area was read back holding since the image last went to it.
+    std::map<SRcvCardKey, std::vector<bool>> m_upgradeHeldBlocks;
     // The card the last upgrade check found unconnected, when it named one.
     bool m_bUnconnectedCard = false;
     SRcvCardKey m_unconnectedCard{};

@@ -95,8 +95,10 @@ bool CRcvOperationControl::UpdateUpgradeProgress()
     IDeviceManager* manager = tqctl::DeviceManager();
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     const std::vector<SRcvCardKey> keys = ProgressKeys();
-    const float p = ManagerProgress(manager, kKindFirmware);
-    const int32_t r = ManagerResult(manager, kKindFirmware);
+    // Once the image is out, the transfer's own end stands: the program
+    // read-backs that follow run under the same kind.
+    const float p = m_upgradeTransferEnded ? m_upgradeTransferProgress : ManagerProgress(manager, kKindFirmware);
+    const int32_t r = m_upgradeTransferEnded ? m_upgradeTransferResult : ManagerResult(manager, kKindFirmware);
     bool changed = false;
     for (const SRcvCardKey& key : keys) {
         changed |= records->SetRcvUpgradeProgress(&key, p);

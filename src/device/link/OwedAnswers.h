@@ -20,6 +20,8 @@
 #include <deque>
 #include <vector>
 
+#include "TQHVNDevice/LateAnswers.h"
+
 class STransaction;
 
 namespace owed {
@@ -47,7 +49,7 @@ bool Fits(const SAnswerShape& shape, const uint8_t* frame, uint32_t length);
 class COwedAnswers {
 public:
     // An owed answer is forgotten this long after it was due.
-    static constexpr int64_t kForgetMs = 3000;
+    static constexpr int64_t kForgetMs = hvn::kLateAnswerBoundMs;
     // Owed answers are waited for this long past their due time before a
     // request with answers of the same shape goes out.
     static constexpr int64_t kGraceMs = 300;

@@ -649,11 +649,16 @@ public:
                                   SReadRcvUpgradeProgramParam& param) override;
     // One pass of the fast upgrade's image to one port: the start pack, the
     // 1 KiB data packs 3 ms apart, the end pack; or the data packs first.
-    // `units` grows by 3 a data pack (progress against `total`).
+    // `units` grows by 3 a data pack (progress against `total`). The phases
+    // are `holdMs` apart (1 ms when less), so that the cards take the packs
+    // of one phase before those of the next where the network holds packs
+    // back up to that long.
     int32_t WriteFlashImageStartFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
-                                      const uint8_t* image, uint32_t length, int64_t& units, int64_t total);
+                                      const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
+                                      int32_t holdMs = 0);
     int32_t WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
-                                     const uint8_t* image, uint32_t length, int64_t& units, int64_t total);
+                                     const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
+                                     int32_t holdMs = 0);
     // Upgrade mode of the addressed cards on or off (kind 35).
     int32_t SendKind35Pack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, bool on);
 

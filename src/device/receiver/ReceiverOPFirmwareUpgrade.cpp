@@ -90,6 +90,16 @@ constexpr uint8_t kTrailerMarker = 0x01;
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
+// The pause between a pass's phases: 1 ms, or the hold asked for. It paces
+// the packs for the network, so it is slept in short steps, as every pacing
+// sleep is.
+constexpr int32_t kPaceStepMs = 20;
+void PausePhase(int32_t holdMs)
+{
+    for (int32_t left = std::max(kPhasePauseMs, holdMs); left > 0; left -= kPaceStepMs)
+        tq::SleepMs(std::min(left, kPaceStepMs));
+}
+
 } // namespace
 
 // --- shared helpers --------------------------------------------------------------
@@ -241,14 +251,15 @@ int32_t CReceiverOP::SendFlashPack(int32_t scIndex, int32_t portIndex, int32_t r
 }
 
 int32_t CReceiverOP::WriteFlashImageStartFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
-                                               const uint8_t* image, uint32_t length, int64_t& units, int64_t total)
+                                               const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
+                                               int32_t holdMs)
 {
     const int area = (flags & kFlagSecondArea) ? kAreaSecond : kAreaFirst;
     int32_t result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashOpen, area, 0, nullptr,
                                    int32_t(length));
     if (result != 0)
         return result;
-    tq::SleepMs(kPhasePauseMs);
+    PausePhase(holdMs);
     const int64_t blocks = CeilDiv(length, kFlashChunk);
     for (int64_t i = 0; i < blocks; ++i) {
         const uint32_t at = uint32_t(i) * uint32_t(kFlashChunk);
@@ -261,14 +272,15 @@ int32_t CReceiverOP::WriteFlashImageStartFirst(int32_t scIndex, int32_t portInde
         if ((i + 1) % kReportEveryBlocks == 0)
             ReportUnits(units, total);
     }
-    tq::SleepMs(kPhasePauseMs);
+    PausePhase(holdMs);
     result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashClose, area, 0, nullptr, int32_t(length));
     tq::SleepMs(kPhasePauseMs);
     return result;
 }
 
 int32_t CReceiverOP::WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
-                                              const uint8_t* image, uint32_t length, int64_t& units, int64_t total)
+                                              const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
+                                              int32_t holdMs)
 {
     const int area = (flags & kFlagSecondArea) ? kAreaSecond : kAreaFirst;
     int32_t result = 0;
@@ -284,11 +296,11 @@ int32_t CReceiverOP::WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex
         if ((i + 1) % kReportEveryBlocks == 0)
             ReportUnits(units, total);
     }
-    tq::SleepMs(kPhasePauseMs);
+    PausePhase(holdMs);
     result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashOpen, area, 0, nullptr, int32_t(length));
     if (result != 0)
         return result;
-    tq::SleepMs(kPhasePauseMs);
+    PausePhase(holdMs);
     result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashClose, area, 0, nullptr, int32_t(length));
     tq::SleepMs(kPhasePauseMs);
     return result;
@@ -307,7 +319,7 @@ int32_t CReceiverOP::CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t
 {
     answering = 0;
     // A fresh detection of the port (on this thread), then the listed cards
-    // by their place in its results.
+    // by their place in its results (or, each card addressed, by its keys).
     auto block = std::make_unique<SQuickDetectRcvsParam>();
     block->detectType = kReadyDetectType;
     block->count = RCV_DETECT_RESULT_ENTRIES;
@@ -315,14 +327,27 @@ int32_t CReceiverOP::CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t
     if (m_launcher.Launch(kOpDetectAll, false, [&] { return DetectAllWorker(scIndex, port, *block); }) < 0)
         return 0;
     const int32_t found = std::clamp<int32_t>(block->count, 0, RCV_DETECT_RESULT_ENTRIES);
+    // Cards addressed one by one are found by their port and index.
+    const bool eachCard = (param.flags & kQuickUpgradeEachCard) != 0;
+    const auto recordOf = [&](const SRcvUpgradeItem& item) -> const SRcvCardRecord* {
+        if (eachCard) {
+            for (int32_t k = 0; k < found; ++k) {
+                const SRcvCardRecord* r = block->results[size_t(k)];
+                if (r && rcvcard::PortIndex(*r) == item.portIndex && rcvcard::RcvIndex(*r) == item.rcvIndex)
+                    return r;
+            }
+            return nullptr;
+        }
+        const int32_t at = rcvIndex == kEveryCard ? item.position : int32_t(item.rcvIndex);
+        return at < 0 || at >= found ? nullptr : block->results[size_t(at)];
+    };
     int32_t ready = 0;
     for (int32_t i = 0; i < param.cardCount; ++i) {
-        const SRcvUpgradeItem& item = param.cards[size_t(i)];
-        const int32_t at = rcvIndex == kEveryCard ? item.position : int32_t(item.rcvIndex);
-        if (at < 0 || at >= found || block->results[size_t(at)] == nullptr)
+        const SRcvCardRecord* record = recordOf(param.cards[size_t(i)]);
+        if (!record)
             continue;
         ++answering;
-        if (rcvcard::GetI32(*block->results[size_t(at)], rcvcard::kStatusFlags) & kStatusReadyBit)
+        if (rcvcard::GetI32(*record, rcvcard::kStatusFlags) & kStatusReadyBit)
             ++ready;
     }
     return ready;
@@ -341,21 +366,24 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
         return hvn::E_BAD_ARG;
     const int64_t total = param.progressTotal;
     int64_t units = 0;
-    auto pass = [&](int32_t port) {
+    auto pass = [&](int32_t port, int32_t card) {
         return param.startFirst
-                   ? WriteFlashImageStartFirst(scIndex, port, rcvIndex, param.flags, param.image, param.length,
-                                               units, total)
-                   : WriteFlashImageDataFirst(scIndex, port, rcvIndex, param.flags, param.image, param.length,
-                                              units, total);
+                   ? WriteFlashImageStartFirst(scIndex, port, card, param.flags, param.image, param.length,
+                                               units, total, param.phaseHoldMs)
+                   : WriteFlashImageDataFirst(scIndex, port, card, param.flags, param.image, param.length,
+                                              units, total, param.phaseHoldMs);
     };
 
     int32_t written = 0;
-    if (param.singleSend) {
-        written = pass(portIndex);
+    if (param.flags & kQuickUpgradeEachCard) {
+        for (int32_t i = 0; i < param.cardCount && written == 0; ++i)
+            written = pass(param.cards[size_t(i)].portIndex, param.cards[size_t(i)].rcvIndex);
+    } else if (param.singleSend) {
+        written = pass(portIndex, rcvIndex);
     } else {
         for (int32_t i = 0; i < param.cardCount && written == 0; ++i) {
             if (i == 0 || param.cards[size_t(i)].portIndex != param.cards[size_t(i - 1)].portIndex)
-                written = pass(param.cards[size_t(i)].portIndex);
+                written = pass(param.cards[size_t(i)].portIndex, rcvIndex);
         }
     }
     if (written != 0)

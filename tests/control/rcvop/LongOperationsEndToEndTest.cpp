@@ -236,8 +236,10 @@ TEST_F(LongOperations, AnUpgradeOfSomeCardsRunsTheImageOnEachAndLeavesTheChainSe
 }
 
 // Protects the chain after an upgrade that fails: cards that never come
-// back ready fail the upgrade of two of them, and still the last card mask
-// the chain took selects every card, and every card answers a detection.
+// back ready fail the upgrade of two of them (each sent the image again,
+// addressed alone), the chain is never narrowed to some of its cards (every
+// card mask it took selects every card), and every card answers a
+// detection.
 TEST_F(LongOperations, AFailedUpgradeOfSomeCardsLeavesEveryCardSelected)
 {
     const std::string chain = "e2e-some-failed";
@@ -273,11 +275,12 @@ TEST_F(LongOperations, AFailedUpgradeOfSomeCardsLeavesEveryCardSelected)
         if (pack[0] == 0x72)
             masks.push_back(pack);
     }
-    ASSERT_GE(masks.size(), 2u) << "the chain took the selection of two cards";
-    EXPECT_EQ(masks[masks.size() - 2][5], 0x06) << "cards 2 and 3 selected for the image";
-    EXPECT_EQ(std::vector<uint8_t>(masks.back().begin() + 5, masks.back().begin() + 261),
-              std::vector<uint8_t>(256, 0xFF))
-        << "the last card mask selects every card";
+    ASSERT_FALSE(masks.empty()) << "the update's card mask of every card first";
+    for (const std::vector<uint8_t>& mask : masks) {
+        ASSERT_GE(mask.size(), 261u);
+        EXPECT_EQ(std::vector<uint8_t>(mask.begin() + 5, mask.begin() + 261), std::vector<uint8_t>(256, 0xFF))
+            << "no card mask of some cards: the cards were addressed";
+    }
 }
 
 // Protects the bars of an update whose chain stops while the cards take

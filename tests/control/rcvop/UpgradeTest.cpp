@@ -4,22 +4,26 @@
 // double, so no count wraps) and reports its progress; the firmware file of
 // a cabinet type; the image test (marker byte and big-endian CRC, the second
 // form only for an image that fills its file, nothing sent and every card
-// failed when it does not hold); the time given to the transfer and the
-// finishing wait (checks a second apart, the last one at the limit still
-// counting, a silent card holding nothing and reading failed); the targets
-// of the bitmaps (the chosen cards of every port, also when every card is
-// chosen: a card that never answers is not listed), item packs and transfer
-// for all cards, some cards and one card; the worker holds the device
-// manager's lock, and a second start or a records reset meanwhile changes
-// nothing.
+// failed when it does not hold); the time given to the transfer; the
+// targets of the bitmaps (the listed cards of a wholly chosen port, also
+// when every card is chosen: a card that never answers is not listed),
+// item packs and transfer for all cards, some cards (each addressed, no
+// port narrowed) and one card; the finish: a card is told updated only
+// once it answers running its program and reads back the image (its blocks
+// in any order), a silent one is asked until the limit and the bound on a
+// late answer, one that answers without the image is sent it again alone
+// and told why; the worker holds the device manager's lock, and a second
+// start or a records reset meanwhile changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "RcvOpScene.h"
@@ -125,27 +129,59 @@ public:
                 std::lock_guard<std::mutex> guard(mutex);
                 masks.emplace_back(port, Bytes(m->mask, m->mask + 256));
             });
-        // The finishing checks: each card answers with bit 0 of its status
-        // once the virtual time of its entry in `confirmAt` has come.
-        s.cards.OnFill<int32_t, int32_t, SQuickDetectRcvsParam>(
-            "DetectAll", [this](int32_t&, int32_t& port, SQuickDetectRcvsParam& block) {
+        // The looks after the finish pack: each card answers its card query
+        // with bit 0 of its status once the virtual time of its entry in
+        // `confirmAt` has come.
+        s.cards.OnFill<int32_t, int32_t, int32_t, SRcvCardRecord**>(
+            "DetectOne", [this](int32_t&, int32_t& port, int32_t& card, SRcvCardRecord**& out) {
                 std::lock_guard<std::mutex> guard(mutex);
-                detections.emplace_back(port, tq::NowMs());
-                block.count = 0;
-                for (auto& [key, record] : records) {
-                    const auto due = confirmAt.find(key);
-                    if (due == confirmAt.end())
-                        continue;  // a card that does not answer
-                    const auto silent = silentUntil.find(key);
-                    if (silent != silentUntil.end() && tq::NowMs() - finishAt() < silent->second)
-                        continue;  // not yet
-                    const bool confirmed = due->second >= 0 && tq::NowMs() - finishAt() >= due->second;
-                    rcvcard::SetI32(*record, rcvcard::kStatusFlags, confirmed ? 0x03 : 0x02);
-                    block.results[block.count++] = record.get();
-                }
+                const SRcvCardKey key = Key(port, card);
+                looks.push_back(SLook{key, tq::NowMs()});
+                *out = nullptr;
+                const auto due = confirmAt.find(key);
+                const auto record = records.find(key);
+                if (due == confirmAt.end() || record == records.end())
+                    return;  // a card that does not answer
+                const auto silent = silentUntil.find(key);
+                if (silent != silentUntil.end() && tq::NowMs() - finishAt() < silent->second)
+                    return;  // not yet
+                const bool confirmed = due->second >= 0 && tq::NowMs() - finishAt() >= due->second;
+                rcvcard::SetI32(*record->second, rcvcard::kStatusFlags, confirmed ? 0x03 : 0x02);
+                *out = record->second.get();
             });
         // The transfer ends as the card operations end it: idle, result 0.
         upgrade.OnUpgrade([this] { s.manager.SetOperation(18, 1.0f, 0); });
+        // The program read-back: a card holds the image of the last transfer
+        // whose list names it (but those `dropImage` names), read from the
+        // start address on, in the read's order reversed a block at a time
+        // (as a network that reorders the read's frames hands them over).
+        upgrade.OnProgramRead([this](int32_t port, int32_t card, SQuickReadRcvUpgradeProgramParam& param) {
+            const SRcvCardKey key = Key(port, card);
+            Bytes held;
+            for (const auto& call : upgrade.Upgrades()) {
+                for (const auto& listed : call.cards) {
+                    if (Key(listed.port, listed.card) == key)
+                        held = call.image;
+                }
+            }
+            std::lock_guard<std::mutex> guard(mutex);
+            reads.push_back(SLook{key, tq::NowMs()});
+            if (param.length > wholeReads) {
+                param.length /= 2;
+                return int32_t(0xE0830030u);  // frames lost: the read comes short
+            }
+            if (dropImage.count(key) != 0)
+                held.clear();
+            const size_t from = param.startAddress - 0x400000u;
+            Bytes bytes(param.length, 0xFF);
+            if (from + param.length <= held.size())
+                std::copy(held.begin() + long(from), held.begin() + long(from + param.length), bytes.begin());
+            const size_t blocks = param.length / 1024;
+            for (size_t b = 0; b < blocks; ++b)
+                std::copy(bytes.begin() + long(b * 1024), bytes.begin() + long(b * 1024 + 1024),
+                          param.buffer + (blocks - 1 - b) * 1024);
+            return 0;
+        });
         for (const SRcvCardKey& key : every) {
             records[key] = tqtest::CardRecord(key.index);
             rcvcard::SetKeys(*records[key], 0, key.sPortMask.globalPortIndex, key.index);
@@ -196,8 +232,15 @@ public:
     std::vector<SPack> descriptors;
     std::vector<SPack> finishes;
     std::vector<std::pair<int32_t, Bytes>> masks;
-    std::vector<std::pair<int32_t, int64_t>> detections;
+    struct SLook {
+        SRcvCardKey card;
+        int64_t at;  // virtual ms
+    };
+    std::vector<SLook> looks;  // card queries after the finish pack
+    std::vector<SLook> reads;  // program read-backs
     std::map<SRcvCardKey, std::unique_ptr<SRcvCardRecord>> records;
+    std::set<SRcvCardKey> dropImage;        // cards a transfer leaves without the image
+    uint32_t wholeReads = 0xFFFFFFFFu;      // program reads longer than this come short
     std::map<SRcvCardKey, int64_t> confirmAt;  // ms after the finish pack; -1 never
     std::map<SRcvCardKey, int64_t> silentUntil;  // ms after the finish pack a card first answers
     int64_t start = 0;
@@ -292,6 +335,50 @@ TEST(UpgradeCheck, ReadsTheOrderedPortsWithTheLinkAndReportsItsProgress)
     EXPECT_EQ(u.upgrade.UpdateQueries(), read);
     // Ports read well before each port, of three.
     EXPECT_EQ(Text(u.s.progress.Records()), "{6,0,0}{6,0,33}{6,0,66}{6,1,100}");
+}
+
+// A card that answers late is still answering: while a port's answer
+// lacks a selected card's record, or holds fewer records than the list
+// holds cards on it (its end overtook a record), the port is asked again;
+// only once the links' bound on a late answer (3 s) has passed is the card
+// called unconnected.
+TEST(UpgradeCheck, ACardThatAnswersLateIsNotCalledUnconnected)
+{
+    const int32_t unanswered = int32_t(0xE0830030u);
+    using Answers = std::vector<std::pair<std::vector<SRcvUpdateInfo>, int32_t>>;
+    struct Row {
+        const char* what;
+        Answers first;    // port 1's first answers, then its records
+        bool never;       // port 1 never answers
+        int32_t result;
+        size_t readings;  // of port 1
+    } rows[] = {
+        {"two readings unanswered", {{{}, unanswered}, {{}, unanswered}}, false, 0, 3},
+        {"the first answer without the chosen card's record", {{{UpdateRecord(1, 0)}, 0}}, false, 0, 2},
+        {"never answering", {}, true, 2, 15},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        // Each reading waits its time-out first.
+        u.upgrade.SetUpdateWaitMs(210);
+        u.upgrade.QueueUpdateAnswers(1, r.first);
+        if (r.never)
+            u.upgrade.SetUpdateRecords(1, {}, unanswered);
+        uint32_t size = 0;
+        const int64_t start = tq::NowMs();
+        EXPECT_EQ(u.Check({Key(0, 1), Key(1, 2)}, size), r.result);
+        const auto queries = u.upgrade.UpdateQueries();
+        EXPECT_EQ(size_t(std::count(queries.begin(), queries.end(), std::make_pair(int32_t(tqtest::kSceneLink), 1))),
+                  r.readings);
+        SRcvCardKey named;
+        EXPECT_EQ(u.s.control->GetUnconnectedCard(named), r.never);
+        if (r.never) {
+            EXPECT_EQ(named, Key(1, 2));
+            EXPECT_GE(tq::NowMs() - start, 3000) << "asked until the bound on a late answer";
+            EXPECT_LT(tq::NowMs() - start, 3700);
+        }
+    }
 }
 
 // Two packages of one cabinet type, only one of them with firmware for the
@@ -480,14 +567,21 @@ TEST(UpgradeFlow, AllCardsTakeOneBroadcastInsideABitmapOfTheListedCards)
     EXPECT_EQ(u.finishes[0].value, whole);
     EXPECT_EQ(u.finishes[0].item, kItem);
 
-    // Checks a second apart from the finish pack; then every card is
-    // detected again and selected by one bitmap of all ones. Before the
-    // transfer a bitmap a port selects the cards listed on it: the
-    // broadcasts reach no card that is not listed.
-    ASSERT_EQ(u.detections.size(), 3u);
-    EXPECT_EQ(u.detections[0], std::make_pair(255, u.finishAt() + 1000));
-    EXPECT_EQ(u.detections[1], std::make_pair(255, u.finishAt() + 2000));
-    EXPECT_EQ(u.detections[2].first, 255);
+    // A look at each card a second after the finish pack, and again a
+    // second later at the card not running the new firmware yet; each
+    // card running it is read back. Then every card is selected by one
+    // bitmap of all ones. Before the transfer a bitmap a port selects the
+    // cards listed on it: the broadcasts reach no card that is not listed.
+    ASSERT_EQ(u.looks.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(u.looks[i].card, u.every[i]);
+        EXPECT_GE(u.looks[i].at, u.finishAt() + 1000);
+        EXPECT_LT(u.looks[i].at, u.finishAt() + 1100);
+    }
+    EXPECT_EQ(u.looks[4].card, Key(1, 2));
+    EXPECT_GE(u.looks[4].at, u.finishAt() + 2000);
+    // Two pieces of 64 KiB and 32 KiB a card.
+    EXPECT_EQ(u.reads.size(), 8u);
     ASSERT_EQ(u.masks.size(), 3u);
     Bytes port0(256, 0), port1(256, 0);
     port0[0] = 0x03;  // cards 0 and 1
@@ -534,31 +628,26 @@ TEST(UpgradeFlow, TheCardBitmapHoldsOnlyIndicesItHasBitsFor)
     }
 }
 
+// Some cards of each port: every pack is addressed to each chosen card,
+// so that no selection lost on the way hands the image to another card;
+// no port is narrowed, and none selected again.
 TEST(UpgradeFlow, SomeCardsOverTwoPortsGoCardByCard)
 {
     UpgradeScene u;
     const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 2)};
     u.Run(chosen, Firmware(kH, kH + 4));
-
-    // A bitmap a port first, of the chosen cards on it.
-    ASSERT_EQ(u.masks.size(), 3u);
-    Bytes port0(256, 0), port1(256, 0);
-    port0[0] = 0x02;
-    port1[0] = 0x04;
-    EXPECT_EQ(u.masks[0], std::make_pair(0, port0));
-    EXPECT_EQ(u.masks[1], std::make_pair(1, port1));
-    EXPECT_EQ(u.masks[2], std::make_pair(0xFFFF, Bytes(256, 0xFF)));
+    EXPECT_TRUE(u.masks.empty());
 
     ASSERT_EQ(u.upgrade.Upgrades().size(), 1u);
     const auto transfer = u.upgrade.Upgrades().front();
     EXPECT_EQ(transfer.port, 255);
-    EXPECT_EQ(transfer.card, 0xFFFF);
-    EXPECT_EQ(transfer.flags, 0u);
-    EXPECT_EQ(transfer.singleSend, 0);
-    EXPECT_EQ(transfer.progressTotal, 5728);  // 5152 + 3 x 384 x 2 / 4
+    EXPECT_EQ(transfer.flags, kQuickUpgradeEachCard) << "each card a pass of its own, the first program area";
+    EXPECT_EQ(transfer.progressTotal, 5728);  // 5152 + 3 x 384 x 2 / 4: two passes
     ASSERT_EQ(transfer.cards.size(), 2u);
     EXPECT_EQ(transfer.cards[0].position, 1);
+    EXPECT_EQ(transfer.cards[0].card, 1);
     EXPECT_EQ(transfer.cards[1].position, 3);
+    EXPECT_EQ(transfer.cards[1].card, 2);
 
     const std::vector<std::pair<int32_t, int32_t>> each = {{0, 1}, {0, 1}, {0, 1}, {1, 2}, {1, 2}, {1, 2}};
     std::vector<std::pair<int32_t, int32_t>> twice = each;
@@ -566,6 +655,32 @@ TEST(UpgradeFlow, SomeCardsOverTwoPortsGoCardByCard)
     EXPECT_EQ(Targets(u.descriptors), twice);
     EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 2}}));
     EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(2, 0));
+}
+
+// A wholly chosen port takes the broadcasts inside a selection of its
+// listed cards; a card of a port chosen in part is addressed.
+TEST(UpgradeFlow, AWhollyChosenPortTakesItsBroadcastAndTheOthersAreAddressed)
+{
+    UpgradeScene u;
+    const std::vector<SRcvCardKey> chosen = {Key(0, 0), Key(0, 1), Key(1, 2)};
+    u.Run(chosen, Firmware(kH, kH + 4));
+    Bytes port0(256, 0);
+    port0[0] = 0x03;
+    ASSERT_EQ(u.masks.size(), 2u);
+    EXPECT_EQ(u.masks[0], std::make_pair(0, port0));
+    EXPECT_EQ(u.masks[1], std::make_pair(0xFFFF, Bytes(256, 0xFF))) << "the narrowed port selected whole again";
+    const auto transfers = u.upgrade.Upgrades();
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[0].port, 0);
+    EXPECT_EQ(transfers[0].card, 0xFFFF);
+    EXPECT_EQ(transfers[0].flags, 0u);
+    EXPECT_EQ(transfers[0].singleSend, 0);
+    EXPECT_EQ(transfers[0].cards.size(), 2u);
+    EXPECT_EQ(transfers[1].flags, kQuickUpgradeEachCard);
+    ASSERT_EQ(transfers[1].cards.size(), 1u);
+    EXPECT_EQ(transfers[1].cards[0].card, 2);
+    EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 0xFFFF}, {1, 2}}));
+    EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(3, 0));
 }
 
 TEST(UpgradeFlow, OneCardGetsEveryPackAlone)
@@ -581,83 +696,153 @@ TEST(UpgradeFlow, OneCardGetsEveryPackAlone)
     const std::vector<std::pair<int32_t, int32_t>> alone(6, {1, 2});
     EXPECT_EQ(Targets(u.descriptors), alone);
     EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
-    ASSERT_GE(u.detections.size(), 1u);
-    EXPECT_EQ(u.detections[0].first, 1) << "the finishing checks detect the card's port";
+    EXPECT_TRUE(u.masks.empty()) << "nothing narrows the port";
+    ASSERT_EQ(u.looks.size(), 1u);
+    EXPECT_EQ(u.looks[0].card, Key(1, 2)) << "the card itself is asked";
     EXPECT_EQ(u.Results(chosen), std::vector<int32_t>{0});
 }
 
 TEST(UpgradeFinish, ASilentCardHoldsNothingAndReadsFailed)
 {
     UpgradeScene u;
-    u.confirmAt.erase(Key(0, 0));  // never answers the detection
+    u.confirmAt.erase(Key(0, 0));  // never answers
     u.Run(u.every, Firmware(kH, kH + 4));
-    // Everyone else confirmed at the first check: the wait ends there, the
-    // progress runs up to 1 in ten steps of 100 ms.
-    ASSERT_EQ(u.detections.size(), 2u);
-    EXPECT_EQ(u.detections[0].second, u.finishAt() + 1000);
-    EXPECT_EQ(u.detections[1].second, u.finishAt() + 2000);
+    // Everyone else confirmed at the first look; the silent card is asked
+    // a second apart until the limit of 2 s and the links' bound on a late
+    // answer have passed, and not sent to again.
+    std::vector<int64_t> asked;
+    for (const auto& look : u.looks) {
+        if (look.card == Key(0, 0))
+            asked.push_back(look.at - u.finishAt());
+    }
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_GE(asked.back(), 5000);
+    EXPECT_LT(asked.back(), 5100);
+    EXPECT_EQ(u.upgrade.Upgrades().size(), 1u);
     EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{-1, 0, 0, 0}));
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeUnanswered);
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[1]), IRcvOperationControl::enUpgradeDone);
     // The bars show what the cards confirmed: nothing of the silent card.
     EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&u.every[0]), 0.0f);
     EXPECT_FLOAT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckProgress(&u.every[1]), 1.0f);
     EXPECT_TRUE(u.s.control->IsOperationFinished());
 }
 
-// A card silent at the finishing checks, found running the new firmware by
-// the closing detection, has taken it.
-TEST(UpgradeFinish, ACardSilentAtTheChecksAndRunningAfterwardsSucceeds)
+// A card silent at the first look that answers running the new firmware
+// later, within the links' bound on a late answer, has taken it.
+TEST(UpgradeFinish, ACardThatAnswersLateRunningTheImageSucceeds)
 {
     UpgradeScene u;
-    u.silentUntil[Key(0, 1)] = 1500;
+    u.silentUntil[Key(0, 1)] = 3500;
     u.Run(u.every, Firmware(kH, kH + 4));
-    ASSERT_EQ(u.detections.size(), 2u);
-    EXPECT_EQ(u.detections[0].second, u.finishAt() + 1000) << "the others confirmed: the wait ends";
     EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(u.upgrade.Upgrades().size(), 1u);
 }
 
-TEST(UpgradeFinish, ACardThatNeverConfirmsEndsTheWaitAtTheLimit)
+// A card that answers without running the new firmware by the limit, or
+// whose program area does not read back the image, is sent it again alone
+// (three passes in all) and is told failed with that reason; the others
+// keep their success.
+TEST(UpgradeFinish, ACardThatDoesNotTakeTheImageIsSentItAgainAloneThenToldWhy)
 {
-    UpgradeScene u;
-    u.confirmAt[Key(1, 2)] = -1;  // answers, without the new firmware
-    u.Run(u.every, Firmware(kH, kH + 4));
-    // Checks at 1000 and 2000 ms, then the limit: no detection afterwards.
-    ASSERT_EQ(u.detections.size(), 2u);
-    EXPECT_EQ(u.detections[1].second, u.finishAt() + 2000);
-    ASSERT_EQ(u.masks.size(), 3u) << "the cards' bitmaps, then every card selected again";
-    EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
-    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
-    EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&u.every[3]), -1);
+    struct Row {
+        const char* what;
+        std::function<void(UpgradeScene&)> arrange;
+        int32_t fault;
+    } rows[] = {
+        {"answers, not running", [](UpgradeScene& u) { u.confirmAt[Key(1, 2)] = -1; },
+         IRcvOperationControl::enUpgradeNotRunning},
+        {"runs, reads back other bytes", [](UpgradeScene& u) { u.dropImage.insert(Key(1, 2)); },
+         IRcvOperationControl::enUpgradeNotHeld},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        r.arrange(u);
+        u.Run(u.every, Firmware(kH, kH + 4));
+        const auto transfers = u.upgrade.Upgrades();
+        ASSERT_EQ(transfers.size(), 3u);
+        for (size_t i = 1; i < transfers.size(); ++i) {
+            EXPECT_EQ(transfers[i].port, 1);
+            EXPECT_EQ(transfers[i].card, 2);
+            ASSERT_EQ(transfers[i].cards.size(), 1u);
+            EXPECT_GT(transfers[i].phaseHoldMs, transfers[i - 1].phaseHoldMs) << "each pass holds its phases longer";
+        }
+        EXPECT_EQ(Targets(u.finishes),
+                  (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}, {1, 2}, {1, 2}}));
+        ASSERT_EQ(u.masks.size(), 3u) << "the cards' bitmaps, then every card selected again";
+        EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
+        EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
+        EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&u.every[3]), -1);
+        EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), r.fault);
+    }
+}
+
+// A program read-back whose frames are lost on the way is read in smaller
+// pieces, so that a card holding the image is still told so; one whose
+// reads never come whole is told unanswered, never updated.
+TEST(UpgradeFinish, AReadBackLosingFramesIsReadInSmallerPieces)
+{
+    struct Row {
+        const char* what;
+        uint32_t whole;  // reads longer than this come short
+        std::vector<int32_t> results;
+    } rows[] = {
+        {"pieces of 8 KiB come whole", 0x2000, {0, 0, 0, 0}},
+        {"no read comes whole", 0, {-1, -1, -1, -1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        u.wholeReads = r.whole;
+        u.Run(u.every, Firmware(kH, kH + 4));
+        EXPECT_EQ(u.Results(u.every), r.results);
+        EXPECT_GT(u.reads.size(), 8u);
+        if (r.whole == 0) {
+            for (const SRcvCardKey& key : u.every)
+                EXPECT_EQ(u.s.control->GetUpgradeCardFault(key), IRcvOperationControl::enUpgradeUnanswered);
+            EXPECT_EQ(u.upgrade.Upgrades().size(), 1u) << "a card that does not answer is not sent to again";
+        }
+    }
 }
 
 // A refused step fails every card; nothing of the upgrade follows it, and
 // the bitmap of the chosen cards gives way to one of every card.
 TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterItButTheBitmapOfEveryCard)
 {
+    const std::vector<SRcvCardKey> some = {Key(0, 1), Key(1, 2)};
     struct Row {
         const char* what;
         const char* call;
         std::vector<int32_t> results;
+        bool all;  // every card chosen (else `some`)
         size_t transfers, finishes;
         int32_t state;  // every card's finishing state
     } rows[] = {
-        {"a bitmap", "SendCardMask", {-5}, 0, 0, -5},
-        {"a descriptor", "SendItemListPack", {0, 0, -6}, 0, 0, -6},
-        {"the finish pack twice", "SendItemListPack129", {-7, -7, -7, -7}, 1, 4, -7},
+        {"a bitmap", "SendCardMask", {-5}, true, 0, 0, -5},
+        {"a descriptor", "SendItemListPack", {0, 0, -6}, false, 0, 0, -6},
+        {"the finish pack twice", "SendItemListPack129", {-7, -7, -7, -7}, false, 1, 4, -7},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         UpgradeScene u;
         u.s.cards.QueueResults(r.call, r.results);
-        const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 2)};
+        const std::vector<SRcvCardKey> chosen = r.all ? u.every : some;
         u.Run(chosen, Firmware(kH, kH + 4));
         EXPECT_EQ(u.upgrade.Upgrades().size(), r.transfers);
         EXPECT_EQ(u.finishes.size(), r.finishes);
-        EXPECT_TRUE(u.detections.empty());
-        ASSERT_FALSE(u.masks.empty());
-        EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
-        for (const SRcvCardKey& key : chosen)
+        EXPECT_TRUE(u.looks.empty());
+        if (r.all) {
+            ASSERT_FALSE(u.masks.empty());
+            EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
+        } else {
+            EXPECT_TRUE(u.masks.empty());
+        }
+        for (const SRcvCardKey& key : chosen) {
             EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&key), r.state);
-        EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(2, -1));
+            EXPECT_EQ(u.s.control->GetUpgradeCardFault(key), IRcvOperationControl::enUpgradeRefused);
+        }
+        EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(chosen.size(), -1));
     }
     // A finish pack refused once is sent again and the upgrade goes on.
     UpgradeScene u;
@@ -667,12 +852,23 @@ TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterItButTheBitmapOf
     EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
     // A refused transfer.
     UpgradeScene v;
-    v.upgrade.SetUpgradeResult(int32_t(0xE0830034u));
-    v.upgrade.OnUpgrade([&v] { v.s.manager.SetOperation(18, 1.0f, int32_t(0xE0830034u)); });
+    v.upgrade.SetUpgradeResult(int32_t(0xE0830021u));
+    v.upgrade.OnUpgrade([&v] { v.s.manager.SetOperation(18, 1.0f, int32_t(0xE0830021u)); });
     v.Run(v.every, Firmware(kH, kH + 4));
     EXPECT_TRUE(v.finishes.empty());
-    EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&v.every[0]), int32_t(0xE0830034u));
+    EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&v.every[0]), int32_t(0xE0830021u));
     EXPECT_EQ(v.Results(v.every), std::vector<int32_t>(4, -1));
+}
+
+// A transfer whose checks saw no card ready (their answers late, say) goes
+// on: the finish and each card's own answer tell whether it took the image.
+TEST(UpgradeFlow, ATransferThatSawNoCardReadyStillFinishesAndLooksAtTheCards)
+{
+    UpgradeScene u;
+    u.upgrade.SetUpgradeResult(int32_t(0xE0830034u));
+    u.Run(u.every, Firmware(kH, kH + 4));
+    EXPECT_EQ(u.finishes.size(), 1u);
+    EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
 }
 
 TEST(UpgradeFlow, ALostAdapterLinkEndsTheWorkerWithoutTouchingTheRecords)

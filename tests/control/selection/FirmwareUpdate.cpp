@@ -14,12 +14,11 @@ namespace {
 constexpr uint32_t kFirmwareBytes = 0x20000;
 constexpr uint32_t kSectionAreas = 0x41455241;      // "AREA"
 constexpr uint32_t kSectionAreaOrder = 0x44524F41;  // "AORD": the order the areas were saved in
-// Program area 4: byte 6 of its flash packs 4, bytes 7 and 14 0.
-constexpr uint32_t kProgramAreaKey = 4u << 16;
 
-// The kept flash areas of a card, decoded from its state file's section
-// "AREA": a 32-bit count, then per area its key (byte 6 << 16 | byte 7 << 8
-// | byte 14 of its packs), its 32-bit length and its bytes.
+} // namespace
+
+// The section "AREA": a 32-bit count, then per area its key (byte 6 << 16 |
+// byte 7 << 8 | byte 14 of its packs), its 32-bit length and its bytes.
 std::map<uint32_t, std::vector<uint8_t>> FlashAreasOf(const cardsim::SSimCard& card)
 {
     std::map<uint32_t, std::vector<uint8_t>> areas;
@@ -40,8 +39,6 @@ std::map<uint32_t, std::vector<uint8_t>> FlashAreasOf(const cardsim::SSimCard& c
     }
     return areas;
 }
-
-} // namespace
 
 void CFirmwareUpdate::Run(CScene& scene, const std::vector<SRcvCardKey>& selected)
 {

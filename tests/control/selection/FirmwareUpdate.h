@@ -6,12 +6,20 @@
 // byte for byte in its program area, runs it and tells an FPGA minor
 // version above the one it had; nothing else of it changes.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CellRunner.h"
 
 namespace selection {
+
+// The program area's key among a card's flash areas: area code 4 (byte 6
+// of its flash packs), bytes 7 and 14 0.
+constexpr uint32_t kProgramAreaKey = 4u << 16;
+// The kept flash areas of a card, decoded from its state file's section
+// "AREA" by their keys (empty for a missing or broken section).
+std::map<uint32_t, std::vector<uint8_t>> FlashAreasOf(const cardsim::SSimCard& card);
 
 class CFirmwareUpdate : public COperation {
 public:

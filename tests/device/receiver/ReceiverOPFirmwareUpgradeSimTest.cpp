@@ -299,6 +299,41 @@ TEST_F(FirmwareOnSim, FastUpgrade)
     }
 }
 
+// Each card of the list its own pass, addressed to it alone (the flag of
+// the cards chosen on a port that is not wholly chosen), the phases held
+// apart as asked: the card between them takes nothing; the wait finds each
+// card by its keys, and both come back ready.
+TEST_F(FirmwareOnSim, EachCardItsOwnPassWithThePhasesHeldApart)
+{
+    ASSERT_TRUE(Start("fweach"));
+    const Bytes image = Image(8 * 1024, 3);
+    std::vector<SRcvUpgradeItem> cards = Cards(3);
+    cards.erase(cards.begin() + 1);
+    SQuickUpgradeRcvParam p = Quick(image, cards);
+    p.flags = kQuickUpgradeEachCard;
+    p.phaseHoldMs = 150;
+    ASSERT_EQ(0, op->QuickUpgradeRcv(0, 0, 0xFFFF, p)) << "both cards found ready";
+
+    const auto flash = path->Stamps([](const auto& s) { return s.pack.size() > 5 && s.pack[0] == cardpack::kKindFlash; });
+    ASSERT_EQ(2u * (1 + 8 + 1), flash.size());
+    for (size_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const size_t first = pass * 10;
+        for (size_t i = first; i < first + 10; ++i)
+            EXPECT_EQ(pass == 0 ? 0 : 2, tq::LoadU16BE(flash[i].pack.data() + cardpack::kCardIndexBE)) << i;
+        EXPECT_EQ(cardpack::kFlashOpen, flash[first].pack[5]);
+        EXPECT_EQ(cardpack::kFlashClose, flash[first + 9].pack[5]);
+        EXPECT_GE(flash[first + 1].ms - flash[first].ms, 150) << "the data held back after the start";
+        EXPECT_GE(flash[first + 9].ms - flash[first + 8].ms, 150) << "the end held back after the data";
+    }
+    Frames frames;
+    cardsim::SSimCard state[3];
+    Finish(frames, state);
+    EXPECT_EQ(image, Area(state[0], kArea4));
+    EXPECT_TRUE(Area(state[1], kArea4).empty()) << "the card between them took nothing";
+    EXPECT_EQ(image, Area(state[2], kArea4));
+}
+
 // A 1024-byte image: its own window (512 ms) would end before the first
 // check; the upgrade waits for that check all the same, the cards answer
 // ready there and the upgrade ends with the write's result.

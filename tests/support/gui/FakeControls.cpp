@@ -585,6 +585,7 @@ void CFakeRcvOpControl::ClearProgress()
     m_progressCards.clear();
     m_progress.clear();
     m_cardFaults.clear();
+    m_upgradeFaults.clear();
 }
 
 void CFakeRcvOpControl::SetConfigCardFault(const SRcvCardKey& card, int32_t fault)
@@ -598,6 +599,19 @@ int32_t CFakeRcvOpControl::GetConfigCardFault(const SRcvCardKey& card)
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_cardFaults.find(card);
     return it == m_cardFaults.end() ? 0 : it->second;
+}
+
+void CFakeRcvOpControl::SetUpgradeCardFault(const SRcvCardKey& card, int32_t fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_upgradeFaults[card] = fault;
+}
+
+int32_t CFakeRcvOpControl::GetUpgradeCardFault(const SRcvCardKey& card)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_upgradeFaults.find(card);
+    return it == m_upgradeFaults.end() ? 0 : it->second;
 }
 
 void CFakeRcvOpControl::GetRcvProgressList(std::vector<SRcvCardKey>& cards)

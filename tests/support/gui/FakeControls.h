@@ -221,6 +221,9 @@ public:
     // ClearProgress clears them). Not recorded.
     void SetConfigCardFault(const SRcvCardKey& card, int32_t fault);
     int32_t GetConfigCardFault(const SRcvCardKey& card) override;
+    // GetUpgradeCardFault likewise.
+    void SetUpgradeCardFault(const SRcvCardKey& card, int32_t fault);
+    int32_t GetUpgradeCardFault(const SRcvCardKey& card) override;
 
     // Module writes land in the wall's module records (matched by jx and
     // in index) and are kept in order; WriteAllModuleCurrentGain writes
@@ -480,6 +483,7 @@ private:
     int32_t m_detectionUnanswered = 0;
     std::map<SRcvCardKey, SProgress> m_progress;
     std::map<SRcvCardKey, int32_t> m_cardFaults;
+    std::map<SRcvCardKey, int32_t> m_upgradeFaults;
     std::vector<SCardCommand> m_commands;
     std::vector<std::vector<int>> m_distorted;  // {port, card, jx}
     std::vector<SFileCall> m_imports;

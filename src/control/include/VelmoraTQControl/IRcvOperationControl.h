@@ -284,6 +284,18 @@ public:
     // answered another, on ports whose end no clean count of the cards
     // confirmed: cards may be missing after the last one listed.
     virtual void GetDetectionGaps(std::vector<SRcvCardKey>& silent, int32_t& unanswered) = 0;             // 73
+    // Why the last firmware update did not tell the card updated: one of
+    // EUpgradeCardFault; enUpgradeDone for a card it updated, for one it
+    // was not run on, while one runs and after a configuration.
+    enum EUpgradeCardFault {
+        enUpgradeDone = 0,
+        enUpgradeUnanswered = 1,   // it did not answer after the image went out: what it runs is not known
+        enUpgradeRefused = 2,      // a send to it was refused before it went out
+        enUpgradeNotRunning = 3,   // it answers, but does not run its program
+        enUpgradeNotHeld = 4,      // it runs, but its program area does not read back the image
+        enUpgradeNotSent = 5,      // the image failed its test and was not sent
+    };
+    virtual int32_t GetUpgradeCardFault(const SRcvCardKey& card) = 0;                                  // 74
 
 protected:
     ~IRcvOperationControl() = default;

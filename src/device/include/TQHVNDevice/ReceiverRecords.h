@@ -746,7 +746,7 @@ struct SRcvUpdateQuery {
 // listed cards report ready.
 struct SQuickUpgradeRcvParam {
     SProgressRange* progress = nullptr;
-    uint32_t flags = 0;            // bit 1: the second program area
+    uint32_t flags = 0;            // bit 1: the second program area; bit 4 (kQuickUpgradeEachCard) below
     const uint8_t* image = nullptr;
     uint32_t length = 0;
     uint8_t singleSend = 0;        // 1: once to (port, card); 0: once per port of the card list
@@ -754,7 +754,16 @@ struct SQuickUpgradeRcvParam {
     int32_t cardCount = 0;
     int32_t progressTotal = 0;     // units: 3 a data pack, 1 a millisecond of waiting
     SRcvUpgradeItem* cards = nullptr;
+    // The pause between the phases of a pass (start pack, data packs, end
+    // pack), 1 ms when below: a network that holds a pack back as long as
+    // this still hands the cards one phase before the next.
+    int32_t phaseHoldMs = 0;
 };
+// Flag of SQuickUpgradeRcvParam: every entry of the card list takes a pass
+// of its own, addressed to its card alone (its port and rcvIndex; the
+// single-send flag and the card argument are not used), and the readiness
+// checks find each card by its rcvIndex.
+constexpr uint32_t kQuickUpgradeEachCard = 0x10;
 
 // The slow upgrade: 64 KiB sector erases, then 256-byte pages.
 struct SSlowUpgradeRcvParam {

@@ -1,0 +1,85 @@
+#include "rcvop/ImageReadBack.h"
+
+#include <algorithm>
+
+#include "TQHVNDevice/IReceiverUpgrade.h"
+#include "TQHVNDevice/ResultCodes.h"
+#include "rcvop/FirmwareImage.h"
+
+namespace tqctl {
+
+CImageReadBack::CImageReadBack(IReceiverUpgrade* upgrade, int32_t link, const SRcvCardKey& key, uint32_t address,
+                               const std::vector<uint8_t>& image, uint32_t length, std::vector<bool>& held)
+    : m_upgrade(upgrade), m_link(link), m_key(key), m_address(address), m_image(image), m_length(length),
+      m_held(held)
+{
+    m_held.resize(length / kBlock + 1, false);
+}
+
+EReadBack CImageReadBack::Read()
+{
+    if (m_length < kBlock || m_image.size() < m_length)
+        return EReadBack::Held;
+    m_reads = 0;
+    bool answered = true;
+    for (uint32_t at = 0; at < m_length; at += kPiece) {
+        // The last piece ends with the image, in whole blocks.
+        uint32_t piece = std::min(kPiece, m_length - at);
+        piece = (piece + kBlock - 1) / kBlock * kBlock;
+        const EReadBack got = ReadPiece(std::min(at, m_length - piece), piece);
+        if (got == EReadBack::Different)
+            return got;
+        answered = answered && got == EReadBack::Held;
+    }
+    return answered ? EReadBack::Held : EReadBack::Unanswered;
+}
+
+EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
+{
+    const uint32_t first = from / kBlock;
+    const uint32_t blocks = piece / kBlock;
+    bool known = true;
+    for (uint32_t b = first; b < first + blocks; ++b)
+        known = known && m_held[b];
+    if (known)
+        return EReadBack::Held;
+    int32_t different = 0;
+    int32_t whole = 0;
+    std::vector<uint8_t> read(piece);
+    for (int32_t tries = 0; tries < kTries && m_reads < kReadBackReads; ++tries) {
+        ++m_reads;
+        SQuickReadRcvUpgradeProgramParam param;
+        param.progress = nullptr;
+        param.buffer = read.data();
+        param.length = piece;
+        param.startAddress = m_address + from;
+        const int32_t result =
+            m_upgrade->QuickReadRcvUpgradeProgram(m_link, m_key.sPortMask.globalPortIndex, m_key.index, param);
+        // A piece's bytes may look like a trailer that does not hold: what
+        // was read is compared all the same.
+        if ((result < 0 && result != int32_t(hvn::E_CHECK_FAILED)) || param.length != piece)
+            continue;
+        ++whole;
+        if (SameBlocks(read.data(), m_image.data() + from, piece, kBlock)) {
+            for (uint32_t b = first; b < first + blocks; ++b)
+                m_held[b] = true;
+            return EReadBack::Held;
+        }
+        ++different;
+    }
+    if (whole == kTries && different == whole)
+        return EReadBack::Different;
+    if (blocks < 2 || m_reads >= kReadBackReads)
+        return EReadBack::Unanswered;
+    // Halves, each of whole blocks.
+    const uint32_t half = blocks / 2 * kBlock;
+    const EReadBack low = ReadPiece(from, half);
+    if (low == EReadBack::Different)
+        return low;
+    const EReadBack high = ReadPiece(from + half, piece - half);
+    if (high == EReadBack::Different)
+        return high;
+    return low == EReadBack::Held && high == EReadBack::Held ? EReadBack::Held : EReadBack::Unanswered;
+}
+
+} // namespace tqctl

@@ -1,0 +1,53 @@
+#pragma once
+// The read-back of a card's program area against the firmware image an
+// upgrade sent it, through the card operations' program read-back: in
+// pieces of at most 64 KiB, each read at most twice; a piece no read
+// brought whole (its frames lost on the way) is read in halves, down to
+// single 1 KiB blocks. A piece holds the image when its blocks are the
+// image's in any order (a network that reorders the read's frames reorders
+// its blocks); a piece read whole and different twice does not hold it (a
+// frame doubled on the way may stand for another once). One read-back
+// reads at most kReadBackReads pieces; the blocks it found held are kept
+// for the next one.
+#include <cstdint>
+#include <vector>
+
+#include "tqcommon/DevicesDataDefine.h"
+
+class IReceiverUpgrade;
+
+namespace tqctl {
+
+enum class EReadBack { Held, Different, Unanswered };
+
+class CImageReadBack {
+public:
+    static constexpr uint32_t kPiece = 0x10000;
+    static constexpr uint32_t kBlock = 1024;
+    static constexpr int32_t kTries = 2;
+    static constexpr int32_t kReadBackReads = 32;
+
+    // The card `key` behind `link`, the image's `length` bytes lying from
+    // `address` in its flash; `held` marks the blocks found held (kept by
+    // the caller from one read-back to the next of the same image).
+    CImageReadBack(IReceiverUpgrade* upgrade, int32_t link, const SRcvCardKey& key, uint32_t address,
+                   const std::vector<uint8_t>& image, uint32_t length, std::vector<bool>& held);
+
+    // Held when every block is; an image shorter than a block is not read
+    // (there is no whole block).
+    EReadBack Read();
+
+private:
+    EReadBack ReadPiece(uint32_t from, uint32_t piece);
+
+    IReceiverUpgrade* m_upgrade;
+    int32_t m_link;
+    SRcvCardKey m_key;
+    uint32_t m_address;
+    const std::vector<uint8_t>& m_image;
+    uint32_t m_length;
+    std::vector<bool>& m_held;
+    int32_t m_reads = 0;
+};
+
+} // namespace tqctl
