@@ -1679,10 +1679,6 @@ cabinets left: %1</translation>
         <translation>The firmware file %1 is missing.</translation>
     </message>
     <message>
-        <source>The selected receiving cards are of different types.</source>
-        <translation>The selected receiving cards are of different types.</translation>
-    </message>
-    <message>
         <source>Not answering: %1.</source>
         <translation>Not answering: %1.</translation>
     </message>
@@ -1812,6 +1808,37 @@ cabinets left: %1</translation>
     <message>
         <source>The cabinets do not confirm it; they may keep what they had.</source>
         <translation>The cabinets do not confirm it; they may keep what they had.</translation>
+    </message>
+    <message>
+        <source>The selected receiving cards are of the types %1.</source>
+        <translation>The selected receiving cards are of the types %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not updated.</source>
+        <translation>
+            <numerusform>%n receiving card of %1 was not updated.</numerusform>
+            <numerusform>%n receiving cards of %1 were not updated.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not answering since the image went out: %1.</source>
+        <translation>Not answering since the image went out: %1.</translation>
+    </message>
+    <message>
+        <source>Sends refused: %1.</source>
+        <translation>Sends refused: %1.</translation>
+    </message>
+    <message>
+        <source>Answering without running the new firmware: %1.</source>
+        <translation>Answering without running the new firmware: %1.</translation>
+    </message>
+    <message>
+        <source>Reading back other than the image: %1.</source>
+        <translation>Reading back other than the image: %1.</translation>
+    </message>
+    <message>
+        <source>The firmware file failed its check: nothing was sent.</source>
+        <translation>The firmware file failed its check: nothing was sent.</translation>
     </message>
 </context>
 <context>

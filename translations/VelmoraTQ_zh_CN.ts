@@ -1665,10 +1665,6 @@ cabinets left: %1</source>
         <translation>固件文件 %1 不存在。</translation>
     </message>
     <message>
-        <source>The selected receiving cards are of different types.</source>
-        <translation>所选接收卡的类型不同。</translation>
-    </message>
-    <message>
         <source>Not answering: %1.</source>
         <translation>无应答：%1 张。</translation>
     </message>
@@ -1789,6 +1785,36 @@ cabinets left: %1</source>
     <message>
         <source>The cabinets do not confirm it; they may keep what they had.</source>
         <translation>箱体未确认该设置，可能仍保持原状态。</translation>
+    </message>
+    <message>
+        <source>The selected receiving cards are of the types %1.</source>
+        <translation>所选接收卡的类型为 %1。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 were not updated.</source>
+        <translation>
+            <numerusform>%1 张接收卡中有 %n 张未更新。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not answering since the image went out: %1.</source>
+        <translation>映像发出后无应答：%1 张。</translation>
+    </message>
+    <message>
+        <source>Sends refused: %1.</source>
+        <translation>发送被拒绝：%1 张。</translation>
+    </message>
+    <message>
+        <source>Answering without running the new firmware: %1.</source>
+        <translation>有应答但未运行新固件：%1 张。</translation>
+    </message>
+    <message>
+        <source>Reading back other than the image: %1.</source>
+        <translation>回读与映像不同：%1 张。</translation>
+    </message>
+    <message>
+        <source>The firmware file failed its check: nothing was sent.</source>
+        <translation>固件文件未通过检查：未发送任何内容。</translation>
     </message>
 </context>
 <context>

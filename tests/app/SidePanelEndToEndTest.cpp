@@ -273,8 +273,8 @@ TEST_F(SidePanelEndToEnd, OneCardsSettingsThenConfigurationAndUpdateOfAll)
 }
 
 // Protects what the operator is told when an update cannot go on: a type
-// whose pack holds no firmware for the cards' type names that card type on
-// a second line; an update whose chain is stopped while the cards take the
+// whose pack holds no firmware for the cards' type says so on its first
+// line, naming that card type; an update whose chain is stopped while the cards take the
 // image ends with a message that counts the cards which stopped answering
 // (their rows are gone with the chain), not in silence, their bars holding
 // about where they were meanwhile, and the cards,
@@ -304,7 +304,8 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
                          QStringLiteral("rows %1 selected %2").arg(serials.join(QLatin1Char(';'))).arg(kCards)));
     const auto boxes = [&run]() { return run.LogLines().filter(QStringLiteral("msgbox-shown ")); };
 
-    // No firmware in the pack for type 84: the reason names the card type.
+    // No firmware in the pack for type 84: the first line says so, naming
+    // the card type.
     ASSERT_TRUE(Answered(run, QStringLiteral("choose CabinetTypeDropDown | p1.9"),
                          QStringLiteral("choose CabinetTypeDropDown | p1.9 chosen")));
     run.Command(QStringLiteral("msgbox OK"));
@@ -312,7 +313,7 @@ TEST_F(SidePanelEndToEnd, AnUpdateCutOffTellsHowManyCardsStoppedAnswering)
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
     ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 1; }, kWaitMs)) << run.StandardError().toStdString();
     EXPECT_TRUE(boxes().at(0).contains(QStringLiteral(
-        "The firmware file is missing.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
+        "Update firmware;The cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
         << boxes().at(0).toStdString();
     Shot(run, QStringLiteral("no-firmware-for-type"));
 
@@ -413,7 +414,7 @@ TEST_F(SidePanelEndToEnd, ASecondCardAloneTakesTheChosenPacksImageAndTheChainSta
     ASSERT_TRUE(tqtest::Press(run, QStringLiteral("Update firmware")));
     ASSERT_TRUE(tqtest::WaitUntil([&]() { return boxes().size() == 1; }, kWaitMs)) << run.StandardError().toStdString();
     EXPECT_TRUE(boxes().at(0).contains(QStringLiteral(
-        "The firmware file is missing.\\nThe cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
+        "Update firmware;The cabinet pack holds no firmware for receiving cards of type TQ-R84 (84).")))
         << boxes().at(0).toStdString();
     Shot(run, QStringLiteral("pack-for-another-type"));
 

@@ -1,10 +1,11 @@
 // Protects the side panel's long operations and cabinet choices: the
 // firmware update's refusals (the check's three codes after only the
 // pre-upgrade pack, a missing file, a file of another length, an expected
-// length beyond any flash) and the reasons they give on a second line, its
+// length beyond any flash; their cause on the first line, a reason on a
+// second), its
 // success (the end of the operation, the refreshed panel, then the
-// message, in this order) and a failed card (no message), cards of an
-// update or a configuration that stopped answering and are no longer
+// message, in this order), failed cards counted by their reason, cards of
+// an update or a configuration that stopped answering and are no longer
 // listed (a message that counts them); the poll until the control reports
 // the end, then one detection;
 // the cabinet type and pack menus and the working record; the serial-number
@@ -104,7 +105,8 @@ TEST_F(SidePanelUpdate, RefusalsShowTheirTextAndStartNothing)
         QString text;
     };
     const Row rows[] = {
-        {"no firmware path", -1, 1024, QStringLiteral("The firmware file is missing.")},
+        {"no firmware for the cards' type", -1, 1024,
+         QStringLiteral("The cabinet pack holds no firmware for receiving cards of type")},
         {"one byte longer", 1025, 1024, QStringLiteral("Invalid firmware file.")},
         {"one byte shorter", 1023, 1024, QStringLiteral("Invalid firmware file.")},
         {"an expected length beyond any flash", 16, 0xFFFFFFF0u, QStringLiteral("Invalid firmware file.")},
@@ -143,6 +145,7 @@ TEST_F(SidePanelUpdate, RefusalsTellTheirReasonOnASecondLine)
         bool typeHasFirmware;     // the working type names a file for type 33
         int secondType;           // the second card's type
         QString text;             // the whole text, lines joined by '\n'
+        bool pathGiven = true;    // the control answers a path for the file it names
     };
     const Row rows[] = {
         {"a card named", 2, true, true, 33,
@@ -153,11 +156,13 @@ TEST_F(SidePanelUpdate, RefusalsTellTheirReasonOnASecondLine)
                         "Reset the receiving cards' error counters with the reset icon beside "
                         "\"Error/Total packets\" in the card list, then update again.")},
         {"no firmware for the type", 0, false, false, 33,
-         noFile + QStringLiteral("\nThe cabinet pack holds no firmware for receiving cards of type T-33 (33).")},
+         QStringLiteral("The cabinet pack holds no firmware for receiving cards of type T-33 (33).")},
         {"the file named is missing", 0, false, true, 33,
          QStringLiteral("The firmware file %1 is missing.").arg(QDir::toNativeSeparators(missing))},
         {"cards of two types", 0, false, true, 34,
-         noFile + QStringLiteral("\nThe selected receiving cards are of different types.")},
+         QStringLiteral("Simultaneously upgrading different types of receiver cards is not supported.\n"
+                        "The selected receiving cards are of the types T-33 (33), Unknown (34).")},
+        {"no file path", 0, false, true, 33, noFile, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -177,7 +182,8 @@ TEST_F(SidePanelUpdate, RefusalsTellTheirReasonOnASecondLine)
         types.append(type);
         library.SetTypes(types);
         EditCard(1, [&](SReceiverStatus& card) { card.type = r.secondType; });
-        rcvOp.SetFirmwarePath(r.typeHasFirmware && r.secondType == 33 ? missing.toStdString() : std::string());
+        rcvOp.SetFirmwarePath(r.pathGiven && r.typeHasFirmware && r.secondType == 33 ? missing.toStdString()
+                                                                                      : std::string());
         // The box's title, then its text.
         EXPECT_EQ(UpdateRefused().toStdString(), "Update firmware|" + r.text.toStdString());
         const std::vector<std::string> names = CommandNames(rcvOp);
@@ -217,8 +223,10 @@ TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGo
     };
     const Row rows[] = {
         {true, 2, {0, 0}, QStringLiteral("2 receiving cards of 4 were not updated because they stopped answering.")},
-        {true, 1, {0, 0}, QStringLiteral("1 receiving card of 4 was not updated because it stopped answering.")},
-        {true, 0, {0, 0}, QString()},
+        {true, 1, {0, 0},
+         QStringLiteral("2 receiving cards of 4 were not updated.\nNot answering since the image went out: 2.")},
+        {true, 0, {0, 0},
+         QStringLiteral("2 receiving cards of 4 were not updated.\nNot answering since the image went out: 2.")},
         {false, 2, {I::enCardUnanswered, I::enCardUnanswered},
          QStringLiteral("2 receiving cards of 4 were not configured because they stopped answering.")},
         {false, 1, {I::enCardUnanswered, I::enCardUnanswered},
@@ -325,22 +333,57 @@ TEST_F(SidePanelUpdate, SuccessEndsTheOperationRefreshesThenTellsTheOperator)
     EXPECT_FALSE(panel->GetUpgradeStatus());
 }
 
-TEST_F(SidePanelUpdate, AFailedCardEndsWithoutAMessage)
+// An update that failed cards still listed ends with a box that counts
+// them by their reason, each told as the control found it.
+TEST_F(SidePanelUpdate, FailedCardsAreCountedByWhatTheUpdateFound)
 {
-    Select({0, 1});
-    rcvOp.checkSize = 64;
-    FirmwareFile(64);
-    rcvOp.SetProgress(PanelKey(0), 1.0f, 0);
-    rcvOp.SetProgress(PanelKey(1), 1.0f, -1);
-    QSignalSpy finished(panel.get(), &CTQSidePanelView::ProgressFinished);
-    Button(11)->click();
-    ASSERT_TRUE(WaitFor([&]() { return Access::ProgressTimer(*panel)->isActive(); }));
-    Access::Tick(*panel);
-    ASSERT_TRUE(WaitFor([&]() { return finished.count() == 1; }));
-    Settle();
-    // No message box opened (the watchdog would fail the test).
-    EXPECT_FALSE(panel->IsProgressRunning());
-    EXPECT_TRUE(Button(11)->isEnabled());
+    using I = IRcvOperationControl;
+    struct Row {
+        const char* what;
+        std::vector<int32_t> faults;  // of the failed cards 1, 2, 3 (card 0 succeeds)
+        QString text;
+    };
+    const Row rows[] = {
+        {"one not running", {I::enUpgradeNotRunning},
+         QStringLiteral("1 receiving card of 4 was not updated.\nAnswering without running the new firmware: 1.")},
+        {"two read back other bytes, one refused", {I::enUpgradeNotHeld, I::enUpgradeRefused, I::enUpgradeNotHeld},
+         QStringLiteral("3 receiving cards of 4 were not updated.\nSends refused: 1. Reading back other than the image: 2.")},
+        {"silent", {I::enUpgradeUnanswered, I::enUpgradeUnanswered},
+         QStringLiteral("2 receiving cards of 4 were not updated.\nNot answering since the image went out: 2.")},
+        {"the image failed its check", {I::enUpgradeNotSent, I::enUpgradeNotSent, I::enUpgradeNotSent},
+         QStringLiteral("3 receiving cards of 4 were not updated.\nThe firmware file failed its check: nothing was sent.")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MakeWall();
+        Select({0, 1, 2, 3});
+        rcvOp.ClearProgress();
+        rcvOp.checkResult = 0;
+        rcvOp.checkSize = 64;
+        FirmwareFile(64);
+        rcvOp.SetProgress(PanelKey(0), 1.0f, 0);
+        for (int card = 1; card < 4; ++card) {
+            const bool failed = size_t(card) <= r.faults.size();
+            rcvOp.SetProgress(PanelKey(card), 1.0f, failed ? -1 : 0);
+            if (failed)
+                rcvOp.SetUpgradeCardFault(PanelKey(card), r.faults[size_t(card - 1)]);
+        }
+        QSignalSpy finished(panel.get(), &CTQSidePanelView::ProgressFinished);
+        Button(11)->click();
+        ASSERT_TRUE(WaitFor([&]() { return Access::ProgressTimer(*panel)->isActive(); }));
+        QString text;
+        auto answered = ModalAnswer::Then([&text](QDialog* d) {
+            text = PanelMessageText(d);
+            d->accept();
+        });
+        Access::Tick(*panel);
+        ASSERT_TRUE(WaitFor([&]() { return finished.count() == 1; }));
+        ASSERT_TRUE(WaitFor([&]() { return answered->answered; }));
+        Settle();
+        EXPECT_EQ(text.toStdString(), ("Update firmware|" + r.text).toStdString());
+        EXPECT_FALSE(panel->IsProgressRunning());
+        EXPECT_TRUE(Button(11)->isEnabled());
+    }
 }
 
 TEST_F(SidePanelTest, PickedTypesAndPacksMakeTheWorkingRecord)

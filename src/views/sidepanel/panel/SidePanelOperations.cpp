@@ -72,46 +72,45 @@ QString CardTypeText(int32_t type)
     return name.isEmpty() ? QString::number(type) : QStringLiteral("%1 (%2)").arg(name).arg(type);
 }
 
-// Why there is no firmware file for the selected cards: the cards differ
-// in type, or the chosen pack of the cabinet type holds no firmware for
-// theirs. Empty when neither tells it.
-QString MissingFirmwareReason(uint32_t typeKey, const QUuid& packId)
+// The message of a firmware file that cannot be read, its cause first:
+// cards of different types (their types on a second line), a pack without
+// firmware for the cards' type, else the file named by the pack, or none.
+QString MissingFirmwareText(uint32_t typeKey, const QUuid& packId, const QString& path)
 {
     std::vector<SRcvCardKey> cards;
     if (g_pRuntimeControl)
         g_pRuntimeControl->GetSelectedRcvList(cards);
-    if (cards.empty() || !g_pReceiverControl || !g_pCabinetLibControl)
-        return QString();
-    int32_t type = 0;
-    for (size_t i = 0; i < cards.size(); ++i) {
+    std::vector<int32_t> types;
+    bool known = !cards.empty() && g_pReceiverControl && g_pCabinetLibControl;
+    for (size_t i = 0; known && i < cards.size(); ++i) {
         SReceiverStatus status;
-        if (!g_pReceiverControl->GetRcvInfo(cards[i].sPortMask.globalPortIndex, cards[i].index, status))
-            return QString();
-        if (i == 0)
-            type = status.type;
-        else if (status.type != type)
-            return CTQSidePanelView::tr("The selected receiving cards are of different types.");
+        known = g_pReceiverControl->GetRcvInfo(cards[i].sPortMask.globalPortIndex, cards[i].index, status);
+        if (known && std::find(types.begin(), types.end(), status.type) == types.end())
+            types.push_back(status.type);
     }
-    QList<SCabinetPackInfo> packs;
-    g_pCabinetLibControl->GetPackList(packs);
-    const SUUID id = ToGuid(packId);
-    const bool held = std::any_of(packs.begin(), packs.end(), [&](const SCabinetPackInfo& p) { return p.PackId == id; });
-    const SCabinetParam cabinet =
-        held ? g_pCabinetLibControl->GetTypePack(typeKey, id) : g_pCabinetLibControl->GetCabinetType(typeKey);
-    if (cabinet.fpgaFiles.find(type) == cabinet.fpgaFiles.end())
-        return CTQSidePanelView::tr("The cabinet pack holds no firmware for receiving cards of type %1.")
-            .arg(CardTypeText(type));
-    return QString();
-}
-
-// The message of a firmware file that cannot be read: the file named when
-// the pack names one, else the reason there is none.
-QString MissingFirmwareText(uint32_t typeKey, const QUuid& packId, const QString& path)
-{
-    const QString reason = MissingFirmwareReason(typeKey, packId);
-    if (reason.isEmpty() && !path.isEmpty())
+    if (known && types.size() > 1) {
+        QStringList named;
+        for (int32_t type : types)
+            named << CardTypeText(type);
+        return CMessageBox::WithReason(
+            CTQSidePanelView::tr("Simultaneously upgrading different types of receiver cards is not supported."),
+            CTQSidePanelView::tr("The selected receiving cards are of the types %1.").arg(named.join(QStringLiteral(", "))));
+    }
+    if (known) {
+        QList<SCabinetPackInfo> packs;
+        g_pCabinetLibControl->GetPackList(packs);
+        const SUUID id = ToGuid(packId);
+        const bool held =
+            std::any_of(packs.begin(), packs.end(), [&](const SCabinetPackInfo& p) { return p.PackId == id; });
+        const SCabinetParam cabinet =
+            held ? g_pCabinetLibControl->GetTypePack(typeKey, id) : g_pCabinetLibControl->GetCabinetType(typeKey);
+        if (cabinet.fpgaFiles.find(types.front()) == cabinet.fpgaFiles.end())
+            return CTQSidePanelView::tr("The cabinet pack holds no firmware for receiving cards of type %1.")
+                .arg(CardTypeText(types.front()));
+    }
+    if (!path.isEmpty())
         return CTQSidePanelView::tr("The firmware file %1 is missing.").arg(QDir::toNativeSeparators(path));
-    return CMessageBox::WithReason(CTQSidePanelView::tr("The firmware file is missing."), reason);
+    return CTQSidePanelView::tr("The firmware file is missing.");
 }
 
 // The cards of the operation that did not finish and that the card list no
@@ -127,6 +126,21 @@ int LostCards(IRcvOperationControl* op, const std::vector<SRcvCardKey>& cards)
             ++lost;
     }
     return lost;
+}
+
+// The cards of the operation that failed, counted by their fault (as
+// `faultOf` tells it) into `faults`; how many failed.
+int FailedByFault(IRcvOperationControl* op, const std::vector<SRcvCardKey>& cards,
+                  int32_t (IRcvOperationControl::*faultOf)(const SRcvCardKey&), std::map<int32_t, int>& faults)
+{
+    int failed = 0;
+    for (const SRcvCardKey& card : cards) {
+        if (op->GetRcvOperationResult(card) >= 0)
+            continue;
+        ++failed;
+        ++faults[(op->*faultOf)(card)];
+    }
+    return failed;
 }
 
 } // namespace
@@ -298,23 +312,51 @@ void CTQSidePanelView::UpgradeDetectFinishedSlot()
     std::vector<SRcvCardKey> cards;
     if (op)
         op->GetRcvProgressList(cards);
-    // Failed cards that are still listed show it in their rows; cards that
-    // stopped answering are told here, as their rows are gone.
-    if (const int lost = op ? LostCards(op, cards) : 0) {
+    if (op)
+        TellUpgradeCardFaults(cards);
+}
+
+void CTQSidePanelView::TellUpgradeCardFaults(const std::vector<SRcvCardKey>& cards)
+{
+    using I = IRcvOperationControl;
+    IRcvOperationControl* op = g_pRcvOpControl;
+    std::map<int32_t, int> faults;
+    const int failed = FailedByFault(op, cards, &IRcvOperationControl::GetUpgradeCardFault, faults);
+    if (failed == 0) {
+        CMessageBox::information(this, Title(),
+                                 tr("Cabinet firmware has been updated successfully. Please power off and restart."),
+                                 CMB_Ok, CMB_Ok);
+        return;
+    }
+    const int total = int(cards.size());
+    const int unanswered = faults[I::enUpgradeUnanswered] + faults[I::enUpgradeDone];
+    // Cards gone from the list that did not answer: their rows, which
+    // would show the failure, are gone.
+    const int lost = LostCards(op, cards);
+    if (lost == failed && unanswered == failed) {
         CMessageBox::critical(this, Title(),
                               tr("%n receiving card(s) of %1 were not updated because they stopped answering.",
                                  nullptr, lost)
-                                  .arg(cards.size()),
+                                  .arg(total),
                               CMB_Ok, CMB_Ok);
         return;
     }
-    for (const SRcvCardKey& card : cards) {
-        if (op->GetRcvOperationResult(card) < 0)
-            return;
-    }
-    CMessageBox::information(this, Title(),
-                             tr("Cabinet firmware has been updated successfully. Please power off and restart."),
-                             CMB_Ok, CMB_Ok);
+    QStringList why;
+    if (unanswered)
+        why << tr("Not answering since the image went out: %1.").arg(unanswered);
+    if (const int n = faults[I::enUpgradeRefused])
+        why << tr("Sends refused: %1.").arg(n);
+    if (const int n = faults[I::enUpgradeNotRunning])
+        why << tr("Answering without running the new firmware: %1.").arg(n);
+    if (const int n = faults[I::enUpgradeNotHeld])
+        why << tr("Reading back other than the image: %1.").arg(n);
+    if (faults[I::enUpgradeNotSent])
+        why << tr("The firmware file failed its check: nothing was sent.");
+    CMessageBox::critical(this, Title(),
+                          CMessageBox::WithReason(
+                              tr("%n receiving card(s) of %1 were not updated.", nullptr, failed).arg(total),
+                              why.join(QLatin1Char(' '))),
+                          CMB_Ok, CMB_Ok);
 }
 
 void CTQSidePanelView::ConfigDetectFinishedSlot()
@@ -345,13 +387,7 @@ void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& card
 {
     IRcvOperationControl* op = g_pRcvOpControl;
     std::map<int32_t, int> faults;
-    int failed = 0;
-    for (const SRcvCardKey& card : cards) {
-        if (op->GetRcvOperationResult(card) >= 0)
-            continue;
-        ++failed;
-        ++faults[op->GetConfigCardFault(card)];
-    }
+    const int failed = FailedByFault(op, cards, &IRcvOperationControl::GetConfigCardFault, faults);
     if (failed == 0)
         return;
     // Cards gone from the list that did not answer are told as before.

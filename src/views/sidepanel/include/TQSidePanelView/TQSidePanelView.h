@@ -76,6 +76,9 @@ public:
     void TellConfigPackageFault(int32_t fault, const SCabinetParam& cabinet);
     // The end of a configuration that failed cards: how many, and why.
     void TellConfigCardFaults(const std::vector<SRcvCardKey>& cards);
+    // The end of an update: success when every card took it, else how many
+    // cards did not, and why.
+    void TellUpgradeCardFaults(const std::vector<SRcvCardKey>& cards);
     // One 100-ms polling step of a running update or configuration.
     void DealWithUpgradeProgress();
     void DealWithConfigProgress();
