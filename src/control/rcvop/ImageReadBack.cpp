@@ -21,6 +21,7 @@ EReadBack CImageReadBack::Read()
     if (m_length < kBlock || m_image.size() < m_length)
         return EReadBack::Held;
     m_reads = 0;
+    m_brokenInARow = 0;
     bool answered = true;
     for (uint32_t at = 0; at < m_length; at += kPiece) {
         // The last piece ends with the image, in whole blocks.
@@ -46,7 +47,8 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     int32_t different = 0;
     int32_t whole = 0;
     std::vector<uint8_t> read(piece);
-    for (int32_t tries = 0; tries < kTries && m_reads < kReadBackReads; ++tries) {
+    const auto spent = [this] { return m_reads >= kReadBackReads || m_brokenInARow >= kBrokenInARow; };
+    for (int32_t tries = 0; tries < kTries && !spent(); ++tries) {
         ++m_reads;
         SQuickReadRcvUpgradeProgramParam param;
         param.progress = nullptr;
@@ -57,8 +59,11 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
             m_upgrade->QuickReadRcvUpgradeProgram(m_link, m_key.sPortMask.globalPortIndex, m_key.index, param);
         // A piece's bytes may look like a trailer that does not hold: what
         // was read is compared all the same.
-        if ((result < 0 && result != int32_t(hvn::E_CHECK_FAILED)) || param.length != piece)
+        if ((result < 0 && result != int32_t(hvn::E_CHECK_FAILED)) || param.length != piece) {
+            ++m_brokenInARow;
             continue;
+        }
+        m_brokenInARow = 0;
         ++whole;
         if (SameBlocks(read.data(), m_image.data() + from, piece, kBlock)) {
             for (uint32_t b = first; b < first + blocks; ++b)
@@ -69,7 +74,7 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     }
     if (whole == kTries && different == whole)
         return EReadBack::Different;
-    if (blocks < 2 || m_reads >= kReadBackReads)
+    if (blocks < 2 || spent())
         return EReadBack::Unanswered;
     // Halves, each of whole blocks.
     const uint32_t half = blocks / 2 * kBlock;

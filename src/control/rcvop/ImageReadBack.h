@@ -1,14 +1,15 @@
 #pragma once
 // The read-back of a card's program area against the firmware image an
 // upgrade sent it, through the card operations' program read-back: in
-// pieces of at most 64 KiB, each read at most twice; a piece no read
+// pieces of at most 16 KiB, each read at most twice; a piece no read
 // brought whole (its frames lost on the way) is read in halves, down to
 // single 1 KiB blocks. A piece holds the image when its blocks are the
 // image's in any order (a network that reorders the read's frames reorders
 // its blocks); a piece read whole and different twice does not hold it (a
 // frame doubled on the way may stand for another once). One read-back
-// reads at most kReadBackReads pieces; the blocks it found held are kept
-// for the next one.
+// reads at most kReadBackReads pieces and gives up after kBrokenInARow
+// reads in a row broke off; the blocks it found held are kept for the next
+// one.
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +23,13 @@ enum class EReadBack { Held, Different, Unanswered };
 
 class CImageReadBack {
 public:
-    static constexpr uint32_t kPiece = 0x10000;
+    static constexpr uint32_t kPiece = 0x4000;
     static constexpr uint32_t kBlock = 1024;
     static constexpr int32_t kTries = 2;
-    static constexpr int32_t kReadBackReads = 32;
+    static constexpr int32_t kReadBackReads = 12;
+    // A read-back gives up after this many reads in a row broke off (each
+    // costs its time-out).
+    static constexpr int32_t kBrokenInARow = 3;
 
     // The card `key` behind `link`, the image's `length` bytes lying from
     // `address` in its flash; `held` marks the blocks found held (kept by
@@ -48,6 +52,7 @@ private:
     uint32_t m_length;
     std::vector<bool>& m_held;
     int32_t m_reads = 0;
+    int32_t m_brokenInARow = 0;
 };
 
 } // namespace tqctl

@@ -5,7 +5,7 @@
 // holding it. A card is told updated only then: its answer after the
 // finish shows it runs its program and is ready, and its program area read
 // back holds the image block for block. A card that answers without it is
-// sent the image again, addressed to it alone (three passes in all); one
+// sent the image again, addressed to it alone (two passes in all); one
 // that never answers is told so.
 //
 // What reaches which card: a port whose listed cards are all chosen takes
@@ -59,7 +59,9 @@ constexpr int32_t kFinishCheckMs = 1000;
 constexpr int32_t kRampSteps = 10;
 constexpr int32_t kRampStepMs = 100;
 // Passes of the image a card gets at most, the first included.
-constexpr int32_t kUpgradePasses = 3;
+constexpr int32_t kUpgradePasses = 2;
+// Looks at a card a pass whose program read-back may break off.
+constexpr int32_t kReadBackLooks = 2;
 // Bits 0 and 1 of a card's status word: the card runs its program, and is
 // ready (it has stored what it took).
 constexpr int32_t kStatusRunningReady = 0x03;
@@ -448,6 +450,9 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, IReceiverUpgrade
     const int64_t limit = std::max<int64_t>(kFinishCheckMs, 1000 * int64_t(tqctl::ImageBlocks(h)));  // W
     const int64_t lateLimit = limit + hvn::kLateAnswerBoundMs;
     std::set<SRcvCardKey> open(pass.cards.begin(), pass.cards.end());
+    // A look a second at each card not settled; the time the looks take
+    // (a bounded read-back each) comes on top.
+    std::map<SRcvCardKey, int32_t> readBacks;
     int64_t elapsed = 0;
     while (!open.empty() && elapsed < lateLimit && LinkUsable()) {
         tq::SleepMs(kFinishStepMs);
@@ -477,6 +482,10 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, IReceiverUpgrade
                 settled = elapsed >= limit;
                 break;
             case ECardUpgrade::ReadUnanswered:
+                // A read-back the network keeps breaking off costs its
+                // time-outs: a card gets kReadBackLooks of them a pass.
+                settled = ++readBacks[*it] >= kReadBackLooks;
+                break;
             case ECardUpgrade::Silent:
                 break;
             }

@@ -580,8 +580,8 @@ TEST(UpgradeFlow, AllCardsTakeOneBroadcastInsideABitmapOfTheListedCards)
     }
     EXPECT_EQ(u.looks[4].card, Key(1, 2));
     EXPECT_GE(u.looks[4].at, u.finishAt() + 2000);
-    // Two pieces of 64 KiB and 32 KiB a card.
-    EXPECT_EQ(u.reads.size(), 8u);
+    // Six pieces of 16 KiB a card.
+    EXPECT_EQ(u.reads.size(), 24u);
     ASSERT_EQ(u.masks.size(), 3u);
     Bytes port0(256, 0), port1(256, 0);
     port0[0] = 0x03;  // cards 0 and 1
@@ -741,7 +741,7 @@ TEST(UpgradeFinish, ACardThatAnswersLateRunningTheImageSucceeds)
 
 // A card that answers without running the new firmware by the limit, or
 // whose program area does not read back the image, is sent it again alone
-// (three passes in all) and is told failed with that reason; the others
+// (two passes in all) and is told failed with that reason; the others
 // keep their success.
 TEST(UpgradeFinish, ACardThatDoesNotTakeTheImageIsSentItAgainAloneThenToldWhy)
 {
@@ -761,7 +761,7 @@ TEST(UpgradeFinish, ACardThatDoesNotTakeTheImageIsSentItAgainAloneThenToldWhy)
         r.arrange(u);
         u.Run(u.every, Firmware(kH, kH + 4));
         const auto transfers = u.upgrade.Upgrades();
-        ASSERT_EQ(transfers.size(), 3u);
+        ASSERT_EQ(transfers.size(), 2u);
         for (size_t i = 1; i < transfers.size(); ++i) {
             EXPECT_EQ(transfers[i].port, 1);
             EXPECT_EQ(transfers[i].card, 2);
@@ -769,7 +769,7 @@ TEST(UpgradeFinish, ACardThatDoesNotTakeTheImageIsSentItAgainAloneThenToldWhy)
             EXPECT_GT(transfers[i].phaseHoldMs, transfers[i - 1].phaseHoldMs) << "each pass holds its phases longer";
         }
         EXPECT_EQ(Targets(u.finishes),
-                  (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}, {1, 2}, {1, 2}}));
+                  (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}, {1, 2}}));
         ASSERT_EQ(u.masks.size(), 3u) << "the cards' bitmaps, then every card selected again";
         EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
         EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
