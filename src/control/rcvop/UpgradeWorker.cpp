@@ -14,8 +14,9 @@
 // on any other port every pack is addressed to each chosen card by its
 // index, one card after another, so that a selection lost on the way never
 // hands an image to a card that was not chosen (an image cannot be put
-// back). Only ports that were narrowed are selected whole again at the end;
-// no later operation relies on that. Each card's result, its reason and
+// back); those ports are selected whole first, as no operation relies on
+// the selection an earlier one left. Only ports that were narrowed are
+// selected whole again at the end. Each card's result, its reason and
 // its finishing progress go into the control's per-card results, which the
 // progress operations copy into the model.
 #include "rcvop/RcvOperationControl.h"
@@ -241,7 +242,12 @@ void CRcvOperationControl::RunUpgrade(IReceiverOP* op, IReceiverUpgrade* upgrade
     for (; pass.number <= kUpgradePasses && !pass.cards.empty(); ++pass.number) {
         if (!LinkUsable())
             return;
-        result = SendUpgradeItemPack(op, job, pass, false, crc);
+        // Packs addressed to their cards rely on no selection an earlier
+        // operation (or pass) left: every card of their ports is selected
+        // first.
+        result = pass.addressed.empty() ? 0 : tqctl::SelectEveryCardOn(op, job.link, pass.addressed);
+        if (!LastFailed(result))
+            result = SendUpgradeItemPack(op, job, pass, false, crc);
         if (!LastFailed(result) && LinkUsable()) {
             result = TransferImage(upgrade, job, pass);
             // The bars keep what the first transfer reached (held where the

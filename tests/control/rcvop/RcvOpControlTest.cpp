@@ -55,9 +55,9 @@ TEST(RcvOpControl, OperationsKeepTheirTableOrder)
         Slot(&I::GetCoefFileArea),         Slot(&I::CheckConfigPackage),      Slot(&I::GetDetectionFault),
         Slot(&I::GetConfigStep),           Slot(&I::GetParamPackageCardSize), Slot(&I::GetDetectionAnswerFaults),
         Slot(&I::GetConfigCardFault),      Slot(&I::GetBrightnessFaults),     Slot(&I::GetCardWriteFaults),
-        Slot(&I::ReadBackBrightness),      Slot(&I::GetDetectionGaps),
+        Slot(&I::ReadBackBrightness),      Slot(&I::GetDetectionGaps),        Slot(&I::GetUpgradeCardFault),
     };
-    ASSERT_EQ(std::size(order), 74u);
+    ASSERT_EQ(std::size(order), 75u);
     for (long i = 0; i < long(std::size(order)); ++i)
         EXPECT_EQ(order[i], i) << "operation " << i;
 }

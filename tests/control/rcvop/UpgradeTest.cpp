@@ -630,13 +630,15 @@ TEST(UpgradeFlow, TheCardBitmapHoldsOnlyIndicesItHasBitsFor)
 
 // Some cards of each port: every pack is addressed to each chosen card,
 // so that no selection lost on the way hands the image to another card;
-// no port is narrowed, and none selected again.
+// each port is selected whole first (no selection an earlier operation
+// left is relied on), none narrowed.
 TEST(UpgradeFlow, SomeCardsOverTwoPortsGoCardByCard)
 {
     UpgradeScene u;
     const std::vector<SRcvCardKey> chosen = {Key(0, 1), Key(1, 2)};
     u.Run(chosen, Firmware(kH, kH + 4));
-    EXPECT_TRUE(u.masks.empty());
+    const Bytes every(256, 0xFF);
+    EXPECT_EQ(u.masks, (std::vector<std::pair<int32_t, Bytes>>{{0, every}, {1, every}}));
 
     ASSERT_EQ(u.upgrade.Upgrades().size(), 1u);
     const auto transfer = u.upgrade.Upgrades().front();
@@ -666,9 +668,10 @@ TEST(UpgradeFlow, AWhollyChosenPortTakesItsBroadcastAndTheOthersAreAddressed)
     u.Run(chosen, Firmware(kH, kH + 4));
     Bytes port0(256, 0);
     port0[0] = 0x03;
-    ASSERT_EQ(u.masks.size(), 2u);
+    ASSERT_EQ(u.masks.size(), 3u);
     EXPECT_EQ(u.masks[0], std::make_pair(0, port0));
-    EXPECT_EQ(u.masks[1], std::make_pair(0xFFFF, Bytes(256, 0xFF))) << "the narrowed port selected whole again";
+    EXPECT_EQ(u.masks[1], std::make_pair(1, Bytes(256, 0xFF))) << "the addressed card's port selected whole first";
+    EXPECT_EQ(u.masks[2], std::make_pair(0xFFFF, Bytes(256, 0xFF))) << "the narrowed port selected whole again";
     const auto transfers = u.upgrade.Upgrades();
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_EQ(transfers[0].port, 0);
@@ -696,7 +699,7 @@ TEST(UpgradeFlow, OneCardGetsEveryPackAlone)
     const std::vector<std::pair<int32_t, int32_t>> alone(6, {1, 2});
     EXPECT_EQ(Targets(u.descriptors), alone);
     EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
-    EXPECT_TRUE(u.masks.empty()) << "nothing narrows the port";
+    EXPECT_EQ(u.masks, (std::vector<std::pair<int32_t, Bytes>>{{1, Bytes(256, 0xFF)}})) << "nothing narrows the port";
     ASSERT_EQ(u.looks.size(), 1u);
     EXPECT_EQ(u.looks[0].card, Key(1, 2)) << "the card itself is asked";
     EXPECT_EQ(u.Results(chosen), std::vector<int32_t>{0});
@@ -770,7 +773,8 @@ TEST(UpgradeFinish, ACardThatDoesNotTakeTheImageIsSentItAgainAloneThenToldWhy)
         }
         EXPECT_EQ(Targets(u.finishes),
                   (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}, {1, 2}}));
-        ASSERT_EQ(u.masks.size(), 3u) << "the cards' bitmaps, then every card selected again";
+        ASSERT_EQ(u.masks.size(), 4u) << "the cards' bitmaps, the port of the card sent to again, every card";
+        EXPECT_EQ(u.masks[2], std::make_pair(1, Bytes(256, 0xFF)));
         EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
         EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
         EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&u.every[3]), -1);
@@ -832,12 +836,9 @@ TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterItButTheBitmapOf
         EXPECT_EQ(u.upgrade.Upgrades().size(), r.transfers);
         EXPECT_EQ(u.finishes.size(), r.finishes);
         EXPECT_TRUE(u.looks.empty());
-        if (r.all) {
-            ASSERT_FALSE(u.masks.empty());
-            EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
-        } else {
-            EXPECT_TRUE(u.masks.empty());
-        }
+        // Every card selected last (some cards: their ports whole, first).
+        ASSERT_FALSE(u.masks.empty());
+        EXPECT_EQ(u.masks.back().second, Bytes(256, 0xFF));
         for (const SRcvCardKey& key : chosen) {
             EXPECT_EQ(g_pRcvProgressData->GetRcvUpgradeCheckState(&key), r.state);
             EXPECT_EQ(u.s.control->GetUpgradeCardFault(key), IRcvOperationControl::enUpgradeRefused);
