@@ -21,6 +21,7 @@ EReadBack CImageReadBack::Read()
     if (m_length < kBlock || m_image.size() < m_length)
         return EReadBack::Held;
     m_reads = 0;
+    m_maxReads = int32_t((m_length + kPiece - 1) / kPiece) + kSpareReads;
     m_brokenInARow = 0;
     bool answered = true;
     for (uint32_t at = 0; at < m_length; at += kPiece) {
@@ -47,7 +48,7 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     int32_t different = 0;
     int32_t whole = 0;
     std::vector<uint8_t> read(piece);
-    const auto spent = [this] { return m_reads >= kReadBackReads || m_brokenInARow >= kBrokenInARow; };
+    const auto spent = [this] { return m_reads >= m_maxReads || m_brokenInARow >= kBrokenInARow; };
     for (int32_t tries = 0; tries < kTries && !spent(); ++tries) {
         ++m_reads;
         SQuickReadRcvUpgradeProgramParam param;

@@ -7,9 +7,9 @@
 // image's in any order (a network that reorders the read's frames reorders
 // its blocks); a piece read whole and different twice does not hold it (a
 // frame doubled on the way may stand for another once). One read-back
-// reads at most kReadBackReads pieces and gives up after kBrokenInARow
-// reads in a row broke off; the blocks it found held are kept for the next
-// one.
+// makes a read a piece and kSpareReads more at most, and gives up after
+// kBrokenInARow reads in a row broke off; the blocks it found held are
+// kept for the next one.
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +26,8 @@ public:
     static constexpr uint32_t kPiece = 0x4000;
     static constexpr uint32_t kBlock = 1024;
     static constexpr int32_t kTries = 2;
-    static constexpr int32_t kReadBackReads = 12;
+    // Reads one read-back makes at most beyond one a piece.
+    static constexpr int32_t kSpareReads = 8;
     // A read-back gives up after this many reads in a row broke off (each
     // costs its time-out).
     static constexpr int32_t kBrokenInARow = 3;
@@ -52,6 +53,7 @@ private:
     uint32_t m_length;
     std::vector<bool>& m_held;
     int32_t m_reads = 0;
+    int32_t m_maxReads = 0;
     int32_t m_brokenInARow = 0;
 };
 
