@@ -9,7 +9,7 @@
 //   late, packs reordered): five updates of one card each are not refused
 //   for a late card and are told done only where the card holds the image.
 // - Processor mode, two cards of three chosen and the update's first card
-//   frame lost: the card between them takes nothing.
+//   frame (a selection) lost: the card between them takes nothing.
 // - Network-interface mode, every answer 250 ms late and one in fifty lost:
 //   two cards of four updated, the others untouched.
 #include <gtest/gtest.h>
@@ -196,10 +196,10 @@ TEST_F(LossyUpdate, UnderDelayAnUpdateIsNotRefusedAndIsToldDoneOnlyWhereTheCardH
 }
 
 // Two cards of three chosen, the first card frame of the update lost on the
-// way (where a selection of the two went out first, the card between them
-// took the image): the packs are addressed to each chosen card, so the card
-// between them takes nothing, and each chosen card is told as it holds.
-// Some 10 s.
+// way (its selection of every card of the port; where a selection of the
+// two went out first, the card between them took the image when it was
+// lost): the packs are addressed to each chosen card, so the card between
+// them takes nothing, and each chosen card is told as it holds. Some 5 s.
 TEST_F(LossyUpdate, SomeCardsWhoseUpdatesFirstFrameIsLostAloneTakeTheImage)
 {
     ASSERT_NO_FATAL_FAILURE(Begin(3));
