@@ -23,8 +23,6 @@ const char* const kModuleReadTaken =
 const SAwaited kAwaited[] = {
     {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
     {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
-    {"FaultyRequestsLostNetwork", "Configure", kSelectionLost},
-    {"FaultyRequestsLostProcessor", "Configure", kSelectionLost},
     {"FaultyRequestsLostProcessor", "FirmwareUpdate", kSelectionLost},
     {"FaultyRequestsLostNetwork", "FirmwareUpdate",
      "an update whose packs were lost on the way is told succeeded: the cards keep their old firmware"},
