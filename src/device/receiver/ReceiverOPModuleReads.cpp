@@ -68,6 +68,26 @@ int32_t CheckOnePort(int32_t scIndex, int32_t portIndex)
     return 0;
 }
 
+// A module data image names in its header the item it holds (byte 0), its
+// own length (bytes 1 and 2, big-endian) and its half (byte 3). An answer
+// whose header names another item, length or half than the read asked is
+// not the half asked: the late answer of an earlier read given up at its
+// time-out (a module read or a card query alike) taken by this one. It is
+// dropped and the half asked again, this many askings in all. A header left
+// clear names nothing and cannot be told apart: it is taken.
+constexpr int kModuleImageAskings = 3;
+constexpr size_t kImageHeaderItem = 0;
+constexpr size_t kImageHeaderLengthBE = 1;
+constexpr size_t kImageHeaderHalf = 3;
+
+bool ImageOfAnotherRead(const uint8_t* image, uint8_t item, int32_t half, int32_t size)
+{
+    if (image[kImageHeaderItem] == 0)
+        return false;
+    return image[kImageHeaderItem] != item || image[kImageHeaderHalf] != uint8_t(half) ||
+           tq::LoadU16BE(image + kImageHeaderLengthBE) != uint16_t(size);
+}
+
 void PutF32LE(uint8_t* at, float v)
 {
     uint32_t bits;
@@ -97,14 +117,22 @@ int32_t CReceiverOP::ReadModuleImage(int32_t scIndex, int32_t portIndex, int32_t
     if (built != 0)
         return built;
     std::vector<uint8_t> reply(kModuleImageReplySize, 0);
-    int32_t replyLength = kModuleImageReplySize;
-    const int32_t result = m_pIO->QueryCmd(scIndex, kCmdCardQuery, 0, static_cast<uint16_t>(portIndex), 0,
-                                           pack.get(), length, kModuleImageTimeoutMs, reply.data(), &replyLength);
-    if (result < 0)
+    for (int asked = 0; asked < kModuleImageAskings; ++asked) {
+        std::fill(reply.begin(), reply.end(), uint8_t(0));
+        int32_t replyLength = kModuleImageReplySize;
+        const int32_t result = m_pIO->QueryCmd(scIndex, kCmdCardQuery, 0, static_cast<uint16_t>(portIndex), 0,
+                                               pack.get(), length, kModuleImageTimeoutMs, reply.data(), &replyLength);
+        if (result < 0)
+            return result;
+        const uint8_t* image = reply.data() + kReplyRecordOffset;
+        if (ImageOfAnotherRead(image, item, half, kModuleImageSize))
+            continue;
+        // Bytes the reply did not bring stay zero.
+        std::memcpy(destination, image, size_t(kModuleImageSize));
         return result;
-    // Bytes the reply did not bring stay zero.
-    std::memcpy(destination, reply.data() + kReplyRecordOffset, size_t(kModuleImageSize));
-    return result;
+    }
+    // Only other reads' answers came: nothing of the half asked is known.
+    return hvn::E_REPLY_MISMATCH;
 }
 
 int32_t CReceiverOP::ReadModuleCabinetBlock(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t half,

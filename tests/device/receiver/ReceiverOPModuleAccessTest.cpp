@@ -299,6 +299,9 @@ TEST(ModuleAccess, ModuleImageReads)
         Bytes reply(13 + 500);
         for (size_t i = 0; i < reply.size(); ++i)
             reply[i] = uint8_t(i * 7);
+        // The image's header names its item, its length and its half.
+        const Bytes header = {c.item, 0x03, 0x68, 1};
+        std::copy(header.begin(), header.end(), reply.begin() + 13);
         f.path.Script({0, reply});
         Bytes image(872, 0xEE);
         ASSERT_EQ(0, (f.op.get()->*c.read)(0, 1, 3, 1, image.data()));
@@ -312,7 +315,7 @@ TEST(ModuleAccess, ModuleImageReads)
         EXPECT_EQ(1, cmds[0].data[13]);
         EXPECT_EQ(3, cmds[0].data[4]);
         for (size_t i = 0; i < 872; ++i)
-            ASSERT_EQ(i < 500 ? uint8_t((i + 13) * 7) : 0, image[i]) << i;
+            ASSERT_EQ(i < header.size() ? header[i] : i < 500 ? uint8_t((i + 13) * 7) : 0, image[i]) << i;
     }
     tqtest::CReceiverOPFixture f;
     f.path.Script({kE_FAIL, {}});

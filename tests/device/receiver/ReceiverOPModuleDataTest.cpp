@@ -584,6 +584,62 @@ TEST_F(ModuleData, GamutWorkerFillsRecords)
     EXPECT_EQ(nullptr, one->results[1]);
 }
 
+// An image whose header names another half or item than the one asked, or
+// an answer that is no module image (a late answer of an earlier read or
+// card query) is dropped and the half asked again; the
+// card's record is made of the images asked for alone. Three images of
+// other reads in a row fail the read with nothing stored.
+TEST_F(ModuleData, AnImageOfAnotherReadIsNotTaken)
+{
+    tqtest::CReceiverOPFixture f;
+    f.processorInfo.ports = {1};
+    AddCard(f.store, 0, 0, 0);
+    // Item 15 (the after gamut), half h, its records filled from `fill`;
+    // module 0 of half 0 and module 0 of half 1 present.
+    auto reply = [](uint8_t item, uint8_t half, uint8_t fill) {
+        Bytes image = HalfImage(48, fill);
+        image[0] = item;
+        tq::StoreU16BE(image.data() + 1, uint16_t(moduleblock::kImageSize));
+        image[3] = half;
+        image[moduleblock::kImagePresence] = 0x01;
+        image[moduleblock::kImagePresence + 1] = 0x01;
+        Bytes r(13, 0);
+        r.insert(r.end(), image.begin(), image.end());
+        return tqtest::SPathAnswer{0, r};
+    };
+    // A card query's late answer (a card record, shorter, its first byte the
+    // record's own), then half 0.
+    Bytes record(13 + 372, 0);
+    record[13] = 0x04;
+    record[14] = 0x54;
+    f.path.Script({0, record});
+    f.path.Script(reply(15, 0, 0x30));   // half 0
+    f.path.Script(reply(15, 0, 0x50));   // a second answer to half 0, taken by the read of half 1
+    f.path.Script(reply(11, 1, 0x60));   // the origin gamut's half 1
+    f.path.Script(reply(15, 1, 0x70));   // half 1
+    auto block = std::make_unique<SQuickDetectModuleColorGamutParam>();
+    block->gamutKind = 1;
+    ASSERT_EQ(0, f.op->DetectColorGamut(0, 0, 0, *block));
+    ASSERT_EQ(1, block->count);
+    const SRcvModuleDataRecord* taken = block->results[0];
+    ASSERT_NE(nullptr, taken);
+    ASSERT_EQ(2, taken->count);
+    const size_t item = rcvmoduledata::kGamutItemSize;
+    EXPECT_EQ(0, taken->data[rcvmoduledata::kItemModuleIndex]);
+    EXPECT_EQ(0x30, taken->data[rcvmoduledata::kItemContent]);
+    EXPECT_EQ(16, taken->data[item + rcvmoduledata::kItemModuleIndex]);
+    EXPECT_EQ(0x70, taken->data[item + rcvmoduledata::kItemContent]) << "module 16 took another read's record";
+    EXPECT_EQ(5u, f.path.Commands().size());
+
+    f.path.ClearCommands();
+    for (int k = 0; k < 3; ++k)
+        f.path.Script(reply(15, 1, 0x40));
+    Bytes half(moduleblock::kImageSize, 0);
+    EXPECT_EQ(hvn::E_REPLY_MISMATCH, f.op->ReadModuleGamutImage(0, 0, 0, 0, 1, half.data()));
+    EXPECT_EQ(3u, f.path.Commands().size());
+    EXPECT_TRUE(std::all_of(half.begin(), half.end(), [](uint8_t b) { return b == 0; }));
+}
+
 // More cards than a result list has entries: the module-state readers (both
 // modes) and the gamut worker fill the 1024 entries and count no further,
 // and the fields behind the list stay as they were; the store still gets
