@@ -244,6 +244,46 @@ TEST_F(GamutDialogTest, AModuleOfALaterCardReadingBackOtherwiseFailsTheWrite)
     EXPECT_FLOAT_EQ(dialog.OriginRead().gy, 0.711f);
 }
 
+// A module write lost on the way and not confirmed (the module keeps what
+// it held) is told as the read-back finds it: the module reads back other
+// gamut data; it is not told unanswered, as the module answered.
+TEST_F(GamutDialogTest, ALostModuleWriteIsToldAsTheReadBackFindsIt)
+{
+    UseCards(Cards(3, 2));
+    Shown();
+    Edit(kOrigin, 1, 3, QStringLiteral("0.7000"));
+    rcvop.LoseModuleWrite(0, 1, 0);
+    auto texts = AnswerGamutBox();
+    ClickAndWait(kWrite);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+    EXPECT_TRUE(texts->contains(
+        QStringLiteral("Failed to write gamut data to cabinet.\n1 module of 6 reads back other gamut data.")))
+        << texts->join('|').toStdString();
+    EXPECT_TRUE(Enabled(kWrite));
+}
+
+// A card whose module writes are not confirmed twice in a row and that then
+// does not answer its detection has gone: its later modules are not
+// written, each of which would wait out its read-backs.
+TEST_F(GamutDialogTest, ACardGoneDuringItsModuleWritesIsNotWrittenFurther)
+{
+    UseCards(Cards(1, 6));
+    Shown();
+    Edit(kOrigin, 1, 3, QStringLiteral("0.7000"));
+    for (int jx = 0; jx < 6; ++jx)
+        rcvop.LoseModuleWrite(0, 0, jx);
+    rcvop.detectOneAnswers = false;
+    ControlCallLog::Clear();
+    auto texts = AnswerGamutBox();
+    ClickAndWait(kWrite);
+    ASSERT_TRUE(tqtest::WaitFor([&]() { return !texts->isEmpty(); }));
+    EXPECT_EQ(ControlCallLog::CountOf("RcvOp.WriteModuleColorGamut"), 2);
+    EXPECT_TRUE(texts->contains(
+        QStringLiteral("Failed to write gamut data to cabinet.\n1 cabinet of 1 does not answer the read-back.")))
+        << texts->join('|').toStdString();
+    rcvop.detectOneAnswers = true;
+}
+
 // A write the cards do not answer, or whose read-back they do not answer,
 // fails with that reason, claiming nothing of what they hold; Write stays
 // on for another try.
@@ -258,8 +298,7 @@ TEST_F(GamutDialogTest, AnUnansweredWriteOrReadBackSaysSo)
         bool gamutReads;  // the gamut read of the read-back
         const char* reason;
     } cases[] = {
-        {false, true, true,
-         "3 cabinets of 3 do not answer the gamut write. 6 modules of 6 do not answer the gamut write."},
+        {false, true, true, "3 cabinets of 3 do not answer the gamut write."},
         {true, false, true, "3 cabinets of 3 do not answer the read-back."},
         {true, true, false, "3 cabinets of 3 do not answer the read-back."},
     };

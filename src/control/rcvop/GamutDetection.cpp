@@ -77,8 +77,18 @@ bool WaitWhileDetecting()
     return true;
 }
 
+// The gamut of an erased block: no number in any field.
+SPColorGamutInfo ErasedGamut()
+{
+    std::array<uint8_t, moduleblock::kBlockSize> erased;
+    erased.fill(0xFF);
+    return tqctl::GamutFromBytes(erased.data());
+}
+
 // The module gamuts of a read into the model, each under the port its
 // record names; entries are read within the record's own count and bytes.
+// A record whose CRC-32 does not hold (one a write left erased or took
+// damaged) holds no gamut: it is filed as an erased block, not as values.
 void StoreGamuts(IRcvStatusData* status, const SQuickDetectModuleColorGamutParam& block, bool after)
 {
     const int32_t held = block.count;  // a packed field: read by value
@@ -93,9 +103,11 @@ void StoreGamuts(IRcvStatusData* status, const SQuickDetectModuleColorGamutParam
         const size_t items = std::min(size_t(std::max(record->count, 0)), record->data.size() / item);
         for (size_t k = 0; k < items; ++k) {
             const uint8_t* e = record->data.data() + k * item;
+            const SPColorGamutInfo gamut = e[rcvmoduledata::kItemValid] != 0
+                                               ? tqctl::GamutFromBytes(e + rcvmoduledata::kItemContent)
+                                               : ErasedGamut();
             status->SetModuleColorGamut(after, mask, record->rcvIndex, e[rcvmoduledata::kItemModuleIndex],
-                                        e[rcvmoduledata::kItemModuleGroup],
-                                        tqctl::GamutFromBytes(e + rcvmoduledata::kItemContent));
+                                        e[rcvmoduledata::kItemModuleGroup], gamut);
         }
     }
 }
@@ -104,11 +116,7 @@ void StoreGamuts(IRcvStatusData* status, const SQuickDetectModuleColorGamutParam
 // it reads as an erased block does (no number in any field).
 SPColorGamutInfo GamutOfBlock(const tqctl::SModuleBlock& block)
 {
-    if (block.holds)
-        return tqctl::GamutFromBytes(block.bytes.data());
-    std::array<uint8_t, moduleblock::kBlockSize> erased;
-    erased.fill(0xFF);
-    return tqctl::GamutFromBytes(erased.data());
+    return block.holds ? tqctl::GamutFromBytes(block.bytes.data()) : ErasedGamut();
 }
 
 // Both gamuts of every module of a card whose modules share indices, each

@@ -135,6 +135,9 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
     // leave a save unconfirmed; a card that did not answer its detection is
     // asked once.
     std::set<int32_t> answered;
+    // The modules whose answers came with a record whose CRC-32 does not
+    // hold (erased, or damaged on the way to the module or back).
+    std::set<int32_t> damaged;
     size_t valid = 0;
     for (const auto& entry : read.card.moduleInfos)
         valid += entry.second.bValid ? 1 : 0;
@@ -155,8 +158,11 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
                     break;
                 if (block.answered)
                     gone.Answered();
-                if (!block.holds)
+                if (!block.holds) {
+                    if (block.answered)
+                        damaged.insert(entry.first);
                     continue;
+                }
                 const char* text = reinterpret_cast<const char*>(block.bytes.data());
                 module.id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
                 if (module.bValid)
@@ -171,14 +177,16 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
         if (read.op->DetectModuleUID(read.link, port, card, *block) != 0)
             continue;
         ForEachEntry(block->results[0], rcvmoduledata::kUidItemSize, [&](const uint8_t* e) {
-            if (e[rcvmoduledata::kItemValid] == 0)
-                return true;
             const int32_t jx = e[rcvmoduledata::kItemModuleIndex];
             const int32_t in = e[rcvmoduledata::kItemModuleGroup];
             for (auto& entry : read.card.moduleInfos) {
                 SPModuleInfo& module = entry.second;
                 if (module.jxIndex != jx || module.inIndex != in)
                     continue;
+                if (e[rcvmoduledata::kItemValid] == 0) {
+                    damaged.insert(entry.first);
+                    break;
+                }
                 // The first module at those indices takes the text.
                 const char* text = reinterpret_cast<const char*>(e + rcvmoduledata::kItemContent);
                 module.id.assign(text, std::find(text, text + moduleblock::kUidSize, '\0'));
@@ -188,6 +196,17 @@ int32_t CReceiverControl::ReadModuleUIDs(int32_t port, int32_t card)
             }
             return true;
         });
+    }
+    // A module that answered every asking with a record that fails its
+    // check holds no S/N that can be read: it is read as holding none, not
+    // left with the S/N an earlier read or write gave it.
+    for (const int32_t number : damaged) {
+        if (answered.count(number) != 0)
+            continue;
+        SPModuleInfo& module = read.card.moduleInfos[number];
+        module.id.clear();
+        if (module.bValid)
+            answered.insert(number);
     }
     read.status->SetRcvStatus(read.mask, read.card);
     return int32_t(answered.size());

@@ -47,6 +47,9 @@ const QString kGamutSuffix = QStringLiteral("tqcgf");
 // The calibration-mode drop-down's usual size.
 // Askings of a card's detection in the read-back after a write.
 constexpr int kReadBackAskings = 3;
+// Module writes in a row not confirmed before the card is asked whether it
+// is still there.
+constexpr int kMissesBeforeProbe = 2;
 constexpr int kModeWidth = 182;
 constexpr int kModeHeight = 24;
 
@@ -745,11 +748,12 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
     CWriteSteps progress(steps);
     // Nothing written is no success.
     std::atomic<bool> success{op != nullptr && !cards.empty()};
-    // What went wrong, counted for the answer: writes a card or a module
-    // did not answer, cards that did not answer the read-back, and cards
-    // and modules read back with other values.
+    // What went wrong, counted for the answer: writes a card did not
+    // answer, module writes the module did not read back as sent (each is
+    // sent again a few times first), cards that did not answer the
+    // read-back, and cards and modules read back with other values.
     std::atomic<int> cardsUnanswered{0};
-    std::atomic<int> modulesUnanswered{0};
+    std::atomic<int> modulesUnconfirmed{0};
     int modulesSent = 0;
     for (const SCardWrite& write : writes)
         modulesSent += int(write.modules.size());
@@ -765,11 +769,21 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
         if (!ok)
             ++cardsUnanswered;
         progress.Step();
+        // Two module writes in a row not confirmed on a card that then does
+        // not answer its detection: the card has gone, and its later modules
+        // are not written (each would wait out its read-backs).
+        int missed = 0;
+        bool gone = false;
         for (const SPModuleInfo& module : write.modules) {
-            const bool taken =
-                op && op->WriteModuleColorGamut(port, write.key.index, module.jxIndex, module.inIndex, module);
+            const bool taken = !gone && op &&
+                               op->WriteModuleColorGamut(port, write.key.index, module.jxIndex, module.inIndex, module);
             if (!taken)
-                ++modulesUnanswered;
+                ++modulesUnconfirmed;
+            missed = taken ? 0 : missed + 1;
+            if (!gone && missed >= kMissesBeforeProbe) {
+                missed = 0;
+                gone = !(op && op->DetectOneReceiver(port, write.key.index));
+            }
             ok = taken && ok;
             progress.Step();
         }
@@ -826,22 +840,27 @@ void CRWChromaDataDialog::WriteColorGamut(const std::vector<SRcvCardKey>& cards,
         progress.Step();
         emit WriteStage(enStageReadBack, --left);
     }
-    // The first of what went wrong that is known: unanswered writes (the
-    // modules then take nothing, as the link command is not sent), else
-    // unanswered read-backs, else values read back otherwise.
+    // The first of what went wrong that is known: cabinets that did not
+    // answer the gamut write (the link command is not sent then), else
+    // cabinets that did not answer the read-back, else values read back
+    // otherwise (a module write lost on the way leaves the module erased or
+    // as it was, one damaged a record that fails its check: neither reads
+    // back as the values sent). Only where the read-back found every module
+    // holding the values, the module writes whose read-back the modules did
+    // not answer.
     const int total = int(cards.size());
     QStringList reasons;
     if (cardsUnanswered > 0)
         reasons << tr("%n cabinet(s) of %1 do not answer the gamut write.", nullptr, cardsUnanswered.load()).arg(total);
-    if (modulesUnanswered > 0)
-        reasons << tr("%n module(s) of %1 do not answer the gamut write.", nullptr, modulesUnanswered.load())
-                       .arg(modulesSent);
     if (reasons.isEmpty() && cardsUnread > 0)
         reasons << tr("%n cabinet(s) of %1 do not answer the read-back.", nullptr, cardsUnread).arg(total);
     if (reasons.isEmpty() && cardsDiffer > 0)
         reasons << tr("%n cabinet(s) of %1 read back other gamut data.", nullptr, cardsDiffer).arg(total);
     if (reasons.isEmpty() && modulesDiffer > 0)
         reasons << tr("%n module(s) of %1 read back other gamut data.", nullptr, modulesDiffer).arg(modulesSent);
+    if (reasons.isEmpty() && modulesUnconfirmed > 0)
+        reasons << tr("%n module(s) of %1 do not answer the gamut write.", nullptr, modulesUnconfirmed.load())
+                       .arg(modulesSent);
     Publish(1, 100);
     emit WriteStage(enStageDone, 0);
     emit WriteAnswer(success, success ? QString() : reasons.join(QLatin1Char(' ')));

@@ -16,11 +16,13 @@
 #include <functional>
 #include <thread>
 
+#include "FakeModuleMemory.h"
 #include "RcvOpScene.h"
 #include "SettingCards.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/RcvStatusBuilder.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/ResultCodes.h"
 
 namespace {
 
@@ -60,11 +62,7 @@ SCabinetParam Cabinet()
 TEST(CardWrites, SerialTextsAreCutToSixteenBytesAtACharacterBoundary)
 {
     CRcvOpScene s;
-    std::vector<Bytes> moduleSerials;
-    s.cards.OnFill<int32_t, int32_t, int32_t, uint8_t, uint8_t, const uint8_t*>(
-        "SendModuleUID", [&](int32_t&, int32_t&, int32_t&, uint8_t&, uint8_t&, const uint8_t*& uid) {
-            moduleSerials.emplace_back(uid, uid + 16);
-        });
+    tqtest::CFakeModuleMemory modules(s.cards);
     struct Row {
         QString text;
         Bytes sent;
@@ -81,7 +79,7 @@ TEST(CardWrites, SerialTextsAreCutToSixteenBytesAtACharacterBoundary)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text.toStdString());
         s.cards.log.Clear();
-        moduleSerials.clear();
+        modules.pages.clear();
         EXPECT_EQ(s.control->WriteCabinetSN(1, 3, r.text), 0);
         EXPECT_TRUE(s.control->WriteModuleUID(1, 3, 2, 1, r.text));
         const auto cabinet = s.cards.CallsOf("SendCabinetSN");
@@ -90,8 +88,9 @@ TEST(CardWrites, SerialTextsAreCutToSixteenBytesAtACharacterBoundary)
         EXPECT_EQ(IntArg(cabinet[0], 1), 1);
         EXPECT_EQ(IntArg(cabinet[0], 2), 3);
         EXPECT_EQ(ArgBytes(cabinet[0], 3), r.sent);
-        ASSERT_EQ(moduleSerials.size(), 1u);
-        EXPECT_EQ(moduleSerials[0], r.sent);
+        const auto held = modules.pages.find({3, 2, 1, tqtest::CFakeModuleMemory::kUidSector});
+        ASSERT_NE(held, modules.pages.end());
+        EXPECT_EQ(Bytes(held->second.begin(), held->second.begin() + 16), r.sent);
         const auto module = s.cards.CallsOf("SendModuleUID");
         ASSERT_EQ(module.size(), 1u);
         EXPECT_EQ(ArgBytes(module[0], 3), Bytes{2});
@@ -405,6 +404,7 @@ TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)
     put(0, 3, 0);
     put(1, 5, 0);
     s.Status()->SetRcvStatus(card.sPortMask, card);
+    tqtest::CFakeModuleMemory modules(s.cards);
     s.cards.QueueResults("SendModuleCurrentGain", {0, -2, 0});
 
     const SPModuleGain gain{310, 70000, -3, 340};
@@ -456,6 +456,7 @@ TEST(ModuleWrites, GamutsGoOriginFirstAndTheModelFollowsBoth)
     stored.inIndex = 1;
     card.moduleInfos[0] = stored;
     s.Status()->SetRcvStatus(port, card);
+    tqtest::CFakeModuleMemory modules(s.cards);
 
     SPModuleInfo module = stored;
     float SPColorGamutInfo::*const fields[12] = {
@@ -480,8 +481,9 @@ TEST(ModuleWrites, GamutsGoOriginFirstAndTheModelFollowsBoth)
     s.cards.SetResult("SendAfterColorGamut", 0);
     EXPECT_TRUE(s.control->WriteModuleColorGamut(1, 2, 4, 1, module));
     EXPECT_EQ(s.cards.CallNames(),
-              (std::vector<std::string>{"SendCardMask", "SendOriginColorGamut", "SendAfterColorGamut", "SendCardMask",
-                                        "SendOriginColorGamut", "SendAfterColorGamut"}));
+              (std::vector<std::string>{"SendCardMask", "SendOriginColorGamut", "ReadModuleMemory",
+                                        "SendAfterColorGamut", "SendCardMask", "SendOriginColorGamut",
+                                        "ReadModuleMemory", "SendAfterColorGamut", "ReadModuleMemory"}));
     // 20 ms after each selection of every card, 50 ms between the gamuts.
     EXPECT_EQ(sleptAt, (std::vector<int64_t>{20000, 70000, 90000, 140000}));
     const auto origin = s.cards.CallsOf("SendOriginColorGamut")[1];
@@ -495,6 +497,111 @@ TEST(ModuleWrites, GamutsGoOriginFirstAndTheModelFollowsBoth)
     ASSERT_TRUE(s.Status()->GetRcvStatus(port, 2, now));
     EXPECT_EQ(now.moduleInfos.at(0).origin, module.origin);
     EXPECT_EQ(now.moduleInfos.at(0).after, module.after);
+}
+
+// A module takes its record without a word: each serial number, gamut and
+// current-gain write is read back from the module itself and told done only
+// when the module holds what was sent with its check; a write lost on the
+// way (the page left erased) or taken damaged is sent again, three writes
+// in all; a module that answers no read-back is not written again. The
+// model takes a module's gamuts only once it read them back.
+TEST(ModuleWrites, AWriteTheModuleDoesNotReadBackIsSentAgainOrFails)
+{
+    struct SCase {
+        const char* name;
+        int lose;
+        int damage;
+        int unanswered;     // read-backs left unanswered
+        bool held;
+        size_t writes;      // sends of each record
+    };
+    const SCase cases[] = {
+        {"taken at once", 0, 0, 0, true, 1},
+        {"lost once", 1, 0, 0, true, 2},
+        {"damaged once", 0, 1, 0, true, 2},
+        {"lost, then damaged", 1, 1, 0, true, 3},
+        {"lost three times", 3, 0, 0, false, 3},
+        {"its first read-back unanswered twice", 0, 0, 2, true, 1},
+        {"no read-back answered", 0, 0, 3, false, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kind : {"serial", "gamut", "gain"}) {
+            SCOPED_TRACE(kind);
+            CRcvOpScene s;
+            const SOutputMask port = CRcvOpScene::Port(1);
+            SReceiverStatus card;
+            card.sPortMask = port;
+            card.index = 2;
+            SPModuleInfo stored;
+            stored.jxIndex = 4;
+            stored.inIndex = 1;
+            card.moduleInfos[0] = stored;
+            s.Status()->SetRcvStatus(port, card);
+            tqtest::CFakeModuleMemory modules(s.cards);
+            modules.lose = c.lose;
+            modules.damage = c.damage;
+            const std::string read = std::string(kind) == "gain" ? "ReadbackModuleCurrentGain" : "ReadModuleMemory";
+            s.cards.QueueResults(read, std::vector<int32_t>(size_t(c.unanswered), int32_t(hvn::E_REPLY_TIMEOUT)));
+
+            SPModuleInfo module = stored;
+            module.origin.rb = 12.5f;
+            module.after.rb = 25.0f;
+            bool told = false;
+            std::string sent;
+            if (std::string(kind) == "serial") {
+                told = s.control->WriteModuleUID(1, 2, 4, 1, QStringLiteral("MOD-7"));
+                sent = "SendModuleUID";
+                const Bytes text = Padded("MOD-7", 5);
+                const auto page = modules.pages.find({2, 4, 1, tqtest::CFakeModuleMemory::kUidSector});
+                ASSERT_NE(page, modules.pages.end());
+                const bool holds = page->second == tqtest::CFakeModuleMemory::RecordPage(text.data(), text.size());
+                EXPECT_TRUE(holds || !told) << "told written, yet the module does not hold it";
+            } else if (std::string(kind) == "gamut") {
+                told = s.control->WriteModuleColorGamut(1, 2, 4, 1, module);
+                sent = "SendOriginColorGamut";
+                SReceiverStatus now;
+                ASSERT_TRUE(s.Status()->GetRcvStatus(port, 2, now));
+                EXPECT_EQ(now.moduleInfos.at(0).origin == module.origin, c.held)
+                    << "the model takes the gamuts the module read back, and only those";
+                // The origin's faults used up, the after gamut goes once,
+                // and not at all after an origin not held.
+                EXPECT_EQ(s.cards.CountOf("SendAfterColorGamut"), c.held ? 1u : 0u);
+            } else {
+                told = s.control->WriteModuleCurrentGain(1, 2, 4, 1, SPModuleGain{310, 320, 330, 340});
+                sent = "SendModuleCurrentGain";
+            }
+            EXPECT_EQ(told, c.held);
+            EXPECT_EQ(s.cards.CountOf(sent), c.writes);
+        }
+    }
+}
+
+// Gains to every module of a card that answers neither a module's
+// read-back nor then its detection: the card has gone, and its later modules
+// are not written; a card that still answers gets every module written.
+TEST(ModuleWrites, GainsToACardThatHasGoneStopAtItsFirstUnansweredModule)
+{
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "the card answers its detection" : "the card has gone");
+        CRcvOpScene s;
+        SReceiverStatus card;
+        card.sPortMask = CRcvOpScene::Port(0);
+        card.index = 4;
+        for (int32_t m = 0; m < 4; ++m) {
+            SPModuleInfo module;
+            module.jxIndex = m;
+            module.inIndex = 0;
+            card.moduleInfos[m] = module;
+        }
+        s.Status()->SetRcvStatus(card.sPortMask, card);
+        tqtest::CFakeModuleMemory modules(s.cards);
+        s.cards.SetResult("ReadbackModuleCurrentGain", int32_t(hvn::E_REPLY_TIMEOUT));
+        s.cards.SetResult("DetectOne", answers ? 0 : int32_t(hvn::E_REPLY_TIMEOUT));
+        EXPECT_FALSE(s.control->WriteAllModuleCurrentGain(0, 4, SPModuleGain{310, 320, 330, 340}));
+        EXPECT_EQ(s.cards.CountOf("SendModuleCurrentGain"), answers ? 4u : 1u);
+        EXPECT_EQ(s.cards.CountOf("ReadbackModuleCurrentGain"), answers ? 12u : 3u);
+    }
 }
 
 TEST(ModuleWrites, LinkCommandTakesTheCallersLinkWithoutASelection)

@@ -126,13 +126,14 @@ TEST(ModuleReads, SerialNumbersGoToTheFirstMatchingModule)
     s.uids = Record(19, {{0, 1, 0, Text("IGNORED", 7)},
                          {1, 0, 0, Text("0123456789ABCDEF", 16)},
                          {1, 9, 9, Text("NOMODULE", 8)}});
-    // Modules 1 (its entry not valid) and 2 (its address taken by module 0)
-    // never get an answer: the read is asked three times in all, and tells
-    // the one module that answered.
-    EXPECT_EQ(s.receivers.ReadModuleUIDs(kPort, kCard), 1);
+    // Module 2 (its address taken by module 0) never gets an answer, module
+    // 1's entry keeps failing its check: the read is asked three times in
+    // all, and tells the two modules that answered, module 1 as holding no
+    // S/N that can be read (not the one an earlier read left).
+    EXPECT_EQ(s.receivers.ReadModuleUIDs(kPort, kCard), 2);
     const SReceiverStatus after = s.Stored();
     EXPECT_EQ(after.moduleInfos.at(0).id, "0123456789ABCDEF");
-    EXPECT_EQ(after.moduleInfos.at(1).id, "old1");   // its entry is not valid
+    EXPECT_EQ(after.moduleInfos.at(1).id, "");   // its entry is not valid
     EXPECT_EQ(after.moduleInfos.at(2).id, "old2");   // the first module at (0, 0) took it
     EXPECT_EQ(s.cards.CountOf("DetectOne"), 1u);
     const auto read = s.cards.CallsOf("DetectModuleUID");

@@ -215,14 +215,15 @@ TEST(RcvStatusDataTest, CardSetterChangeRules)
         EXPECT_EQ(c.call(store), c.result) << c.what;
     }
 
-    // A NaN compares equal to anything, but a NaN held lets the same values
-    // be stored again; a module gamut is overwritten without comparison.
+    // A NaN (the field of an erased block) is the same only as a NaN, never
+    // as a number, and a NaN held lets the same values be stored again; a
+    // module gamut is overwritten without comparison.
     CRcvStatusData store;
     store.SetRcvStatus(p, Card(p, 0));
-    EXPECT_FALSE(store.SetRcvColorGamut(p, 0, nanGamut, nanGamut));
+    EXPECT_TRUE(store.SetRcvColorGamut(p, 0, nanGamut, nanGamut));
     SReceiverStatus withNaN = Card(p, 0);
     withNaN.after = nanGamut;
-    withNaN.type = 1;  // an equal record (NaN equals anything) would not be stored
+    withNaN.type = 1;
     store.SetRcvStatus(p, withNaN);
     EXPECT_TRUE(store.SetRcvColorGamut(p, 0, nanGamut, nanGamut));
     EXPECT_TRUE(store.SetRcvColorGamut(p, 0, nanGamut, nanGamut));

@@ -965,6 +965,12 @@ void CFakeRcvOpControl::DistortModuleWrite(int port, int card, int jxIndex)
     m_distorted.push_back({port, card, jxIndex});
 }
 
+void CFakeRcvOpControl::LoseModuleWrite(int port, int card, int jxIndex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lost.push_back({port, card, jxIndex});
+}
+
 std::vector<CFakeRcvOpControl::SFileCall> CFakeRcvOpControl::imports() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -1034,6 +1040,8 @@ bool CFakeRcvOpControl::WriteModuleColorGamut(int32_t port, int32_t card, int32_
         return false;
     const bool distorted = std::find(m_distorted.begin(), m_distorted.end(),
                                      std::vector<int>{port, card, jxIndex}) != m_distorted.end();
+    if (std::find(m_lost.begin(), m_lost.end(), std::vector<int>{port, card, jxIndex}) != m_lost.end())
+        return false;
     bool found = false;
     m_pWall->Edit(port, card, [&](SReceiverStatus& s) {
         for (auto& entry : s.moduleInfos) {

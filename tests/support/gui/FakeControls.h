@@ -347,7 +347,9 @@ public:
     // card or module they name and answer `gamutWriteResult` (a card or
     // module the wall does not hold answers false); a module listed by
     // DistortModuleWrite keeps a red x 0.001 off the one sent, as a module
-    // that took the write wrongly. The gamut detection passes `gamutGate`,
+    // that took the write wrongly; one listed by LoseModuleWrite keeps what
+    // it held and answers false, as a module whose write was lost on the
+    // way and not confirmed. The gamut detection passes `gamutGate`,
     // each module gamut write `moduleWriteGate`.
     // Imports answer `importResult` with `importOrigin` and `importAfter` (a
     // refused one still overwrites the origin's red x, as a half-read file
@@ -378,6 +380,7 @@ public:
     CTaskGate gamutGate;
     CTaskGate moduleWriteGate;
     void DistortModuleWrite(int port, int card, int jxIndex);
+    void LoseModuleWrite(int port, int card, int jxIndex);
     std::vector<SFileCall> imports() const;
     std::vector<SFileCall> exports() const;
     int gamutDetections() const;
@@ -486,6 +489,7 @@ private:
     std::map<SRcvCardKey, int32_t> m_upgradeFaults;
     std::vector<SCardCommand> m_commands;
     std::vector<std::vector<int>> m_distorted;  // {port, card, jx}
+    std::vector<std::vector<int>> m_lost;       // {port, card, jx}
     std::vector<SFileCall> m_imports;
     std::vector<SFileCall> m_exports;
     int m_gamutDetections = 0;

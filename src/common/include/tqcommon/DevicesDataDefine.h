@@ -385,11 +385,19 @@ private:
     }
 };
 
+// The same gamut: every field within 1e-6 of the other's. A field that
+// holds no number (an erased block reads so) is the same only as another
+// such field, never as a number.
 inline bool operator==(const SPColorGamutInfo& a, const SPColorGamutInfo& b)
 {
     const float x[] = {a.rb, a.rx, a.ry, a.gb, a.gx, a.gy, a.bb, a.bx, a.by, a.wb, a.wx, a.wy};
     const float y[] = {b.rb, b.rx, b.ry, b.gb, b.gx, b.gy, b.bb, b.bx, b.by, b.wb, b.wx, b.wy};
     for (int i = 0; i < 12; ++i) {
+        if (std::isnan(x[i]) || std::isnan(y[i])) {
+            if (std::isnan(x[i]) != std::isnan(y[i]))
+                return false;
+            continue;
+        }
         if (std::fabs(static_cast<double>(x[i] - y[i])) > 1e-6)
             return false;
     }
