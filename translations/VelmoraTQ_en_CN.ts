@@ -261,6 +261,14 @@
         <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
         <translation>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</translation>
     </message>
+    <message>
+        <source>The receiving card leaves reads unanswered: requests or answers are lost on the way, or the answers come too late.</source>
+        <translation>The receiving card leaves reads unanswered: requests or answers are lost on the way, or the answers come too late.</translation>
+    </message>
+    <message>
+        <source>The module does not hold the file: rows of it read back different, also after the file was sent again.</source>
+        <translation>The module does not hold the file: rows of it read back different, also after the file was sent again.</translation>
+    </message>
 </context>
 <context>
     <name>CCanvasControl</name>

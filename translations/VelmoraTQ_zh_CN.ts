@@ -261,6 +261,14 @@
         <source>%1 cannot be read: it cannot be opened, or it is no calibration file or is damaged.</source>
         <translation>无法读取 %1：文件无法打开，或不是校正系数文件，或已损坏。</translation>
     </message>
+    <message>
+        <source>The receiving card leaves reads unanswered: requests or answers are lost on the way, or the answers come too late.</source>
+        <translation>接收卡有读取未应答：请求或应答在传输中丢失，或应答来得太迟。</translation>
+    </message>
+    <message>
+        <source>The module does not hold the file: rows of it read back different, also after the file was sent again.</source>
+        <translation>模组中的数据与文件不符：有些行回读后与文件不同，重新发送文件后仍然不同。</translation>
+    </message>
 </context>
 <context>
     <name>CCanvasControl</name>

@@ -458,14 +458,20 @@ TEST_F(ReadCaliDialogTest, FailedRowsSayWhy)
                                  "a/b: The serial number cannot be used as a file name.", "GOOD: "}));
     EXPECT_EQ(Statuses(), (QStringList{"Fail", "Fail", "Fail", "Fail", "Succeeded"}));
 
-    // A cabinet read's plain failure is told by its code.
+    // A cabinet read whose reads stayed unanswered while the card answers
+    // (E_FAIL) says so; a failure of no known cause is told by its code.
     CReadCaliDataDialog& cabinets = Make(false, 7);
     emit cabinets.ModeSelect()->SignalChecked(1);
     ASSERT_FALSE(cabinets.IsModuleMode());
     CheckRows(cabinets, {0});
     rcvop.coefReadResult = [](int, const CFakeRcvOpControl::SCoefRead&) { return int32_t(0x80004005u); };
     ASSERT_TRUE(ReadInto(cabinets, base));
-    EXPECT_EQ(cabinets.ListView()->Model()->item(0, 4)->toolTip(), QStringLiteral("Error code 0x80004005."));
+    EXPECT_EQ(cabinets.ListView()->Model()->item(0, 4)->toolTip(),
+              QStringLiteral("The receiving card leaves reads unanswered: requests or answers are lost on the way, "
+                             "or the answers come too late."));
+    rcvop.coefReadResult = [](int, const CFakeRcvOpControl::SCoefRead&) { return int32_t(0x80000008u); };
+    ASSERT_TRUE(ReadInto(cabinets, base));
+    EXPECT_EQ(cabinets.ListView()->Model()->item(0, 4)->toolTip(), QStringLiteral("Error code 0x80000008."));
 }
 
 } // namespace

@@ -26,7 +26,11 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
                           "valid data, or its answers are lost or damaged on the way.");
             if (result == hvn::E_CHECK_FAILED)
                 return tr("The calibration data read from the cabinet fails its check.");
-            break;
+            // A cabinet read ends so when reads of it stayed unanswered
+            // through their repeats while the card itself still answers (a
+            // card that does not is told so).
+            return tr("The receiving card leaves reads unanswered: requests or answers are lost on the way, or "
+                      "the answers come too late.");
         default:
             break;
         }
@@ -41,12 +45,14 @@ QString CCaliFailureText::Reason(int32_t result, bool module, bool read)
         case hvn::E_AREA_WIDTH:
             return tr("The file gives a size no receiving card or module can have: nothing was written.");
         case hvn::E_CHECK_FAILED:
-            // The card was read back after the write: rows of it still
-            // differ from the file after they were sent again.
+            // The card, or each module written, was read back after the
+            // write: rows of it still differ from the file after they were
+            // sent again.
             if (!module)
                 return tr("The receiving card does not hold the file: rows of it read back different, also after "
                           "they were sent again.");
-            break;
+            return tr("The module does not hold the file: rows of it read back different, also after the file "
+                      "was sent again.");
         default:
             break;
         }

@@ -826,6 +826,10 @@ private:
                            std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build);
     // Checks and buffers, the module switch around the steps.
     int32_t RunFlashSend(const SFlashSend& plan);
+    // A module-path send whose cards' modules are read back after it (their
+    // images from `address`), and sent again while one differs: 0xE0830037
+    // when one still does after the last send.
+    int32_t SendCheckedToModules(const SFlashSend& plan, uint32_t address);
     class CFlashImages;
     int32_t RunFlashSteps(const SFlashSend& plan, CFlashImages& images);
     int32_t SendFlashCommand(const SFlashSend& plan, const SRcvCoefItem& item, uint8_t command);
@@ -890,6 +894,23 @@ private:
     int32_t SwitchModulesOffFor(const ModuleWalk& walk, bool sendFirst);
     int32_t ProgramModuleArea(const SModuleArea& area, const ModuleWalk& walk, size_t bufferBytes);
     int32_t ProgramOneArea(SModuleArea& area, size_t bufferBytes, bool onThread, bool checkedSwitch);
+    // A walked module whose block reads back other bytes than it was sent,
+    // and its groups of 16 pages that do.
+    struct SModuleGroups {
+        const SModuleStep* step = nullptr;
+        std::vector<int64_t> groups;
+    };
+    // Each walked module's block read back from its module (1 KiB a read
+    // from the area's sector) and compared with its block as the area
+    // builds it: the modules that hold other bytes go to `differ` (a module
+    // with no data differs in every group). A read the module leaves
+    // unanswered ends it with its code, the module's card marked failing.
+    int32_t ReadBackModuleArea(const SModuleArea& area, const ModuleWalk& walk, size_t bufferBytes,
+                               std::vector<SModuleGroups>& differ);
+    // The groups of `differ` erased and written again, the module switched
+    // on around them; command 102 closes the ports.
+    int32_t WriteModuleGroupsAgain(const SModuleArea& area, const std::vector<SModuleGroups>& differ,
+                                   size_t bufferBytes);
     int32_t CloseModulePorts(bool onThread, bool stopOnFailure, int32_t result);
     int32_t ProgramModuleBright(bool wordForm);
 
@@ -905,6 +926,29 @@ private:
     int32_t SelectModuleCard(SProgressRange* range, int32_t port, int32_t card);
     int32_t RequestModuleImage(int32_t port, int32_t card, uint16_t moduleId, uint32_t address, int64_t width,
                                int64_t height, size_t pixelBytes, std::vector<uint8_t>& data);
+    // One flash request of `size` bytes of a module's flash from `address`,
+    // the bytes as they came (zeros where the reply brought none); `range`
+    // is handed the reply's progress.
+    int32_t QueryModuleImage(int32_t port, int32_t card, uint16_t moduleId, uint32_t address, size_t size,
+                             SProgressRange* range, std::vector<uint8_t>& data);
+
+    // --- the read-back of a module-path send (CaliDataIOModuleChecks.cpp) -----------
+    // A module of a card: its card and key (index << 8 | group).
+    struct SCardModule {
+        int32_t port = 0;
+        int32_t card = 0;
+        uint16_t id = 0;
+    };
+    // Each usable module of the cards of `items` read back from its own
+    // flash (its image from `address`, `pixelBytes` a pixel, every row
+    // closed by its CRC-32) and compared with its part of its card's image
+    // as `build` makes it into a pair of `bufferBytes`: the modules that
+    // hold other bytes go to `differ`. A module whose reads go unanswered
+    // ends the read-back with their code (its card marked failing), else 0.
+    int32_t ReadBackCardModules(const CCCoefData& items,
+                                const std::function<int32_t(const SRcvCoefItem&, SCoefBufPair&)>& build,
+                                size_t bufferBytes, int64_t pixelBytes, uint32_t address,
+                                std::vector<SCardModule>& differ);
     static void DecodeModuleBlock(EModuleRows form, const uint8_t* first, const uint8_t* second, size_t rows,
                                   int64_t width, float* out);
     int32_t ReadModuleByFlash(int32_t port, int32_t card, uint16_t moduleId, int32_t width, int32_t height, float* out,

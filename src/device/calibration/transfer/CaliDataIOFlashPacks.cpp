@@ -50,6 +50,11 @@ constexpr int64_t kSwitchPauseMs = 100;
 constexpr int32_t kEveryPort = 255;
 constexpr int32_t kEveryCard = 0xFFFF;
 constexpr uint8_t kEveryModule = 255;
+// Where a module keeps the brightness byte image a module-path send gives
+// it, and the sends of one such image at most while a module reads back
+// other bytes.
+constexpr uint32_t kModuleBytesAt = 0x010000;
+constexpr int kModuleSends = 3;
 // Flash addresses of the data packs are 24 bits wide.
 constexpr int64_t kAddressSpace = 0x1000000;
 
@@ -743,7 +748,28 @@ int32_t CaliDataIO::SendBrightCoefToFlash(bool modulePath, int32_t e)
                                 [this, modulePath](SCoefBufPair& out, S3WordCoef* scratch, const SRcvCoefItem& item) {
                                     return BuildBrightBytePixels(out, scratch, item.source, modulePath);
                                 });
-    return made ? RunFlashSend(plan) : E_FAIL;
+    if (!made)
+        return E_FAIL;
+    return modulePath ? SendCheckedToModules(plan, kModuleBytesAt) : RunFlashSend(plan);
+}
+
+int32_t CaliDataIO::SendCheckedToModules(const SFlashSend& plan, uint32_t address)
+{
+    int32_t result = RunFlashSend(plan);
+    // Every card's send goes again while a module of one reads back other
+    // bytes than the card's image gave it, kModuleSends sends in all.
+    for (int sent = 1; result == 0; ++sent) {
+        std::vector<SCardModule> differ;
+        result = ReadBackCardModules(*plan.items, plan.build, plan.bufferBytes, plan.pixelBytes, address, differ);
+        if (result < 0 || differ.empty())
+            return result;
+        if (sent == kModuleSends) {
+            SetFailingCard(differ.front().port, differ.front().card);
+            return hvn::E_CHECK_FAILED;
+        }
+        result = RunFlashSend(plan);
+    }
+    return result;
 }
 
 int32_t CaliDataIO::SendMarkedCoefToFlash(bool modulePath, bool sixBit, bool shifted)

@@ -61,25 +61,32 @@ float RawByteGain(uint8_t v)
 
 } // namespace
 
+int32_t CaliDataIO::QueryModuleImage(int32_t port, int32_t card, uint16_t moduleId, uint32_t address, size_t size,
+                                     SProgressRange* range, std::vector<uint8_t>& data)
+{
+    int packLength = 0;
+    uint8_t* raw = nullptr;
+    const int32_t built = BuildFlashRequestPack(&packLength, &raw, card, kMfRequest, kMfModule6, kMfModule7, address,
+                                                uint32_t(size), moduleId, 0);
+    std::unique_ptr<uint8_t[]> pack(raw);
+    if (built != 0)
+        return built;
+    std::vector<uint8_t> reply(size_t((int64_t(size) + kMfKiB - 1) / kMfKiB * kMfKiB), 0);
+    int32_t received = 0;
+    const int32_t result = QueryFlash(int32_t(m_senderIndex), port, 0, pack.get(), packLength, reply, range, &received);
+    data.assign(reply.begin(), reply.begin() + std::ptrdiff_t(size));
+    return result;
+}
+
 int32_t CaliDataIO::RequestModuleImage(int32_t port, int32_t card, uint16_t moduleId, uint32_t address, int64_t width,
                                        int64_t height, size_t pixelBytes, std::vector<uint8_t>& data)
 {
     const size_t size = coefread::ModuleImageBytes(width, height, pixelBytes);
     data.assign(size, 0);
-    std::vector<uint8_t> reply;
     for (int attempt = 1; attempt <= kMfAttempts; ++attempt) {
-        int packLength = 0;
-        uint8_t* raw = nullptr;
-        const int32_t built = BuildFlashRequestPack(&packLength, &raw, card, kMfRequest, kMfModule6, kMfModule7,
-                                                    address, uint32_t(size), moduleId, 0);
-        std::unique_ptr<uint8_t[]> pack(raw);
-        if (built != 0)
-            return built;
-        reply.assign(size_t((int64_t(size) + kMfKiB - 1) / kMfKiB * kMfKiB), 0);
-        int32_t received = 0;
         // Only the first transfer reports its progress.
-        const int32_t result = QueryFlash(int32_t(m_senderIndex), port, 0, pack.get(), packLength, reply,
-                                          attempt == 1 ? m_pProgressRange : nullptr, &received);
+        const int32_t result = QueryModuleImage(port, card, moduleId, address, size,
+                                                attempt == 1 ? m_pProgressRange : nullptr, data);
         if (result < 0) {
             if (attempt == 1 || attempt == kMfAttempts)
                 return result;
@@ -87,7 +94,6 @@ int32_t CaliDataIO::RequestModuleImage(int32_t port, int32_t card, uint16_t modu
         }
         if (IsTransferCancelled())
             return hvn::E_CANCELLED;
-        std::memcpy(data.data(), reply.data(), size);
         // A module never written gives its flash's blank pattern: no data.
         if (coefread::IsBlankArea(data.data(), size))
             return hvn::E_REPLY_REJECTED;

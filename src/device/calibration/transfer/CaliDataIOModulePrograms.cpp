@@ -3,11 +3,15 @@
 // erased, the block written page by page (at least 30 ms between two pages
 // to one module of a card) and the module switched back; a closing command
 // goes to every port concerned. Within a phase the same module of every card
-// is handled before the next module. Also the two selectors that choose
-// between these and the card-assisted transfers.
+// is handled before the next module. The modules take their pages without a
+// word: the brightness byte form reads every module's block back after it
+// and writes again the pages that a pack lost or damaged on the way left
+// otherwise. Also the two selectors that choose between these and the
+// card-assisted transfers.
 #include "calibration/transfer/CaliDataIO.h"
 
 #include "calibration/CoefBufPair.h"
+#include "calibration/transfer/CoefReadForms.h"
 #include "calibration/transfer/SendScratch.h"
 
 #include "TQHVNDevice/CoefRecords.h"
@@ -15,7 +19,9 @@
 #include "tqcommon/Clock.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace coefsend;
 
@@ -38,6 +44,16 @@ constexpr int32_t kCardLayoutSectorWord = 181;
 constexpr int32_t kCardLayoutSector = 34;
 constexpr int32_t kProgPagePauseMs = 20;
 constexpr int32_t kProgShortPagePauseMs = 5;
+// The read-back of a module's block: 1 KiB a read, the data from byte 15
+// of the answer. Pages that read back other bytes are written again by
+// groups of 16, each erased first (and given the erase's time), for this
+// many rounds at most.
+constexpr int64_t kReadBackBlock = 1024;
+constexpr size_t kReadBackData = 15;
+constexpr int64_t kPagesPerGroup = 16;
+constexpr uint8_t kGroupErase = 0xED;
+constexpr int64_t kGroupEraseWaitMs = 200;
+constexpr int kResendRounds = 3;
 
 // Largest whole block (h x (w x P + 4)) of the modules of a list.
 int64_t LargestBlock(const CCCoefData& list, int64_t pixelBytes, int64_t& pixels)
@@ -225,7 +241,108 @@ int32_t CaliDataIO::ProgramModuleBright(bool wordForm)
         images.first = nullptr;   // the pair does not own the buffer
         return built;
     };
-    return ProgramOneArea(area, bufferBytes, wordForm, true);
+    int32_t result = ProgramOneArea(area, bufferBytes, wordForm, true);
+    if (wordForm)
+        return result;
+    // The byte form's modules are read back; the groups of pages that hold
+    // other bytes than the block are erased and written again, a bounded
+    // number of rounds.
+    for (int round = 0; result == 0; ++round) {
+        const ModuleWalk walk = WalkModules(*area.list);
+        std::vector<SModuleGroups> differ;
+        result = ReadBackModuleArea(area, walk, bufferBytes, differ);
+        if (result < 0 || differ.empty())
+            return result;
+        if (round == kResendRounds) {
+            SetFailingCard(differ.front().step->item->port, differ.front().step->item->card);
+            return hvn::E_CHECK_FAILED;
+        }
+        result = WriteModuleGroupsAgain(area, differ, bufferBytes);
+    }
+    return result;
+}
+
+int32_t CaliDataIO::ReadBackModuleArea(const SModuleArea& area, const ModuleWalk& walk, size_t bufferBytes,
+                                       std::vector<SModuleGroups>& differ)
+{
+    std::vector<uint8_t> block(bufferBytes);
+    std::vector<uint8_t> reply;
+    for (const auto& steps : walk) {
+        for (const SModuleStep& step : steps) {
+            std::fill(block.begin(), block.end(), uint8_t(0));
+            const int32_t built = area.build(step, block.data());
+            if (built < 0)
+                return built;
+            const int64_t w = int64_t(step.module->rect.right) - step.module->rect.left;
+            const int64_t h = int64_t(step.module->rect.bottom) - step.module->rect.top;
+            const int64_t bytes = std::min({int64_t(coefread::ModuleImageBytes(w, h, 4)), area.pages * kProgPage,
+                                            int64_t(bufferBytes)});
+            const uint16_t id = uint16_t(step.module->idHigh << 8 | step.module->idLow);
+            SModuleGroups module{&step, {}};
+            for (int64_t b = 0; b * kReadBackBlock < bytes; ++b) {
+                if (IsTransferCancelled())
+                    return hvn::E_CANCELLED;
+                const int32_t read =
+                    QueryModuleBlock(step.item->port, step.item->card, id, uint8_t(area.sector), b, reply);
+                const int64_t from = b * kReadBackBlock;
+                const int64_t part = std::min(kReadBackBlock, bytes - from);
+                // "No data": the module holds nothing of its block.
+                const bool held = read == 0 && std::memcmp(reply.data() + kReadBackData, block.data() + from,
+                                                           size_t(part)) == 0;
+                if (read != 0 && read != hvn::E_REPLY_REJECTED) {
+                    SetFailingCard(step.item->port, step.item->card);
+                    return read < 0 ? read : hvn::E_REPLY_INCOMPLETE;
+                }
+                const int64_t group = from / (kPagesPerGroup * kProgPage);
+                if (!held && (module.groups.empty() || module.groups.back() != group))
+                    module.groups.push_back(group);
+            }
+            if (!module.groups.empty())
+                differ.push_back(module);
+        }
+    }
+    return 0;
+}
+
+int32_t CaliDataIO::WriteModuleGroupsAgain(const SModuleArea& area, const std::vector<SModuleGroups>& differ,
+                                           size_t bufferBytes)
+{
+    std::vector<uint8_t> block(bufferBytes);
+    for (const SModuleGroups& module : differ) {
+        const SModuleStep& step = *module.step;
+        std::fill(block.begin(), block.end(), uint8_t(0));
+        int32_t result = area.build(step, block.data());
+        if (result < 0)
+            return result;
+        SendSwitchCommand(int32_t(m_senderIndex), step.item->port, step.item->card, step.module->idHigh,
+                          step.module->idLow, true);
+        tq::SleepMs(25);
+        for (int64_t group : module.groups) {
+            const int64_t first = group * kPagesPerGroup;
+            const int64_t at = int64_t(area.sector) * 256 + first;
+            result = SendModulePack(step, kGroupErase, uint8_t(at >> 8), uint8_t(at), nullptr);
+            if (result == 0) {
+                WaitStep(kGroupEraseWaitMs, 0.0f);
+                for (int64_t i = first; i < std::min(first + kPagesPerGroup, area.pages) && result == 0; ++i) {
+                    PaceModulePage(*step.item, step.module->idHigh);
+                    InsertDelay(area.pagePauseMs);
+                    const int64_t address = int64_t(area.sector) * 256 + i;
+                    result = SendModulePack(step, kProgWrite, uint8_t(address >> 8), uint8_t(address),
+                                            block.data() + i * kProgPage);
+                }
+            }
+            if (result != 0 || IsTransferCancelled()) {
+                SendSwitchCommand(int32_t(m_senderIndex), step.item->port, step.item->card, step.module->idHigh,
+                                  step.module->idLow, false);
+                return result != 0 ? result : hvn::E_CANCELLED;
+            }
+        }
+        tq::SleepMs(25);
+        SendSwitchCommand(int32_t(m_senderIndex), step.item->port, step.item->card, step.module->idHigh,
+                          step.module->idLow, false);
+        tq::SleepMs(20);
+    }
+    return CloseModulePorts(true, true, 0);
 }
 
 int32_t CaliDataIO::ProgramModuleBright8()
