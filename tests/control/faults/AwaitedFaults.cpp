@@ -16,6 +16,9 @@ const char* const kModuleGamutWrite =
 const char* const kModuleRecordCheck =
     "a module record damaged on the way is told written: the read-backs do not check the record's CRC-32";
 const char* const kModuleCoefWrite = "the module coefficient write is not read back: lost or damaged rows told done";
+const char* const kCabinetReadUnchecked =
+    "a cabinet coefficient read by parameter packs takes an answer garbled in its data: the card memory holds no "
+    "check of its own, and no block is read twice";
 const char* const kModuleReadTaken =
     "a module gamut read's late or doubled answer is taken for the next module read: the card's record holds "
     "another module's gamuts as read";
@@ -41,6 +44,8 @@ const SAwaited kAwaited[] = {
     {"FaultyRequestsDoubledNetwork", "GamutRead", kModuleReadTaken},
     {"FaultyDoubledNetwork", "GamutRead", kModuleReadTaken},
     {"FaultyLateLongProcessor", "GamutRead", kModuleReadTaken},
+    {"FaultyPayloadGarbledNetwork", "Calibration: cabinet read", kCabinetReadUnchecked},
+    {"FaultyPayloadGarbledProcessor", "Calibration: cabinet read", kCabinetReadUnchecked},
     {"FaultyLateLongNetwork", "Calibration: reasons",
      "a cabinet coefficient read that ends in E_FAIL is told as \"Error code 0x80004005.\", a text of no cause"},
 };

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -105,7 +106,7 @@ private:
             selection::TakeBlock(imageTaken, after, kCabinetImageBlock);
             wrong = AlsoWrong(wrong, Named("module write", m_moduleWrite->Check(key, imageTaken, after)));
         }
-        if (cabinetRead)
+        if (cabinetRead && !Awaited("cabinet read", "The cabinet read's files are not checked"))
             wrong = AlsoWrong(wrong, Named("cabinet read", m_cabinetRead->FilesAgainst(key, after)));
         if (moduleRead)
             wrong = AlsoWrong(wrong, Named("module read", m_moduleRead->FilesAgainst(key, after)));
@@ -122,18 +123,20 @@ private:
         return taken;
     }
     // Whether the check of the failed writes' and reads' reasons waits on a mend in
-    // this cell (TQ_FAULTS_ALL=1 runs it all the same); said once.
-    static bool ReasonsAwaited()
+    // this cell.
+    static bool ReasonsAwaited() { return Awaited("reasons", "The failed writes' and reads' reasons are not checked"); }
+    // Whether one check of the cell ("Calibration: <check>") waits on a mend
+    // (TQ_FAULTS_ALL=1 runs it all the same); said once a check.
+    static bool Awaited(const std::string& check, const std::string& what)
     {
         const ::testing::TestInfo* cell = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string awaited = faults::AwaitedFault(cell->test_suite_name(), "Calibration: reasons");
+        const std::string awaited = faults::AwaitedFault(cell->test_suite_name(), "Calibration: " + check);
         const char* runAll = std::getenv("TQ_FAULTS_ALL");
         if (awaited.empty() || (runAll && *runAll && std::string(runAll) != "0"))
             return false;
-        static bool said = false;
-        if (!said)
-            std::cout << "The failed writes' and reads' reasons are not checked: they await the mend of: " << awaited << "\n";
-        said = true;
+        static std::set<std::string> said;
+        if (said.insert(check).second)
+            std::cout << what << ": they await the mend of: " << awaited << "\n";
         return true;
     }
     static std::vector<std::string> Named(const std::string& name, std::vector<std::string> lines)

@@ -157,6 +157,10 @@ std::vector<std::string> UnknowableCause(const QString& reason, const std::vecto
 // says it may be the line.
 QString KeepsFailingText() { return WindowReason(hvn::E_CHECK_FAILED, true, true); }
 
+// The cabinet read's reason for reads that stayed unanswered while the card
+// answers.
+QString LeavesReadsUnansweredText() { return WindowReason(E_FAIL, false, true); }
+
 // Whether a read's reason says the card or module holds no calibration data.
 bool ClaimsNoData(const QString& reason) { return reason.startsWith(QLatin1String("No calibration data on")); }
 
@@ -298,11 +302,19 @@ public:
             Keep(key, scene.Control().WriteModuleCaliCoef(row, CardSize(), modules, option, step), true);
         }
     }
-    std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard&,
-                                            const cardsim::SSimCard&) override
+    // "Does not hold the file" only of a module that does not hold it.
+    std::vector<std::string> ReasonsAgainst(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                            const cardsim::SSimCard& after) override
     {
         const QString reason = Reason(key);
-        return reason.isEmpty() ? std::vector<std::string>{} : UnknowableCause(reason, {});
+        if (reason.isEmpty())
+            return {};
+        if (reason.startsWith(QLatin1String("The module does not hold the file"))) {
+            if (Check(key, before, after).empty())
+                return {"told \"" + reason.toStdString() + "\", while the modules hold their files"};
+            return {};
+        }
+        return UnknowableCause(reason, {});
     }
     // Each module written keeps its part of the card image in its own flash
     // from 0x010000: its rectangle row by row, 4 bytes a pixel as the card
@@ -439,7 +451,8 @@ public:
             return {};
         const QString reason = WindowReason(failure->second, false, true);
         if (!ClaimsNoData(reason))
-            return UnknowableCause(reason, {QStringLiteral("The calibration data read from the cabinet fails its check.")});
+            return UnknowableCause(reason, {QStringLiteral("The calibration data read from the cabinet fails its check."),
+                                            LeavesReadsUnansweredText()});
         const std::vector<uint8_t> image =
             MemoryBytes(card, kImageBlock, 0, size_t(kCardWidth) * size_t(kCardHeight) * 4);
         if (std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0xFF; }))
