@@ -900,6 +900,12 @@ cabinets left: %1</translation>
             <numerusform>%n cabinets of %1 do not answer the gamut read. No values are shown.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Reading gamut data from the cabinets,
+please wait a moment...</source>
+        <translation>Reading gamut data from the cabinets,
+please wait a moment...</translation>
+    </message>
 </context>
 <context>
     <name>CRWChromaDataTableWidget</name>
@@ -2115,6 +2121,15 @@ cabinets left: %1</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>tqcali</name>
+    <message>
+        <source>Reading the modules&apos; S/N,
+please wait a moment...</source>
+        <translation>Reading the modules&apos; S/N,
+please wait a moment...</translation>
     </message>
 </context>
 </TS>

@@ -893,6 +893,12 @@ cabinets left: %1</source>
             <numerusform>%1 个箱体中有 %n 个未应答色域读取。窗口不显示任何数值。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Reading gamut data from the cabinets,
+please wait a moment...</source>
+        <translation>正在读取箱体色域数据，
+请稍候...</translation>
+    </message>
 </context>
 <context>
     <name>CRWChromaDataTableWidget</name>
@@ -2084,6 +2090,15 @@ cabinets left: %1</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>tqcali</name>
+    <message>
+        <source>Reading the modules&apos; S/N,
+please wait a moment...</source>
+        <translation>正在读取模组S/N，
+请稍候...</translation>
     </message>
 </context>
 </TS>

@@ -81,12 +81,13 @@ protected:
         return window;
     }
 
-    // The gamut dialog once both tables show their eight rows.
+    // The gamut dialog once it has read the cabinets and both tables show
+    // their eight rows.
     static QStringList WaitForGamutDialog(ProgramRun& run, const std::function<bool(const QStringList&)>& rows)
     {
         return WaitForWindow(run, [&](const QStringList& w) {
-            return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && GamutRows(w).size() == 8 &&
-                   rows(GamutRows(w));
+            return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && !tqtest::ShowsOverlay(w) &&
+                   GamutRows(w).size() == 8 && rows(GamutRows(w));
         });
     }
 

@@ -140,7 +140,8 @@ protected:
         return texts;
     }
 
-    // Opens a Tools entry once it is on; the window's report once `ready`.
+    // Opens a Tools entry once it is on; the window's report once it has
+    // read the cards (no overlay shown) and is `ready`.
     static QStringList Open(ProgramRun& run, const QString& entry, const std::function<bool(const QStringList&)>& ready)
     {
         tqtest::WaitUntil(
@@ -153,7 +154,7 @@ protected:
             ADD_FAILURE() << entry.toStdString() << " could not be triggered";
             return {};
         }
-        return WaitForWindow(run, ready);
+        return WaitForWindow(run, [&](const QStringList& w) { return !tqtest::ShowsOverlay(w) && ready(w); });
     }
 
     static QStringList OpenGamut(ProgramRun& run, const QStringList& rows)

@@ -26,6 +26,17 @@ inline QByteArray GamutFileBytes(const QList<double>& origin, const QList<double
     return text;
 }
 
+// Whether the window's report shows its progress overlay: a read (the one
+// a window makes when it opens, say) or a write under way.
+inline bool ShowsOverlay(const QStringList& window)
+{
+    for (const QString& line : window) {
+        if (line.startsWith(QLatin1String("w ")) && line.contains(QLatin1String("CMainOperationProgressBar")))
+            return true;
+    }
+    return false;
+}
+
 // The rows of the two tables, origin first: "Red | 244.000 | 0.6870 | 0.3128".
 inline QStringList GamutRows(const QStringList& window)
 {

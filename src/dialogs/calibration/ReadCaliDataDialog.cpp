@@ -1,6 +1,7 @@
 #include "TQModuleDialog/ReadCaliDataDialog.h"
 
 #include "calibration/CaliFailureText.h"
+#include "calibration/CaliOpeningRead.h"
 #include "calibration/CaliReadPlan.h"
 #include "calibration/CaliRowInfo.h"
 #include "calibration/ReadCaliListView.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "TQCustomControl/FileDialogs.h"
@@ -31,17 +33,20 @@ constexpr int kModeCabinet = 1;
 
 } // namespace
 
-CReadCaliDataDialog::CReadCaliDataDialog(bool chroma, QWidget* parent)
+CReadCaliDataDialog::CReadCaliDataDialog(bool chroma, QWidget* parent, bool readCards)
     : CCustomDialog(parent, QString(), true), m_bChroma(chroma)
 {
     m_bReading = false;
+    m_bOpening = readCards;
     m_pBtnMax->show();
     m_pBtnClose->show();
     m_bModuleMode = true;
     m_bDoubleLayer = false;
     SetTitle(m_bChroma ? tr("Read chroma calibration data") : tr("Read brightness calibration data"));
     setFixedSize(951, 671);
-    m_nChipType = g_pRcvOpControl ? g_pRcvOpControl->ReadRcvChipType() : -1;
+    // Read with the cards when they are read on opening.
+    if (!readCards)
+        m_nChipType = g_pRcvOpControl ? g_pRcvOpControl->ReadRcvChipType() : -1;
     InitControl();
     SetText();
     InitLayout();
@@ -82,6 +87,7 @@ void CReadCaliDataDialog::InitControl()
     m_pListView->FillModel();
 
     m_pProgressBar = new CMainOperationProgressBar(this);
+    m_pProgressBar->SetDialogType(EProgressType(tqcali::ReadProgressType(m_bChroma)));
     m_pProgressBar->hide();
 }
 
@@ -128,6 +134,57 @@ void CReadCaliDataDialog::InitConnections()
             Qt::QueuedConnection);
     connect(this, &CReadCaliDataDialog::UpdateListShow, this, &CReadCaliDataDialog::OnReadEnded,
             Qt::QueuedConnection);
+    connect(this, &CReadCaliDataDialog::OpeningReadEnded, this, &CReadCaliDataDialog::OnOpeningReadEnded,
+            Qt::QueuedConnection);
+}
+
+void CReadCaliDataDialog::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    if (m_bOpening && !m_bOpeningStarted)
+        StartOpeningRead();
+}
+
+void CReadCaliDataDialog::StartOpeningRead()
+{
+    m_bOpeningStarted = true;
+    SetInputEnabled(false);
+    UpdateShow();
+    m_pProgressBar->SetTipText(tqcali::OpeningReadTip());
+    const int type = tqcali::ReadProgressType(m_bChroma);
+    StartWorker([this, type]() { emit OpeningReadEnded(tqcali::ReadCardsOnOpening(type)); });
+}
+
+void CReadCaliDataDialog::OnOpeningReadEnded(int chipType)
+{
+    m_nChipType = chipType;
+    m_pListView->SetChipType(m_nChipType);
+    LoadList();
+    m_pProgressBar->SetTipText(QString());
+    m_bOpening = false;
+    SetInputEnabled(true);
+    UpdateShow();
+}
+
+void CReadCaliDataDialog::LoadList()
+{
+    m_pListView->LoadRows();
+    m_pListView->InitColumns();
+    m_pListView->FillModel();
+}
+
+void CReadCaliDataDialog::StartWorker(std::function<void()> work)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bWorkerRunning = true;
+    }
+    tqpool::Start([this, work = std::move(work)]() {
+        work();
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_bWorkerRunning = false;
+        m_workerEnded.notify_all();
+    });
 }
 
 void CReadCaliDataDialog::UpdateShow()
@@ -138,12 +195,13 @@ void CReadCaliDataDialog::UpdateShow()
     QList<SCaliRowInfo> checked;
     m_pListView->GetCheckedRows(checked);
     m_listReadRows.assign(checked.cbegin(), checked.cend());
-    m_pBtnRead->setEnabled(!m_listReadRows.empty());
+    // Nothing is read before the cards read on opening are shown.
+    m_pBtnRead->setEnabled(!m_listReadRows.empty() && !m_bOpening);
 }
 
 void CReadCaliDataDialog::OnModeChecked(int id)
 {
-    if (m_bReading) {
+    if (m_bReading || m_bOpening) {
         // The rows being read stay; the selector shows the mode they are in.
         m_pModeSelect->SetBtnChecked(m_bModuleMode ? kModeModule : kModeCabinet);
         return;
@@ -154,9 +212,7 @@ void CReadCaliDataDialog::OnModeChecked(int id)
     if (id == kModeModule || id == kModeCabinet) {
         m_bModuleMode = id == kModeModule;
         m_pListView->SetModuleMode(m_bModuleMode);
-        m_pListView->LoadRows();
-        m_pListView->InitColumns();
-        m_pListView->FillModel();
+        LoadList();
         m_pSearchBox->setText(QString());
     }
     blockSignals(false);
@@ -170,7 +226,7 @@ bool CReadCaliDataDialog::MakeFolder(const QString& path)
 
 void CReadCaliDataDialog::OnReadClicked()
 {
-    if (m_bReading)
+    if (m_bReading || m_bOpening)
         return;
     m_bReading = true;
     m_pListView->ResetStatus();
@@ -217,18 +273,8 @@ void CReadCaliDataDialog::OnReadClicked()
         }
     }
 
-    m_pProgressBar->SetDialogType(EProgressType(tqcali::ReadProgressType(m_bChroma)));
     SetInputEnabled(false);
-    {
-        std::lock_guard<std::mutex> lock(m_workerMutex);
-        m_bWorkerRunning = true;
-    }
-    tqpool::Start([this, base]() {
-        ReadCaliData(base);
-        std::lock_guard<std::mutex> lock(m_workerMutex);
-        m_bWorkerRunning = false;
-        m_workerEnded.notify_all();
-    });
+    StartWorker([this, base]() { ReadCaliData(base); });
 }
 
 void CReadCaliDataDialog::ReadCaliData(QString folder)
@@ -320,7 +366,7 @@ void CReadCaliDataDialog::resizeEvent(QResizeEvent* event)
 
 void CReadCaliDataDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_bReading) {
+    if (m_bReading || m_bOpening) {
         event->ignore();
         return;
     }
@@ -329,7 +375,7 @@ void CReadCaliDataDialog::closeEvent(QCloseEvent* event)
 
 void CReadCaliDataDialog::done(int result)
 {
-    if (m_bReading)
+    if (m_bReading || m_bOpening)
         return;
     CCustomDialog::done(result);
 }

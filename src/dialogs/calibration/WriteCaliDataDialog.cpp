@@ -2,6 +2,7 @@
 
 #include "calibration/CaliDataListView.h"
 #include "calibration/CaliFailureText.h"
+#include "calibration/CaliOpeningRead.h"
 #include "calibration/CaliRowInfo.h"
 
 #include <QButtonGroup>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "TQCustomControl/FileDialogs.h"
@@ -66,8 +68,8 @@ constexpr int kRunPollMs = 10;
 
 } // namespace
 
-CWriteCaliDataDialog::CWriteCaliDataDialog(bool chroma, QWidget* parent)
-    : CCustomDialog(parent, QString(), true), m_bChroma(chroma)
+CWriteCaliDataDialog::CWriteCaliDataDialog(bool chroma, QWidget* parent, bool readCards)
+    : CCustomDialog(parent, QString(), true), m_bChroma(chroma), m_bOpening(readCards)
 {
     setMouseTracking(true);
     m_pBtnClose->show();
@@ -75,7 +77,9 @@ CWriteCaliDataDialog::CWriteCaliDataDialog(bool chroma, QWidget* parent)
     m_bSingleLayer = !CheckRcvSupportMultiCali();
     SetTitle(GetTextByID(m_bChroma ? enTextChromaTitle : enTextBrightTitle));
     setFixedSize(1187, 830);
-    if (IRcvOperationControl* control = g_pRcvOpControl)
+    // Read with the cards when they are read on opening.
+    IRcvOperationControl* control = g_pRcvOpControl;
+    if (control && !readCards)
         m_nChipType = control->ReadRcvChipType();
     InitControl();
     SetText();
@@ -248,6 +252,11 @@ void CWriteCaliDataDialog::SetText()
 void CWriteCaliDataDialog::InitMenu()
 {
     CToolButton* option = m_mapTabButton.value(enTabLowBright);
+    // Made again for the chip type the cards read on opening give.
+    if (m_pOptionMenu) {
+        option->setMenu(nullptr);
+        delete m_pOptionMenu;
+    }
     m_pOptionMenu = new QMenu(this);
     IReceiverControl* receivers = g_pReceiverControl;
     if (receivers && receivers->IsFCCLChip(m_nChipType)) {
@@ -336,7 +345,7 @@ bool CWriteCaliDataDialog::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != option || event->type() != QEvent::MouseButtonPress)
         return CCustomDialog::eventFilter(watched, event);
-    if (m_bWriting.load())
+    if (Busy())
         return true;
     const QPoint pos = static_cast<QMouseEvent*>(event)->localPos().toPoint();
     if (!m_rectArrow.contains(pos) && !option->isHidden()) {
@@ -373,7 +382,8 @@ void CWriteCaliDataDialog::UpdateShow()
     bool anyChecked = false;
     for (int t = 0; t < kTabCount && !anyChecked; ++t)
         anyChecked = !m_mapRows.value(t).isEmpty();
-    m_mapButton[enBtnWrite]->setEnabled(anyChecked);
+    // Nothing is written before the cards read on opening are shown.
+    m_mapButton[enBtnWrite]->setEnabled(anyChecked && !m_bOpening);
 }
 
 void CWriteCaliDataDialog::InitLayout()
@@ -438,6 +448,8 @@ void CWriteCaliDataDialog::InitConnections()
     connect(m_pSearchBox, &CSearchBox::SignalSearch, m_pListView, &CCaliDataListView::FilterRows);
     connect(m_mapButton[enBtnWrite], &QPushButton::clicked, this, &CWriteCaliDataDialog::OnWriteStart);
     connect(m_pListView, &CCaliDataListView::SignalSelectChanged, this, &CWriteCaliDataDialog::UpdateShow);
+    connect(this, &CWriteCaliDataDialog::OpeningReadEnded, this, &CWriteCaliDataDialog::OnOpeningReadEnded,
+            Qt::QueuedConnection);
 }
 
 void CWriteCaliDataDialog::ShowTab(int tab)
@@ -455,7 +467,7 @@ void CWriteCaliDataDialog::OnTargetChecked(int id)
     const bool module = id == enTargetModule;
     if (module == m_bModule)
         return;
-    if (m_bWriting.load()) {
+    if (Busy()) {
         // The run reads the target until it ends.
         m_pTargetSelector->SetBtnChecked(m_bModule ? enTargetModule : enTargetCabinet);
         return;
@@ -489,7 +501,7 @@ void CWriteCaliDataDialog::OnTargetChecked(int id)
 
 void CWriteCaliDataDialog::OnTabClicked(int tab)
 {
-    if (m_bWriting.load()) {
+    if (Busy()) {
         m_mapTabButton[m_nCurTab]->setChecked(true);
         return;
     }
@@ -513,7 +525,7 @@ QString CWriteCaliDataDialog::NormalisedFolder(QString folder)
 
 void CWriteCaliDataDialog::OnBrowse()
 {
-    if (m_bWriting.load())
+    if (Busy())
         return;
     const bool blocked = blockSignals(true);
     const QString chosen =
@@ -556,7 +568,7 @@ void CWriteCaliDataDialog::TellUnreadableFiles(const QStringList& files)
 
 void CWriteCaliDataDialog::OnClear()
 {
-    if (m_bWriting.load())
+    if (Busy())
         return;
     m_mapFolder[m_nCurTab].clear();
     RefreshTabRows(m_nCurTab);
@@ -631,7 +643,7 @@ QString CWriteCaliDataDialog::WriteQuestion() const
 void CWriteCaliDataDialog::OnWriteStart()
 {
     QPushButton* write = m_mapButton[enBtnWrite];
-    if (m_bWriting.load())
+    if (Busy())
         return;
     write->blockSignals(true);
     m_mapRows.clear();
@@ -722,16 +734,49 @@ void CWriteCaliDataDialog::ShowFailIcons()
 
 void CWriteCaliDataDialog::done(int result)
 {
-    if (m_bWriting.load())
+    if (Busy())
         return;
     CCustomDialog::done(result);
 }
 
 void CWriteCaliDataDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_bWriting.load()) {
+    if (Busy()) {
         event->ignore();
         return;
     }
     CCustomDialog::closeEvent(event);
+}
+
+void CWriteCaliDataDialog::showEvent(QShowEvent* event)
+{
+    CCustomDialog::showEvent(event);
+    if (m_bOpening && !m_bOpeningStarted)
+        StartOpeningRead();
+}
+
+void CWriteCaliDataDialog::StartOpeningRead()
+{
+    m_bOpeningStarted = true;
+    const EProgressType type = m_bChroma ? enProgressWriteChromaCali : enProgressWriteBrightCali;
+    m_pProgressBar->SetDialogType(type);
+    m_pProgressBar->SetTipText(tqcali::OpeningReadTip());
+    m_bRunActive.store(true);
+    tqpool::Start([this, type]() {
+        emit OpeningReadEnded(tqcali::ReadCardsOnOpening(type));
+        m_bRunActive.store(false);
+    });
+}
+
+void CWriteCaliDataDialog::OnOpeningReadEnded(int chipType)
+{
+    m_nChipType = chipType;
+    m_pListView->SetChipType(m_nChipType);
+    InitMenu();
+    for (int t = 0; t < kTabCount; ++t)
+        RefreshTabRows(t);
+    ShowTab(m_nCurTab);
+    m_pProgressBar->SetTipText(QString());
+    m_bOpening = false;
+    UpdateShow();
 }

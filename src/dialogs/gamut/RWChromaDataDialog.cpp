@@ -678,7 +678,13 @@ void CRWChromaDataDialog::ReReadGamutData()
         m_bBusyCursor = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+    m_pProgress->SetTipText(ReadingText());
     StartWorker([this]() { DetectColorGamut(); });
+}
+
+QString CRWChromaDataDialog::ReadingText()
+{
+    return tr("Reading gamut data from the cabinets,\nplease wait a moment...");
 }
 
 void CRWChromaDataDialog::SaveCabinetData()
@@ -705,6 +711,11 @@ void CRWChromaDataDialog::DetectColorGamut()
 
 void CRWChromaDataDialog::OnReread(int unanswered)
 {
+    m_pProgress->SetTipText(QString());
+    if (m_bOpeningRead) {
+        EndOpeningRead(unanswered);
+        return;
+    }
     if (unanswered <= 0) {
         UpdateCabinetData();
         return;
@@ -915,6 +926,11 @@ void CRWChromaDataDialog::OnWriteAnswer(bool ok, const QString& reason)
 
 void CRWChromaDataDialog::done(int result)
 {
+    // The read of the show runs: the window closes when it has ended.
+    if (m_bOpeningRead) {
+        m_bCloseWhenRead = true;
+        return;
+    }
     if (!m_bWriting) {
         CCustomDialog::done(result);
         return;
@@ -1012,15 +1028,30 @@ void CRWChromaDataDialog::showEvent(QShowEvent* event)
     for (const SRcvCardKey& key : cards)
         m_listRcv.append(key);
     InitMenu();
+    // A show that reads the cabinets offers no value until they are read.
+    if (std::exchange(m_bReadOnShow, false) && ClaimWorker()) {
+        m_bOpeningRead = true;
+        m_sOrigin = NoGamut();
+        m_sTarget = NoGamut();
+        ShowAsRead();
+        m_pProgress->SetTipText(ReadingText());
+        StartWorker([this]() { DetectColorGamut(); });
+        return;
+    }
     UpdateCabinetData();
-    TellOpeningRead();
 }
 
-void CRWChromaDataDialog::TellOpeningRead()
+void CRWChromaDataDialog::EndOpeningRead(int unanswered)
 {
-    const int unanswered = std::exchange(m_nOpeningUnanswered, 0);
-    if (unanswered <= 0)
+    m_bOpeningRead = false;
+    if (std::exchange(m_bCloseWhenRead, false)) {
+        QTimer::singleShot(0, this, &QWidget::close);
         return;
+    }
+    if (unanswered <= 0) {
+        UpdateCabinetData();
+        return;
+    }
     m_sOrigin = NoGamut();
     m_sTarget = NoGamut();
     ShowAsRead();

@@ -1,11 +1,9 @@
-// Protects the pass that reads every card's module serial numbers before a
-// calibration-data dialog opens: the cards in list order, the progress
-// record after each and its end record, also without cards; and the read
-// entries of the calibration-data submenus, which run the pass off the GUI
-// thread under the tool-dialog flag and then their dialog.
+// Protects the read entries of the calibration-data submenus: their dialog
+// opens at once under the tool-dialog flag and reads every card's module
+// serial numbers off the GUI thread under its overlay, in list order, with
+// the progress of its own kind after each card and its end record; it does
+// not close before that has ended, and the flag goes down when it closes.
 #include "MenuBarFixture.h"
-
-#include "bar/ModuleSerialPass.h"
 
 #include "support/gui/GuiTest.h"
 #include "support/gui/ModalAnswer.h"
@@ -79,34 +77,12 @@ protected:
     ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvop};
 };
 
-// Three cards: each card's serials read in list order, 33, 66 and 100 after
-// them, then the end record.
-TEST_F(MenuCaliDataTest, SerialPassReadsEveryCardInListOrderWithProgress)
-{
-    QList<SReceiverStatus> cards = CFakeCardWall::Make(2, 2, 1);
-    cards.removeAt(1);
-    std::swap(cards[0], cards[1]);
-    receivers.wall.SetCards(cards);
-    CaliPassProgressLog log(runtime);
-    tqmenubar::ReadModuleSerials();
-    EXPECT_EQ(Reads(), (std::vector<std::string>{"ReadModuleUIDs 1:0", "ReadModuleUIDs 0:0", "ReadModuleUIDs 1:1"}));
-    EXPECT_EQ(log.Records(),
-              (std::vector<std::vector<int>>{{10, 0, 0}, {10, 0, 33}, {10, 0, 66}, {10, 0, 100}, {10, 1, 100}}));
-}
-
-// Without cards the pass only opens and closes its record.
-TEST_F(MenuCaliDataTest, SerialPassWithoutCardsEndsAtOnce)
-{
-    CaliPassProgressLog log(runtime);
-    tqmenubar::ReadModuleSerials();
-    EXPECT_TRUE(Reads().empty());
-    EXPECT_EQ(log.Records(), (std::vector<std::vector<int>>{{10, 0, 0}, {10, 1, 100}}));
-}
-
-// Both read entries: the pass reads the three cards while a 10-ms timer of
-// the GUI thread keeps firing, reports 33, 66, 100 and its end, and only then
-// the entry's dialog opens; the flag is up from the pass to the close.
-TEST_F(MenuCaliDataTest, ReadEntriesRunThePassOffTheGuiThreadThenTheirDialog)
+// Both read entries: the dialog is up before the three cards are read
+// (50 ms each), a close meanwhile keeps it, the reads come in list order
+// with 33, 66, 100 and the end record of the dialog's kind (11 brightness,
+// 12 chroma) while a 10-ms timer of the GUI thread keeps firing; the flag
+// is up from the entry to the close.
+TEST_F(MenuCaliDataTest, ReadEntriesOpenTheirDialogAtOnceWhichReadsTheCards)
 {
     receivers.wall.SetCards(CFakeCardWall::Make(1, 3, 1));
     receivers.moduleReadHook = [this](const std::string& read, int32_t port, int32_t card) {
@@ -128,7 +104,10 @@ TEST_F(MenuCaliDataTest, ReadEntriesRunThePassOffTheGuiThreadThenTheirDialog)
             bool opened = false;
             bool chroma = false;
             bool flag = false;
-            size_t reads = 0;
+            bool opening = false;
+            size_t readsAtOpen = 0;
+            bool keptOpen = false;
+            bool readEnabled = true;
             std::vector<std::vector<int>> records;
             int ticks = 0;
         };
@@ -141,9 +120,16 @@ TEST_F(MenuCaliDataTest, ReadEntriesRunThePassOffTheGuiThreadThenTheirDialog)
         ModalAnswer::Then([&, seen](QDialog* d) {
             auto* dialog = qobject_cast<CReadCaliDataDialog*>(d);
             seen->opened = dialog != nullptr;
-            seen->chroma = dialog && dialog->IsChroma();
+            if (!dialog)
+                return;
+            seen->chroma = dialog->IsChroma();
             seen->flag = runtime.IsModalDialogOpen();
-            seen->reads = Reads().size();
+            seen->opening = dialog->IsOpening();
+            seen->readsAtOpen = Reads().size();
+            seen->readEnabled = dialog->ReadButton()->isEnabled();
+            d->close();
+            seen->keptOpen = d->isVisible();
+            WaitFor([&]() { return !dialog->IsOpening(); });
             // A progress overlay clears an ended record to zeros; left out.
             for (const auto& r : log.Records()) {
                 if (r[0] != 0)
@@ -153,18 +139,18 @@ TEST_F(MenuCaliDataTest, ReadEntriesRunThePassOffTheGuiThreadThenTheirDialog)
             d->close();
         });
         menu.Action(id)->trigger();
-        // Back at once: the pass runs on the pool.
-        EXPECT_TRUE(runtime.IsModalDialogOpen());
-        EXPECT_TRUE(menu.IsCaliDataBusy());
-        EXPECT_LT(Reads().size(), 3u);
         ASSERT_TRUE(WaitFor([&]() { return seen->opened && !menu.IsCaliDataBusy(); }));
         timer.stop();
         EXPECT_EQ(seen->chroma, id == CTQMenuBar::enActChromaRead);
         EXPECT_TRUE(seen->flag);
-        EXPECT_EQ(seen->reads, 3u);
+        EXPECT_TRUE(seen->opening);
+        EXPECT_LT(seen->readsAtOpen, 3u) << "the dialog is up before the cards are read";
+        EXPECT_FALSE(seen->readEnabled);
+        EXPECT_TRUE(seen->keptOpen) << "no close while the cards are read";
         EXPECT_EQ(Reads(), (std::vector<std::string>{"ReadModuleUIDs 0:0", "ReadModuleUIDs 0:1", "ReadModuleUIDs 0:2"}));
-        EXPECT_EQ(seen->records,
-                  (std::vector<std::vector<int>>{{10, 0, 0}, {10, 0, 33}, {10, 0, 66}, {10, 0, 100}, {10, 1, 100}}));
+        const int type = id == CTQMenuBar::enActChromaRead ? 12 : 11;
+        EXPECT_EQ(seen->records, (std::vector<std::vector<int>>{
+                                     {type, 0, 0}, {type, 0, 33}, {type, 0, 66}, {type, 0, 100}, {type, 1, 100}}));
         // 150 ms of reads: the GUI thread was free meanwhile.
         EXPECT_GE(seen->ticks, 5);
         EXPECT_FALSE(runtime.IsModalDialogOpen());

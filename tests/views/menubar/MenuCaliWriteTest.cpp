@@ -1,7 +1,8 @@
 // Protects the write entries of the two calibration-data submenus: like
-// the read entries they run the module serial-number pass off the GUI
-// thread under the tool-dialog flag, and then open the write dialog of
-// their kind, lowering the flag when it closes.
+// the read entries they open the write dialog of their kind at once under
+// the tool-dialog flag; it reads every card's module serial numbers off
+// the GUI thread before anything can be written, and the flag goes down
+// when it closes.
 #include "MenuBarFixture.h"
 
 #include "support/gui/GuiTest.h"
@@ -13,7 +14,9 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace tqtest {
 namespace {
@@ -29,11 +32,15 @@ protected:
     ScopedControl<IRcvOperationControl> scopedWriteRcvOp{g_pRcvOpControl, &writeRcvOp};
 };
 
-TEST_F(MenuCaliWriteTest, WriteEntriesRunThePassThenTheirDialog)
+TEST_F(MenuCaliWriteTest, WriteEntriesOpenTheirDialogAtOnceWhichReadsTheCards)
 {
     receivers.wall.SetCards(CFakeCardWall::Make(1, 3, 1));
     std::atomic<int> reads{0};
-    receivers.moduleReadHook = [&reads](const std::string&, int32_t, int32_t) { ++reads; };
+    // 50 ms a card: the dialog is up before the cards are read.
+    receivers.moduleReadHook = [&reads](const std::string&, int32_t, int32_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++reads;
+    };
     CTQMenuBar& menu = Make();
     Select(1);
     for (int id : {CTQMenuBar::enActBrightnessWrite, CTQMenuBar::enActChromaWrite}) {
@@ -44,22 +51,31 @@ TEST_F(MenuCaliWriteTest, WriteEntriesRunThePassThenTheirDialog)
             bool opened = false;
             bool chroma = false;
             bool flag = false;
+            bool opening = false;
+            bool keptOpen = false;
             int reads = 0;
         };
         auto seen = std::make_shared<Seen>();
         ModalAnswer::Then([&, seen](QDialog* d) {
             auto* dialog = qobject_cast<CWriteCaliDataDialog*>(d);
             seen->opened = dialog != nullptr;
-            seen->chroma = dialog && dialog->IsChroma();
+            if (!dialog)
+                return;
+            seen->chroma = dialog->IsChroma();
             seen->flag = runtime.IsModalDialogOpen();
+            seen->opening = dialog->IsOpening();
+            d->close();
+            seen->keptOpen = d->isVisible();
+            WaitFor([&]() { return !dialog->IsOpening(); });
             seen->reads = reads;
             d->close();
         });
         menu.Action(id)->trigger();
-        EXPECT_TRUE(runtime.IsModalDialogOpen());
         ASSERT_TRUE(WaitFor([&]() { return seen->opened && !menu.IsCaliDataBusy(); }));
         EXPECT_EQ(seen->chroma, id == CTQMenuBar::enActChromaWrite);
         EXPECT_TRUE(seen->flag);
+        EXPECT_TRUE(seen->opening);
+        EXPECT_TRUE(seen->keptOpen) << "no close while the cards are read";
         EXPECT_EQ(seen->reads, 3);
         EXPECT_FALSE(runtime.IsModalDialogOpen());
     }

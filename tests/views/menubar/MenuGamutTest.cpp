@@ -1,8 +1,9 @@
 // Protects the tools entry of the cabinet gamut data: with cards selected
-// it raises the tool-dialog flag, reads the gamuts on the thread pool and
-// then runs one gamut dialog, made once and kept, lowering the flag only
-// when it closes; a read that cards did not answer opens the dialog with
-// no value and says so; without a selection it does nothing; a language change
+// it raises the tool-dialog flag and runs one gamut dialog at once, made
+// once and kept, which reads the gamuts on the thread pool under its
+// overlay (no value shown, no close, until the read has ended), lowering
+// the flag only when it closes; a read that cards did not answer shows no
+// value and says so; without a selection it does nothing; a language change
 // retitles the kept dialog and rebuilds its mode menu.
 #include "MenuBarFixture.h"
 
@@ -53,54 +54,78 @@ protected:
     ScopedControl<IRcvOperationControl> scopedRcvOp{g_pRcvOpControl, &rcvop};
 };
 
-// The flag stays up from the start of the detection until the dialog
-// closes; the second time the same dialog runs.
-TEST_F(MenuGamutTest, GamutEntryDetectsOnThePoolThenRunsOneKeptDialogUnderTheToolFlag)
+// The dialog is up at once, the read held on the pool: no value shown, Write
+// off, and a close kept until the read has ended, then done; the flag
+// stays up until the dialog closes. The second time the same dialog runs
+// and shows the values read once the read has ended.
+TEST_F(MenuGamutTest, GamutEntryRunsOneKeptDialogAtOnceWhichReadsUnderTheToolFlag)
 {
+    for (int card : {0, 1})
+        receivers.wall.Edit(0, card, [](SReceiverStatus& s) { s.moduleInfos[0].origin.rx = 0.64f; });
     CTQMenuBar& menu = Make();
     Select(2);
     ASSERT_TRUE(menu.Action(CTQMenuBar::enActCabinetGamut)->isEnabled());
     rcvop.gamutGate.Close();
     runtime.ClearCalls();
-    auto opened = std::make_shared<QString>();
-    auto flagWhileOpen = std::make_shared<bool>(false);
-    auto cursorWhileOpen = std::make_shared<bool>(true);
-    ModalAnswer::Then([&, opened, flagWhileOpen, cursorWhileOpen](QDialog* d) {
-        *opened = QString::fromLatin1(d->metaObject()->className());
-        *flagWhileOpen = runtime.IsModalDialogOpen();
-        *cursorWhileOpen = QApplication::overrideCursor() != nullptr;
+    struct Seen {
+        QString opened;
+        bool flag = false;
+        bool reading = false;
+        int inside = -1;
+        QString cellWhileReading;
+        bool writeWhileReading = true;
+        bool keptOpen = false;
+        bool closedAfterRead = false;
+        QString cellRead;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto cell = [](QDialog* d) {
+        QTableWidget* table = d->findChildren<QTableWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+        return table ? table->item(0, 2)->text() : QString();
+    };
+    ModalAnswer::Then([&, seen](QDialog* d) {
+        seen->opened = QString::fromLatin1(d->metaObject()->className());
+        auto* dialog = qobject_cast<CRWChromaDataDialog*>(d);
+        if (!dialog)
+            return;
+        seen->flag = runtime.IsModalDialogOpen();
+        seen->reading = dialog->IsOpeningRead();
+        WaitFor([&]() { return rcvop.gamutGate.Inside() == 1; });
+        seen->inside = rcvop.gamutGate.Inside();
+        seen->cellWhileReading = cell(d);
+        seen->writeWhileReading = dialog->Button(CRWChromaDataDialog::enBtnWrite)->isEnabled();
         d->close();
+        seen->keptOpen = d->isVisible();
+        rcvop.gamutGate.Open();
+        seen->closedAfterRead = WaitFor([&]() { return !d->isVisible(); });
     });
-    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
-    // The detection runs off the GUI thread: the bar is back at once, the
-    // pointer busy until the dialog shows.
-    ASSERT_TRUE(WaitFor([&]() { return rcvop.gamutGate.Inside() == 1; }));
-    EXPECT_TRUE(runtime.IsModalDialogOpen());
-    EXPECT_TRUE(menu.IsGamutDetecting());
-    EXPECT_EQ(menu.ChromaDataDialog(), nullptr);
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    rcvop.gamutGate.Open();
-    ASSERT_TRUE(WaitFor([&]() { return !opened->isEmpty(); }));
-    EXPECT_EQ(*opened, QStringLiteral("CRWChromaDataDialog"));
-    EXPECT_TRUE(*flagWhileOpen);
-    EXPECT_FALSE(*cursorWhileOpen) << "the plain pointer in the dialog";
-    ASSERT_TRUE(WaitFor([&]() { return !runtime.IsModalDialogOpen(); }));
+    ASSERT_TRUE(WaitFor([&]() { return !seen->opened.isEmpty() && !runtime.IsModalDialogOpen(); }));
+    EXPECT_EQ(seen->opened, QStringLiteral("CRWChromaDataDialog"));
+    EXPECT_TRUE(seen->flag);
+    EXPECT_TRUE(seen->reading);
+    EXPECT_EQ(seen->inside, 1) << "the read runs while the dialog is up";
+    EXPECT_EQ(seen->cellWhileReading, QStringLiteral("--"));
+    EXPECT_FALSE(seen->writeWhileReading);
+    EXPECT_TRUE(seen->keptOpen) << "a close waits for the read";
+    EXPECT_TRUE(seen->closedAfterRead);
     CRWChromaDataDialog* first = menu.ChromaDataDialog();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parent(), &menu);
     EXPECT_EQ(rcvop.gamutDetections(), 1);
 
-    auto again = std::make_shared<bool>(false);
-    ModalAnswer::Then([again](QDialog* d) {
-        *again = true;
+    ModalAnswer::Then([&, seen](QDialog* d) {
+        auto* dialog = qobject_cast<CRWChromaDataDialog*>(d);
+        if (dialog)
+            WaitFor([&]() { return !dialog->IsOpeningRead(); });
+        seen->cellRead = cell(d);
         d->close();
     });
     menu.Action(CTQMenuBar::enActCabinetGamut)->trigger();
-    ASSERT_TRUE(WaitFor([&]() { return *again && !runtime.IsModalDialogOpen(); }));
+    ASSERT_TRUE(WaitFor([&]() { return !seen->cellRead.isEmpty() && !runtime.IsModalDialogOpen(); }));
     EXPECT_EQ(menu.ChromaDataDialog(), first);
     EXPECT_EQ(rcvop.gamutDetections(), 2);
+    EXPECT_EQ(seen->cellRead, QStringLiteral("0.6400"));
 }
 
 // The side panel is told when the dialog's calibration mode was sent to
@@ -176,12 +201,16 @@ std::shared_ptr<SGamutOpening> AnswerGamutOpening(bool box)
     };
     ModalAnswer::Then([box, closeDialog, answerBox](QDialog* d) {
         auto* dialog = qobject_cast<CRWChromaDataDialog*>(d);
-        if (!box && dialog)
-            closeDialog(dialog);
-        else if (dialog)
-            ModalAnswer::Then(answerBox);  // the box is posted at the show
-        else
+        if (!dialog) {
             answerBox(d);
+            return;
+        }
+        if (box) {
+            ModalAnswer::Then(answerBox);  // the box is posted when the read ends
+            return;
+        }
+        WaitFor([dialog]() { return !dialog->IsOpeningRead(); });
+        closeDialog(dialog);
     });
     return seen;
 }
@@ -229,7 +258,6 @@ TEST_F(MenuGamutTest, GamutEntryWithoutSelectedCardsDoesNothing)
     Select(0);
     menu.DealMenuBar(CTQMenuBar::enActCabinetGamut);
     ProcessEvents();
-    EXPECT_FALSE(menu.IsGamutDetecting());
     EXPECT_EQ(runtime.CountOf("SetModalDialogOpen"), 0);
     EXPECT_EQ(rcvop.gamutDetections(), 0);
     EXPECT_EQ(menu.ChromaDataDialog(), nullptr);

@@ -16,6 +16,12 @@
 // the other, and the progress moves with each module written. While a
 // write runs the window stays: a close is told once and done when the
 // write has ended.
+//
+// Asked to read the cabinets when it opens (ReadOnShow, as the tools entry
+// does), the window shows at once with no value, reads under its overlay
+// and then shows what the cabinets hold, or says how many did not answer
+// and shows no value; a close asked meanwhile is done when the read has
+// ended.
 #include "TQModuleDialog/TQModuleDialogExport.h"
 
 #include "TQCustomControl/CustomDialog.h"
@@ -90,11 +96,15 @@ public:
     void RefreshControlStatus(int id);
     // The records of the selected cabinets, merged.
     void UpdateCabinetData();
-    // The gamut read done before the window is shown: `unanswered` of the
-    // selected cards did not answer it. The next show then offers no value
-    // (which cards answered is not known, so no value is known to be
-    // theirs) and says so; 0 shows the records as read.
-    void SetOpeningRead(int unanswered) { m_nOpeningUnanswered = unanswered; }
+    // The next show reads the selected cabinets' gamuts (on the pool, under
+    // the overlay) before it shows any value. A read that cards did not
+    // answer offers no value (which cards answered is not known, so no
+    // value is known to be theirs) and says so.
+    void ReadOnShow() { m_bReadOnShow = true; }
+    // True from such a show until the values read are shown.
+    bool IsOpeningRead() const { return m_bOpeningRead; }
+    // The overlay's message while the cabinets are read.
+    static QString ReadingText();
     void ChangeCabinetData(SPColorGamutInfo origin, SPColorGamutInfo target);
 
     void ImportGamutData();
@@ -161,9 +171,9 @@ private:
     // A Reread's values shown; one that a card did not answer keeps what
     // the window showed and says so.
     void OnReread(int unanswered);
-    // After a show: the opening read that cards did not answer told, and
-    // its values not shown.
-    void TellOpeningRead();
+    // The read started by a show has ended: its values shown, or, when
+    // `unanswered` cards did not answer it, no value, and that told.
+    void EndOpeningRead(int unanswered);
     // The controls from the values now held, taken as those read.
     void ShowAsRead();
     // The window stays until the write has ended: says so (modal).
@@ -198,7 +208,10 @@ private:
     SPColorGamutInfo m_sWriteOrigin;
     SPColorGamutInfo m_sWriteTarget;
     bool m_bFirstMerge = true;
-    int m_nOpeningUnanswered = 0;
+    bool m_bReadOnShow = false;
+    bool m_bOpeningRead = false;
+    // A close asked while the read of a show runs, done when it has ended.
+    bool m_bCloseWhenRead = false;
     ERcvTestMode m_eSavedTestMode = enTest_None;
     bool m_bMenuBusy = false;
 

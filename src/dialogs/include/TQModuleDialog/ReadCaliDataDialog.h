@@ -9,6 +9,12 @@
 //
 // While a read runs the dialog does not close (Escape, the close button)
 // and keeps its list, search and mode as they are.
+//
+// Made to read the cards when it opens (as the menu bar makes it), the
+// dialog shows at once and reads the module serial numbers of every card
+// and the chip type under its overlay (CaliOpeningRead.h); its rows are
+// those of the cards as read once that has ended, and until then nothing
+// can be read and the dialog does not close.
 #include "TQModuleDialog/TQModuleDialogExport.h"
 
 #include "TQCustomControl/CustomDialog.h"
@@ -17,6 +23,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -31,7 +38,9 @@ class CSeparator;
 class TQMODULEDIALOG_EXPORT CReadCaliDataDialog : public CCustomDialog {
     Q_OBJECT
 public:
-    CReadCaliDataDialog(bool chroma, QWidget* parent);
+    // `readCards`: read the cards when the dialog is first shown; otherwise
+    // the chip type is read here and the rows are the model's.
+    CReadCaliDataDialog(bool chroma, QWidget* parent, bool readCards = false);
     ~CReadCaliDataDialog() override;
 
     void InitControl() override;
@@ -55,6 +64,9 @@ public:
     bool IsModuleMode() const { return m_bModuleMode; }
     bool IsDoubleLayer() const { return m_bDoubleLayer; }
     bool IsReading() const { return m_bReading; }
+    // True from construction until the cards read on opening are shown
+    // (with `readCards`).
+    bool IsOpening() const { return m_bOpening; }
     int ChipType() const { return m_nChipType; }
     int ReadRowCount() const;
 
@@ -63,9 +75,12 @@ signals:
     // One read's result for read row `index`, and why it failed (emitted
     // on the read's thread, taken by the list on the GUI thread).
     void ReadResult(int index, bool ok, const QString& reason);
+    // The cards read on opening; the chip type read (from the pool thread).
+    void OpeningReadEnded(int chipType);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Not closed while a read runs.
     void done(int result) override;
@@ -74,6 +89,12 @@ private:
     void OnModeChecked(int id);
     void OnReadClicked();
     void OnReadEnded();
+    void StartOpeningRead();
+    void OnOpeningReadEnded(int chipType);
+    // Runs the work on the pool; the destructor waits for it.
+    void StartWorker(std::function<void()> work);
+    // The rows of the cards as the model holds them now.
+    void LoadList();
     // Makes the folder unless it exists; false when it cannot be made.
     static bool MakeFolder(const QString& path);
     void SetInputEnabled(bool on);
@@ -91,6 +112,8 @@ private:
     bool m_bDoubleLayer = false;
     int m_nChipType = -1;
     bool m_bReading = false;
+    bool m_bOpening = false;
+    bool m_bOpeningStarted = false;
     // The pool task of a read, waited for by the destructor.
     std::mutex m_workerMutex;
     std::condition_variable m_workerEnded;

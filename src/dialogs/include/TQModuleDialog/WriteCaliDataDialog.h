@@ -7,6 +7,12 @@
 // cabinets or modules by the serial number in their header; the write
 // writes the checked rows of every tab in one run on the thread pool and
 // shows each row's result and, per tab, how many failed.
+//
+// Made to read the cards when it opens (as the menu bar makes it), the
+// dialog shows at once and reads the module serial numbers of every card
+// and the chip type under its overlay (CaliOpeningRead.h); its rows and the
+// low-brightness tab are those of the cards as read once that has ended,
+// and until then nothing is chosen or written and the dialog does not close.
 #include "TQModuleDialog/TQModuleDialogExport.h"
 
 #include "TQCustomControl/CustomDialog.h"
@@ -41,7 +47,9 @@ public:
     enum EnTargetId { enTargetModule = 7, enTargetCabinet = 8 };
     static constexpr int kTabCount = 4;
 
-    CWriteCaliDataDialog(bool chroma, QWidget* parent);
+    // `readCards`: read the cards when the dialog is first shown; otherwise
+    // the chip type is read here and the rows are the model's.
+    CWriteCaliDataDialog(bool chroma, QWidget* parent, bool readCards = false);
     ~CWriteCaliDataDialog() override;
 
     QString GetTextByID(int id) const;
@@ -96,9 +104,14 @@ public:
     bool IsAllWritten() const { return m_bAllWritten; }
     bool IsSingleLayer() const { return m_bSingleLayer; }
     bool IsWriting() const { return m_bWriting.load(); }
+    // True from construction until the cards read on opening are shown
+    // (with `readCards`).
+    bool IsOpening() const { return m_bOpening; }
 
 signals:
     void UpdateListShow();
+    // The cards read on opening; the chip type read (from the pool thread).
+    void OpeningReadEnded(int chipType);
     // From the run, queued to the GUI thread ahead of UpdateListShow: the
     // write of checked row `index` of the tab succeeded or failed (why).
     void RowWritten(int tab, int index, bool ok, const QString& reason);
@@ -109,8 +122,13 @@ protected:
     // Not closed while a write runs: the run uses the dialog until it ends.
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // A write runs, or the cards are read on opening: the choices stay.
+    bool Busy() const { return m_bWriting.load() || m_bOpening; }
+    void StartOpeningRead();
+    void OnOpeningReadEnded(int chipType);
     void OnTargetChecked(int id);
     void OnTabClicked(int tab);
     void OnBrowse();
@@ -165,8 +183,11 @@ private:
     bool m_bChroma = false;
     bool m_bAllWritten = true;
     int m_nChipType = -1;
+    bool m_bOpening = false;
+    bool m_bOpeningStarted = false;
     // From the confirmed write start until its end is handled.
     std::atomic<bool> m_bWriting{false};
-    // While the run's task has not returned (the destructor waits for it).
+    // While the run's task, or the read on opening, has not returned (the
+    // destructor waits for it).
     std::atomic<bool> m_bRunActive{false};
 };

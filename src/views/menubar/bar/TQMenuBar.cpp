@@ -74,15 +74,6 @@ CTQMenuBar::CTQMenuBar(QWidget* parent)
 
 CTQMenuBar::~CTQMenuBar()
 {
-    {
-        // The detection's task emits to the bar when it ends.
-        std::unique_lock<std::mutex> lock(m_gamutMutex);
-        m_gamutEnded.wait(lock, [this]() { return !m_bGamutDetecting.load(); });
-    }
-    {
-        std::unique_lock<std::mutex> lock(m_caliPassMutex);
-        m_caliPassEnded.wait(lock, [this]() { return !m_bCaliPassRunning; });
-    }
     delete m_pChromaDataDialog;
     delete m_pAboutDialog;
 }
@@ -247,8 +238,6 @@ void CTQMenuBar::SetConnection()
         connect(Action(id), &QAction::triggered, this, [this, id]() { DealMenuBar(id); });
     // Emitted on the pool thread of the detection: the dialog runs on the
     // GUI thread.
-    connect(this, &CTQMenuBar::ShowColorGamut, this, &CTQMenuBar::RunChromaDataDialog);
-    connect(this, &CTQMenuBar::CaliPassEnded, this, &CTQMenuBar::RunCaliDataDialog, Qt::QueuedConnection);
 }
 
 void CTQMenuBar::SetText()

@@ -2,19 +2,16 @@
 // packages at start-up.
 #include "TQMenuBar/TQMenuBar.h"
 
-#include "bar/ModuleSerialPass.h"
 #include "bar/UserFiles.h"
 #include "launcher/MiddleDlg.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "TQCustomControl/MessageBox.h"
-#include "TQCustomControl/PoolTask.h"
 #include "TQModuleDialog/AboutDialog.h"
 #include "TQModuleDialog/CabinetLibraryDialog.h"
 #include "TQModuleDialog/RWChromaDataDialog.h"
@@ -219,106 +216,54 @@ void CTQMenuBar::StartGamutDetection()
         g_pRuntimeControl->GetSelectedRcvList(cards);
     if (cards.empty())
         return;
-    // One detection at a time: the entry triggered again while one runs
-    // (its dialog not yet up) adds nothing.
-    if (m_bGamutDetecting.exchange(true))
+    // One window at a time: the entry triggered again while it is up adds
+    // nothing.
+    if (m_bGamutOpen)
         return;
+    m_bGamutOpen = true;
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(true);
-    // The read takes a few seconds before the dialog can show.
-    if (!m_bGamutBusyCursor) {
-        m_bGamutBusyCursor = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    tqpool::Start([this]() { DetectColorGamut(); });
-}
-
-void CTQMenuBar::DetectColorGamut()
-{
-    int unanswered = 0;
-    if (g_pRcvOpControl) {
-        unanswered = int(g_pRcvOpControl->DetectColorGamut());
-    } else if (g_pRuntimeControl) {
-        // Nothing can be read: no card answered.
-        std::vector<SRcvCardKey> cards;
-        g_pRuntimeControl->GetSelectedRcvList(cards);
-        unanswered = int(cards.size());
-    }
-    // Told under the lock: the bar's destructor, waiting on it, cannot go
-    // on (and take the lock and the condition with it) before this task has
-    // let go of both.
-    std::lock_guard<std::mutex> lock(m_gamutMutex);
-    emit ShowColorGamut(unanswered);
-    m_bGamutDetecting.store(false);
-    m_gamutEnded.notify_all();
-}
-
-void CTQMenuBar::RunChromaDataDialog(int unanswered)
-{
     if (!m_pChromaDataDialog) {
         m_pChromaDataDialog = new CRWChromaDataDialog(this);
         connect(m_pChromaDataDialog, &CRWChromaDataDialog::CalibrationModeChanged, this,
                 &CTQMenuBar::CardStatesChanged);
     }
-    if (m_bGamutBusyCursor) {
-        m_bGamutBusyCursor = false;
-        QApplication::restoreOverrideCursor();
-    }
-    m_pChromaDataDialog->SetOpeningRead(unanswered);
+    // The window shows at once and reads the cabinets under its overlay.
+    m_pChromaDataDialog->ReadOnShow();
     m_pChromaDataDialog->exec();
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(false);
+    m_bGamutOpen = false;
     // Closing read the first card again: the side panel shows what it holds.
     emit CardStatesChanged();
 }
 
-void CTQMenuBar::OnlyDetectColorGamut()
-{
-    const int unanswered = g_pRcvOpControl ? int(g_pRcvOpControl->DetectColorGamut()) : 0;
-    // Nothing to run before the tools entry has made the dialog.
-    if (m_pChromaDataDialog) {
-        m_pChromaDataDialog->SetOpeningRead(unanswered);
-        m_pChromaDataDialog->exec();
-    }
-}
-
 void CTQMenuBar::StartCaliDataDialog(int id)
 {
-    // The entry triggered again before its dialog is up adds nothing.
+    // The entry triggered again while its dialog is up adds nothing.
     if (m_bCaliDataBusy.exchange(true))
         return;
-    // Raised from the start: the tool bar detects nothing while the pass
-    // reads the cards, and nothing until the dialog has closed.
+    // Raised from the start: the tool bar detects nothing while the dialog
+    // reads the cards, and nothing until it has closed.
     if (g_pRuntimeControl)
         g_pRuntimeControl->SetModalDialogOpen(true);
-    {
-        std::lock_guard<std::mutex> lock(m_caliPassMutex);
-        m_bCaliPassRunning = true;
-    }
-    // Off the GUI thread, so the progress overlay can paint the pass.
-    tqpool::Start([this, id]() {
-        tqmenubar::ReadModuleSerials();
-        // Told under the lock: the bar's destructor, waiting on it, cannot
-        // go on before this task has let go of the bar.
-        std::lock_guard<std::mutex> lock(m_caliPassMutex);
-        emit CaliPassEnded(id);
-        m_bCaliPassRunning = false;
-        m_caliPassEnded.notify_all();
-    });
+    RunCaliDataDialog(id);
 }
 
 void CTQMenuBar::RunCaliDataDialog(int id)
 {
     switch (id) {
+    // Each shows at once and reads the cards' module serial numbers under
+    // its overlay.
     case enActBrightnessRead:
     case enActChromaRead: {
-        CReadCaliDataDialog dialog(id == enActChromaRead, this);
+        CReadCaliDataDialog dialog(id == enActChromaRead, this, true);
         dialog.exec();
         break;
     }
     case enActBrightnessWrite:
     case enActChromaWrite: {
-        CWriteCaliDataDialog dialog(id == enActChromaWrite, this);
+        CWriteCaliDataDialog dialog(id == enActChromaWrite, this, true);
         dialog.exec();
         break;
     }

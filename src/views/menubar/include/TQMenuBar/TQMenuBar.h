@@ -18,9 +18,7 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 class QAction;
 class QMenu;
@@ -97,14 +95,10 @@ public:
     bool IsEnglish() const { return m_bEnglish; }
     // The About box, made on the first use of its entry; null before.
     CAboutDialog* AboutDialog() const;
-    // The gamut dialog, made when the first gamut detection has ended; null before.
+    // The gamut dialog, made when the tools entry is first used; null before.
     CRWChromaDataDialog* ChromaDataDialog() const { return m_pChromaDataDialog; }
     bool IsProgress() const { return m_bProgress; }
-    // True from the start of a gamut detection of the tools entry until its
-    // dialog has been shown.
-    bool IsGamutDetecting() const { return m_bGamutDetecting.load(); }
-    // True from the start of the module serial-number pass of a
-    // calibration-data entry until its dialog has closed.
+    // True while a calibration-data entry's dialog is up.
     bool IsCaliDataBusy() const { return m_bCaliDataBusy.load(); }
 
     // The room the tools menu keeps beside its widest submenu entry.
@@ -116,14 +110,8 @@ signals:
     // A tool dialog changed what the selected cards show (the gamut
     // dialog's calibration mode, or the cards read again when it closed).
     void CardStatesChanged();
-    // The gamut read of the tools entry has ended; `unanswered` of the
-    // selected cards did not answer it.
-    void ShowColorGamut(int unanswered);
     void ModeChanged();
     void ShowFahrenheit();
-    // The module serial-number pass of a calibration-data entry has ended
-    // (emitted on the pool thread; the bar then runs the entry's dialog).
-    void CaliPassEnded(int id);
 
 public slots:
     void RcvSelectChanged();
@@ -134,23 +122,17 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
 
-private slots:
-    // Run on the global thread pool: reads the selected cabinets' gamuts,
-    // then asks for the gamut dialog (ShowColorGamut).
-    void DetectColorGamut();
-    // Reads the gamuts and runs the gamut dialog (when there is one) on the
-    // calling thread, leaving the tool-dialog flag alone.
-    void OnlyDetectColorGamut();
-
 private:
+    // The gamut entry: with cards selected, runs the gamut dialog (made once
+    // and kept) modally with the tool-dialog flag raised; it reads the
+    // cabinets when it shows.
     void StartGamutDetection();
-    // The calibration-data entries: the module serial numbers of every card
-    // are read again on the thread pool, with the tool-dialog flag raised
-    // from the start, and the entry's dialog runs when that has ended.
+    // The calibration-data entries: with the tool-dialog flag raised, runs
+    // the entry's dialog, which reads the module serial numbers of every
+    // card when it shows.
     void StartCaliDataDialog(int id);
     // Runs the dialog of the entry modally, then lowers the flag.
     void RunCaliDataDialog(int id);
-    void RunChromaDataDialog(int unanswered);
     QMenu* AddMenu(int id);
     void FitToolsMenu();
     void SetAllEnabled(bool on);
@@ -177,16 +159,8 @@ private:
     std::function<QString()> m_adapterNameSource;
     QPointer<CAboutDialog> m_pAboutDialog;
     CRWChromaDataDialog* m_pChromaDataDialog = nullptr;
-    // One gamut detection at a time; the destructor waits for it.
-    std::atomic<bool> m_bGamutDetecting{false};
-    // The busy cursor from the gamut entry until its dialog shows (GUI thread).
-    bool m_bGamutBusyCursor = false;
-    std::mutex m_gamutMutex;
-    std::condition_variable m_gamutEnded;
-    // One calibration-data entry at a time (pass and dialog); the destructor
-    // waits for a pass still running.
+    // While the gamut dialog is up (GUI thread).
+    bool m_bGamutOpen = false;
+    // One calibration-data dialog at a time.
     std::atomic<bool> m_bCaliDataBusy{false};
-    bool m_bCaliPassRunning = false;
-    std::mutex m_caliPassMutex;
-    std::condition_variable m_caliPassEnded;
 };

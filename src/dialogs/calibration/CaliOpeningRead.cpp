@@ -1,20 +1,22 @@
-#include "bar/ModuleSerialPass.h"
+#include "calibration/CaliOpeningRead.h"
 
+#include <QCoreApplication>
 #include <QList>
 
+#include "VelmoraTQControl/IRcvOperationControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
 #include "VelmoraTQControl/VelmoraTQControl.h"
 
-namespace tqmenubar {
+namespace tqcali {
 
 namespace {
 
-void Report(int state, int value)
+void Report(int type, int state, int value)
 {
     if (IRuntimeControl* runtime = g_pRuntimeControl) {
         SProgressInfo info;
-        info.type = kModuleSerialPassProgress;
+        info.type = type;
         info.state = state;
         info.value = value;
         runtime->SetProgressInfo(info);
@@ -23,9 +25,9 @@ void Report(int state, int value)
 
 } // namespace
 
-void ReadModuleSerials()
+int ReadCardsOnOpening(int progressType)
 {
-    Report(0, 0);
+    Report(progressType, 0, 0);
     if (IReceiverControl* receivers = g_pReceiverControl) {
         QList<SReceiverStatus> cards;
         receivers->GetRcvList(cards);
@@ -34,10 +36,17 @@ void ReadModuleSerials()
         for (const SReceiverStatus& card : cards) {
             receivers->ReadModuleUIDs(card.sPortMask.globalPortIndex, card.index);
             sum += 100.0 / count;
-            Report(0, int(sum));
+            Report(progressType, 0, int(sum));
         }
     }
-    Report(1, 100);
+    const int chipType = g_pRcvOpControl ? g_pRcvOpControl->ReadRcvChipType() : -1;
+    Report(progressType, 1, 100);
+    return chipType;
 }
 
-} // namespace tqmenubar
+QString OpeningReadTip()
+{
+    return QCoreApplication::translate("tqcali", "Reading the modules' S/N,\nplease wait a moment...");
+}
+
+} // namespace tqcali
