@@ -133,6 +133,24 @@ SRelayCounts CUdpRelay::Counts(ERelayDirection direction) const
     return m_directions[int(direction)].counts;
 }
 
+CUdpRelay::SCardTally CUdpRelay::CardTally() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SCardTally tally;
+    for (const auto& entry : m_cardFrames) {
+        tally.frames += entry.second;
+        tally.mostRepeated = std::max(tally.mostRepeated, entry.second);
+    }
+    return tally;
+}
+
+void CUdpRelay::ResetTally()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cardFrames.clear();
+    m_tallying = true;
+}
+
 size_t CUdpRelay::Held() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -265,6 +283,8 @@ void CUdpRelay::Pass(ERelayDirection direction, ERelayTraffic traffic, int fd, c
     std::lock_guard<std::mutex> lock(m_mutex);
     SDirection& d = m_directions[int(direction)];
     ++d.counts.received;
+    if (m_tallying && direction == ERelayDirection::ToDevice && traffic == ERelayTraffic::Card)
+        ++m_cardFrames[std::vector<uint8_t>(data, data + n)];
     const SRelayFaults& f = d.faults;
     const bool ofKind = f.packKind < 0 ||
                         (direction == ERelayDirection::ToDevice && traffic == ERelayTraffic::Card &&

@@ -94,6 +94,15 @@ public:
     // No faults either way; what is held still goes out when due.
     void Clean();
     SRelayCounts Counts(ERelayDirection direction) const;
+    // The card frames the host sent since the last ResetTally (lost ones
+    // too; none are tallied before the first): how many, and how often the
+    // one sent most often came.
+    struct SCardTally {
+        uint64_t frames = 0;
+        uint64_t mostRepeated = 0;
+    };
+    SCardTally CardTally() const;
+    void ResetTally();
     // The datagrams held now in both directions.
     size_t Held() const;
 
@@ -141,6 +150,8 @@ private:
     mutable std::mutex m_mutex;          // the directions and the held datagrams
     SDirection m_directions[2];
     std::multimap<int64_t, SHeld> m_held;
+    std::map<std::vector<uint8_t>, uint64_t> m_cardFrames;  // by their bytes
+    bool m_tallying = false;
 
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
