@@ -222,13 +222,19 @@ int32_t PlacesCounted(const SQuickDetectRcvsParam& block, const SOutputMask& mas
 
 // The device library's card queries as the port search asks them: an
 // answer that came but could not be read (garbled, or another card's) is
-// told apart from one that did not come.
-CPortCardSearch::Ask AskerOf(IReceiverOP* op, int32_t link, int32_t port)
+// told apart from one that did not come. Once the link counted a late
+// answer since `start` (the detection's beginning), every ask waits a card
+// query's own time-out, which the link lengthens by what its late answers
+// took when the query is asked again.
+CPortCardSearch::Ask AskerOf(IReceiverOP* op, int32_t link, int32_t port, const SAnswerCounts& start)
 {
-    return [op, link, port](int32_t index, const SRcvCardRecord*& record) {
+    return [op, link, port, start](int32_t index, tqctl::EAskWait wait, const SRcvCardRecord*& record) {
         const SAnswerCounts before = CountsOf(op);
+        const bool again = wait == tqctl::EAskWait::Again && before.late == start.late;
         SRcvCardRecord* found = nullptr;
-        if (op->DetectOne(link, port, index, &found) >= 0 && found) {
+        const int32_t result =
+            again ? op->DetectOneAgain(link, port, index, &found) : op->DetectOne(link, port, index, &found);
+        if (result >= 0 && found) {
             record = found;
             return tqctl::ECardAnswer::Answered;
         }
@@ -344,12 +350,14 @@ void CRcvOperationControl::DetectReceivers(QUuid processorId, RcvStatusMap* card
         // found: then nothing was lost on the way.
         std::vector<SReceiverStatus> walked = StatusesOf(blocks->port, mask);
         const int32_t walkEnd = int32_t(walked.size());
-        CPortCardSearch search(mask, AskerOf(op, link, port));
+        CPortCardSearch search(mask, AskerOf(op, link, port, before));
         for (SReceiverStatus& s : walked)
             search.AddFound(std::move(s));
         search.AddUnanswered(walkEnd);
         search.SetCounted(counted);
-        search.SetEndConfirmed(counts[0] >= 0 && counts[0] == counts[1] && counts[0] == walkEnd);
+        const bool confirmed = counts[0] >= 0 && counts[0] == counts[1] && counts[0] == walkEnd;
+        search.SetEndConfirmed(confirmed);
+        search.SetWalkLossy(!confirmed);
         search.Run();
         std::vector<SReceiverStatus> found = search.TakeFound();
         NoteUnsettled(mask, search, silent, unanswered);
@@ -519,13 +527,18 @@ bool CRcvOperationControl::DetectOnAdapter()
         WaitIdle(current.manager, kKindDetectAll);
     std::vector<SReceiverStatus> walked = StatusesOf(blocks->cards, mask);
     const int32_t secondEnd = int32_t(walked.size());
-    CPortCardSearch search(mask, AskerOf(op, 0, 0));
+    CPortCardSearch search(mask, AskerOf(op, 0, 0, before));
     for (SReceiverStatus& s : walked)
         search.AddFound(std::move(s));
-    // Each walk ended at a card query left unanswered.
+    // Each walk ended at a card query left unanswered; a walk that ended
+    // elsewhere than the other, or an answer counted late or garbled, shows
+    // answers lost on the way.
     search.AddUnanswered(firstEnd);
     search.AddUnanswered(secondEnd);
     search.SetCounted(firstEnd);
+    const SAnswerCounts walkedCounts = CountsOf(op);
+    search.SetWalkLossy(firstEnd != secondEnd || walkedCounts.late != before.late ||
+                        walkedCounts.garbled != before.garbled);
     search.Run();
     RcvStatusArray found = search.TakeFound();
     std::vector<SRcvCardKey> silent;

@@ -39,8 +39,13 @@ void CPortCardSearch::Run()
         const bool pastAll = k >= std::max(m_counted, LastCard() + 1);
         if (pastAll && m_endConfirmed)
             break;
-        const int asks = pastAll && silentInARow > 0 ? 1 : kAsksPerCard;
-        if (AskAt(k, asks)) {
+        const bool lookPast = pastAll && silentInARow > 0;
+        const bool lossy = m_walkLossy || Lost() > 0;
+        const int asks = lookPast ? 1 : pastAll && lossy ? kAsksAtLossyEnd : kAsksPerCard;
+        // Nothing was heard of a card here or past it: its first ask waits
+        // as long as a card query may take.
+        const EAskWait first = pastAll && !lookPast ? EAskWait::Full : EAskWait::Again;
+        if (AskAt(k, asks, first)) {
             silentInARow = 0;
             continue;
         }
@@ -50,12 +55,13 @@ void CPortCardSearch::Run()
     }
 }
 
-bool CPortCardSearch::AskAt(int32_t index, int asks)
+bool CPortCardSearch::AskAt(int32_t index, int asks, EAskWait first)
 {
     const int64_t start = tq::NowMs();
     while (m_asked[index] < asks && tq::NowMs() - start < kAskTimeMs) {
+        const EAskWait wait = m_asked[index] == 0 ? first : EAskWait::Again;
         const SRcvCardRecord* record = nullptr;
-        const ECardAnswer answer = m_ask(index, record);
+        const ECardAnswer answer = m_ask(index, wait, record);
         if (answer == ECardAnswer::Answered && record) {
             m_cards[index] = StatusFromRecord(*record, m_port);
             return true;

@@ -26,6 +26,7 @@
 #include "core/LongOperationLauncher.h"
 #include "core/ManagerServices.h"
 #include "rcvpacket/IParamCardPort.h"
+#include "receiver/CardAnswerTimes.h"
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"
 
@@ -331,6 +332,7 @@ public:
 
     // --- detection -----------------------------------------------------------
     int32_t DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvCardRecord** record) override;
+    int32_t DetectOneAgain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvCardRecord** record) override;
     int32_t DetectAll(int32_t scIndex, int32_t portIndex, SQuickDetectRcvsParam& param) override;
     int32_t GetQuickDetectFieldIds(int32_t type, int32_t* ids, int32_t* count) override;
 
@@ -969,6 +971,8 @@ private:
     int32_t ModuleStateWorker(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam& param, bool korvish);
     int32_t ReadModuleLabel(int32_t scIndex, int32_t portIndex, SDetectModuleStateParam& param);
     int32_t DetectPortReceiversWorker(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param);
+    // The card query of DetectOne, waiting `waitMs` for its answer.
+    int32_t QueryCard(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t waitMs, SRcvCardRecord** record);
 
     CDeviceSetIO* m_pIO;
     // Card answers whose records could not be read (quick-detection replies
@@ -977,6 +981,8 @@ private:
     // Card-query answers that named another card than the one asked (an
     // answer that came after its own query was given up): counted late.
     std::atomic<uint64_t> m_otherCardAnswers{0};
+    // How long the card queries' answers took (DetectOneAgain's wait).
+    CCardAnswerTimes m_cardAnswers;
     IDeviceInfo* m_pDeviceInfo;
     IProcessorOP* m_pProcessorOP;
     IProcessorInfo* m_pProcessorInfo;

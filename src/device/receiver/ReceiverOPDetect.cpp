@@ -19,6 +19,7 @@
 #include "rcvpacket/QuickDetectMan.h"
 #include "receiver/ReceiverInfo.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -303,6 +304,17 @@ int32_t CReceiverOP::NormaliseCardReply(const uint8_t* reply, int32_t replyLengt
 
 int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvCardRecord** record)
 {
+    return QueryCard(scIndex, portIndex, rcvIndex, kCardQueryTimeoutMs, record);
+}
+
+int32_t CReceiverOP::DetectOneAgain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvCardRecord** record)
+{
+    return QueryCard(scIndex, portIndex, rcvIndex, m_cardAnswers.AgainWait(kCardQueryTimeoutMs), record);
+}
+
+int32_t CReceiverOP::QueryCard(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t waitMs,
+                               SRcvCardRecord** record)
+{
     // One card is meant: no wildcards, nothing outside the wire's fields.
     if (!record || scIndex == -1 || AllPorts(portIndex) || rcvIndex == -1 || rcvIndex == 0xFFFF)
         return hvn::E_BAD_ARG;
@@ -319,10 +331,12 @@ int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIn
         return built;
     std::vector<uint8_t> reply(kCardQueryReplySize, 0);
     int32_t replyLength = kCardQueryReplySize;
+    const int64_t sentMs = tq::NowMs();
     const int32_t result = m_pIO->QueryCmd(scIndex, kCmdCardQuery, 0, static_cast<uint16_t>(portIndex), 0,
-                                           pack.get(), length, kCardQueryTimeoutMs, reply.data(), &replyLength);
+                                           pack.get(), length, waitMs, reply.data(), &replyLength);
     if (result < 0)
         return result;
+    const int64_t tookMs = tq::NowMs() - sentMs;
 
     SRcvDetectData card;
     const int32_t normalised = NormaliseCardReply(reply.data(), std::clamp(replyLength, 0, kCardQueryReplySize),
@@ -338,6 +352,7 @@ int32_t CReceiverOP::DetectOne(int32_t scIndex, int32_t portIndex, int32_t rcvIn
         ++m_otherCardAnswers;
         return hvn::E_REPLY_MISMATCH;
     }
+    m_cardAnswers.Answered(tookMs);
     auto stored = std::make_unique<SRcvCardRecord>();
     std::memset(stored->bytes, 0, sizeof stored->bytes);
     CReceiverInfo::ConvertDetectData(card, *stored);

@@ -174,8 +174,8 @@ TEST(Detection, ALastCardMissedByOneQuickCountAndTheSearchIsAskedAgain)
 // A port whose two quick counts name exactly the cards the search found
 // is settled: no card is asked again and nothing is told. A quick count
 // lost once leaves the end unsettled: the search asks past the last card
-// (the place after it three times in all, the next once), and a card that
-// answers only there is listed, its lost query told.
+// (a lost answer seen, the place after it four times in all, the next
+// once), and a card that answers only there is listed, its lost query told.
 TEST(Detection, AQuickCountThatMatchesTheSearchSettlesThePort)
 {
     for (const bool countLost : {false, true}) {
@@ -219,7 +219,7 @@ TEST(Detection, AQuickCountThatMatchesTheSearchSettlesThePort)
             EXPECT_EQ(stored.begin()->second.size(), 2u);
             EXPECT_EQ(unanswered, 0);
         } else {
-            EXPECT_EQ(asked, (std::vector<int32_t>{2, 2, 3, 3, 3, 4}));
+            EXPECT_EQ(asked, (std::vector<int32_t>{2, 2, 3, 3, 3, 3, 4}));
             EXPECT_EQ(stored.begin()->second.size(), 3u);
             EXPECT_EQ(unanswered, 2);
         }

@@ -12,6 +12,7 @@
 #include "TQHVNDevice/ResultCodes.h"
 #include "core/DeviceLink.h"
 #include "tqcommon/ByteReader.h"
+#include "tqcommon/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,63 @@ TEST(ReceiverOPDetectOne, AnAnswerOfAnotherCardListsNoCard)
         std::snprintf(serial, sizeof serial, "SN%014d", k);
         EXPECT_EQ(0, std::memcmp(r->bytes + rcvcard::kSerialNumber, serial, rcvdetect::kSerialNumberSize)) << k;
     }
+}
+
+// A card query asked again waits as long as the set's card queries have
+// taken to be answered (four times the longest of the last 16, at least
+// 60 ms, at most DetectOne's 500 ms); before any was answered, 500 ms.
+// Answers of another card and queries left unanswered say nothing of the
+// pace. Each answer here takes its time on a virtual clock.
+TEST(ReceiverOPDetectOne, AQueryAskedAgainWaitsAsLongAsTheAnswersTake)
+{
+    CReceiverOPFixture f(51, 16);
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    struct SStep {
+        const char* what;
+        int64_t tookMs;      // the answer's time (-1: no answer)
+        int32_t card;        // the card whose record answers
+        int32_t againMs;     // DetectOneAgain's wait after it
+    };
+    const SStep steps[] = {
+        {"nothing answered yet", -1, 2, 500},
+        {"an answer in 5 ms", 5, 2, 60},
+        {"another card's answer after 300 ms", 300, 1, 60},
+        {"an answer in 40 ms", 40, 2, 160},
+        {"an answer in 200 ms", 200, 2, 500},
+    };
+    int64_t took = 0;
+    int32_t answering = 2;
+    f.path.SetResponder([&](const SPathCommand&) {
+        clock.AdvanceUs(took * 1000);
+        return took < 0 ? SPathAnswer{E_FAIL, {}} : SPathAnswer{0, CardQueryReply(CardRecord(33, answering))};
+    });
+    SRcvCardRecord* record = nullptr;
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        took = step.tookMs;
+        answering = step.card;
+        f.op->DetectOne(0, 0, 2, &record);
+        f.path.ClearCommands();
+        took = -1;
+        EXPECT_EQ(E_FAIL, f.op->DetectOneAgain(0, 0, 2, &record));
+        const std::vector<SPathCommand> sent = f.path.Commands();
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_EQ(0xFF08u, sent[0].cmd);
+        EXPECT_EQ(step.againMs, sent[0].timeoutMs);
+    }
+    // Sixteen quick answers later the slow one is forgotten; the answer
+    // to a query asked again counts as any.
+    took = 5;
+    answering = 2;
+    for (int i = 0; i < 15; ++i)
+        ASSERT_EQ(0, f.op->DetectOne(0, 0, 2, &record));
+    ASSERT_EQ(0, f.op->DetectOneAgain(0, 0, 2, &record));
+    EXPECT_NE(nullptr, Stored(f, 0, 0, 2));
+    f.path.ClearCommands();
+    f.op->DetectOneAgain(0, 0, 2, &record);
+    ASSERT_EQ(1u, f.path.Commands().size());
+    EXPECT_EQ(60, f.path.Commands()[0].timeoutMs);
 }
 
 // --- field lists -------------------------------------------------------------------

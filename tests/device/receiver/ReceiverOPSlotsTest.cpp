@@ -85,6 +85,7 @@ TEST(ReceiverOPSlots, Positions)
     EXPECT_EQ(279, Slot(&IReceiverOP::SendCommandPack38));
     EXPECT_EQ(280, Slot(&IReceiverOP::CaliSetUseCoefOrigin));
     EXPECT_EQ(282, Slot(&IReceiverOP::TakeSentParamPages));
+    EXPECT_EQ(283, Slot(&IReceiverOP::DetectOneAgain));
 }
 
 // Slot k of the upgrade interface is slot 219 + k of the operations, and a

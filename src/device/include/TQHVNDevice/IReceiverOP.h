@@ -548,4 +548,10 @@ public:
     // record starts empty again. The same pages went to every card of the
     // sends. 0.
     virtual int32_t TakeSentParamPages(std::vector<SSentCardPage>& pages) = 0;
+    // The card query of DetectOne for a card asked after others of the same
+    // search (again, or one place past the last card): its wait fits how
+    // fast this set's cards have answered their card queries (four times the
+    // longest of the last 16 answers, at least 60 ms), never longer than
+    // DetectOne's own 500 ms, which it keeps while none was answered.
+    virtual int32_t DetectOneAgain(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, SRcvCardRecord** record) = 0;
 };
