@@ -8,22 +8,12 @@
 // waits while the sends keep their real pacing (the simulator is a real
 // peer): what the control adds should stay within 1.1x. Runs in a network namespace of its own.
 // Counters: the image's bytes and the cards.
-#include "support/CardSimChild.h"
-#include "support/TempHome.h"
+#include "NetworkModeScene.h"
 
 #include "TQHVNDevice/IDeviceManager.h"
 #include "TQHVNDevice/IReceiverUpgrade.h"
-#include "VelmoraTQControl/VelmoraTQControl.h"
-#include "VelmoraTQModel/IConfigData.h"
 #include "VelmoraTQModel/IRuntimeData.h"
-#include "VelmoraTQModel/VelmoraTQModel.h"
-#include "outputport/OutputPortControl.h"
-#include "prcbasic/ProcessorBasicControl.h"
-#include "preference/PreferenceControl.h"
 #include "rcvop/FirmwareImage.h"
-#include "rcvop/RcvOperationControl.h"
-#include "receiver/ReceiverControl.h"
-#include "runtime/RuntimeControl.h"
 #include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 #include "tqcommon/Crc32.h"
@@ -65,29 +55,12 @@ std::vector<uint8_t> UpgradeImage(uint32_t length)
 
 // The controls the operation asks, a device manager on the simulated
 // chain's adapter and the chain's four cards detected and selected.
-struct SUpgradeScene {
+struct SUpgradeScene : tqbench::SNetworkModeScene {
     SUpgradeScene()
     {
-        if (std::getenv("TQ_TEST_NO_NETNS")) {
-            error = "no network namespace of its own: card frames stay off this machine's adapters";
-            return;
-        }
-        g_pConfigData->SetDefaultNetworkMode(true);
-        g_pRuntimeControl = &runtime;
-        g_pReceiverControl = &receivers;
-        g_pOutputPortControl = &outputPorts;
-        g_pPrcBasicControl = &basic;
-        g_pPreferenceControl = &preference;
         const std::string program = "--program=4194304," + std::to_string(kImageBytes);
-        if (!sim.Start(kChainName, {"--cards=" + std::to_string(kCards), "--modules=1", program})) {
-            error = "the card simulator did not start";
+        if (!Start(kChainName, {"--cards=" + std::to_string(kCards), "--modules=1", program}))
             return;
-        }
-        control = std::make_unique<CRcvOperationControl>();
-        if (!ChooseAdapter()) {
-            error = "the chain's adapter is not listed";
-            return;
-        }
         control->DetectReceiversDirect();
         QList<SReceiverStatus> cards;
         receivers.GetRcvList(cards);
@@ -121,51 +94,12 @@ struct SUpgradeScene {
         image = UpgradeImage(kImageBytes);
         ok = true;
     }
-    ~SUpgradeScene()
-    {
-        if (control)
-            control->WaitForWorkers();
-        control.reset();
-        sim.Stop();
-        g_pPreferenceControl = nullptr;
-        g_pPrcBasicControl = nullptr;
-        g_pOutputPortControl = nullptr;
-        g_pReceiverControl = nullptr;
-        g_pRuntimeControl = nullptr;
-    }
-    bool ChooseAdapter()
-    {
-        const std::string path = std::string("\\Device\\NPF_velmora-cards-") + kChainName;
-        const auto end = Steady::now() + std::chrono::seconds(5);
-        while (Steady::now() < end) {
-            control->RefreshNetAdapterList();
-            std::vector<SNetAdapterInfo> adapters;
-            control->GetNetAdapterList(adapters);
-            for (const SNetAdapterInfo& a : adapters) {
-                if (a.name == path) {
-                    control->SetCurNetAdapter(a);
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
 
-    tqtest::TempHome home;
-    tqtest::CardSimChild sim;
-    CRuntimeControl runtime;
-    CReceiverControl receivers;
-    COutputPortControl outputPorts;
-    CProcessorBasicControl basic;
-    CPreferenceControl preference;
-    std::unique_ptr<CRcvOperationControl> control;
     std::vector<SRcvCardKey> keys;
     std::vector<SRcvUpgradeItem> items;
     std::vector<uint8_t> image;
     int32_t link = 0;
     bool ok = false;
-    const char* error = "";
 };
 
 SUpgradeScene& Scene()
