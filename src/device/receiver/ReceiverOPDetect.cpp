@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -130,50 +131,32 @@ void HandOut(SQuickDetectRcvsParam& param, int32_t entries, int32_t& found, SRcv
     ++found;
 }
 
-// The places of a quick detection's records on their port. Each record
-// holds its card's own index: when those rise from record to record, a
-// record lost on the way leaves a gap rather than moving the cards after it
-// to the wrong places. Otherwise (the field not kept, a record doubled) the
-// records are counted in the order they came.
+// The places of a quick detection's records on their port, -1 for a record
+// dropped. Each record holds its card's own index (field 23, in every field
+// list the detections use), which places it: records that came out of
+// order (datagrams reordered on the way), or with one lost before them,
+// land at their own cards' places. A record that names no place of a port
+// (1024 or more), or a place an earlier record of the reply took (a copy
+// doubled on the way), is dropped. Where no record names an index but 0
+// and there are several (the field not kept), they are counted in the
+// order they came.
 std::vector<int32_t> PlacesOf(const SRcvDetectData* cards, int32_t count)
 {
-    std::vector<int32_t> places(static_cast<size_t>(std::max(count, 0)));
-    bool rising = true;
-    int32_t last = -1;
-    for (int32_t k = 0; k < count && rising; ++k) {
-        const int32_t own = tq::LoadU16BE(cards[size_t(k)].bytes + rcvdetect::kCardIndexBE);
-        rising = own > last && own < CReceiverOP::kMaxCardsPerPort;
-        places[size_t(k)] = own;
-        last = own;
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    auto ownOf = [cards](size_t k) { return int32_t(tq::LoadU16BE(cards[k].bytes + rcvdetect::kCardIndexBE)); };
+    bool indexed = n == 1;
+    for (size_t k = 0; k < n && !indexed; ++k)
+        indexed = ownOf(k) != 0;
+    std::vector<int32_t> places(n);
+    std::set<int32_t> taken;
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t own = ownOf(k);
+        if (!indexed)
+            places[k] = int32_t(k);
+        else
+            places[k] = own < CReceiverOP::kMaxCardsPerPort && taken.insert(own).second ? own : -1;
     }
-    for (int32_t k = 0; k < count && !rising; ++k)
-        places[size_t(k)] = k;
     return places;
-}
-
-// The records of a quick detection without copies: a record the same as
-// the one before it, byte for byte, was doubled on the way where, without
-// it, the records' own indexes rise (and are kept: not all 0). Otherwise
-// they stay as they came.
-std::vector<SRcvDetectData> WithoutCopies(std::vector<SRcvDetectData> cards, int32_t count)
-{
-    cards.resize(static_cast<size_t>(std::max(count, 0)));
-    std::vector<SRcvDetectData> kept;
-    for (const SRcvDetectData& card : cards) {
-        if (!kept.empty() && std::memcmp(kept.back().bytes, card.bytes, RCV_DETECT_DATA_SIZE) == 0)
-            continue;
-        kept.push_back(card);
-    }
-    const int32_t n = static_cast<int32_t>(kept.size());
-    const std::vector<int32_t> places = PlacesOf(kept.data(), n);
-    bool indexed = false;
-    for (int32_t k = 0; k < n; ++k) {
-        const int32_t own = tq::LoadU16BE(kept[size_t(k)].bytes + rcvdetect::kCardIndexBE);
-        if (places[size_t(k)] != own)
-            return cards;
-        indexed = indexed || own != 0;
-    }
-    return indexed ? kept : cards;
 }
 
 // The index a card query's record names as its card's own, or -1 where the
@@ -416,14 +399,20 @@ void CReceiverOP::StoreQuickReply(CQuickDetectMan& parser, int32_t scIndex, int3
         ++m_garbledRecords;
         return; // a malformed reply holds no card
     }
-    cards = WithoutCopies(std::move(cards), std::clamp(count, 0, room));
-    count = static_cast<int32_t>(cards.size());
+    count = std::clamp(count, 0, room);
     const std::vector<int32_t> places = PlacesOf(cards.data(), count);
-    for (int32_t k = 0; k < count; ++k) {
+    // Handed out in the order of their places.
+    std::vector<size_t> order;
+    for (size_t k = 0; k < places.size(); ++k) {
+        if (places[k] >= 0)
+            order.push_back(k);
+    }
+    std::stable_sort(order.begin(), order.end(), [&places](size_t a, size_t b) { return places[a] < places[b]; });
+    for (size_t k : order) {
         auto stored = std::make_unique<SRcvCardRecord>();
         std::memset(stored->bytes, 0, sizeof stored->bytes);
-        CReceiverInfo::ConvertDetectData(cards[size_t(k)], *stored);
-        rcvcard::SetKeys(*stored, scIndex, portIndex, places[size_t(k)]);
+        CReceiverInfo::ConvertDetectData(cards[k], *stored);
+        rcvcard::SetKeys(*stored, scIndex, portIndex, places[k]);
         if (!m_pReceiverInfo->AddReceiver(stored.get()))
             continue; // a sending card or port of -1 names no card to keep
         HandOut(param, entries, found, stored.release());

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -470,14 +471,19 @@ TEST(ReceiverOPDetectAll, QuickQueryPerPort)
     EXPECT_EQ(0, f.table.GetResult(kDetectKind));
 }
 
-// A record doubled on the way is one card where the records' own indexes
-// rise without it; the same bytes where they do not (no index kept) stay
-// as they came, each at its place in the order.
-TEST(ReceiverOPDetectAll, ARecordDoubledOnTheWayIsOneCard)
+// Each record of a quick detection lands at the place its own index names,
+// whatever the order the records came in (datagrams reordered on the way)
+// and whatever was lost before it; a copy doubled on the way is one card,
+// and a record naming no place of a port is dropped. Records that keep no
+// index (all 0) stay as they came, each at its place in the order. Each
+// card here has a type of its own, so a record at another's place shows.
+TEST(ReceiverOPDetectAll, QuickRecordsArePlacedByTheirOwnIndexes)
 {
     const SRcvDetectData zero = QuickCardRecord(33, 0);
-    const SRcvDetectData one = QuickCardRecord(33, 1);
+    const SRcvDetectData one = QuickCardRecord(34, 1);
     const SRcvDetectData two = QuickCardRecord(56, 2);
+    const SRcvDetectData three = QuickCardRecord(57, 3);
+    const SRcvDetectData beyond = QuickCardRecord(58, CReceiverOP::kMaxCardsPerPort);
     SRcvDetectData noIndexA = QuickCardRecord(33, 0);
     SRcvDetectData noIndexB = QuickCardRecord(57, 0);
     struct SCase {
@@ -486,9 +492,13 @@ TEST(ReceiverOPDetectAll, ARecordDoubledOnTheWayIsOneCard)
         std::vector<int32_t> types;   // of the stored cards at places 0, 1, ...
     };
     const SCase cases[] = {
-        {"a middle record doubled", {zero, one, one, two}, {33, 33, 56}},
-        {"the last record doubled", {zero, one, two, two}, {33, 33, 56}},
+        {"a middle record doubled", {zero, one, one, two}, {33, 34, 56}},
+        {"the last record doubled", {zero, one, two, two}, {33, 34, 56}},
         {"a record doubled, one lost before it", {zero, two, two}, {33, -1, 56}},
+        {"records out of order", {two, zero, three, one}, {33, 34, 56, 57}},
+        {"out of order, one lost", {three, zero, two}, {33, -1, 56, 57}},
+        {"a copy come apart from its record", {one, zero, one}, {33, 34}},
+        {"a record naming no place of the port", {zero, beyond, one}, {33, 34}},
         {"no index kept, a record doubled", {noIndexB, noIndexA, noIndexA}, {57, 33, 33}},
     };
     for (const SCase& c : cases) {
@@ -511,6 +521,11 @@ TEST(ReceiverOPDetectAll, ARecordDoubledOnTheWayIsOneCard)
         }
         EXPECT_EQ(stored, block.count);
         EXPECT_EQ(stored, f.store.GetCount());
+        // The block hands them out in the order of their places.
+        for (int32_t i = 1; i < std::min(block.count, 16); ++i) {
+            ASSERT_NE(nullptr, block.results[i]);
+            EXPECT_LT(rcvcard::RcvIndex(*block.results[i - 1]), rcvcard::RcvIndex(*block.results[i]));
+        }
     }
 }
 
