@@ -13,8 +13,10 @@
 // last 16 answers the set's card queries took (the margin covers a loaded
 // machine or link slowing down meanwhile), at least 60 ms, never longer
 // than its own time-out; while no card query was answered yet, its own
-// time-out. On the card simulator's virtual adapter a card answers within
-// a few milliseconds: there it waits 60 ms.
+// time-out. An answer's time runs from the query to its answer, a link's
+// own wait before it sends included (for answers still owed), which only
+// lengthens the wait. On the card simulator's virtual adapter a card
+// answers within a few milliseconds: there it waits 60 ms.
 #include <array>
 #include <cstddef>
 #include <cstdint>
