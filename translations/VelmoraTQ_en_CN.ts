@@ -1747,13 +1747,6 @@ please wait a moment...</translation>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n receiving card(s) of %1 were not configured because they stopped answering.</source>
-        <translation>
-            <numerusform>%n receiving card of %1 was not configured because it stopped answering.</numerusform>
-            <numerusform>%n receiving cards of %1 were not configured because they stopped answering.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n receiving card(s) of %1 were not configured.</source>
         <translation>
             <numerusform>%n receiving card of %1 was not configured.</numerusform>
@@ -1853,6 +1846,13 @@ please wait a moment...</translation>
     <message>
         <source>The firmware file failed its check: nothing was sent.</source>
         <translation>The firmware file failed its check: nothing was sent.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 are not known to be configured: they stopped answering.</source>
+        <translation>
+            <numerusform>%n receiving card of %1 is not known to be configured: it stopped answering.</numerusform>
+            <numerusform>%n receiving cards of %1 are not known to be configured: they stopped answering.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

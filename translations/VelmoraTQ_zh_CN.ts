@@ -1731,12 +1731,6 @@ please wait a moment...</source>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n receiving card(s) of %1 were not configured because they stopped answering.</source>
-        <translation>
-            <numerusform>%1 张接收卡中有 %n 张因停止应答而未配置。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n receiving card(s) of %1 were not configured.</source>
         <translation>
             <numerusform>%1 张接收卡中有 %n 张未配置。</numerusform>
@@ -1829,6 +1823,12 @@ please wait a moment...</source>
     <message>
         <source>The firmware file failed its check: nothing was sent.</source>
         <translation>固件文件未通过检查：未发送任何内容。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n receiving card(s) of %1 are not known to be configured: they stopped answering.</source>
+        <translation>
+            <numerusform>%1 张接收卡中有 %n 张停止了应答，不知道是否已配置。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

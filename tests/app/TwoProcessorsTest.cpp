@@ -524,7 +524,7 @@ TEST_F(TwoProcessorsRun, AProcessorStoppedInItsConfigurationEndsItAndLeavesNoRes
     QElapsedTimer sinceStop;
     sinceStop.start();
     scene.Sim(0).Kill();
-    const QString told = QStringLiteral("msgbox-shown Configure;2 receiving cards of 2 were not configured because "
+    const QString told = QStringLiteral("msgbox-shown Configure;2 receiving cards of 2 are not known to be configured: "
                                         "they stopped answering. | OK");
     QStringList seen;
     const bool ended = tqtest::WaitUntil(

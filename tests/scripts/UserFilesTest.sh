@@ -158,7 +158,7 @@ program_words=(
   "CTQSidePanelView|Cabinet firmware has been updated successfully. Please power off and restart."
   "CTQSidePanelView|The cabinet parameters were not sent to the receiving cards."
   "CTQSidePanelView|%n receiving card(s) of %1 were not updated because they stopped answering."
-  "CTQSidePanelView|%n receiving card(s) of %1 were not configured because they stopped answering."
+  "CTQSidePanelView|%n receiving card(s) of %1 are not known to be configured: they stopped answering."
   "CTQSidePanelView|%n receiving card(s) of %1 were not configured." "CReceiverListView|Half-written"
   "CVelmoraTQ|Some cards answer too late: %n answer(s) came after the wait."
   "CVelmoraTQ|Some card answers could not be read: %n answer(s) were garbled."

@@ -117,11 +117,12 @@ public:
         EXPECT_EQ(box.passed, failed == 0) << "the panel's box: \"" << m_box << "\"";
         if (failed == 0)
             return;
-        // "N receiving card(s) of M were not configured[ because they
-        // stopped answering].", then the counts by reason.
+        // "N receiving card(s) of M were not configured.", then the counts
+        // by reason; or "N receiving card(s) of M are not known to be
+        // configured: they stopped answering.".
         static const QRegularExpression first(
-            QStringLiteral("^(\\d+) receiving cards? of (\\d+) (?:was|were) not configured( because (?:it|they) "
-                           "stopped answering)?\\.$"));
+            QStringLiteral("^(\\d+) receiving cards? of (\\d+) (?:(?:was|were) not configured|(?:is|are) not known to "
+                           "be configured(: (?:it|they) stopped answering))\\.$"));
         const QRegularExpressionMatch told = first.match(box.text);
         ASSERT_TRUE(told.hasMatch()) << "the panel's box: \"" << m_box << "\"";
         EXPECT_EQ(told.captured(1).toInt(), failed) << m_box;

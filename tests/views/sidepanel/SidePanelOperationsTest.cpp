@@ -228,7 +228,7 @@ TEST_F(SidePanelLostCards, CardsThatStoppedAnsweringAreCountedWhenTheirRowsAreGo
         {true, 0, {0, 0},
          QStringLiteral("2 receiving cards of 4 were not updated.\nNot answering since the image went out: 2.")},
         {false, 2, {I::enCardUnanswered, I::enCardUnanswered},
-         QStringLiteral("2 receiving cards of 4 were not configured because they stopped answering.")},
+         QStringLiteral("2 receiving cards of 4 are not known to be configured: they stopped answering.")},
         {false, 1, {I::enCardUnanswered, I::enCardUnanswered},
          QStringLiteral("2 receiving cards of 4 were not configured.\nNot answering: 2.")},
         {false, 0, {I::enCardHalfWritten, I::enCardHalfWritten},

@@ -390,14 +390,15 @@ void CTQSidePanelView::TellConfigCardFaults(const std::vector<SRcvCardKey>& card
     const int failed = FailedByFault(op, cards, &IRcvOperationControl::GetConfigCardFault, faults);
     if (failed == 0)
         return;
-    // Cards gone from the list that did not answer are told as before.
+    // Cards gone from the list that did not answer may hold the whole
+    // configuration: what they hold is not known, as their rows say.
     const int lost = LostCards(op, cards);
     if (lost == failed && faults[IRcvOperationControl::enCardUnanswered] == failed) {
-        CMessageBox::critical(this, GetTextByID(12),
-                              tr("%n receiving card(s) of %1 were not configured because they stopped answering.",
-                                 nullptr, lost)
-                                  .arg(cards.size()),
-                              CMB_Ok, CMB_Ok);
+        CMessageBox::critical(
+            this, GetTextByID(12),
+            tr("%n receiving card(s) of %1 are not known to be configured: they stopped answering.", nullptr, lost)
+                .arg(cards.size()),
+            CMB_Ok, CMB_Ok);
         return;
     }
     QStringList why;
