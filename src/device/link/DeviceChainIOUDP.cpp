@@ -319,6 +319,11 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
             continue;
         if (!quick)
             break;
+        // The end of an earlier sending's answer, given up on a record that
+        // could not be read, with none of its records before it: this
+        // sending's own records are still to come.
+        if (!ended && repeated && t->GetReplyTotalLength() == 0 && m_owed.SettleRestOfSame(*t))
+            continue;
         // The end of a quick detection: done at once where its answers keep
         // their order, else once the records that overtook it have come.
         if (!ended) {

@@ -139,6 +139,18 @@ bool COwedAnswers::OwesSame(STransaction& t)
     return std::any_of(m_owed.begin(), m_owed.end(), [&request](const SOwed& o) { return o.request == request; });
 }
 
+bool COwedAnswers::SettleRestOfSame(STransaction& t)
+{
+    const std::vector<uint8_t> request = RequestOf(t);
+    const auto it = std::find_if(m_owed.begin(), m_owed.end(),
+                                 [&request](const SOwed& o) { return o.request == request && o.answered; });
+    if (it == m_owed.end())
+        return false;
+    m_owed.erase(it);
+    ++m_stale;
+    return true;
+}
+
 int64_t COwedAnswers::SinceOfSame(STransaction& t)
 {
     const std::vector<uint8_t> request = RequestOf(t);

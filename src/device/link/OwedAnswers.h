@@ -74,6 +74,13 @@ public:
     void AnsweredAgain(STransaction& t, int64_t nowMs);
     // Whether an earlier sending of the request of `t` is owed.
     bool OwesSame(STransaction& t);
+    // A frame that `t` took ended an answer of its own shape without what
+    // it asks (a quick detection's end with no record before it): when an
+    // earlier sending of the same request was given up on a frame of its
+    // answer that did not fit (the rest of that answer follows), the frame
+    // is that rest's end. The owed sending is settled by it (counted stale,
+    // never late) and true is returned: `t` waits on for its own answer.
+    bool SettleRestOfSame(STransaction& t);
     // Since when the earliest sending of the request of `t` that is owed
     // waited (GaveUp); -1 when none is owed.
     int64_t SinceOfSame(STransaction& t);

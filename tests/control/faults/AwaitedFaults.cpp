@@ -39,7 +39,6 @@ const SAwaited kAwaited[] = {
     {"FaultyRequestsLostProcessor", "Calibration", kModuleCoefWrite},
     {"FaultyRequestsGarbledNetwork", "Calibration", kModuleCoefWrite},
     {"FaultyRequestsGarbledProcessor", "Calibration", kModuleCoefWrite},
-    {"FaultyCorruptProcessor", "Detection", "a garbled card answer dropped and asked again is counted late"},
     {"FaultyLateLongNetwork", "GamutRead", kModuleReadTaken},
     {"FaultyRequestsDoubledNetwork", "GamutRead", kModuleReadTaken},
     {"FaultyDoubledNetwork", "GamutRead", kModuleReadTaken},

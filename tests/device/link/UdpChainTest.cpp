@@ -385,3 +385,69 @@ TEST(UdpChain, AnswersThatLookAlikeAnswerTheirOwnRequest)
         peer.Stop(); // its handler uses locals declared after it
     }
 }
+
+// A processor's quick detection answers with one datagram a card record
+// (0xEE, byte 7 = 3) and an end (byte 7 = 2); the records carry their
+// card's index at byte 16. The first answer's second record comes garbled
+// (its head 0x6E, as a bit fault on the way leaves it): the detection is
+// given up at once, and the end of that answer still comes. The detection
+// asked again takes its own two records, not the end left over, and no
+// answer is counted late: none came after its wait. A third detection (of
+// another port) settles whatever was left, so a late count would show.
+TEST(UdpChain, AQuickDetectionGivenUpOnAGarbledRecordIsAnsweredWhenAskedAgain)
+{
+    auto frame = [](uint8_t head, uint8_t state, uint8_t card) {
+        Bytes f(24, 0);
+        f[0] = head;
+        f[3] = 24;
+        f[7] = state;
+        f[16] = card;
+        return f;
+    };
+    const Bytes record0 = frame(0xEE, 3, 0);
+    const Bytes record1 = frame(0xEE, 3, 1);
+    const Bytes garbled1 = frame(0x6E, 3, 1);
+    const Bytes end = frame(0xEE, 2, 0);
+    auto detection = [](uint8_t port) {
+        Bytes request(32, 0);
+        request[0] = 0xCD;
+        request[1] = port;
+        return request;
+    };
+    FakeUdpPeer peer;
+    std::atomic<int> asked{0};
+    peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram&) {
+        const bool first = asked++ == 0;
+        if (!first)
+            SleepReal(30); // the answer left over is there before this one
+        p.Reply(record0);
+        p.Reply(first ? garbled1 : record1);
+        p.Reply(end);
+    });
+    CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+    auto detect = [&](Exchange& x, uint8_t port) {
+        x.Request(detection(port), true, 800, 4, 0x8081);
+        const uint16_t head = MakeMatchCondition(0, 0xEE);
+        x.t.AddMatchCondition(&head);
+        ASSERT_TRUE(x.Start(chain));
+        ASSERT_TRUE(x.Wait());
+    };
+    Exchange first;
+    detect(first, 0);
+    EXPECT_EQ(first.Result(), hvn::E_REPLY_MISMATCH);
+    EXPECT_EQ(chain.GetGarbledCount(), 1u);
+
+    Exchange again;
+    detect(again, 0);
+    EXPECT_EQ(again.Result(), 0);
+    EXPECT_EQ(again.Replies(), (std::vector<Bytes>{record0, record1}));
+
+    Exchange other;
+    detect(other, 1);
+    EXPECT_EQ(other.Result(), 0);
+    EXPECT_EQ(other.Replies(), (std::vector<Bytes>{record0, record1}));
+    EXPECT_EQ(chain.GetLateCount(), 0u) << "an answer told late, yet each came within its wait";
+    EXPECT_EQ(chain.GetGarbledCount(), 1u);
+    EXPECT_EQ(peer.Count(), 3u);
+    peer.Stop(); // its handler uses locals declared after it
+}
