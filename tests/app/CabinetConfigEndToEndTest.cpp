@@ -96,14 +96,15 @@ QStringList CommandLineOf(qint64 pid)
 }
 
 // The program's child running `built`, waited for while the program runs;
-// 0 when none came.
+// 0 when none came. A child in the middle of its exec already names the
+// new executable but has no arguments yet: it counts once it has them.
 qint64 StartedTool(ProgramRun& run, qint64 program, const QString& built, int timeoutMs)
 {
     qint64 tool = 0;
     tqtest::WaitUntil(
         [&]() {
             for (qint64 child : ChildProcessesOf(program)) {
-                if (ExecutableOf(child) == built)
+                if (ExecutableOf(child) == built && !CommandLineOf(child).isEmpty())
                     tool = child;
             }
             return tool != 0 || !run.Running();
