@@ -3,7 +3,7 @@
 #   JOBS       cores to use (default: all the cores this shell may run on):
 #              the build's parallel jobs, and the cores the tests that
 #              compute share
-#   TEST_JOBS  tests run side by side (default: eight per core, at most 32)
+#   TEST_JOBS  tests run side by side (default: twelve per core, at most 32)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -12,9 +12,10 @@ JOBS=${JOBS:-$(nproc)}
 # answer) far more than they compute, so several run on each core; the few
 # that compute each take as many of ctest's TEST_JOBS slots as one core's
 # share (cmake/TQTest.cmake, tq_test_computes: TQ_SLOTS_PER_CORE), so no
-# more of them run at once than there are JOBS. Beyond some 30 side by side
+# more of them run at once than there are JOBS. On 2 cores, sixteen side by
+# side left the cores two thirds idle through the long tests; beyond some 30
 # the longest tests set the time anyway.
-TEST_JOBS=${TEST_JOBS:-$((JOBS * 8 < 32 ? JOBS * 8 : 32))}
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 12 < 32 ? JOBS * 12 : 32))}
 
 t0=$(date +%s)
 bash scripts/install-deps.sh
