@@ -9,14 +9,17 @@
 // that never answers is told so.
 //
 // What reaches which card: a port whose listed cards are all chosen takes
-// packs to every card inside a selection of its listed cards (a card that
-// never answers is on the chain without being listed, and takes nothing);
-// on any other port every pack is addressed to each chosen card by its
-// index, one card after another, so that a selection lost on the way never
-// hands an image to a card that was not chosen (an image cannot be put
-// back); those ports are selected whole first, as no operation relies on
-// the selection an earlier one left. Only ports that were narrowed are
-// selected whole again at the end. Each card's result, its reason and
+// the image's data packs to every card inside a selection of its listed
+// cards (a card that never answers is on the chain without being listed);
+// the packs that make a card open a program, keep it and run it (the start
+// and end packs, the descriptor and the finish) go to each chosen card by
+// its index, so that a card the selection was to leave out, where it is
+// lost on the way, takes data it keeps nothing of. On any other port every
+// pack is addressed to each chosen card, one card after another, so that a
+// selection lost on the way never hands an image to a card that was not
+// chosen (an image cannot be put back); those ports are selected whole
+// first, as no operation relies on the selection an earlier one left.
+// Only ports that were narrowed are selected whole again at the end. Each card's result, its reason and
 // its finishing progress go into the control's per-card results, which the
 // progress operations copy into the model.
 #include "rcvop/RcvOperationControl.h"
@@ -327,8 +330,12 @@ int32_t CRcvOperationControl::TransferImage(IReceiverUpgrade* upgrade, const SUp
             ports.insert(key.sPortMask.globalPortIndex);
         return ports.size() == 1 ? *ports.begin() : kEveryPort;
     };
+    // A broadcast's data packs go inside the selection; its start and end
+    // packs, which make a card open and keep a program, go to each chosen
+    // card alone, so that a card the selection was to leave out (lost on
+    // the way) takes the data and keeps nothing.
     if (pass.broadcastAll)
-        return transfer(pass.cards, 0, 1, kEveryPort, kEveryCard, 1);
+        return transfer(pass.cards, kQuickUpgradeCommandsEachCard, 1, kEveryPort, kEveryCard, 1);
     // One chosen card: every pack to it alone, as a transfer to its port.
     if (pass.cards.size() == 1) {
         const SRcvCardKey& key = pass.cards.front();
@@ -339,7 +346,8 @@ int32_t CRcvOperationControl::TransferImage(IReceiverUpgrade* upgrade, const SUp
         std::set<int32_t> ports;
         for (const SRcvCardKey& key : pass.onWholePorts)
             ports.insert(key.sPortMask.globalPortIndex);
-        result = transfer(pass.onWholePorts, 0, 0, portOf(pass.onWholePorts), kEveryCard, int32_t(ports.size()));
+        result = transfer(pass.onWholePorts, kQuickUpgradeCommandsEachCard, 0, portOf(pass.onWholePorts),
+                          kEveryCard, int32_t(ports.size()));
     }
     if (!LastFailed(result) && !pass.addressed.empty())
         result = transfer(pass.addressed, kQuickUpgradeEachCard, 0, portOf(pass.addressed), kEveryCard,
@@ -368,30 +376,19 @@ int32_t CRcvOperationControl::GetUpgradeCardFault(const SRcvCardKey& card)
     return found->second.upgradeFault;
 }
 
-// The descriptor (three times a target) or the finish pack (once, again
+// The descriptor (three times a card) or the finish pack (once, again
 // when refused) of the image: its kind, its CRC-32 and one item of start
-// address (low word) and length (high word). One chosen card gets them
-// alone; every card by one broadcast; a wholly chosen port by one to its
-// cards; every other card addressed to it. The first target that refused
+// address (low word) and length (high word), addressed to each card of the
+// pass (the finish makes a card that holds the image run it, so no card
+// takes it by a selection lost on the way). The first card that refused
 // is what is reported.
 int32_t CRcvOperationControl::SendUpgradeItemPack(IReceiverOP* op, const SUpgradeJob& job,
                                                    const SUpgradePass& pass, bool finish, uint32_t crc)
 {
     const uint64_t item = (uint64_t(job.reference.imageLength) << 32) | job.reference.startAddress;
     std::vector<std::pair<int32_t, int32_t>> targets;
-    if (pass.cards.size() == 1) {
-        targets.emplace_back(pass.cards.front().sPortMask.globalPortIndex, pass.cards.front().index);
-    } else if (pass.broadcastAll) {
-        targets.emplace_back(kEveryPort, kEveryCard);
-    } else {
-        std::set<int32_t> ports;
-        for (const SRcvCardKey& key : pass.onWholePorts)
-            ports.insert(key.sPortMask.globalPortIndex);
-        for (int32_t port : ports)
-            targets.emplace_back(port, kEveryCard);
-        for (const SRcvCardKey& key : pass.addressed)
-            targets.emplace_back(key.sPortMask.globalPortIndex, key.index);
-    }
+    for (const SRcvCardKey& key : pass.cards)
+        targets.emplace_back(key.sPortMask.globalPortIndex, key.index);
 
     int32_t result = 0;
     int32_t refused = 0;

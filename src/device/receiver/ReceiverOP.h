@@ -40,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class CaliDataIO;
@@ -655,12 +656,17 @@ public:
     // are `holdMs` apart (1 ms when less), so that the cards take the packs
     // of one phase before those of the next where the network holds packs
     // back up to that long.
+    // With `commands`, the start and end packs go to each (port, card) it
+    // names instead, the data packs still to (portIndex, rcvIndex).
+    using FlashCommandTargets = std::vector<std::pair<int32_t, int32_t>>;
     int32_t WriteFlashImageStartFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
                                       const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
-                                      int32_t holdMs = 0);
+                                      int32_t holdMs = 0, const FlashCommandTargets* commands = nullptr);
     int32_t WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
                                      const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
-                                     int32_t holdMs = 0);
+                                     int32_t holdMs = 0, const FlashCommandTargets* commands = nullptr);
+    int32_t SendFlashCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                             const FlashCommandTargets* commands, uint8_t command, int area, uint32_t length);
     // Upgrade mode of the addressed cards on or off (kind 35).
     int32_t SendKind35Pack(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, bool on);
 

@@ -1,6 +1,7 @@
 // The firmware of the receiving cards: what each card reports about its
 // program (the update information), the fast upgrade (the image in 1 KiB
-// flash packs, then the wait until the cards come back), the slow upgrade
+// flash packs, then the wait until the cards come back; its start and end
+// packs addressed to each card where the caller asks), the slow upgrade
 // (64 KiB sector erases and 256-byte pages in upgrade mode), and the two
 // read-backs of a card's program with the trailer check they share.
 #include "receiver/ReceiverOP.h"
@@ -250,13 +251,25 @@ int32_t CReceiverOP::SendFlashPack(int32_t scIndex, int32_t portIndex, int32_t r
     });
 }
 
+int32_t CReceiverOP::SendFlashCommand(int32_t scIndex, int32_t portIndex, int32_t rcvIndex,
+                                      const FlashCommandTargets* commands, uint8_t command, int area, uint32_t length)
+{
+    if (!commands)
+        return SendFlashPack(scIndex, portIndex, rcvIndex, command, area, 0, nullptr, int32_t(length));
+    for (const auto& [port, card] : *commands) {
+        const int32_t result = SendFlashPack(scIndex, port, card, command, area, 0, nullptr, int32_t(length));
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
 int32_t CReceiverOP::WriteFlashImageStartFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
                                                const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
-                                               int32_t holdMs)
+                                               int32_t holdMs, const FlashCommandTargets* commands)
 {
     const int area = (flags & kFlagSecondArea) ? kAreaSecond : kAreaFirst;
-    int32_t result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashOpen, area, 0, nullptr,
-                                   int32_t(length));
+    int32_t result = SendFlashCommand(scIndex, portIndex, rcvIndex, commands, cardpack::kFlashOpen, area, length);
     if (result != 0)
         return result;
     PausePhase(holdMs);
@@ -273,14 +286,14 @@ int32_t CReceiverOP::WriteFlashImageStartFirst(int32_t scIndex, int32_t portInde
             ReportUnits(units, total);
     }
     PausePhase(holdMs);
-    result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashClose, area, 0, nullptr, int32_t(length));
+    result = SendFlashCommand(scIndex, portIndex, rcvIndex, commands, cardpack::kFlashClose, area, length);
     tq::SleepMs(kPhasePauseMs);
     return result;
 }
 
 int32_t CReceiverOP::WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, uint32_t flags,
                                               const uint8_t* image, uint32_t length, int64_t& units, int64_t total,
-                                              int32_t holdMs)
+                                              int32_t holdMs, const FlashCommandTargets* commands)
 {
     const int area = (flags & kFlagSecondArea) ? kAreaSecond : kAreaFirst;
     int32_t result = 0;
@@ -297,11 +310,11 @@ int32_t CReceiverOP::WriteFlashImageDataFirst(int32_t scIndex, int32_t portIndex
             ReportUnits(units, total);
     }
     PausePhase(holdMs);
-    result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashOpen, area, 0, nullptr, int32_t(length));
+    result = SendFlashCommand(scIndex, portIndex, rcvIndex, commands, cardpack::kFlashOpen, area, length);
     if (result != 0)
         return result;
     PausePhase(holdMs);
-    result = SendFlashPack(scIndex, portIndex, rcvIndex, cardpack::kFlashClose, area, 0, nullptr, int32_t(length));
+    result = SendFlashCommand(scIndex, portIndex, rcvIndex, commands, cardpack::kFlashClose, area, length);
     tq::SleepMs(kPhasePauseMs);
     return result;
 }
@@ -328,7 +341,7 @@ int32_t CReceiverOP::CountReadyCards(int32_t scIndex, int32_t portIndex, int32_t
         return 0;
     const int32_t found = std::clamp<int32_t>(block->count, 0, RCV_DETECT_RESULT_ENTRIES);
     // Cards addressed one by one are found by their port and index.
-    const bool eachCard = (param.flags & kQuickUpgradeEachCard) != 0;
+    const bool eachCard = (param.flags & (kQuickUpgradeEachCard | kQuickUpgradeCommandsEachCard)) != 0;
     const auto recordOf = [&](const SRcvUpgradeItem& item) -> const SRcvCardRecord* {
         if (eachCard) {
             for (int32_t k = 0; k < found; ++k) {
@@ -366,12 +379,28 @@ int32_t CReceiverOP::QuickUpgradeWorker(int32_t scIndex, int32_t portIndex, int3
         return hvn::E_BAD_ARG;
     const int64_t total = param.progressTotal;
     int64_t units = 0;
+    // The start and end packs of a pass to the port `port` (255: every
+    // port) with its commands addressed: to each card of the list there
+    // (a pass of its own to each card has them so already).
+    const bool commandsEachCard =
+        (param.flags & kQuickUpgradeCommandsEachCard) != 0 && (param.flags & kQuickUpgradeEachCard) == 0;
+    const auto commandsOn = [&](int32_t port) {
+        FlashCommandTargets targets;
+        for (int32_t i = 0; i < param.cardCount; ++i) {
+            const SRcvUpgradeItem& item = param.cards[size_t(i)];
+            if (port == 255 || item.portIndex == port)
+                targets.emplace_back(item.portIndex, item.rcvIndex);
+        }
+        return targets;
+    };
     auto pass = [&](int32_t port, int32_t card) {
+        const FlashCommandTargets targets = commandsEachCard ? commandsOn(port) : FlashCommandTargets();
+        const FlashCommandTargets* commands = commandsEachCard ? &targets : nullptr;
         return param.startFirst
                    ? WriteFlashImageStartFirst(scIndex, port, card, param.flags, param.image, param.length,
-                                               units, total, param.phaseHoldMs)
+                                               units, total, param.phaseHoldMs, commands)
                    : WriteFlashImageDataFirst(scIndex, port, card, param.flags, param.image, param.length,
-                                              units, total, param.phaseHoldMs);
+                                              units, total, param.phaseHoldMs, commands);
     };
 
     int32_t written = 0;

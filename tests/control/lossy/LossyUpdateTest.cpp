@@ -10,6 +10,8 @@
 //   for a late card and are told done only where the card holds the image.
 // - Processor mode, two cards of three chosen and the update's first card
 //   frame (a selection) lost: the card between them takes nothing.
+// - Processor mode, a whole port chosen beside a card that never answers
+//   and its selection lost: the silent card keeps its program.
 // - Network-interface mode, every answer 250 ms late and one in fifty lost:
 //   two cards of four updated, the others untouched.
 #include <gtest/gtest.h>
@@ -105,12 +107,20 @@ protected:
     // The chain of `cards` cards behind port 0 started, found and its
     // cards' state read; the fixture package with firmware for them
     // installed.
-    void Begin(int cards)
+    // With `silentFrom` below `cards`, cards silentFrom and later never
+    // answer: they are on the chain, not listed, and their state is read
+    // all the same.
+    void Begin(int cards, int silentFrom = -1)
     {
         m_chain = {"--chain=0:" + std::to_string(cards), "--width=64", "--height=32", "--modules=2"};
+        if (silentFrom >= 0)
+            m_chain.push_back("--silent-from=" + std::to_string(silentFrom));
         ASSERT_TRUE(StartSim(m_chain));
         m_keys = FindCards();
-        ASSERT_EQ(m_keys.size(), size_t(cards));
+        const int listed = silentFrom >= 0 ? silentFrom : cards;
+        ASSERT_EQ(m_keys.size(), size_t(listed));
+        for (int k = listed; k < cards; ++k)
+            m_keys.push_back(SRcvCardKey{m_keys.front().sPortMask, k});
         SReceiverStatus first;
         ASSERT_TRUE(Cards() && Cards()->GetRcvStatus(m_keys.front().sPortMask, m_keys.front().index, first));
         m_package.cabinets.front().cardType = first.type;
@@ -216,6 +226,31 @@ TEST_F(LossyUpdate, SomeCardsWhoseUpdatesFirstFrameIsLostAloneTakeTheImage)
     ASSERT_TRUE(Settle(after));
     EXPECT_EQ(net->Relay().Counts(ERelayDirection::ToDevice).dropped, 1u);
     EXPECT_EQ(ExpectToldAsHeld(m_image, {told}, m_before, after), 2) << "one lost frame is sent again";
+}
+
+// Both listed cards of a port chosen, a third on the chain that never
+// answers (not listed), and the update's selection of the two lost on the
+// way: the image's data packs then reach the silent card too, but the
+// packs that open and keep a program and the finish are addressed to each
+// chosen card, so the silent card keeps the program it had and still runs
+// it. Some 5 s.
+TEST_F(LossyUpdate, AWholePortWhoseSelectionIsLostLeavesTheSilentCardBesideItsProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(Begin(3, 2));
+    const std::vector<SRcvCardKey> chosen = {m_keys[0], m_keys[1]};
+    const SUpdateTold told = Update(chosen, [this] {
+        SRelayFaults selection;
+        selection.traffic = ERelayTraffic::Card;
+        selection.packKind = 114;
+        selection.dropFirst = 1;
+        net->Relay().SetFaults(ERelayDirection::ToDevice, selection);
+    });
+    EXPECT_EQ(told.check, 0);
+    net->Relay().Clean();
+    CardStates after;
+    ASSERT_TRUE(Settle(after));
+    EXPECT_EQ(net->Relay().Counts(ERelayDirection::ToDevice).dropped, 1u) << "no selection was lost";
+    EXPECT_EQ(ExpectToldAsHeld(m_image, {told}, m_before, after), 2);
 }
 
 // --- network-interface mode ----------------------------------------------------------

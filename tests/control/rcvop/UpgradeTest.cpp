@@ -542,7 +542,7 @@ TEST(UpgradeFlow, AllCardsTakeOneBroadcastInsideABitmapOfTheListedCards)
     EXPECT_EQ(transfer.link, int32_t(tqtest::kSceneLink));
     EXPECT_EQ(transfer.port, 255);
     EXPECT_EQ(transfer.card, 0xFFFF);
-    EXPECT_EQ(transfer.flags, 0u) << "the first program area";
+    EXPECT_EQ(transfer.flags, kQuickUpgradeCommandsEachCard) << "the first program area, start and end addressed";
     EXPECT_FALSE(transfer.progressSink);
     EXPECT_EQ(transfer.singleSend, 1);
     EXPECT_EQ(transfer.startFirst, 1);
@@ -555,17 +555,25 @@ TEST(UpgradeFlow, AllCardsTakeOneBroadcastInsideABitmapOfTheListedCards)
         EXPECT_EQ(transfer.cards[size_t(i)].card, u.every[size_t(i)].index);
     }
 
-    const std::vector<std::pair<int32_t, int32_t>> broadcast(6, {255, 0xFFFF});
-    EXPECT_EQ(Targets(u.descriptors), broadcast);
+    // The descriptors and the finish, which make a card keep and run the
+    // image, go to each card by its index (three descriptors a card, twice).
+    std::vector<std::pair<int32_t, int32_t>> each;
+    for (const SRcvCardKey& key : u.every)
+        each.insert(each.end(), 3, {key.sPortMask.globalPortIndex, key.index});
+    std::vector<std::pair<int32_t, int32_t>> twice = each;
+    twice.insert(twice.end(), each.begin(), each.end());
+    EXPECT_EQ(Targets(u.descriptors), twice);
     const uint32_t marked = Crc32(image.data(), kH - 4), whole = Crc32(image.data(), kH);
     for (size_t i = 0; i < u.descriptors.size(); ++i) {
         EXPECT_EQ(u.descriptors[i].kind, 6);
         EXPECT_EQ(u.descriptors[i].item, kItem);
-        EXPECT_EQ(u.descriptors[i].value, i < 3 ? marked : whole) << i;
+        EXPECT_EQ(u.descriptors[i].value, i < each.size() ? marked : whole) << i;
     }
-    ASSERT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}}));
-    EXPECT_EQ(u.finishes[0].value, whole);
-    EXPECT_EQ(u.finishes[0].item, kItem);
+    ASSERT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}, {1, 2}}));
+    for (const SPack& finish : u.finishes) {
+        EXPECT_EQ(finish.value, whole);
+        EXPECT_EQ(finish.item, kItem);
+    }
 
     // A look at each card a second after the finish pack, and again a
     // second later at the card not running the new firmware yet; each
@@ -659,8 +667,9 @@ TEST(UpgradeFlow, SomeCardsOverTwoPortsGoCardByCard)
     EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(2, 0));
 }
 
-// A wholly chosen port takes the broadcasts inside a selection of its
-// listed cards; a card of a port chosen in part is addressed.
+// A wholly chosen port takes the data broadcast inside a selection of its
+// listed cards, its start, end, descriptor and finish packs addressed to
+// each card; a card of a port chosen in part is addressed throughout.
 TEST(UpgradeFlow, AWhollyChosenPortTakesItsBroadcastAndTheOthersAreAddressed)
 {
     UpgradeScene u;
@@ -676,13 +685,13 @@ TEST(UpgradeFlow, AWhollyChosenPortTakesItsBroadcastAndTheOthersAreAddressed)
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_EQ(transfers[0].port, 0);
     EXPECT_EQ(transfers[0].card, 0xFFFF);
-    EXPECT_EQ(transfers[0].flags, 0u);
+    EXPECT_EQ(transfers[0].flags, kQuickUpgradeCommandsEachCard) << "its start and end packs addressed";
     EXPECT_EQ(transfers[0].singleSend, 0);
     EXPECT_EQ(transfers[0].cards.size(), 2u);
     EXPECT_EQ(transfers[1].flags, kQuickUpgradeEachCard);
     ASSERT_EQ(transfers[1].cards.size(), 1u);
     EXPECT_EQ(transfers[1].cards[0].card, 2);
-    EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 0xFFFF}, {1, 2}}));
+    EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 2}}));
     EXPECT_EQ(u.Results(chosen), std::vector<int32_t>(3, 0));
 }
 
@@ -772,7 +781,7 @@ TEST(UpgradeFinish, ACardThatDoesNotTakeTheImageIsSentItAgainAloneThenToldWhy)
             EXPECT_GT(transfers[i].phaseHoldMs, transfers[i - 1].phaseHoldMs) << "each pass holds its phases longer";
         }
         EXPECT_EQ(Targets(u.finishes),
-                  (std::vector<std::pair<int32_t, int32_t>>{{255, 0xFFFF}, {1, 2}}));
+                  (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 1}, {1, 0}, {1, 2}, {1, 2}}));
         ASSERT_EQ(u.masks.size(), 4u) << "the cards' bitmaps, the port of the card sent to again, every card";
         EXPECT_EQ(u.masks[2], std::make_pair(1, Bytes(256, 0xFF)));
         EXPECT_EQ(u.masks.back(), std::make_pair(0xFFFF, Bytes(256, 0xFF)));
@@ -849,7 +858,7 @@ TEST(UpgradeFlow, ARefusedStepFailsEveryCardAndSendsNothingAfterItButTheBitmapOf
     UpgradeScene u;
     u.s.cards.QueueResults("SendItemListPack129", {-7});
     u.Run(u.every, Firmware(kH, kH + 4));
-    EXPECT_EQ(u.finishes.size(), 2u);
+    EXPECT_EQ(Targets(u.finishes), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 0}, {0, 1}, {1, 0}, {1, 2}}));
     EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
     // A refused transfer.
     UpgradeScene v;
@@ -868,7 +877,7 @@ TEST(UpgradeFlow, ATransferThatSawNoCardReadyStillFinishesAndLooksAtTheCards)
     UpgradeScene u;
     u.upgrade.SetUpgradeResult(int32_t(0xE0830034u));
     u.Run(u.every, Firmware(kH, kH + 4));
-    EXPECT_EQ(u.finishes.size(), 1u);
+    EXPECT_EQ(u.finishes.size(), u.every.size()) << "one finish a card";
     EXPECT_EQ(u.Results(u.every), std::vector<int32_t>(4, 0));
 }
 

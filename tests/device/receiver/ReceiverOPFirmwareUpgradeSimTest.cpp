@@ -334,6 +334,56 @@ TEST_F(FirmwareOnSim, EachCardItsOwnPassWithThePhasesHeldApart)
     EXPECT_EQ(image, Area(state[2], kArea4));
 }
 
+// The start and end packs addressed to each card of the list (the flag of
+// a wholly chosen port, whose selection may be lost on the way), the data
+// packs to the whole port, start first and data first: the card left out
+// of the list takes the data packs, keeps nothing of them and still runs
+// its program; the others keep the image and come back ready.
+TEST_F(FirmwareOnSim, StartAndEndAddressedToEachCardOfTheList)
+{
+    ASSERT_TRUE(Start("fwcommands"));
+    const Bytes image = Image(8 * 1024, 4);
+    std::vector<SRcvUpgradeItem> cards = Cards(3);
+    cards.erase(cards.begin() + 1);
+    const Bytes second = Image(4 * 1024, 5);
+    for (const uint8_t startFirst : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(startFirst ? "start first" : "data first");
+        path->Clear();
+        const Bytes& sent = startFirst ? image : second;
+        SQuickUpgradeRcvParam p = Quick(sent, cards);
+        p.flags = kQuickUpgradeCommandsEachCard | (startFirst ? 0u : 0x02u);
+        p.startFirst = startFirst;
+        ASSERT_EQ(0, op->QuickUpgradeRcv(0, 0, 0xFFFF, p)) << "both cards found ready";
+        const auto flash =
+            path->Stamps([](const auto& s) { return s.pack.size() > 5 && s.pack[0] == cardpack::kKindFlash; });
+        const size_t blocks = sent.size() / 1024;
+        ASSERT_EQ(blocks + 4, flash.size());
+        std::vector<std::pair<uint8_t, uint16_t>> seen;   // command, card index
+        for (const auto& stamp : flash)
+            seen.emplace_back(stamp.pack[5], tq::LoadU16BE(stamp.pack.data() + cardpack::kCardIndexBE));
+        std::vector<std::pair<uint8_t, uint16_t>> expected;
+        const std::vector<std::pair<uint8_t, uint16_t>> data(blocks, {cardpack::kFlashData, 0xFFFF});
+        const std::vector<std::pair<uint8_t, uint16_t>> open = {{cardpack::kFlashOpen, 0}, {cardpack::kFlashOpen, 2}};
+        if (!startFirst)
+            expected = data;
+        expected.insert(expected.end(), open.begin(), open.end());
+        if (startFirst)
+            expected.insert(expected.end(), data.begin(), data.end());
+        expected.insert(expected.end(), {{cardpack::kFlashClose, 0}, {cardpack::kFlashClose, 2}});
+        EXPECT_EQ(expected, seen);
+    }
+    Frames frames;
+    cardsim::SSimCard state[3];
+    Finish(frames, state);
+    for (int k : {0, 2}) {
+        EXPECT_EQ(image, Area(state[k], kArea4)) << k;
+        EXPECT_EQ(second, Area(state[k], kArea13)) << k;
+    }
+    EXPECT_TRUE(Area(state[1], kArea4).empty()) << "the card left out kept the data";
+    EXPECT_TRUE(Area(state[1], kArea13).empty()) << "the card left out kept the data";
+    EXPECT_EQ(0x03, state[1].detect.bytes[rcvdetect::kStatusFlags] & 0x03) << "the card left out stopped its program";
+}
+
 // A 1024-byte image: its own window (512 ms) would end before the first
 // check; the upgrade waits for that check all the same, the cards answer
 // ready there and the upgrade ends with the write's result.

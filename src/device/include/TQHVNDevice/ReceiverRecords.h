@@ -746,7 +746,7 @@ struct SRcvUpdateQuery {
 // listed cards report ready.
 struct SQuickUpgradeRcvParam {
     SProgressRange* progress = nullptr;
-    uint32_t flags = 0;            // bit 1: the second program area; bit 4 (kQuickUpgradeEachCard) below
+    uint32_t flags = 0;            // bit 1: the second program area; bits 4 and 5 below
     const uint8_t* image = nullptr;
     uint32_t length = 0;
     uint8_t singleSend = 0;        // 1: once to (port, card); 0: once per port of the card list
@@ -764,6 +764,13 @@ struct SQuickUpgradeRcvParam {
 // single-send flag and the card argument are not used), and the readiness
 // checks find each card by its rcvIndex.
 constexpr uint32_t kQuickUpgradeEachCard = 0x10;
+// Flag of SQuickUpgradeRcvParam: the data packs of a pass go where they
+// would without it, but its start and end packs go to each entry of the
+// card list on the pass's port (every entry where the pass is to every
+// port), addressed to its card alone, so that a card the data packs reach
+// unasked opens and keeps nothing; the readiness checks find each card by
+// its rcvIndex.
+constexpr uint32_t kQuickUpgradeCommandsEachCard = 0x20;
 
 // The slow upgrade: 64 KiB sector erases, then 256-byte pages.
 struct SSlowUpgradeRcvParam {
