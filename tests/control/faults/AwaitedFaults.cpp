@@ -26,9 +26,6 @@ const char* const kModuleReadTaken =
 const SAwaited kAwaited[] = {
     {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
     {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
-    {"FaultyRequestsLostProcessor", "FirmwareUpdate", kSelectionLost},
-    {"FaultyRequestsLostNetwork", "FirmwareUpdate",
-     "an update whose packs were lost on the way is told succeeded: the cards keep their old firmware"},
     {"FaultyRequestsLostNetwork", "GamutWrite", kModuleGamutWrite},
     {"FaultyRequestsLostProcessor", "GamutWrite", kModuleGamutWrite},
     {"FaultyOneCardFaultyNetwork", "GamutWrite", kModuleGamutWrite},
