@@ -4,10 +4,13 @@
 // clean chain of four cards of the card simulator program, beside what the
 // Detect asks of the cards without the search: the same two walks and the
 // module-state read alone, through the same device manager, in the same
-// run. Each walk ends at a card query that waits out its 500 ms for the
-// end of the cable; what the search adds on a clean chain is its end asked
-// once more and the place after it once, each waiting only as long as the
-// cards' answers take: the Detect should stay within 1.2x of the walks.
+// run. Each walk ends at a card query past the cards the set held before
+// it (the first walk's, or the last Detect's), which waits only as long as
+// the cards' answers take for the end of the cable; what the search adds
+// on a clean chain is its end asked once more and the place after it once,
+// each as short. Before the search asked past the walks, a Detect took
+// 1029 ms (both walks' ends waiting out their 500 ms); it should stay
+// within 1.2x of that.
 // Runs in a network namespace of its own. Counter: the cards listed.
 #include "NetworkModeScene.h"
 

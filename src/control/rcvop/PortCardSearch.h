@@ -34,12 +34,13 @@
 // simulator's virtual adapter (network-interface mode: two walks, then the
 // end asked a third time and the place after it once) took 1029 ms before
 // the search asked past the walks, 2031 ms with both of those asks
-// waiting the full 500 ms, and 1149 ms now (some 120 ms a port: two short
-// waits); in processor mode the quick counts confirm a clean port's end
-// and nothing is asked past the walk (891 ms before, 892 ms now). Twenty
-// Detects of the four cards under a fifth of their answers lost took
-// 2995 ms each on average with the full waits, 1781 ms now, each listing
-// every card.
+// waiting the full 500 ms, 1149 ms with them short (some 120 ms a port),
+// and 271 ms now that each walk's ask past the cards held before it (the
+// end of the cable) is as short; in processor mode the quick counts
+// confirm a clean port's end and nothing is asked past the walk, whose end
+// waits as short. Twenty Detects of the four cards under a fifth of their
+// answers lost took 2995 ms each on average with the full waits, 1781 ms
+// with the search's short ones, each listing every card.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -4,7 +4,8 @@
 //
 // A card query waits its own time-out (500 ms), which suits a card asked
 // the first time on a link of unknown pace. A query asked again after
-// others of the same search, or one place past the last card, needs less:
+// others of the same search, or one place past the last card (a walk's ask
+// past the cards held before it, the search's past the walks), needs less:
 // the cards of a chain answer at the pace of their link, so an answer to
 // it comes at that pace or not at all (lost on the way, or no card there),
 // and a late answer to an earlier sending of the same query is taken by it

@@ -137,6 +137,8 @@ public:
     int32_t GetAnswerFaultCounts(uint64_t& late, uint64_t& garbled) override;
     // The garbled count of GetAnswerFaultCounts.
     uint64_t GarbledCount();
+    // The late count of GetAnswerFaultCounts.
+    uint64_t LateCount();
     int32_t CaliSetTransferOption(uint8_t option) override;
     int32_t CaliSelectDevice(int32_t deviceNumber) override;
     int32_t RunCaliCoefTransfer(const int32_t* ports, const int32_t* cards, int32_t count,
@@ -979,6 +981,20 @@ private:
     int32_t DetectPortReceiversWorker(int32_t scIndex, int32_t portIndex, SDetectPortRcvParam& param);
     // The card query of DetectOne, waiting `waitMs` for its answer.
     int32_t QueryCard(int32_t scIndex, int32_t portIndex, int32_t rcvIndex, int32_t waitMs, SRcvCardRecord** record);
+    // One past the last place of a port that the set holds a card at, under
+    // the sending card's position or its identifier (before a walk of the
+    // port: what its quick detection or the last detection found).
+    int32_t PlacesHeld(int32_t position, int32_t sender, int32_t portIndex);
+    // The card query of a walk of a port in chain order (the card-by-card
+    // detection, the port search) at `rcvIndex`, the walk having found
+    // every card before it. Up to the places the set held cards at before
+    // the walk (`held`), and while nothing is held, it waits a card query's
+    // own time-out; past them it waits as long as the cards' answers take
+    // (DetectOneAgain), which is most often the end of the cable asked,
+    // unless the link counted a late answer since the walk began
+    // (`lateAtStart`).
+    int32_t WalkQuery(int32_t sender, int32_t portIndex, int32_t rcvIndex, int32_t held, uint64_t lateAtStart,
+                      SRcvCardRecord** record);
 
     CDeviceSetIO* m_pIO;
     // Card answers whose records could not be read (quick-detection replies

@@ -202,9 +202,13 @@ uint64_t CReceiverOP::GarbledCount()
     return garbled;
 }
 
-namespace {
-
-} // namespace
+uint64_t CReceiverOP::LateCount()
+{
+    uint64_t late = 0;
+    uint64_t garbled = 0;
+    GetAnswerFaultCounts(late, garbled);
+    return late;
+}
 
 // --- one card -------------------------------------------------------------------
 
@@ -344,6 +348,35 @@ int32_t CReceiverOP::QueryCard(int32_t scIndex, int32_t portIndex, int32_t rcvIn
         return hvn::E_BAD_ARG;
     *record = stored.release();
     return result;
+}
+
+// --- a walk of a port's cards ----------------------------------------------------
+
+int32_t CReceiverOP::PlacesHeld(int32_t position, int32_t sender, int32_t portIndex)
+{
+    if (!m_pReceiverInfo || position < 0 || sender < 0 || portIndex < 0)
+        return 0;
+    std::vector<SRcvCardRecord*> held;
+    m_pReceiverInfo->FindReceivers(position, portIndex, -1, held);
+    if (sender != position)
+        m_pReceiverInfo->FindReceivers(sender, portIndex, -1, held);
+    int32_t places = 0;
+    for (const SRcvCardRecord* record : held) {
+        if (record)
+            places = std::max(places, std::min(rcvcard::RcvIndex(*record), kMaxCardsPerPort - 1) + 1);
+    }
+    return places;
+}
+
+int32_t CReceiverOP::WalkQuery(int32_t sender, int32_t portIndex, int32_t rcvIndex, int32_t held,
+                               uint64_t lateAtStart, SRcvCardRecord** record)
+{
+    // The cards of a chain answer at the pace of their link: past the cards
+    // known to be there an answer comes at that pace or not at all (lost,
+    // or no card there), and the search that follows a walk asks such a
+    // place again. A late answer shows a link slower than its pace.
+    const bool past = held > 0 && rcvIndex >= held && LateCount() == lateAtStart;
+    return past ? DetectOneAgain(sender, portIndex, rcvIndex, record) : DetectOne(sender, portIndex, rcvIndex, record);
 }
 
 // --- every card of the selected ports ------------------------------------------
@@ -531,19 +564,21 @@ int32_t CReceiverOP::DetectCardByCard(int32_t scIndex, int32_t portIndex, SQuick
     int32_t portsDone = 0;
     for (int32_t i = firstSender; i < lastSender; ++i) {
         for (int32_t j = firstPort; j < firstPort + portsOf0; ++j) {
-            m_pReceiverInfo->RemoveReceivers(i, j, -1);
             const int32_t sender = m_pProcessorInfo->GetIdByIndex(i);
+            const int32_t held = PlacesHeld(i, sender, j);
+            const uint64_t lateAtStart = LateCount();
+            m_pReceiverInfo->RemoveReceivers(i, j, -1);
             int32_t onPort = 0;
             for (int32_t k = 0; k < kMaxCardsPerPort; ++k) {
                 SRcvCardRecord* record = nullptr;
                 const uint64_t before = GarbledCount() + m_otherCardAnswers.load();
-                int32_t result = DetectOne(sender, j, k, &record);
+                int32_t result = WalkQuery(sender, j, k, held, lateAtStart, &record);
                 // An answer that came but could not be read, or one of
                 // another card, is no end of the cable: the card is asked again.
                 for (int retry = 0; retry < kGarbledRetries && result < 0 &&
                                     GarbledCount() + m_otherCardAnswers.load() != before;
                      ++retry)
-                    result = DetectOne(sender, j, k, &record);
+                    result = WalkQuery(sender, j, k, held, lateAtStart, &record);
                 if (result >= 0 && record) {
                     ++onPort;
                     HandOut(param, entries, found, record);

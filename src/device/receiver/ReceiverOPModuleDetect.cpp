@@ -529,13 +529,15 @@ int32_t CReceiverOP::DetectPortReceiversWorker(int32_t scIndex, int32_t portInde
         const int32_t sender = info.GetIdByIndex(i);
         for (int32_t j = firstPort; j < firstPort + portsEach; ++j) {
             // The cards found are kept under the sending card's number.
+            const int32_t held = PlacesHeld(i, sender, j);
+            const uint64_t lateAtStart = LateCount();
             m_pReceiverInfo->RemoveReceivers(i, j, -1);
             if (sender != i)
                 m_pReceiverInfo->RemoveReceivers(sender, j, -1);
             int32_t onPort = 0;
             for (int32_t k = 0; k < kMaxCardsPerPort; ++k) {
                 SRcvCardRecord* record = nullptr;
-                const int32_t result = DetectOne(sender, j, k, &record);
+                const int32_t result = WalkQuery(sender, j, k, held, lateAtStart, &record);
                 if (result >= 0 && record) {
                     ++onPort;
                     if (found < RCV_MODULE_RESULT_ENTRIES)

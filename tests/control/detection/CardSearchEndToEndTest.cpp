@@ -130,9 +130,10 @@ protected:
 };
 
 // On a clean chain each of the two walks asks one card past the last; the
-// search asks that place once more and the place after it once (each
-// waiting only as long as the cards' answers take): the whole bound a
-// clean chain pays. Nothing is told.
+// search asks that place once more and the place after it once (the
+// search's asks, and a walk's past the cards held before it, waiting only
+// as long as the cards' answers take): the whole bound a clean chain pays.
+// Nothing is told.
 TEST_F(CardSearch, ACleanChainIsAskedOnePlacePastItsEndAndNoMore)
 {
     ASSERT_TRUE(StartChain("search-clean", {"--journal"}));

@@ -8,6 +8,7 @@
 #include "support/ReceiverOPFixture.h"
 
 #include "TQHVNDevice/CardPacks.h"
+#include "TQHVNDevice/ModuleDataParams.h"
 #include "TQHVNDevice/ProgressRange.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "core/DeviceLink.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 using tqtest::CardQueryReply;
@@ -762,6 +765,61 @@ TEST(ReceiverOPDetectAll, CardByCard)
     SQuickDetectRcvsParam empty = DetectBlock(5, 16);
     EXPECT_EQ(1, f.op->DetectAll(1, 1, empty));
     EXPECT_EQ(0, empty.count);
+}
+
+// --- the waits of a walk ------------------------------------------------------------------
+
+// Both walks of a port in chain order (the card-by-card detection and the
+// port search) ask a card query's own 500 ms up to the places the set held
+// cards at before the walk (the quick detection's or the last detection's
+// records) and while none is held; past them, the end of the cable most
+// often, they ask as long as the cards' answers take (60 ms here, where
+// the path answers at once); once an answer of another card was counted
+// late in the walk, 500 ms again. A chain of three cards; the card-by-card
+// walk asks a card again after an answer of another card, the port search
+// ends there.
+TEST(ReceiverOPWalks, PastThePlacesHeldTheWalksWaitAsLongAsTheAnswersTake)
+{
+    struct SCase {
+        const char* what;
+        int32_t held;             // records held at places 0..held-1 before the walk
+        int32_t otherAt;          // the card whose first answer is another card's (-1: none)
+        std::vector<int32_t> cardByCard;   // the waits asked, in order
+        std::vector<int32_t> portSearch;
+    };
+    const SCase cases[] = {
+        {"nothing held", 0, -1, {500, 500, 500, 500}, {500, 500, 500, 500}},
+        {"the three cards held", 3, -1, {500, 500, 500, 60}, {500, 500, 500, 60}},
+        {"one card held", 1, -1, {500, 60, 60, 60}, {500, 60, 60, 60}},
+        {"two held, the third card's first answer another card's", 2, 2, {500, 500, 60, 500, 500}, {500, 500, 60}},
+    };
+    for (const bool portSearch : {false, true}) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (portSearch ? ", the port search" : ", card by card"));
+            CReceiverOPFixture f(51, 16);
+            for (int32_t k = 0; k < c.held; ++k)
+                f.store.AddReceiver(NewStoreRecord(0, 0, k));
+            std::vector<int> asked(4, 0);
+            f.path.SetResponder([&](const SPathCommand& command) {
+                const int32_t card = tq::LoadU16BE(command.data.data() + 3);
+                if (card < 0 || card >= 3)
+                    return SPathAnswer{E_FAIL, {}};
+                const bool other = card == c.otherAt && asked[size_t(card)]++ == 0;
+                return SPathAnswer{0, CardQueryReply(CardRecord(33, other ? 0 : card))};
+            });
+            if (portSearch) {
+                auto block = std::make_unique<SDetectPortRcvParam>();
+                f.op->DetectPortReceivers(0, 0, *block);
+            } else {
+                SQuickDetectRcvsParam block = DetectBlock(5, 16);
+                f.op->DetectAll(0, 0, block);
+            }
+            std::vector<int32_t> waits;
+            for (const SPathCommand& command : f.path.Commands())
+                waits.push_back(command.timeoutMs);
+            EXPECT_EQ(waits, portSearch ? c.portSearch : c.cardByCard);
+        }
+    }
 }
 
 // --- other classes ---------------------------------------------------------------------
