@@ -15,6 +15,7 @@
 #include "TQHVNDevice/IReceiverUpgrade.h"
 #include "TQHVNDevice/LateAnswers.h"
 #include "VelmoraTQControl/ICabinetLibraryControl.h"
+#include "VelmoraTQControl/IPreferenceControl.h"
 #include "VelmoraTQControl/IProcessorBasicControl.h"
 #include "VelmoraTQControl/IReceiverControl.h"
 #include "VelmoraTQControl/IRuntimeControl.h"
@@ -182,6 +183,10 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
         g_pRuntimeData->GetSelectedRcvList(cards);
     std::vector<SRcvUpdateInfo> records;
     int32_t portsRead = 0;
+    // How late the slowest card answered: on the cable to a chain a read
+    // ends only once the line has been quiet for its wait, which is no
+    // lateness of the cards.
+    const bool cable = g_pPreferenceControl ? g_pPreferenceControl->GetDefaultNetworkMode() : IsNetworkMode();
     int64_t answerMs = 0;
     for (const SOutputMask& mask : ordered) {
         const SPortUpdateRead read = ReadPortUpdateInfo(upgrade, link, mask, cards);
@@ -189,7 +194,8 @@ int32_t CRcvOperationControl::CheckRcvUpgrade(uint32_t& imageSize)
         if (read.result < 0)
             continue;
         ++portsRead;
-        answerMs = std::max(answerMs, read.answerMs);
+        answerMs = std::max(answerMs, cable ? std::max<int64_t>(0, read.answerMs - hvn::kUpdateReadWaitMs)
+                                            : read.answerMs);
         for (size_t i = 0; i < read.records.size() && records.size() < kUpgradeTableSize; ++i)
             records.push_back(read.records[i]);
     }

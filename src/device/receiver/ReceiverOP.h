@@ -30,6 +30,7 @@
 #include "receiver/ReceiverInfo.h"
 #include "receiver/ReceiverOPPending.h"
 
+#include "TQHVNDevice/LateAnswers.h"
 #include "TQHVNDevice/RcvDetectData.h"
 
 #include <array>
@@ -680,7 +681,7 @@ public:
     static constexpr int32_t kUpdateFrameSize = 2048;
     static constexpr int32_t kUpdateReplyAt = 13;
     static constexpr int32_t kUpdateReplySize = 2 << 20;
-    static constexpr int32_t kUpdateTimeoutMs = 200;
+    static constexpr int32_t kUpdateTimeoutMs = int32_t(hvn::kUpdateReadWaitMs);
     // The program read-back through one flash request.
     static constexpr uint32_t kCmdFlashRead = 0x8083;
     static constexpr int32_t kFlashReadTimeoutMs = 500;

@@ -381,6 +381,35 @@ TEST(UpgradeCheck, ACardThatAnswersLateIsNotCalledUnconnected)
     }
 }
 
+// The phases of a pass are held apart as long as the check's slowest card
+// answered late: the whole reading behind a processor, and on the cable to
+// a chain only what the reading took beyond the quiet wait that ends it.
+TEST(UpgradeCheck, ThePhasesAreHeldAsLongAsTheCardsAnsweredLate)
+{
+    struct Row {
+        const char* what;
+        bool cable;
+        int32_t readingMs;
+        int32_t holdMin, holdMax;  // the first pass's
+    } rows[] = {
+        {"behind a processor", false, 230, 230, 260},
+        {"on the cable, 30 ms beyond the quiet wait", true, 230, 30, 60},
+        {"on the cable, within the quiet wait", true, 150, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        g_pConfigData->SetDefaultNetworkMode(r.cable);
+        u.upgrade.SetUpdateWaitMs(r.readingMs);
+        u.Run({Key(1, 2)}, Firmware(kH, kH + 4));
+        g_pConfigData->SetDefaultNetworkMode(false);
+        const auto transfers = u.upgrade.Upgrades();
+        ASSERT_EQ(transfers.size(), 1u);
+        EXPECT_GE(transfers[0].phaseHoldMs, r.holdMin);
+        EXPECT_LE(transfers[0].phaseHoldMs, r.holdMax);
+    }
+}
+
 // Two packages of one cabinet type, only one of them with firmware for the
 // cards' type: the file is the chosen package's, and only when that
 // package's own options name the cards' type, whichever of the two is

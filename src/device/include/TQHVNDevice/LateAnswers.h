@@ -10,4 +10,11 @@ namespace hvn {
 
 constexpr int64_t kLateAnswerBoundMs = 3000;
 
+// The wait of a card read for the update information: on the processor's
+// network the time-out of its answer; on the cable to a chain, where every
+// card answers with a frame of its own, the read ends once the line has
+// been quiet this long, so what it took beyond this is how late the last
+// card answered.
+constexpr int64_t kUpdateReadWaitMs = 200;
+
 } // namespace hvn
