@@ -87,7 +87,8 @@ protected:
     {
         return WaitForWindow(run, [&](const QStringList& w) {
             return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && !tqtest::ShowsOverlay(w) &&
-                   GamutRows(w).size() == 8 && rows(GamutRows(w));
+                   tqtest::GamutImportState(w) == QLatin1String("enabled") && GamutRows(w).size() == 8 &&
+                   rows(GamutRows(w));
         });
     }
 

@@ -160,7 +160,8 @@ protected:
     static QStringList OpenGamut(ProgramRun& run, const QStringList& rows)
     {
         return Open(run, kGamutEntry, [&](const QStringList& w) {
-            return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && tqtest::GamutRows(w) == rows;
+            return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) &&
+                   tqtest::GamutImportState(w) == QLatin1String("enabled") && tqtest::GamutRows(w) == rows;
         });
     }
 
@@ -372,7 +373,8 @@ TEST_F(GroupedModulesRun, ProcessorModeWritesAndShowsEveryModule)
               QStringLiteral("rows %1 selected 1").arg(serial));
 
     QStringList window = Open(run, kGamutEntry, [](const QStringList& w) {
-        return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && tqtest::GamutRows(w).size() == 8;
+        return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) &&
+               tqtest::GamutImportState(w) == QLatin1String("enabled") && tqtest::GamutRows(w).size() == 8;
     });
     ASSERT_EQ(tqtest::GamutRows(window).size(), 8) << window.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(ImportGamutFile(run));
@@ -457,7 +459,8 @@ TEST_F(GroupedModulesRun, BehindTheProcessorCardsOfTwoPortsAreWrittenSideBySide)
     ASSERT_EQ(tqtest::CardList(run).selected.size(), 5);
 
     QStringList window = Open(run, kGamutEntry, [](const QStringList& w) {
-        return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) && tqtest::GamutRows(w).size() == 8;
+        return w.value(0).startsWith(QLatin1String("window CRWChromaDataDialog")) &&
+               tqtest::GamutImportState(w) == QLatin1String("enabled") && tqtest::GamutRows(w).size() == 8;
     });
     ASSERT_NO_FATAL_FAILURE(ImportGamutFile(run));
     const int before = run.LogLines().size();

@@ -81,6 +81,19 @@ inline QString ButtonState(const QStringList& window, const QString& text)
     return QStringLiteral("missing");
 }
 
+// The gamut window's Import button: the first of its two toolbar buttons
+// (Import, then Export), which show an icon and no text. It is off while
+// the window reads the cabinets it opened on.
+inline QString GamutImportState(const QStringList& window)
+{
+    for (const QString& line : window) {
+        if (line.startsWith(QLatin1String("w button ")) &&
+            line.section(QStringLiteral(" | "), 0, 0).endsWith(QLatin1String("#ToolbarPushButton")))
+            return line.section(QStringLiteral(" | "), 2, 2);
+    }
+    return QStringLiteral("missing");
+}
+
 // The texts of the module cells' fields of a module window, in the
 // report's order.
 inline QStringList ModuleCellFields(const QStringList& window)

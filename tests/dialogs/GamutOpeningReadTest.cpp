@@ -45,9 +45,12 @@ TEST_F(GamutOpeningReadTest, TheValuesShowOnceTheReadOfTheShowHasEnded)
     EXPECT_TRUE(dialog.IsOpeningRead());
     EXPECT_EQ(Cell(CRWChromaDataDialog::enTableOrigin, 0, 2), QStringLiteral("--"));
     EXPECT_FALSE(Enabled(CRWChromaDataDialog::enBtnWrite));
+    // A file imported during the read would be overwritten by its end.
+    EXPECT_FALSE(Enabled(CRWChromaDataDialog::enBtnImport));
     EXPECT_EQ(dialog.Progress()->TipText(), CRWChromaDataDialog::ReadingText());
     rcvop.gamutGate.Open();
     ASSERT_TRUE(WaitFor([&]() { return !dialog.IsOpeningRead(); }));
+    EXPECT_TRUE(Enabled(CRWChromaDataDialog::enBtnImport));
     EXPECT_EQ(Cell(CRWChromaDataDialog::enTableOrigin, 0, 2), QStringLiteral("0.6400"));
     EXPECT_NE(dialog.Progress()->TipText(), CRWChromaDataDialog::ReadingText());
     EXPECT_EQ(rcvop.gamutDetections(), 1);

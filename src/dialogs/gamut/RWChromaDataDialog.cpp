@@ -561,6 +561,8 @@ void CRWChromaDataDialog::RefreshControlStatus(int id)
 
 void CRWChromaDataDialog::ImportGamutData()
 {
+    if (m_bOpeningRead)
+        return;
     const QString path = CFileDialogs::GetOpenFileName(nullptr, QString(), QString(), kGamutFilter);
     if (path.isEmpty())
         return;
@@ -1034,6 +1036,9 @@ void CRWChromaDataDialog::showEvent(QShowEvent* event)
         m_sOrigin = NoGamut();
         m_sTarget = NoGamut();
         ShowAsRead();
+        // A file imported now would be replaced by what the cabinets give:
+        // importing waits for the read's end, as the close does.
+        m_mapBtn.value(enBtnImport)->setEnabled(false);
         m_pProgress->SetTipText(ReadingText());
         StartWorker([this]() { DetectColorGamut(); });
         return;
@@ -1044,6 +1049,7 @@ void CRWChromaDataDialog::showEvent(QShowEvent* event)
 void CRWChromaDataDialog::EndOpeningRead(int unanswered)
 {
     m_bOpeningRead = false;
+    m_mapBtn.value(enBtnImport)->setEnabled(true);
     if (std::exchange(m_bCloseWhenRead, false)) {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
