@@ -71,10 +71,10 @@ bool RunAwaited()
 }
 
 // The simulator's counts show that the fault struck the operation's
-// frames (its log line says what struck).
-void CheckStruck(const selection::CScene& scene, EFault fault)
+// frames (its log line says what struck); a fault held back until a pack
+// began with it.
+void CheckStruck(const std::map<std::string, uint64_t>& counts, EFault fault, bool heldBack)
 {
-    const std::map<std::string, uint64_t> counts = scene.FaultsStruck();
     std::string line;
     for (const auto& [name, count] : counts) {
         if (count != 0)
@@ -87,7 +87,10 @@ void CheckStruck(const selection::CScene& scene, EFault fault)
         std::cout << "Whether the fault struck is not checked: it awaits the mend of: " << awaited << "\n";
         return;
     }
-    for (const std::string& names : StruckCounts(fault)) {
+    std::vector<std::string> needed = StruckCounts(fault);
+    if (heldBack)
+        needed.push_back("faults-from-frame");
+    for (const std::string& names : needed) {
         // Names apart by "|": any of them.
         bool struck = false;
         for (size_t from = 0; from <= names.size();) {
@@ -100,7 +103,33 @@ void CheckStruck(const selection::CScene& scene, EFault fault)
     }
 }
 
+// A card query is a pack of kind 7.
+const char* const kCardQueryKind = "7";
+
+bool OneCardAlone(selection::ESelection shape)
+{
+    return shape == selection::ESelection::CardOneAlone || shape == selection::ESelection::AMiddleCardAlone ||
+           shape == selection::ESelection::TheLastCardAlone;
+}
+
+// The cards after `silent` on its port that the operation works on: the
+// last alone for an operation of one card, else every one.
+std::vector<SRcvCardKey> AfterTheSilentCard(const std::vector<SRcvCardKey>& all, const SRcvCardKey& silent,
+                                            bool oneCard)
+{
+    std::vector<SRcvCardKey> after;
+    for (const SRcvCardKey& key : all) {
+        if (key.sPortMask.globalPortIndex == silent.sPortMask.globalPortIndex && key.index > silent.index)
+            after.push_back(key);
+    }
+    if (oneCard && !after.empty())
+        after.erase(after.begin(), after.end() - 1);
+    return after;
+}
+
 } // namespace
+
+SRcvCardKey SilentMiddleCard(bool networkMode) { return selection::PlaceKey(networkMode ? 0 : 1, 1); }
 
 const char* FaultName(EFault fault)
 {
@@ -118,6 +147,7 @@ const char* FaultName(EFault fault)
     case EFault::RequestsGarbled: return "25 % of the requests taken with a byte of their data damaged";
     case EFault::PayloadGarbled: return "25 % of the answers garbled in a byte of their data";
     case EFault::OneCardFaulty: return "the last card selected loses 40 % of its requests and answers";
+    case EFault::SilentMiddle: return "the second card falls silent at its first query, the cards after it answer";
     }
     return "?";
 }
@@ -147,6 +177,11 @@ std::vector<std::string> FaultArguments(EFault fault, const SRcvCardKey& last, b
     case EFault::PayloadGarbled: return {"--corrupt-rate=25", "--corrupt-where=payload", "--fault-seed=3"};
     case EFault::OneCardFaulty:
         return {"--fault-card=" + card, "--drop-rate=40", "--request-drop-rate=40", "--fault-seed=85"};
+    case EFault::SilentMiddle: {
+        const SRcvCardKey silent = SilentMiddleCard(networkMode);
+        return {"--silent-after=" + std::to_string(silent.index) + ":" + kCardQueryKind +
+                (networkMode ? "" : "@" + std::to_string(silent.sPortMask.globalPortIndex))};
+    }
     }
     return {};
 }
@@ -162,7 +197,8 @@ std::vector<std::string> StruckCounts(EFault fault)
     case EFault::Corrupt:
     case EFault::PayloadGarbled: return {"answers-garbled"};
     case EFault::Doubled: return {"answers-doubled"};
-    case EFault::SilentPartWay: return {"silent-frames"};
+    case EFault::SilentPartWay:
+    case EFault::SilentMiddle: return {"silent-frames"};
     case EFault::RequestsLost: return {"requests-lost"};
     case EFault::RequestsDoubled: return {"requests-doubled"};
     case EFault::RequestsGarbled: return {"requests-garbled"};
@@ -183,8 +219,17 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     ASSERT_NO_FATAL_FAILURE(scene.StartCards(operation.Seeding()));
     const std::vector<SRcvCardKey> all = scene.Detect();
     ASSERT_EQ(all.size(), scene.CardCount()) << "detected before the fault: " << CardList(all);
+    // A silent card in the middle: the chain has it from the start of the
+    // run under the fault; the operation works on the cards after it.
+    const bool silentChain = fault == EFault::SilentMiddle;
+    const bool detectedWithIt = silentChain && !operation.Detects();
+    operation.silent.clear();
+    if (silentChain)
+        operation.silent.push_back(SilentMiddleCard(scene.NetworkMode()));
     std::string why;
-    const std::vector<SRcvCardKey> selected = selection::Pick(operation.Selection(), scene.NetworkMode(), all, why);
+    const std::vector<SRcvCardKey> selected =
+        detectedWithIt ? AfterTheSilentCard(all, operation.silent.front(), OneCardAlone(operation.Selection()))
+                       : selection::Pick(operation.Selection(), scene.NetworkMode(), all, why);
     ASSERT_TRUE(why.empty()) << why;
     ASSERT_FALSE(selected.empty());
     std::set<SRcvCardKey> places;
@@ -192,18 +237,34 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
         places.insert(PlaceOf(key));
     g_pRuntimeData->SetSelectedRcvList(selected);
 
-    // Under the fault, switched on before the operation or by it.
-    const std::vector<std::string> arguments = FaultArguments(fault, selected.back(), scene.NetworkMode());
+    // Under the fault, switched on before the operation or by it; held
+    // back by the simulators until the operation's pack where it has one.
+    std::vector<std::string> arguments = FaultArguments(fault, selected.back(), scene.NetworkMode());
+    const bool heldBack = !silentChain && !operation.FaultsFrom().empty();
+    if (heldBack)
+        arguments.push_back("--faults-from=" + operation.FaultsFrom());
     bool switched = false;
     const auto switchOn = [&scene, &arguments, &switched]() {
         ASSERT_TRUE(scene.StopCards());
         ASSERT_NO_FATAL_FAILURE(scene.ResumeCards(arguments));
         switched = true;
     };
-    if (operation.SwitchesFaultItself())
+    if (operation.SwitchesFaultItself() && !silentChain)
         operation.faultOn = switchOn;
     else
         ASSERT_NO_FATAL_FAILURE(switchOn());
+    if (detectedWithIt) {
+        // As the operator finds the chain now: the search looks past the
+        // silent card and lists the cards after it, which the operation
+        // then reaches.
+        const std::vector<SRcvCardKey> listed = scene.Detect();
+        for (const SRcvCardKey& key : selected)
+            ASSERT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                    [&key](const SRcvCardKey& l) { return PlaceOf(l) == PlaceOf(key); }))
+                << "a detection past the silent " << Place(operation.silent.front()) << " does not list "
+                << Place(key) << ": it lists " << CardList(listed);
+        g_pRuntimeData->SetSelectedRcvList(selected);
+    }
     const auto start = std::chrono::steady_clock::now();
     operation.faulty = true;
     operation.fault = fault;
@@ -216,7 +277,8 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     CardStates worked;
     CardStates beside;
     ASSERT_NO_FATAL_FAILURE(LoadNow(scene, worked, beside));
-    ASSERT_NO_FATAL_FAILURE(CheckStruck(scene, fault));
+    operation.struck = scene.FaultsStruck();
+    ASSERT_NO_FATAL_FAILURE(CheckStruck(operation.struck, fault, heldBack));
     for (const SRcvCardKey& key : places) {
         bool told = false;
         const bool tells = ResultOf(operation, key, told);
@@ -228,6 +290,8 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
         EXPECT_TRUE(wrong.empty()) << "the program tells " << (told ? "success" : "failure") << " for " << Place(key)
                                    << ", which the card does not bear out:" << selection::Lines(wrong);
     }
+    const std::vector<std::string> untold = operation.UntrueOfTheRun(worked);
+    EXPECT_TRUE(untold.empty()) << "the program tells what the cards do not bear out:" << selection::Lines(untold);
     ASSERT_NO_FATAL_FAILURE(CheckUntouched(scene, places, worked, beside));
 
     // The fault off: the same operation, without a restart of the program.

@@ -15,8 +15,17 @@
 // 4. the fault switched off (the simulators started again, the program not),
 //    a detection lists every card, and the same operation succeeds for
 //    every selected card, which then holds what was sent.
+//
+// An operation whose own checks come before what is to meet the fault (a
+// firmware update's check of the cards before its transfer) has the fault
+// held back by the simulators until its pack arrives; the fault must then
+// have struck from that pack on. A silent card in the middle of a chain is
+// a state of the chain, not of the operation's frames: the chain is
+// detected with it first (the search looks past it), and the operation
+// works on the cards after it.
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +49,7 @@ enum class EFault {
     RequestsGarbled, // a byte of a request's data damaged at 25 %, the cards taking it so
     PayloadGarbled,  // answers garbled at 25 % in a byte of their data, well-formed otherwise
     OneCardFaulty,   // the last card selected loses 40 % of its requests and answers, the others healthy
+    SilentMiddle,    // the second card (of port 1 in processor mode) falls silent at its first query
 };
 
 const char* FaultName(EFault fault);
@@ -51,6 +61,8 @@ std::vector<std::string> FaultArguments(EFault fault, const SRcvCardKey& last, b
 // fault struck the cell's frames: each must be above 0 (of names apart by
 // "|", one of them).
 std::vector<std::string> StruckCounts(EFault fault);
+// The card SilentMiddle silences: the second of the chain, or of port 1.
+SRcvCardKey SilentMiddleCard(bool networkMode);
 
 class CFaultOperation : public selection::COperation {
 public:
@@ -76,6 +88,17 @@ public:
     // checks took the pack); else the cell switches it on before the
     // operation runs.
     virtual bool SwitchesFaultItself() const { return false; }
+    // The pack kind (the simulators' --faults-from) that the fault waits
+    // for, so that the operation's steps before it run clean; empty: the
+    // fault strikes from the operation's first frame.
+    virtual std::string FaultsFrom() const { return {}; }
+    // Whether the operation is a detection (no detection is run before it
+    // under a silent card in the middle).
+    virtual bool Detects() const { return false; }
+    // What the program told under the fault, beside the cards' results,
+    // that the cards or the simulators' counts (`struck`) do not bear out:
+    // a reason of the whole run (a window's lines); empty by default.
+    virtual std::vector<std::string> UntrueOfTheRun(const selection::CardStates&) { return {}; }
     // Switches the fault on, once (nothing in the clean run after it).
     void FaultOn()
     {
@@ -89,6 +112,11 @@ public:
     bool faulty = false;
     EFault fault = EFault::DropFifteen;
     std::function<void()> faultOn;
+    // The cards the fault is meant for: the silent card of SilentMiddle
+    // (none for the other faults); and what the fault struck, by the
+    // simulators' counts (set once the run under the fault has ended).
+    std::vector<SRcvCardKey> silent;
+    std::map<std::string, uint64_t> struck;
 };
 
 void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault fault);
@@ -121,3 +149,4 @@ FAULT_SUITES(RequestsDoubled)
 FAULT_SUITES(RequestsGarbled)
 FAULT_SUITES(PayloadGarbled)
 FAULT_SUITES(OneCardFaulty)
+FAULT_SUITES(SilentMiddle)

@@ -7,6 +7,7 @@
 // again once the fault is gone. Each operation is driven through its window
 // or panel (the module S/N window, the side panel's S/N field) or as it
 // drives the control.
+#include "CardListWindow.h"
 #include "CardSettings.h"
 #include "FaultCell.h"
 #include "ModuleBlocks.h"
@@ -18,6 +19,9 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+
+#include <QRegularExpression>
 #include "support/CardStateLayout.h"
 
 using namespace selection;
@@ -26,10 +30,11 @@ using faults::CFaultOperation;
 namespace {
 
 // This table's own values, apart from the selection table's: the module
-// S/Ns of the run under the fault, and of the run after it (the window
-// offers Save only for S/Ns other than the cards hold).
+// S/Ns and current gains of the run under the fault, and of the run after
+// it (the S/N window offers Save only for S/Ns other than the cards hold;
+// the gains of the second run show that its write took).
 const std::string kModuleSerialTags[] = {"FLTP", "FLTQ"};
-constexpr int32_t kGainOffset = 500;
+constexpr int32_t kGainOffsets[] = {500, 600};
 
 // The module windows and the serial-number field serve one card: the
 // middle one (the third card, which falls silent part way, is not it).
@@ -40,22 +45,47 @@ public:
 
 // --- detection ---------------------------------------------------------------------------
 
+// The detection, then the main window as the operator sees it (its card
+// list and the lines under it, CardListWindow.h). What the list and the
+// lines say is true of the cards and of what the fault struck: the count
+// is of the cards listed; a card listed is one that is there, and a row
+// "No answer" a place the search looked past; a card named as not
+// answering is on the chain, unlisted, with a card listed after it on its
+// port; the queries, answers told late and answers told garbled are at
+// most what the simulators counted of their kind; and a card missing from
+// the list before a card listed is told by some line under it.
 class CDetectionOperation : public CFaultOperation {
 public:
     ESelection Selection() const override { return ESelection::EveryCard; }
-    std::string Told(const SRcvCardKey&) const override { return m_told; }
+    bool Detects() const override { return true; }
+    std::string Told(const SRcvCardKey&) const override { return m_view.lines.join(QStringLiteral(" / ")).toStdString(); }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        const std::vector<SRcvCardKey> listed = scene.Detect();
-        for (const SRcvCardKey& key : listed) {
+        m_network = scene.NetworkMode();
+        m_underFault = faulty;
+        m_listed = scene.Detect();
+        for (const SRcvCardKey& key : m_listed) {
             const bool known = std::any_of(selected.begin(), selected.end(),
                                            [&key](const SRcvCardKey& s) { return PlaceOf(s) == PlaceOf(key); });
             EXPECT_TRUE(known) << "the detection lists a card that is not there: " << Place(key);
         }
         for (const SRcvCardKey& key : selected)
-            results[key] = std::any_of(listed.begin(), listed.end(),
-                                       [&key](const SRcvCardKey& l) { return PlaceOf(l) == PlaceOf(key); });
-        CheckTold(scene, listed.size() < selected.size());
+            results[key] = Listed(key);
+        m_view = faults::CardListInWindow(scene.Control(), m_network);
+        ASSERT_TRUE(m_view.built) << "the main window holds no card list";
+        m_chain.clear();
+        for (const auto& entry : scene.Before())
+            m_chain.insert(PlaceOf(entry.first));
+        if (!faulty) {
+            // Once the fault is off the lines tell nothing that is not so;
+            // an answer the fault sent late may still come to the first
+            // detection after it (the simulators' counts of that run).
+            std::map<std::string, uint64_t> carried;
+            if (const auto late = struck.find("answers-late"); late != struck.end())
+                carried.insert(*late);
+            const std::vector<std::string> wrong = Against(carried);
+            EXPECT_TRUE(wrong.empty()) << "once the fault is off:" << Lines(wrong);
+        }
     }
     // A listed card is one that is there; a detection changes nothing.
     std::vector<std::string> Check(const SRcvCardKey&, const cardsim::SSimCard& before,
@@ -63,32 +93,125 @@ public:
     {
         return Differences(before, after);
     }
+    std::vector<std::string> UntrueOfTheRun(const CardStates&) override { return Against(struck); }
 
 private:
-    // What the line under the list is told is true of the fault, and a
-    // card missing because its answers came late or garbled is told.
-    void CheckTold(CScene& scene, bool missing)
+    bool Listed(const SRcvCardKey& key) const
     {
-        int32_t late = 0;
-        int32_t garbled = 0;
-        scene.Control().GetDetectionAnswerFaults(late, garbled);
-        const bool lateFault = faulty && (fault == faults::EFault::LateShort || fault == faults::EFault::LateLong);
-        const bool garbledFault =
-            faulty && (fault == faults::EFault::Corrupt || fault == faults::EFault::PayloadGarbled);
-        EXPECT_TRUE(late == 0 || lateFault) << late << " answers told late, yet none was";
-        EXPECT_TRUE(garbled == 0 || garbledFault) << garbled << " answers told garbled, yet none was";
-        // "The processor does not answer its card queries in time." under
-        // the list only where cards the simulators hold are missing from it.
-        const bool unanswered = scene.Control().GetDetectionFault() == IRcvOperationControl::enDetectionUnanswered;
-        EXPECT_TRUE(!unanswered || missing) << "the card queries are told unanswered, yet every card is listed";
-        m_told = std::string(unanswered ? "told unanswered" : "") + (late ? "; " + std::to_string(late) + " late" : "") +
-                 (garbled ? "; " + std::to_string(garbled) + " garbled" : "");
-        if (!missing || !(lateFault || garbledFault))
-            return;
-        EXPECT_TRUE(unanswered || (lateFault && late > 0) || (garbledFault && garbled > 0))
-            << "cards are missing from the list and nothing under it says why";
+        return std::any_of(m_listed.begin(), m_listed.end(),
+                           [&key](const SRcvCardKey& l) { return PlaceOf(l) == PlaceOf(key); });
     }
-    std::string m_told;
+    static uint64_t Count(const std::map<std::string, uint64_t>& counts, const char* name)
+    {
+        const auto count = counts.find(name);
+        return count == counts.end() ? 0 : count->second;
+    }
+    // Whether a card after `key` on its port is listed: the chain goes on
+    // past it, which the program knows.
+    bool ListedAfter(const SRcvCardKey& key) const
+    {
+        return std::any_of(m_listed.begin(), m_listed.end(), [&key](const SRcvCardKey& l) {
+            return l.sPortMask.globalPortIndex == key.sPortMask.globalPortIndex && l.index > key.index;
+        });
+    }
+    // What the list and its lines say that the cards and `counts` (the
+    // simulators' counts of what struck) do not bear out.
+    std::vector<std::string> Against(const std::map<std::string, uint64_t>& counts) const
+    {
+        std::vector<std::string> wrong;
+        const std::string shown = "\"" + m_view.lines.join(QStringLiteral(" / ")).toStdString() + "\"";
+        // Answers the fault kept from the program, of any kind.
+        const uint64_t hidden = Count(counts, "answers-lost") + Count(counts, "answers-late") +
+                                Count(counts, "answers-garbled") + Count(counts, "requests-lost") +
+                                Count(counts, "requests-garbled") + Count(counts, "silent-frames");
+        static const QRegularExpression countLine(QStringLiteral("^Receiver count: (\\d+)$"));
+        static const QRegularExpression silentCard(
+            QStringLiteral("^Card (\\d+)(?: of port (\\d+))? does not answer; the cards after it were asked\\.$"));
+        static const QRegularExpression missing(QStringLiteral(
+            "^(?:Some cards|A card) may be missing: (\\d+) card quer(?:y was|ies were) not answered\\.$"));
+        static const QRegularExpression late(QStringLiteral(
+            "^(?:Some cards answer|A card answers) too late: (\\d+) answers? came after the wait\\.$"));
+        static const QRegularExpression garbled(QStringLiteral(
+            "^(?:Some card answers|A card answer) could not be read: (\\d+) answers? (?:was|were) garbled\\.$"));
+        const QRegularExpressionMatch counted = countLine.match(m_view.lines.value(0));
+        if (!counted.hasMatch() || counted.captured(1).toInt() != int(m_listed.size()))
+            wrong.push_back(shown + ": the list holds " + std::to_string(m_listed.size()) + " cards");
+        std::set<SRcvCardKey> toldSilent;
+        for (int i = 1; i < m_view.lines.size(); ++i) {
+            const QString& line = m_view.lines.at(i);
+            const std::string quoted = "\"" + line.toStdString() + "\"";
+            QRegularExpressionMatch match;
+            if (line == QLatin1String("The processor does not answer its card queries in time.")) {
+                if (m_network || !m_listed.empty())
+                    wrong.push_back(quoted + ", while cards are listed or in network-interface mode");
+            } else if ((match = silentCard.match(line)).hasMatch()) {
+                const bool portNamed = !match.captured(2).isEmpty();
+                const SRcvCardKey key = PlaceKey(portNamed ? match.captured(2).toInt() - 1 : 0, match.captured(1).toInt() - 1);
+                toldSilent.insert(key);
+                const bool after = ListedAfter(key);
+                if (portNamed == m_network || m_chain.count(key) == 0 || Listed(key) || !after || hidden == 0)
+                    wrong.push_back(quoted + ": " + Place(key) + " is " +
+                                    (m_chain.count(key) == 0 ? "no card of the chain"
+                                     : Listed(key)           ? "listed"
+                                     : !after                ? "not followed by a card listed"
+                                                             : "there, and the fault kept no answer from the program"));
+            } else if ((match = missing.match(line)).hasMatch()) {
+                if (uint64_t(match.captured(1).toInt()) > hidden)
+                    wrong.push_back(quoted + ": the simulators kept " + std::to_string(hidden) + " answers back");
+            } else if ((match = late.match(line)).hasMatch()) {
+                if (uint64_t(match.captured(1).toInt()) > Count(counts, "answers-late"))
+                    wrong.push_back(quoted + ": the simulators sent " + std::to_string(Count(counts, "answers-late")) +
+                                    " answers late");
+            } else if ((match = garbled.match(line)).hasMatch()) {
+                if (uint64_t(match.captured(1).toInt()) > Count(counts, "answers-garbled"))
+                    wrong.push_back(quoted + ": the simulators garbled " +
+                                    std::to_string(Count(counts, "answers-garbled")) + " answers");
+            } else {
+                wrong.push_back(quoted + ": a line the window has no text of");
+            }
+        }
+        // The rows: the cards listed, and a row "No answer" for each place
+        // a line names.
+        std::set<SRcvCardKey> rowsListed;
+        std::set<SRcvCardKey> rowsSilent;
+        for (const faults::SCardListRow& row : m_view.rows) {
+            const SRcvCardKey key = PlaceKey(m_network ? 0 : row.port - 1, row.position - 1);
+            (row.type == QLatin1String("No answer") ? rowsSilent : rowsListed).insert(key);
+        }
+        std::set<SRcvCardKey> listed;
+        for (const SRcvCardKey& key : m_listed)
+            listed.insert(PlaceOf(key));
+        if (rowsListed != listed)
+            wrong.push_back("the list's rows show " + std::to_string(rowsListed.size()) + " cards, not the " +
+                            std::to_string(listed.size()) + " detected");
+        if (rowsSilent != toldSilent)
+            wrong.push_back("the list shows " + std::to_string(rowsSilent.size()) + " rows \"No answer\", the lines under it name " +
+                            std::to_string(toldSilent.size()) + " cards that do not answer");
+        // A card missing before one listed is told (a card missing at the
+        // end of its port is one the program cannot know of).
+        for (const SRcvCardKey& key : m_chain) {
+            if (!Listed(key) && ListedAfter(key) && m_view.lines.size() < 2)
+                wrong.push_back(shown + ": " + Place(key) + " is missing from the list before a card listed, and "
+                                "nothing under it says so");
+        }
+        // A silent card in the middle: every other card listed, and its
+        // place named.
+        for (const SRcvCardKey& key : m_underFault ? silent : std::vector<SRcvCardKey>{}) {
+            if (toldSilent.count(PlaceOf(key)) == 0)
+                wrong.push_back(shown + ": " + Place(key) + ", which never answers, is not named");
+            for (const SRcvCardKey& card : m_chain) {
+                if (PlaceOf(card) != PlaceOf(key) && !Listed(card))
+                    wrong.push_back(Place(card) + ", which answers, is not listed beside the silent " + Place(key));
+            }
+        }
+        return wrong;
+    }
+
+    bool m_network = true;
+    bool m_underFault = false;   // the last run was under the fault
+    std::vector<SRcvCardKey> m_listed;
+    std::set<SRcvCardKey> m_chain;   // every card the simulators hold, by place
+    faults::SCardListView m_view;
 };
 
 // --- brightness, test pattern, calibration mode (CardSettings.h) ----------------------
@@ -407,19 +530,31 @@ private:
 
 // --- module current gains -------------------------------------------------------------------------------------
 
+// As the current-gain window's Write (ModuleCurrentGainWindow.h): the
+// window opens on the card on a clean line (its opening read shows the
+// modules and their gains), the fault comes on, Write. Its answer is
+// success only where every module holds its gains.
 class CModuleCurrentGainOperation : public COneCardOperation {
 public:
+    bool SwitchesFaultItself() const override { return true; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the current-gain window's Save.
-        for (const SRcvCardKey& key : selected)
-            results[key] = WriteModuleGains(scene, key, kGainOffset);
+        m_offset = kGainOffsets[faulty ? 0 : 1];
+        for (const SRcvCardKey& key : selected) {
+            const SModuleGainSave save = WriteModuleGains(scene, key, m_offset, [this]() { FaultOn(); });
+            EXPECT_TRUE(save.offered) << "the window's opening read on a clean line shows no module of "
+                                      << Place(key);
+            results[key] = save.passed;
+        }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override
     {
-        return ModuleGainDifferences(kGainOffset, key, before, after);
+        return ModuleGainDifferences(m_offset, key, before, after);
     }
+
+private:
+    int32_t m_offset = kGainOffsets[0];
 };
 
 } // namespace
@@ -459,3 +594,12 @@ FAULT_WRITE_ROWS(RequestsGarbled, Network)
 FAULT_WRITE_ROWS(RequestsGarbled, Processor)
 FAULT_MODES(PayloadGarbled)
 FAULT_MODES(OneCardFaulty)
+// A silent card in the middle of the chain: the detection lists the cards
+// after it and names it; the writes reach the cards after it. The gamut
+// read asks the cards the detection listed, which the writes' own
+// read-backs do too.
+#define SILENT_MIDDLE_ROWS(MODE)                                                                                     \
+    FAULT_CELL(SilentMiddle, MODE, Detection)                                                                         \
+    FAULT_WRITE_ROWS(SilentMiddle, MODE)
+SILENT_MIDDLE_ROWS(Network)
+SILENT_MIDDLE_ROWS(Processor)

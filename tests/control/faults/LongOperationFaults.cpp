@@ -21,25 +21,167 @@ using faults::CFaultOperation;
 
 namespace {
 
-// The update's checks (the cards' update information, the pack) run on a
-// clean line; the fault comes on as the transfer starts, so that the
-// transfer, its finish and the closing detection meet it.
+// The box the side panel ends a long operation with counts the failed
+// cards by the reasons their rows give: a first sentence ("N receiving
+// card(s) of M were not updated[ because they stopped answering].";
+// `first` captures N, M, and the end when they all stopped answering),
+// then a sentence per reason with its count (`reasons`: its pattern, the
+// number in its first capture if it has one, and the reason). A failed row
+// without a reason (`done`) is one that stopped answering at the end
+// (`unanswered`).
+struct SEndBox {
+    const char* first;   // the first sentence: its count, its total, and (3) set when they all stopped answering
+    std::vector<std::pair<const char*, int32_t>> reasons;
+    int32_t unanswered;
+    int32_t done;
+};
+void CheckEndBox(const SEndBox& texts, const SPanelAnswer& box, std::map<int32_t, int> faults, int failed,
+                 int total)
+{
+    const std::string shown = (box.text + (box.reason.isEmpty() ? QString() : QStringLiteral(" ") + box.reason)).toStdString();
+    const QRegularExpression first{QLatin1String(texts.first)};
+    const QRegularExpressionMatch told = first.match(box.text);
+    ASSERT_TRUE(told.hasMatch()) << "the panel's box: \"" << shown << "\"";
+    EXPECT_EQ(told.captured(1).toInt(), failed) << shown;
+    EXPECT_EQ(told.captured(2).toInt(), total) << shown;
+    std::map<int32_t, int> counted;
+    if (!told.captured(3).isEmpty()) {
+        counted[texts.unanswered] = told.captured(1).toInt();
+    } else {
+        QString rest = box.reason;
+        for (const auto& [pattern, fault] : texts.reasons) {
+            const QRegularExpression sentence{QLatin1String(pattern)};
+            const QRegularExpressionMatch count = sentence.match(rest);
+            if (!count.hasMatch())
+                continue;
+            counted[fault] = sentence.captureCount() > 0 ? count.captured(1).toInt() : std::max(faults[fault], 1);
+            rest.remove(count.capturedStart(), count.capturedLength());
+        }
+        EXPECT_TRUE(rest.trimmed().isEmpty()) << "the box gives a reason it has no text of: \"" << shown << "\"";
+    }
+    faults[texts.unanswered] += faults[texts.done];
+    faults.erase(texts.done);
+    for (auto it = faults.begin(); it != faults.end();)
+        it = it->second == 0 ? faults.erase(it) : std::next(it);
+    EXPECT_EQ(counted, faults) << "the box's counts by reason are not the rows' reasons: \"" << shown << "\"";
+}
+
+using I = IRcvOperationControl;
+const SEndBox kUpdateBox = {"^(\\d+) receiving cards? of (\\d+) (?:was|were) not updated( because (?:it|they) stopped "
+                            "answering)?\\.$",
+                            {{"Not answering since the image went out: (\\d+)\\.", I::enUpgradeUnanswered},
+                             {"Sends refused: (\\d+)\\.", I::enUpgradeRefused},
+                             {"Answering without running the new firmware: (\\d+)\\.", I::enUpgradeNotRunning},
+                             {"Reading back other than the image: (\\d+)\\.", I::enUpgradeNotHeld},
+                             {"The firmware file failed its check: nothing was sent\\.", I::enUpgradeNotSent}},
+                            I::enUpgradeUnanswered,
+                            I::enUpgradeDone};
+const SEndBox kConfigureBox = {"^(\\d+) receiving cards? of (\\d+) (?:(?:was|were) not configured|(?:is|are) not known to "
+                               "be configured(: (?:it|they) stopped answering))\\.$",
+                               {{"Not answering: (\\d+)\\.", I::enCardUnanswered},
+                                {"Writes refused: (\\d+)\\.", I::enCardRefused},
+                                {"Read back different: (\\d+)\\.", I::enCardReadBackDifferent},
+                                {"Half-written: (\\d+); configure (?:it|them) again to repair (?:it|them)\\.", I::enCardHalfWritten}},
+                               I::enCardUnanswered,
+                               I::enCardConfigured};
+
+uint64_t Count(const std::map<std::string, uint64_t>& counts, const char* name)
+{
+    const auto count = counts.find(name);
+    return count == counts.end() ? 0 : count->second;
+}
+
+// As the side panel's Update firmware. The update's checks (the cards'
+// update information, the pack) run on a clean line: the simulators hold
+// the fault back until the first pack that turns upgrade mode on, so that
+// the transfer, its finish and the closing detection meet it. A card told
+// updated runs the image and holds it; a card told failed has a reason
+// its card bears out, and the panel's box at the end counts the failed
+// cards by those reasons.
 class CFirmwareUpdateOperation : public CForwardedOperation<CFaultOperation> {
 public:
-    CFirmwareUpdateOperation() : CFirmwareUpdateOperation(std::make_unique<CFirmwareUpdate>(true)) {}
+    CFirmwareUpdateOperation() : CFirmwareUpdateOperation(new CFirmwareUpdate(true)) {}
     std::chrono::seconds Bound() const override { return std::chrono::seconds(150); }
-    bool SwitchesFaultItself() const override { return true; }
+    // The image's first flash pack: the cards the simulators start take
+    // the image by flash packs (their update information says so).
+    std::string FaultsFrom() const override { return "26"; }
+    void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
+    {
+        ASSERT_NO_FATAL_FAILURE(CForwardedOperation::Run(scene, selected));
+        CRcvOperationControl& op = scene.Control();
+        std::map<int32_t, int> faults;
+        int failed = 0;
+        for (const SRcvCardKey& key : selected) {
+            const int32_t fault = op.GetUpgradeCardFault(key);
+            if (results[key]) {
+                EXPECT_EQ(fault, I::enUpgradeDone) << selection::Place(key) << " told updated, with a reason";
+            }
+            m_faults[selection::PlaceOf(key)] = fault;
+            if (!results[key]) {
+                ++failed;
+                ++faults[fault];
+            }
+        }
+        const SPanelAnswer box = UpdateEndInPanel(op);
+        m_box = (box.text + (box.reason.isEmpty() ? QString() : QStringLiteral(" ") + box.reason)).toStdString();
+        EXPECT_TRUE(box.offered) << "the panel shows no box at the end of the update";
+        EXPECT_EQ(box.passed, failed == 0) << "the panel's box: \"" << m_box << "\"";
+        if (failed != 0) {
+            ASSERT_NO_FATAL_FAILURE(CheckEndBox(kUpdateBox, box, faults, failed, int(selected.size())));
+        }
+    }
+    std::string Told(const SRcvCardKey& key) const override
+    {
+        const auto fault = m_faults.find(selection::PlaceOf(key));
+        return "reason " + std::to_string(fault == m_faults.end() ? -1 : fault->second) + "; the panel's box: " + m_box;
+    }
+    // A failure's reason is true of the card as it is after the update.
+    std::vector<std::string> Untrue(const SRcvCardKey& key, const cardsim::SSimCard& before,
+                                    const cardsim::SSimCard& after, bool told) override
+    {
+        if (told)
+            return Check(key, before, after);
+        const bool runs = (after.detect.bytes[cardlayout::kRecordStatus] & 0x03) == 0x03;
+        const bool holds = m_update->HoldsImage(after);
+        const bool took = Check(key, before, after).empty();
+        // Answers the fault kept from the program, of any kind.
+        const uint64_t hidden = Count(struck, "answers-lost") + Count(struck, "answers-late") +
+                                Count(struck, "requests-lost") + Count(struck, "requests-garbled") +
+                                Count(struck, "silent-frames");
+        switch (m_faults[selection::PlaceOf(key)]) {
+        case I::enUpgradeDone:
+        case I::enUpgradeUnanswered:
+            if (hidden == 0)
+                return {"told not answering, while the fault kept no answer from the program"};
+            return {};
+        case I::enUpgradeRefused:
+            if (took)
+                return {"told its sends refused, while it runs the image and holds it"};
+            return {};
+        case I::enUpgradeNotRunning:
+            if (runs)
+                return {"told not running its program, while it runs it (status " +
+                        std::to_string(after.detect.bytes[cardlayout::kRecordStatus]) + ")"};
+            return {};
+        case I::enUpgradeNotHeld:
+            if (holds)
+                return {"told reading back other than the image, while its program area holds the image"};
+            return {};
+        case I::enUpgradeNotSent:
+            return {"told the image failed its check, while the image is sound"};
+        default:
+            return {"told failed with a reason of no meaning: " + std::to_string(m_faults[selection::PlaceOf(key)])};
+        }
+    }
 
 private:
-    explicit CFirmwareUpdateOperation(std::unique_ptr<CFirmwareUpdate> update)
-        : CForwardedOperation(Hooked(std::move(update), this))
+    explicit CFirmwareUpdateOperation(CFirmwareUpdate* update)
+        : CForwardedOperation(std::unique_ptr<COperation>(update)), m_update(update)
     {
     }
-    static std::unique_ptr<COperation> Hooked(std::unique_ptr<CFirmwareUpdate> update, CFaultOperation* self)
-    {
-        update->beforeTransfer = [self]() { self->FaultOn(); };
-        return update;
-    }
+    CFirmwareUpdate* m_update;   // held by the base
+    std::string m_box;                      // the panel's box at the end
+    std::map<SRcvCardKey, int32_t> m_faults;   // by place, of the last run
 };
 
 // A card's flash pages but the colour block's (whose parameter id the
@@ -115,40 +257,9 @@ public:
         const SPanelAnswer box = ConfigurationEndInPanel(op);
         m_box = (box.text + (box.reason.isEmpty() ? QString() : QStringLiteral(" ") + box.reason)).toStdString();
         EXPECT_EQ(box.passed, failed == 0) << "the panel's box: \"" << m_box << "\"";
-        if (failed == 0)
-            return;
-        // "N receiving card(s) of M were not configured.", then the counts
-        // by reason; or "N receiving card(s) of M are not known to be
-        // configured: they stopped answering.".
-        static const QRegularExpression first(
-            QStringLiteral("^(\\d+) receiving cards? of (\\d+) (?:(?:was|were) not configured|(?:is|are) not known to "
-                           "be configured(: (?:it|they) stopped answering))\\.$"));
-        const QRegularExpressionMatch told = first.match(box.text);
-        ASSERT_TRUE(told.hasMatch()) << "the panel's box: \"" << m_box << "\"";
-        EXPECT_EQ(told.captured(1).toInt(), failed) << m_box;
-        EXPECT_EQ(told.captured(2).toInt(), int(selected.size())) << m_box;
-        std::map<int32_t, int> counted;
-        if (!told.captured(3).isEmpty()) {
-            counted[IRcvOperationControl::enCardUnanswered] = told.captured(1).toInt();
-        } else {
-            const std::pair<const char*, int32_t> reasons[] = {
-                {"Not answering: (\\d+)\\.", IRcvOperationControl::enCardUnanswered},
-                {"Writes refused: (\\d+)\\.", IRcvOperationControl::enCardRefused},
-                {"Read back different: (\\d+)\\.", IRcvOperationControl::enCardReadBackDifferent},
-                {"Half-written: (\\d+);", IRcvOperationControl::enCardHalfWritten}};
-            for (const auto& [pattern, fault] : reasons) {
-                const QRegularExpressionMatch count = QRegularExpression(QLatin1String(pattern)).match(box.reason);
-                if (count.hasMatch())
-                    counted[fault] = count.captured(1).toInt();
-            }
+        if (failed != 0) {
+            ASSERT_NO_FATAL_FAILURE(CheckEndBox(kConfigureBox, box, faults, failed, int(selected.size())));
         }
-        // A failed card told configured by its row is one that stopped
-        // answering at the end.
-        faults[IRcvOperationControl::enCardUnanswered] += faults[IRcvOperationControl::enCardConfigured];
-        faults.erase(IRcvOperationControl::enCardConfigured);
-        for (auto it = faults.begin(); it != faults.end();)
-            it = it->second == 0 ? faults.erase(it) : std::next(it);
-        EXPECT_EQ(counted, faults) << "the box's counts by reason are not the rows' reasons: \"" << m_box << "\"";
     }
     std::string Told(const SRcvCardKey& key) const override
     {

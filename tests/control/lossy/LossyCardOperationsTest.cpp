@@ -146,15 +146,15 @@ private:
     int m_run = 0;
 };
 
-// As the current-gain window's Save without "same gain": each valid module
-// its own gains, the card detected and the gains read back; success only
-// when every module read shows its gains.
+// As the current-gain window's Write without "same gain" (the selection
+// table's ModuleCurrentGainWindow.h): each module its own gains; success
+// only when the window tells it.
 class CModuleGains : public COperation {
 public:
     void Run(selection::CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         for (const SRcvCardKey& key : selected)
-            results[key] = selection::WriteModuleGains(scene, key, kOffset);
+            results[key] = selection::WriteModuleGains(scene, key, kOffset).passed;
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override

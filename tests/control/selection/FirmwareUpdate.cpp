@@ -60,9 +60,6 @@ void CFirmwareUpdate::Run(CScene& scene, const std::vector<SRcvCardKey>& selecte
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     ASSERT_EQ(file.size(), qint64(expected)) << "the cards ask for an image of another size";
     const QByteArray image = file.readAll();
-    if (beforeTransfer) {
-        ASSERT_NO_FATAL_FAILURE(beforeTransfer());
-    }
     op.StartRcvUpgrade(reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()));
     ASSERT_TRUE(scene.Follow(true)) << "the update did not end";
     // The panel detects the cards again, then shows the rows' results.
@@ -70,6 +67,13 @@ void CFirmwareUpdate::Run(CScene& scene, const std::vector<SRcvCardKey>& selecte
     op.UpdateUpgradeProgress();
     for (const SRcvCardKey& key : selected)
         results[key] = op.GetRcvOperationResult(key) == 0;
+}
+
+bool CFirmwareUpdate::HoldsImage(const cardsim::SSimCard& card) const
+{
+    const std::map<uint32_t, std::vector<uint8_t>> areas = FlashAreasOf(card);
+    const auto program = areas.find(kProgramAreaKey);
+    return program != areas.end() && program->second == m_image;
 }
 
 // The card keeps the image in its program area (area code 4) byte for

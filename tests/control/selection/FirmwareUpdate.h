@@ -5,7 +5,6 @@
 // checked against the cards' state: a card updated keeps the pack's image
 // byte for byte in its program area, runs it and tells an FPGA minor
 // version above the one it had; nothing else of it changes.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,10 +25,9 @@ public:
     // `underFaults`: a card may have taken the update more than once (one
     // minor version for each); else it takes it once.
     explicit CFirmwareUpdate(bool underFaults = false) : m_underFaults(underFaults) {}
-    // Called once the update's checks took the pack, before the transfer
-    // starts (the card-fault table switches its fault on there).
-    std::function<void()> beforeTransfer;
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override;
+    // Whether the card's program area holds the image sent, byte for byte.
+    bool HoldsImage(const cardsim::SSimCard& card) const;
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override;
 

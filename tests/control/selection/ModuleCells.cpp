@@ -149,9 +149,12 @@ public:
     void Refused(CScene& scene, const std::vector<SRcvCardKey>&) override { CheckModuleEntriesRefused(scene); }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
-        // As the current-gain window's Save without "same gain".
-        for (const SRcvCardKey& key : selected)
-            results[key] = WriteModuleGains(scene, key, kGainOffset);
+        // As the current-gain window's Write without "same gain".
+        for (const SRcvCardKey& key : selected) {
+            const SModuleGainSave save = WriteModuleGains(scene, key, kGainOffset);
+            EXPECT_TRUE(save.offered) << "the window offers no Write for " << Place(key);
+            results[key] = save.passed;
+        }
     }
     std::vector<std::string> Check(const SRcvCardKey& key, const cardsim::SSimCard& before,
                                    const cardsim::SSimCard& after) override

@@ -160,35 +160,6 @@ bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module)
     return module.origin == GamutOf(base) && module.after == GamutOf(base + 0.5f);
 }
 
-// --- module records --------------------------------------------------------------------
-
-std::vector<SPModuleInfo> ValidModules(CScene& scene, const SRcvCardKey& key)
-{
-    SReceiverStatus status;
-    scene.Status(key, status);
-    std::vector<SPModuleInfo> valid;
-    for (const auto& entry : status.moduleInfos) {
-        if (entry.second.bValid)
-            valid.push_back(entry.second);
-    }
-    return valid;
-}
-
-bool EveryModuleShows(CScene& scene, const SRcvCardKey& key, const std::function<bool(const SPModuleInfo&)>& shows)
-{
-    SReceiverStatus after;
-    bool passed = scene.Status(key, after);
-    int compared = 0;
-    for (const auto& entry : after.moduleInfos) {
-        const SPModuleInfo& m = entry.second;
-        if (!m.bValid)
-            continue;
-        ++compared;
-        passed = passed && shows(m);
-    }
-    return passed && compared > 0;
-}
-
 // --- module serial numbers ------------------------------------------------------------------
 
 std::string ModuleSerialOf(const std::string& tag, const SRcvCardKey& key, int index, int group)
@@ -218,21 +189,12 @@ SPModuleGain ModuleGainOf(int32_t offset, const SRcvCardKey& key, int index, int
     return SPModuleGain{base, base + 1000, base + 2000, base + 3000};
 }
 
-bool WriteModuleGains(CScene& scene, const SRcvCardKey& key, int32_t offset)
+SModuleGainSave WriteModuleGains(CScene& scene, const SRcvCardKey& key, int32_t offset,
+                                 const std::function<void()>& beforeWrite)
 {
-    CRcvOperationControl& op = scene.Control();
-    const int32_t port = key.sPortMask.globalPortIndex;
-    bool written = true;
-    for (const SPModuleInfo& m : ValidModules(scene, key)) {
-        if (!op.WriteModuleCurrentGain(port, key.index, m.jxIndex, m.inIndex,
-                                       ModuleGainOf(offset, key, m.jxIndex, m.inIndex)))
-            written = false;
-    }
-    op.DetectOneReceiver(port, key.index);
-    scene.Receivers().ReadModuleCurrentGains(port, key.index);
-    return written && EveryModuleShows(scene, key, [&](const SPModuleInfo& m) {
-               return m.gain == ModuleGainOf(offset, key, m.jxIndex, m.inIndex);
-           });
+    return SaveModuleGains(
+        scene.Control(), key.sPortMask.globalPortIndex, key.index,
+        [offset, &key](int index, int group) { return ModuleGainOf(offset, key, index, group); }, beforeWrite);
 }
 
 std::vector<std::string> ModuleGainDifferences(int32_t offset, const SRcvCardKey& key,

@@ -15,6 +15,7 @@
 
 #include "CellRunner.h"
 #include "ModuleBlocks.h"
+#include "ModuleCurrentGainWindow.h"
 #include "SidePanelSteps.h"
 
 namespace selection {
@@ -75,16 +76,6 @@ std::map<SRcvCardKey, SReceiverStatus> ReadGamuts(CScene& scene, const std::vect
 bool ShowsSeededGamuts(const SRcvCardKey& key, const SReceiverStatus& card);
 bool ShowsSeededGamuts(const SRcvCardKey& key, const SPModuleInfo& module);
 
-// --- module records ---
-
-// The valid modules of the card's record as the program holds it (none
-// when it holds no record of the card).
-std::vector<SPModuleInfo> ValidModules(CScene& scene, const SRcvCardKey& key);
-// The card's record once its modules were read back: whether the program
-// holds one, with a valid module, and every valid module's satisfies
-// `shows`.
-bool EveryModuleShows(CScene& scene, const SRcvCardKey& key, const std::function<bool(const SPModuleInfo&)>& shows);
-
 // --- module serial numbers ---
 
 // `tag` followed by the module's place.
@@ -98,10 +89,11 @@ std::vector<std::string> ModuleSerialDifferences(const std::string& tag, const S
 
 // Gains of the module's own place, from `offset`.
 SPModuleGain ModuleGainOf(int32_t offset, const SRcvCardKey& key, int index, int group);
-// As the current-gain window's Save without "same gain": each valid module
-// its own gains, the card detected and its modules' gains read back;
-// whether every write was told done and every module read shows its gains.
-bool WriteModuleGains(CScene& scene, const SRcvCardKey& key, int32_t offset);
+// The current-gain window's Write without "same gain" (ModuleCurrentGainWindow.h):
+// each module the window shows its own gains; `beforeWrite` runs once the
+// cells hold them. What the window did and told.
+SModuleGainSave WriteModuleGains(CScene& scene, const SRcvCardKey& key, int32_t offset,
+                                 const std::function<void()>& beforeWrite = {});
 // What differs of the card from each module holding its gains and nothing
 // else changed.
 std::vector<std::string> ModuleGainDifferences(int32_t offset, const SRcvCardKey& key,

@@ -1,16 +1,12 @@
 #include "SidePanelSteps.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <memory>
 
 #include "TQSidePanelView/TQSidePanelView.h"
+#include "BoxWatch.h"
 #include "VelmoraTQControl/IRcvOperationControl.h"
 #include "WindowControls.h"
 #include "support/gui/GuiTest.h"
@@ -25,45 +21,11 @@ struct SidePanelTestAccess {
 namespace selection {
 namespace {
 
-// Reads and closes each modal box that opens while it lives (the panel
-// opens them from its own event loop); the text of the first.
-class CBoxWatch {
-public:
-    CBoxWatch()
-    {
-        m_before = QApplication::activeModalWidget();
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this]() {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_before || !dialog->isVisible())
-                return;
-            if (!m_shown) {
-                QStringList texts;
-                for (QLabel* label : dialog->findChildren<QLabel*>()) {
-                    if (label->objectName() != QLatin1String("Header") && !label->text().isEmpty())
-                        texts << label->text();
-                }
-                m_text = texts.join(QLatin1Char('\n'));
-            }
-            m_shown = true;
-            dialog->accept();
-        });
-        m_poll.start();
-    }
-    bool Shown() const { return m_shown; }
-    void Tell(SPanelAnswer& answer) const
-    {
-        const int line = m_text.indexOf(QLatin1Char('\n'));
-        answer.text = line < 0 ? m_text : m_text.left(line);
-        answer.reason = line < 0 ? QString() : m_text.mid(line + 1);
-    }
-
-private:
-    QTimer m_poll;
-    QPointer<QWidget> m_before;
-    bool m_shown = false;
-    QString m_text;
-};
+void Tell(const CBoxWatch& box, SPanelAnswer& answer)
+{
+    answer.text = box.FirstLine();
+    answer.reason = box.Reason();
+}
 
 } // namespace
 
@@ -86,7 +48,7 @@ SPanelAnswer WriteCabinetSerialInPanel(IRcvOperationControl& control, const QStr
         write->click();
         tqtest::ProcessEvents();
         answer.passed = !box.Shown() && !write->isEnabled();
-        box.Tell(answer);
+        Tell(box, answer);
     }
     tqtest::ProcessEvents();
     return answer;
@@ -120,7 +82,23 @@ SPanelAnswer ConfigurationEndInPanel(IRcvOperationControl& control)
     tqtest::ProcessEvents();
     answer.offered = true;
     answer.passed = !box.Shown();
-    box.Tell(answer);
+    Tell(box, answer);
+    return answer;
+}
+
+SPanelAnswer UpdateEndInPanel(IRcvOperationControl& control)
+{
+    const CScopedRcvOpControl scoped(control);
+    SPanelAnswer answer;
+    std::vector<SRcvCardKey> cards;
+    control.GetRcvProgressList(cards);
+    CTQSidePanelView panel(nullptr);
+    CBoxWatch box;
+    panel.TellUpgradeCardFaults(cards);
+    tqtest::ProcessEvents();
+    answer.offered = box.Shown();
+    answer.passed = box.Shown() && box.Information();
+    Tell(box, answer);
     return answer;
 }
 

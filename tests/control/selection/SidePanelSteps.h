@@ -2,8 +2,9 @@
 // The side panel as the operator uses it, offscreen, over the real
 // controls, on the cards the model holds selected: the cabinet S/N written
 // with the field and its Write button, the field refused for a selection
-// that is not one card, and the box that ends a configuration that failed
-// cards. What a cell checks is then what the panel does and says.
+// that is not one card, the box that ends a configuration that failed
+// cards, and the box that ends a firmware update. What a cell checks is
+// then what the panel does and says.
 #include <QString>
 
 #include <vector>
@@ -41,5 +42,9 @@ SPanelRefusal TryCabinetSerialInPanel(IRcvOperationControl& control);
 // The box the panel shows at the end of a configuration for the cards of
 // the control's progress list (none when every card was configured).
 SPanelAnswer ConfigurationEndInPanel(IRcvOperationControl& control);
+// The box the panel shows at the end of a firmware update for the cards of
+// the control's progress list: passed when it is the information box of
+// every card updated.
+SPanelAnswer UpdateEndInPanel(IRcvOperationControl& control);
 
 } // namespace selection
