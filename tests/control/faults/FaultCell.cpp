@@ -296,8 +296,11 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
 
     // The fault off: the same operation, without a restart of the program.
     ASSERT_NO_FATAL_FAILURE(scene.ResumeCards({}));
-    std::vector<SRcvCardKey> listed;
-    for (int round = 0; round < kDetections && listed.size() != all.size(); ++round)
+    // The operator detects again only when the list lacks cards (the fault
+    // kept them from a detection, or the operation dropped them); a
+    // detection that finds every card is the Detection cell's own.
+    std::vector<SRcvCardKey> listed = scene.Listed();
+    for (int round = 0; round < kDetections && CardList(listed) != CardList(all); ++round)
         listed = scene.Detect();
     ASSERT_EQ(CardList(listed), CardList(all)) << "a detection once the fault is off lists every card";
     g_pRuntimeData->SetSelectedRcvList(selected);

@@ -13,8 +13,9 @@
 //    from its state file, and a failure's reason is true of it; a card not
 //    selected holds what it held;
 // 4. the fault switched off (the simulators started again, the program not),
-//    a detection lists every card, and the same operation succeeds for
-//    every selected card, which then holds what was sent.
+//    the program lists every card (detecting again where the fault left
+//    its list short), and the same operation succeeds for every selected
+//    card, which then holds what was sent.
 //
 // An operation whose own checks come before what is to meet the fault (a
 // firmware update's check of the cards before its transfer) has the fault

@@ -174,6 +174,7 @@ public:
     bool NetworkMode() const override { return false; }
     void StartCards(const selection::Seed&) override { ASSERT_TRUE(StartSim(kTwoCards)); }
     std::vector<SRcvCardKey> Detect() override { return FindCards(); }
+    std::vector<SRcvCardKey> Listed() override { return ListedCards(); }
     size_t CardCount() const override { return kTwoCardCount; }
     bool StopCards() override { return net->Sim().Stop() == 0; }
     void ResumeCards(const std::vector<std::string>&) override { ASSERT_TRUE(StartSim(kTwoCards)); }

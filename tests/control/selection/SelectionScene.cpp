@@ -126,8 +126,17 @@ void CNetworkCell::StartCards(const Seed& seed)
 
 std::vector<SRcvCardKey> CNetworkCell::Detect()
 {
+    control->DetectReceiversDirect();
+    return Listed();
+}
+
+std::vector<SRcvCardKey> CNetworkCell::Listed()
+{
     std::vector<SRcvCardKey> keys;
-    for (const auto& entry : Detected())
+    RcvStatusPortMap cards;
+    if (IRcvStatusData* status = Cards())
+        status->GetPortRcvStatusMap(SOutputMask{0, 0, 0, 0}, cards);
+    for (const auto& entry : cards)
         keys.push_back(NetworkKey(entry.first));
     return keys;
 }
@@ -257,7 +266,7 @@ void CProcessorCell::FindProcessor()
     m_found = true;
 }
 
-std::vector<SRcvCardKey> CProcessorCell::ListedCards()
+std::vector<SRcvCardKey> CProcessorCell::Listed()
 {
     std::vector<SRcvCardKey> keys;
     IOutputPort* ports = tqctl::DeviceFeature<IOutputPort>(m_id, tqiid::IOutputPort);
@@ -283,7 +292,7 @@ std::vector<SRcvCardKey> CProcessorCell::Detect()
             return {};
     }
     control->DetectReceivers(ToQUuid(m_id), nullptr, false);
-    return ListedCards();
+    return Listed();
 }
 
 bool CProcessorCell::StopCards() { return m_vsim.Stop() == 0; }

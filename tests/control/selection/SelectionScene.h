@@ -53,6 +53,9 @@ public:
     // The cards detected as the program detects them (the side panel's
     // detection of the mode); their keys in key order.
     virtual std::vector<SRcvCardKey> Detect() = 0;
+    // The cards the program lists now, as its last detection and the
+    // operations since left them (nothing asked); in key order.
+    virtual std::vector<SRcvCardKey> Listed() = 0;
     // Every card the mode starts that answers (a silent card is not listed).
     virtual size_t CardCount() const = 0;
     // Stops the simulators (they save what the cards hold); false when one
@@ -105,6 +108,7 @@ public:
     bool NetworkMode() const override { return true; }
     void StartCards(const Seed& seed) override;
     std::vector<SRcvCardKey> Detect() override;
+    std::vector<SRcvCardKey> Listed() override;
     size_t CardCount() const override { return kCards; }
     bool StopCards() override;
     void ResumeCards(const std::vector<std::string>& faults) override;
@@ -140,6 +144,7 @@ public:
     bool NetworkMode() const override { return false; }
     void StartCards(const Seed& seed) override;
     std::vector<SRcvCardKey> Detect() override;
+    std::vector<SRcvCardKey> Listed() override;
     size_t CardCount() const override { return kCards; }
     bool StopCards() override;
     void ResumeCards(const std::vector<std::string>& faults) override;
@@ -163,7 +168,6 @@ private:
     std::vector<std::string> ProcessorArguments() const;
     bool LoadCards(CardStates& states);
     void FindProcessor();
-    std::vector<SRcvCardKey> ListedCards();
     SUUID m_id{};
     bool m_found = false;
     CardStates m_before;
