@@ -19,6 +19,9 @@ const char* const kModuleCoefWrite = "the module coefficient write is not read b
 const char* const kCabinetReadUnchecked =
     "a cabinet coefficient read by parameter packs takes an answer garbled in its data: the card memory holds no "
     "check of its own, and no block is read twice";
+const char* const kUpdateReadBackTaken =
+    "an update's read-back under doubled answers tells the cards \"reading back other than the image\" while "
+    "their program areas hold the image: a doubled answer of one read is taken for the next";
 const char* const kModuleReadTaken =
     "a module gamut read's late or doubled answer is taken for the next module read: the card's record holds "
     "another module's gamuts as read";
@@ -26,6 +29,8 @@ const char* const kModuleReadTaken =
 const SAwaited kAwaited[] = {
     {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
     {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
+    {"FaultyDoubledNetwork", "FirmwareUpdate", kUpdateReadBackTaken},
+    {"FaultyDoubledProcessor", "FirmwareUpdate", kUpdateReadBackTaken},
     {"FaultyRequestsLostNetwork", "GamutWrite", kModuleGamutWrite},
     {"FaultyRequestsLostProcessor", "GamutWrite", kModuleGamutWrite},
     {"FaultyOneCardFaultyNetwork", "GamutWrite", kModuleGamutWrite},
