@@ -594,12 +594,18 @@ FAULT_WRITE_ROWS(RequestsGarbled, Network)
 FAULT_WRITE_ROWS(RequestsGarbled, Processor)
 FAULT_MODES(PayloadGarbled)
 FAULT_MODES(OneCardFaulty)
-// A silent card in the middle of the chain: the detection lists the cards
-// after it and names it; the writes reach the cards after it. The gamut
-// read asks the cards the detection listed, which the writes' own
-// read-backs do too.
+// A silent card in the middle of the chain is a state of the chain, not a
+// fault of frames: the detection lists the cards after it and names it,
+// and a write of each way the program addresses a card reaches the cards
+// after it: the card settings sent to the cards chosen (the test pattern
+// and the calibration mode go the brightness's way), the one card of the
+// side panel's field, and a module record through its card (the gamut and
+// the current gains go the S/N's way). The gamut read asks the cards the
+// detection listed, which the writes' own read-backs do too.
 #define SILENT_MIDDLE_ROWS(MODE)                                                                                     \
     FAULT_CELL(SilentMiddle, MODE, Detection)                                                                         \
-    FAULT_WRITE_ROWS(SilentMiddle, MODE)
+    FAULT_CELL(SilentMiddle, MODE, Brightness)                                                                        \
+    FAULT_CELL(SilentMiddle, MODE, CabinetSerial)                                                                     \
+    FAULT_CELL(SilentMiddle, MODE, ModuleSerial)
 SILENT_MIDDLE_ROWS(Network)
 SILENT_MIDDLE_ROWS(Processor)
