@@ -34,16 +34,17 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
     SCOPED_TRACE(std::string(scene.NetworkMode() ? "network-interface mode" : "processor mode") + ", " +
                  SelectionName(selection));
 
+    // A selection the mode cannot make is known before any card starts.
+    std::string why;
+    Pick(selection, scene.NetworkMode(), {}, why);
+    if (!why.empty())
+        GTEST_SKIP() << "no such selection: " << why;
     scene.SetSilentCard(selection == ESelection::EveryCardBesideASilentCard);
     ASSERT_NO_FATAL_FAILURE(scene.StartCards(operation.Seeding()));
     const std::vector<SRcvCardKey> all = scene.Detect();
     ASSERT_EQ(all.size(), scene.CardCount()) << "detected before the operation: " << CardList(all);
-    std::string why;
     const std::vector<SRcvCardKey> selected = Pick(selection, scene.NetworkMode(), all, why);
-    if (!why.empty()) {
-        scene.StopCards();
-        GTEST_SKIP() << "no such selection: " << why;
-    }
+    ASSERT_TRUE(why.empty()) << why;
     ASSERT_FALSE(selected.empty());
     g_pRuntimeData->SetSelectedRcvList(selected);
 
@@ -58,9 +59,13 @@ void RunCell(CScene& scene, COperation& operation, ESelection selection)
         ASSERT_NO_FATAL_FAILURE(operation.Refused(scene, selected));
     }
     // An operation that ends with a detection of its own (the panel's after
-    // a long operation) is not followed by a second one straight after it.
-    const std::vector<SRcvCardKey> after = operation.listedAfter ? *operation.listedAfter : scene.Detect();
-    EXPECT_EQ(CardList(after), CardList(all)) << "a detection after the operation lists every card";
+    // a long operation) is not followed by a second one straight after it;
+    // a refused one sent nothing (every card's state file below shows it
+    // untouched), so a detection after it would be the one before it again.
+    if (refusal.empty()) {
+        const std::vector<SRcvCardKey> after = operation.listedAfter ? *operation.listedAfter : scene.Detect();
+        EXPECT_EQ(CardList(after), CardList(all)) << "a detection after the operation lists every card";
+    }
 
     EXPECT_TRUE(scene.StopCards()) << "a simulator did not end by itself, or ended with a failure";
     CardStates worked;
