@@ -21,9 +21,6 @@ constexpr uint32_t kCmdCountedRead = 0x8085;
 constexpr uint32_t kCmdGatherRead = 0x8086;
 constexpr uint32_t kCmdFirmwareStep = 0x808C;
 constexpr uint32_t kCmdCardQuery = 0xFF08;
-// A card query is the query pack's head alone: bytes from the command on
-// are zero up to here.
-constexpr size_t kCardQueryHead = 16;
 // Where a card's answer to a card query holds the card's own index.
 constexpr size_t kAnswerRecord = cardpack::kFrameOffset + 1;
 constexpr size_t kAnswerIndexBE = kAnswerRecord + rcvdetect::kCardIndexBE;
@@ -221,13 +218,7 @@ bool CDeviceChainIOPcap::IsCardQuery(STransaction& t)
     const uint8_t* request = t.GetRequest();
     const size_t length = t.GetRequestLength();
     const size_t pack = cardpack::kFrameOffset;
-    if (!request || length < pack + kCardQueryHead || request[pack + cardpack::kKind] != cardpack::kKindQuery)
-        return false;
-    for (size_t i = cardpack::kCommand; i < kCardQueryHead; ++i) {
-        if (request[pack + i] != 0)
-            return false;
-    }
-    return tq::LoadU16BE(request + pack + cardpack::kCardIndexBE) != cardpack::kAllCards;
+    return request && length > pack && owed::IsCardQueryPack(request + pack, length - pack);
 }
 
 bool CDeviceChainIOPcap::AnswersAnotherCard(STransaction& t) const

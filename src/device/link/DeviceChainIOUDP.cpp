@@ -11,6 +11,7 @@
 #include "link/UdpFraming.h"
 #include "core/ThreadNotifyCallback.h"
 #include "core/Transaction.h"
+#include "tqcommon/ByteReader.h"
 #include "tqcommon/Clock.h"
 
 CDeviceChainIOUDP::CDeviceChainIOUDP(uint32_t address, uint16_t port)
@@ -120,6 +121,21 @@ namespace {
 constexpr uint8_t kCardHead = 0xEE;
 constexpr int32_t kProtocolV = 4;
 constexpr uint32_t kQuickCommand = 0x8081;
+
+// A card query through the processor: the card pack behind the 22-byte
+// card frame head.
+constexpr uint16_t kFrameCard = 0x00CD;
+constexpr uint32_t kCardQueryCommand = 0xFF08;
+constexpr size_t kCardFrameHead = 22;
+
+bool IsCardQuery(STransaction& t)
+{
+    const uint8_t* request = t.GetRequest();
+    const size_t length = t.GetRequestLength();
+    return t.GetProtocolType() == kProtocolV && t.GetCommand() == kCardQueryCommand && request &&
+           length > kCardFrameHead && tq::LoadU16LE(request) == kFrameCard &&
+           owed::IsCardQueryPack(request + kCardFrameHead, length - kCardFrameHead);
+}
 
 bool IsCardShape(const owed::SAnswerShape& shape)
 {
@@ -343,8 +359,12 @@ void CDeviceChainIOUDP::runTransaction(STransaction* t)
         t->SetResult(hvn::E_REPLY_INCOMPLETE);
     else
         t->SetResult(t->GetReplyTotalLength() > 0 ? 0 : hvn::E_REPLY_INCOMPLETE);
+    // The next request whose answer looks alike waits for the answer owed,
+    // except after a card query: the card past the end of a chain never
+    // answers one, and a late answer of one card is told apart by the
+    // card's index (by a module read by its image's head).
     if (t->GetResult() < 0)
-        m_owed.GaveUp(*t, startMs, tq::NowMs(), mismatch);
+        m_owed.GaveUp(*t, startMs, tq::NowMs(), mismatch, !IsCardQuery(*t));
     else if (repeated)
         m_owed.AnsweredAgain(*t, tq::NowMs());
     if (firstMs >= 0 && !mismatch) {

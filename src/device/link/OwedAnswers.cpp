@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TQHVNDevice/CardPacks.h"
 #include "core/Transaction.h"
 #include "tqcommon/ByteReader.h"
 
@@ -31,8 +32,22 @@ constexpr uint32_t kQuickCommand = 0x8081;
 // which the request's first match condition names.
 constexpr int32_t kProtocolRaw = 16;
 constexpr uint32_t kRawTypeInFrame = 12;
+// A card query is the query pack's head alone: bytes from the command on
+// are zero up to here.
+constexpr size_t kCardQueryHead = 16;
 
 } // namespace
+
+bool IsCardQueryPack(const uint8_t* pack, size_t length)
+{
+    if (!pack || length < kCardQueryHead || pack[cardpack::kKind] != cardpack::kKindQuery)
+        return false;
+    for (size_t i = cardpack::kCommand; i < kCardQueryHead; ++i) {
+        if (pack[i] != 0)
+            return false;
+    }
+    return tq::LoadU16BE(pack + cardpack::kCardIndexBE) != cardpack::kAllCards;
+}
 
 SAnswerShape ShapeOf(STransaction& t)
 {

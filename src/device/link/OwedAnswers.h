@@ -41,6 +41,12 @@ struct SAnswerShape {
     bool operator==(const SAnswerShape& o) const { return shape == o.shape && code == o.code; }
 };
 
+// Whether a card pack (from its kind byte on, `length` bytes) is a card
+// query of one card: the query pack's head alone, naming a card. The card
+// at the end of a chain never answers one, and a card's answer to it names
+// the card, which tells it from the answer to another card's.
+bool IsCardQueryPack(const uint8_t* pack, size_t length);
+
 // The shape of the answers a transaction waits for.
 SAnswerShape ShapeOf(STransaction& t);
 // Whether a frame (one datagram, or a frame gathered) has the shape.

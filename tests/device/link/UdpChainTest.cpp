@@ -451,3 +451,61 @@ TEST(UdpChain, AQuickDetectionGivenUpOnAGarbledRecordIsAnsweredWhenAskedAgain)
     EXPECT_EQ(peer.Count(), 3u);
     peer.Stop(); // its handler uses locals declared after it
 }
+
+// A request given up holds the next request whose answer looks alike until
+// its answer is due (COwedAnswers::kGraceMs past it), so that a late answer
+// is not taken for the next one's; a card query does not: the card past
+// the end of a chain never answers it, and a card's answer to it names the
+// card. Requests through the processor: the 22-byte card frame head, then
+// the card pack (kind 7 at its byte 0, the card's index at bytes 3-4; a
+// card query has nothing from byte 5 on, a module read its 0xFF at byte 5).
+TEST(UdpChain, ACardQueryGivenUpHoldsNoRequestAfterIt)
+{
+    auto cardFrame = [](uint8_t card, bool query) {
+        Bytes request(22 + 32, 0);
+        request[0] = 0xCD;
+        request[3] = uint8_t(request.size());
+        request[22] = 7;
+        request[22 + 4] = card;
+        if (!query)
+            request[22 + 5] = 0xFF;
+        return request;
+    };
+    struct SCase {
+        const char* what;
+        bool query;
+        bool held;
+    };
+    const SCase cases[] = {
+        {"a card query of the place past the chain", true, false},
+        {"a module read", false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeUdpPeer peer;
+        // Card 4 does not answer; card 0 answers at once.
+        peer.SetHandler([&](FakeUdpPeer& p, const FakeUdpPeer::Datagram& request) {
+            if (request.bytes.size() > 26 && request.bytes[26] == 0)
+                p.Reply(CardAnswer(0x08, 0));
+        });
+        CDeviceChainIOUDP chain(peer.Address(), peer.Port());
+        Exchange past;
+        past.Request(cardFrame(4, c.query), true, 60, 4, 0xFF08);
+        ASSERT_TRUE(past.Start(chain));
+        ASSERT_TRUE(past.Wait());
+        EXPECT_EQ(past.Result(), hvn::E_REPLY_INCOMPLETE);
+        const int64_t start = tq::NowMs();
+        Exchange next;
+        next.Request(cardFrame(0, true), true, 500, 4, 0xFF08);
+        ASSERT_TRUE(next.Start(chain));
+        ASSERT_TRUE(next.Wait());
+        const int64_t tookMs = tq::NowMs() - start;
+        EXPECT_EQ(next.Result(), 0);
+        if (c.held) {
+            EXPECT_GE(tookMs, owed::COwedAnswers::kGraceMs - 10);
+        } else {
+            EXPECT_LT(tookMs, owed::COwedAnswers::kGraceMs / 2);
+        }
+        peer.Stop(); // its handler uses locals declared after it
+    }
+}
