@@ -95,6 +95,8 @@ CModuleReadBack::EState CModuleReadBack::Read(const SConfigModule& module, const
                 *m_strayAnswers = true;
             continue;
         }
+        if (m_heard)
+            m_heard();
         if (!std::equal(block.begin(), block.end(), read.bytes.begin()))
             return EState::Other;
         if (++heldReads >= (Stray() ? 2 : 1))
@@ -118,6 +120,8 @@ bool CModuleReadBack::ReadHalf(int half, std::vector<uint8_t>& image)
                 *m_strayAnswers = true;
             continue;
         }
+        if (m_heard)
+            m_heard();
         if (!Stray() || now == previous) {
             image = now;
             return true;
@@ -144,9 +148,21 @@ CModuleReadBack::EState CModuleReadBack::StateInHalves(const SConfigModule& modu
 }
 
 // The card's two half images, read again after each round of rewrites.
+namespace {
+
+// The modules of `modules` as values, for a rewrite.
+std::vector<SConfigModule> Copies(const std::vector<SConfigModule*>& modules)
+{
+    std::vector<SConfigModule> copies;
+    for (const SConfigModule* m : modules)
+        copies.push_back(*m);
+    return copies;
+}
+
+} // namespace
+
 SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
-                                            const std::function<void(const SConfigModule&)>& rewrite,
-                                            const std::function<bool()>& linkUsable)
+                                            const Rewrite& rewrite, const std::function<bool()>& linkUsable)
 {
     std::vector<SConfigModule*> left;
     for (SConfigModule& module : modules) {
@@ -177,10 +193,42 @@ SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules,
             tally.notHeld += int(other.size());
             break;
         }
-        for (SConfigModule* module : other) {
-            if (rewrite)
-                rewrite(*module);
+        if (rewrite)
+            rewrite(Copies(other));
+        left = other;
+    }
+    return tally;
+}
+
+// Each module read on its own, a round at a time.
+SModuleTally CModuleReadBack::CheckOneByOne(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
+                                            const Rewrite& rewrite, const std::function<bool()>& linkUsable)
+{
+    std::vector<SConfigModule*> left;
+    for (SConfigModule& module : modules) {
+        module.held = false;
+        left.push_back(&module);
+    }
+    SModuleTally tally;
+    for (int round = 0; !left.empty(); ++round) {
+        std::vector<SConfigModule*> other;
+        for (SConfigModule* module : left) {
+            const bool asked = m_op && !GivenUp() && (!linkUsable || linkUsable());
+            switch (asked ? Read(*module, block) : EState::Unanswered) {
+            case EState::Held:
+                module->held = true;
+                ++tally.held;
+                break;
+            case EState::Other: other.push_back(module); break;
+            default: ++tally.unanswered; break;
+            }
         }
+        if (round == kRewrites || other.empty()) {
+            tally.notHeld += int(other.size());
+            break;
+        }
+        if (rewrite)
+            rewrite(Copies(other));
         left = other;
     }
     return tally;
@@ -200,36 +248,11 @@ bool CModuleReadBack::ShareIndices(const std::vector<SConfigModule>& modules)
 }
 
 SModuleTally CModuleReadBack::Check(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
-                                    const std::function<void(const SConfigModule&)>& rewrite,
-                                    const std::function<bool()>& linkUsable)
+                                    const Rewrite& rewrite, const std::function<bool()>& linkUsable)
 {
     if (m_op && !modules.empty() && !ShareIndices(modules))
         return CheckByHalves(modules, block, rewrite, linkUsable);
-    SModuleTally tally;
-    for (SConfigModule& module : modules) {
-        module.held = false;
-        EState state = EState::Unanswered;
-        for (int round = 0; round <= kRewrites; ++round) {
-            if (!m_op || GivenUp() || (linkUsable && !linkUsable())) {
-                state = EState::Unanswered;
-                break;
-            }
-            state = Read(module, block);
-            if (state != EState::Other || round == kRewrites)
-                break;
-            if (rewrite)
-                rewrite(module);
-        }
-        switch (state) {
-        case EState::Held:
-            module.held = true;
-            ++tally.held;
-            break;
-        case EState::Other: ++tally.notHeld; break;
-        default: ++tally.unanswered; break;
-        }
-    }
-    return tally;
+    return CheckOneByOne(modules, block, rewrite, linkUsable);
 }
 
 } // namespace tqctl

@@ -10,8 +10,9 @@
 // 252 bytes) is compared with the block sent: in the card's two half
 // images of the modules' cabinet blocks (a record and the block's CRC word
 // a module index), or, where two modules share an index in different
-// groups, read straight from each module. A module that does not hold it is written again (all module steps
-// for it) and read again, at most twice. Every module holds the same block,
+// groups, read straight from each module. The modules that do not hold it
+// are written again (all module steps, the modules of the card together)
+// and read again, at most twice. Every module holds the same block,
 // so where a link may hand a late answer of one module's read to the next
 // (once a read went unanswered), a module counts as holding it only when
 // two reads say so. A module read is asked at most kReadTries times
@@ -63,12 +64,17 @@ public:
     // answer's request).
     CModuleReadBack(IReceiverOP* op, int32_t link, int32_t port, int32_t card, bool* strayAnswers);
 
+    // Writes the block again into the modules given.
+    using Rewrite = std::function<void(const std::vector<SConfigModule>&)>;
+
     // Reads every module's block back, writing it again through `rewrite`
-    // where a module does not hold it; sets each module's `held`.
-    // `linkUsable` is asked before each read.
-    SModuleTally Check(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
-                       const std::function<void(const SConfigModule&)>& rewrite,
+    // where modules do not hold it (all of them of a round at once); sets
+    // each module's `held`. `linkUsable` is asked before each read.
+    SModuleTally Check(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block, const Rewrite& rewrite,
                        const std::function<bool()>& linkUsable);
+
+    // Called for every read the card answered.
+    void OnAnswer(std::function<void()> heard) { m_heard = std::move(heard); }
 
 private:
     enum class EState { Held, Other, Unanswered };
@@ -81,8 +87,9 @@ private:
     static EState StateInHalves(const SConfigModule& module, const std::vector<uint8_t>& block,
                                 const std::vector<uint8_t> halves[2], const bool read[2]);
     SModuleTally CheckByHalves(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
-                               const std::function<void(const SConfigModule&)>& rewrite,
-                               const std::function<bool()>& linkUsable);
+                               const Rewrite& rewrite, const std::function<bool()>& linkUsable);
+    SModuleTally CheckOneByOne(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
+                               const Rewrite& rewrite, const std::function<bool()>& linkUsable);
     // Whether two modules share an index (the half images then cannot tell
     // them apart) or one lies outside the images.
     static bool ShareIndices(const std::vector<SConfigModule>& modules);
@@ -96,6 +103,7 @@ private:
     bool* m_strayAnswers;
     int m_lost = 0;
     int m_asked = 0;
+    std::function<void()> m_heard;
 };
 
 } // namespace tqctl

@@ -57,6 +57,8 @@ bool CConfigReadBack::ReadAgreed(uint16_t at, const std::vector<const SSentSpan*
                 *m_strayAnswers = true;
             continue;
         }
+        if (m_heard)
+            m_heard();
         const bool asSent = std::all_of(spans.begin(), spans.end(),
                                         [&](const SSentSpan* s) { return StateOf(*s, at, now) == EState::Held; });
         if (asSent || (now == previous && !Stray())) {

@@ -65,6 +65,9 @@ public:
     // The card's fault from its tally: none where it holds every span.
     static IRcvOperationControl::EConfigCardFault FaultOf(const SReadBackTally& tally);
 
+    // Called for every read the card answered.
+    void OnAnswer(std::function<void()> heard) { m_heard = std::move(heard); }
+
 private:
     enum class EState { Held, Erased, Other, Unanswered };
     // One read of the four pages from `at` (block << 8 | page), agreed as
@@ -82,6 +85,7 @@ private:
     bool GivenUp() const;
     int m_lost = 0;    // reads lost so far
     int m_asked = 0;   // reads asked so far
+    std::function<void()> m_heard;
 };
 
 } // namespace tqctl

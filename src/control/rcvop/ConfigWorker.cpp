@@ -398,6 +398,12 @@ bool CRcvOperationControl::RunConfiguration()
     // answer is for; the processor's link drops an answer to a request
     // given up.
     bool strayAnswers = false;
+    // A read the processor answered tells its watch that it answers.
+    const std::function<void()> heard = [this] {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (m_processorWatch)
+            m_processorWatch->Heard();
+    };
     const std::vector<uint8_t> moduleBlock = tqctl::ModuleCabinetBlock(tqctl::ModuleParamIdRecord(cabinet.paramID));
     std::map<SRcvCardKey, tqctl::SModuleTally> moduleTallies;
     for (const SRcvCardKey& key : keys) {
@@ -411,13 +417,23 @@ bool CRcvOperationControl::RunConfiguration()
                 present.push_back(m);
         }
         tqctl::CModuleReadBack readBack(t.op, t.link, port, card, network ? &strayAnswers : nullptr);
+        readBack.OnAnswer(heard);
         moduleTallies[key] = readBack.Check(
             present, moduleBlock,
-            [this, port, card, &cabinet, &t, &key](const tqctl::SConfigModule& m) {
-                // A write repeated is selected for again.
+            [this, port, card, &cabinet, &t, &key](const std::vector<tqctl::SConfigModule>& again) {
+                // A write repeated is selected for again; its steps as the
+                // first write's, the modules together.
                 tqctl::SelectEveryCardOn(t.op, t.link, {key});
-                for (int32_t step = 1; step <= kModuleSteps; ++step)
-                    WriteModuleParamId(port, card, m.jx, m.in, cabinet, step);
+                for (int32_t step = 1; step <= kModuleSteps; ++step) {
+                    if (step % 2 == 1) {
+                        WriteModuleParamId(0, 0, 0, 0, cabinet, step);
+                        continue;
+                    }
+                    for (const tqctl::SConfigModule& m : again)
+                        WriteModuleParamId(port, card, m.jx, m.in, cabinet, step);
+                    if (step == kModuleOpened)
+                        tq::SleepMs(kModuleSettleMs);
+                }
             },
             [this] { return LinkUsable(); });
         std::vector<bool>& took = taken[key];
@@ -481,6 +497,7 @@ bool CRcvOperationControl::RunConfiguration()
             const std::vector<tqctl::SSentSpan> spans = SentSpans(t, key, cabinet, it->second, luminance, sentPages);
             tqctl::CConfigReadBack readBack(t.op, t.link, key.sPortMask.globalPortIndex, key.index,
                                             network ? &strayAnswers : nullptr);
+            readBack.OnAnswer(heard);
             fault = tqctl::CConfigReadBack::FaultOf(readBack.Check(spans, [this] { return LinkUsable(); }));
             const tqctl::SModuleTally& tally = moduleTallies[key];
             // Modules without the record leave the card half-written; modules

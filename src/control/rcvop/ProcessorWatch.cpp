@@ -25,11 +25,20 @@ CProcessorWatch::~CProcessorWatch()
         m_thread.join();
 }
 
+void CProcessorWatch::Heard()
+{
+    m_heardMs.store(tq::NowMs(), std::memory_order_release);
+    m_unanswered.store(0, std::memory_order_release);
+    m_answers.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void CProcessorWatch::Run()
 {
     while (!m_stop.load(std::memory_order_acquire)) {
         const int64_t due = tq::NowMs() + kAskEveryMs;
-        if (m_ask()) {
+        if (tq::NowMs() - m_heardMs.load(std::memory_order_acquire) < kAskEveryMs) {
+            // The operation hears the processor: nothing to ask.
+        } else if (m_ask()) {
             m_unanswered.store(0, std::memory_order_release);
             m_answers.fetch_add(1, std::memory_order_acq_rel);
         } else {

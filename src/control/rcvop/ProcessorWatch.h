@@ -9,7 +9,9 @@
 // kSilentAsks asks has stopped answering: an operation then ends, as the
 // rest of it would go into nothing. The asks are counted, not the time
 // since the last answer: a long wait of the operation that a test's clock
-// passes at once is no silence of the processor.
+// passes at once is no silence of the processor. While the operation hears
+// the processor answer queries of its own (Heard), the watch asks nothing:
+// its asks would only hold the link the operation's queries wait for.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,8 +27,11 @@ public:
     CProcessorWatch(const CProcessorWatch&) = delete;
     CProcessorWatch& operator=(const CProcessorWatch&) = delete;
 
-    // The asks answered so far.
+    // The asks answered so far, and the answers the operation heard.
     uint64_t Answers() const { return m_answers.load(std::memory_order_acquire); }
+    // The operation heard the processor answer: an answer, and no ask for
+    // the next kAskEveryMs.
+    void Heard();
     // Whether the processor has answered none of its last kSilentAsks asks
     // (since its last answer, or since the watch began).
     bool Silent() const { return m_unanswered.load(std::memory_order_acquire) >= kSilentAsks; }
@@ -46,6 +51,8 @@ private:
     std::atomic<uint64_t> m_answers{0};
     // The asks unanswered since the last answer.
     std::atomic<uint32_t> m_unanswered{0};
+    // When the operation last heard the processor (clock milliseconds).
+    std::atomic<int64_t> m_heardMs{INT64_MIN / 2};
     std::thread m_thread;
 };
 

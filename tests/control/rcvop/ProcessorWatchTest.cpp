@@ -3,7 +3,8 @@
 // the operation passed (on a test's clock a configuration's restart wait of
 // ten seconds passes at once; the watch took the processor for gone then,
 // and every fast-forwarded configuration failed after its sends). Each ask
-// of the watch is answered or not by the test, one at a time.
+// of the watch is answered or not by the test, one at a time; an answer
+// the operation itself heard ends a silence as one of the watch's does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,6 +103,15 @@ TEST(ProcessorWatch, TakesTheProcessorForGoneAfterItsAsksInARowWentUnanswered)
         ASSERT_TRUE(asks.Reply(true));
         EXPECT_FALSE(watch.Silent());
         EXPECT_EQ(watch.Answers(), 3u);
+
+        // An answer the operation heard to a query of its own ends a
+        // silence as well.
+        for (uint32_t i = 0; i < CProcessorWatch::kSilentAsks; ++i)
+            ASSERT_TRUE(asks.Reply(false));
+        EXPECT_TRUE(watch.Silent());
+        watch.Heard();
+        EXPECT_FALSE(watch.Silent());
+        EXPECT_EQ(watch.Answers(), 4u);
         asks.Close();
     }
 }
