@@ -39,6 +39,10 @@ using tqtest::SRelayFaults;
 const std::vector<std::string> kFiveCards = {"--chain=1:3", "--chain=0:2"};
 constexpr uint32_t kPackType = 0x000A0345;
 constexpr int kConfigureLimitMs = 120000;
+// The type's cards of 64 x 32 pixels: a few modules a card, every one
+// written and read back under the faults.
+constexpr unsigned short kPackWidth = 64;
+constexpr unsigned short kPackHeight = 32;
 
 using FlashPages = std::map<uint16_t, cardsim::Page>;
 constexpr uint16_t kColourRecordPage = 0xF000;
@@ -157,7 +161,7 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
     ASSERT_EQ(keys.size(), 5u);
     const QUuid listed = m_processor;
     tqtest::SFixturePackage package;
-    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), kPackWidth, kPackHeight);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kPackType);
     ASSERT_EQ(cabinet.paramID, kPackType);
@@ -174,7 +178,7 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
     for (size_t i = 0; i < keys.size(); ++i) {
         cardsim::SSimCard state;
         ASSERT_TRUE(cardsim::LoadCard(net->CardBytes(keys[i].sPortMask.globalPortIndex, keys[i].index), state));
-        const std::vector<std::string> missing = tqtest::PartsNotHeld(state);
+        const std::vector<std::string> missing = tqtest::PartsNotHeld(state, kPackWidth, kPackHeight);
         EXPECT_TRUE(missing.empty()) << "card " << i << " configured clean does not hold" << Joined(missing);
     }
     // The cards as they were before, so that the faulty run has everything
@@ -196,9 +200,14 @@ TEST_F(LossyConfigure, AConfigurationRunAgainRepairsWhatAFaultyOneLeft)
         dropped = net->Relay().Counts(ERelayDirection::ToDevice).dropped;
         net->Relay().Clean();
     });
+    // The operation is over and every row has its end (none stands at
+    // "Checking").
+    EXPECT_EQ(control->GetOperationState(), 2);
     std::vector<int32_t> why;
-    for (const SRcvCardKey& key : keys)
+    for (const SRcvCardKey& key : keys) {
         why.push_back(control->GetConfigCardFault(key));
+        EXPECT_TRUE(g_pRcvProgressData->IsRcvFinished(&key)) << "card " << key.index;
+    }
     net->Relay().Clean();
     EXPECT_GT(dropped, 0u);
     EXPECT_EQ(Refresh(), listed);
@@ -254,7 +263,7 @@ TEST_F(LossyConfigure, ALostSelectionChangesNoOtherCardOfThePort)
     const std::vector<SRcvCardKey> keys = FindCards();
     ASSERT_EQ(keys.size(), 5u);
     tqtest::SFixturePackage package;
-    tqtest::GiveParameterPackage(package.cabinets.front(), 128, 128);
+    tqtest::GiveParameterPackage(package.cabinets.front(), kPackWidth, kPackHeight);
     ASSERT_TRUE(InstallPackage(package));
     const SCabinetParam cabinet = cabinetLibrary.GetCabinetType(kPackType);
     ASSERT_EQ(cabinet.paramID, kPackType);
@@ -299,7 +308,7 @@ TEST_F(LossyConfigure, ALostSelectionChangesNoOtherCardOfThePort)
         }
         // The chosen card is told what it holds: every part of the type.
         EXPECT_EQ(told, std::vector<int32_t>{0});
-        EXPECT_TRUE(tqtest::PartsNotHeld(after[3]).empty());
+        EXPECT_TRUE(tqtest::PartsNotHeld(after[3], kPackWidth, kPackHeight).empty());
     }
 }
 
