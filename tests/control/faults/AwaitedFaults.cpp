@@ -11,9 +11,6 @@ struct SAwaited {
 
 // The causes, each a line of the findings handed on.
 const char* const kSelectionLost = "a lost card-selection pack makes the send a broadcast to cards not chosen";
-const char* const kCabinetReadUnchecked =
-    "a cabinet coefficient read by parameter packs takes an answer garbled in its data: the card memory holds no "
-    "check of its own, and no block is read twice";
 const char* const kUpdateReadBackTaken =
     "an update's read-back under doubled answers tells the cards \"reading back other than the image\" while "
     "their program areas hold the image: a doubled answer of one read is taken for the next";
@@ -23,11 +20,6 @@ const SAwaited kAwaited[] = {
     {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
     {"FaultyDoubledNetwork", "FirmwareUpdate", kUpdateReadBackTaken},
     {"FaultyDoubledProcessor", "FirmwareUpdate", kUpdateReadBackTaken},
-    {"FaultyPayloadGarbledNetwork", "Calibration: cabinet read", kCabinetReadUnchecked},
-    {"FaultyPayloadGarbledProcessor", "Calibration: cabinet read", kCabinetReadUnchecked},
-    {"FaultyLateLongNetwork", "Calibration: reasons",
-     "a module coefficient write (before: a cabinet coefficient read) that ends in E_FAIL under late answers is "
-     "told as \"Error code 0x80004005.\", a text of no cause"},
 };
 
 } // namespace

@@ -18,7 +18,10 @@
 //  - a module coefficient write whose module packs are lost or damaged is
 //    read back from the module and its pages written again, and told
 //    written only where the module holds its file's every pixel and row
-//    check.
+//    check; one told failed gives a reason the module bears out;
+//  - a cabinet coefficient read whose answers are damaged in their data
+//    (the card memory's answers carry no check) gives the card's every
+//    pixel, or is told failed for its check.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -371,6 +374,9 @@ TEST_F(ModuleFaults, ACoefficientWriteLostOrDamagedOnTheWayIsReadBackAndSentAgai
         {"one in twelve of the requests damaged", {"--request-corrupt-rate=8", "--fault-seed=1", kModulePacksOn},
          "requests-garbled", true},
         {"every request lost", {"--request-drop-rate=100", kModulePacksOn}, "requests-lost", false},
+        // The read-backs' answers come after their waits: the module is not
+        // known to hold the file, its card as not answering them.
+        {"every answer 800 ms late", {"--late=800", kModulePacksOn}, "answers-late", false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,6 +397,53 @@ TEST_F(ModuleFaults, ACoefficientWriteLostOrDamagedOnTheWayIsReadBackAndSentAgai
             write->Check(PlaceOf(key), before.at(PlaceOf(key)), after.at(PlaceOf(key)));
         EXPECT_TRUE(wrong.empty() || !told) << "told written, which the card does not bear out:\n"
                                             << selection::Lines(wrong);
+        EXPECT_EQ(told, c.told);
+        if (!told) {
+            EXPECT_EQ(selection::Lines(write->ReasonsAgainst(PlaceOf(key), before.at(PlaceOf(key)), after.at(PlaceOf(key)))),
+                      "");
+        }
+    }
+}
+
+// --- a cabinet coefficient read under answers damaged in their data -------------------
+
+TEST_F(ModuleFaults, ACabinetReadTakesNoAnswerDamagedInItsData)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::string> faults;
+        bool told;   // told read, or told failed
+    };
+    // From the first short parameter pack (kind 6), the read's first page
+    // request of card memory block 3.
+    const SCase cases[] = {
+        {"a quarter of the answers damaged in their data",
+         {"--corrupt-rate=25", "--corrupt-where=payload", "--fault-seed=3", "--faults-from=6"}, true},
+        {"every answer damaged in its data", {"--corrupt-rate=100", "--corrupt-where=payload", "--faults-from=6"},
+         false},
+    };
+    const auto read = selection::MakeBrightnessCoefRead();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCards(read->Seeding());
+        ASSERT_FALSE(HasFatalFailure());
+        const SRcvCardKey key = Worked();
+        Stopped();
+        ResumeCards(c.faults);
+        ASSERT_FALSE(HasFatalFailure());
+        read->results.clear();
+        read->Run(*this, {key});
+        ASSERT_FALSE(HasFatalFailure());
+        const CardStates after = Stopped();
+        EXPECT_GT(Struck("answers-garbled"), 0) << "the fault did not strike";
+        ASSERT_EQ(read->results.size(), 1u);
+        const bool told = read->results.begin()->second;
+        const cardsim::SSimCard& card = after.at(PlaceOf(key));
+        if (told) {
+            EXPECT_EQ(selection::Lines(read->FilesAgainst(key, card)), "") << "told read";
+        } else {
+            EXPECT_EQ(selection::Lines(read->ReasonsAgainst(key, card)), "");
+        }
         EXPECT_EQ(told, c.told);
     }
 }

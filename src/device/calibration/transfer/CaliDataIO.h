@@ -987,6 +987,19 @@ private:
     // costs two time-outs, not one a step). Every asking's result goes
     // through it, also an answer.
     bool AskReadAgain(int32_t port, int32_t card, int32_t result, int asking);
+    // Whether a read's result tells its answer lost or garbled on the way,
+    // not one the card gave: no answer within the time-out, a cut or
+    // damaged one, or one that is not the answer asked for.
+    static bool IsLostReadAnswer(int32_t result);
+    // One 1 KiB block of card memory at `address` (256-byte units) into
+    // `reply`, its bytes from byte 15. The answer carries no check of its
+    // data, nor does the card keep one of its memory, so a byte damaged on
+    // the way would pass for the card's: the block is read until two
+    // readings agree, six readings at most, each request paced by the
+    // card's pause (`onThread`: slept, else InsertDelay). None agreeing:
+    // E_CHECK_FAILED; a request's own non-zero result ends it so.
+    int32_t ReadAgreedBlock(int32_t target, int32_t port, int32_t card, uint16_t address, std::vector<uint8_t>& reply,
+                            bool onThread);
     // The blocks of one part from `address` on into `dest`: a positive
     // result ends the part (the read goes on), a negative one the read.
     int32_t ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,

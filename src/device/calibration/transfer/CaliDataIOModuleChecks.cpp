@@ -99,7 +99,7 @@ int32_t CaliDataIO::ReadBackCardModules(const CCCoefData& items,
             }
             if (read < 0) {
                 SetFailingCard(m.port, m.card);
-                return read;
+                return IsLostReadAnswer(read) ? hvn::E_REPLY_TIMEOUT : read;
             }
             if (held != expected)
                 differ.push_back(m);

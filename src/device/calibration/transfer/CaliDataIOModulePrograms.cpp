@@ -289,9 +289,14 @@ int32_t CaliDataIO::ReadBackModuleArea(const SModuleArea& area, const ModuleWalk
                 // "No data": the module holds nothing of its block.
                 const bool held = read == 0 && std::memcmp(reply.data() + kReadBackData, block.data() + from,
                                                            size_t(part)) == 0;
+                // A read-back left unanswered through its askings (its
+                // result the line's: E_FAIL, a time-out) tells the card as
+                // not answering.
                 if (read != 0 && read != hvn::E_REPLY_REJECTED) {
                     SetFailingCard(step.item->port, step.item->card);
-                    return read < 0 ? read : hvn::E_REPLY_INCOMPLETE;
+                    if (read > 0)
+                        return hvn::E_REPLY_INCOMPLETE;
+                    return IsLostReadAnswer(read) ? hvn::E_REPLY_TIMEOUT : read;
                 }
                 const int64_t group = from / (kPagesPerGroup * kProgPage);
                 if (!held && (module.groups.empty() || module.groups.back() != group))

@@ -1,7 +1,8 @@
 // Read-backs by control packs, for cards and processors without flash
 // requests: card memory 1 KiB a request (parameter command 68 at a 16-bit
-// address in 256-byte units), and module data by command packs whose rows
-// end in a CRC-32, bad rows read again.
+// address in 256-byte units), each block read until two readings agree,
+// and module data by command packs whose rows end in a CRC-32, bad rows
+// read again.
 #include "calibration/transfer/CaliDataIO.h"
 #include "calibration/transfer/CoefReadForms.h"
 
@@ -53,15 +54,10 @@ constexpr int kSilentAskings = 2;
 constexpr int kCreditPerAsking = 4;
 constexpr int kCreditPerAnswer = 1;
 constexpr int kCreditCap = 16;
-
-// Results that tell an answer lost or garbled on the way, not one the card
-// gave: no answer within the time-out, a cut or damaged one, or one that
-// is not the answer asked for.
-bool IsLostReadAnswer(int32_t result)
-{
-    return result == E_FAIL || result == hvn::E_REPLY_TIMEOUT || result == hvn::E_REPLY_INCOMPLETE
-           || result == hvn::E_REPLY_MISMATCH || result == hvn::E_CHECKSUM || result == hvn::E_MALFORMED;
-}
+// Readings of one block of card memory at most while no two agree: with a
+// quarter of the answers damaged on the way, about one block in two
+// hundred ends its read so.
+constexpr int kBlockReadings = 6;
 
 int64_t Blocks(int64_t bytes)
 {
@@ -83,6 +79,12 @@ std::vector<int64_t> PageSegments(int64_t bytes, int64_t part)
 }
 
 } // namespace
+
+bool CaliDataIO::IsLostReadAnswer(int32_t result)
+{
+    return result == E_FAIL || result == hvn::E_REPLY_TIMEOUT || result == hvn::E_REPLY_INCOMPLETE
+           || result == hvn::E_REPLY_MISMATCH || result == hvn::E_CHECKSUM || result == hvn::E_MALFORMED;
+}
 
 bool CaliDataIO::AskReadAgain(int32_t port, int32_t card, int32_t result, int asking)
 {
@@ -122,6 +124,35 @@ int32_t CaliDataIO::QueryPage(int32_t target, int32_t port, int32_t card, uint8_
     }
 }
 
+int32_t CaliDataIO::ReadAgreedBlock(int32_t target, int32_t port, int32_t card, uint16_t address,
+                                    std::vector<uint8_t>& reply, bool onThread)
+{
+    std::vector<std::vector<uint8_t>> readings;
+    for (int reading = 0; reading < kBlockReadings; ++reading) {
+        if (onThread)
+            tq::SleepMs(kReadDelayMs);
+        else
+            InsertDelay(kReadDelayMs);
+        int length = 0;
+        uint8_t* pack = nullptr;
+        const int32_t built = BuildParamPack(&length, &pack, card, kReadCommand, uint8_t(address >> 8),
+                                             uint8_t(address), kReadValue, nullptr, 0);
+        if (built != 0) {
+            delete[] pack;
+            return built;
+        }
+        const int32_t result = QueryPage(target, port, card, pack, length, reply);
+        if (result != 0)
+            return result;
+        std::vector<uint8_t> block(reply.begin() + std::ptrdiff_t(kReplyData),
+                                   reply.begin() + std::ptrdiff_t(kReplyData + kBlock));
+        if (std::find(readings.begin(), readings.end(), block) != readings.end())
+            return 0;
+        readings.push_back(std::move(block));
+    }
+    return hvn::E_CHECK_FAILED;
+}
+
 int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,
                                    uint8_t* dest, SPageReadProgress& progress, bool cancelTest)
 {
@@ -131,16 +162,7 @@ int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, u
     for (int64_t b = 0; b < blocks; ++b) {
         if (IsRangeCancelled())
             return progress.cancelInside ? hvn::E_CANCELLED : result;
-        InsertDelay(kReadDelayMs);
-        int length = 0;
-        uint8_t* pack = nullptr;
-        const int32_t built = BuildParamPack(&length, &pack, card, kReadCommand, uint8_t(address >> 8),
-                                             uint8_t(address), kReadValue, nullptr, 0);
-        if (built != 0) {
-            delete[] pack;
-            return built;
-        }
-        result = QueryPage(target, port, card, pack, length, reply);
+        result = ReadAgreedBlock(target, port, card, address, reply, false);
         ++progress.count;
         if (m_pProgressRange && m_pProgressRange->pSink && m_pTable)
             m_pTable->SetProgress(kOpReadCoef,
@@ -249,16 +271,7 @@ int32_t CaliDataIO::ReadCardBrightByParamPacksEx(int32_t card, int32_t port, int
     uint16_t address = fourBytes ? 0xB500 : 0x4000;
     int32_t result = 0;
     for (int64_t b = 0; b < blocks; ++b) {
-        InsertDelay(kReadDelayMs);
-        int length = 0;
-        uint8_t* pack = nullptr;
-        const int32_t built = BuildParamPack(&length, &pack, card, kReadCommand, uint8_t(address >> 8),
-                                             uint8_t(address), kReadValue, nullptr, 0);
-        if (built != 0) {
-            delete[] pack;
-            return built;
-        }
-        result = QueryPage(target, port, card, pack, length, reply);
+        result = ReadAgreedBlock(target, port, card, address, reply, false);
         if (m_pProgressSink && m_pProgressRange)
             m_pProgressSink->OnProgress(m_pProgressRange->id1, m_pProgressRange->id2,
                                         (float(b + 1) * float(end - start) / float(blocks) + float(start)) / 100.0f,
@@ -295,17 +308,8 @@ int32_t CaliDataIO::ReadCardChromaByParamPacksEx(int32_t card, int32_t port, int
     const uint8_t bases[2] = {0x40, 0x6F};
     for (int image = 0; image < 2; ++image) {
         for (int64_t b = 0; b < blocks; ++b) {
-            tq::SleepMs(kReadDelayMs);
             const uint16_t address = uint16_t(((bases[image] + b / 64) << 8) | ((b * 4) & 0xFF));
-            int length = 0;
-            uint8_t* pack = nullptr;
-            const int32_t built = BuildParamPack(&length, &pack, card, kReadCommand, uint8_t(address >> 8),
-                                                 uint8_t(address), kReadValue, nullptr, 0);
-            if (built != 0) {
-                delete[] pack;
-                return built;
-            }
-            const int32_t result = QueryPage(target, port, card, pack, length, reply);
+            const int32_t result = ReadAgreedBlock(target, port, card, address, reply, true);
             if (m_pProgressSink && m_pProgressRange)
                 m_pProgressSink->OnProgress(
                     m_pProgressRange->id1, m_pProgressRange->id2,

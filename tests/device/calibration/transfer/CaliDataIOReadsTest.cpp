@@ -66,6 +66,11 @@ struct ReadFixture {
     int32_t pageResult = 0;
     int shortPage = 0;
     int pageCount = 0;
+    // Card-memory page reads (0xFF09 of parameter packs): whether the n-th
+    // one (1-based) is damaged on the way, a byte of its data changed (a
+    // byte of its own for each n).
+    std::function<bool(int n)> damagePage;
+    int memoryReads = 0;
     // Flash requests answered so far (what shortReply and corrupt count).
     int flashCount = 0;
     std::vector<SReadRequest> requests;
@@ -153,6 +158,9 @@ private:
                 const auto it = memory.find(address + i);
                 answer.reply[15 + i] = it != memory.end() ? it->second : 0;
             }
+            ++memoryReads;
+            if (damagePage && damagePage(memoryReads))
+                answer.reply[15 + size_t(memoryReads * 37) % 1024] ^= 0x5A;
             return answer;
         }
         // Card queries of the detections.
@@ -318,7 +326,7 @@ TEST(CaliDataIOReads, WordImageReads)
 // card record (0xE0830041), a virtual object on a port without
 // virtual-pixel support and a new-format card that cannot be read by
 // flash request (0xE0830003); an old-format card without flash requests
-// goes to the page reads.
+// goes to the page reads (its one block read twice).
 TEST(CaliDataIOReads, ReadbackRefusals)
 {
     ReadFixture r;
@@ -343,7 +351,7 @@ TEST(CaliDataIOReads, ReadbackRefusals)
     ReadFixture old;
     ShapeCard(old, 16, 16, 0);
     EXPECT_EQ(0, old.s.io->ReadbackCaliCoef(nullptr, false, 0, 0, cells.data(), false, 0, false));
-    EXPECT_EQ(1u, old.Pages().size());
+    EXPECT_EQ(2u, old.Pages().size());
     EXPECT_TRUE(old.Flash().empty());
 }
 
@@ -433,13 +441,13 @@ TEST(CaliDataIOReads, ModuleByFlashRequest)
     }
 }
 
-// Protects: the page reads' addresses: 65,536 brightness pixels in 256
-// requests from 0x0300 to 0x06FC; 150,000 pixels in segments of 0x40000,
-// 0x40000 and 75,712 bytes from 0x0300, 0x1800 and 0x3100, the third
-// landing at byte 0x80000 of the image; 32,768 chroma pixels in 128
-// requests an image from 0x0300 and 0x0500; more than three segments
-// refused before any request; the caller's stop between two chroma
-// segments is a stop (0xE0831021).
+// Protects: the page reads' addresses, each block read twice in a row
+// (its two readings agree): 65,536 brightness pixels in 256 blocks from
+// 0x0300 to 0x06FC; 150,000 pixels in segments of 0x40000, 0x40000 and
+// 75,712 bytes from 0x0300, 0x1800 and 0x3100, the third landing at byte
+// 0x80000 of the image; 32,768 chroma pixels in 128 blocks an image from
+// 0x0300 and 0x0500; more than three segments refused before any request;
+// the caller's stop between two chroma segments is a stop (0xE0831021).
 TEST(CaliDataIOReads, PageReadAddresses)
 {
     tq::VirtualClock clock;
@@ -450,13 +458,14 @@ TEST(CaliDataIOReads, PageReadAddresses)
         std::vector<float> cells = ReadCellsOf(65536);
         ASSERT_EQ(0, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, 65536, cells.data()));
         const std::vector<SReadRequest> pages = r.Pages();
-        ASSERT_EQ(256u, pages.size());
-        EXPECT_EQ(0x0300, pages.front().PageAddress());
-        EXPECT_EQ(0x0304, pages[1].PageAddress());
+        ASSERT_EQ(512u, pages.size());
+        EXPECT_EQ(0x0300, pages[0].PageAddress());
+        EXPECT_EQ(0x0300, pages[1].PageAddress());
+        EXPECT_EQ(0x0304, pages[2].PageAddress());
         EXPECT_EQ(0x06FC, pages.back().PageAddress());
         EXPECT_EQ(68, pages[0].pack[5]);
         EXPECT_EQ(1, pages[0].pack[6]);
-        EXPECT_EQ(std::vector<int32_t>(256, 20), r.s.pacer.delays);
+        EXPECT_EQ(std::vector<int32_t>(512, 20), r.s.pacer.delays);
     }
     {
         ReadFixture r;
@@ -466,10 +475,10 @@ TEST(CaliDataIOReads, PageReadAddresses)
         std::vector<float> cells = ReadCellsOf(150000);
         ASSERT_EQ(0, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, 150000, cells.data()));
         const std::vector<SReadRequest> pages = r.Pages();
-        ASSERT_EQ(256u + 256u + 74u, pages.size());
+        ASSERT_EQ(2 * (256u + 256u + 74u), pages.size());
         EXPECT_EQ(0x0300, pages[0].PageAddress());
-        EXPECT_EQ(0x1800, pages[256].PageAddress());
-        EXPECT_EQ(0x3100, pages[512].PageAddress());
+        EXPECT_EQ(0x1800, pages[512].PageAddress());
+        EXPECT_EQ(0x3100, pages[1024].PageAddress());
         EXPECT_FLOAT_EQ(1.0f, cells[size_t(0x80000 / 4) * 9]);
         EXPECT_FLOAT_EQ(0.0f, cells[size_t(0x80000 / 4 - 1) * 9]);
     }
@@ -479,9 +488,9 @@ TEST(CaliDataIOReads, PageReadAddresses)
         std::vector<float> cells = ReadCellsOf(32768);
         ASSERT_EQ(0, r.s.io->ReadCardChromaByParamPacks(0, 0, 0, 32768, cells.data()));
         const std::vector<SReadRequest> pages = r.Pages();
-        ASSERT_EQ(256u, pages.size());
+        ASSERT_EQ(512u, pages.size());
         EXPECT_EQ(0x0300, pages[0].PageAddress());
-        EXPECT_EQ(0x0500, pages[128].PageAddress());
+        EXPECT_EQ(0x0500, pages[256].PageAddress());
         EXPECT_EQ(0x06FC, pages.back().PageAddress());
     }
     {
@@ -504,13 +513,70 @@ TEST(CaliDataIOReads, PageReadAddresses)
         r.s.f.path.SetResponder([&](const tqtest::SPathCommand& c) {
             tqtest::SPathAnswer answer;
             answer.reply.assign(15 + 1024, 0);
-            if (c.cmd == 0xFF09 && ++seen == 256)
+            if (c.cmd == 0xFF09 && ++seen == 512)
                 stop = 1;
             return answer;
         });
         std::vector<float> cells = ReadCellsOf(0x30000 / 4);
         EXPECT_EQ(hvn::E_CANCELLED, r.s.io->ReadCardChromaByParamPacks(0, 0, 0, 0x30000 / 4, cells.data()));
-        EXPECT_EQ(256u, seen);
+        EXPECT_EQ(512u, seen);
+    }
+}
+
+// Protects: a block of card memory by page reads is taken once two of its
+// readings agree, the answers carrying no check: with the first reading of
+// each block damaged on the way a 64 x 32 card's eight blocks are read
+// three times each and give the card's every byte; with every reading
+// damaged the read ends at the first block's sixth reading,
+// E_CHECK_FAILED, the caller's cells untouched. The same stands for the
+// reads of the other image addresses (the 14-bit words from 0x4000).
+TEST(CaliDataIOReads, PageReadsTakeABlockOnceTwoReadingsAgree)
+{
+    tq::VirtualClock clock;
+    tq::ScopedClock scoped(&clock);
+    constexpr size_t kPixels = 64 * 32;
+    // Every pixel's bytes its own: blue, green and red of its index.
+    const auto fill = [](ReadFixture& r, uint32_t at) {
+        for (size_t i = 0; i < kPixels; ++i)
+            r.Put(at + uint32_t(4 * i), {uint8_t(i), uint8_t(i >> 8), uint8_t(i * 7 + 1), 0});
+    };
+    const auto held = [](const std::vector<float>& cells) {
+        size_t off = 0;
+        for (size_t i = 0; i < kPixels; ++i) {
+            const float* m = cells.data() + 9 * i;
+            off += m[8] != float(uint8_t(i)) / 255.0f || m[4] != float(uint8_t(i >> 8)) / 255.0f ||
+                   m[0] != float(uint8_t(i * 7 + 1)) / 255.0f;
+        }
+        return off;
+    };
+    {
+        ReadFixture r;
+        ShapeCard(r, 64, 32, 0);
+        fill(r, 0x030000);
+        r.damagePage = [](int n) { return n % 3 == 1; };
+        std::vector<float> cells = ReadCellsOf(kPixels);
+        ASSERT_EQ(0, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, kPixels, cells.data()));
+        EXPECT_EQ(24, r.memoryReads);
+        EXPECT_EQ(0u, held(cells)) << "pixels read not as the card holds them";
+    }
+    {
+        ReadFixture r;
+        ShapeCard(r, 64, 32, 0);
+        fill(r, 0x030000);
+        r.damagePage = [](int) { return true; };
+        std::vector<float> cells = ReadCellsOf(kPixels);
+        EXPECT_EQ(hvn::E_CHECK_FAILED, r.s.io->ReadCardBrightByParamPacks(0, 0, 0, kPixels, cells.data()));
+        EXPECT_EQ(6, r.memoryReads);
+        EXPECT_EQ(ReadCellsOf(kPixels), cells);
+    }
+    {
+        ReadFixture r;
+        ShapeCard(r, 64, 32, 0);
+        fill(r, 0x400000);
+        r.damagePage = [](int n) { return n % 3 == 1; };
+        std::vector<float> cells = ReadCellsOf(kPixels / 2);
+        ASSERT_EQ(0, r.s.io->ReadCardBrightByParamPacksEx(0, 0, 0, kPixels / 2, cells.data(), false));
+        EXPECT_EQ(24, r.memoryReads);
     }
 }
 
