@@ -484,7 +484,9 @@ TEST_P(PlacementRefusedOnSim, BeforeAnythingIsSent)
 // The sends that expect no answer (byte packs, module packs, card memory
 // blocks, the pack way) ask every card afterwards: a card that stopped
 // answering fails the send, through the flat functions as through the card
-// operations, while the cards that answer keep their own slices.
+// operations, while the cards that answer keep their own slices. The
+// module writes read each module back, and a read-back left unanswered
+// tells the card as not answering.
 TEST(SilentCardOnSim, ASendTheCardDidNotTakeFails)
 {
     const SKind kind = kKinds[0];
@@ -495,7 +497,8 @@ TEST(SilentCardOnSim, ASendTheCardDidNotTakeFails)
         SOutcome out;
         ASSERT_TRUE(RunOnChain(name, kind, entry, EObject::Screen, out, kCards - 1));
         ASSERT_EQ(1u, out.results.size());
-        EXPECT_EQ(E_FAIL, out.results[0]);   // the silent read's code
+        const bool modules = entry == EEntry::FlatModule || entry == EEntry::ModuleList;
+        EXPECT_EQ(modules ? hvn::E_REPLY_TIMEOUT : E_FAIL, out.results[0]);   // the silent read's code
         const SImageAt at = Expected(kind, entry).at;
         for (int k = 0; k < kCards - 1; ++k) {
             SCOPED_TRACE(k);
