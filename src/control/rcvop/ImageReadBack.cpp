@@ -1,12 +1,32 @@
 #include "rcvop/ImageReadBack.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "TQHVNDevice/IReceiverUpgrade.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "rcvop/FirmwareImage.h"
 
 namespace tqctl {
+
+namespace {
+
+// Whether a read of `blocks` blocks holds every block twice in a row: what a
+// link that sends every frame twice brings, the first half of the piece
+// asked (the frames of a read name no offset, so the copies are stored as
+// the blocks after them).
+bool EachBlockTwice(const uint8_t* read, uint32_t blocks, uint32_t block)
+{
+    if (blocks < 2 || blocks % 2 != 0)
+        return false;
+    for (uint32_t b = 0; b < blocks; b += 2) {
+        if (std::memcmp(read + b * block, read + (b + 1) * block, block) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 CImageReadBack::CImageReadBack(IReceiverUpgrade* upgrade, int32_t link, const SRcvCardKey& key, uint32_t address,
                                const std::vector<uint8_t>& image, uint32_t length, std::vector<bool>& held)
@@ -22,6 +42,8 @@ EReadBack CImageReadBack::Read()
         return EReadBack::Held;
     m_reads = 0;
     m_maxReads = int32_t((m_length + kPiece - 1) / kPiece) + kSpareReads;
+    if (m_doubled)
+        m_maxReads += int32_t(m_held.size());
     m_brokenInARow = 0;
     bool answered = true;
     for (uint32_t at = 0; at < m_length; at += kPiece) {
@@ -45,6 +67,8 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
         known = known && m_held[b];
     if (known)
         return EReadBack::Held;
+    if (m_doubled && blocks > 1)
+        return ReadBlocks(from, blocks);
     int32_t different = 0;
     int32_t whole = 0;
     std::vector<uint8_t> read(piece);
@@ -71,6 +95,15 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
                 m_held[b] = true;
             return EReadBack::Held;
         }
+        if (EachBlockTwice(read.data(), blocks, kBlock)) {
+            // Not the image, each block twice: the answer's frames came
+            // twice (or the card holds its blocks so, which a read a block
+            // tells all the same). A read of one block is one frame, whose
+            // copy the next read drops: the rest of the image is read so.
+            m_doubled = true;
+            m_maxReads += int32_t(m_held.size());
+            return ReadBlocks(from, blocks);
+        }
         ++different;
     }
     if (whole == kTries && different == whole)
@@ -86,6 +119,18 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     if (high == EReadBack::Different)
         return high;
     return low == EReadBack::Held && high == EReadBack::Held ? EReadBack::Held : EReadBack::Unanswered;
+}
+
+EReadBack CImageReadBack::ReadBlocks(uint32_t from, uint32_t blocks)
+{
+    bool answered = true;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const EReadBack got = ReadPiece(from + b * kBlock, kBlock);
+        if (got == EReadBack::Different)
+            return got;
+        answered = answered && got == EReadBack::Held;
+    }
+    return answered ? EReadBack::Held : EReadBack::Unanswered;
 }
 
 } // namespace tqctl

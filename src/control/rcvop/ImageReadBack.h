@@ -9,7 +9,10 @@
 // frame doubled on the way may stand for another once). One read-back
 // makes a read a piece and kSpareReads more at most, and gives up after
 // kBrokenInARow reads in a row broke off; the blocks it found held are
-// kept for the next one.
+// kept for the next one. A read that differs with each of its blocks twice
+// in a row came over a link that sends every frame twice: the read-back
+// goes on a block a read (one frame, whose copy the next read drops), the
+// reads it may make grown by the image's blocks.
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +47,8 @@ public:
 
 private:
     EReadBack ReadPiece(uint32_t from, uint32_t piece);
+    // The `blocks` blocks from `from`, one read each.
+    EReadBack ReadBlocks(uint32_t from, uint32_t blocks);
 
     IReceiverUpgrade* m_upgrade;
     int32_t m_link;
@@ -55,6 +60,8 @@ private:
     int32_t m_reads = 0;
     int32_t m_maxReads = 0;
     int32_t m_brokenInARow = 0;
+    // A read came with each block twice: the link sends every frame twice.
+    bool m_doubled = false;
 };
 
 } // namespace tqctl

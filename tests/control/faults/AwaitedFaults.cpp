@@ -11,15 +11,10 @@ struct SAwaited {
 
 // The causes, each a line of the findings handed on.
 const char* const kSelectionLost = "a lost card-selection pack makes the send a broadcast to cards not chosen";
-const char* const kUpdateReadBackTaken =
-    "an update's read-back under doubled answers tells the cards \"reading back other than the image\" while "
-    "their program areas hold the image: a doubled answer of one read is taken for the next";
 
 const SAwaited kAwaited[] = {
     {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
     {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
-    {"FaultyDoubledNetwork", "FirmwareUpdate", kUpdateReadBackTaken},
-    {"FaultyDoubledProcessor", "FirmwareUpdate", kUpdateReadBackTaken},
 };
 
 } // namespace

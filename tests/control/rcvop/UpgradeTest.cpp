@@ -177,9 +177,13 @@ public:
             if (from + param.length <= held.size())
                 std::copy(held.begin() + long(from), held.begin() + long(from + param.length), bytes.begin());
             const size_t blocks = param.length / 1024;
-            for (size_t b = 0; b < blocks; ++b)
-                std::copy(bytes.begin() + long(b * 1024), bytes.begin() + long(b * 1024 + 1024),
-                          param.buffer + (blocks - 1 - b) * 1024);
+            for (size_t b = 0; b < blocks; ++b) {
+                // Every frame twice: the read is full with the first half's blocks.
+                const size_t to = doubledFrames ? b : blocks - 1 - b;
+                const size_t of = doubledFrames ? b / 2 : b;
+                std::copy(bytes.begin() + long(of * 1024), bytes.begin() + long(of * 1024 + 1024),
+                          param.buffer + to * 1024);
+            }
             return 0;
         });
         for (const SRcvCardKey& key : every) {
@@ -241,6 +245,7 @@ public:
     std::map<SRcvCardKey, std::unique_ptr<SRcvCardRecord>> records;
     std::set<SRcvCardKey> dropImage;        // cards a transfer leaves without the image
     uint32_t wholeReads = 0xFFFFFFFFu;      // program reads longer than this come short
+    bool doubledFrames = false;             // every frame of a program read comes twice
     std::map<SRcvCardKey, int64_t> confirmAt;  // ms after the finish pack; -1 never
     std::map<SRcvCardKey, int64_t> silentUntil;  // ms after the finish pack a card first answers
     int64_t start = 0;
@@ -846,6 +851,21 @@ TEST(UpgradeFinish, AReadBackLosingFramesIsReadInSmallerPieces)
             EXPECT_EQ(u.upgrade.Upgrades().size(), 1u) << "a card that does not answer is not sent to again";
         }
     }
+}
+
+// A read-back whose every frame comes twice (each read full with its first
+// half's blocks, each twice) goes on a block a read: a card holding the image
+// is told updated, one left erased (its blocks alike, twice in a row as
+// well) is told it reads back other bytes.
+TEST(UpgradeFinish, AReadBackWhoseFramesComeTwiceReadsABlockARead)
+{
+    UpgradeScene u;
+    u.doubledFrames = true;
+    u.dropImage.insert(Key(1, 2));
+    u.Run(u.every, Firmware(kH, kH + 4));
+    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
 }
 
 // A refused step fails every card; nothing of the upgrade follows it, and
