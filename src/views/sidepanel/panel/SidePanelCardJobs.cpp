@@ -123,12 +123,20 @@ void CTQSidePanelView::OnBrightnessChanged()
         if (m_cardJobs[enJobBrightness])
             return;
         m_bBrightnessSending = false;
-        emit CardSettingSent(enJobBrightness, confirmed, faults);
+        m_toldFaults[enJobBrightness] = faults;
+        emit CardSettingSent(enJobBrightness, confirmed);
     });
 }
 
-void CTQSidePanelView::OnCardSettingSent(int job, bool confirmed, const SCardWriteFaults& faults)
+void CTQSidePanelView::OnCardSettingSent(int job, bool confirmed)
 {
+    if (job < 0 || job >= enJobKinds)
+        return;
+    SCardWriteFaults faults;
+    {
+        std::lock_guard<std::mutex> lock(m_jobMutex);
+        faults = m_toldFaults[job];
+    }
     if (job == enJobBrightness) {
         if (!m_pBrightnessTimer->isActive())
             m_pBrightnessTimer->start(kPendingMs);

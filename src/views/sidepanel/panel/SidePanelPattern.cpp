@@ -78,8 +78,13 @@ void CTQSidePanelView::SendPattern(bool beacon, int pattern, float rate)
         // did not take the pattern.
         if (!beaconSet && patternSet)
             faults = beaconFaults;
-        if (!CardJobDue(enJobPattern))
-            emit CardSettingSent(enJobPattern, beaconSet && patternSet, faults);
+        if (!CardJobDue(enJobPattern)) {
+            {
+                std::lock_guard<std::mutex> lock(m_jobMutex);
+                m_toldFaults[enJobPattern] = faults;
+            }
+            emit CardSettingSent(enJobPattern, beaconSet && patternSet);
+        }
     });
 }
 
@@ -175,7 +180,12 @@ void CTQSidePanelView::DealCalibration(int id)
         const bool set = op->SetRcvCaliMode(cards, mode, fromModules ? 1 : 0);
         SCardWriteFaults faults;
         op->GetCardWriteFaults(faults);
-        if (!CardJobDue(enJobCalibration))
-            emit CardSettingSent(enJobCalibration, set, faults);
+        if (!CardJobDue(enJobCalibration)) {
+            {
+                std::lock_guard<std::mutex> lock(m_jobMutex);
+                m_toldFaults[enJobCalibration] = faults;
+            }
+            emit CardSettingSent(enJobCalibration, set);
+        }
     });
 }

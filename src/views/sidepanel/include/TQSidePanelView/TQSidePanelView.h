@@ -103,9 +103,10 @@ signals:
     // A refused firmware update, with the text to show.
     void ErrorMessage(const QString& text);
     // The end of the card task's last send of a setting (an ECardJob;
-    // SidePanelCardJobs.cpp): whether every card confirmed it, and what
-    // became of the cards as their read-back found.
-    void CardSettingSent(int job, bool confirmed, const SCardWriteFaults& faults);
+    // SidePanelCardJobs.cpp): whether every card confirmed it. What became
+    // of the cards as their read-back found is handed over beside it, under
+    // the job lock (m_toldFaults).
+    void CardSettingSent(int job, bool confirmed);
     // The end of a read-back of brightnesses not known: how many are still
     // not known.
     void BrightnessReadBack(int unknown);
@@ -157,7 +158,7 @@ private:
     void OnBrightnessChanged();
     // The panel's end of a setting's send: what the cards hold shown, a
     // setting some card did not confirm told with its reasons.
-    void OnCardSettingSent(int job, bool confirmed, const SCardWriteFaults& faults);
+    void OnCardSettingSent(int job, bool confirmed);
     // The brightness box and slider as the model holds the selected cards
     // ("--" while the brightness of one of them is not known).
     void ShowHeldBrightness();
@@ -229,6 +230,9 @@ private:
     bool CardJobDue(ECardJob kind);
     std::mutex m_jobMutex;
     std::function<void()> m_cardJobs[enJobKinds];
+    // What each kind's last told send found of the cards, set by the card
+    // task before it tells the end.
+    SCardWriteFaults m_toldFaults[enJobKinds];
     bool m_bJobsRunning = false;
     // A brightness is due or being sent; the ratio and cards of the last.
     bool m_bBrightnessSending = false;
