@@ -1854,6 +1854,13 @@ please wait a moment...</translation>
             <numerusform>%n receiving cards of %1 are not known to be configured: they stopped answering.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) beside the chosen ones could not be checked: they may hold the brightness sent.</source>
+        <translation>
+            <numerusform>%n cabinet beside the chosen ones could not be checked: it may hold the brightness sent.</numerusform>
+            <numerusform>%n cabinets beside the chosen ones could not be checked: they may hold the brightness sent.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CTQToolBar</name>

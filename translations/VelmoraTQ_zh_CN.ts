@@ -1830,6 +1830,12 @@ please wait a moment...</source>
             <numerusform>%1 张接收卡中有 %n 张停止了应答，不知道是否已配置。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) beside the chosen ones could not be checked: they may hold the brightness sent.</source>
+        <translation>
+            <numerusform>所选箱体旁的 %n 个箱体未能回读核对：可能也接收了所发送的亮度。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CTQToolBar</name>

@@ -11,6 +11,7 @@
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardReadBack.h"
 #include "rcvop/CardSelection.h"
 #include "rcvop/CardWriteTarget.h"
 
@@ -27,12 +28,12 @@ int32_t StepsOf(float ratio) { return int32_t(std::lround(double(ratio) * kBrigh
 
 float RatioOf(int32_t steps) { return float(steps) / float(kBrightnessSteps); }
 
-// The card's brightness steps as its record reads back, in at most `tries`
-// card queries; false when none was answered.
-bool ReadBackSteps(const SCardWriteTarget& t, int32_t port, int32_t card, int32_t tries, int32_t& steps)
+// The card's brightness steps as its record reads back; false when the
+// read-back went unanswered.
+bool ReadBackSteps(CCardReadBack& reads, int32_t port, int32_t card, int32_t& steps)
 {
     SRcvCardRecord record;
-    if (!ReadBackRecord(t, port, card, tries, record))
+    if (!reads.Read(port, card, record))
         return false;
     steps = rcvcard::GetU16(record, rcvcard::kBrightness);
     return true;
@@ -54,14 +55,14 @@ bool HeldSteps(IRcvStatusData* status, const SOutputMask& mask, int32_t card, in
 class CPortBrightness {
 public:
     CPortBrightness(const SCardWriteTarget& t, IRcvStatusData* status, const SOutputMask& mask,
-                    const std::set<int32_t>& listed, int32_t wanted, bool silent)
+                    const std::set<int32_t>& listed, int32_t wanted, CCardReadBack& reads)
         : m_t(t), m_status(status), m_mask(mask), m_port(mask.globalPortIndex), m_listed(listed), m_wanted(wanted),
-          m_silent(silent)
+          m_reads(reads)
     {
         for (int32_t card : CardsBeside(mask, listed)) {
             m_beside.insert(card);
             int32_t steps = 0;
-            if (HeldSteps(status, mask, card, steps))
+            if (HeldSteps(status, mask, card, steps) || ReadBackSteps(reads, m_port, card, steps))
                 m_before[card] = steps;
         }
     }
@@ -105,12 +106,10 @@ private:
                 if (m_listed.count(card) != 0 && m_refused.count(card) != 0)
                     continue;
                 int32_t steps = 0;
-                if (ReadBackSteps(m_t, m_port, card, m_silent ? 1 : kReadBackTries, steps)) {
+                if (ReadBackSteps(m_reads, m_port, card, steps))
                     m_read[card] = steps;
-                } else {
+                else
                     m_read.erase(card);
-                    m_silent = true;
-                }
             }
         }
     }
@@ -156,15 +155,24 @@ private:
             Record(card);
         }
         for (int32_t card : m_beside) {
+            const auto read = m_read.find(card);
             if (m_changed.count(card) != 0) {
-                const auto read = m_read.find(card);
                 if (read != m_read.end() && read->second == m_before.at(card))
                     ++outcome.putBack;
                 else
                     ++outcome.notPutBack;
+            } else if (m_readBack && (read == m_read.end() || MayHoldSent(card, read->second))) {
+                ++outcome.notChecked;
             }
             Record(card);
         }
+    }
+
+    // Whether a card beside the listed ones whose brightness before is not
+    // known reads back a step this write sent: it may have taken it.
+    bool MayHoldSent(int32_t card, int32_t steps) const
+    {
+        return m_before.count(card) == 0 && m_sent.count(steps) != 0;
     }
 
     // The model takes what the card read back last; a card that did not
@@ -187,7 +195,7 @@ private:
     std::set<int32_t> m_listed;
     std::set<int32_t> m_beside;
     int32_t m_wanted;
-    bool m_silent;
+    CCardReadBack& m_reads;
     std::map<int32_t, int32_t> m_before;   // the beside cards' steps before, where known
     std::map<int32_t, int32_t> m_read;     // the steps each card read back last
     std::set<int32_t> m_sent;              // steps this write sent
@@ -215,9 +223,10 @@ int32_t SendBrightness(const SCardWriteTarget& t, int32_t port, const std::set<i
 }
 
 int32_t SetPortBrightness(const SCardWriteTarget& t, IRcvStatusData* status, const SOutputMask& mask,
-                          const std::set<int32_t>& listed, float step, SCardWriteOutcome& outcome)
+                          const std::set<int32_t>& listed, float step, CCardReadBack& reads,
+                          SCardWriteOutcome& outcome)
 {
-    CPortBrightness port(t, status, mask, listed, StepsOf(step), outcome.unanswered > 0);
+    CPortBrightness port(t, status, mask, listed, StepsOf(step), reads);
     return port.Run(outcome);
 }
 
@@ -229,9 +238,9 @@ int32_t ReadBackUnknownBrightness(const SCardWriteTarget& t, IRcvStatusData* sta
         SReceiverStatus s;
         if (!status || !status->GetRcvStatus(key.sPortMask, key.index, s) || std::isfinite(s.curBrightness))
             continue;
-        int32_t steps = 0;
-        if (ReadBackSteps(t, key.sPortMask.globalPortIndex, key.index, 1, steps))
-            status->SetCurBrightness(key.sPortMask, key.index, RatioOf(steps));
+        SRcvCardRecord* read = nullptr;
+        if (t.op->DetectOne(t.link, key.sPortMask.globalPortIndex, key.index, &read) >= 0 && read)
+            status->SetCurBrightness(key.sPortMask, key.index, RatioOf(rcvcard::GetU16(*read, rcvcard::kBrightness)));
         else
             ++unknown;
     }

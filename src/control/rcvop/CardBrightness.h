@@ -10,14 +10,21 @@
 // No card answers the brightness pack, so a card is told set only when its
 // information record, read back by a card query, holds the step sent; a
 // listed card that holds another is sent it again. A selection no card
-// confirms may be lost, and the pack then reaches the port's other cards
-// (or those an earlier selection left): after each send every card of the
-// port is read back, and a card not listed that holds a step this write
-// sent, not the one it held, is put back to it inside a selection of its
-// own and read back again; at most three rounds of sends in all. A
-// read-back that goes unanswered is asked once more (a lost answer alone
-// would fail the write), until one card of the write answers neither: the
-// later cards are asked once.
+// confirms may be lost (both of its frames), and the pack then reaches the
+// port's other cards (or those an earlier selection left): after each send
+// every card of the port is read back, and a card not listed that holds a
+// step this write sent, not the one it held, is put back to it inside a
+// selection of its own and read back again; at most five rounds of sends
+// in all (kSettingRounds: under one frame in five lost a put-back fails
+// about one time in four, its ratio lost or both frames of its selection,
+// four in a row about one time in 350). The read-backs ask a card several times (CardReadBack.h): a lost
+// query is not a card that does not answer. A card beside the listed ones
+// whose read-back after a send that may have reached it went unanswered is
+// counted not checked. A card beside them whose brightness the model does
+// not know is read first, for the brightness to put it back to.
+//
+// A card once reached keeps the ratio section the pack wrote: put back, it
+// holds the brightness it had, for every module.
 //
 // The model records what each card read back; the brightness of a card
 // whose read-back went unanswered after a send that may have reached it is
@@ -35,6 +42,7 @@ class IRcvStatusData;
 namespace tqctl {
 
 struct SCardWriteTarget;
+class CCardReadBack;
 
 // The steps of the ratio a card holds (the pack carries ratio x 4096).
 constexpr int32_t kBrightnessSteps = 4096;
@@ -49,12 +57,14 @@ float BrightnessStep(float ratio);
 // are selected again whatever the ratio's pack gave.
 int32_t SendBrightness(const SCardWriteTarget& target, int32_t port, const std::set<int32_t>& listed, float ratio);
 
-// The step to the listed cards of a port, each card of the port read back,
-// a listed card that holds another step sent it again and a card beside
-// them that the write changed put back (see above). Adds the cards to
-// `outcome`; gives the first send's result.
+// The step to the listed cards of a port, each card of the port read back
+// through `reads` (one for the whole write), a listed card that holds
+// another step sent it again and a card beside them that the write changed
+// put back (see above). Adds the cards to `outcome`; gives the first send's
+// result.
 int32_t SetPortBrightness(const SCardWriteTarget& target, IRcvStatusData* status, const SOutputMask& mask,
-                          const std::set<int32_t>& listed, float step, SCardWriteOutcome& outcome);
+                          const std::set<int32_t>& listed, float step, CCardReadBack& reads,
+                          SCardWriteOutcome& outcome);
 
 // Each listed card whose brightness the model does not know read back once;
 // the model takes what it holds. The number still not known.

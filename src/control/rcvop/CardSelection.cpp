@@ -15,6 +15,8 @@ namespace tqctl {
 namespace {
 
 constexpr int32_t kSelectionPauseMs = 20;
+// The frames of a selection a send to listed cards goes inside.
+constexpr int32_t kListedSelectionFrames = 2;
 
 int32_t SendSelection(IReceiverOP* op, int32_t link, int32_t port, const std::array<uint8_t, kCardMaskBytes>& bits)
 {
@@ -59,6 +61,17 @@ std::set<int32_t> CardsBeside(const SOutputMask& mask, const std::set<int32_t>& 
 int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards)
 {
     return SendSelection(op, link, port, CardMask(cards));
+}
+
+int32_t SelectListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed)
+{
+    const std::array<uint8_t, kCardMaskBytes> bits = CardMask(std::vector<int32_t>(listed.begin(), listed.end()));
+    for (int32_t frame = 0; frame < kListedSelectionFrames; ++frame) {
+        const int32_t result = SendSelection(op, link, port, bits);
+        if (result < 0)
+            return result;
+    }
+    return 0;
 }
 
 int32_t SelectOnly(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>& keys)

@@ -8,8 +8,9 @@
 // cards are every card the list holds, for a card that never answers is
 // on the chain without being listed. Each selection is given 20 ms.
 //
-// No card answers a selection, and none can be asked which one it holds:
-// one lost frame leaves a port as it was. So:
+// No card answers a selection, and none can be asked which one it holds
+// (a card left out still answers its queries, and a pack it did not take
+// shows nothing): one lost frame leaves a port as it was. So:
 //  - a pack that names its card (bytes 3-4) goes to each chosen card by
 //    its index where the chosen cards are not all of the port's;
 //  - an operation never relies on the selection an earlier one left: it
@@ -17,7 +18,10 @@
 //    before packs addressed to their cards, SendToListedCards around a
 //    send to every card), and a send repeated after a failed read-back is
 //    selected for again;
-//  - a send inside a selection of some cards (a lost selection makes it a
+//  - the selection a send to the listed cards goes inside is sent twice
+//    (SendToListedCards): a card beside them takes the send only where
+//    both frames are lost;
+//  - a send inside a selection of some cards (lost selections make it a
 //    send to the whole port, or to the cards an earlier selection left) is
 //    checked afterwards on the port's other cards (CardsBeside), each card
 //    it changed put back.
@@ -44,6 +48,10 @@ std::set<int32_t> CardsBeside(const SOutputMask& mask, const std::set<int32_t>& 
 // The listed cards of the port alone.
 int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards);
 
+// The listed cards of the port alone, the selection sent twice (20 ms
+// after each); the first refusal, else 0.
+int32_t SelectListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed);
+
 // On every output port of the current processor (0 .. port count - 1), the
 // keys' cards on it alone, none on a port the keys name no card of. The
 // first refusal, else the last send's result; 0x80000008 without ports.
@@ -57,14 +65,14 @@ int32_t SelectEveryCard(IReceiverOP* op, int32_t link, int32_t port);
 int32_t SelectEveryCardOn(IReceiverOP* op, int32_t link, const std::vector<SRcvCardKey>& keys);
 
 // Runs `send`, whose packs reach every card of the port, inside a selection
-// of the listed cards: they are selected alone first, and every card of the
-// port again afterwards, whatever `send` gave. A refused selection runs
-// nothing. The first negative result, else `send`'s. Called again for a
-// repeat, it selects again.
+// of the listed cards: they are selected alone first (SelectListedCards),
+// and every card of the port again afterwards, whatever `send` gave. A
+// refused selection runs nothing. The first negative result, else `send`'s.
+// Called again for a repeat, it selects again.
 template <class Send>
 int32_t SendToListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed, Send send)
 {
-    const int32_t selected = SelectCards(op, link, port, std::vector<int32_t>(listed.begin(), listed.end()));
+    const int32_t selected = SelectListedCards(op, link, port, listed);
     if (selected < 0)
         return selected;
     const int32_t result = send();

@@ -7,6 +7,7 @@
 #include "TQHVNDevice/IReceiverOP.h"
 #include "TQHVNDevice/ReceiverRecords.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
+#include "rcvop/CardReadBack.h"
 #include "rcvop/CardSelection.h"
 #include "rcvop/CardWriteTarget.h"
 #include "rcvop/RcvStatusBuilder.h"
@@ -48,22 +49,9 @@ SCardWriteOutcome& SCardWriteOutcome::operator+=(const SCardWriteOutcome& other)
     different += other.different;
     putBack += other.putBack;
     notPutBack += other.notPutBack;
+    notChecked += other.notChecked;
     return *this;
 }
-
-bool ReadBackRecord(const SCardWriteTarget& t, int32_t port, int32_t card, int32_t tries, SRcvCardRecord& record)
-{
-    for (int32_t attempt = 0; attempt < tries; ++attempt) {
-        SRcvCardRecord* read = nullptr;
-        if (t.op->DetectOne(t.link, port, card, &read) >= 0 && read) {
-            record = *read;
-            return true;
-        }
-    }
-    return false;
-}
-
-int32_t ReadBackTries(const SCardWriteOutcome& outcome) { return outcome.unanswered == 0 ? kReadBackTries : 1; }
 
 void RecordShownSettings(IRcvStatusData* status, const SOutputMask& mask, int32_t card, const SRcvCardRecord& record)
 {
@@ -101,7 +89,8 @@ bool ShowsCorrection(const SRcvCardRecord& r, uint8_t kind, uint8_t source)
 }
 
 void WritePortSetting(const SCardWriteTarget& t, IRcvStatusData* status, const SOutputMask& mask,
-                      const std::set<int32_t>& listed, const SCardSetting& setting, SCardWriteOutcome& outcome)
+                      const std::set<int32_t>& listed, const SCardSetting& setting, CCardReadBack& reads,
+                      SCardWriteOutcome& outcome)
 {
     const int32_t port = mask.globalPortIndex;
     outcome.cards += int32_t(listed.size());
@@ -125,7 +114,7 @@ void WritePortSetting(const SCardWriteTarget& t, IRcvStatusData* status, const S
         std::set<int32_t> different;
         for (int32_t card : pending) {
             SRcvCardRecord record;
-            if (!ReadBackRecord(t, port, card, ReadBackTries(outcome), record)) {
+            if (!reads.Read(port, card, record)) {
                 ++outcome.unanswered;
                 continue;
             }

@@ -5,7 +5,7 @@
 // set only when its information record, read back by a card query, shows
 // what was sent; a card that shows something else is sent it again, by its
 // index and after every card of the port is selected again (a lost
-// selection may have left the port narrowed), at most twice. The model
+// selection may have left the port narrowed), at most four times. The model
 // records what each card that answered reads back.
 //
 // The packs name their card (bytes 3-4): a port whose every listed card is
@@ -26,12 +26,12 @@ class IRcvStatusData;
 namespace tqctl {
 
 struct SCardWriteTarget;
+class CCardReadBack;
 
-// Rounds of a setting: the send, then at most two sends again.
-constexpr int32_t kSettingRounds = 3;
-// Card queries of one read-back while it goes unanswered (and no card of
-// the write has answered none).
-constexpr int32_t kReadBackTries = 2;
+// Rounds of a setting (and of a brightness): the send, then at most four
+// sends again. Under one frame in five lost a send by index fails one time
+// in five, four in a row one time in 625.
+constexpr int32_t kSettingRounds = 5;
 
 // What became of the chosen cards of one write, and of the cards beside
 // them on their ports that a lost selection let it reach.
@@ -43,18 +43,12 @@ struct SCardWriteOutcome {
     int32_t different = 0;    // read back holding something else, also after it was sent again
     int32_t putBack = 0;      // not chosen, found changed by the write and put back
     int32_t notPutBack = 0;   // not chosen, found changed, and not put back (or not answering since)
+    int32_t notChecked = 0;   // not chosen, a send may have reached them, and their read-back went unanswered
+    // Every chosen card holds what was sent and no card beside them is
+    // known to be left changed (one not checked is told, not failed).
     bool AllConfirmed() const { return refused == 0 && unanswered == 0 && different == 0 && notPutBack == 0; }
     SCardWriteOutcome& operator+=(const SCardWriteOutcome& other);
 };
-
-// The card's information record, in at most `tries` card queries; false
-// when none was answered.
-bool ReadBackRecord(const SCardWriteTarget& target, int32_t port, int32_t card, int32_t tries,
-                    SRcvCardRecord& record);
-// The tries of the next read-back of a write: once a card answered no
-// query, the link is likely down or stalled, and the later cards are asked
-// once, so a write to many cards ends in about one time-out a card.
-int32_t ReadBackTries(const SCardWriteOutcome& outcome);
 
 struct SCardSetting {
     // The command to the card (-1: every card of the port); its result.
@@ -68,9 +62,11 @@ struct SCardSetting {
 // The setting to the listed cards of the port, each read back and sent
 // again while it shows something else; the model records the test
 // pattern, frame rate, beacon and calibration mode each card read back.
-// Adds the cards to `outcome`.
+// The read-backs go through `reads`, one for the whole write. Adds the
+// cards to `outcome`.
 void WritePortSetting(const SCardWriteTarget& target, IRcvStatusData* status, const SOutputMask& mask,
-                      const std::set<int32_t>& listed, const SCardSetting& setting, SCardWriteOutcome& outcome);
+                      const std::set<int32_t>& listed, const SCardSetting& setting, CCardReadBack& reads,
+                      SCardWriteOutcome& outcome);
 
 // The settings a card's record shows, into the model: test pattern and
 // frame rate, beacon, calibration mode.

@@ -16,6 +16,7 @@
 #include "TQHVNDevice/IReceiverOP.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "rcvop/CardBrightness.h"
+#include "rcvop/CardReadBack.h"
 #include "rcvop/CardSettingWrite.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
@@ -58,8 +59,9 @@ int32_t WriteOneSetting(const SCardWriteTarget& t, const SOutputMask& mask, int3
         return last;
     };
     setting.byIndexOnly = true;
+    tqctl::CCardReadBack reads(t);
     SCardWriteOutcome outcome;
-    tqctl::WritePortSetting(t, tqctl::CurrentCardStatus(), mask, {card}, setting, outcome);
+    tqctl::WritePortSetting(t, tqctl::CurrentCardStatus(), mask, {card}, setting, reads, outcome);
     tqctl::KeepWriteOutcome(outcome);
     if (refusal < 0)
         return refusal;
@@ -199,9 +201,10 @@ int32_t CRcvOperationControl::SetOneCurBrightness(int32_t port, int32_t card, fl
     SCardWriteTarget t;
     if (!tqctl::FindWriteTarget(ESelection::First, t))
         return kNoTarget;
+    tqctl::CCardReadBack reads(t);
     SCardWriteOutcome outcome;
     const int32_t sent = tqctl::SetPortBrightness(t, tqctl::CurrentCardStatus(), GetPortInfo(port), {card},
-                                                  tqctl::BrightnessStep(ratio), outcome);
+                                                  tqctl::BrightnessStep(ratio), reads, outcome);
     tqctl::KeepBrightnessOutcome(outcome);
     tqctl::KeepWriteOutcome(outcome);
     if (sent < 0)

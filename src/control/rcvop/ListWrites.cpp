@@ -20,6 +20,7 @@
 #include "TQHVNDevice/IReceiverOP.h"
 #include "VelmoraTQModel/IRcvStatusData.h"
 #include "rcvop/CardBrightness.h"
+#include "rcvop/CardReadBack.h"
 #include "rcvop/CardSettingWrite.h"
 #include "rcvop/CardWriteRecords.h"
 #include "rcvop/CardWriteTarget.h"
@@ -68,9 +69,10 @@ bool WriteSetting(const std::vector<SRcvCardKey>& cards, ESelection selection, M
     if (!status)
         return false;
     const SCardSetting setting = make(t);
+    tqctl::CCardReadBack reads(t);
     SCardWriteOutcome outcome;
     for (const auto& [mask, listed] : GroupByPort(cards))
-        tqctl::WritePortSetting(t, status, mask, listed, setting, outcome);
+        tqctl::WritePortSetting(t, status, mask, listed, setting, reads, outcome);
     tqctl::KeepWriteOutcome(outcome);
     return outcome.AllConfirmed();
 }
@@ -122,7 +124,8 @@ int32_t CRcvOperationControl::SetColorCorrect(const std::vector<SRcvCardKey>& ca
 // The ratio on the cards' own steps, to the listed cards alone (see
 // CardBrightness.h); each card of their ports is read back, and the call
 // succeeds only when every listed card holds the step and no card beside
-// them is left changed. Without a target nothing is kept of an outcome:
+// them is known to be left changed (one that could not be checked is
+// counted in GetCardWriteFaults). Without a target nothing is kept of an outcome:
 // the last one stays.
 int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& cards, float ratio)
 {
@@ -133,9 +136,10 @@ int32_t CRcvOperationControl::SetCurBrightness(const std::vector<SRcvCardKey>& c
     if (!status)
         return kNoTarget;
     const float step = tqctl::BrightnessStep(ratio);
+    tqctl::CCardReadBack reads(t);
     SCardWriteOutcome outcome;
     for (const auto& [mask, listed] : GroupByPort(cards))
-        tqctl::SetPortBrightness(t, status, mask, listed, step, outcome);
+        tqctl::SetPortBrightness(t, status, mask, listed, step, reads, outcome);
     tqctl::KeepBrightnessOutcome(outcome);
     tqctl::KeepWriteOutcome(outcome);
     return outcome.AllConfirmed() ? 0 : kFailed;
@@ -158,6 +162,7 @@ void CRcvOperationControl::GetCardWriteFaults(SCardWriteFaults& faults)
     faults.different = outcome.different;
     faults.putBack = outcome.putBack;
     faults.notPutBack = outcome.notPutBack;
+    faults.notChecked = outcome.notChecked;
 }
 
 int32_t CRcvOperationControl::ReadBackBrightness(const std::vector<SRcvCardKey>& cards)

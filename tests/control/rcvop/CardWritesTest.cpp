@@ -384,8 +384,9 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     EXPECT_EQ(refused.load(), 0);
     // The beacon goes after a selection of every card and is read back;
     // card 2 is not alone on its port: its brightness goes between a card
-    // selection and the selection of every card, and is read back.
-    EXPECT_EQ(s.cards.log.Calls().size(), size_t(9 * kRounds));
+    // selection (two frames) and the selection of every card, and is read
+    // back.
+    EXPECT_EQ(s.cards.log.Calls().size(), size_t(10 * kRounds));
 }
 
 TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)

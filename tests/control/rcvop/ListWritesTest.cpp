@@ -77,12 +77,12 @@ struct Scene : CRcvOpScene {
         return faults;
     }
     // What became of the cards of the last write: refused, unanswered,
-    // different, put back, not put back.
+    // different, put back, not put back, not checked.
     std::vector<int32_t> WriteFaults()
     {
         SCardWriteFaults f;
         control->GetCardWriteFaults(f);
-        return {f.refused, f.unanswered, f.different, f.putBack, f.notPutBack};
+        return {f.refused, f.unanswered, f.different, f.putBack, f.notPutBack, f.notChecked};
     }
     // The calls of the card operations but the selections.
     std::vector<SLoggedCall> Commands()
@@ -117,12 +117,13 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     EXPECT_EQ(Targets(s.cards.CallsOf("MarkPositionEnable")), (Places{{0, -1}, {1, 1}}));
     // The whole port's command reaches the listed cards alone (a card that
     // never answers is on the chain without being listed); the other
-    // port's card is named, every card of its port selected first. Each
-    // card is read back.
+    // port's card is named, every card of its port selected first. The
+    // selection a send goes inside is sent twice. Each card is read back.
     EXPECT_EQ(s.cards.CallNames(),
-              (Names{"SendCardMask", "MarkPositionEnable", "SendCardMask", "DetectOne", "DetectOne", "DetectOne",
-                     "SendCardMask", "MarkPositionEnable", "DetectOne"}));
-    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 1, 2})}, {0, kEveryCardBitmap}, {1, kEveryCardBitmap}}));
+              (Names{"SendCardMask", "SendCardMask", "MarkPositionEnable", "SendCardMask", "DetectOne", "DetectOne",
+                     "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne"}));
+    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 1, 2})}, {0, CardBitmap({0, 1, 2})}, {0, kEveryCardBitmap},
+                              {1, kEveryCardBitmap}}));
     EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (Places{{0, 0}, {0, 1}, {0, 2}, {1, 1}}));
     for (const SLoggedCall& c : s.cards.CallsOf("MarkPositionEnable")) {
         EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
@@ -133,7 +134,7 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
         EXPECT_EQ(s.Card(port, card).eRcvTestMode, enTest_Identify) << "the beacon shows as Identify";
     }
     EXPECT_FALSE(s.Card(1, 0).bBeaconEnable);
-    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
 
     // A card the port does not hold does not stand in for one it holds; it
     // answers no read-back, and the write is not told done.
@@ -141,7 +142,7 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     EXPECT_EQ(s.control->SetBeaconEnable({Key(1, 0), Key(1, 7)}, false), -1);
     EXPECT_EQ(Targets(s.cards.CallsOf("MarkPositionEnable")), (Places{{1, 0}, {1, 7}}));
     EXPECT_EQ(s.masks, (Masks{{1, kEveryCardBitmap}}));
-    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 1, 0, 0, 0, 0}));
     SReceiverStatus none;
     EXPECT_FALSE(s.Status()->GetRcvStatus(CRcvOpScene::Port(1), 7, none));
 
@@ -149,10 +150,10 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     // back as the card's own colour correction.
     s.Clear();
     EXPECT_EQ(s.control->SetColorCorrect({Key(1, 0), Key(1, 1)}, true), 0);
-    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom", "SendCardMask",
-                                          "DetectOne", "DetectOne"}));
+    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom",
+                                          "SendCardMask", "DetectOne", "DetectOne"}));
     EXPECT_EQ(Targets(s.Commands()), (Places{{1, -1}, {1, -1}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
+    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0x99});
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetCaliCoefFrom")[0], 3), Bytes{0});
     EXPECT_EQ(s.Card(1, 0).eRcvCaliMode, enRcvColorCabi);
@@ -164,7 +165,7 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     EXPECT_EQ(s.Card(1, 0).eRcvCaliMode, enRcvColorCabi);
     s.held.Refuse("SetCaliCoefFrom", {-2});
     EXPECT_EQ(s.control->SetColorCorrect({Key(0, 1)}, true), -1);
-    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{1, 0, 0, 0, 0, 0}));
 }
 
 TEST(ListWrites, TestPatternNumbersOfTheViewsShiftToTheirPatterns)
@@ -203,7 +204,7 @@ TEST(ListWrites, TestPatternNumbersOfTheViewsShiftToTheirPatterns)
 // No card answers a setting: a card is told set only when its record, read
 // back, shows it; a card showing something else is sent it again by its
 // index, every card of its port selected first (a lost selection, or one
-// an earlier write left, keeps it from its pack), twice at most.
+// an earlier write left, keeps it from its pack), four times at most.
 TEST(ListWrites, ASettingACardDoesNotShowIsSentAgainByIndex)
 {
     struct Row {
@@ -219,18 +220,19 @@ TEST(ListWrites, ASettingACardDoesNotShowIsSentAgainByIndex)
     };
     const Row rows[] = {
         {"the whole port, one card missed the command", {Key(0, 0), Key(0, 1), Key(0, 2)}, {{{0, 1}, 1}}, {}, {},
-         kEveryCardBitmap, 0, {0, 0, 0, 0, 0},
-         {"SendCardMask", "MarkPositionEnable", "SendCardMask", "DetectOne", "DetectOne", "DetectOne",
-          "SendCardMask", "MarkPositionEnable", "DetectOne"}},
+         kEveryCardBitmap, 0, {0, 0, 0, 0, 0, 0},
+         {"SendCardMask", "SendCardMask", "MarkPositionEnable", "SendCardMask", "DetectOne", "DetectOne",
+          "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne"}},
         // An earlier write's selection of every card again was lost: the
         // write selects every card itself first.
-        {"the port left narrowed", {Key(0, 1)}, {}, {}, {}, CardBitmap({0}), 0, {0, 0, 0, 0, 0},
+        {"the port left narrowed", {Key(0, 1)}, {}, {}, {}, CardBitmap({0}), 0, {0, 0, 0, 0, 0, 0},
          {"SendCardMask", "MarkPositionEnable", "DetectOne"}},
         {"the port left narrowed and the first selection lost", {Key(0, 1)}, {}, {}, {0}, CardBitmap({0}), 0,
-         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0},
          {"SendCardMask", "MarkPositionEnable", "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne"}},
-        {"a card that never takes it", {Key(0, 1)}, {}, {{0, 1}}, {}, kEveryCardBitmap, -1, {0, 0, 1, 0, 0},
+        {"a card that never takes it", {Key(0, 1)}, {}, {{0, 1}}, {}, kEveryCardBitmap, -1, {0, 0, 1, 0, 0, 0},
          {"SendCardMask", "MarkPositionEnable", "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne",
+          "SendCardMask", "MarkPositionEnable", "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne",
           "SendCardMask", "MarkPositionEnable", "DetectOne"}},
     };
     for (const Row& r : rows) {
@@ -255,12 +257,13 @@ TEST(ListWrites, ASettingACardDoesNotShowIsSentAgainByIndex)
     }
 
     // A card that answers no read-back: not told set, not sent again; after
-    // a card answered neither query, the later ones are asked once.
+    // a card answered none of its four queries, the later ones are asked
+    // once.
     Scene s;
-    s.held.Refuse("DetectOne", {kLost, kLost, kLost});
+    s.held.Refuse("DetectOne", {kLost, kLost, kLost, kLost, kLost});
     EXPECT_EQ(s.control->SetRcvTestMode({Key(1, 0), Key(1, 1)}, 4, 60.0f), -1);
-    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 2, 0, 0, 0}));
-    EXPECT_EQ(s.cards.CountOf("DetectOne"), 3u);
+    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(s.cards.CountOf("DetectOne"), 5u);
     EXPECT_EQ(s.cards.CountOf("SetRcvTestMode"), 1u);
     EXPECT_EQ(s.Card(1, 0).eRcvTestMode, enTest_None) << "a card that did not answer keeps its record";
 }
@@ -289,8 +292,8 @@ TEST(ListWrites, ARefusedPortReportsFailureAndTheLaterPortsAreStillSent)
 }
 
 // The brightness pack names no card: the listed cards of a port take it
-// between a selection of them (bit n for card n) and the selection of
-// every card, also where they are the whole port; then every card of the
+// between a selection of them (bit n for card n, sent twice) and the
+// selection of every card, also where they are the whole port; then every card of the
 // port is read back. The ratio goes out and is recorded on the cards'
 // steps of 1/4096, the nearest one: 600 of 1500 nits is 1638.4 steps, held
 // as 1638; 900 of 1500 is 2457.6, held as 2458.
@@ -307,16 +310,17 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
 
     EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 2), Key(1, 0), Key(1, 1)}, 900.0f / 1500.0f), 0);
     EXPECT_EQ(s.cards.CallNames(),
-              (Names{"SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne", "DetectOne", "DetectOne",
-                     "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne", "DetectOne"}));
+              (Names{"SendCardMask", "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne", "DetectOne",
+                     "DetectOne", "SendCardMask", "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne",
+                     "DetectOne"}));
     EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (Places{{0, 0}, {0, 2}, {0, 1}, {1, 0}, {1, 1}}));
     const auto ratios = s.cards.CallsOf("SetModuleBrightRatio");
     ASSERT_EQ(ratios.size(), 2u);
     EXPECT_EQ(Targets(ratios), (Places{{0, -1}, {1, -1}}));   // port, every module
     for (const SLoggedCall& c : ratios)
         EXPECT_EQ(ratioOf(c), 2458.0f / 4096.0f);
-    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 2})}, {0, kEveryCardBitmap}, {1, CardBitmap({0, 1})},
-                              {1, kEveryCardBitmap}}));
+    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 2})}, {0, CardBitmap({0, 2})}, {0, kEveryCardBitmap},
+                              {1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
     for (auto [port, card] : Places{{0, 0}, {0, 2}, {1, 0}, {1, 1}}) {
         EXPECT_EQ(s.Card(port, card).curBrightness, 2458.0f / 4096.0f) << port << "/" << card;
         EXPECT_EQ(s.held.Brightness(port, card), 2458) << port << "/" << card;
@@ -327,7 +331,7 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     // One card, also through the single-card form.
     s.Clear();
     EXPECT_EQ(s.control->SetOneCurBrightness(1, 1, 600.0f / 1500.0f), 0);
-    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({1})}, {1, kEveryCardBitmap}}));
+    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({1})}, {1, CardBitmap({1})}, {1, kEveryCardBitmap}}));
     ASSERT_EQ(s.cards.CountOf("SetModuleBrightRatio"), 1u);
     EXPECT_EQ(ratioOf(s.cards.CallsOf("SetModuleBrightRatio")[0]), 1638.0f / 4096.0f);
     EXPECT_EQ(s.Card(1, 1).curBrightness, 1638.0f / 4096.0f);
@@ -344,19 +348,22 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     s.Clear();
     s.held.Refuse("SetModuleBrightRatio", {kRefused});
     EXPECT_EQ(s.control->SetOneCurBrightness(0, 1, 0.25f), kRefused);
-    EXPECT_EQ(s.masks.size(), 2u);
+    EXPECT_EQ(s.masks.size(), 3u);
     EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
 }
 
 // No card answers the ratio pack: a card is told set only when its record,
-// read back, holds the step sent (600 of 1500 nits: 1638 steps). An
-// unanswered read-back is asked once more (until a card answers neither);
-// a card that answers no query is told unanswered, its brightness not
-// known (NaN) since; one that reads back another brightness is sent it
-// again (at most three sends in all) and recorded with what it holds.
+// read back, holds the step sent (600 of 1500 nits: 1638 steps). A lost
+// query is not a card that does not answer: a read-back asks four times;
+// once four queries in a row went unanswered the later cards are asked
+// once, until one answers, which gives the cards after it four tries
+// again. A card that answers no query is told unanswered, its brightness
+// not known (NaN) since; one that reads back another brightness is sent it
+// again (at most five sends in all) and recorded with what it holds.
 TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
 {
     constexpr float kStep = 1638.0f / 4096.0f;
+    constexpr int32_t L = kLost;
     struct Row {
         const char* name;
         std::vector<int32_t> readBacks;   // DetectOne's results in turn, then 0
@@ -365,16 +372,19 @@ TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
         std::vector<int32_t> faults;      // refused, unanswered, different
         size_t queries;
         size_t sends;
-        float card01;                      // card 1 of port 0 as the model records it
+        std::vector<float> held;          // cards 0, 1, 2 of port 0 as the model records them (NaN: not known)
     };
     const float unknown = std::nanf("");
     const Row rows[] = {
-        {"every card takes it", {}, {}, 0, {0, 0, 0}, 3, 1, kStep},
-        {"one lost answer, asked again", {0, kLost}, {}, 0, {0, 0, 0}, 4, 1, kStep},
-        {"card 1 answers no read-back", {0, kLost, kLost}, {}, -1, {0, 1, 0}, 4, 1, unknown},
-        // After a card that answered neither query the later ones are asked once.
-        {"cards 0 and 1 answer no read-back", {kLost, kLost, kLost}, {}, -1, {0, 2, 0}, 4, 1, unknown},
-        {"card 1 keeps its brightness", {}, {{0, 1}}, -1, {0, 0, 1}, 9, 3, 1.0f},
+        {"every card takes it", {}, {}, 0, {0, 0, 0}, 3, 1, {kStep, kStep, kStep}},
+        {"three lost answers, asked again", {0, L, L, L}, {}, 0, {0, 0, 0}, 6, 1, {kStep, kStep, kStep}},
+        {"card 1 answers no read-back", {0, L, L, L, L}, {}, -1, {0, 1, 0}, 6, 1, {kStep, unknown, kStep}},
+        // After a card that answered none of its four the later ones are asked once.
+        {"cards 0 and 1 answer no read-back", {L, L, L, L, L}, {}, -1, {0, 2, 0}, 6, 1, {unknown, unknown, kStep}},
+        // An answer gives the later cards their four tries again.
+        {"card 0 answers none, card 2 the fourth", {L, L, L, L, 0, L, L, L}, {}, -1, {0, 1, 0}, 9, 1,
+         {unknown, kStep, kStep}},
+        {"card 1 keeps its brightness", {}, {{0, 1}}, -1, {0, 0, 1}, 15, 5, {kStep, 1.0f, kStep}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -385,17 +395,14 @@ TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
         EXPECT_EQ(s.Faults(), r.faults);
         EXPECT_EQ(s.cards.CountOf("DetectOne"), r.queries);
         EXPECT_EQ(s.cards.CountOf("SetModuleBrightRatio"), r.sends);
-        if (r.faults[1] == 2) {
-            EXPECT_TRUE(std::isnan(s.Card(0, 0).curBrightness));
-        } else {
-            EXPECT_EQ(s.Card(0, 0).curBrightness, kStep);
+        for (int32_t card : {0, 1, 2}) {
+            const float held = r.held[size_t(card)];
+            if (std::isnan(held)) {
+                EXPECT_TRUE(std::isnan(s.Card(0, card).curBrightness)) << card;
+            } else {
+                EXPECT_EQ(s.Card(0, card).curBrightness, held) << card;
+            }
         }
-        if (std::isnan(r.card01)) {
-            EXPECT_TRUE(std::isnan(s.Card(0, 1).curBrightness));
-        } else {
-            EXPECT_EQ(s.Card(0, 1).curBrightness, r.card01);
-        }
-        EXPECT_EQ(s.Card(0, 2).curBrightness, kStep);
     }
 
     // A refused port counts its cards as refused, reads none back, and the
@@ -406,7 +413,7 @@ TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
     EXPECT_EQ(s.Faults(), (std::vector<int32_t>{2, 0, 0}));
     EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (Places{{1, 1}, {1, 0}}));
     EXPECT_EQ(s.Card(1, 1).curBrightness, 0.5f);
-    s.held.Refuse("DetectOne", {kLost, kLost});
+    s.held.Refuse("DetectOne", {kLost, kLost, kLost, kLost});
     EXPECT_EQ(s.control->SetOneCurBrightness(1, 0, 0.25f), -1);
     EXPECT_EQ(s.Faults(), (std::vector<int32_t>{0, 1, 0}));
     EXPECT_TRUE(std::isnan(s.Card(1, 0).curBrightness));
@@ -417,42 +424,66 @@ TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
     EXPECT_EQ(s.Faults(), (std::vector<int32_t>{0, 0, 0}));
 }
 
-// A lost selection makes the brightness a send to every card of the port
-// (or to those an earlier selection left): the cards beside the chosen one
-// are read back, each that holds a step this write sent in place of its
-// own is put back inside a selection of its own, and the chosen card read
-// again (a lost selection of a put-back reaches it too); three rounds of
-// sends at most. The state of each card is the oracle.
+// A selection is sent twice: one of its frames lost keeps the brightness to
+// the chosen card. Both lost make it a send to every card of the port (or
+// to those an earlier selection left): the cards beside the chosen one are
+// read back, each that holds a step this write sent in place of its own is
+// put back inside a selection of its own, and the chosen card read again
+// (a lost selection of a put-back reaches it too); five rounds of sends at
+// most. A card beside whose read-back goes unanswered after a send that
+// may have reached it is told not checked, its brightness not known. The
+// state of each card is the oracle. The selections of a round: two frames
+// choosing its cards, one choosing every card again.
 TEST(ListWrites, ACardBesideThatALostSelectionLetTheBrightnessReachIsPutBack)
 {
     constexpr uint16_t kSent = 2048;   // 0.5 of 4096 steps
+    constexpr int32_t L = kLost;
+    constexpr uint16_t kNotKnown = 0;
     struct Row {
         const char* name;
         std::set<size_t> lost;
+        std::vector<int32_t> readBacks;   // DetectOne's results in turn, then 0
         int32_t told;
-        std::vector<int32_t> faults;   // refused, unanswered, different, put back, not put back
+        std::vector<int32_t> faults;   // refused, unanswered, different, put back, not put back, not checked
         std::vector<uint16_t> held;    // cards 0, 1, 2 of port 0 afterwards
+        std::vector<uint16_t> model;   // as the model records them (kNotKnown: not known)
         size_t sends;
     };
     const Row rows[] = {
-        {"clean", {}, 0, {0, 0, 0, 0, 0}, {4096, kSent, 4096}, 1},
-        {"the selection lost", {0}, 0, {0, 0, 0, 2, 0}, {4096, kSent, 4096}, 2},
+        {"clean", {}, {}, 0, {0, 0, 0, 0, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096}, 1},
+        {"one frame of the selection lost", {0}, {}, 0, {0, 0, 0, 0, 0, 0}, {4096, kSent, 4096},
+         {4096, kSent, 4096}, 1},
+        {"the selection lost", {0, 1}, {}, 0, {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096}, 2},
         // The put-back's selection lost too: it reaches the chosen card,
         // which is sent its step again.
-        {"the selection and the put-back's lost", {0, 2}, 0, {0, 0, 0, 2, 0}, {4096, kSent, 4096}, 3},
-        {"every selection lost", {0, 2, 4}, -1, {0, 0, 0, 0, 2}, {kSent, kSent, kSent}, 3},
+        {"the selection and the put-back's lost", {0, 1, 3, 4}, {}, 0, {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096},
+         {4096, kSent, 4096}, 3},
+        {"every selection lost", {0, 1, 3, 4, 6, 7, 9, 10, 12, 13}, {}, -1, {0, 0, 0, 0, 2, 0},
+         {kSent, kSent, kSent}, {kSent, kSent, kSent}, 5},
+        // Card 0's first read-back goes unanswered: it is read again after
+        // the put-back of card 2, and put back in its turn.
+        {"the selection lost, card 0's first read-back unanswered", {0, 1}, {0, L, L, L, L}, 0,
+         {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096}, 3},
+        {"the selection lost, card 0 answering no read-back", {0, 1}, {0, L, L, L, L, 0, 0, L, L, L, L}, 0,
+         {0, 0, 0, 1, 0, 1}, {kSent, kSent, 4096}, {kNotKnown, kSent, 4096}, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Scene s;
         s.held.lostSelections = r.lost;
+        s.held.Refuse("DetectOne", r.readBacks);
         EXPECT_EQ(s.control->SetCurBrightness({Key(0, 1)}, 0.5f), r.told);
         EXPECT_EQ(s.WriteFaults(), r.faults);
         EXPECT_EQ(s.cards.CountOf("SetModuleBrightRatio"), r.sends);
         for (int32_t card : {0, 1, 2}) {
             EXPECT_EQ(s.held.Brightness(0, card), r.held[size_t(card)]) << card;
-            EXPECT_EQ(s.Card(0, card).curBrightness, float(r.held[size_t(card)]) / 4096.0f)
-                << "the model records what card " << card << " reads back";
+            const float recorded = s.Card(0, card).curBrightness;
+            if (r.model[size_t(card)] == kNotKnown) {
+                EXPECT_TRUE(std::isnan(recorded)) << "card " << card << " is not known";
+            } else {
+                EXPECT_EQ(recorded, float(r.model[size_t(card)]) / 4096.0f)
+                    << "the model records what card " << card << " reads back";
+            }
         }
         EXPECT_EQ(s.held.Brightness(1, 0), 4096) << "another port's cards are not touched";
     }
@@ -466,6 +497,17 @@ TEST(ListWrites, ACardBesideThatALostSelectionLetTheBrightnessReachIsPutBack)
     EXPECT_EQ(s.cards.CountOf("SetModuleBrightRatio"), 1u);
     EXPECT_EQ(s.held.Brightness(0, 2), 4096);
     EXPECT_EQ(s.Card(0, 2).curBrightness, 1.0f);
+
+    // A card beside whose brightness the model does not know is read before
+    // the send, for the brightness to put it back to.
+    s.Status()->SetCurBrightness(CRcvOpScene::Port(0), 0, std::nanf(""));
+    s.Clear();
+    s.held.lostSelections = {0, 1};
+    EXPECT_EQ(s.control->SetCurBrightness({Key(0, 1)}, 0.5f), 0);
+    EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")).front(), (std::pair<int32_t, int32_t>{0, 0}));
+    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(s.held.Brightness(0, 0), 4096);
+    EXPECT_EQ(s.Card(0, 0).curBrightness, 1.0f);
 }
 
 TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)
@@ -489,12 +531,12 @@ TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)
         Scene s;
         EXPECT_TRUE(s.control->SetRcvCaliMode({Key(1, 0), Key(1, 1)}, r.mode, r.source));
         // The whole port's commands, inside one selection of its listed
-        // cards; then each card read back.
+        // cards (two frames); then each card read back.
         Names calls = r.calls;
-        calls.insert(calls.begin(), "SendCardMask");
+        calls.insert(calls.begin(), {"SendCardMask", "SendCardMask"});
         calls.insert(calls.end(), {"SendCardMask", "DetectOne", "DetectOne"});
         EXPECT_EQ(s.cards.CallNames(), calls);
-        EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
+        EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
         for (const SLoggedCall& c : s.Commands()) {
             EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
             EXPECT_EQ(IntArg(c, 1), 1);
@@ -525,7 +567,7 @@ TEST(ListWrites, ACalibrationModeACardRefusedIsToldAndTheOthersRecordWhatTheyHol
     EXPECT_FALSE(s.control->SetRcvCaliMode({Key(0, 0), Key(0, 1), Key(1, 0), Key(1, 1)}, enModuleBrightCali, 1));
     EXPECT_EQ(Targets(s.cards.CallsOf("SaveToFlash")), (Places{{0, 0}, {0, 1}, {1, -1}}));
     EXPECT_EQ(Targets(s.cards.CallsOf("SetEnableCorrect")), (Places{{0, 0}, {0, 1}, {1, -1}}));
-    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{1, 0, 0, 0, 0, 0}));
     for (auto [port, card] : Places{{0, 0}, {1, 0}, {1, 1}})
         EXPECT_EQ(s.Card(port, card).eRcvCaliMode, enModuleBrightCali) << port << "/" << card;
     EXPECT_EQ(s.Card(0, 1).eRcvCaliMode, enCaliOff);

@@ -191,11 +191,13 @@ TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
 // and why, in one box however many sends fail before it is answered, and
 // the box then shows the brightness the cards hold, not the value typed; a
 // brightness the cards hold while cards beside them that took it too were
-// put back is told as set, with those cards.
+// put back, or could not be checked, is told as set, with those cards.
 TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
 {
     struct Row {
-        SCardWriteFaults faults;   // cards (filled by the fake), refused, unanswered, different, put back, not
+        // cards (filled by the fake), refused, unanswered, different, put
+        // back, not put back, not checked
+        SCardWriteFaults faults;
         int32_t result;
         const char* text;
     };
@@ -214,6 +216,13 @@ TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
         {{0, 0, 0, 0, 2, 0}, 0,
          "The brightness is set.\n2 cabinets not chosen took it as well (a frame choosing the cabinets was lost) "
          "and were put back."},
+        {{0, 0, 0, 0, 1, 0, 1}, 0,
+         "The brightness is set.\n1 cabinet not chosen took it as well (a frame choosing the cabinets was lost) "
+         "and was put back. 1 cabinet beside the chosen ones could not be checked: it may hold the brightness "
+         "sent."},
+        {{0, 0, 0, 0, 0, 0, 2}, 0,
+         "The brightness is set.\n2 cabinets beside the chosen ones could not be checked: they may hold the "
+         "brightness sent."},
     };
     EditCard(0, [](SReceiverStatus& s) {
         s.maxBrightness = 1000;

@@ -69,4 +69,5 @@ struct SCardWriteFaults {
     int32_t different = 0;    // read back holding something else, also after it was sent again
     int32_t putBack = 0;      // not chosen, found changed by the write, and put back
     int32_t notPutBack = 0;   // not chosen, found changed by the write, and not put back
+    int32_t notChecked = 0;   // not chosen, maybe reached by the write, and not answering its read-back
 };

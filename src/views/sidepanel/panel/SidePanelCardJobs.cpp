@@ -154,7 +154,7 @@ void CTQSidePanelView::OnCardSettingSent(int job, bool confirmed)
         ShowHeldSettings();
     }
     emit DataChanged();
-    if (confirmed && faults.putBack == 0)
+    if (confirmed && faults.putBack == 0 && faults.notChecked == 0)
         return;
     if (m_bSettingTold)
         return;
@@ -187,6 +187,9 @@ void CTQSidePanelView::OnCardSettingSent(int job, bool confirmed)
         reasons << tr("%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and were "
                       "put back.",
                       nullptr, faults.putBack);
+    if (faults.notChecked > 0)
+        reasons << tr("%n cabinet(s) beside the chosen ones could not be checked: they may hold the brightness sent.",
+                      nullptr, faults.notChecked);
     if (reasons.isEmpty())
         reasons << tr("The cabinets do not confirm it; they may keep what they had.");
     const QString text = CMessageBox::WithReason(first, reasons.join(QLatin1Char(' ')));
