@@ -366,11 +366,12 @@ TEST_F(LossyCardOperations, ABrightnessNoCardTookIsNotToldSet)
         Step("brightness, a 6-s stall of the card frames", card, StalledFrames(6000), brightness));
 }
 
-// A brightness whose frames come late (the processor paused, then went on):
-// no read-back is answered in time, so it is not told set, and the card's
-// brightness is not known (the panel shows none, not the one it showed
-// before); once the frames have gone through, a read-back gives what the
-// card took late. The card's state file is the oracle.
+// A brightness whose frames come late (the processor paused, then went on),
+// 3 s, longer than the four queries of a read-back wait: no read-back is
+// answered in time, so it is not told set, and the card's brightness is
+// not known (the panel shows none, not the one it showed before); once the
+// frames have gone through, a read-back gives what the card took late. The
+// card's state file is the oracle.
 TEST_F(LossyCardOperations, ABrightnessThatArrivesLateIsReadBackOnceTheCardAnswers)
 {
     SRcvCardKey card;
@@ -378,8 +379,8 @@ TEST_F(LossyCardOperations, ABrightnessThatArrivesLateIsReadBackOnceTheCardAnswe
     ASSERT_EQ(control->SetCurBrightness({card}, 1.0f), 0);
     SRelayFaults late;
     late.traffic = ERelayTraffic::Card;
-    late.delayMinMs = 1500;
-    late.delayMaxMs = 1500;
+    late.delayMinMs = 3000;
+    late.delayMaxMs = 3000;
     net->Relay().SetFaults(tqtest::ERelayDirection::ToDevice, late);
     EXPECT_EQ(control->SetCurBrightness({card}, 0.5f), -1);
     net->Relay().Clean();
