@@ -10,21 +10,23 @@
 // No card answers the brightness pack, so a card is told set only when its
 // information record, read back by a card query, holds the step sent; a
 // listed card that holds another is sent it again. A selection no card
-// confirms may be lost (both of its frames), and the pack then reaches the
-// port's other cards (or those an earlier selection left): after each send
-// every card of the port is read back, and a card not listed that holds a
-// step this write sent, not the one it held, is put back to it inside a
-// selection of its own and read back again; at most five rounds of sends
-// in all (kSettingRounds: under one frame in five lost a put-back fails
-// about one time in four, its ratio lost or both frames of its selection,
-// four in a row about one time in 350). The read-backs ask a card several times (CardReadBack.h): a lost
-// query is not a card that does not answer. A card beside the listed ones
-// whose read-back after a send that may have reached it went unanswered is
-// counted not checked. A card beside them whose brightness the model does
-// not know is read first, for the brightness to put it back to.
+// confirms may be lost (every one of its four frames), and the pack then
+// reaches the port's other cards (or those an earlier selection left):
+// after each send every card of the port is read back, and a card not
+// listed that holds a step this write sent, not the one it held, is put
+// back to it inside a selection of its own and read back again; at most
+// five rounds of sends in all (kSettingRounds: under one frame in five
+// lost a put-back fails about one time in five, nearly always its ratio
+// lost, four in a row about one time in 600). The read-backs ask a card
+// several times (CardReadBack.h): a lost query is not a card that does not
+// answer. A card beside the listed ones whose read-back after a send that
+// may have reached it went unanswered is counted not checked. A card
+// beside them whose brightness the model does not know is read first, for
+// the brightness to put it back to.
 //
 // A card once reached keeps the ratio section the pack wrote: put back, it
-// holds the brightness it had, for every module.
+// holds the brightness it had, for every module (a module whose ratio was
+// its own has it no more: no query reads the ratios back).
 //
 // The model records what each card read back; the brightness of a card
 // whose read-back went unanswered after a send that may have reached it is

@@ -15,16 +15,24 @@ namespace tqctl {
 namespace {
 
 constexpr int32_t kSelectionPauseMs = 20;
-// The frames of a selection a send to listed cards goes inside.
-constexpr int32_t kListedSelectionFrames = 2;
+// The frames of a selection a send to listed cards goes inside, and the
+// pause after each but the last (which is given kSelectionPauseMs).
+constexpr int32_t kListedSelectionFrames = 4;
+constexpr int32_t kRepeatPauseMs = 5;
 
-int32_t SendSelection(IReceiverOP* op, int32_t link, int32_t port, const std::array<uint8_t, kCardMaskBytes>& bits)
+int32_t SendSelectionFrame(IReceiverOP* op, int32_t link, int32_t port,
+                           const std::array<uint8_t, kCardMaskBytes>& bits, int32_t pauseMs)
 {
     SCardMaskParam mask;
     mask.mask = bits.data();
     const int32_t result = op->SendCardMask(link, port, &mask);
-    tq::SleepMs(kSelectionPauseMs);
+    tq::SleepMs(pauseMs);
     return result;
+}
+
+int32_t SendSelection(IReceiverOP* op, int32_t link, int32_t port, const std::array<uint8_t, kCardMaskBytes>& bits)
+{
+    return SendSelectionFrame(op, link, port, bits, kSelectionPauseMs);
 }
 
 } // namespace
@@ -66,8 +74,9 @@ int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vect
 int32_t SelectListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed)
 {
     const std::array<uint8_t, kCardMaskBytes> bits = CardMask(std::vector<int32_t>(listed.begin(), listed.end()));
-    for (int32_t frame = 0; frame < kListedSelectionFrames; ++frame) {
-        const int32_t result = SendSelection(op, link, port, bits);
+    for (int32_t frame = 1; frame <= kListedSelectionFrames; ++frame) {
+        const int32_t pauseMs = frame < kListedSelectionFrames ? kRepeatPauseMs : kSelectionPauseMs;
+        const int32_t result = SendSelectionFrame(op, link, port, bits, pauseMs);
         if (result < 0)
             return result;
     }

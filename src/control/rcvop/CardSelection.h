@@ -18,9 +18,12 @@
 //    before packs addressed to their cards, SendToListedCards around a
 //    send to every card), and a send repeated after a failed read-back is
 //    selected for again;
-//  - the selection a send to the listed cards goes inside is sent twice
-//    (SendToListedCards): a card beside them takes the send only where
-//    both frames are lost;
+//  - the selection a send to the listed cards goes inside is sent four
+//    times, 5 ms apart (SendToListedCards): a card beside them takes the
+//    send only where every frame is lost (under one frame in five lost,
+//    one send in 625). A card beside them that took it can be put back
+//    (below) to its brightness, not to each module's ratio: the ratios
+//    cannot be read back;
 //  - a send inside a selection of some cards (lost selections make it a
 //    send to the whole port, or to the cards an earlier selection left) is
 //    checked afterwards on the port's other cards (CardsBeside), each card
@@ -48,8 +51,8 @@ std::set<int32_t> CardsBeside(const SOutputMask& mask, const std::set<int32_t>& 
 // The listed cards of the port alone.
 int32_t SelectCards(IReceiverOP* op, int32_t link, int32_t port, const std::vector<int32_t>& cards);
 
-// The listed cards of the port alone, the selection sent twice (20 ms
-// after each); the first refusal, else 0.
+// The listed cards of the port alone, the selection sent four times (5 ms
+// after each but the last, 20 ms after the last); the first refusal, else 0.
 int32_t SelectListedCards(IReceiverOP* op, int32_t link, int32_t port, const std::set<int32_t>& listed);
 
 // On every output port of the current processor (0 .. port count - 1), the

@@ -1,5 +1,7 @@
 #include "AwaitedFaults.h"
 
+#include <vector>
+
 namespace faults {
 namespace {
 
@@ -9,12 +11,8 @@ struct SAwaited {
     const char* fault;
 };
 
-// The causes, each a line of the findings handed on.
-const char* const kSelectionLost = "a lost card-selection pack makes the send a broadcast to cards not chosen";
-
-const SAwaited kAwaited[] = {
-    {"FaultyRequestsLostNetwork", "Brightness", kSelectionLost},
-    {"FaultyRequestsLostProcessor", "Brightness", kSelectionLost},
+// The causes, each a line of the findings handed on. The list may be empty.
+const std::vector<SAwaited> kAwaited = {
 };
 
 } // namespace

@@ -5,9 +5,9 @@
 // the test-pattern pack, kind 51); in network-interface mode the card
 // simulator loses requests at a seeded rate whose draws lose exactly the
 // ones named (its count of lost requests is checked). The cases:
-//  - one frame of the selection of the chosen card lost: the second one
-//    keeps the brightness to it;
-//  - both frames lost: the brightness reaches every card of the port; the
+//  - three of the four frames of the selection of the chosen card lost:
+//    the fourth keeps the brightness to it;
+//  - all four lost: the brightness reaches every card of the port; the
 //    cards beside it are read back, put back to what they held and told;
 //  - the selection of every card again lost after a brightness: the port
 //    stays narrowed to the card it chose, and the next writes (a test
@@ -81,7 +81,7 @@ bool PickRed(CRcvOperationControl& control, const SRcvCardKey& card)
     return PickRed(control, std::vector<SRcvCardKey>{card});
 }
 
-// The brightness to card 1 with one frame of its selection lost, then both.
+// The brightness to card 1 with three frames of its selection lost, then all four.
 struct SSelectionLost {
     const char* name;
     int lost;
@@ -89,11 +89,12 @@ struct SSelectionLost {
     uint16_t steps;
 };
 const SSelectionLost kSelectionLost[] = {
-    {"one frame of the selection of card 1 lost", 1, 0.5f, 2048},
-    {"both frames of the selection of card 1 lost", 2, 0.75f, 3072},
+    {"three frames of the selection of card 1 lost", 3, 0.5f, 2048},
+    {"every frame of the selection of card 1 lost", 4, 0.75f, 3072},
 };
+constexpr int kEveryFrame = 4;
 const char* const kPutBackTold =
-    "one frame of the two keeps it to the card chosen; with both lost every card beside it is put back and told";
+    "one frame of the four keeps it to the card chosen; with all lost every card beside it is put back and told";
 
 // Nothing of the last write left untold: every chosen card confirmed it, no
 // card beside them left changed or not checked.
@@ -211,7 +212,7 @@ TEST_F(LossySelectionProcessor, ALostSelectionOrReselectionChangesNoCardThatWasN
         Lose(kSelectionKind, 0, c.lost);
         EXPECT_EQ(control->SetCurBrightness({keys[1]}, c.ratio), 0);
         ExpectLost();
-        EXPECT_EQ(PutBack(*control), std::make_pair(c.lost == 2 ? kCards - 1 : 0, 0)) << kPutBackTold;
+        EXPECT_EQ(PutBack(*control), std::make_pair(c.lost == kEveryFrame ? kCards - 1 : 0, 0)) << kPutBackTold;
         const Files after = Settle();
         EXPECT_EQ(after.at(1).Brightness(), c.steps);
         ExpectOthersKept(before, after, {1});
@@ -219,7 +220,7 @@ TEST_F(LossySelectionProcessor, ALostSelectionOrReselectionChangesNoCardThatWasN
     }
     {
         SCOPED_TRACE("the selection of every card again lost");
-        Lose(kSelectionKind, 2, 1);
+        Lose(kSelectionKind, kEveryFrame, 1);
         EXPECT_EQ(control->SetCurBrightness({keys[1]}, 0.25f), 0);
         ExpectLost();
         EXPECT_EQ(PutBack(*control), std::make_pair(0, 0));
@@ -302,15 +303,15 @@ protected:
         }
         return -1;
     }
-    // The seeds with which the simulator's draws at 5 % lose the second
-    // request it takes, the second and third, and the fifth, and none of
-    // the forty after them. The first is the card query with which the
-    // scene wakes the sender after the restart; then come the two frames of
-    // the selection of the card chosen, the brightness, and the selection
-    // of every card again.
-    static constexpr const char* kLosesTheSecond = "--fault-seed=51";
-    static constexpr const char* kLosesTheSecondAndThird = "--fault-seed=521";
-    static constexpr const char* kLosesTheFifth = "--fault-seed=16";
+    // The seeds with which the simulator's draws at 5 % lose the second to
+    // fourth request it takes, the second to fifth, and the seventh, and
+    // none of the forty after them. The first is the card query with which
+    // the scene wakes the sender after the restart; then come the four
+    // frames of the selection of the card chosen, the brightness, and the
+    // selection of every card again.
+    static constexpr const char* kLosesTheSecondToFourth = "--fault-seed=82779";
+    static constexpr const char* kLosesTheSecondToFifth = "--fault-seed=4673967";
+    static constexpr const char* kLosesTheSeventh = "--fault-seed=265";
     // The seed of the simulator's request loss for the run of writes
     // (UnderOneRequestInFiveLost...), whose first two draws strike.
     static constexpr const char* kLossSeed = "--fault-seed=62";
@@ -324,10 +325,11 @@ TEST_F(LossySelectionNetwork, ALostSelectionOrReselectionChangesNoCardThatWasNot
 
     for (const SSelectionLost& c : kSelectionLost) {
         SCOPED_TRACE(c.name);
-        ResumeCards({"--request-drop-rate=5", c.lost == 2 ? kLosesTheSecondAndThird : kLosesTheSecond});
+        ResumeCards(
+            {"--request-drop-rate=5", c.lost == kEveryFrame ? kLosesTheSecondToFifth : kLosesTheSecondToFourth});
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(control->SetCurBrightness({keys[1]}, c.ratio), 0);
-        EXPECT_EQ(PutBack(*control), std::make_pair(c.lost == 2 ? kCards - 1 : 0, 0)) << kPutBackTold;
+        EXPECT_EQ(PutBack(*control), std::make_pair(c.lost == kEveryFrame ? kCards - 1 : 0, 0)) << kPutBackTold;
         const Files after = Stopped();
         EXPECT_EQ(RequestsLost(), c.lost) << "the case did not lose its requests";
         EXPECT_EQ(after.at(1).Brightness(), c.steps);
@@ -336,7 +338,7 @@ TEST_F(LossySelectionNetwork, ALostSelectionOrReselectionChangesNoCardThatWasNot
     }
     {
         SCOPED_TRACE("the selection of every card again lost");
-        ResumeCards({"--request-drop-rate=5", kLosesTheFifth});
+        ResumeCards({"--request-drop-rate=5", kLosesTheSeventh});
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(control->SetCurBrightness({keys[1]}, 0.25f), 0);
         EXPECT_EQ(PutBack(*control), std::make_pair(0, 0));

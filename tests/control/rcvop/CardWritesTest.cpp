@@ -384,9 +384,9 @@ TEST(CardWrites, WritesFromAWorkerThreadAndTheGuiThreadAtOnce)
     EXPECT_EQ(refused.load(), 0);
     // The beacon goes after a selection of every card and is read back;
     // card 2 is not alone on its port: its brightness goes between a card
-    // selection (two frames) and the selection of every card, and is read
+    // selection (four frames) and the selection of every card, and is read
     // back.
-    EXPECT_EQ(s.cards.log.Calls().size(), size_t(10 * kRounds));
+    EXPECT_EQ(s.cards.log.Calls().size(), size_t(12 * kRounds));
 }
 
 TEST(ModuleWrites, GainsGoToEveryModuleInModuleOrder)

@@ -118,12 +118,14 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     // The whole port's command reaches the listed cards alone (a card that
     // never answers is on the chain without being listed); the other
     // port's card is named, every card of its port selected first. The
-    // selection a send goes inside is sent twice. Each card is read back.
+    // selection a send goes inside is sent four times. Each card is read
+    // back.
     EXPECT_EQ(s.cards.CallNames(),
-              (Names{"SendCardMask", "SendCardMask", "MarkPositionEnable", "SendCardMask", "DetectOne", "DetectOne",
-                     "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne"}));
-    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 1, 2})}, {0, CardBitmap({0, 1, 2})}, {0, kEveryCardBitmap},
-                              {1, kEveryCardBitmap}}));
+              (Names{"SendCardMask", "SendCardMask", "SendCardMask", "SendCardMask", "MarkPositionEnable",
+                     "SendCardMask", "DetectOne", "DetectOne", "DetectOne", "SendCardMask", "MarkPositionEnable",
+                     "DetectOne"}));
+    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 1, 2})}, {0, CardBitmap({0, 1, 2})}, {0, CardBitmap({0, 1, 2})},
+                              {0, CardBitmap({0, 1, 2})}, {0, kEveryCardBitmap}, {1, kEveryCardBitmap}}));
     EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (Places{{0, 0}, {0, 1}, {0, 2}, {1, 1}}));
     for (const SLoggedCall& c : s.cards.CallsOf("MarkPositionEnable")) {
         EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
@@ -150,10 +152,12 @@ TEST(ListWrites, AWholePortGetsOneCommandASubsetOnePerCard)
     // back as the card's own colour correction.
     s.Clear();
     EXPECT_EQ(s.control->SetColorCorrect({Key(1, 0), Key(1, 1)}, true), 0);
-    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SendCardMask", "SetEnableCorrect", "SetCaliCoefFrom",
-                                          "SendCardMask", "DetectOne", "DetectOne"}));
+    EXPECT_EQ(s.cards.CallNames(), (Names{"SendCardMask", "SendCardMask", "SendCardMask", "SendCardMask",
+                                          "SetEnableCorrect", "SetCaliCoefFrom", "SendCardMask", "DetectOne",
+                                          "DetectOne"}));
     EXPECT_EQ(Targets(s.Commands()), (Places{{1, -1}, {1, -1}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
+    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})},
+                              {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetEnableCorrect")[0], 3), Bytes{0x99});
     EXPECT_EQ(ArgBytes(s.cards.CallsOf("SetCaliCoefFrom")[0], 3), Bytes{0});
     EXPECT_EQ(s.Card(1, 0).eRcvCaliMode, enRcvColorCabi);
@@ -221,8 +225,8 @@ TEST(ListWrites, ASettingACardDoesNotShowIsSentAgainByIndex)
     const Row rows[] = {
         {"the whole port, one card missed the command", {Key(0, 0), Key(0, 1), Key(0, 2)}, {{{0, 1}, 1}}, {}, {},
          kEveryCardBitmap, 0, {0, 0, 0, 0, 0, 0},
-         {"SendCardMask", "SendCardMask", "MarkPositionEnable", "SendCardMask", "DetectOne", "DetectOne",
-          "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne"}},
+         {"SendCardMask", "SendCardMask", "SendCardMask", "SendCardMask", "MarkPositionEnable", "SendCardMask",
+          "DetectOne", "DetectOne", "DetectOne", "SendCardMask", "MarkPositionEnable", "DetectOne"}},
         // An earlier write's selection of every card again was lost: the
         // write selects every card itself first.
         {"the port left narrowed", {Key(0, 1)}, {}, {}, {}, CardBitmap({0}), 0, {0, 0, 0, 0, 0, 0},
@@ -292,7 +296,7 @@ TEST(ListWrites, ARefusedPortReportsFailureAndTheLaterPortsAreStillSent)
 }
 
 // The brightness pack names no card: the listed cards of a port take it
-// between a selection of them (bit n for card n, sent twice) and the
+// between a selection of them (bit n for card n, sent four times) and the
 // selection of every card, also where they are the whole port; then every card of the
 // port is read back. The ratio goes out and is recorded on the cards'
 // steps of 1/4096, the nearest one: 600 of 1500 nits is 1638.4 steps, held
@@ -310,8 +314,9 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
 
     EXPECT_EQ(s.control->SetCurBrightness({Key(0, 0), Key(0, 2), Key(1, 0), Key(1, 1)}, 900.0f / 1500.0f), 0);
     EXPECT_EQ(s.cards.CallNames(),
-              (Names{"SendCardMask", "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne", "DetectOne",
-                     "DetectOne", "SendCardMask", "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne",
+              (Names{"SendCardMask", "SendCardMask", "SendCardMask", "SendCardMask", "SetModuleBrightRatio",
+                     "SendCardMask", "DetectOne", "DetectOne", "DetectOne", "SendCardMask", "SendCardMask",
+                     "SendCardMask", "SendCardMask", "SetModuleBrightRatio", "SendCardMask", "DetectOne",
                      "DetectOne"}));
     EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")), (Places{{0, 0}, {0, 2}, {0, 1}, {1, 0}, {1, 1}}));
     const auto ratios = s.cards.CallsOf("SetModuleBrightRatio");
@@ -319,8 +324,10 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     EXPECT_EQ(Targets(ratios), (Places{{0, -1}, {1, -1}}));   // port, every module
     for (const SLoggedCall& c : ratios)
         EXPECT_EQ(ratioOf(c), 2458.0f / 4096.0f);
-    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 2})}, {0, CardBitmap({0, 2})}, {0, kEveryCardBitmap},
-                              {1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
+    EXPECT_EQ(s.masks, (Masks{{0, CardBitmap({0, 2})}, {0, CardBitmap({0, 2})}, {0, CardBitmap({0, 2})},
+                              {0, CardBitmap({0, 2})}, {0, kEveryCardBitmap}, {1, CardBitmap({0, 1})},
+                              {1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})},
+                              {1, kEveryCardBitmap}}));
     for (auto [port, card] : Places{{0, 0}, {0, 2}, {1, 0}, {1, 1}}) {
         EXPECT_EQ(s.Card(port, card).curBrightness, 2458.0f / 4096.0f) << port << "/" << card;
         EXPECT_EQ(s.held.Brightness(port, card), 2458) << port << "/" << card;
@@ -331,7 +338,8 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     // One card, also through the single-card form.
     s.Clear();
     EXPECT_EQ(s.control->SetOneCurBrightness(1, 1, 600.0f / 1500.0f), 0);
-    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({1})}, {1, CardBitmap({1})}, {1, kEveryCardBitmap}}));
+    EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({1})}, {1, CardBitmap({1})}, {1, CardBitmap({1})}, {1, CardBitmap({1})},
+                              {1, kEveryCardBitmap}}));
     ASSERT_EQ(s.cards.CountOf("SetModuleBrightRatio"), 1u);
     EXPECT_EQ(ratioOf(s.cards.CallsOf("SetModuleBrightRatio")[0]), 1638.0f / 4096.0f);
     EXPECT_EQ(s.Card(1, 1).curBrightness, 1638.0f / 4096.0f);
@@ -348,7 +356,7 @@ TEST(ListWrites, BrightnessReachesTheListedCardsAloneOnTheNearestStep)
     s.Clear();
     s.held.Refuse("SetModuleBrightRatio", {kRefused});
     EXPECT_EQ(s.control->SetOneCurBrightness(0, 1, 0.25f), kRefused);
-    EXPECT_EQ(s.masks.size(), 3u);
+    EXPECT_EQ(s.masks.size(), 5u);
     EXPECT_EQ(s.Card(0, 1).curBrightness, 1.0f);
 }
 
@@ -424,15 +432,15 @@ TEST(ListWrites, ABrightnessIsToldSetOnlyWhereEveryCardReadsItBack)
     EXPECT_EQ(s.Faults(), (std::vector<int32_t>{0, 0, 0}));
 }
 
-// A selection is sent twice: one of its frames lost keeps the brightness to
-// the chosen card. Both lost make it a send to every card of the port (or
-// to those an earlier selection left): the cards beside the chosen one are
-// read back, each that holds a step this write sent in place of its own is
-// put back inside a selection of its own, and the chosen card read again
-// (a lost selection of a put-back reaches it too); five rounds of sends at
-// most. A card beside whose read-back goes unanswered after a send that
+// A selection is sent four times: any one of its frames that arrives keeps
+// the brightness to the chosen card. All lost make it a send to every card
+// of the port (or to those an earlier selection left): the cards beside the
+// chosen one are read back, each that holds a step this write sent in place
+// of its own is put back inside a selection of its own, and the chosen card
+// read again (a lost selection of a put-back reaches it too); five rounds
+// of sends at most. A card beside whose read-back goes unanswered after a send that
 // may have reached it is told not checked, its brightness not known. The
-// state of each card is the oracle. The selections of a round: two frames
+// state of each card is the oracle. The selections of a round: four frames
 // choosing its cards, one choosing every card again.
 TEST(ListWrites, ACardBesideThatALostSelectionLetTheBrightnessReachIsPutBack)
 {
@@ -453,18 +461,21 @@ TEST(ListWrites, ACardBesideThatALostSelectionLetTheBrightnessReachIsPutBack)
         {"clean", {}, {}, 0, {0, 0, 0, 0, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096}, 1},
         {"one frame of the selection lost", {0}, {}, 0, {0, 0, 0, 0, 0, 0}, {4096, kSent, 4096},
          {4096, kSent, 4096}, 1},
-        {"the selection lost", {0, 1}, {}, 0, {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096}, 2},
+        {"three frames of the selection lost", {0, 1, 2}, {}, 0, {0, 0, 0, 0, 0, 0}, {4096, kSent, 4096},
+         {4096, kSent, 4096}, 1},
+        {"the selection lost", {0, 1, 2, 3}, {}, 0, {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096},
+         2},
         // The put-back's selection lost too: it reaches the chosen card,
         // which is sent its step again.
-        {"the selection and the put-back's lost", {0, 1, 3, 4}, {}, 0, {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096},
-         {4096, kSent, 4096}, 3},
-        {"every selection lost", {0, 1, 3, 4, 6, 7, 9, 10, 12, 13}, {}, -1, {0, 0, 0, 0, 2, 0},
-         {kSent, kSent, kSent}, {kSent, kSent, kSent}, 5},
+        {"the selection and the put-back's lost", {0, 1, 2, 3, 5, 6, 7, 8}, {}, 0, {0, 0, 0, 2, 0, 0},
+         {4096, kSent, 4096}, {4096, kSent, 4096}, 3},
+        {"every selection lost", {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18, 20, 21, 22, 23}, {}, -1,
+         {0, 0, 0, 0, 2, 0}, {kSent, kSent, kSent}, {kSent, kSent, kSent}, 5},
         // Card 0's first read-back goes unanswered: it is read again after
         // the put-back of card 2, and put back in its turn.
-        {"the selection lost, card 0's first read-back unanswered", {0, 1}, {0, L, L, L, L}, 0,
+        {"the selection lost, card 0's first read-back unanswered", {0, 1, 2, 3}, {0, L, L, L, L}, 0,
          {0, 0, 0, 2, 0, 0}, {4096, kSent, 4096}, {4096, kSent, 4096}, 3},
-        {"the selection lost, card 0 answering no read-back", {0, 1}, {0, L, L, L, L, 0, 0, L, L, L, L}, 0,
+        {"the selection lost, card 0 answering no read-back", {0, 1, 2, 3}, {0, L, L, L, L, 0, 0, L, L, L, L}, 0,
          {0, 0, 0, 1, 0, 1}, {kSent, kSent, 4096}, {kNotKnown, kSent, 4096}, 2},
     };
     for (const Row& r : rows) {
@@ -502,7 +513,7 @@ TEST(ListWrites, ACardBesideThatALostSelectionLetTheBrightnessReachIsPutBack)
     // the send, for the brightness to put it back to.
     s.Status()->SetCurBrightness(CRcvOpScene::Port(0), 0, std::nanf(""));
     s.Clear();
-    s.held.lostSelections = {0, 1};
+    s.held.lostSelections = {0, 1, 2, 3};
     EXPECT_EQ(s.control->SetCurBrightness({Key(0, 1)}, 0.5f), 0);
     EXPECT_EQ(Targets(s.cards.CallsOf("DetectOne")).front(), (std::pair<int32_t, int32_t>{0, 0}));
     EXPECT_EQ(s.WriteFaults(), (std::vector<int32_t>{0, 0, 0, 2, 0, 0}));
@@ -531,12 +542,13 @@ TEST(ListWrites, CalibrationModeSendsTheKindTheSourceThenTheSave)
         Scene s;
         EXPECT_TRUE(s.control->SetRcvCaliMode({Key(1, 0), Key(1, 1)}, r.mode, r.source));
         // The whole port's commands, inside one selection of its listed
-        // cards (two frames); then each card read back.
+        // cards (four frames); then each card read back.
         Names calls = r.calls;
-        calls.insert(calls.begin(), {"SendCardMask", "SendCardMask"});
+        calls.insert(calls.begin(), {"SendCardMask", "SendCardMask", "SendCardMask", "SendCardMask"});
         calls.insert(calls.end(), {"SendCardMask", "DetectOne", "DetectOne"});
         EXPECT_EQ(s.cards.CallNames(), calls);
-        EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
+        EXPECT_EQ(s.masks, (Masks{{1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})}, {1, CardBitmap({0, 1})},
+                                  {1, CardBitmap({0, 1})}, {1, kEveryCardBitmap}}));
         for (const SLoggedCall& c : s.Commands()) {
             EXPECT_EQ(IntArg(c, 0), int32_t(tqtest::kSceneLink));
             EXPECT_EQ(IntArg(c, 1), 1);
