@@ -1798,20 +1798,6 @@ please wait a moment...</translation>
             <numerusform>%n cabinets of %1 read back something else, also after it was sent again.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</source>
-        <translation>
-            <numerusform>%n cabinet not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</numerusform>
-            <numerusform>%n cabinets not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and were put back.</source>
-        <translation>
-            <numerusform>%n cabinet not chosen took it as well (a frame choosing the cabinets was lost) and was put back.</numerusform>
-            <numerusform>%n cabinets not chosen took it as well (a frame choosing the cabinets was lost) and were put back.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The cabinets do not confirm it; they may keep what they had.</source>
         <translation>The cabinets do not confirm it; they may keep what they had.</translation>
@@ -1859,6 +1845,20 @@ please wait a moment...</translation>
         <translation>
             <numerusform>%n cabinet beside the chosen ones could not be checked: it may hold the brightness sent.</numerusform>
             <numerusform>%n cabinets beside the chosen ones could not be checked: they may hold the brightness sent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (the frames choosing the cabinets were lost) and could not be put back.</source>
+        <translation>
+            <numerusform>%n cabinet not chosen took it as well (the frames choosing the cabinets were lost) and could not be put back.</numerusform>
+            <numerusform>%n cabinets not chosen took it as well (the frames choosing the cabinets were lost) and could not be put back.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (the frames choosing the cabinets were lost) and were put back.</source>
+        <translation>
+            <numerusform>%n cabinet not chosen took it as well (the frames choosing the cabinets were lost) and was put back.</numerusform>
+            <numerusform>%n cabinets not chosen took it as well (the frames choosing the cabinets were lost) and were put back.</numerusform>
         </translation>
     </message>
 </context>

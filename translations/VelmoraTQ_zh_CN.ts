@@ -1778,18 +1778,6 @@ please wait a moment...</source>
             <numerusform>%1 个箱体中有 %n 个回读结果与所发送的不同，重新发送后仍然如此。</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and could not be put back.</source>
-        <translation>
-            <numerusform>另有 %n 个未选中的箱体也接收了该设置（选择箱体的帧丢失），且未能恢复原状。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and were put back.</source>
-        <translation>
-            <numerusform>另有 %n 个未选中的箱体也接收了该设置（选择箱体的帧丢失），已恢复原状。</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The cabinets do not confirm it; they may keep what they had.</source>
         <translation>箱体未确认该设置，可能仍保持原状态。</translation>
@@ -1834,6 +1822,18 @@ please wait a moment...</source>
         <source>%n cabinet(s) beside the chosen ones could not be checked: they may hold the brightness sent.</source>
         <translation>
             <numerusform>所选箱体旁的 %n 个箱体未能回读核对：可能也接收了所发送的亮度。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (the frames choosing the cabinets were lost) and could not be put back.</source>
+        <translation>
+            <numerusform>另有 %n 个未选中的箱体也接收了该设置（选择箱体的帧丢失），且未能恢复原状。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cabinet(s) not chosen took it as well (the frames choosing the cabinets were lost) and were put back.</source>
+        <translation>
+            <numerusform>另有 %n 个未选中的箱体也接收了该设置（选择箱体的帧丢失），已恢复原状。</numerusform>
         </translation>
     </message>
 </context>

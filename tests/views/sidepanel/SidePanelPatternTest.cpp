@@ -185,6 +185,16 @@ TEST_F(SidePanelTest, BrightnessChangesSendTheirRatioAndHoldThePendingFlag)
     Settle();
     for (const Command& c : rcvOp.CardCommands())
         EXPECT_EQ(c.value, 0.0);
+
+    // No card chosen: a value set in the box sends nothing, and nothing
+    // coming back overwrites it.
+    Select({});
+    rcvOp.ClearCardCommands();
+    box->setRange(0, 11000);
+    box->setValue(11000);
+    Settle();
+    EXPECT_TRUE(rcvOp.CardCommands().empty());
+    EXPECT_EQ(box->value(), 11000.0);
 }
 
 // A brightness the cabinets do not confirm is told with how many did not
@@ -209,15 +219,15 @@ TEST_F(SidePanelTest, ABrightnessTheCabinetsDoNotConfirmIsTold)
          "1 cabinet of 2 read back something else, also after it was sent again."},
         {{0, 2, 0, 0, 0, 0}, -1, "Failed to set the brightness.\n2 cabinets of 2 refused it."},
         {{0, 0, 0, 0, 0, 1}, -1,
-         "Failed to set the brightness.\n1 cabinet not chosen took it as well (a frame choosing the cabinets was "
+         "Failed to set the brightness.\n1 cabinet not chosen took it as well (the frames choosing the cabinets were "
          "lost) and could not be put back."},
         {{0, 0, 0, 0, 0, 0}, -1, "Failed to set the brightness.\nThe cabinets do not confirm it; they may keep what "
                                  "they had."},
         {{0, 0, 0, 0, 2, 0}, 0,
-         "The brightness is set.\n2 cabinets not chosen took it as well (a frame choosing the cabinets was lost) "
+         "The brightness is set.\n2 cabinets not chosen took it as well (the frames choosing the cabinets were lost) "
          "and were put back."},
         {{0, 0, 0, 0, 1, 0, 1}, 0,
-         "The brightness is set.\n1 cabinet not chosen took it as well (a frame choosing the cabinets was lost) "
+         "The brightness is set.\n1 cabinet not chosen took it as well (the frames choosing the cabinets were lost) "
          "and was put back. 1 cabinet beside the chosen ones could not be checked: it may hold the brightness "
          "sent."},
         {{0, 0, 0, 0, 0, 0, 2}, 0,

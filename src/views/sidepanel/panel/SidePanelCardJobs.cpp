@@ -86,7 +86,9 @@ bool CTQSidePanelView::CardJobDue(ECardJob kind)
 // steps are not sent (its release sends the last).
 void CTQSidePanelView::OnBrightnessChanged()
 {
-    if (m_bRefreshing || !g_pRcvOpControl)
+    // No card chosen: nothing to send to (the box is disabled then, but a
+    // value set from elsewhere still tells a change).
+    if (m_bRefreshing || !g_pRcvOpControl || m_lstSelectedRcv.empty())
         return;
     QDoubleSpinBox* box = m_mapSpinBox.value(16);
     // The box shows no value (a brightness not known): nothing to send.
@@ -180,12 +182,12 @@ void CTQSidePanelView::OnCardSettingSent(int job, bool confirmed)
                       faults.different)
                        .arg(cards);
     if (faults.notPutBack > 0)
-        reasons << tr("%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and could "
-                      "not be put back.",
+        reasons << tr("%n cabinet(s) not chosen took it as well (the frames choosing the cabinets were lost) and "
+                      "could not be put back.",
                       nullptr, faults.notPutBack);
     if (faults.putBack > 0)
-        reasons << tr("%n cabinet(s) not chosen took it as well (a frame choosing the cabinets was lost) and were "
-                      "put back.",
+        reasons << tr("%n cabinet(s) not chosen took it as well (the frames choosing the cabinets were lost) and "
+                      "were put back.",
                       nullptr, faults.putBack);
     if (faults.notChecked > 0)
         reasons << tr("%n cabinet(s) beside the chosen ones could not be checked: they may hold the brightness sent.",
