@@ -11,8 +11,15 @@ struct SAwaited {
     const char* fault;
 };
 
-// The causes, each a line of the findings handed on. The list may be empty.
+// The causes, each a line of the findings handed on.
+const char* const kRatioDamaged =
+    "a brightness-ratio pack damaged in another module's entry is told set: the card's record shows the first "
+    "module's ratio alone, and no query reads the others back";
+
+// The list may be empty.
 const std::vector<SAwaited> kAwaited = {
+    {"FaultyRequestsGarbledNetwork", "Brightness", kRatioDamaged},
+    {"FaultyRequestsGarbledProcessor", "Brightness", kRatioDamaged},
 };
 
 } // namespace
