@@ -154,8 +154,20 @@ QStringList OpenFromTools(ProgramRun& run, const QString& entry, const char* dia
         ADD_FAILURE() << path.toStdString() << " could not be triggered";
         return {};
     }
+    // The read window keeps its list off while it reads the cards it opened
+    // on, and a mode chosen meanwhile is refused: it counts as open once the
+    // list is on.
+    const auto listOn = [](const QStringList& w) {
+        for (const QString& line : w) {
+            if (line.startsWith(QLatin1String("w list ")) && line.endsWith(QLatin1String("| disabled")))
+                return false;
+        }
+        return true;
+    };
     return WaitForWindow(
-        run, [&](const QStringList& w) { return IsWindow(w, dialogClass) && ListRowCount(w) == rows; }, timeoutMs);
+        run,
+        [&](const QStringList& w) { return IsWindow(w, dialogClass) && ListRowCount(w) == rows && listOn(w); },
+        timeoutMs);
 }
 
 QString RequestWindowShot(ProgramRun& run, const QString& folder, const QString& name)
