@@ -138,9 +138,11 @@ TEST_F(CaliOpeningReadTest, TheWriteWindowShowsAtOnceAndOffersTheChipsDataOnceRe
     EXPECT_EQ(dialog.ProgressBar()->TipText(), tqcali::OpeningReadTip());
     CheckAll(dialog);
     EXPECT_FALSE(dialog.Button(CWriteCaliDataDialog::enBtnWrite)->isEnabled());
+    EXPECT_FALSE(dialog.ListView()->isEnabled());
     dialog.close();
     EXPECT_TRUE(dialog.isVisible()) << "no close while the cards are read";
     ASSERT_TRUE(WaitFor([&]() { return !dialog.IsOpening(); }));
+    EXPECT_TRUE(dialog.ListView()->isEnabled());
     EXPECT_FALSE(option->isHidden());
     EXPECT_EQ(dialog.OptionTabText(), QStringLiteral("SCL IC FCCL"));
     QStringList serials;

@@ -761,6 +761,8 @@ void CWriteCaliDataDialog::StartOpeningRead()
     const EProgressType type = m_bChroma ? enProgressWriteChromaCali : enProgressWriteBrightCali;
     m_pProgressBar->SetDialogType(type);
     m_pProgressBar->SetTipText(tqcali::OpeningReadTip());
+    // Rows checked meanwhile would be replaced by the rows read.
+    m_pListView->setEnabled(false);
     m_bRunActive.store(true);
     tqpool::Start([this, type]() {
         emit OpeningReadEnded(tqcali::ReadCardsOnOpening(type));
@@ -777,6 +779,7 @@ void CWriteCaliDataDialog::OnOpeningReadEnded(int chipType)
         RefreshTabRows(t);
     ShowTab(m_nCurTab);
     m_pProgressBar->SetTipText(QString());
+    m_pListView->setEnabled(true);
     m_bOpening = false;
     UpdateShow();
 }

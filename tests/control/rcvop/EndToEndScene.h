@@ -166,9 +166,11 @@ protected:
         return cabinetLibrary.ReadPackManifest(tqctl::CurPrcId(), folder, read) && read.PackId == package.id;
     }
     // Polls as the views do (bounded) until the operation has finished.
+    // Bounded at two minutes: a configuration under 800 ms late answers
+    // reads every card and module back, some 50 s on a quiet machine.
     bool FollowUntilFinished(bool upgrade)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < until) {
             if (upgrade)
                 control->UpdateUpgradeProgress();
