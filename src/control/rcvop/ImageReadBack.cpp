@@ -11,19 +11,20 @@ namespace tqctl {
 
 namespace {
 
-// Whether a read of `blocks` blocks holds every block twice in a row: what a
+// Whether a read of `blocks` blocks holds its blocks twice in a row: what a
 // link that sends every frame twice brings, the first half of the piece
 // asked (the frames of a read name no offset, so the copies are stored as
-// the blocks after them).
+// the blocks after them). A copy of the read before, come late, may stand
+// first and shift the pairs by one block: half the blocks but one that are
+// the same as the block before them count.
 bool EachBlockTwice(const uint8_t* read, uint32_t blocks, uint32_t block)
 {
-    if (blocks < 2 || blocks % 2 != 0)
+    if (blocks < 2)
         return false;
-    for (uint32_t b = 0; b < blocks; b += 2) {
-        if (std::memcmp(read + b * block, read + (b + 1) * block, block) != 0)
-            return false;
-    }
-    return true;
+    uint32_t same = 0;
+    for (uint32_t b = 1; b < blocks; ++b)
+        same += std::memcmp(read + (b - 1) * block, read + b * block, block) == 0 ? 1 : 0;
+    return same + 1 >= blocks / 2 && same > 0;
 }
 
 } // namespace

@@ -178,9 +178,14 @@ public:
                 std::copy(held.begin() + long(from), held.begin() + long(from + param.length), bytes.begin());
             const size_t blocks = param.length / 1024;
             for (size_t b = 0; b < blocks; ++b) {
-                // Every frame twice: the read is full with the first half's blocks.
+                // Every frame twice: the read is full with the first half's blocks;
+                // a copy of the read before first, when one came late.
                 const size_t to = doubledFrames ? b : blocks - 1 - b;
-                const size_t of = doubledFrames ? b / 2 : b;
+                if (doubledFrames && staleFirst && blocks > 1 && b == 0) {
+                    std::fill(param.buffer, param.buffer + 1024, uint8_t(0xA5));
+                    continue;
+                }
+                const size_t of = doubledFrames ? (staleFirst && blocks > 1 ? (b - 1) / 2 : b / 2) : b;
                 std::copy(bytes.begin() + long(of * 1024), bytes.begin() + long(of * 1024 + 1024),
                           param.buffer + to * 1024);
             }
@@ -246,6 +251,7 @@ public:
     std::set<SRcvCardKey> dropImage;        // cards a transfer leaves without the image
     uint32_t wholeReads = 0xFFFFFFFFu;      // program reads longer than this come short
     bool doubledFrames = false;             // every frame of a program read comes twice
+    bool staleFirst = false;                // and a read's first frame is a late copy of the read before
     std::map<SRcvCardKey, int64_t> confirmAt;  // ms after the finish pack; -1 never
     std::map<SRcvCardKey, int64_t> silentUntil;  // ms after the finish pack a card first answers
     int64_t start = 0;
@@ -861,6 +867,20 @@ TEST(UpgradeFinish, AReadBackWhoseFramesComeTwiceReadsABlockARead)
 {
     UpgradeScene u;
     u.doubledFrames = true;
+    u.dropImage.insert(Key(1, 2));
+    u.Run(u.every, Firmware(kH, kH + 4));
+    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
+}
+
+// The same when a late copy of the read before comes first in each read
+// (the pairs shifted by one block), as a loaded machine gives.
+TEST(UpgradeFinish, AReadBackWhoseFramesComeTwiceAfterALateCopyReadsABlockARead)
+{
+    UpgradeScene u;
+    u.doubledFrames = true;
+    u.staleFirst = true;
     u.dropImage.insert(Key(1, 2));
     u.Run(u.every, Firmware(kH, kH + 4));
     EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
