@@ -147,7 +147,6 @@ CModuleReadBack::EState CModuleReadBack::StateInHalves(const SConfigModule& modu
     return held ? EState::Held : EState::Other;
 }
 
-// The card's two half images, read again after each round of rewrites.
 namespace {
 
 // The modules of `modules` as values, for a rewrite.
@@ -161,8 +160,11 @@ std::vector<SConfigModule> Copies(const std::vector<SConfigModule*>& modules)
 
 } // namespace
 
-SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
-                                            const Rewrite& rewrite, const std::function<bool()>& linkUsable)
+// The rounds both ways share: the modules still left are asked their
+// states (one each, in order), those holding another record are written
+// again, kRewrites times at most.
+SModuleTally CModuleReadBack::InRounds(std::vector<SConfigModule>& modules, const Rewrite& rewrite,
+                                       const RoundStates& states)
 {
     std::vector<SConfigModule*> left;
     for (SConfigModule& module : modules) {
@@ -171,21 +173,15 @@ SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules,
     }
     SModuleTally tally;
     for (int round = 0; !left.empty(); ++round) {
-        std::vector<uint8_t> halves[2];
-        bool read[2] = {false, false};
-        const bool usable = !linkUsable || linkUsable();
-        read[0] = usable && ReadHalf(0, halves[0]);
-        const bool upper = std::any_of(left.begin(), left.end(),
-                                       [](const SConfigModule* m) { return m->jx >= moduleblock::kModulesPerHalf; });
-        read[1] = read[0] && upper && ReadHalf(1, halves[1]);
+        const std::vector<EState> found = states(left);
         std::vector<SConfigModule*> other;
-        for (SConfigModule* module : left) {
-            switch (StateInHalves(*module, block, halves, read)) {
+        for (size_t i = 0; i < left.size(); ++i) {
+            switch (found[i]) {
             case EState::Held:
-                module->held = true;
+                left[i]->held = true;
                 ++tally.held;
                 break;
-            case EState::Other: other.push_back(module); break;
+            case EState::Other: other.push_back(left[i]); break;
             default: ++tally.unanswered; break;
             }
         }
@@ -200,38 +196,37 @@ SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules,
     return tally;
 }
 
+// The card's two half images, read again after each round of rewrites.
+SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
+                                            const Rewrite& rewrite, const std::function<bool()>& linkUsable)
+{
+    return InRounds(modules, rewrite, [&](const std::vector<SConfigModule*>& left) {
+        std::vector<uint8_t> halves[2];
+        bool read[2] = {false, false};
+        const bool usable = !linkUsable || linkUsable();
+        read[0] = usable && ReadHalf(0, halves[0]);
+        const bool upper = std::any_of(left.begin(), left.end(),
+                                       [](const SConfigModule* m) { return m->jx >= moduleblock::kModulesPerHalf; });
+        read[1] = read[0] && upper && ReadHalf(1, halves[1]);
+        std::vector<EState> found;
+        for (const SConfigModule* module : left)
+            found.push_back(StateInHalves(*module, block, halves, read));
+        return found;
+    });
+}
+
 // Each module read on its own, a round at a time.
 SModuleTally CModuleReadBack::CheckOneByOne(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
                                             const Rewrite& rewrite, const std::function<bool()>& linkUsable)
 {
-    std::vector<SConfigModule*> left;
-    for (SConfigModule& module : modules) {
-        module.held = false;
-        left.push_back(&module);
-    }
-    SModuleTally tally;
-    for (int round = 0; !left.empty(); ++round) {
-        std::vector<SConfigModule*> other;
-        for (SConfigModule* module : left) {
+    return InRounds(modules, rewrite, [&](const std::vector<SConfigModule*>& left) {
+        std::vector<EState> found;
+        for (const SConfigModule* module : left) {
             const bool asked = m_op && !GivenUp() && (!linkUsable || linkUsable());
-            switch (asked ? Read(*module, block) : EState::Unanswered) {
-            case EState::Held:
-                module->held = true;
-                ++tally.held;
-                break;
-            case EState::Other: other.push_back(module); break;
-            default: ++tally.unanswered; break;
-            }
+            found.push_back(asked ? Read(*module, block) : EState::Unanswered);
         }
-        if (round == kRewrites || other.empty()) {
-            tally.notHeld += int(other.size());
-            break;
-        }
-        if (rewrite)
-            rewrite(Copies(other));
-        left = other;
-    }
-    return tally;
+        return found;
+    });
 }
 
 bool CModuleReadBack::ShareIndices(const std::vector<SConfigModule>& modules)

@@ -86,6 +86,8 @@ private:
     bool ReadHalf(int half, std::vector<uint8_t>& image);
     static EState StateInHalves(const SConfigModule& module, const std::vector<uint8_t>& block,
                                 const std::vector<uint8_t> halves[2], const bool read[2]);
+    using RoundStates = std::function<std::vector<EState>(const std::vector<SConfigModule*>&)>;
+    SModuleTally InRounds(std::vector<SConfigModule>& modules, const Rewrite& rewrite, const RoundStates& states);
     SModuleTally CheckByHalves(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
                                const Rewrite& rewrite, const std::function<bool()>& linkUsable);
     SModuleTally CheckOneByOne(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
