@@ -67,6 +67,9 @@ public:
 
     // Called for every read the card answered.
     void OnAnswer(std::function<void()> heard) { m_heard = std::move(heard); }
+    // The reads asked, and those lost, so far.
+    int Asked() const { return m_asked; }
+    int Lost() const { return m_lost; }
 
 private:
     enum class EState { Held, Erased, Other, Unanswered };

@@ -56,8 +56,9 @@ using tqctl::kCardWriteFailed;
 
 namespace {
 
-// How long each module step of a configuration took: a developer's
-// diagnostic, off unless the logging rules turn it on
+// How long each module step of a configuration and each card's read-backs
+// took (with their reads and lost reads): a developer's diagnostic, off
+// unless the logging rules turn it on
 // (QT_LOGGING_RULES="tq.control.config.debug=true").
 Q_LOGGING_CATEGORY(ModuleStepsLog, "tq.control.config", QtInfoMsg)
 
@@ -418,6 +419,7 @@ bool CRcvOperationControl::RunConfiguration()
         }
         tqctl::CModuleReadBack readBack(t.op, t.link, port, card, network ? &strayAnswers : nullptr);
         readBack.OnAnswer(heard);
+        const int64_t readBegun = tq::NowMs();
         moduleTallies[key] = readBack.Check(
             present, moduleBlock,
             [this, port, card, &cabinet, &t, &key](const std::vector<tqctl::SConfigModule>& again) {
@@ -436,6 +438,10 @@ bool CRcvOperationControl::RunConfiguration()
                 }
             },
             [this] { return LinkUsable(); });
+        qCDebug(ModuleStepsLog).noquote()
+            << QStringLiteral("module read-back of card %1 of port %2: %3 modules, %4 reads, %5 lost, time = %6")
+                   .arg(card).arg(port).arg(present.size()).arg(readBack.Asked()).arg(readBack.Lost())
+                   .arg(tq::NowMs() - readBegun);
         std::vector<bool>& took = taken[key];
         took.resize(modules[key].size(), false);
         for (size_t i = 0; i < modules[key].size(); ++i) {
@@ -498,7 +504,12 @@ bool CRcvOperationControl::RunConfiguration()
             tqctl::CConfigReadBack readBack(t.op, t.link, key.sPortMask.globalPortIndex, key.index,
                                             network ? &strayAnswers : nullptr);
             readBack.OnAnswer(heard);
+            const int64_t readBegun = tq::NowMs();
             fault = tqctl::CConfigReadBack::FaultOf(readBack.Check(spans, [this] { return LinkUsable(); }));
+            qCDebug(ModuleStepsLog).noquote()
+                << QStringLiteral("read-back of card %1 of port %2: %3 spans, %4 reads, %5 lost, time = %6")
+                       .arg(key.index).arg(key.sPortMask.globalPortIndex).arg(spans.size()).arg(readBack.Asked())
+                       .arg(readBack.Lost()).arg(tq::NowMs() - readBegun);
             const tqctl::SModuleTally& tally = moduleTallies[key];
             // Modules without the record leave the card half-written; modules
             // that did not answer leave what it holds unknown.
