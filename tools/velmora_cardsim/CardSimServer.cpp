@@ -225,7 +225,8 @@ void CCardSimServer::Deliver(int fd, const uint8_t* frame, size_t size)
         dataBytes = 0;
     const bool reachesFaulty = rates.faultCard < 0 || m_chain.Reaches(frame, size, rates.faultCard);
     const int64_t now = tq::NowMs();
-    for (CRequestFaults::STake& take : m_requestFaults.Shape(frame, size, dataAt, dataBytes, reachesFaulty, m_counts)) {
+    for (CRequestFaults::STake& take :
+         m_requestFaults.Shape(frame, size, kind, dataAt, dataBytes, reachesFaulty, m_counts)) {
         if (take.delayMs <= 0) {
             Take(fd, take.bytes.data(), take.bytes.size(), ReachOf(take.reach));
         } else if (m_lateRequests.size() >= kMaxLateRequests) {

@@ -47,6 +47,8 @@ bool ParseFaultRateOption(const std::string& name, const std::string& value, boo
         rates.corruptWhere = value == "payload" ? ECorruptWhere::Payload : ECorruptWhere::Head;
     } else if (name == "--request-drop-rate") {
         ok = hasValue && ParseNumber(value, 0, 100, rates.requestDropPercent);
+    } else if (name == "--request-drop") {
+        ok = hasValue && ParseFaultStart(value, rates.requestDrop);
     } else if (name == "--request-corrupt-rate") {
         ok = hasValue && ParseNumber(value, 0, 100, rates.requestCorruptPercent);
     } else if (name == "--request-double-rate") {
@@ -73,6 +75,8 @@ std::string FaultRateExpected(const std::string& name)
         return "MIN[-MAX] milliseconds, MIN <= MAX <= 60000, MAX above 0";
     if (name == "--corrupt-where")
         return "head or payload";
+    if (name == "--request-drop" || name == "--faults-from")
+        return FaultStartExpected();
     if (name == "--fault-card")
         return "a card 0..255 (of every port, or @PORT 0..63, behind a V processor only)";
     if (name.rfind("--request-", 0) == 0 || name == "--drop-rate" || name == "--corrupt-rate")
@@ -81,8 +85,6 @@ std::string FaultRateExpected(const std::string& name)
         return "no value";
     if (name == "--fault-seed")
         return "1..2147483647";
-    if (name == "--faults-from")
-        return FaultStartExpected();
     return std::string();
 }
 
@@ -114,6 +116,13 @@ std::string FaultRateUsage(const std::string& cardLines)
            "                        answer without data: its head)\n"
            "  --request-drop-rate=P lose each request with a chance of P percent: the cards\n"
            "                        never take it (nothing changes, nothing answers)\n"
+           "  --request-drop=KIND[:N]\n"
+           "                        lose exactly one request: the N-th (default the first)\n"
+           "                        of pack kind KIND (0..255; e.g. 114 a card selection,\n"
+           "                        which no card answers), counted from the first frame\n"
+           "                        the faults strike (with --fault-card: of those that\n"
+           "                        reach that card, lost to it alone); the cards never\n"
+           "                        take it; counted in requests-lost\n"
            "  --request-corrupt-rate=P\n"
            "                        damage one byte of the data of each request that carries\n"
            "                        data (a page, register bytes, a table, a mask) with a\n"

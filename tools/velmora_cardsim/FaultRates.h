@@ -2,6 +2,8 @@
 // The seeded fault switches the card simulator and the simulated V
 // processor share: answers and requests lost, garbled, doubled or late at
 // rates, the way an answer is garbled, and the one card the faults strike.
+#include "FaultStart.h"
+
 #include <string>
 
 namespace cardsim {
@@ -24,6 +26,9 @@ struct SFaultRates {
     int requestLatePercent = -1;     // taken late (-1: not given; 100 with a delay)
     int requestLateMinMs = 0;        // the delay's range; 0, 0: none
     int requestLateMaxMs = 0;
+    // One request lost (--request-drop): the N-th of a pack kind, counted
+    // from the first the faults strike (the same KIND[:N] as --faults-from).
+    SFaultStart requestDrop;
     uint32_t seed = 1;            // of the draws
     // The one card the faults strike (-1: every card) and, behind a V
     // processor, its net port (-1: that card of every port).
@@ -33,7 +38,7 @@ struct SFaultRates {
     bool AnyRequestFault() const
     {
         return requestDropPercent > 0 || requestCorruptPercent > 0 || requestDoublePercent > 0
-               || requestLateMaxMs > 0;
+               || requestLateMaxMs > 0 || requestDrop.Given();
     }
     bool AnyFault() const { return dropPercent > 0 || corruptPercent > 0 || doubled || AnyRequestFault(); }
     int LatePercent() const { return requestLatePercent < 0 ? 100 : requestLatePercent; }
@@ -45,7 +50,7 @@ struct SFaultRates {
 };
 
 // The options of the rates (--drop-rate, --corrupt-rate, --double,
-// --corrupt-where, --request-drop-rate, --request-corrupt-rate,
+// --corrupt-where, --request-drop-rate, --request-drop, --request-corrupt-rate,
 // --request-double-rate, --request-late, --request-late-rate, --fault-seed,
 // --fault-card): true when `name` is one of them, `ok` whether its value
 // holds. A port after the card (K@PORT) only `withPort`.

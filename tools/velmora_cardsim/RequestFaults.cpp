@@ -13,7 +13,13 @@ CRequestFaults::CRequestFaults(const SFaultRates& rates) : m_rates(rates), m_dra
 {
 }
 
-std::vector<CRequestFaults::STake> CRequestFaults::Shape(const uint8_t* request, size_t n, size_t dataAt,
+bool CRequestFaults::DroppedByKind(int kind)
+{
+    const SFaultStart& drop = m_rates.requestDrop;
+    return drop.Given() && kind == drop.kind && m_kindSeen < drop.nth && ++m_kindSeen == drop.nth;
+}
+
+std::vector<CRequestFaults::STake> CRequestFaults::Shape(const uint8_t* request, size_t n, int kind, size_t dataAt,
                                                          size_t dataBytes, bool reachesFaulty, SFaultCounts& counts)
 {
     std::vector<STake> takes;
@@ -31,7 +37,8 @@ std::vector<CRequestFaults::STake> CRequestFaults::Shape(const uint8_t* request,
     struck.reach = oneCard ? EReach::FaultyOnly : EReach::Every;
     int copies = 1;
     bool hit = false;
-    if (m_draws.Strikes(m_rates.requestDropPercent)) {
+    // The request --request-drop names is lost without a draw of the rates.
+    if (DroppedByKind(kind) || m_draws.Strikes(m_rates.requestDropPercent)) {
         ++counts.requestsLost;
         copies = 0;
         hit = true;

@@ -4,7 +4,8 @@
 // it), garbled (one byte of its data damaged; the frames carry no checksum
 // of their own, so the cards take it so), doubled (taken twice) or late
 // (taken after a delay drawn from a range, so later requests can overtake
-// it), each at its rate, from a generator of its own seeded at the start.
+// it), each at its rate, from a generator of its own seeded at the start;
+// and the one request of a pack kind --request-drop names lost.
 //
 // With a faulty card named (--fault-card) only requests that reach that
 // card draw, and a struck request reaches the other cards as it was sent:
@@ -35,16 +36,21 @@ public:
         int delayMs = 0;   // 0: at once
     };
 
-    // What becomes of a request of n bytes whose data lie at [dataAt,
-    // dataAt + dataBytes) (0 bytes: none to damage): its takes, in order.
-    // `reachesFaulty`: whether it reaches the faulty card (without one,
-    // every request does). What struck is counted in `counts`.
-    std::vector<STake> Shape(const uint8_t* request, size_t n, size_t dataAt, size_t dataBytes, bool reachesFaulty,
-                             SFaultCounts& counts);
+    // What becomes of a request of n bytes carrying a pack of `kind` (-1:
+    // none to tell) whose data lie at [dataAt, dataAt + dataBytes) (0
+    // bytes: none to damage): its takes, in order. `reachesFaulty`: whether
+    // it reaches the faulty card (without one, every request does). What
+    // struck is counted in `counts`.
+    std::vector<STake> Shape(const uint8_t* request, size_t n, int kind, size_t dataAt, size_t dataBytes,
+                             bool reachesFaulty, SFaultCounts& counts);
 
 private:
+    // Whether the request is the one --request-drop loses.
+    bool DroppedByKind(int kind);
+
     SFaultRates m_rates;
     CFaultDraws m_draws;
+    int m_kindSeen = 0;   // requests of --request-drop's kind so far, up to its N
 };
 
 } // namespace cardsim

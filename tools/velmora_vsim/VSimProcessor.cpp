@@ -291,7 +291,8 @@ std::vector<Datagram> CVSimProcessor::HandleCardFrame(const uint8_t* data, size_
     }
     std::vector<Datagram> out;
     for (cardsim::CRequestFaults::STake& take :
-         m_requestFaults.Shape(data, total, dataAt, dataBytes, reachesFaulty, m_counts)) {
+         m_requestFaults.Shape(data, total, parts.pack[cardpack::kKind], dataAt, dataBytes, reachesFaulty,
+                               m_counts)) {
         if (take.delayMs > 0) {
             m_lateRequests.push_back({take.delayMs, std::move(take.bytes), take.reach});
             continue;

@@ -158,6 +158,11 @@ TEST(CardSimFaultOptions, RefusedWithAClearMessage)
         {{"--faults-from=35:1000000001", "--double"}, "bad value in --faults-from=35:1000000001"},
         {{"--faults-from", "--double"}, "bad value in --faults-from (KIND[:N]"},
         {{"--faults-from=-1", "--double"}, "bad value in --faults-from=-1"},
+        {{"--request-drop=114:2", "--fault-card=1"}, nullptr},
+        {{"--faults-from=35", "--request-drop=0x72"}, nullptr},
+        {{"--request-drop=256"}, "bad value in --request-drop=256 (KIND[:N], a pack kind 0..255 and its N-th pack"},
+        {{"--request-drop=114:0"}, "bad value in --request-drop=114:0 (KIND[:N]"},
+        {{"--request-drop"}, "bad value in --request-drop (KIND[:N]"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -186,6 +191,10 @@ TEST(CardSimFaultOptions, RefusedWithAClearMessage)
     ASSERT_TRUE(cardsim::ParseCardSimOptions({"--faults-from=35", "--double"}, o, error));
     EXPECT_EQ(35, o.switches.faultsFrom.kind);
     EXPECT_EQ(1, o.switches.faultsFrom.nth);
+    ASSERT_TRUE(cardsim::ParseCardSimOptions({"--request-drop=114:3"}, o, error));
+    EXPECT_EQ(114, o.switches.rates.requestDrop.kind);
+    EXPECT_EQ(3, o.switches.rates.requestDrop.nth);
+    EXPECT_TRUE(o.switches.rates.AnyRequestFault());
     cardsim::SCardSimOptions defaults;
     EXPECT_FALSE(defaults.switches.faultsFrom.Given());
     EXPECT_EQ(cardsim::ECorruptWhere::Head, defaults.switches.rates.corruptWhere);
@@ -264,6 +273,9 @@ TEST_F(CardSimFaults, RequestFaultsShowInWhatTheCardsKeep)
          {{"requests-doubled", 2}, {"fault-card-requests", 2}, {"fault-card-answers", 2}}},
         {"one's answers lost", {"--fault-card=1", "--drop-rate=100"}, 1, {Kept, Kept, Kept}, {2, 2, 1},
          {{"answers-lost", 1}, {"fault-card-requests", 2}, {"fault-card-answers", 1}}},
+        {"the second query lost", {"--request-drop=7:2"}, 1, {Kept, Kept, Kept}, {2, 1, 1}, {{"requests-lost", 1}}},
+        {"the write lost", {"--request-drop=25"}, 2, {Untouched, Untouched, Untouched}, {0, 0, 0},
+         {{"requests-lost", 1}}},
     };
     const Bytes value = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
                          0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F};
@@ -502,6 +514,13 @@ TEST_F(CardSimFaults, FaultsHeldBackUntilTheirPack)
          {Kept, Kept, Kept},
          {5, 9, 7},
          {{"silent-frames", 2}, {"faults-from-frame", 5}}},
+        {"the first write after the pack lost, not the one before it",
+         {"--request-drop=25", "--faults-from=35"},
+         asClean,
+         {Untouched, Untouched, Untouched},
+         {Kept, Kept, Kept},
+         {4, 8, 6},
+         {{"requests-lost", 1}, {"faults-from-frame", 5}}},
         {"card 1 takes garbled writes",
          {"--fault-card=1", "--request-corrupt-rate=100", "--faults-from=35"},
          {{3, false}, {4, true}, {5, false}},

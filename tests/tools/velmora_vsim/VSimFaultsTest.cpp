@@ -66,6 +66,8 @@ TEST(VSimFaultOptions, RefusedWithAClearMessage)
         {{"--faults-from=0x100", "--double"}, "bad value in --faults-from=0x100 (KIND[:N], a pack kind 0..255"},
         {{"--faults-from=35:0", "--double"}, "bad value in --faults-from=35:0 (KIND[:N]"},
         {{"--faults-from=35@1", "--double"}, "bad value in --faults-from=35@1 (KIND[:N]"},
+        {{"--request-drop=114:4", "--fault-card=1@1"}, nullptr},
+        {{"--request-drop=114@1"}, "bad value in --request-drop=114@1 (KIND[:N]"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -347,6 +349,16 @@ TEST(VSimFaults, FaultsHeldBackUntilTheirPack)
          counts({{&C::requestsGarbled, 4}, {&C::answersGarbled, 2}, {&C::answersDoubled, 2},
                  {&C::faultCardRequests, 6}, {&C::faultCardAnswers, 2}},
                 4)},
+        {"the first write after the pack lost",
+         {"--request-drop=25", "--faults-from=35"},
+         {1, true}, {4, true}, {1, true},
+         Untouched, Kept, Untouched, Kept, 0,
+         counts({{&C::requestsLost, 1}}, 4)},
+        {"the last write lost to card 1 of port 1 alone",
+         {"--request-drop=25:2", "--fault-card=1@1", "--faults-from=35"},
+         {1, true}, {4, true}, {1, true},
+         Kept, Kept, Kept, Untouched, 0,
+         counts({{&C::requestsLost, 1}, {&C::faultCardRequests, 6}, {&C::faultCardAnswers, 2}}, 4)},
         {"card frames late",
          {"--request-late=50", "--faults-from=35"},
          {0, true}, {0, true}, {1, true},
