@@ -13,7 +13,11 @@
 // A serial number, gamut or current-gain write is therefore told done only
 // once the module itself reads back what was sent, the record with its
 // check; a write that does not read back so is sent again, a bounded number
-// of times, and else told failed.
+// of times, and else told failed. The selection of every card the write
+// began with is answered by no card either: lost, it leaves the card out,
+// which then takes no module pack and answers no module read. Every card
+// of the port is therefore selected again before a write is sent again and
+// before a read-back is asked again.
 #include "rcvop/RcvOperationControl.h"
 
 #include <array>
@@ -82,14 +86,24 @@ std::array<uint8_t, moduleblock::kBlockSize> RecordPage(const void* record, size
     return page;
 }
 
+// Every card of the module's port selected again, before a write or a
+// read-back is asked again.
+void SelectAgain(const SModuleAt& m)
+{
+    tqctl::SelectEveryCard(m.target.op, m.target.link, m.port);
+}
+
 // Whether the module's page of `sector` reads back as `page`; a read-back
 // not answered is asked again. `answered` tells whether any asking was.
 bool HoldsPage(const SModuleAt& m, uint8_t sector, const std::array<uint8_t, moduleblock::kBlockSize>& page,
                bool& answered)
 {
     tqctl::SModuleBlock held;
-    for (int asked = 0; asked < kReadBackAskings && !held.answered; ++asked)
+    for (int asked = 0; asked < kReadBackAskings && !held.answered; ++asked) {
+        if (asked > 0)
+            SelectAgain(m);
         held = tqctl::ReadModuleBlock(m.target.op, m.target.link, m.port, m.card, m.jx, m.in, sector);
+    }
     answered = held.answered;
     return held.answered && held.bytes == page;
 }
@@ -103,6 +117,8 @@ bool WriteRecordChecked(const SModuleAt& m, uint8_t sector, const void* record, 
 {
     const auto page = RecordPage(record, size);
     for (int written = 0; written < kRecordWrites; ++written) {
+        if (written > 0)
+            SelectAgain(m);
         if (send() < 0)
             return false;
         bool answered = false;
@@ -128,11 +144,15 @@ enum class EGainWrite { Held, NotHeld, Unanswered };
 EGainWrite WriteGainChecked(const SModuleAt& m, const SModuleCurrentGain& gain)
 {
     for (int written = 0; written < kRecordWrites; ++written) {
+        if (written > 0)
+            SelectAgain(m);
         if (m.target.op->SendModuleCurrentGain(m.target.link, m.port, m.card, m.jx, m.in, &gain) < 0)
             return EGainWrite::NotHeld;
         SModuleCurrentGain held;
         bool answered = false;
         for (int asked = 0; asked < kReadBackAskings && !answered; ++asked) {
+            if (asked > 0)
+                SelectAgain(m);
             held = SModuleCurrentGain{};
             answered = m.target.op->ReadbackModuleCurrentGain(m.target.link, m.port, m.card, m.jx, m.in, &held) >= 0;
         }
