@@ -6,6 +6,10 @@
 #include <map>
 
 #include "AwaitedFaults.h"
+#include "TQHVNDevice/IDeviceManager.h"
+#include "TQHVNDevice/IR7Lock.h"
+#include "TQHVNDevice/IReceiverOP.h"
+#include "TQHVNDevice/ReceiverRecords.h"
 #include "VelmoraTQModel/IRuntimeData.h"
 
 namespace faults {
@@ -103,8 +107,39 @@ void CheckStruck(const std::map<std::string, uint64_t>& counts, EFault fault, bo
     }
 }
 
-// A card query is a pack of kind 7.
+// A card query is a pack of kind 7, a card selection (a card mask) one of kind 114.
 const char* const kCardQueryKind = "7";
+const char* const kCardSelectionKind = "114";
+
+// The card a port is left selecting before a lost selection: card 0,
+// which no write row chooses.
+constexpr int kLeftSelected = 0;
+
+// Each port of the selected cards left selecting card kLeftSelected alone,
+// as a send inside a selection leaves it when its selection of every card
+// again is lost: an operation may not rely on what an earlier one left.
+// The frame goes out as the program sends a selection (a card mask is
+// never answered), so it is the first the simulators count; the fault then
+// loses the operation's first selection, the next.
+void LeaveNarrowed(selection::CScene& scene, const std::vector<SRcvCardKey>& selected)
+{
+    std::set<int32_t> ports;
+    for (const SRcvCardKey& key : selected)
+        ports.insert(key.sPortMask.globalPortIndex);
+    uint8_t bits[256] = {};
+    bits[kLeftSelected / 8] = uint8_t(1u << (kLeftSelected % 8));
+    SCardMaskParam mask;
+    mask.mask = bits;
+    IDeviceManager* manager = GetHwDeviceManager();
+    R7AutoLock lock(manager);
+    IReceiverOP* op = manager->GetReceiverOP();
+    ASSERT_NE(op, nullptr);
+    for (int32_t port : ports) {
+        ASSERT_GE(op->SendCardMask(scene.Link(), port, &mask), 0) << "the selection of card " << kLeftSelected
+                                                                  << " alone on port " << port;
+        std::cout << "Port " << port << " is left selecting card " << kLeftSelected << " alone\n";
+    }
+}
 
 bool OneCardAlone(selection::ESelection shape)
 {
@@ -148,6 +183,8 @@ const char* FaultName(EFault fault)
     case EFault::PayloadGarbled: return "25 % of the answers garbled in a byte of their data";
     case EFault::OneCardFaulty: return "the last card selected loses 40 % of its requests and answers";
     case EFault::SilentMiddle: return "the second card falls silent at its first query, the cards after it answer";
+    case EFault::SelectionLost:
+        return "the first card selection of the operation lost on its way, the port left selecting card 0 alone";
     }
     return "?";
 }
@@ -177,6 +214,8 @@ std::vector<std::string> FaultArguments(EFault fault, const SRcvCardKey& last, b
     case EFault::PayloadGarbled: return {"--corrupt-rate=25", "--corrupt-where=payload", "--fault-seed=3"};
     case EFault::OneCardFaulty:
         return {"--fault-card=" + card, "--drop-rate=40", "--request-drop-rate=40", "--fault-seed=85"};
+    // The second: the first is the one that leaves the port narrowed (LeaveNarrowed).
+    case EFault::SelectionLost: return {"--request-drop=" + std::string(kCardSelectionKind) + ":2"};
     case EFault::SilentMiddle: {
         const SRcvCardKey silent = SilentMiddleCard(networkMode);
         return {"--silent-after=" + std::to_string(silent.index) + ":" + kCardQueryKind +
@@ -199,7 +238,8 @@ std::vector<std::string> StruckCounts(EFault fault)
     case EFault::Doubled: return {"answers-doubled"};
     case EFault::SilentPartWay:
     case EFault::SilentMiddle: return {"silent-frames"};
-    case EFault::RequestsLost: return {"requests-lost"};
+    case EFault::RequestsLost:
+    case EFault::SelectionLost: return {"requests-lost"};
     case EFault::RequestsDoubled: return {"requests-doubled"};
     case EFault::RequestsGarbled: return {"requests-garbled"};
     case EFault::OneCardFaulty: return {"fault-card-requests", "requests-lost|answers-lost"};
@@ -244,9 +284,11 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
     if (heldBack)
         arguments.push_back("--faults-from=" + operation.FaultsFrom());
     bool switched = false;
-    const auto switchOn = [&scene, &arguments, &switched]() {
+    const auto switchOn = [&scene, &arguments, &switched, &selected, fault]() {
         ASSERT_TRUE(scene.StopCards());
         ASSERT_NO_FATAL_FAILURE(scene.ResumeCards(arguments));
+        if (fault == EFault::SelectionLost)
+            ASSERT_NO_FATAL_FAILURE(LeaveNarrowed(scene, selected));
         switched = true;
     };
     if (operation.SwitchesFaultItself() && !silentChain)
@@ -289,6 +331,14 @@ void RunFaultCell(selection::CScene& scene, CFaultOperation& operation, EFault f
         const std::vector<std::string> wrong = operation.Untrue(key, scene.Before().at(key), worked.at(key), told);
         EXPECT_TRUE(wrong.empty()) << "the program tells " << (told ? "success" : "failure") << " for " << Place(key)
                                    << ", which the card does not bear out:" << selection::Lines(wrong);
+    }
+    if (fault == EFault::SelectionLost && operation.WritesAgainSelected()) {
+        for (const SRcvCardKey& key : places) {
+            bool told = false;
+            EXPECT_TRUE(ResultOf(operation, key, told) && told)
+                << "a write that is sent again, every card selected again, is not told done for " << Place(key)
+                << " after one selection lost";
+        }
     }
     const std::vector<std::string> untold = operation.UntrueOfTheRun(worked);
     EXPECT_TRUE(untold.empty()) << "the program tells what the cards do not bear out:" << selection::Lines(untold);

@@ -51,6 +51,8 @@ enum class EFault {
     PayloadGarbled,  // answers garbled at 25 % in a byte of their data, well-formed otherwise
     OneCardFaulty,   // the last card selected loses 40 % of its requests and answers, the others healthy
     SilentMiddle,    // the second card (of port 1 in processor mode) falls silent at its first query
+    SelectionLost,   // the port left selecting card 0 alone, the operation's first card selection (a card mask,
+                     // which no card answers) lost on its way
 };
 
 const char* FaultName(EFault fault);
@@ -96,6 +98,12 @@ public:
     // Whether the operation is a detection (no detection is run before it
     // under a silent card in the middle).
     virtual bool Detects() const { return false; }
+    // Whether the operation writes again, every card selected again, where
+    // a card does not read back what was sent: a lost selection then keeps
+    // no card from it, and under SelectionLost every selected card is told
+    // success (and holds what was sent). An operation that writes once is
+    // told failed there, and its clean run after shows the write again takes.
+    virtual bool WritesAgainSelected() const { return false; }
     // What the program told under the fault, beside the cards' results,
     // that the cards or the simulators' counts (`struck`) do not bear out:
     // a reason of the whole run (a window's lines); empty by default.
@@ -151,3 +159,4 @@ FAULT_SUITES(RequestsGarbled)
 FAULT_SUITES(PayloadGarbled)
 FAULT_SUITES(OneCardFaulty)
 FAULT_SUITES(SilentMiddle)
+FAULT_SUITES(SelectionLost)

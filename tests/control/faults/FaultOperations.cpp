@@ -216,10 +216,13 @@ private:
 
 // --- brightness, test pattern, calibration mode (CardSettings.h) ----------------------
 
+// Each is read back from every card and sent again by the card's index,
+// every card of its port selected first.
 #define FAULT_SETTING(NAME)                                                                                           \
     class C##NAME##Operation : public CForwardedOperation<CFaultOperation> {                                         \
     public:                                                                                                          \
         C##NAME##Operation() : CForwardedOperation(std::make_unique<C##NAME>()) {}                                   \
+        bool WritesAgainSelected() const override { return true; }                                                   \
     };
 FAULT_SETTING(TestPattern)
 FAULT_SETTING(CalibrationMode)
@@ -231,6 +234,9 @@ FAULT_SETTING(CalibrationMode)
 class CBrightnessOperation : public CForwardedOperation<CFaultOperation> {
 public:
     CBrightnessOperation() : CForwardedOperation(std::make_unique<CBrightness>()) {}
+    // Its selection of the chosen cards goes out four times, and a card
+    // that reads back another brightness is sent it again by its index.
+    bool WritesAgainSelected() const override { return true; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         CForwardedOperation::Run(scene, selected);
@@ -463,6 +469,7 @@ private:
 class CModuleSerialOperation : public COneCardOperation {
 public:
     bool SwitchesFaultItself() const override { return true; }
+    bool WritesAgainSelected() const override { return true; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         m_tag = kModuleSerialTags[faulty ? 0 : 1];
@@ -537,6 +544,7 @@ private:
 class CModuleCurrentGainOperation : public COneCardOperation {
 public:
     bool SwitchesFaultItself() const override { return true; }
+    bool WritesAgainSelected() const override { return true; }
     void Run(CScene& scene, const std::vector<SRcvCardKey>& selected) override
     {
         m_offset = kGainOffsets[faulty ? 0 : 1];
@@ -609,3 +617,16 @@ FAULT_MODES(OneCardFaulty)
     FAULT_CELL(SilentMiddle, MODE, ModuleSerial)
 SILENT_MIDDLE_ROWS(Network)
 SILENT_MIDDLE_ROWS(Processor)
+// A lost card selection, on the rows that write to cards (the detection
+// and the gamut read select no cards): the port is left selecting card 0
+// alone, as a send inside a selection leaves it when its selection of every
+// card again is lost, and the operation's first selection is lost on its
+// way. The brightness's is the first of the four frames of its selection
+// of the chosen cards; the other writes name their card in each pack after
+// a selection of every card, whose loss keeps their card from the first
+// packs. The settings, the brightness and the module writes read each card
+// back and send again, every card selected again (WritesAgainSelected); the
+// cabinet S/N and the card gamut are written once and read back by their
+// window, which tells the failure (its Write again, the clean run, takes).
+FAULT_WRITE_ROWS(SelectionLost, Network)
+FAULT_WRITE_ROWS(SelectionLost, Processor)
