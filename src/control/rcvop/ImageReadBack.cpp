@@ -6,6 +6,7 @@
 #include "TQHVNDevice/IReceiverUpgrade.h"
 #include "TQHVNDevice/ResultCodes.h"
 #include "rcvop/FirmwareImage.h"
+#include "rcvop/NetworkPace.h"
 
 namespace tqctl {
 
@@ -25,6 +26,15 @@ bool EachBlockTwice(const uint8_t* read, uint32_t blocks, uint32_t block)
     for (uint32_t b = 1; b < blocks; ++b)
         same += std::memcmp(read + (b - 1) * block, read + b * block, block) == 0 ? 1 : 0;
     return same + 1 >= blocks / 2 && same > 0;
+}
+
+// FNV-1a over one block.
+uint64_t BlockHash(const uint8_t* block)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint32_t i = 0; i < CImageReadBack::kBlock; ++i)
+        hash = (hash ^ block[i]) * 0x100000001B3ull;
+    return hash;
 }
 
 } // namespace
@@ -71,10 +81,19 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     if (m_doubled && blocks > 1)
         return ReadBlocks(from, blocks);
     int32_t different = 0;
-    int32_t whole = 0;
+    int32_t misplaced = 0;
+    bool showedOther = false;
     std::vector<uint8_t> read(piece);
     const auto spent = [this] { return m_reads >= m_maxReads || m_brokenInARow >= kBrokenInARow; };
-    for (int32_t tries = 0; tries < kTries && !spent(); ++tries) {
+    for (int32_t tries = 0; tries < kTries + misplaced && !spent(); ++tries) {
+        // A read that showed other bytes may have had frames of an earlier
+        // read first (copies a link sent twice, come after the line was
+        // cleared), its own blocks shifted by them: it is asked again once
+        // such stragglers have come, so that the line is cleared of them;
+        // the longer, the more often it showed only the image's own blocks.
+        if (showedOther)
+            PaceMs(kStragglerMs << misplaced);
+        showedOther = false;
         ++m_reads;
         SQuickReadRcvUpgradeProgramParam param;
         param.progress = nullptr;
@@ -90,7 +109,6 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
             continue;
         }
         m_brokenInARow = 0;
-        ++whole;
         if (SameBlocks(read.data(), m_image.data() + from, piece, kBlock)) {
             for (uint32_t b = first; b < first + blocks; ++b)
                 m_held[b] = true;
@@ -105,9 +123,16 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
             m_maxReads += int32_t(m_held.size());
             return ReadBlocks(from, blocks);
         }
-        ++different;
+        showedOther = true;
+        // Only blocks the image holds, out of their places: copies of an
+        // earlier read's frames may stand for the read's own; asked again
+        // (kMisplacedReads times at most), it does not count as other bytes.
+        if (misplaced < kMisplacedReads && OnlyImageBlocks(read.data(), blocks))
+            ++misplaced;
+        else
+            ++different;
     }
-    if (whole == kTries && different == whole)
+    if (different >= kTries)
         return EReadBack::Different;
     if (blocks < 2 || spent())
         return EReadBack::Unanswered;
@@ -120,6 +145,24 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     if (high == EReadBack::Different)
         return high;
     return low == EReadBack::Held && high == EReadBack::Held ? EReadBack::Held : EReadBack::Unanswered;
+}
+
+bool CImageReadBack::OnlyImageBlocks(const uint8_t* read, uint32_t blocks)
+{
+    if (m_blockAt.empty()) {
+        for (uint32_t at = 0; at + kBlock <= m_length; at += kBlock)
+            m_blockAt.emplace(BlockHash(m_image.data() + at), at);
+    }
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const uint8_t* block = read + size_t(b) * kBlock;
+        const auto range = m_blockAt.equal_range(BlockHash(block));
+        const bool found = std::any_of(range.first, range.second, [&](const auto& entry) {
+            return std::memcmp(block, m_image.data() + entry.second, kBlock) == 0;
+        });
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 EReadBack CImageReadBack::ReadBlocks(uint32_t from, uint32_t blocks)

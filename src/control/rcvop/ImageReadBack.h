@@ -6,7 +6,12 @@
 // single 1 KiB blocks. A piece holds the image when its blocks are the
 // image's in any order (a network that reorders the read's frames reorders
 // its blocks); a piece read whole and different twice does not hold it (a
-// frame doubled on the way may stand for another once). One read-back
+// frame doubled on the way may stand for another once). The frames of a
+// read name no offset, so copies of an earlier read's frames, come late,
+// may stand first in a read: a read that showed other bytes is asked again
+// a moment later, and one that showed only the image's own blocks out of
+// their places (as such copies give) does not count as different, up to
+// kMisplacedReads times, each wait twice the one before. One read-back
 // makes a read a piece and kSpareReads more at most, and gives up after
 // kBrokenInARow reads in a row broke off; the blocks it found held are
 // kept for the next one. A read that differs with each of its blocks twice
@@ -14,6 +19,7 @@
 // goes on a block a read (one frame, whose copy the next read drops), the
 // reads it may make grown by the image's blocks.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "tqcommon/DevicesDataDefine.h"
@@ -34,6 +40,13 @@ public:
     // A read-back gives up after this many reads in a row broke off (each
     // costs its time-out).
     static constexpr int32_t kBrokenInARow = 3;
+    // The wait before a piece that read other bytes is asked again, for
+    // frames of an earlier read still on their way to come; doubled each
+    // time it read only the image's blocks out of place.
+    static constexpr int32_t kStragglerMs = 50;
+    // Reads of a piece showing only the image's blocks out of place that
+    // do not count as other bytes.
+    static constexpr int32_t kMisplacedReads = 4;
 
     // The card `key` behind `link`, the image's `length` bytes lying from
     // `address` in its flash; `held` marks the blocks found held (kept by
@@ -49,6 +62,8 @@ private:
     EReadBack ReadPiece(uint32_t from, uint32_t piece);
     // The `blocks` blocks from `from`, one read each.
     EReadBack ReadBlocks(uint32_t from, uint32_t blocks);
+    // Whether each of the `blocks` blocks read is a block of the image.
+    bool OnlyImageBlocks(const uint8_t* read, uint32_t blocks);
 
     IReceiverUpgrade* m_upgrade;
     int32_t m_link;
@@ -62,6 +77,8 @@ private:
     int32_t m_brokenInARow = 0;
     // A read came with each block twice: the link sends every frame twice.
     bool m_doubled = false;
+    // The image's whole blocks by their hash (made at the first need).
+    std::unordered_multimap<uint64_t, uint32_t> m_blockAt;
 };
 
 } // namespace tqctl

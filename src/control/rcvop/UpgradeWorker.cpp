@@ -46,6 +46,7 @@
 #include "rcvop/CardSelection.h"
 #include "rcvop/FirmwareImage.h"
 #include "rcvop/ImageReadBack.h"
+#include "rcvop/NetworkPace.h"
 #include "tqcommon/Clock.h"
 
 using tqctl::kCardWriteFailed;
@@ -78,15 +79,6 @@ constexpr float kAnsweredProgress = 0.5f;
 constexpr int32_t kNoCardReady = int32_t(hvn::E_REPLY_MISMATCH);
 
 bool LastFailed(int32_t result) { return result < 0; }
-
-// A wait the network must see (a pack held back up to that long arrives
-// before what is sent next): slept in short steps, as the pacing of sends.
-constexpr int32_t kPaceStepMs = 20;
-void PaceMs(int32_t ms)
-{
-    for (int32_t left = ms; left > 0; left -= kPaceStepMs)
-        tq::SleepMs(std::min(left, kPaceStepMs));
-}
 
 // The pause between a pass's phases: what the slowest answer of the check
 // took, longer for each pass a card needed again, within the links' bound
@@ -449,7 +441,7 @@ int32_t CRcvOperationControl::FinishRcvUpgrade(IReceiverOP* op, IReceiverUpgrade
     }
 
     // No look at a card overtakes its finish pack on the way.
-    PaceMs(PhaseHoldMs(job.answerMs, pass.number));
+    tqctl::PaceMs(PhaseHoldMs(job.answerMs, pass.number));
     const int64_t limit = std::max<int64_t>(kFinishCheckMs, 1000 * int64_t(tqctl::ImageBlocks(h)));  // W
     const int64_t lateLimit = limit + hvn::kLateAnswerBoundMs;
     std::set<SRcvCardKey> open(pass.cards.begin(), pass.cards.end());

@@ -180,7 +180,7 @@ public:
             for (size_t b = 0; b < blocks; ++b) {
                 // Every frame twice: the read is full with the first half's blocks;
                 // a copy of the read before first, when one came late.
-                const size_t to = doubledFrames ? b : blocks - 1 - b;
+                const size_t to = doubledFrames || stragglers ? b : blocks - 1 - b;
                 if (doubledFrames && staleFirst && blocks > 1 && b == 0) {
                     std::fill(param.buffer, param.buffer + 1024, uint8_t(0xA5));
                     continue;
@@ -188,6 +188,21 @@ public:
                 const size_t of = doubledFrames ? (staleFirst && blocks > 1 ? (b - 1) / 2 : b / 2) : b;
                 std::copy(bytes.begin() + long(of * 1024), bytes.begin() + long(of * 1024 + 1024),
                           param.buffer + to * 1024);
+            }
+            if (stragglers && param.length >= 1024) {
+                // A read asked at once after the one before has a frame of
+                // that one first (its copy, come late: the block before the
+                // read's own in the reads' order), its own last off.
+                const int64_t now = tq::NowMs();
+                if (now - lastReadAt < kStragglerWindowMs) {
+                    const Bytes own(param.buffer, param.buffer + param.length);
+                    if (from >= 1024 && from <= held.size())
+                        std::copy(held.begin() + long(from - 1024), held.begin() + long(from), param.buffer);
+                    else
+                        std::fill(param.buffer, param.buffer + 1024, uint8_t(0xA5));
+                    std::copy(own.begin(), own.end() - 1024, param.buffer + 1024);
+                }
+                lastReadAt = now;
             }
             return 0;
         });
@@ -252,6 +267,10 @@ public:
     uint32_t wholeReads = 0xFFFFFFFFu;      // program reads longer than this come short
     bool doubledFrames = false;             // every frame of a program read comes twice
     bool staleFirst = false;                // and a read's first frame is a late copy of the read before
+    bool stragglers = false;                // a read asked at once after another has a frame of that one
+                                            // first (the frames in order)
+    static constexpr int64_t kStragglerWindowMs = 20;
+    int64_t lastReadAt = -kStragglerWindowMs;
     std::map<SRcvCardKey, int64_t> confirmAt;  // ms after the finish pack; -1 never
     std::map<SRcvCardKey, int64_t> silentUntil;  // ms after the finish pack a card first answers
     int64_t start = 0;
@@ -886,6 +905,22 @@ TEST(UpgradeFinish, AReadBackWhoseFramesComeTwiceAfterALateCopyReadsABlockARead)
     EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
     EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
     EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
+}
+
+// A frame of the read before still on its way stands first in a read
+// asked at once after it, the read's own last block shifted off: the last
+// piece (the only one whose blocks differ) reads other bytes. It is asked
+// again a moment later and the card told updated; a card left erased is
+// still told it reads back other bytes.
+TEST(UpgradeFinish, AReadBackWithAFrameOfTheReadBeforeFirstIsAskedAgainAMomentLater)
+{
+    UpgradeScene u;
+    u.stragglers = true;
+    u.dropImage.insert(Key(1, 2));
+    u.Run(u.every, Firmware(kH, kH + 4));
+    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
+    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
 }
 
 // A refused step fails every card; nothing of the upgrade follows it, and
