@@ -878,49 +878,40 @@ TEST(UpgradeFinish, AReadBackLosingFramesIsReadInSmallerPieces)
     }
 }
 
-// A read-back whose every frame comes twice (each read full with its first
-// half's blocks, each twice) goes on a block a read: a card holding the image
-// is told updated, one left erased (its blocks alike, twice in a row as
-// well) is told it reads back other bytes.
-TEST(UpgradeFinish, AReadBackWhoseFramesComeTwiceReadsABlockARead)
+// Read-backs over a link that hands the frames of earlier reads on: a card
+// holding the image is told updated, one left erased (its blocks alike) is
+// told it reads back other bytes.
+//  - every frame twice (each read full with its first half's blocks, each
+//    twice): the read-back goes on a block a read;
+//  - the same with a late copy of the read before first in each read (the
+//    pairs shifted by one block), as a loaded machine gives;
+//  - a frame of the read before first in a read asked at once after it,
+//    the read's own last block shifted off (the last piece, the only one
+//    whose blocks differ, reads other bytes): asked again a moment later.
+TEST(UpgradeFinish, AReadBackOverALinkThatHandsEarlierFramesOnTellsWhatTheCardsHold)
 {
-    UpgradeScene u;
-    u.doubledFrames = true;
-    u.dropImage.insert(Key(1, 2));
-    u.Run(u.every, Firmware(kH, kH + 4));
-    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
-    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
-    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
-}
-
-// The same when a late copy of the read before comes first in each read
-// (the pairs shifted by one block), as a loaded machine gives.
-TEST(UpgradeFinish, AReadBackWhoseFramesComeTwiceAfterALateCopyReadsABlockARead)
-{
-    UpgradeScene u;
-    u.doubledFrames = true;
-    u.staleFirst = true;
-    u.dropImage.insert(Key(1, 2));
-    u.Run(u.every, Firmware(kH, kH + 4));
-    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
-    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
-    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
-}
-
-// A frame of the read before still on its way stands first in a read
-// asked at once after it, the read's own last block shifted off: the last
-// piece (the only one whose blocks differ) reads other bytes. It is asked
-// again a moment later and the card told updated; a card left erased is
-// still told it reads back other bytes.
-TEST(UpgradeFinish, AReadBackWithAFrameOfTheReadBeforeFirstIsAskedAgainAMomentLater)
-{
-    UpgradeScene u;
-    u.stragglers = true;
-    u.dropImage.insert(Key(1, 2));
-    u.Run(u.every, Firmware(kH, kH + 4));
-    EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
-    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
-    EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
+    struct Row {
+        const char* what;
+        std::function<void(UpgradeScene&)> arrange;
+    } rows[] = {
+        {"every frame twice", [](UpgradeScene& u) { u.doubledFrames = true; }},
+        {"every frame twice, a late copy first",
+         [](UpgradeScene& u) {
+             u.doubledFrames = true;
+             u.staleFirst = true;
+         }},
+        {"a frame of the read before first", [](UpgradeScene& u) { u.stragglers = true; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UpgradeScene u;
+        r.arrange(u);
+        u.dropImage.insert(Key(1, 2));
+        u.Run(u.every, Firmware(kH, kH + 4));
+        EXPECT_EQ(u.Results(u.every), (std::vector<int32_t>{0, 0, 0, -1}));
+        EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[0]), IRcvOperationControl::enUpgradeDone);
+        EXPECT_EQ(u.s.control->GetUpgradeCardFault(u.every[3]), IRcvOperationControl::enUpgradeNotHeld);
+    }
 }
 
 // A refused step fails every card; nothing of the upgrade follows it, and
