@@ -78,14 +78,13 @@ bool CModuleReadBack::GivenUp() const
     return m_lost >= kLostReadsCap || (m_lost >= kLostReadsFloor && 4 * m_lost > m_asked);
 }
 
-CModuleReadBack::EState CModuleReadBack::Read(const SConfigModule& module, const std::vector<uint8_t>& block,
-                                              int lostAllowed)
+CModuleReadBack::EState CModuleReadBack::Read(const SConfigModule& module, const std::vector<uint8_t>& block)
 {
     // Reads agreeing that the module holds the block: one, or two once an
     // answer may be a late one of another module's read.
     int heldReads = 0;
     int lostReads = 0;
-    while (lostReads < lostAllowed && !GivenUp()) {
+    while (lostReads < kReadTries && !GivenUp()) {
         ++m_asked;
         const SModuleBlock read = ReadModuleBlock(m_op, m_link, m_port, m_card, module.jx, module.in,
                                                   moduleblock::kCabinet);
@@ -216,26 +215,15 @@ SModuleTally CModuleReadBack::CheckByHalves(std::vector<SConfigModule>& modules,
     });
 }
 
-// Each module read on its own, a round at a time: every module asked in
-// turn, then those left unanswered again, kReadTries passes at most.
+// Each module read on its own, a round at a time.
 SModuleTally CModuleReadBack::CheckOneByOne(std::vector<SConfigModule>& modules, const std::vector<uint8_t>& block,
                                             const Rewrite& rewrite, const std::function<bool()>& linkUsable)
 {
     return InRounds(modules, rewrite, [&](const std::vector<SConfigModule*>& left) {
-        std::vector<EState> found(left.size(), EState::Unanswered);
-        std::vector<size_t> pending;
-        for (size_t i = 0; i < left.size(); ++i)
-            pending.push_back(i);
-        for (int pass = 0; pass < kReadTries && !pending.empty(); ++pass) {
-            std::vector<size_t> unanswered;
-            for (size_t i : pending) {
-                if (!m_op || GivenUp() || (linkUsable && !linkUsable()))
-                    return found;
-                found[i] = Read(*left[i], block, 1);
-                if (found[i] == EState::Unanswered)
-                    unanswered.push_back(i);
-            }
-            pending.swap(unanswered);
+        std::vector<EState> found;
+        for (const SConfigModule* module : left) {
+            const bool asked = m_op && !GivenUp() && (!linkUsable || linkUsable());
+            found.push_back(asked ? Read(*module, block) : EState::Unanswered);
         }
         return found;
     });

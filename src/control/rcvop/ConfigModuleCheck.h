@@ -16,10 +16,7 @@
 // so where a link may hand a late answer of one module's read to the next
 // (once a read went unanswered), a module counts as holding it only when
 // two reads say so. A module read is asked at most kReadTries times
-// unanswered; one that went unanswered is asked again once the card's other
-// modules were asked (a link that still owes the lost answer holds the next
-// read like it back until that answer is due, and a read asked again at
-// once would have it do so for the read after it too). A card that leaves kLostReadsFloor reads unanswered (more than
+// unanswered. A card that leaves kLostReadsFloor reads unanswered (more than
 // one module's) and more than a quarter of those asked, or kLostReadsCap in
 // all, is asked no more: its other modules count as unanswered.
 #include <cstdint>
@@ -86,9 +83,7 @@ private:
     enum class EState { Held, Other, Unanswered };
     // A cabinet record in a half image: the first bytes of the module's block.
     static constexpr size_t kCabinetImageRecord = 32;
-    // One module's state, its read asked until `lostAllowed` askings went
-    // unanswered (or the card is given up).
-    EState Read(const SConfigModule& module, const std::vector<uint8_t>& block, int lostAllowed);
+    EState Read(const SConfigModule& module, const std::vector<uint8_t>& block);
     // Half image `half` of the card's cabinet blocks, agreed as a module's
     // read is; false when no sound answer came.
     bool ReadHalf(int half, std::vector<uint8_t>& image);

@@ -44,24 +44,19 @@ CConfigReadBack::EState CConfigReadBack::StateOf(const SSentSpan& span, uint16_t
     return EState::Other;
 }
 
-bool CConfigReadBack::ReadAgreed(uint16_t at, const std::vector<const SSentSpan*>& spans, std::vector<uint8_t>& bytes,
-                                 int lostAllowed)
+bool CConfigReadBack::ReadAgreed(uint16_t at, const std::vector<const SSentSpan*>& spans, std::vector<uint8_t>& bytes)
 {
     std::vector<uint8_t> previous;
     std::vector<uint8_t> now(size_t(kReadBytes), 0);
-    int lostReads = 0;
-    for (int i = 0; i < kReadTries && lostReads < lostAllowed && !GivenUp(); ++i) {
+    for (int i = 0; i < kReadTries && !GivenUp(); ++i) {
         ++m_asked;
         std::fill(now.begin(), now.end(), uint8_t(0));
         if (m_op->ReadRcvBlock(m_link, m_port, m_card, uint8_t(at >> 8), uint8_t(at), kReadBytes, now.data()) != 0) {
             ++m_lost;
-            ++lostReads;
-            ++m_lostInARow;
             if (m_strayAnswers)
                 *m_strayAnswers = true;
             continue;
         }
-        m_lostInARow = 0;
         if (m_heard)
             m_heard();
         const bool asSent = std::all_of(spans.begin(), spans.end(),
@@ -81,44 +76,7 @@ bool CConfigReadBack::ReadAgreed(uint16_t at, const std::vector<const SSentSpan*
 
 bool CConfigReadBack::GivenUp() const
 {
-    return m_lost >= kLostReadsCap || m_lostInARow >= kReadTries ||
-           (m_lost >= kLostReadsFloor && 4 * m_lost > m_asked);
-}
-
-bool CConfigReadBack::CheckRead(uint16_t at, const std::vector<const SSentSpan*>& spans, int lostAllowed,
-                                const std::function<bool()>& linkUsable, SReadBackTally& tally)
-{
-    std::vector<const SSentSpan*> left = spans;
-    for (int round = 0; !left.empty(); ++round) {
-        std::vector<uint8_t> bytes;
-        // A read after a rewrite is asked as often as the card allows.
-        if ((linkUsable && !linkUsable()) || !ReadAgreed(at, left, bytes, round == 0 ? lostAllowed : kReadTries)) {
-            if (round == 0)
-                return false;
-            tally.unanswered += int(left.size());
-            return true;
-        }
-        std::vector<const SSentSpan*> erased;
-        for (const SSentSpan* span : left) {
-            switch (StateOf(*span, at, bytes)) {
-            case EState::Held: ++tally.held; break;
-            case EState::Erased: erased.push_back(span); break;
-            default: ++tally.notHeld; break;
-            }
-        }
-        // A write the card never got goes out once more, bounded.
-        if (round == kRewrites || erased.empty()) {
-            tally.notHeld += int(erased.size());
-            break;
-        }
-        for (const SSentSpan* span : erased) {
-            if (span->rewrite)
-                span->rewrite();
-        }
-        tq::SleepMs(kRewriteSettleMs);
-        left = erased;
-    }
-    return true;
+    return m_lost >= kLostReadsCap || (m_lost >= kLostReadsFloor && 4 * m_lost > m_asked);
 }
 
 SReadBackTally CConfigReadBack::Check(const std::vector<SSentSpan>& spans, const std::function<bool()>& linkUsable)
@@ -132,27 +90,42 @@ SReadBackTally CConfigReadBack::Check(const std::vector<SSentSpan>& spans, const
     std::map<uint16_t, const SSentSpan*> byKey;
     for (const SSentSpan& span : spans)
         byKey[KeyOf(span)] = &span;
-    std::vector<std::pair<uint16_t, std::vector<const SSentSpan*>>> pending;
-    for (auto it = byKey.begin(); it != byKey.end();) {
+    auto it = byKey.begin();
+    int spansLeft = int(byKey.size());
+    while (it != byKey.end()) {
         const uint16_t at = it->first;
-        std::vector<const SSentSpan*> group;
+        std::vector<const SSentSpan*> left;
         for (; it != byKey.end() && InRead(at, it->first); ++it)
-            group.push_back(it->second);
-        pending.emplace_back(at, std::move(group));
-    }
-    // Every read once in turn, then those left unanswered again; a card
-    // given up is asked no more (ReadAgreed asks nothing then), and what is
-    // left of it is unanswered.
-    for (int pass = 0; pass < kReadTries && !pending.empty() && !GivenUp(); ++pass) {
-        std::vector<std::pair<uint16_t, std::vector<const SSentSpan*>>> unanswered;
-        for (auto& group : pending) {
-            if (!CheckRead(group.first, group.second, 1, linkUsable, tally))
-                unanswered.push_back(std::move(group));
+            left.push_back(it->second);
+        spansLeft -= int(left.size());
+        for (int round = 0; !left.empty(); ++round) {
+            std::vector<uint8_t> bytes;
+            if ((linkUsable && !linkUsable()) || !ReadAgreed(at, left, bytes)) {
+                // The card does not answer: the rest of it is not read.
+                tally.unanswered += int(left.size()) + spansLeft;
+                return tally;
+            }
+            std::vector<const SSentSpan*> erased;
+            for (const SSentSpan* span : left) {
+                switch (StateOf(*span, at, bytes)) {
+                case EState::Held: ++tally.held; break;
+                case EState::Erased: erased.push_back(span); break;
+                default: ++tally.notHeld; break;
+                }
+            }
+            // A write the card never got goes out once more, bounded.
+            if (round == kRewrites || erased.empty()) {
+                tally.notHeld += int(erased.size());
+                break;
+            }
+            for (const SSentSpan* span : erased) {
+                if (span->rewrite)
+                    span->rewrite();
+            }
+            tq::SleepMs(kRewriteSettleMs);
+            left = erased;
         }
-        pending.swap(unanswered);
     }
-    for (const auto& group : pending)
-        tally.unanswered += int(group.second.size());
     return tally;
 }
 

@@ -3,10 +3,7 @@
 // (the parameter sends' flash pages, the luminance, the parameter id
 // record) are read from the card's memory, four pages a read, and compared
 // with what was sent. A read nobody answers is asked again (four reads in
-// all), once the card's other reads were asked (a link that still owes the
-// lost answer holds the next read like it back until that answer is due,
-// and a read asked again at once would have it do so for the read after
-// it too); a read that shows other bytes is asked again until two reads agree
+// all); a read that shows other bytes is asked again until two reads agree
 // or one shows the span sent, so a garbled or stray answer is not taken for
 // what the card holds; once a read of the card was lost, other bytes are
 // not trusted at all (a late answer may stand for a later read's, also of
@@ -17,11 +14,10 @@
 // A card's read-back counts the reads it loses (each an answer's wait, or
 // an answer no other one agrees with): once it has lost kLostReadsFloor
 // and more than a quarter of the reads it asked, or kLostReadsCap in all,
-// or kReadTries in a row, the card counts as not answering and what is
-// left of it is not read; a read unanswered four times leaves its spans
-// unanswered. So a card that stopped answering, or loses most answers,
-// costs a few seconds, not one wait per page, while a card behind a link
-// that loses an answer now and then is read whole.
+// or a read went unanswered four times, the card counts as not answering
+// and what is left of it is not read. So a card that stopped answering, or
+// loses most answers, costs a few seconds, not one wait per page, while a
+// card behind a link that loses an answer now and then is read whole.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -78,14 +74,8 @@ public:
 private:
     enum class EState { Held, Erased, Other, Unanswered };
     // One read of the four pages from `at` (block << 8 | page), agreed as
-    // the class comment says, asked until `lostAllowed` askings went
-    // unanswered; false when no sound answer came.
-    bool ReadAgreed(uint16_t at, const std::vector<const SSentSpan*>& spans, std::vector<uint8_t>& bytes,
-                    int lostAllowed);
-    // The spans of one read's pages, read and rewritten in rounds; false
-    // (nothing tallied) when the first read got no sound answer.
-    bool CheckRead(uint16_t at, const std::vector<const SSentSpan*>& spans, int lostAllowed,
-                   const std::function<bool()>& linkUsable, SReadBackTally& tally);
+    // the class comment says; false when no sound answer came.
+    bool ReadAgreed(uint16_t at, const std::vector<const SSentSpan*>& spans, std::vector<uint8_t>& bytes);
     static EState StateOf(const SSentSpan& span, uint16_t at, const std::vector<uint8_t>& bytes);
 
     IReceiverOP* m_op;
@@ -98,7 +88,6 @@ private:
     bool GivenUp() const;
     int m_lost = 0;    // reads lost so far
     int m_asked = 0;   // reads asked so far
-    int m_lostInARow = 0;   // reads lost since the last answer
     std::function<void()> m_heard;
 };
 

@@ -779,30 +779,6 @@ TEST(CabinetConfig, ACardThatDoesNotHoldItsParameterIdWhenReadBackFailed)
     }
 }
 
-// A link that still owes a lost answer holds the next read like it back
-// until that answer is due: a read left unanswered is asked again only
-// once the card's other reads were asked, and the card is then read whole.
-TEST(CabinetConfig, AReadLeftUnansweredIsAskedAgainAfterTheCardsOtherReads)
-{
-    using I = IRcvOperationControl;
-    const int32_t lost = int32_t(0xE0830030u);
-    ConfigScene c;
-    c.stepper.Free();
-    // Card 0 answers both its reads; card 1 loses its first.
-    c.s.cards.QueueResults("ReadRcvBlock", {0, 0, lost});
-    c.Run(c.every, false);
-    std::vector<std::pair<int32_t, uint8_t>> blocksOfCard1;
-    for (const SLoggedCall& call : c.s.cards.CallsOf("ReadRcvBlock")) {
-        if (Arg(call, 1) == 0 && Arg(call, 2) == 1)
-            blocksOfCard1.emplace_back(call.args[3].bytes.front(), call.args[4].bytes.front());
-    }
-    ASSERT_EQ(blocksOfCard1.size(), 3u);
-    EXPECT_NE(blocksOfCard1[1], blocksOfCard1[0]) << "the lost read was asked again at once";
-    EXPECT_EQ(blocksOfCard1[2], blocksOfCard1[0]) << "the lost read was not asked again";
-    EXPECT_EQ(c.s.control->GetConfigCardFault(c.every[1]), I::enCardConfigured);
-    EXPECT_EQ(c.Results(c.every), (std::vector<int32_t>{0, 0, 0}));
-}
-
 TEST(CabinetConfig, NetworkInterfaceModeStopsOnARefusedSendAndALostLink)
 {
     struct Row {
