@@ -28,15 +28,6 @@ bool EachBlockTwice(const uint8_t* read, uint32_t blocks, uint32_t block)
     return same + 1 >= blocks / 2 && same > 0;
 }
 
-// FNV-1a over one block.
-uint64_t BlockHash(const uint8_t* block)
-{
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (uint32_t i = 0; i < CImageReadBack::kBlock; ++i)
-        hash = (hash ^ block[i]) * 0x100000001B3ull;
-    return hash;
-}
-
 } // namespace
 
 CImageReadBack::CImageReadBack(IReceiverUpgrade* upgrade, int32_t link, const SRcvCardKey& key, uint32_t address,
@@ -147,18 +138,13 @@ EReadBack CImageReadBack::ReadPiece(uint32_t from, uint32_t piece)
     return low == EReadBack::Held && high == EReadBack::Held ? EReadBack::Held : EReadBack::Unanswered;
 }
 
-bool CImageReadBack::OnlyImageBlocks(const uint8_t* read, uint32_t blocks)
+bool CImageReadBack::OnlyImageBlocks(const uint8_t* read, uint32_t blocks) const
 {
-    if (m_blockAt.empty()) {
-        for (uint32_t at = 0; at + kBlock <= m_length; at += kBlock)
-            m_blockAt.emplace(BlockHash(m_image.data() + at), at);
-    }
     for (uint32_t b = 0; b < blocks; ++b) {
         const uint8_t* block = read + size_t(b) * kBlock;
-        const auto range = m_blockAt.equal_range(BlockHash(block));
-        const bool found = std::any_of(range.first, range.second, [&](const auto& entry) {
-            return std::memcmp(block, m_image.data() + entry.second, kBlock) == 0;
-        });
+        bool found = false;
+        for (uint32_t at = 0; at + kBlock <= m_length && !found; at += kBlock)
+            found = std::memcmp(block, m_image.data() + at, kBlock) == 0;
         if (!found)
             return false;
     }

@@ -19,7 +19,6 @@
 // goes on a block a read (one frame, whose copy the next read drops), the
 // reads it may make grown by the image's blocks.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "tqcommon/DevicesDataDefine.h"
@@ -63,7 +62,7 @@ private:
     // The `blocks` blocks from `from`, one read each.
     EReadBack ReadBlocks(uint32_t from, uint32_t blocks);
     // Whether each of the `blocks` blocks read is a block of the image.
-    bool OnlyImageBlocks(const uint8_t* read, uint32_t blocks);
+    bool OnlyImageBlocks(const uint8_t* read, uint32_t blocks) const;
 
     IReceiverUpgrade* m_upgrade;
     int32_t m_link;
@@ -77,8 +76,6 @@ private:
     int32_t m_brokenInARow = 0;
     // A read came with each block twice: the link sends every frame twice.
     bool m_doubled = false;
-    // The image's whole blocks by their hash (made at the first need).
-    std::unordered_multimap<uint64_t, uint32_t> m_blockAt;
 };
 
 } // namespace tqctl
