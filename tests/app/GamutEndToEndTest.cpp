@@ -202,15 +202,26 @@ TEST_F(GamutEndToEnd, ReadWriteFilesCalibrationModeAndMeterOnTheSimulatedCards)
     // The entry's read must come while the cards are still listed: the
     // program's next detection finds none and empties the list, which
     // turns the entry off. On a crowded machine that detection can come
-    // first; the chain then answers again, the two rows are chosen again
-    // and the step is tried again, three times at most.
+    // first; the chain then answers again and is detected again, the two
+    // rows are chosen again and the step is tried again, three times at
+    // most.
     const int beforeLost = run.LogLines().size();
     EXPECT_EQ(run.Ask(QStringLiteral("msgbox OK"), QStringLiteral("msgbox OK")), QStringLiteral("msgbox OK queued"));
     bool reached = false;
     for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
         if (attempt > 0) {
             ASSERT_TRUE(run.RestartCardChain(kGamutChain, 4, {QStringLiteral("--modules=2")}));
-            list = tqtest::WaitForCardList(run, [](const SCardList& l) { return l.rows.size() == 4; }, kGamutWaitMs);
+            // The program's own detection may have run before the chain
+            // answered: where the four cards are not listed again, Detect
+            // is pressed (twice at most) and its detection waited for, so
+            // that it is over before the chain falls silent.
+            const auto four = [](const SCardList& l) { return l.rows.size() == 4; };
+            list = tqtest::WaitForCardList(run, four, kGamutWaitMs / 3);
+            for (int press = 0; press < 2 && list.rows.size() != 4; ++press) {
+                tqtest::WaitUntil([&]() { return run.PressDetect() || !run.Running(); }, kSilentEntryMs);
+                tqtest::WaitUntil([&]() { return tqtest::DetectButtonEnabled(run) || !run.Running(); }, kGamutWaitMs);
+                list = tqtest::WaitForCardList(run, four, kGamutWaitMs / 3);
+            }
             ASSERT_EQ(list.rows.size(), 4);
             ASSERT_EQ(run.Ask(QStringLiteral("rows ") + pick, QStringLiteral("rows ")),
                       QStringLiteral("rows %1 selected 2").arg(pick));
