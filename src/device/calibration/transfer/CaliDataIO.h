@@ -63,6 +63,11 @@ public:
     static constexpr int32_t kOpReadCoef = 13;
     // The kind the factory coefficient restore reports into.
     static constexpr int32_t kOpFactoryCoef = 16;
+    // Readings of one 1 KiB block of card memory at most while no two agree
+    // (its answer carries no check of its bytes): with a quarter of the
+    // answers damaged on the way, about one block in two hundred ends its
+    // read so.
+    static constexpr int kBlockReadings = 6;
     // Least time between two unforced progress reports.
     static constexpr int64_t kReportIntervalMs = 120;
 
@@ -469,7 +474,9 @@ public:
     // six bits; byteForm: the image stepped as 3-byte pixels, at most one
     // matrix a pixel). At most 0x200000 (words) or 0xC0000 bytes are read;
     // pixels past them decode as 0. By one flash request where the card and
-    // the processor serve them, else 1 KiB parameter-pack queries. The Ex
+    // the processor serve them, else 1 KiB parameter-pack queries, each
+    // block read until two readings agree (kBlockReadings at most, else
+    // 0xE0830037, its check failed). The Ex
     // entry sets the window (id port x 65536 + card), and always ends with
     // the progress complete and reported. 0xE0830000 null buffer, port not
     // below the port count, not exactly one card record or a card of no

@@ -54,10 +54,6 @@ constexpr int kSilentAskings = 2;
 constexpr int kCreditPerAsking = 4;
 constexpr int kCreditPerAnswer = 1;
 constexpr int kCreditCap = 16;
-// Readings of one block of card memory at most while no two agree: with a
-// quarter of the answers damaged on the way, about one block in two
-// hundred ends its read so.
-constexpr int kBlockReadings = 6;
 
 int64_t Blocks(int64_t bytes)
 {

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,4 +163,39 @@ TEST_F(CardReadsEx, PagesRoundTrip)
         ASSERT_EQ(0, op->WriteRcvBlock(0, 0, 1, uint8_t(181 + p / 256), uint8_t(p % 256), image.data() + p * 256))
             << p;
     ExpectReadBack("word form", 1, false, 1.0f / 65535);
+}
+
+// Answers garbled in their data on the way: a block read by a
+// parameter-pack query carries no check of its bytes, so each is read until
+// two readings agree; every answer garbled, the read fails its check and
+// leaves the caller's cells as they were.
+TEST_F(CardReadsEx, PagesUnderGarbledAnswersReadTheCardsBytes)
+{
+    ASSERT_TRUE(Start("readexgarbled", 0x00, {"--corrupt-where=payload", "--corrupt-rate=25", "--fault-seed=3"}));
+    tq::ScopedClock scoped(&clock);
+    Only(0, 3);
+    ASSERT_EQ(0, io->WriteCardCoefBlocks(0, false, false));
+    ExpectReadBack("a quarter garbled", 0, false, 1.0f / 63);
+}
+
+TEST_F(CardReadsEx, PagesWhoseEveryAnswerIsGarbledFailTheirCheck)
+{
+    // Every answer to a parameter pack (the page reads; the writes are
+    // not answered) garbled in its data.
+    ASSERT_TRUE(Start("readexallgarbled", 0x00, {"--corrupt-where=payload", "--corrupt=38"}));
+    tq::ScopedClock scoped(&clock);
+    Only(0, 3);
+    ASSERT_EQ(0, io->WriteCardCoefBlocks(0, false, false));
+    std::vector<float> untouched(size_t(kExPixels) * 9, 0.25f);
+    EXPECT_EQ(hvn::E_CHECK_FAILED, io->ReadbackCaliCoefEx(nullptr, 0, 0, untouched.data(), false, false));
+    EXPECT_EQ(std::vector<float>(size_t(kExPixels) * 9, 0.25f), untouched);
+    // The first block was read six times, and no more was asked.
+    ASSERT_EQ(0, sim.Stop());
+    std::ifstream faults(tqtest::CardSimFolder("readexallgarbled") + "faults");
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(faults, line))
+        lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "answers-garbled=" + std::to_string(CaliDataIO::kBlockReadings)),
+              lines.end());
 }

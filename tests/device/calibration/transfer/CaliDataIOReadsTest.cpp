@@ -770,7 +770,7 @@ TEST(CaliDataIOReads, ExtendedReadForms)
             // One guard matrix after the card's four.
             std::vector<float> cells = ReadCellsOf(5);
             ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), row.byteForm, row.sixBit));
-            EXPECT_EQ(flash ? 0u : 1u, PlainPageQueries(r).size());
+            EXPECT_EQ(flash ? 0u : 2u, PlainPageQueries(r).size());
             EXPECT_EQ(flash ? 1u : 0u, r.Flash().size() - PlainPageQueries(r).size());
             for (size_t p = 0; p < 4; ++p) {
                 const float* m = cells.data() + p * 9;
@@ -788,7 +788,8 @@ TEST(CaliDataIOReads, ExtendedReadForms)
 // Protects: where the extended read-back reads: every card or a port past
 // 254 refused (0xE0830003) with the progress at the window's end; a port
 // outside the unit, no record and a null buffer (0xE0830000); a byte card of
-// 512 x 512 by 768 page queries from page 4096 in steps of 4, each after a
+// 512 x 512 by 768 blocks of page queries from page 4096 in steps of 4,
+// each block asked twice (until two readings agree), each query after a
 // 20 ms delay, into 1 KiB reply buffers; a word card of 640 x 512 by one
 // request of 0x200000 bytes at 0xB50000, the pixels past them 0; byte cards
 // by command 6 at 0x3D0000, type 45 by command 8 at 0x100000.
@@ -820,16 +821,18 @@ TEST(CaliDataIOReads, ExtendedReadAddresses)
         ShapeCard(r, 512, 512, 0);
         std::vector<float> cells = ReadCellsOf(512 * 512);
         ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
+        // Each block is read until two readings agree: twice on a card
+        // whose answers come whole.
         const std::vector<SReadRequest> pages = PlainPageQueries(r);
-        ASSERT_EQ(768u, pages.size());
+        ASSERT_EQ(2 * 768u, pages.size());
         for (size_t i = 0; i < pages.size(); ++i) {
-            ASSERT_EQ(uint16_t(4096 + 4 * i), pages[i].PageAddress()) << i;
+            ASSERT_EQ(uint16_t(4096 + 4 * (i / 2)), pages[i].PageAddress()) << i;
             ASSERT_EQ(0x44, pages[i].pack[5]);
             ASSERT_EQ(1024, pages[i].capacity);
             ASSERT_EQ(0, pages[i].flags);
         }
         EXPECT_EQ(7164, pages.back().PageAddress());
-        EXPECT_EQ(std::vector<int32_t>(768, 20), r.s.pacer.delays);
+        EXPECT_EQ(std::vector<int32_t>(2 * 768, 20), r.s.pacer.delays);
         EXPECT_FLOAT_EQ(768 * 20.0f, r.s.io->ProgressTotal());
     }
     {
