@@ -971,10 +971,16 @@ private:
     // No chain: 0xE0830001.
     int32_t QueryFlash(int32_t sender, int32_t port, uint8_t flags, const uint8_t* pack, int length,
                        std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received);
-    // One image request of `length` bytes at `address` into `reply` (whole
-    // KiB); a reply of another length: 0xE0831524.
+    // The image of `length` bytes at `address` into `reply` (whole KiB); a
+    // reply of another length: 0xE0831524. The reply's frames carry no
+    // check of their bytes: the image is asked until each 1 KiB block of it
+    // reads alike twice, kBlockReadings times at most, else 0xE0830037 (its
+    // check failed). The first two askings share the window's progress.
     int32_t RequestImage(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
                          int64_t length, uint8_t flags, std::vector<uint8_t>& reply);
+    // One asking of RequestImage.
+    int32_t RequestImageOnce(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
+                             int64_t length, uint8_t flags, std::vector<uint8_t>& reply);
     struct SPageReadProgress {
         int64_t count = 0;
         float step = 0.0f;

@@ -118,6 +118,59 @@ int32_t CaliDataIO::QueryFlash(int32_t sender, int32_t port, uint8_t flags, cons
 int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
                                  int64_t length, uint8_t flags, std::vector<uint8_t>& reply)
 {
+    SProgressRange* range = m_pProgressRange;
+    const int32_t start = range ? range->startPercent : 0;
+    const int32_t end = range ? range->endPercent : 0;
+    std::vector<std::vector<uint8_t>> readings;
+    std::vector<bool> settled;
+    size_t left = 0;
+    int32_t result = 0;
+    for (int asking = 0; asking < kBlockReadings; ++asking) {
+        if (range) {
+            // The first asking fills the window's first half, the second
+            // the rest; later ones report its end.
+            range->startPercent = asking == 0 ? start : asking == 1 ? start + (end - start) / 2 : end;
+            range->endPercent = asking == 0 ? start + (end - start) / 2 : end;
+        }
+        std::vector<uint8_t> now;
+        result = RequestImageOnce(card, port, sender, command, address, length, flags, now);
+        if (result < 0 || IsRangeCancelled())
+            break;
+        if (readings.empty()) {
+            reply = now;
+            settled.assign(reply.size() / size_t(kKiB), false);
+            left = settled.size();
+        }
+        // A block is taken once a reading of it agrees with an earlier one.
+        for (size_t b = 0; b < settled.size() && !readings.empty(); ++b) {
+            if (settled[b])
+                continue;
+            const auto block = now.begin() + std::ptrdiff_t(b * size_t(kKiB));
+            for (const std::vector<uint8_t>& earlier : readings) {
+                if (std::equal(block, block + std::ptrdiff_t(kKiB), earlier.begin() + std::ptrdiff_t(b * size_t(kKiB)))) {
+                    std::copy(block, block + std::ptrdiff_t(kKiB), reply.begin() + std::ptrdiff_t(b * size_t(kKiB)));
+                    settled[b] = true;
+                    --left;
+                    break;
+                }
+            }
+        }
+        if (!readings.empty() && left == 0)
+            break;
+        readings.push_back(std::move(now));
+    }
+    if (range) {
+        range->startPercent = start;
+        range->endPercent = end;
+    }
+    if (result < 0 || IsRangeCancelled())
+        return result;
+    return left == 0 ? result : hvn::E_CHECK_FAILED;
+}
+
+int32_t CaliDataIO::RequestImageOnce(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
+                                     int64_t length, uint8_t flags, std::vector<uint8_t>& reply)
+{
     int packLength = 0;
     uint8_t* raw = nullptr;
     const int32_t built = BuildFlashRequestPack(&packLength, &raw, card, command, kImageSource6, kImageSource7,

@@ -206,6 +206,53 @@ TEST_F(CardReads, ChromaRoundTrips)
     }
 }
 
+// Brightness sent to both cards' flash (bytes to the old-format card 0,
+// words to the new-format card 1), then read back by flash request.
+void SendBrightToFlash(CaliDataIO* io, const std::function<void(int32_t, int)>& items)
+{
+    items(8, 1);
+    ASSERT_EQ(0, io->EstimateByteSendUnits(false, true));
+    ASSERT_EQ(0, io->SendCardCoefToFlashEx(false, false, 0, 0));
+    items(4, 0);
+    ASSERT_EQ(0, io->EstimateByteSendUnits(false, true));
+    ASSERT_EQ(0, io->SendBrightCoefToFlash(false, 0));
+}
+
+// A flash reply carries no check of its bytes: under a twentieth of the
+// answers garbled in their data the reads by flash request give each
+// card's own values (the byte image in segments, the word image).
+TEST_F(CardReads, FlashReadsUnderGarbledAnswersGiveTheCardsValues)
+{
+    ASSERT_TRUE(Start("readflashsome", {"--corrupt-where=payload", "--corrupt-rate=5", "--fault-seed=3"}));
+    tq::ScopedClock scoped(&clock);
+    MakeCoef(false);
+    SendBrightToFlash(io, [this](int32_t bytes, int only) { Items(bytes, only); });
+    for (int k = 0; k < 2; ++k) {
+        io->SelectCards(0, k);
+        std::vector<float> cells = Cells();
+        ASSERT_EQ(0, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
+        Expect(k == 0 ? "bytes by flash" : "words by flash", k, cells, kDiagonal, k == 0 ? 1.0f / 255 : 1.0f / 16384);
+    }
+}
+
+// Every flash answer garbled: no two readings of a block agree, the read
+// fails its check (after six readings of the first block) and the caller's
+// cells stay as they were.
+TEST_F(CardReads, FlashReadsWhoseEveryAnswerIsGarbledFailTheirCheck)
+{
+    ASSERT_TRUE(Start("readflashgarbled", {"--corrupt-where=payload", "--corrupt=26"}));
+    tq::ScopedClock scoped(&clock);
+    MakeCoef(false);
+    SendBrightToFlash(io, [this](int32_t bytes, int only) { Items(bytes, only); });
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        io->SelectCards(0, k);
+        std::vector<float> cells = Cells(0.5f);
+        EXPECT_EQ(hvn::E_CHECK_FAILED, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
+        EXPECT_EQ(Cells(0.5f), cells);
+    }
+}
+
 // A flash reply whose last frame is cut short is refused and the caller's
 // cells stay as they were; a stop asked for during a page read ends it
 // within one block.

@@ -194,10 +194,11 @@ std::vector<float> ReadCellsOf(size_t n, float value = -5.0f)
 
 // Protects: the byte-image requests of old-format cards: one per segment of
 // 256 KiB at the card's addresses (ordinary, type 45 with command 8, large
-// memory in one request, the upper half 64 KiB on), reply buffers of whole
-// KiB, the caller's window cut per request (chroma: halves of each
-// segment's share); images with no place for a further segment are refused
-// before any request.
+// memory in one request, the upper half 64 KiB on), each asked twice (its
+// blocks are taken once two readings agree), reply buffers of whole KiB,
+// the caller's window cut per segment (chroma: halves of each segment's
+// share) and split between its two askings; images with no place for a
+// further segment are refused before any request.
 TEST(CaliDataIOReads, ByteImageRequests)
 {
     struct SRow {
@@ -240,17 +241,22 @@ TEST(CaliDataIOReads, ByteImageRequests)
                                           : r.s.io->ReadBrightByteCoefFromCard(0, 0, 0, n, cells.data(), row.upper);
         EXPECT_EQ(0, result);
         const std::vector<SReadRequest> sent = r.Flash();
-        ASSERT_EQ(row.addresses.size(), sent.size());
+        ASSERT_EQ(2 * row.addresses.size(), sent.size());
+        std::vector<std::pair<int, int>> windows;
         for (size_t k = 0; k < sent.size(); ++k) {
-            EXPECT_EQ(row.addresses[k], sent[k].Address()) << k;
-            EXPECT_EQ(row.lengths[k], sent[k].Length()) << k;
-            EXPECT_EQ(int32_t((row.lengths[k] + 1023) / 1024 * 1024), sent[k].capacity) << k;
+            const size_t segment = k / 2;
+            EXPECT_EQ(row.addresses[segment], sent[k].Address()) << k;
+            EXPECT_EQ(row.lengths[segment], sent[k].Length()) << k;
+            EXPECT_EQ(int32_t((row.lengths[segment] + 1023) / 1024 * 1024), sent[k].capacity) << k;
             EXPECT_EQ(row.command, sent[k].pack[5]);
             EXPECT_EQ(1, sent[k].pack[6]);
             EXPECT_EQ(6, sent[k].pack[7]);
             EXPECT_EQ(row.chroma ? 0 : 2, sent[k].flags);
+            const auto [from, to] = row.windows[segment];
+            const int half = from + (to - from) / 2;
+            windows.push_back(k % 2 == 0 ? std::make_pair(from, half) : std::make_pair(half, to));
         }
-        EXPECT_EQ(row.windows, r.chain.windows);
+        EXPECT_EQ(windows, r.chain.windows);
     }
 
     // No place for a fourth brightness segment, nor a third chroma one.
@@ -295,12 +301,15 @@ TEST(CaliDataIOReads, WordImageReads)
     window.endPercent = 91;
     std::vector<float> cells = ReadCellsOf(256);
     ASSERT_EQ(0, r.s.io->ReadbackCaliCoef(&window, true, 0, 0, cells.data(), false, 1, true));
-    ASSERT_EQ(2u, r.Flash().size());
+    // Each image asked twice, the window of each split between the two.
+    ASSERT_EQ(4u, r.Flash().size());
     EXPECT_EQ(8, r.Flash()[0].pack[5]);
     EXPECT_EQ(0x510000u, r.Flash()[0].Address());
-    EXPECT_EQ(0x800000u, r.Flash()[1].Address());
-    EXPECT_EQ(2048u, r.Flash()[1].Length());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{10, 50}, {50, 91}}), r.chain.windows);
+    EXPECT_EQ(0x510000u, r.Flash()[1].Address());
+    EXPECT_EQ(0x800000u, r.Flash()[2].Address());
+    EXPECT_EQ(0x800000u, r.Flash()[3].Address());
+    EXPECT_EQ(2048u, r.Flash()[3].Length());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{10, 30}, {30, 50}, {50, 70}, {70, 91}}), r.chain.windows);
     EXPECT_EQ(uint32_t(0 * 65536 + 0), window.id1);
     for (size_t i = 0; i < 256; i += 17)
         for (int k = 0; k < 9; ++k)
@@ -771,7 +780,7 @@ TEST(CaliDataIOReads, ExtendedReadForms)
             std::vector<float> cells = ReadCellsOf(5);
             ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), row.byteForm, row.sixBit));
             EXPECT_EQ(flash ? 0u : 2u, PlainPageQueries(r).size());
-            EXPECT_EQ(flash ? 1u : 0u, r.Flash().size() - PlainPageQueries(r).size());
+            EXPECT_EQ(flash ? 2u : 0u, r.Flash().size() - PlainPageQueries(r).size());
             for (size_t p = 0; p < 4; ++p) {
                 const float* m = cells.data() + p * 9;
                 EXPECT_FLOAT_EQ(row.e0, m[0]) << p;
@@ -790,9 +799,10 @@ TEST(CaliDataIOReads, ExtendedReadForms)
 // outside the unit, no record and a null buffer (0xE0830000); a byte card of
 // 512 x 512 by 768 blocks of page queries from page 4096 in steps of 4,
 // each block asked twice (until two readings agree), each query after a
-// 20 ms delay, into 1 KiB reply buffers; a word card of 640 x 512 by one
-// request of 0x200000 bytes at 0xB50000, the pixels past them 0; byte cards
-// by command 6 at 0x3D0000, type 45 by command 8 at 0x100000.
+// 20 ms delay, into 1 KiB reply buffers; a word card of 640 x 512 by a
+// request of 0x200000 bytes at 0xB50000 (asked twice, as every image), the
+// pixels past them 0; byte cards by command 6 at 0x3D0000, type 45 by
+// command 8 at 0x100000.
 TEST(CaliDataIOReads, ExtendedReadAddresses)
 {
     {
@@ -841,7 +851,7 @@ TEST(CaliDataIOReads, ExtendedReadAddresses)
         r.Put(0xB50000 + 0x1FFFF8, Bytes(8, 0xFF));
         std::vector<float> cells = ReadCellsOf(640 * 512);
         ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
-        ASSERT_EQ(1u, r.Flash().size());
+        ASSERT_EQ(2u, r.Flash().size());
         EXPECT_EQ(0xB50000u, r.Flash()[0].Address());
         EXPECT_EQ(0x200000u, r.Flash()[0].Length());
         EXPECT_EQ(0x200000, r.Flash()[0].capacity);
@@ -860,7 +870,7 @@ TEST(CaliDataIOReads, ExtendedReadAddresses)
         ShapeCard(r, 64, 32, kFlashReads);
         std::vector<float> cells = ReadCellsOf(64 * 32);
         ASSERT_EQ(0, r.s.io->ReadbackCaliCoefEx(nullptr, 0, 0, cells.data(), false, false));
-        ASSERT_EQ(1u, r.Flash().size());
+        ASSERT_EQ(2u, r.Flash().size());
         EXPECT_EQ(type == 45 ? 0x100000u : 0x3D0000u, r.Flash()[0].Address());
         EXPECT_EQ(type == 45 ? 8 : 6, r.Flash()[0].pack[5]);
         EXPECT_EQ(uint32_t(64 * 32 * 3), r.Flash()[0].Length());
