@@ -33,6 +33,7 @@
 // Execute runs under the exec mutex; receive passes of the chain's threads
 // take the same mutex. The raw-Ethernet and old TCP chains finish every
 // transaction inside Execute and never hold one.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,15 @@ public:
     virtual uint64_t GetLateCount();
     virtual uint64_t GetGarbledCount();
 
+    // A block read's (0x8083) frames name no offset: a frame doubled on the
+    // way is stored as the next block, and the read comes whole with other
+    // blocks' bytes in their places while its last frames are still to
+    // come. While asked to watch (a read that holds more than one frame),
+    // a link that can see it counts each whole block read that more of its
+    // answer follows; 0 in the base, which sees none.
+    void WatchSurplus(bool on) { m_watchSurplus = on; }
+    uint64_t GetSurplusCount() const { return m_surplus; }
+
     // One transaction on this chain, waited for: Execute with `notifier` as
     // its notifier; an accepted transaction is waited for until it completes
     // or nothing arrived for its time-out plus
@@ -117,4 +127,6 @@ protected:
     std::unique_ptr<CMicrosecondTimer> m_pSendTimer; // restarted at every completed send
     int32_t m_replyCount = 0;      // replies of the transaction under way
     float m_lastProgress = 0.0f;   // last reported fraction
+    std::atomic<bool> m_watchSurplus{false};
+    std::atomic<uint64_t> m_surplus{0};
 };

@@ -150,6 +150,8 @@ bool CDeviceChainIOPcap::Execute(STransaction* transaction)
         if (ends)
             break;
     }
+    if (command == kCmdBlockRead && m_watchSurplus && transaction->GetResult() == 0 && SurplusFollows(*transaction))
+        ++m_surplus;
     // A request given up may still be answered: its answer is owed. The
     // next request whose answer looks alike waits for it, except after a
     // card query: the card at the end of a chain never answers one, and
@@ -167,6 +169,23 @@ int32_t CDeviceChainIOPcap::FitWait(int32_t requestedMs)
 {
     std::lock_guard<std::mutex> lock(m_execMutex);
     return m_wait.Fit(requestedMs);
+}
+
+bool CDeviceChainIOPcap::SurplusFollows(STransaction& t)
+{
+    const owed::SAnswerShape shape = owed::ShapeOf(t);
+    for (int i = 0; i < kMaxFramesDrained; ++i) {
+        m_frameLength = 0;
+        if (Nic_Read(m_frame, &m_frameLength, kSurplusQuietMs, 0, 0) < 0)
+            return false;
+        m_frameLength = std::clamp<int32_t>(m_frameLength, 0, kFrameAreaSize);
+        if (m_frameLength < int32_t(hvnnic::kCardHeaderBytes) || SettleOwed())
+            continue;
+        if (shape.shape == owed::EShape::Any || owed::Fits(shape, m_frame, uint32_t(m_frameLength)))
+            return true;
+        m_owed.CountStale();
+    }
+    return false;
 }
 
 bool CDeviceChainIOPcap::SettleOwed()

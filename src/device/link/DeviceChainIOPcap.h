@@ -21,6 +21,9 @@ public:
     static constexpr int32_t kMaxFramesPerExchange = 1024;
     // Frames read one by one off the line before a request, at most.
     static constexpr int32_t kMaxFramesDrained = 4096;
+    // After a block read watched for surplus is whole, the line is watched
+    // this long for a frame of its answer more (SurplusFollows).
+    static constexpr int32_t kSurplusQuietMs = 20;
 
     CDeviceChainIOPcap();
     ~CDeviceChainIOPcap() override;
@@ -53,6 +56,9 @@ private:
     // card than the one the request names (a late or doubled answer).
     bool AnswersAnotherCard(STransaction& t) const;
     bool Matches(const std::vector<uint16_t>& conditions) const;
+    // True when a frame of the answer of `t` (one no owed answer takes)
+    // comes within kSurplusQuietMs of the last one read.
+    bool SurplusFollows(STransaction& t);
     // Settles an owed answer with the frame in the frame area; a late one
     // raises the link's wait. False when it fits none.
     bool SettleOwed();

@@ -276,6 +276,44 @@ TEST_F(RawChainTest, BlockReadCompletesWithCount)
     COperationTable::Global().ResetAll();
 }
 
+// A block read watched for surplus: a frame of its answer more after it is
+// whole is counted (and read off the line); a frame of another type after
+// it, or any frame after a read not watched, is not.
+TEST_F(RawChainTest, BlockReadWatchedCountsMoreOfItsAnswerAfterIt)
+{
+    struct SCase {
+        const char* name;
+        bool watched;
+        uint8_t trailingType;
+        uint64_t counted;
+        size_t queued;
+    };
+    const SCase cases[] = {
+        {"a copy follows, watched", true, 0x83, 1, 0},
+        {"another frame follows, watched", true, 0x00, 0, 0},
+        {"a copy follows, not watched", false, 0x83, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_t.Reset();
+        Prepare(0x8083, 2, 1024);
+        const Frame first = CardFrame(0x83, kSerial, 15 + 1024, 1);
+        const Frame second = CardFrame(0x83, kSerial, 15 + 1024, 2);
+        AnswerWith({first, first, CardFrame(c.trailingType, kSerial, 15 + 1024, 2)});
+        const uint64_t before = m_chain.GetSurplusCount();
+        m_chain.WatchSurplus(c.watched);
+        EXPECT_FALSE(m_chain.Execute(&m_t));
+        m_chain.WatchSurplus(false);
+        EXPECT_EQ(0, m_t.GetResult());
+        ASSERT_EQ(2, m_t.GetReplyCount());
+        // The doubled first frame stands in the second one's place.
+        EXPECT_EQ(Reply(m_t, 0), Reply(m_t, 1));
+        EXPECT_NE(Frame(second.begin() + 15, second.end()), Reply(m_t, 1));
+        EXPECT_EQ(c.counted, m_chain.GetSurplusCount() - before);
+        EXPECT_EQ(c.queued, m_loop.QueuedFrames());
+    }
+}
+
 // A block frame too short for a whole reply ends the read as incomplete; the
 // short reply is zero-filled and the replies before it are kept.
 TEST_F(RawChainTest, BlockReadShortFrameIsIncomplete)

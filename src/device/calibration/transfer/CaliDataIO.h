@@ -968,14 +968,20 @@ private:
     // --- read-backs -----------------------------------------------------------------------
     // A flash request through the chain of `sender` (else the first), which
     // is handed `range` for the reply's progress; *received: bytes copied.
-    // No chain: 0xE0830001.
+    // No chain: 0xE0830001. With `surplus`: set when the chain saw more of
+    // the answer follow the reply (frames doubled on the way, stored in the
+    // places of others; DeviceChainIO.h).
     int32_t QueryFlash(int32_t sender, int32_t port, uint8_t flags, const uint8_t* pack, int length,
-                       std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received);
+                       std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received,
+                       bool* surplus = nullptr);
     // The image of `length` bytes at `address` into `reply` (whole KiB); a
     // reply of another length: 0xE0831524. The reply's frames carry no
     // check of their bytes: the image is asked until each 1 KiB block of it
     // reads alike twice, kBlockReadings times at most, else 0xE0830037 (its
-    // check failed). The first two askings share the window's progress.
+    // check failed). An asking that more of its answer follows (frames
+    // doubled on the way) gives no reading; with fewer than two readings
+    // for that: 0xE0830034 (not the answer asked for). The first two
+    // askings share the window's progress.
     int32_t RequestImage(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
                          int64_t length, uint8_t flags, std::vector<uint8_t>& reply);
     // One asking of RequestImage.

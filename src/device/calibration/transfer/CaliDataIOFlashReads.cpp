@@ -88,8 +88,10 @@ int32_t CaliDataIO::EstimateWordReadUnits(bool chroma, int64_t pixelCount)
 }
 
 int32_t CaliDataIO::QueryFlash(int32_t sender, int32_t port, uint8_t flags, const uint8_t* pack, int length,
-                               std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received)
+                               std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received, bool* surplus)
 {
+    if (surplus)
+        *surplus = false;
     *received = 0;
     if (!m_pDeviceSetIO)
         return hvn::E_NULL_ARG;
@@ -109,8 +111,15 @@ int32_t CaliDataIO::QueryFlash(int32_t sender, int32_t port, uint8_t flags, cons
     }
     chain->SetProgressRange(range);
     int32_t got = int32_t(reply.size());
+    if (surplus)
+        chain->WatchSurplus(true);
+    const uint64_t before = chain->GetSurplusCount();
     const int32_t result = m_pDeviceSetIO->QueryCmd(sender, kCmdFlashRead, 0, uint16_t(port), flags, pack, length,
                                                     kFlashReadTimeoutMs, reply.data(), &got);
+    if (surplus) {
+        chain->WatchSurplus(false);
+        *surplus = chain->GetSurplusCount() != before;
+    }
     *received = got;
     return result;
 }
@@ -125,6 +134,10 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
     std::vector<bool> settled;
     size_t left = 0;
     int32_t result = 0;
+    // An asking that the link tells no answer of the request (frames of it
+    // doubled on the way) gives no reading.
+    bool unsound = false;
+    bool whole = false;
     for (int asking = 0; asking < kBlockReadings; ++asking) {
         if (range) {
             // The first asking fills the window's first half, the second
@@ -134,7 +147,13 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
         }
         std::vector<uint8_t> now;
         result = RequestImageOnce(card, port, sender, command, address, length, flags, now);
-        if (result < 0 || IsRangeCancelled())
+        if (IsRangeCancelled())
+            break;
+        if (result == hvn::E_REPLY_MISMATCH) {
+            unsound = true;
+            continue;
+        }
+        if (result < 0)
             break;
         if (readings.empty()) {
             reply = now;
@@ -155,17 +174,21 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
                 }
             }
         }
-        if (!readings.empty() && left == 0)
+        if (!readings.empty() && left == 0) {
+            whole = true;
             break;
+        }
         readings.push_back(std::move(now));
     }
     if (range) {
         range->startPercent = start;
         range->endPercent = end;
     }
-    if (result < 0 || IsRangeCancelled())
+    if (IsRangeCancelled() || (result < 0 && result != hvn::E_REPLY_MISMATCH))
         return result;
-    return left == 0 ? result : hvn::E_CHECK_FAILED;
+    if (whole)
+        return 0;
+    return readings.size() < 2 && unsound ? hvn::E_REPLY_MISMATCH : hvn::E_CHECK_FAILED;
 }
 
 int32_t CaliDataIO::RequestImageOnce(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
@@ -180,14 +203,17 @@ int32_t CaliDataIO::RequestImageOnce(int32_t card, int32_t port, int32_t sender,
         return built;
     reply.assign(size_t(KiBlocks(length) * kKiB), 0);
     int32_t received = 0;
-    const int32_t result = QueryFlash(sender, port, flags, pack.get(), packLength, reply, m_pProgressRange, &received);
+    // A reply of one frame cannot hold a doubled one in another's place.
+    bool surplus = false;
+    const int32_t result = QueryFlash(sender, port, flags, pack.get(), packLength, reply, m_pProgressRange, &received,
+                                      reply.size() > size_t(kKiB) ? &surplus : nullptr);
     if (received < 0)
         return result;
     // A reply of another length (or one whose last frame was cut short) is
     // not the image asked for, whatever else the exchange said.
     if (received != int32_t(reply.size()) || result == hvn::E_REPLY_INCOMPLETE)
         return hvn::E_READBACK_LENGTH;
-    return result;
+    return result == 0 && surplus ? hvn::E_REPLY_MISMATCH : result;
 }
 
 int32_t CaliDataIO::ReadBrightByteCoefFromCard(int32_t card, int32_t port, int32_t sender, int64_t n, float* out,
