@@ -979,9 +979,8 @@ private:
     // check of their bytes: the image is asked until each 1 KiB block of it
     // reads alike twice, kBlockReadings times at most, else 0xE0830037 (its
     // check failed). An asking that more of its answer follows (frames
-    // doubled on the way) gives no reading; with fewer than two readings
-    // for that: 0xE0830034 (not the answer asked for). The first two
-    // askings share the window's progress.
+    // doubled on the way) gives no reading. The first two askings share the
+    // window's progress.
     int32_t RequestImage(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,
                          int64_t length, uint8_t flags, std::vector<uint8_t>& reply);
     // One asking of RequestImage.

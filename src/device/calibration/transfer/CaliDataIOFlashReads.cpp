@@ -136,7 +136,6 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
     int32_t result = 0;
     // An asking that the link tells no answer of the request (frames of it
     // doubled on the way) gives no reading.
-    bool unsound = false;
     bool whole = false;
     for (int asking = 0; asking < kBlockReadings; ++asking) {
         if (range) {
@@ -149,10 +148,8 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
         result = RequestImageOnce(card, port, sender, command, address, length, flags, now);
         if (IsRangeCancelled())
             break;
-        if (result == hvn::E_REPLY_MISMATCH) {
-            unsound = true;
+        if (result == hvn::E_REPLY_MISMATCH)
             continue;
-        }
         if (result < 0)
             break;
         if (readings.empty()) {
@@ -186,9 +183,7 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
     }
     if (IsRangeCancelled() || (result < 0 && result != hvn::E_REPLY_MISMATCH))
         return result;
-    if (whole)
-        return 0;
-    return readings.size() < 2 && unsound ? hvn::E_REPLY_MISMATCH : hvn::E_CHECK_FAILED;
+    return whole ? 0 : hvn::E_CHECK_FAILED;
 }
 
 int32_t CaliDataIO::RequestImageOnce(int32_t card, int32_t port, int32_t sender, uint8_t command, uint32_t address,

@@ -389,9 +389,9 @@ TEST_F(CardReads, VirtualRoundTrips)
 
 // Every answer doubled on the way: a flash reply's frames name no offset,
 // so each copy would stand in the place of the next block. The link sees
-// more of the answer follow the whole reply, and the read is told failed
-// (not the answer asked for) with the caller's cells as they were, never
-// done with other blocks' values.
+// more of the answer follow the whole reply, no asking gives a reading, and
+// the read fails its check with the caller's cells as they were, never done
+// with other blocks' values.
 TEST_F(CardReads, FlashReadsUnderDoubledAnswersAreToldFailed)
 {
     ASSERT_TRUE(Start("readflashdoubled", {"--double"}));
@@ -402,7 +402,7 @@ TEST_F(CardReads, FlashReadsUnderDoubledAnswersAreToldFailed)
         SCOPED_TRACE(k);
         io->SelectCards(0, k);
         std::vector<float> cells = Cells(0.5f);
-        EXPECT_EQ(hvn::E_REPLY_MISMATCH, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
+        EXPECT_EQ(hvn::E_CHECK_FAILED, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
         EXPECT_EQ(Cells(0.5f), cells);
     }
 }
