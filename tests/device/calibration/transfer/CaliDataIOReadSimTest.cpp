@@ -235,21 +235,40 @@ TEST_F(CardReads, FlashReadsUnderGarbledAnswersGiveTheCardsValues)
     }
 }
 
-// Every flash answer garbled: no two readings of a block agree, the read
-// fails its check (after six readings of the first block) and the caller's
-// cells stay as they were.
-TEST_F(CardReads, FlashReadsWhoseEveryAnswerIsGarbledFailTheirCheck)
+// Every flash answer garbled: no two readings of a block agree. Every
+// answer doubled on the way: a flash reply's frames name no offset, so each
+// copy would stand in the place of the next block; the link sees more of
+// the answer follow the whole reply, and no asking gives a reading. Either
+// way the read fails its check (after six askings) with the caller's cells
+// as they were, never done with other values.
+TEST_F(CardReads, FlashReadsWhoseEveryAnswerIsGarbledOrDoubledFailTheirCheck)
 {
-    ASSERT_TRUE(Start("readflashgarbled", {"--corrupt-where=payload", "--corrupt=26"}));
-    tq::ScopedClock scoped(&clock);
-    MakeCoef(false);
-    SendBrightToFlash(io, [this](int32_t bytes, int only) { Items(bytes, only); });
-    for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k);
-        io->SelectCards(0, k);
-        std::vector<float> cells = Cells(0.5f);
-        EXPECT_EQ(hvn::E_CHECK_FAILED, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
-        EXPECT_EQ(Cells(0.5f), cells);
+    struct SRow {
+        const char* name;
+        std::vector<std::string> faults;
+    };
+    const SRow rows[] = {
+        {"every flash answer garbled in its data", {"--corrupt-where=payload", "--corrupt=26"}},
+        {"every answer doubled", {"--double"}},
+    };
+    int chain = 0;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Start("readflashfail" + std::to_string(chain++), row.faults));
+        tq::ScopedClock scoped(&clock);
+        MakeCoef(false);
+        SendBrightToFlash(io, [this](int32_t bytes, int only) { Items(bytes, only); });
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            io->SelectCards(0, k);
+            std::vector<float> cells = Cells(0.5f);
+            EXPECT_EQ(hvn::E_CHECK_FAILED, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
+            EXPECT_EQ(Cells(0.5f), cells);
+        }
+        op.reset();
+        io = nullptr;
+        set.Close();
+        ASSERT_EQ(0, sim.Stop());
     }
 }
 
@@ -384,25 +403,5 @@ TEST_F(CardReads, VirtualRoundTrips)
                     }
             EXPECT_EQ(0u, bad) << "card " << k;
         }
-    }
-}
-
-// Every answer doubled on the way: a flash reply's frames name no offset,
-// so each copy would stand in the place of the next block. The link sees
-// more of the answer follow the whole reply, no asking gives a reading, and
-// the read fails its check with the caller's cells as they were, never done
-// with other blocks' values.
-TEST_F(CardReads, FlashReadsUnderDoubledAnswersAreToldFailed)
-{
-    ASSERT_TRUE(Start("readflashdoubled", {"--double"}));
-    tq::ScopedClock scoped(&clock);
-    MakeCoef(false);
-    SendBrightToFlash(io, [this](int32_t bytes, int only) { Items(bytes, only); });
-    for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(k);
-        io->SelectCards(0, k);
-        std::vector<float> cells = Cells(0.5f);
-        EXPECT_EQ(hvn::E_CHECK_FAILED, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
-        EXPECT_EQ(Cells(0.5f), cells);
     }
 }
