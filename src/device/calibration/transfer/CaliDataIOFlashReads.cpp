@@ -134,8 +134,6 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
     std::vector<bool> settled;
     size_t left = 0;
     int32_t result = 0;
-    // An asking that the link tells no answer of the request (frames of it
-    // doubled on the way) gives no reading.
     bool whole = false;
     for (int asking = 0; asking < kBlockReadings; ++asking) {
         if (range) {
@@ -148,6 +146,8 @@ int32_t CaliDataIO::RequestImage(int32_t card, int32_t port, int32_t sender, uin
         result = RequestImageOnce(card, port, sender, command, address, length, flags, now);
         if (IsRangeCancelled())
             break;
+        // An asking that the link tells no answer of the request (frames
+        // of it doubled on the way) gives no reading.
         if (result == hvn::E_REPLY_MISMATCH)
             continue;
         if (result < 0)
