@@ -1018,6 +1018,13 @@ private:
     // E_CHECK_FAILED; a request's own non-zero result ends it so.
     int32_t ReadAgreedBlock(int32_t target, int32_t port, int32_t card, uint16_t address, std::vector<uint8_t>& reply,
                             bool onThread);
+    // One reading of a block: its bytes into the vector; a non-zero result
+    // ends the read with it.
+    using BlockReading = std::function<int32_t(std::vector<uint8_t>&)>;
+    // Readings by `read` until one agrees with an earlier one, kBlockReadings
+    // at most: 0 with the agreed bytes in `agreed`, else E_CHECK_FAILED (or
+    // the reading's own non-zero result). The last reading is the agreed one.
+    static int32_t ReadUntilTwoAgree(const BlockReading& read, std::vector<uint8_t>& agreed);
     // The blocks of one part from `address` on into `dest`: a positive
     // result ends the part (the read goes on), a negative one the read.
     int32_t ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,

@@ -120,33 +120,48 @@ int32_t CaliDataIO::QueryPage(int32_t target, int32_t port, int32_t card, uint8_
     }
 }
 
-int32_t CaliDataIO::ReadAgreedBlock(int32_t target, int32_t port, int32_t card, uint16_t address,
-                                    std::vector<uint8_t>& reply, bool onThread)
+int32_t CaliDataIO::ReadUntilTwoAgree(const BlockReading& read, std::vector<uint8_t>& agreed)
 {
     std::vector<std::vector<uint8_t>> readings;
     for (int reading = 0; reading < kBlockReadings; ++reading) {
-        if (onThread)
-            tq::SleepMs(kReadDelayMs);
-        else
-            InsertDelay(kReadDelayMs);
-        int length = 0;
-        uint8_t* pack = nullptr;
-        const int32_t built = BuildParamPack(&length, &pack, card, kReadCommand, uint8_t(address >> 8),
-                                             uint8_t(address), kReadValue, nullptr, 0);
-        if (built != 0) {
-            delete[] pack;
-            return built;
-        }
-        const int32_t result = QueryPage(target, port, card, pack, length, reply);
+        std::vector<uint8_t> block;
+        const int32_t result = read(block);
         if (result != 0)
             return result;
-        std::vector<uint8_t> block(reply.begin() + std::ptrdiff_t(kReplyData),
-                                   reply.begin() + std::ptrdiff_t(kReplyData + kBlock));
-        if (std::find(readings.begin(), readings.end(), block) != readings.end())
+        if (std::find(readings.begin(), readings.end(), block) != readings.end()) {
+            agreed = std::move(block);
             return 0;
+        }
         readings.push_back(std::move(block));
     }
     return hvn::E_CHECK_FAILED;
+}
+
+int32_t CaliDataIO::ReadAgreedBlock(int32_t target, int32_t port, int32_t card, uint16_t address,
+                                    std::vector<uint8_t>& reply, bool onThread)
+{
+    std::vector<uint8_t> agreed;
+    return ReadUntilTwoAgree(
+        [&](std::vector<uint8_t>& block) {
+            if (onThread)
+                tq::SleepMs(kReadDelayMs);
+            else
+                InsertDelay(kReadDelayMs);
+            int length = 0;
+            uint8_t* pack = nullptr;
+            const int32_t built = BuildParamPack(&length, &pack, card, kReadCommand, uint8_t(address >> 8),
+                                                 uint8_t(address), kReadValue, nullptr, 0);
+            if (built != 0) {
+                delete[] pack;
+                return built;
+            }
+            const int32_t result = QueryPage(target, port, card, pack, length, reply);
+            if (result == 0)
+                block.assign(reply.begin() + std::ptrdiff_t(kReplyData),
+                             reply.begin() + std::ptrdiff_t(kReplyData + kBlock));
+            return result;
+        },
+        agreed);
 }
 
 int32_t CaliDataIO::ReadPageBlocks(int32_t card, int32_t port, int32_t target, uint16_t address, int64_t bytes,

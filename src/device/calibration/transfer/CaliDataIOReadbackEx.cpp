@@ -144,35 +144,35 @@ int32_t CaliDataIO::ReadCardCoefByParamPacks(int32_t sender, int32_t port, int32
         const int64_t wanted = std::min(kBlock, plan.readSize - i * kBlock);
         // The block's answer carries no check of its bytes: it is taken
         // once two readings agree.
-        std::vector<std::vector<uint8_t>> readings;
-        bool agreed = false;
-        for (int reading = 0; reading < kBlockReadings && !agreed; ++reading) {
-            InsertDelay(kQueryDelayMs);
-            int length = 0;
-            uint8_t* raw = nullptr;
-            const int32_t built = BuildParamPack(&length, &raw, card, kPageReadCommand, uint8_t(page >> 8),
-                                                 uint8_t(page & 0xFF), kPageReadOption, nullptr, 0);
-            std::unique_ptr<uint8_t[]> pack(raw);
-            if (built != 0)
-                return built;
-            // The chain puts the block's data at the start of the reply buffer.
-            reply.assign(size_t(kBlock), 0);
-            int32_t received = 0;
-            const int32_t result = QueryFlash(sender, port, kFlagsPlain, pack.get(), length, reply, m_pProgressRange,
-                                              &received);
-            if (result != 0)
-                return result;
-            if (received < wanted)
-                return hvn::E_READBACK_LENGTH;
-            if (IsTransferCancelled())
-                return hvn::E_CANCELLED;
-            std::vector<uint8_t> block(reply.begin(), reply.begin() + std::ptrdiff_t(wanted));
-            agreed = std::find(readings.begin(), readings.end(), block) != readings.end();
-            readings.push_back(std::move(block));
-        }
-        if (!agreed)
-            return hvn::E_CHECK_FAILED;
-        std::memcpy(image.data() + i * kBlock, readings.back().data(), size_t(wanted));
+        std::vector<uint8_t> agreed;
+        const int32_t result = ReadUntilTwoAgree(
+            [&](std::vector<uint8_t>& block) {
+                InsertDelay(kQueryDelayMs);
+                int length = 0;
+                uint8_t* raw = nullptr;
+                const int32_t built = BuildParamPack(&length, &raw, card, kPageReadCommand, uint8_t(page >> 8),
+                                                     uint8_t(page & 0xFF), kPageReadOption, nullptr, 0);
+                std::unique_ptr<uint8_t[]> pack(raw);
+                if (built != 0)
+                    return built;
+                // The chain puts the block's data at the start of the reply buffer.
+                reply.assign(size_t(kBlock), 0);
+                int32_t received = 0;
+                const int32_t asked = QueryFlash(sender, port, kFlagsPlain, pack.get(), length, reply,
+                                                 m_pProgressRange, &received);
+                if (asked != 0)
+                    return asked;
+                if (received < wanted)
+                    return int32_t(hvn::E_READBACK_LENGTH);
+                if (IsTransferCancelled())
+                    return int32_t(hvn::E_CANCELLED);
+                block.assign(reply.begin(), reply.begin() + std::ptrdiff_t(wanted));
+                return 0;
+            },
+            agreed);
+        if (result != 0)
+            return result;
+        std::memcpy(image.data() + i * kBlock, agreed.data(), size_t(wanted));
         m_progressDone += kUnitsPerBlock;
         if (m_pProgressRange)
             m_pProgressRange->id1 = (uint32_t(port) << 16) | (uint32_t(card) & 0xFFFFu);
