@@ -278,20 +278,23 @@ TEST_F(RawChainTest, BlockReadCompletesWithCount)
 
 // A block read watched for surplus: a frame of its answer more after it is
 // whole is counted (and read off the line); a frame of another type after
-// it, or any frame after a read not watched, is not.
+// it, one too short for a card's head, or any frame after a read not
+// watched, is not.
 TEST_F(RawChainTest, BlockReadWatchedCountsMoreOfItsAnswerAfterIt)
 {
     struct SCase {
         const char* name;
         bool watched;
         uint8_t trailingType;
+        size_t trailingBytes;
         uint64_t counted;
         size_t queued;
     };
     const SCase cases[] = {
-        {"a copy follows, watched", true, 0x83, 1, 0},
-        {"another frame follows, watched", true, 0x00, 0, 0},
-        {"a copy follows, not watched", false, 0x83, 0, 1},
+        {"a copy follows, watched", true, 0x83, 15 + 1024, 1, 0},
+        {"another frame follows, watched", true, 0x00, 15 + 1024, 0, 0},
+        {"a frame of 12 bytes follows, watched", true, 0x83, 12, 0, 0},
+        {"a copy follows, not watched", false, 0x83, 15 + 1024, 0, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +302,7 @@ TEST_F(RawChainTest, BlockReadWatchedCountsMoreOfItsAnswerAfterIt)
         Prepare(0x8083, 2, 1024);
         const Frame first = CardFrame(0x83, kSerial, 15 + 1024, 1);
         const Frame second = CardFrame(0x83, kSerial, 15 + 1024, 2);
-        AnswerWith({first, first, CardFrame(c.trailingType, kSerial, 15 + 1024, 2)});
+        AnswerWith({first, first, CardFrame(c.trailingType, kSerial, c.trailingBytes, 2)});
         const uint64_t before = m_chain.GetSurplusCount();
         m_chain.WatchSurplus(c.watched);
         EXPECT_FALSE(m_chain.Execute(&m_t));

@@ -975,7 +975,8 @@ private:
                        std::vector<uint8_t>& reply, SProgressRange* range, int32_t* received,
                        bool* surplus = nullptr);
     // The image of `length` bytes at `address` into `reply` (whole KiB); a
-    // reply of another length: 0xE0831524. The reply's frames carry no
+    // reply whose frames stopped coming: the exchange's code (not answered);
+    // a reply of another length: 0xE0831524. The reply's frames carry no
     // check of their bytes: the image is asked until each 1 KiB block of it
     // reads alike twice, kBlockReadings times at most, else 0xE0830037 (its
     // check failed). An asking that more of its answer follows (frames

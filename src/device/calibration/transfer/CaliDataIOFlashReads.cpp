@@ -204,8 +204,11 @@ int32_t CaliDataIO::RequestImageOnce(int32_t card, int32_t port, int32_t sender,
                                       reply.size() > size_t(kKiB) ? &surplus : nullptr);
     if (received < 0)
         return result;
-    // A reply of another length (or one whose last frame was cut short) is
-    // not the image asked for, whatever else the exchange said.
+    // A reply whose frames stopped coming (lost on the way, or never sent)
+    // was not answered; one of another length, or whose last frame was cut
+    // short, is not the image asked for, whatever else the exchange said.
+    if (received < int32_t(reply.size()) && (result == E_FAIL || result == hvn::E_REPLY_TIMEOUT))
+        return result;
     if (received != int32_t(reply.size()) || result == hvn::E_REPLY_INCOMPLETE)
         return hvn::E_READBACK_LENGTH;
     return result == 0 && surplus ? hvn::E_REPLY_MISMATCH : result;

@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,11 +46,15 @@ protected:
     // Two cards serving flash requests: card 0 of the old coefficient
     // format (byte images), card 1 of the new (word images, the second
     // chroma image right after the first: offset code 4, 0x80000).
-    bool Start(const std::string& name, std::vector<std::string> extra = {})
+    static void AddShape(std::vector<std::string>& extra)
     {
         for (const char* a : {"--cards=2", "--width=256", "--height=256", "--record=0x51:4", "--record=0x85:0x04",
                               "--record=0x85:0x44@1"})
             extra.push_back(a);
+    }
+    bool Start(const std::string& name, std::vector<std::string> extra = {})
+    {
+        AddShape(extra);
         if (!sim.Start(name, extra) || !set.Open(name) || !set.Set()->GetDeviceOP())
             return false;
         op = std::make_unique<CReceiverOP>(set.Set()->GetDeviceOP()->GetProcessorOP(), set.Set()->GetInfoObject(),
@@ -232,6 +238,89 @@ TEST_F(CardReads, FlashReadsUnderGarbledAnswersGiveTheCardsValues)
         std::vector<float> cells = Cells();
         ASSERT_EQ(0, io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false));
         Expect(k == 0 ? "bytes by flash" : "words by flash", k, cells, kDiagonal, k == 0 ? 1.0f / 255 : 1.0f / 16384);
+    }
+}
+
+// The simulator started again on the cards it saved, with `faults`; the
+// set keeps what it knows of them.
+bool RestartWith(tqtest::CardSimChild& sim, tqtest::CCardSimSet& set, const std::string& name,
+                 std::vector<std::string> faults, const std::function<void(std::vector<std::string>&)>& shape)
+{
+    shape(faults);
+    return sim.Stop() == 0 && sim.Start(name, faults) && set.Reconnect();
+}
+
+// What the simulator counted of a fault ("NAME=COUNT" lines of its faults
+// file, written at its stop).
+uint64_t StruckCount(const std::string& name, const std::string& count)
+{
+    std::ifstream in(tqtest::CardSimFolder(name) + "faults");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(count + "=", 0) == 0)
+            return std::stoull(line.substr(count.size() + 1));
+    }
+    return 0;
+}
+
+// The reads by flash request under faults on both sides of the wire, with
+// the coefficients sent on a clean line first: a read told done gives the
+// card's own values, a read told failed leaves the cells as they were and
+// names a reason the fault can give (not answered, or the check failed, or
+// a reply of another length), and the card the fault spares reads right.
+TEST_F(CardReads, FlashReadsUnderFaultsOnBothSidesTellWhatTheCardsHold)
+{
+    const std::vector<int32_t> unanswered = {E_FAIL, hvn::E_REPLY_TIMEOUT, hvn::E_REPLY_INCOMPLETE};
+    const std::vector<int32_t> anyFailure = {E_FAIL, hvn::E_REPLY_TIMEOUT, hvn::E_REPLY_INCOMPLETE,
+                                             hvn::E_CHECK_FAILED, hvn::E_READBACK_LENGTH};
+    struct SRow {
+        const char* name;
+        std::vector<std::string> faults;
+        const char* count;             // what the simulator counts of the fault
+        std::vector<int32_t> reasons;  // the failures the fault can give
+        int spared;                    // the card the fault leaves alone, or -1
+    };
+    const SRow rows[] = {
+        {"a fifth of the answers lost", {"--drop-rate=20", "--fault-seed=4"}, "answers-lost", unanswered, -1},
+        {"a quarter of the requests lost", {"--request-drop-rate=25", "--fault-seed=4"}, "requests-lost", unanswered,
+         -1},
+        {"a quarter of the requests doubled", {"--request-double-rate=25", "--fault-seed=4"}, "requests-doubled",
+         anyFailure, -1},
+        {"card 1 alone with half its answers garbled in their data",
+         {"--fault-card=1", "--corrupt-rate=50", "--corrupt-where=payload", "--fault-seed=4"}, "answers-garbled",
+         anyFailure, 0},
+        {"the first flash read request lost", {"--request-drop=26:1"}, "requests-lost", unanswered, 1},
+    };
+    int chain = 0;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = "readflashboth" + std::to_string(chain++);
+        ASSERT_TRUE(Start(name));
+        tq::ScopedClock scoped(&clock);
+        MakeCoef(false);
+        SendBrightToFlash(io, [this](int32_t bytes, int only) { Items(bytes, only); });
+        ASSERT_TRUE(RestartWith(sim, set, name, row.faults, AddShape));
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            io->SelectCards(0, k);
+            std::vector<float> cells = Cells();
+            const int32_t result = io->ReadbackCaliCoef(nullptr, false, 0, k, cells.data(), false, 0, false);
+            std::cout << row.name << ", card " << k << ": " << std::hex << result << std::dec << "\n";
+            if (result == 0) {
+                Expect(k == 0 ? "bytes by flash" : "words by flash", k, cells, kDiagonal,
+                       k == 0 ? 1.0f / 255 : 1.0f / 16384);
+            } else {
+                EXPECT_NE(std::find(row.reasons.begin(), row.reasons.end(), result), row.reasons.end()) << result;
+                EXPECT_EQ(Cells(), cells);
+            }
+            if (k == row.spared)
+                EXPECT_EQ(0, result) << "the card the fault spares";
+        }
+        op.reset();
+        io = nullptr;
+        set.Close();
+        ASSERT_EQ(0, sim.Stop());
+        EXPECT_GT(StruckCount(name, row.count), 0u) << "the fault did not strike";
     }
 }
 
